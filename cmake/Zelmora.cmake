@@ -1,0 +1,60 @@
+# Target helpers shared by every folder. Each src/ folder is one static
+# library, platform/ is one, and every in-house library is a shared library
+# that exports only its entry table.
+
+set(ZELMORA_COMMON_PCH
+  <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QObject> <functional> <memory> <string> <vector>)
+set(ZELMORA_WIDGETS_PCH ${ZELMORA_COMMON_PCH} <QtWidgets/QWidget>)
+
+function(zelmora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+function(zelmora_pch target)
+  if(ZELMORA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# zelmora_src_library(<folder> SOURCES ... DEPS ...)
+# Makes the static library z<folder> from src/<folder>.
+function(zelmora_src_library folder)
+  cmake_parse_arguments(Z "" "" "SOURCES;DEPS" ${ARGN})
+  set(target z${folder})
+  add_library(${target} STATIC ${Z_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${Z_DEPS})
+  zelmora_warnings(${target})
+  zelmora_pch(${target} ${ZELMORA_WIDGETS_PCH})
+endfunction()
+
+# zelmora_inhouse_library(<name> SOURCES ... DEPS ... [NO_UNITY ...])
+# Makes lib<name>.so. Only the entry table is exported; everything else is
+# hidden so that two libraries never bind each other's internals.
+function(zelmora_inhouse_library name)
+  cmake_parse_arguments(Z "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${Z_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE zabi ${Z_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  zelmora_warnings(${name})
+endfunction()
+
+# zelmora_test(<name> SOURCES ... LIBS ...)
+# One GoogleTest program, registered with CTest as one test. Widget tests run
+# on the offscreen platform; settings go to a throw-away folder.
+function(zelmora_test name)
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
+  zelmora_warnings(${name})
+  zelmora_pch(${name} ${ZELMORA_WIDGETS_PCH} <gtest/gtest.h>)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELMORA_SETTINGS_DIR=${CMAKE_BINARY_DIR}/test-settings/${name}"
+    TIMEOUT 300)
+endfunction()

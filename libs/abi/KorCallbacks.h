@@ -1,0 +1,39 @@
+// The routines that libkor calls back into the program, in the order in which
+// `registerCallbacks` takes them. Texts are zero-terminated UTF-8; an answer
+// buffer is supplied by the library and must be large enough for the answer.
+#pragma once
+
+#include "ZAbi.h"
+#include <cstdint>
+
+extern "C" {
+
+using KorPopMessageFn = void (*)(void *ignored, const char *message);
+using KorPopErrorFn = void (*)(void *ignored, std::intptr_t ignoredValue, const char *text);
+using KorPopCrashErrorFn = void (*)(void *ignored, std::intptr_t ignoredValue, const char *report);
+using KorPopWarningDialogFn = ZBool (*)(void *ignored, const char *title, const char *message,
+                                        const char *okCaption, const char *cancelCaption,
+                                        ZBool isDefaultCancel);
+// generalInfo is the library's handle of the connection's general information,
+// passwordInfos its handle of the vector of password requests.
+using KorPopAskConnPasswordDialogFn = ZBool (*)(void *generalInfo, void *passwordInfos);
+using KorPopURLDialogFn = void (*)(void *ignored, const char *title, const char *message,
+                                   const char *linkCaption, const char *linkAddress);
+using KorMainThreadBlockFn = void (*)(void *block);
+using KorTextToBufferFn = void (*)(const char *text, char *buffer);
+using KorAnswerZeroFn = std::int32_t (*)();
+using KorBufferFn = void (*)(char *buffer);
+using KorDateTimeFormatsFn = void (*)(char *dateBuffer, char *timeBuffer);
+
+} // extern "C"
+
+// The 21 slots as one argument list, for the entry list.
+#define KOR_CALLBACK_SLOTS                                                              \
+    (KorPopMessageFn popMessage, KorPopErrorFn popError, KorPopCrashErrorFn popCrashError, \
+     KorPopWarningDialogFn popWarningDialog,                                            \
+     KorPopAskConnPasswordDialogFn popAskConnPasswordDialog, KorPopURLDialogFn popURLDialog, \
+     KorMainThreadBlockFn queueInMainThread, KorMainThreadBlockFn runInMainThreadBlocking, \
+     KorTextToBufferFn encryptStr, KorTextToBufferFn decryptStr, void *slot11,          \
+     KorTextToBufferFn translateText, KorAnswerZeroFn slot13, void *slot14, void *slot15,  \
+     void *slot16, void *slot17, KorBufferFn obtainProductVersion, KorAnswerZeroFn slot19, \
+     void *slot20, KorDateTimeFormatsFn obtainDateTimeFormats)

@@ -1,0 +1,90 @@
+#include "MessageDialog.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMutex>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+#include <utility>
+
+namespace zplatform {
+
+namespace {
+
+QMutex hookLock;
+MessageDialogHook currentHook;
+
+QMessageBox::Icon iconFor(MessageType type)
+{
+    switch (type) {
+    case MessageType::Warning: return QMessageBox::Warning;
+    case MessageType::Error: return QMessageBox::Critical;
+    case MessageType::Information: return QMessageBox::Information;
+    case MessageType::Confirmation: return QMessageBox::Question;
+    case MessageType::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonMap {
+    unsigned flag;
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+constexpr ButtonMap buttonMap[] = {
+    {ButtonYes, QMessageBox::Yes, mrYes},       {ButtonNo, QMessageBox::No, mrNo},
+    {ButtonOK, QMessageBox::Ok, mrOk},          {ButtonCancel, QMessageBox::Cancel, mrCancel},
+    {ButtonAbort, QMessageBox::Abort, mrAbort}, {ButtonRetry, QMessageBox::Retry, mrRetry},
+    {ButtonIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
+int showBox(const QString &text, MessageType type, unsigned buttons)
+{
+    QMessageBox box(iconFor(type), QApplication::applicationDisplayName(), text);
+    QMessageBox::StandardButtons standard;
+    for (const auto &m : buttonMap)
+        if (buttons & m.flag)
+            standard |= m.button;
+    box.setStandardButtons(standard ? standard : QMessageBox::StandardButtons(QMessageBox::Ok));
+    box.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        box.move(area.center() - box.rect().center());
+    }
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto &m : buttonMap)
+        if (m.button == chosen)
+            return m.result;
+    return (buttons & ButtonCancel) ? mrCancel : mrNone;
+}
+
+} // namespace
+
+int MessageDlg(const QString &text, MessageType type, unsigned buttons)
+{
+    MessageDialogHook hook;
+    {
+        QMutexLocker locker(&hookLock);
+        hook = currentHook;
+    }
+    if (hook)
+        return hook(type, text, buttons);
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return (buttons & ButtonOK) ? mrOk : mrCancel;
+    }
+    return showBox(text, type, buttons);
+}
+
+MessageDialogHook SetMessageDialogHook(MessageDialogHook hook)
+{
+    QMutexLocker locker(&hookLock);
+    return std::exchange(currentHook, std::move(hook));
+}
+
+} // namespace zplatform

@@ -1,0 +1,33 @@
+// The framework's modal message dialog: one function every part of the
+// program shows its plain boxes through, so that tests can capture them.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace zplatform {
+
+enum class MessageType { Warning, Error, Information, Confirmation, Custom };
+
+// The buttons, as a set of flags; the modal results the dialog answers.
+enum MessageButton : unsigned {
+    ButtonYes = 0x1, ButtonNo = 0x2, ButtonOK = 0x4, ButtonCancel = 0x8,
+    ButtonAbort = 0x10, ButtonRetry = 0x20, ButtonIgnore = 0x40,
+};
+enum ModalResult : int {
+    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
+    mrYes = 6, mrNo = 7,
+};
+
+using MessageDialogHook =
+    std::function<int(MessageType type, const QString &text, unsigned buttons)>;
+
+// Shows text modally, centred on the screen, and answers the modal result.
+// Without a GUI application object the text goes to standard error and the
+// answer is mrOk for an OK box, mrCancel otherwise.
+int MessageDlg(const QString &text, MessageType type, unsigned buttons);
+
+// Replaces the dialog (tests); an empty hook restores it. Returns the old one.
+MessageDialogHook SetMessageDialogHook(MessageDialogHook hook);
+
+} // namespace zplatform
