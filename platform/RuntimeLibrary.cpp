@@ -102,10 +102,13 @@ void RuntimeLibrary::unload()
     m_tableRead = false;
 }
 
-void RuntimeLibrary::entryMissing()
+void RuntimeLibrary::entryMissing(const QString &name)
 {
     m_status = LoadStatusEntryMissing;
-    throw LoaderError(m_entryFailureMessage);
+    QString message = m_entryFailureMessage;
+    if (!name.isEmpty())
+        message.replace(QLatin1String("%1"), name);
+    throw LoaderError(message);
 }
 
 void *RuntimeLibrary::bindOrdinal(quint16 ordinal)
@@ -130,7 +133,7 @@ void *RuntimeLibrary::bindName(const char *name)
 {
     void *address = m_handle ? dlsym(m_handle, name) : nullptr;
     if (!address)
-        entryMissing();
+        entryMissing(QString::fromLatin1(name));
     return address;
 }
 

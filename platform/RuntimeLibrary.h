@@ -30,7 +30,8 @@ public:
 class RuntimeLibrary {
 public:
     // fileName is looked for in the program's folder first, then by the
-    // system's search. entryFailureMessage is the text of a missing entry.
+    // system's search. entryFailureMessage is the text of a missing entry;
+    // "%1" in it stands for the entry's name (name binding only).
     RuntimeLibrary(QString fileName, QString entryFailureMessage);
     ~RuntimeLibrary();
     RuntimeLibrary(const RuntimeLibrary &) = delete;
@@ -67,7 +68,7 @@ public:
 
 private:
     void *openFile(int &errorCode) const;
-    [[noreturn]] void entryMissing();
+    [[noreturn]] void entryMissing(const QString &name = {});
 
     QString m_fileName;
     QString m_entryFailureMessage;

@@ -183,7 +183,7 @@ TEST_F(RuntimeLibraryTest, LoadingTwiceUnloadsTheFirstLoad)
 
 TEST_F(RuntimeLibraryTest, BindsByName)
 {
-    RuntimeLibrary library(QStringLiteral("libloadertest_full.so"), QStringLiteral("Named function cannot be linked"));
+    RuntimeLibrary library(QStringLiteral("libloadertest_full.so"), QStringLiteral("Test function %1 cannot linked"));
     using Named = std::int32_t (*)();
     Named named = nullptr;
     library.load([&](RuntimeLibrary &lib) { named = reinterpret_cast<Named>(lib.bindName("named_entry")); });
@@ -193,7 +193,7 @@ TEST_F(RuntimeLibraryTest, BindsByName)
     library.load([&](RuntimeLibrary &lib) { lib.bindName("no_such_entry"); });
     EXPECT_EQ(library.status(), LoadStatusEntryMissing);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("Named function cannot be linked"));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Test function no_such_entry cannot linked"));
     library.unload();
 }
 
