@@ -1,0 +1,77 @@
+#include "cURL.h"
+
+#include "MessageDialog.h"
+#include "RuntimeLibrary.h"
+
+namespace curl {
+
+#define ZNAMED(position, result, name, params) name##_t name = nullptr;
+#include "CurlEntries.inc"
+#undef ZNAMED
+
+} // namespace curl
+
+const char *const LibcurlFileName = "libcurl.so.4";
+
+namespace {
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibcurlFileName),
+                                              QStringLiteral("CURL function %1 cannot linked"));
+    return instance;
+}
+
+// A variable is set only while its function is loaded. The unit's
+// initialization and finalization call the global entries without looking at
+// the load status; they test the variable instead, so that an entry the
+// binding never reached is never called.
+void clearEntries()
+{
+#define ZNAMED(position, result, name, params) curl::name = nullptr;
+#include "CurlEntries.inc"
+#undef ZNAMED
+}
+
+} // namespace
+
+void *BindLibcurlEntry(const char *name) { return library().bindName(name); }
+
+void LoadLibcurl()
+{
+    UnloadLibcurl();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZNAMED(position, result, name, params) \
+    curl::name = reinterpret_cast<curl::name##_t>(BindLibcurlEntry(#name));
+#include "CurlEntries.inc"
+#undef ZNAMED
+        // Reached only when every entry is bound. The answer is not looked at
+        // here; the unit's initialization asks again and reports.
+        curl::curl_global_init(CurlGlobalInitFlags);
+    });
+}
+
+void UnloadLibcurl()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibcurlHandle() { return library().handle(); }
+
+quint8 LibcurlLoadStatus() { return library().status(); }
+
+void InitializeCurlUnit()
+{
+    LoadLibcurl();
+    if (curl::curl_global_init && curl::curl_global_init(CurlGlobalInitFlags) != CURLE_OK)
+        zplatform::MessageDlg(QStringLiteral("Curl Global Init Failed"), zplatform::MessageType::Error,
+                              zplatform::ButtonOK);
+}
+
+void FinalizeCurlUnit()
+{
+    if (curl::curl_global_cleanup)
+        curl::curl_global_cleanup();
+    UnloadLibcurl();
+}

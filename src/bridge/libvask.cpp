@@ -1,0 +1,72 @@
+#include "libvask.h"
+
+#include "RuntimeLibrary.h"
+
+namespace vask {
+
+#define ZNAMED(position, result, name, params) name##_t name = nullptr;
+#include "VaskEntries.inc"
+#undef ZNAMED
+
+} // namespace vask
+
+const char *const LibvaskFileName = "libvask.so";
+
+namespace {
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibvaskFileName),
+                                              QStringLiteral("libvask function %1 cannot linked"));
+    return instance;
+}
+
+// A variable is set only while the entry behind it is loaded, so that a
+// caller testing it never calls into a freed or half-bound library.
+void clearEntries()
+{
+#define ZNAMED(position, result, name, params) vask::name = nullptr;
+#include "VaskEntries.inc"
+#undef ZNAMED
+}
+
+} // namespace
+
+void *BindLibvaskEntry(const char *name) { return library().bindName(name); }
+
+void LoadLibvask()
+{
+    UnloadLibvask();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZNAMED(position, result, name, params) \
+    vask::name = reinterpret_cast<vask::name##_t>(BindLibvaskEntry(#name));
+#include "VaskEntries.inc"
+#undef ZNAMED
+    });
+}
+
+void UnloadLibvask()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibvaskHandle() { return library().handle(); }
+
+quint8 LibvaskLoadStatus() { return library().status(); }
+
+QString ObtainExtendedFilePath(const QString &path)
+{
+    QString result = path;
+    if (!vask::cfObtainExtendedFilePath_wchar_t)
+        return result;
+    // QString's utf16() is zero-terminated and UTF-16, as libvask takes it.
+    char16_t *answer = nullptr;
+    vask::cfObtainExtendedFilePath_wchar_t(reinterpret_cast<const char16_t *>(path.utf16()), &answer);
+    if (answer) {
+        result = QString::fromUtf16(answer);
+        if (vask::cfFreeString_wchar_t)
+            vask::cfFreeString_wchar_t(answer);
+    }
+    return result;
+}
