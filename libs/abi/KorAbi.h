@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KorCallbacks.h"
+#include "KorNotifications.h"
 #include "ZAbi.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 namespace korlib {
 
@@ -43,6 +44,58 @@ void Context::destroy(Context *context)
             return;
     }
     delete context;
+}
+
+void Context::setUp(bool isBackgroundCommand, bool isFirstInstance, std::vector<std::string> parameters)
+{
+    std::lock_guard locker(m_stateLock);
+    m_setUp = true;
+    m_backgroundCommand = isBackgroundCommand;
+    m_firstInstance = isFirstInstance;
+    m_parameters = std::move(parameters);
+}
+
+bool Context::isSetUp() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_setUp;
+}
+
+bool Context::isBackgroundCommand() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_backgroundCommand;
+}
+
+bool Context::isFirstInstance() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_firstInstance;
+}
+
+std::vector<std::string> Context::commandLineParameters() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_parameters;
+}
+
+void Context::markContentLoaded(bool forBackgroundCommand)
+{
+    std::lock_guard locker(m_stateLock);
+    m_contentLoaded = true;
+    m_contentLoadedForBackgroundCommand = forBackgroundCommand;
+}
+
+bool Context::isContentLoaded() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_contentLoaded;
+}
+
+bool Context::isContentLoadedForBackgroundCommand() const
+{
+    std::lock_guard locker(m_stateLock);
+    return m_contentLoadedForBackgroundCommand;
 }
 
 } // namespace korlib

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace korlib {
 
@@ -18,11 +21,35 @@ public:
 
     KorObject *root() const { return m_root.get(); }
 
+    // Set-up with the program's command line (its parameters in order, the
+    // program path not included). A second set-up replaces the first.
+    void setUp(bool isBackgroundCommand, bool isFirstInstance, std::vector<std::string> parameters);
+    bool isSetUp() const;
+    bool isBackgroundCommand() const;
+    bool isFirstInstance() const;
+    std::vector<std::string> commandLineParameters() const;
+
+    // The context's content has been loaded, for a normal start or for a
+    // background command job.
+    void markContentLoaded(bool forBackgroundCommand);
+    bool isContentLoaded() const;
+    bool isContentLoadedForBackgroundCommand() const;
+
 private:
     Context();
     ~Context();
 
     std::unique_ptr<KorObject> m_root;
+
+    // Set-up runs on the program's main thread, the fetch of a background job
+    // on a worker thread.
+    mutable std::mutex m_stateLock;
+    bool m_setUp = false;
+    bool m_backgroundCommand = false;
+    bool m_firstInstance = false;
+    std::vector<std::string> m_parameters;
+    bool m_contentLoaded = false;
+    bool m_contentLoadedForBackgroundCommand = false;
 };
 
 } // namespace korlib
