@@ -236,6 +236,19 @@ void NotificationHub::destroy(void *handle)
     awaitCalls(locker, removed);
 }
 
+void NotificationHub::destroyAllOf(const void *context)
+{
+    std::vector<void *> handles;
+    {
+        std::lock_guard locker(registry().lock);
+        for (const auto &hub : registry().hubs)
+            if (hub->context == context)
+                handles.push_back(hub.get());
+    }
+    for (void *handle : handles)
+        destroy(handle);
+}
+
 std::int32_t NotificationHub::addObserver(void *handle, void *observer, void *methodObject,
                                           std::string_view methodName,
                                           std::string_view notificationName, void *subject,

@@ -29,6 +29,8 @@ public:
     static void *create(void *context, KorNotificationDispatchFn dispatch);
     // Removes every observation (waiting as a removal does) and frees the hub.
     static void destroy(void *hub);
+    // Destroys every hub of context; the context is going away.
+    static void destroyAllOf(const void *context);
 
     // The new observation's id, unique within the hub and never 0; 0 when
     // hub is not live.

@@ -2,6 +2,7 @@
 
 #include "KorAbi.h"
 #include "KorInterface.h"
+#include "notify/NotificationHub.h"
 
 #include <mutex>
 #include <unordered_set>
@@ -43,6 +44,9 @@ void Context::destroy(Context *context)
         if (!liveContexts.erase(context))
             return;
     }
+    // Its notification centres go with it, so that no post reaches a
+    // program that already let the context go.
+    NotificationHub::destroyAllOf(context);
     delete context;
 }
 
