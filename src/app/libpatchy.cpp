@@ -1,0 +1,131 @@
+#include "libpatchy.h"
+
+#include "CodePage.h"
+#include "RuntimeLibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace patchy {
+
+#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
+#include "PatchyEntries.inc"
+#undef ZENTRY
+
+} // namespace patchy
+
+const char *const LibpatchyFileName = "libpatchy.so";
+
+namespace {
+
+// The product as the updater knows it.
+constexpr char ProductCode[] = "pf";
+constexpr char EditionLetter[] = "f";
+constexpr char LanguageCode[] = "en";
+constexpr qint32 VersionMajor = 3;
+constexpr qint32 VersionMinor = 0;
+constexpr qint32 VersionRelease = 8;
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpatchyFileName),
+                                              QStringLiteral("libpatchy function cannot be linked"));
+    return instance;
+}
+
+void clearEntries()
+{
+#define ZENTRY(position, ordinal, result, name, params) patchy::name = nullptr;
+#include "PatchyEntries.inc"
+#undef ZENTRY
+}
+
+bool usable() { return library().status() == zplatform::LoadStatusLoaded; }
+
+QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
+
+} // namespace
+
+void *BindLibpatchyEntry(qint32 ordinal)
+{
+    return library().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
+}
+
+void LoadLibpatchy()
+{
+    UnloadLibpatchy();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZENTRY(position, ordinal, result, name, params) \
+    patchy::name = reinterpret_cast<patchy::name##_t>(BindLibpatchyEntry(ordinal));
+#include "PatchyEntries.inc"
+#undef ZENTRY
+    });
+}
+
+void UnloadLibpatchy()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibpatchyHandle() { return library().handle(); }
+
+quint8 LibpatchyLoadStatus() { return library().status(); }
+
+QString ObtainUpdaterFolder(const UpdaterSettings &settings)
+{
+    QString folder = QDir::toNativeSeparators(QDir::cleanPath(settings.applicationDataFolder));
+    while (folder.size() > 1 && folder.endsWith(QDir::separator()))
+        folder.chop(1);
+    return folder;
+}
+
+QString ObtainUpdatePackageName()
+{
+    return QStringLiteral("plotforge") + QStringLiteral("3") + QStringLiteral("_en") + QStringLiteral("_x64") +
+           QStringLiteral("_update.zip");
+}
+
+void UpdaterSetupProduct(const UpdaterSettings &settings)
+{
+    if (!usable())
+        return;
+    patchy::updateSetupProduct(ProductCode, EditionLetter, LanguageCode, 0, VersionMajor, VersionMinor,
+                               VersionRelease, utf8(settings.autoSkipVersion).constData(),
+                               utf8(ObtainUpdaterFolder(settings)).constData(),
+                               utf8(ObtainUpdatePackageName()).constData());
+}
+
+void UpdaterApplyProxySettings(const UpdaterSettings &settings)
+{
+    if (!usable())
+        return;
+    // Any proxy type but HTTP is reported as SOCKS5.
+    const char *proxyType = settings.proxyType != 0 ? "SOCKS5" : "HTTP";
+    patchy::updateSetProxy(settings.useProxy ? 1 : 0, proxyType, utf8(settings.proxyHost).constData(),
+                           settings.proxyPort, utf8(settings.proxyUserName).constData(),
+                           settings.encryptedProxyPassword.constData());
+    patchy::updateSetVerifyCACertificate(settings.verifyCA ? 1 : 0);
+}
+
+bool InstallPendingUpdate(const UpdaterSettings &settings)
+{
+    if (!usable())
+        return false;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString programFolder = QDir::toNativeSeparators(program.absolutePath()) + QDir::separator();
+    const QString updaterFolder = ObtainUpdaterFolder(settings);
+    const QString packageName = ObtainUpdatePackageName();
+    if (!QFileInfo::exists(QDir(updaterFolder).filePath(packageName)))
+        return false;
+    return patchy::updateInstallPending(utf8(updaterFolder).constData(), utf8(packageName).constData(),
+                                        utf8(programFolder).constData(), utf8(program.fileName()).constData()) != 0;
+}
+
+void UpdaterAfterQuit()
+{
+    if (!usable())
+        return;
+    patchy::updateAfterQuit();
+}

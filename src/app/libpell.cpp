@@ -1,0 +1,191 @@
+#include "libpell.h"
+
+#include "CodePage.h"
+#include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace pell {
+
+#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
+#include "PellEntries.inc"
+#undef ZENTRY
+
+} // namespace pell
+
+const char *const LibpellFileName = "libpell.so";
+
+namespace {
+
+// The product as the statistics describe it.
+constexpr char ProductTitle[] = "Zelmora BI";
+constexpr char ProductLineName[] = "BI";
+constexpr qint32 VersionMajor = 3;
+constexpr qint32 VersionMinor = 0;
+constexpr qint32 VersionRelease = 8;
+// The build's default user-interface language.
+constexpr char DefaultLanguageCode[] = "EN";
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpellFileName),
+                                              QStringLiteral("Libpell function cannot be linked"));
+    return instance;
+}
+
+void clearEntries()
+{
+#define ZENTRY(position, ordinal, result, name, params) pell::name = nullptr;
+#include "PellEntries.inc"
+#undef ZENTRY
+}
+
+bool usable() { return library().status() == zplatform::LoadStatusLoaded; }
+
+const char *yesNo(bool value) { return value ? "Y" : "N"; }
+
+// Any proxy type but HTTP is reported as SOCKS5.
+const char *proxyTypeText(int proxyType) { return proxyType != 0 ? "SOCKS5" : "HTTP"; }
+
+const char *startupStyleText(int startupOption)
+{
+    switch (startupOption) {
+    case 0:
+        return "ObjectsTab";
+    case 1:
+        return "Continue";
+    case 2:
+        return "SpecificTabs";
+    default:
+        return nullptr;
+    }
+}
+
+void setText(void *set, const char *key, const char *value) { pell::statSetProperty(set, key, value); }
+
+} // namespace
+
+void *BindLibpellEntry(qint32 ordinal) { return library().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
+
+void LoadLibpell()
+{
+    UnloadLibpell();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZENTRY(position, ordinal, result, name, params) \
+    pell::name = reinterpret_cast<pell::name##_t>(BindLibpellEntry(ordinal));
+#include "PellEntries.inc"
+#undef ZENTRY
+    });
+}
+
+void UnloadLibpell()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibpellHandle() { return library().handle(); }
+
+quint8 LibpellLoadStatus() { return library().status(); }
+
+void StatSetStringProperty(void *propertySet, const char *key, const QString &value)
+{
+    if (!usable())
+        return;
+    pell::statSetProperty(propertySet, key, EncodeToCodePage(value, CodePageUTF8).constData());
+}
+
+void StatSetIntegerProperty(void *propertySet, const char *key, qint32 value)
+{
+    if (!usable())
+        return;
+    pell::statSetProperty(propertySet, key, QByteArray::number(value).constData());
+}
+
+void StatSendLaunchEvent()
+{
+    if (!usable())
+        return;
+    pell::statInitialize();
+    pell::statSendEvent(nullptr, EventAppLaunch, 0, 0);
+}
+
+void StatSendQuitCompletedEvent()
+{
+    if (!usable())
+        return;
+    pell::statSendEvent(nullptr, EventAppQuitCompleted, 0, 0);
+    pell::statFinalize(0);
+}
+
+void StatSendEvent(void *sender, const char *eventName)
+{
+    if (!usable())
+        return;
+    pell::statSendEvent(sender, eventName, 0, 0);
+}
+
+void StatSetupProperties(const StatSettings &settings)
+{
+    if (!usable())
+        return;
+
+    void *h = pell::statObtainPropertySet();
+    StatSetStringProperty(h, "DBDir", ObtainStatisticsFolder(settings));
+    setText(h, "VerifyCACertificate", yesNo(settings.verifyCA));
+    setText(h, "UseProxy", yesNo(settings.useProxy));
+    setText(h, "ProxyType", proxyTypeText(settings.proxyType));
+    StatSetStringProperty(h, "ProxyHost", settings.proxyHost);
+    StatSetIntegerProperty(h, "ProxyPort", settings.proxyPort);
+    StatSetStringProperty(h, "ProxyUserName", settings.proxyUserName);
+    setText(h, "ProxyPassword", settings.encryptedProxyPassword.constData());
+    pell::statApplySettings(h);
+
+    void *p = pell::statObtainPropertySet();
+    StatSetStringProperty(p, "OS:Platform", QStringLiteral(
+#if defined(Q_OS_WIN)
+                                                "Windows"
+#else
+                                                "Linux"
+#endif
+                                                ));
+    StatSetStringProperty(p, "OS:Ver", ObtainOSVersionText());
+    StatSetStringProperty(p, "OS:Arch", ObtainOSArchText());
+    setText(p, "App:Arch", "x64");
+    setText(p, "App:Name", ProductTitle);
+    setText(p, "App:Product", "BI");
+    setText(p, "App:ProductLine", ProductLineName);
+    setText(p, "App:Lite", "N");
+    StatSetIntegerProperty(p, "App:Ver_Major", VersionMajor);
+    StatSetIntegerProperty(p, "App:Ver_Minor", VersionMinor);
+    StatSetIntegerProperty(p, "App:Ver_Release", VersionRelease);
+    setText(p, "App:Language", DefaultLanguageCode);
+    StatSetStringProperty(p, "Option:Language", settings.uiLanguageCode.toUpper());
+    setText(p, "Option:DarkMode", yesNo(settings.darkTheme));
+    if (const char *style = startupStyleText(settings.startupOption))
+        setText(p, "Option:StartupStyle", style);
+    setText(p, "Option:ShowAI", yesNo(settings.aiAssistantShow));
+    setText(p, "Option:EnableAI", yesNo(settings.aiAssistantEnable));
+    pell::statSetApplicationProperties(nullptr, p, 1);
+}
+
+QString ObtainOSVersionText()
+{
+    // The kernel's release, e.g. "6.1.0-18-amd64": its leading numbers.
+    static const QRegularExpression numbers(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch match = numbers.match(QSysInfo::kernelVersion());
+    if (!match.hasMatch())
+        return QStringLiteral("Unknown");
+    const QString build = match.captured(3).isEmpty() ? QStringLiteral("0") : match.captured(3);
+    return match.captured(1) + QLatin1Char('.') + match.captured(2) + QLatin1Char('.') + build;
+}
+
+QString ObtainOSArchText() { return QStringLiteral("x64"); }
+
+QString ObtainStatisticsFolder(const StatSettings &settings)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(settings.applicationDataFolder + QStringLiteral("/stats")) +
+                                    QLatin1Char('/'));
+}

@@ -1,0 +1,54 @@
+#include "libzdataprofiling.h"
+
+#include "RuntimeLibrary.h"
+
+namespace zdataprofiling {
+
+#define ZNAMED(position, result, name, params) name##_t name = nullptr;
+#include "ZDataProfilingEntries.inc"
+#undef ZNAMED
+
+} // namespace zdataprofiling
+
+const char *const LibzdataprofilingFileName = "libzdataprofiling.so";
+
+namespace {
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdataprofilingFileName),
+                                              QStringLiteral("libzdataprofiling function %1 cannot linked"));
+    return instance;
+}
+
+void clearEntries()
+{
+#define ZNAMED(position, result, name, params) zdataprofiling::name = nullptr;
+#include "ZDataProfilingEntries.inc"
+#undef ZNAMED
+}
+
+} // namespace
+
+void *BindLibzdataprofilingEntry(const char *name) { return library().bindName(name); }
+
+void LoadLibzdataprofiling()
+{
+    UnloadLibzdataprofiling();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZNAMED(position, result, name, params) \
+    zdataprofiling::name = reinterpret_cast<zdataprofiling::name##_t>(BindLibzdataprofilingEntry(#name));
+#include "ZDataProfilingEntries.inc"
+#undef ZNAMED
+    });
+}
+
+void UnloadLibzdataprofiling()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibzdataprofilingHandle() { return library().handle(); }
+
+quint8 LibzdataprofilingLoadStatus() { return library().status(); }
