@@ -1,5 +1,8 @@
 #include "libpell.h"
 
+#include "Localization.h"
+#include "ProductInfo.h"
+
 #include "CodePage.h"
 #include "RuntimeLibrary.h"
 
@@ -19,14 +22,6 @@ const char *const LibpellFileName = "libpell.so";
 
 namespace {
 
-// The product as the statistics describe it.
-constexpr char ProductTitle[] = "Zelmora BI";
-constexpr char ProductLineName[] = "BI";
-constexpr qint32 VersionMajor = 3;
-constexpr qint32 VersionMinor = 0;
-constexpr qint32 VersionRelease = 8;
-// The build's default user-interface language.
-constexpr char DefaultLanguageCode[] = "EN";
 
 zplatform::RuntimeLibrary &library()
 {
@@ -154,14 +149,14 @@ void StatSetupProperties(const StatSettings &settings)
     StatSetStringProperty(p, "OS:Ver", ObtainOSVersionText());
     StatSetStringProperty(p, "OS:Arch", ObtainOSArchText());
     setText(p, "App:Arch", "x64");
-    setText(p, "App:Name", ProductTitle);
+    setText(p, "App:Name", ProductTitle.toUtf8().constData());
     setText(p, "App:Product", "BI");
-    setText(p, "App:ProductLine", ProductLineName);
+    setText(p, "App:ProductLine", ProductLineName.toUtf8().constData());
     setText(p, "App:Lite", "N");
-    StatSetIntegerProperty(p, "App:Ver_Major", VersionMajor);
-    StatSetIntegerProperty(p, "App:Ver_Minor", VersionMinor);
-    StatSetIntegerProperty(p, "App:Ver_Release", VersionRelease);
-    setText(p, "App:Language", DefaultLanguageCode);
+    StatSetIntegerProperty(p, "App:Ver_Major", ProductVersionMajor);
+    StatSetIntegerProperty(p, "App:Ver_Minor", ProductVersionMinor);
+    StatSetIntegerProperty(p, "App:Ver_Release", ProductVersionRelease);
+    setText(p, "App:Language", LanguageIDToCode(DefaultLanguageID()).toUtf8().constData());
     StatSetStringProperty(p, "Option:Language", settings.uiLanguageCode.toUpper());
     setText(p, "Option:DarkMode", yesNo(settings.darkTheme));
     if (const char *style = startupStyleText(settings.startupOption))

@@ -75,6 +75,9 @@ public:
     // ---- Virtual groups, favorites, recents and jumps (CCZelmora_Groups.cpp)
 
     // ---- Operations, SQL splitter, parser cache and identifier cache (CCZelmora_Operations.cpp)
+    // The identifier cache of code completion lives from start to stop.
+    void startCollectingIdentifiers();
+    void stopCollectingIdentifiers();
 
     // ---- Charts workspace form service: callbacks and workspace operations (CCZelmora_ChartsService.cpp)
 
@@ -83,6 +86,20 @@ public:
     // ---- Charts workspace form service: join trees, custom fields and previews (CCZelmora_ChartsJoinTrees.cpp)
 
     // ---- Command manager and recovery of unsaved work (CCZelmora_Commands.cpp)
+    // The parameters (nil: this process's own, program path left out) go to
+    // the command manager as one text, joined by CommandManagerText.
+    bool commandManagerIsValidCommand(const QStringList *argsList);
+    bool commandManagerShouldRunJobInBackground(const QStringList *argsList);
+    bool commandManagerShouldRunJobWithNewInstance(const QStringList *argsList);
+    bool commandManagerShouldRunJobInSetupContext(const QStringList *argsList);
+    // Runs the job to its end.
+    bool commandManagerExecuteCommand(const QStringList *argsList);
+    QString commandManagerGenerateCommand(qint32 kind, void *handle);
+    // Whether automatically saved work waits to be recovered.
+    bool requireRecover();
+    void RecoverFormPrepare(void *hCMFormService);
+    void RecoverFormCancel(void *hCMFormService);
+    void RecoverFormRecover(void *hCMFormService);
 
     // ---- Debugger, query window and maintenance (CCZelmora_Debugger.cpp)
 
@@ -113,13 +130,24 @@ public:
     // ---- Data modelling (CCZelmora_Modelling.cpp)
 
     // ---- Links, display names and shared conversions (CCZelmora_Links.cpp)
+    // Whether the link given after "-uri" is to be opened by the desktop
+    // rather than by this process; URI then holds the link to open, as the
+    // core library left it.
+    bool needToRedirectURI(QString &URI);
 
     // ---- Statement parser (CCZelmora_Parser.cpp)
+
+    // ---- Shared by the families
+    // The command text of a parameter list: items joined by one blank, an
+    // item quoted (inner quotes doubled) when it holds a quote, a blank, a
+    // control character or a zero; one empty item alone gives two quotes.
+    static QString CommandManagerText(const QStringList &parameters);
+    // The program's command-line parameters, without the program path.
+    static QStringList commandLineParameters();
+
 protected:
     // setupContext with the given parameters in place of the command line.
     bool setupContextWithParameters(bool isBackgroundCommand, bool isFirstInstance, const QStringList &parameters);
-    // The program's command-line parameters, without the program path.
-    static QStringList commandLineParameters();
 };
 
 // The facade; nil before start-up makes it and after shut-down frees it.

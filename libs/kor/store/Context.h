@@ -3,6 +3,7 @@
 
 #include "ObjectStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,10 @@ public:
     bool isContentLoaded() const;
     bool isContentLoadedForBackgroundCommand() const;
 
+    // Whether code-completion identifiers are being collected.
+    void setCollectingIdentifiers(bool on) { m_collectingIdentifiers = on; }
+    bool isCollectingIdentifiers() const { return m_collectingIdentifiers; }
+
 private:
     Context();
     ~Context();
@@ -50,6 +55,7 @@ private:
     std::vector<std::string> m_parameters;
     bool m_contentLoaded = false;
     bool m_contentLoadedForBackgroundCommand = false;
+    std::atomic<bool> m_collectingIdentifiers{false};
 };
 
 } // namespace korlib

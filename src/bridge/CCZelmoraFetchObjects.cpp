@@ -1,0 +1,3 @@
+#include "CCZelmoraFetchObjects.h"
+
+TCCZelmoraFetchObjects *CoreObjectFetcher = nullptr;
