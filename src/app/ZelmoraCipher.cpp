@@ -1,0 +1,246 @@
+#include "ZelmoraCipher.h"
+
+#include "CodePage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtEndian>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+
+// Blowfish goes through libcrypto's block functions rather than EVP: OpenSSL 3
+// serves Blowfish through EVP only from the legacy provider, a module file
+// that must be found and loaded at run time, and these routines have no way
+// to report that it is missing. The block functions live in libcrypto itself,
+// cannot fail, and are the plain standard Blowfish (big-endian block halves,
+// any key length up to 56 bytes). They are marked deprecated in OpenSSL 3,
+// hence the suppression for this file only.
+#ifndef OPENSSL_SUPPRESS_DEPRECATED
+#define OPENSSL_SUPPRESS_DEPRECATED
+#endif
+#include <openssl/blowfish.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+namespace {
+
+constexpr int BlockSize = BF_BLOCK; // 8
+constexpr int Sha1Size = 20;
+constexpr int Md5Size = 16;
+
+std::atomic<quint32> optionCipherKey{DefaultOptionCipherKey};
+std::atomic<quint32> stringCipherKeyConstant{DefaultStringCipherKeyConstant};
+
+using Block = std::array<unsigned char, BlockSize>;
+
+void xorInto(unsigned char *target, const unsigned char *source, int count)
+{
+    for (int i = 0; i < count; ++i)
+        target[i] ^= source[i];
+}
+
+// MD5 and SHA-1 come from the default provider, which is built into libcrypto.
+// Only a system configuration that withholds it could make this fail.
+bool digest(const EVP_MD *md, const void *data, qsizetype count, unsigned char *out, int expected)
+{
+    unsigned int size = 0;
+    return EVP_Digest(data, size_t(count), out, &size, md, nullptr) == 1 && int(size) == expected;
+}
+
+// One text's worth of the chained cipher: the key schedule and the running
+// chaining value. Both are wiped when the text is done.
+class ChainedBlowfish
+{
+public:
+    explicit ChainedBlowfish(const QByteArray &keyText)
+    {
+        unsigned char key[Sha1Size];
+        m_ready = digest(EVP_sha1(), keyText.constData(), keyText.size(), key, Sha1Size);
+        if (m_ready) {
+            BF_set_key(&m_key, Sha1Size, key);
+            m_chain.fill(0xFF);
+            BF_ecb_encrypt(m_chain.data(), m_chain.data(), &m_key, BF_ENCRYPT);
+        }
+        OPENSSL_cleanse(key, sizeof key);
+    }
+
+    ~ChainedBlowfish()
+    {
+        OPENSSL_cleanse(&m_key, sizeof m_key);
+        OPENSSL_cleanse(m_chain.data(), m_chain.size());
+    }
+
+    ChainedBlowfish(const ChainedBlowfish &) = delete;
+    ChainedBlowfish &operator=(const ChainedBlowfish &) = delete;
+
+    // Without a key there is nothing safe to write: an empty result, never
+    // bytes that were not encrypted.
+    QByteArray run(const QByteArray &input, bool encrypt)
+    {
+        if (!m_ready)
+            return {};
+        const qsizetype count = input.size();
+        QByteArray output(count, Qt::Uninitialized);
+        const auto *in = reinterpret_cast<const unsigned char *>(input.constData());
+        auto *out = reinterpret_cast<unsigned char *>(output.data());
+
+        const qsizetype full = count - count % BlockSize;
+        Block block;
+        for (qsizetype pos = 0; pos < full; pos += BlockSize) {
+            if (encrypt) {
+                std::memcpy(block.data(), in + pos, BlockSize);
+                xorInto(block.data(), m_chain.data(), BlockSize);
+                BF_ecb_encrypt(block.data(), out + pos, &m_key, BF_ENCRYPT);
+                xorInto(m_chain.data(), out + pos, BlockSize);
+            } else {
+                BF_ecb_encrypt(in + pos, block.data(), &m_key, BF_DECRYPT);
+                xorInto(block.data(), m_chain.data(), BlockSize);
+                std::memcpy(out + pos, block.data(), BlockSize);
+                xorInto(m_chain.data(), in + pos, BlockSize);
+            }
+        }
+        OPENSSL_cleanse(block.data(), block.size());
+
+        // The short last block is its own inverse: the same in both directions.
+        const int rest = int(count - full);
+        if (rest > 0) {
+            BF_ecb_encrypt(m_chain.data(), m_chain.data(), &m_key, BF_ENCRYPT);
+            for (int i = 0; i < rest; ++i)
+                out[full + i] = in[full + i] ^ m_chain[size_t(i)];
+        }
+        return output;
+    }
+
+private:
+    BF_KEY m_key{};
+    Block m_chain{};
+    bool m_ready = false;
+};
+
+int hexDigitValue(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<unsigned char>(c - ('a' - 'A'));
+    return c < 58 ? c - 48 : c - 55;
+}
+
+} // namespace
+
+quint32 OptionCipherKey()
+{
+    return optionCipherKey.load(std::memory_order_relaxed);
+}
+
+void SetOptionCipherKey(quint32 keyNumber)
+{
+    optionCipherKey.store(keyNumber, std::memory_order_relaxed);
+}
+
+quint32 StringCipherKeyConstant()
+{
+    return stringCipherKeyConstant.load(std::memory_order_relaxed);
+}
+
+void SetStringCipherKeyConstant(quint32 keyNumber)
+{
+    stringCipherKeyConstant.store(keyNumber, std::memory_order_relaxed);
+}
+
+QByteArray CipherKeyText(quint32 keyNumber)
+{
+    return QByteArray::number(keyNumber, 16).toUpper();
+}
+
+QByteArray EncryptCipherBytes(const QByteArray &plain, const QByteArray &keyText)
+{
+    if (plain.isEmpty())
+        return {};
+    return ChainedBlowfish(keyText).run(plain, true);
+}
+
+QByteArray DecryptCipherBytes(const QByteArray &cipher, const QByteArray &keyText)
+{
+    if (cipher.isEmpty())
+        return {};
+    return ChainedBlowfish(keyText).run(cipher, false);
+}
+
+QByteArray EncryptToHexText(const QByteArray &plain, const QByteArray &keyText)
+{
+    const QByteArray cipher = EncryptCipherBytes(plain, keyText);
+    return BytesToHexText(cipher.constData(), cipher.size());
+}
+
+QByteArray DecryptFromHexText(const QByteArray &hexText, const QByteArray &keyText)
+{
+    return DecryptCipherBytes(HexTextToBytes(hexText.constData(), hexText.size()), keyText);
+}
+
+QString EncryptOptionString(const QString &value)
+{
+    QByteArray plain = EncodeToCodePage(value, CodePageUTF8);
+    const QByteArray stored = EncryptToHexText(plain, CipherKeyText(OptionCipherKey()));
+    OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+    return QString::fromLatin1(stored);
+}
+
+QString DecryptOptionString(const QString &storedText)
+{
+    const QByteArray hexText = EncodeToCodePage(storedText, CodePageUTF8);
+    QByteArray plain = DecryptFromHexText(hexText, CipherKeyText(OptionCipherKey()));
+    const QString value = DecodeFromCodePage(plain, CodePageUTF8);
+    OPENSSL_cleanse(plain.data(), size_t(plain.size()));
+    return value;
+}
+
+QByteArray BytesToHexText(const void *data, qsizetype count)
+{
+    if (data == nullptr || count == 0)
+        return {};
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    if (count < 0)
+        count = qsizetype(std::strlen(static_cast<const char *>(data)));
+
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    QByteArray result(count * 2, Qt::Uninitialized);
+    char *out = result.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        *out++ = Digits[bytes[i] >> 4];
+        *out++ = Digits[bytes[i] & 0x0F];
+    }
+    return result;
+}
+
+QByteArray HexTextToBytes(const char *text, qsizetype count)
+{
+    if (text == nullptr)
+        return {};
+    if (count < 0)
+        count = qsizetype(std::strlen(text));
+
+    const auto *digits = reinterpret_cast<const unsigned char *>(text);
+    QByteArray result((count + 1) / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const int high = hexDigitValue(digits[2 * i]);
+        const int low = 2 * i + 1 < count ? hexDigitValue(digits[2 * i + 1]) : 0;
+        result[i] = char(static_cast<unsigned char>(high * 16 + low));
+    }
+    return result;
+}
+
+QString StringToMD5Hex(const QString &text)
+{
+    QByteArray units(text.size() * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), text.size(), units.data());
+    return QString::fromLatin1(AnsiStringToMD5Hex(units));
+}
+
+QByteArray AnsiStringToMD5Hex(const QByteArray &text)
+{
+    unsigned char md5[Md5Size];
+    if (!digest(EVP_md5(), text.constData(), text.size(), md5, Md5Size))
+        return {};
+    return BytesToHexText(md5, Md5Size);
+}

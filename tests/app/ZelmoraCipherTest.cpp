@@ -1,0 +1,237 @@
+#include "ZelmoraCipher.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace {
+
+std::string hexOf(const QByteArray &bytes)
+{
+    return bytes.toHex().toUpper().toStdString();
+}
+
+QByteArray ascii(const char *text)
+{
+    return QByteArray(text);
+}
+
+// Restores the key numbers that a test changes.
+class CipherKeys : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SetOptionCipherKey(DefaultOptionCipherKey);
+        SetStringCipherKeyConstant(DefaultStringCipherKeyConstant);
+    }
+};
+
+// ---- Stored format -----------------------------------------------------------
+
+// Computed outside this program: a stand-alone Python Blowfish whose tables
+// come from the hexadecimal digits of pi (checked against the published
+// vectors 0000000000000000/0000000000000000 -> 4EF997456198DD78 and
+// FFFFFFFFFFFFFFFF/FFFFFFFFFFFFFFFF -> 51866FD5B85ECB8A), key = SHA-1 of
+// "7A3E91C5" from hashlib, the chaining done by hand; cross-checked with the
+// Blowfish of Python's "cryptography" package. 27 bytes: three full blocks,
+// which tell the running-xor chaining apart from plain CBC, and a 3-byte tail.
+TEST_F(CipherKeys, OptionStringMatchesIndependentlyComputedVector)
+{
+    ASSERT_EQ(CipherKeyText(DefaultOptionCipherKey).toStdString(), "7A3E91C5");
+    const QString plain = QStringLiteral("Zelmora BI proxy secret 42!");
+    const QString stored = QStringLiteral("583713D7A3E347CAB13B9AA32CAB2AF6929DDCC6B155B9ABA32AB8");
+
+    EXPECT_EQ(EncryptOptionString(plain).toStdString(), stored.toStdString());
+    EXPECT_EQ(DecryptOptionString(stored).toStdString(), plain.toStdString());
+    EXPECT_EQ(DecryptOptionString(stored.toLower()).toStdString(), plain.toStdString());
+}
+
+TEST(ZelmoraCipher, StoredTextHasTwoDigitsPerUtf8Byte)
+{
+    struct Case
+    {
+        QString value;
+        qsizetype digits;
+    };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("abc"), 6},
+        {QStringLiteral("12345678"), 16},
+        {QStringLiteral("123456789"), 18},   // one block plus one byte
+        {QStringLiteral("hello world"), 22}, // one block plus three bytes
+        {QStringLiteral("\u00e9\u5bc6"), 10}, // 2 + 3 UTF-8 bytes
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QString stored = EncryptOptionString(c.value);
+        EXPECT_EQ(stored.size(), c.digits);
+        for (QChar c : stored)
+            EXPECT_TRUE(QStringLiteral("0123456789ABCDEF").contains(c)) << c.toLatin1();
+    }
+    EXPECT_TRUE(DecryptOptionString(QString()).isEmpty());
+}
+
+TEST(ZelmoraCipher, ValuesRoundTripIncludingNonAscii)
+{
+    const QString values[] = {
+        QStringLiteral("p"),
+        QStringLiteral("12345678"),
+        QStringLiteral("pa55 w0rd with blanks and a long tail of 41"),
+        QStringLiteral("\u5bc6\u7801\u6d4b\u8bd5 \u00fcn\u00efc\u00f8d\u00e9"),
+        QString::fromUtf8("emoji \xF0\x9F\x94\x91 key"),
+    };
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString stored = EncryptOptionString(value);
+        EXPECT_NE(stored.toStdString(), value.toUtf8().toHex().toUpper().toStdString());
+        EXPECT_EQ(DecryptOptionString(stored).toStdString(), value.toStdString());
+        EXPECT_EQ(DecryptOptionString(stored.toLower()).toStdString(), value.toStdString());
+    }
+}
+
+TEST(ZelmoraCipher, SharedPrefixGivesSharedStartOnly)
+{
+    const QString a = EncryptOptionString(QStringLiteral("prefix01/first"));
+    const QString b = EncryptOptionString(QStringLiteral("prefix01+second"));
+    EXPECT_EQ(a.left(16).toStdString(), b.left(16).toStdString());
+    EXPECT_NE(a.mid(16, 2).toStdString(), b.mid(16, 2).toStdString());
+
+    // Short texts use the encrypted initial chaining value as a key stream.
+    const QString c = EncryptOptionString(QStringLiteral("abc"));
+    const QString d = EncryptOptionString(QStringLiteral("abd"));
+    EXPECT_EQ(c.left(4).toStdString(), d.left(4).toStdString());
+    EXPECT_NE(c.mid(4).toStdString(), d.mid(4).toStdString());
+}
+
+TEST_F(CipherKeys, OptionKeyNumberIsASetting)
+{
+    const QString value = QStringLiteral("secret");
+    const QString withDefault = EncryptOptionString(value);
+
+    SetOptionCipherKey(0x12345u);
+    EXPECT_EQ(OptionCipherKey(), 0x12345u);
+    const QString withOther = EncryptOptionString(value);
+    EXPECT_NE(withOther.toStdString(), withDefault.toStdString());
+    EXPECT_EQ(DecryptOptionString(withOther).toStdString(), "secret");
+    EXPECT_NE(DecryptOptionString(withDefault).toStdString(), "secret");
+
+    // The callback cipher keeps its own key number.
+    EXPECT_EQ(StringCipherKeyConstant(), DefaultStringCipherKeyConstant);
+}
+
+// ---- The cipher with an explicit key text -------------------------------------
+
+TEST(ZelmoraCipher, KeyTextIsUpperCaseHexWithoutLeadingZeros)
+{
+    EXPECT_EQ(CipherKeyText(0).toStdString(), "0");
+    EXPECT_EQ(CipherKeyText(0xABCu).toStdString(), "ABC");
+    EXPECT_EQ(CipherKeyText(0x0000F00Du).toStdString(), "F00D");
+    EXPECT_EQ(CipherKeyText(0xFFFFFFFFu).toStdString(), "FFFFFFFF");
+}
+
+TEST_F(CipherKeys, CallbackCipherUsesItsOwnKeyText)
+{
+    const QByteArray key = CipherKeyText(StringCipherKeyConstant());
+    const QByteArray plain = ascii("hello world"); // 11 bytes
+
+    const QByteArray hex = EncryptToHexText(plain, key);
+    EXPECT_EQ(hex.size(), 22);
+    EXPECT_EQ(DecryptFromHexText(hex, key).toStdString(), "hello world");
+    EXPECT_EQ(DecryptFromHexText(hex.toLower(), key).toStdString(), "hello world");
+
+    // Same cipher as the option strings, different key.
+    const QByteArray optionKey = CipherKeyText(OptionCipherKey());
+    EXPECT_NE(hex.toStdString(), EncryptToHexText(plain, optionKey).toStdString());
+    EXPECT_EQ(EncryptOptionString(QString::fromLatin1(plain)).toStdString(),
+              EncryptToHexText(plain, optionKey).toStdString());
+
+    SetStringCipherKeyConstant(0xCAFEu);
+    EXPECT_EQ(CipherKeyText(StringCipherKeyConstant()).toStdString(), "CAFE");
+}
+
+TEST(ZelmoraCipher, BytesRoundTripAtEveryLengthAroundTheBlocks)
+{
+    const QByteArray key = ascii("1F");
+    QByteArray plain;
+    for (int n = 0; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        const QByteArray cipher = EncryptCipherBytes(plain, key);
+        ASSERT_EQ(cipher.size(), plain.size());
+        EXPECT_EQ(hexOf(DecryptCipherBytes(cipher, key)), hexOf(plain));
+        if (n >= 8) {
+            EXPECT_NE(hexOf(cipher), hexOf(plain));
+        }
+        plain.append(char(0xF0 ^ n));
+    }
+    // Zero bytes inside the data are data.
+    const QByteArray withZeros("\0\0\0\0\0\0\0\0\0\0", 10);
+    EXPECT_EQ(hexOf(DecryptCipherBytes(EncryptCipherBytes(withZeros, key), key)), hexOf(withZeros));
+}
+
+TEST(ZelmoraCipher, EveryTextStartsFromTheInitialChainingValue)
+{
+    const QByteArray key = ascii("ABCDEF");
+    const QByteArray first = EncryptCipherBytes(ascii("same text"), key);
+    const QByteArray second = EncryptCipherBytes(ascii("same text"), key);
+    EXPECT_EQ(hexOf(first), hexOf(second));
+}
+
+// ---- Hexadecimal text ---------------------------------------------------------
+
+TEST(ZelmoraCipher, BytesToHexText)
+{
+    const unsigned char data[] = {0x00, 0x0F, 0xA5, 0xFF, 0x10, 0x00, 0x33};
+    EXPECT_EQ(BytesToHexText(data, 5).toStdString(), "000FA5FF10");
+    EXPECT_EQ(BytesToHexText(data + 1, -1).toStdString(), "0FA5FF10"); // up to the zero byte
+    EXPECT_EQ(BytesToHexText(data, -1).toStdString(), "");
+    EXPECT_EQ(BytesToHexText(data, 0).toStdString(), "");
+    EXPECT_EQ(BytesToHexText(nullptr, 4).toStdString(), "");
+}
+
+TEST(ZelmoraCipher, HexTextToBytes)
+{
+    struct Case
+    {
+        const char *text;
+        qsizetype count;
+        const char *expectedHex;
+    };
+    const Case cases[] = {
+        {"AB", 2, "AB"},
+        {"ab", 2, "AB"},
+        {"00ff7E", -1, "00FF7E"},
+        {"0123456789abcdefABCDEF", 22, "0123456789ABCDEFABCDEF"},
+        {"ABCD", 2, "AB"},   // only count digits are read
+        {"ABC", 3, "ABC0"},  // a lone last digit is a high nibble
+        {"", 0, ""},
+        {"G0", 2, "00"},     // 'G' counts 16: the byte keeps the low eight bits
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(hexOf(HexTextToBytes(c.text, c.count)), c.expectedHex);
+    }
+    EXPECT_TRUE(HexTextToBytes(nullptr, 4).isEmpty());
+}
+
+// ---- Fingerprints -------------------------------------------------------------
+
+TEST(ZelmoraCipher, MD5Fingerprints)
+{
+    // Reference digests from Python's hashlib.
+    EXPECT_EQ(AnsiStringToMD5Hex(QByteArray()).toStdString(), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(AnsiStringToMD5Hex(ascii("abc")).toStdString(), "900150983CD24FB0D6963F7D28E17F72");
+    EXPECT_EQ(AnsiStringToMD5Hex(ascii("The quick brown fox jumps over the lazy dog")).toStdString(),
+              "9E107D9D372BB6826BD81D3542A419D6");
+
+    EXPECT_EQ(StringToMD5Hex(QString()).toStdString(), "D41D8CD98F00B204E9800998ECF8427E");
+    // Two bytes per unit, low byte first: 61 00 62 00 63 00.
+    EXPECT_EQ(StringToMD5Hex(QStringLiteral("abc")).toStdString(), "CE1473CF80C6B3FDA8E3DFC006ADC315");
+    EXPECT_EQ(StringToMD5Hex(QStringLiteral("Zelmora \u6570\u636e \u2713")).toStdString(),
+              "3129DF36002D5A6588F5BE37C3AFAD1D");
+}
+
+} // namespace
