@@ -1,64 +1,52 @@
+// The program file: the units start in order, the program block runs, and
+// the units end in reverse order.
+#include "ZelmoraInitialization.h"
+#include "ZelmoraProgram.h"
+#include "cURL.h"
 #include "libkor.h"
-
-#include "MessageDialog.h"
-#include "RuntimeLibrary.h"
+#include "libvask.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
-namespace {
+#include <cstdio>
+#include <dlfcn.h>
+#include <exception>
 
-struct ClientCheck {
-    kor::loadSQLiteLibrary_t *entry;
-    const char *name;
-};
-
-// The client libraries in the order they are checked; the first one missing
-// ends the start.
-bool clientLibrariesPresent()
+// The TLS library and the MySQL client look these two names up in the main
+// program; they are handed on to the in-house libraries that implement them.
+extern "C" __attribute__((visibility("default"))) void *OPENSSL_Applink()
 {
-    const ClientCheck checks[] = {
-        {&kor::loadMySQLLibrary, "MySQL"},       {&kor::loadPostgreSQLLibrary, "PostgreSQL"},
-        {&kor::loadSQLiteLibrary, "SQLite"},     {&kor::loadMongoDBLibrary, "MongoDB"},
-        {&kor::loadJavaScriptEngine, "JavaScript"}, {&kor::loadODBCLibrary, "ODBC"},
-    };
-    for (const ClientCheck &check : checks) {
-        if (!(*check.entry)()) {
-            zplatform::MessageDlg(QStringLiteral("Missing required library %1")
-                                      .arg(QLatin1String(check.name)),
-                                  zplatform::MessageType::Error, zplatform::ButtonOK);
-            return false;
-        }
-    }
-    return true;
+    using Fn = void *(*)();
+    auto target = reinterpret_cast<Fn>(LibvaskHandle() ? dlsym(LibvaskHandle(), "OPENSSL_Applink") : nullptr);
+    return target ? target() : nullptr;
 }
 
-} // namespace
+extern "C" __attribute__((visibility("default"))) char *mysql_authentication_dialog_ask(void *mysql, int type,
+                                                                                          const char *prompt,
+                                                                                          char *buffer, int length)
+{
+    using Fn = char *(*)(void *, int, const char *, char *, int);
+    auto target = reinterpret_cast<Fn>(LibkorHandle() ? dlsym(LibkorHandle(), "mysql_authentication_dialog_ask")
+                                                      : nullptr);
+    return target ? target(mysql, type, prompt, buffer, length) : nullptr;
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Zelmora BI"));
-
-    LoadLibkor();
-    if (LibkorLoadStatus() != zplatform::LoadStatusLoaded)
-        return 0;
-    if (!clientLibrariesPresent())
-        return 0;
-    void *context = kor::contextCreate(KorInterfaceVersion);
-    if (!context || !kor::contextGetRoot(context)) {
-        zplatform::MessageDlg(QStringLiteral("Could not initialize LibKor"),
-                              zplatform::MessageType::Error, zplatform::ButtonOK);
-        return 0;
+    int exitCode = 0;
+    try {
+        InitializeCurlUnit();
+        StartUpApplication();
+        exitCode = ApplicationMain();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "Unhandled error: %s\n", error.what());
+        exitCode = 217;
+    } catch (...) {
+        std::fprintf(stderr, "Unhandled error\n");
+        exitCode = 217;
     }
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zelmora BI"));
-    window.resize(1024, 700);
-    window.show();
-    const int exitCode = app.exec();
-
-    kor::contextDestroy(context);
-    UnloadLibkor();
+    ShutDownApplication();
+    FinalizeCurlUnit();
     return exitCode;
 }

@@ -54,3 +54,9 @@ template <> inline void failValue<void>() {}
 // the library's implementation functions (prefix##name).
 #define ZABI_TABLE_ROW(prefix, position, ordinal, result, name, params) \
     {ordinal, reinterpret_cast<void *>(&prefix##name)},
+
+// Defines the exported entry table of a library over its array of rows.
+#define ZABI_EXPORT_ENTRY_TABLE(rowArray)                                                       \
+    static const ZEntryTable zabiEntryTable = {                                                 \
+        static_cast<std::uint32_t>(sizeof(rowArray) / sizeof((rowArray)[0])), rowArray};        \
+    ZABI_EXPORT const ZEntryTable *zelmora_entry_table() { return &zabiEntryTable; }

@@ -148,8 +148,6 @@ const ZEntryRow rows[] = {
 #undef ZENTRY
 };
 
-const ZEntryTable table = {static_cast<std::uint32_t>(sizeof rows / sizeof rows[0]), rows};
-
 } // namespace
 
-ZABI_EXPORT const ZEntryTable *zelmora_entry_table() { return &table; }
+ZABI_EXPORT_ENTRY_TABLE(rows)

@@ -1,0 +1,162 @@
+#include "ZelmoraProgram.h"
+
+#include "CCZelmora.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "HandOverBlock.h"
+#include "InstanceChannel.h"
+#include "Localization.h"
+#include "MessageDialog.h"
+#include "PlotforgeMainForm.h"
+#include "ProductInfo.h"
+#include "RuntimeLibrary.h"
+#include "ZParser.h"
+#include "ZelmoraInitialization.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+#include "cURL.h"
+#include "libpatchy.h"
+#include "libpell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+#include <memory>
+
+QString ProgramURI;
+
+namespace {
+
+// The three procedures of the program's jobs; each may be called on any
+// thread and lives for the whole run.
+struct TProgramJobs {
+    static void Terminate() { QCoreApplication::quit(); }
+
+    static void CommandJob()
+    {
+        if (CoreFacade)
+            CoreFacade->commandManagerExecuteCommand(nullptr);
+    }
+
+    static void BackgroundJob()
+    {
+        if (CoreFacade) {
+            CoreFacade->fetchContext(true);
+            CoreFacade->commandManagerExecuteCommand(nullptr);
+        }
+        ThreadCenter->Queue(&TProgramJobs::Terminate);
+    }
+};
+
+bool loaded(quint8 status) { return status == zplatform::LoadStatusLoaded; }
+
+// Only web links leave the program for the desktop; any other scheme could
+// start an arbitrary handler on the user's machine.
+void openRedirectedLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    zplatform::MessageDlg(QStringLiteral("The link cannot be opened: only web links (http or https) are "
+                                         "handed to the desktop.\n%1")
+                              .arg(link),
+                          zplatform::MessageType::Error, zplatform::ButtonOK);
+}
+
+} // namespace
+
+bool HandOverToRunningInstance(bool send, const QStringList &parameters)
+{
+    const QString channel = InstanceChannelName();
+    const bool found = zplatform::InstanceChannel::probe(channel);
+    if (found && send)
+        zplatform::InstanceChannel::send(channel, BuildHandOverBlock(parameters));
+    return found;
+}
+
+bool HandOverToRunningInstance(bool send)
+{
+    return HandOverToRunningInstance(send, TCCZelmora::commandLineParameters());
+}
+
+void RestartApplication()
+{
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    QCoreApplication::quit();
+}
+
+int ApplicationMain()
+{
+    if (!CoreContextHandle || !ClientLibrariesFound || !loaded(LibcurlLoadStatus()) ||
+        !loaded(ZParserLoadStatus()))
+        return 0;
+
+    BuildTranslationTable();
+
+    const QStringList parameters = TCCZelmora::commandLineParameters();
+    const UpdaterSettings updater = UpdaterSettingsFromOptions();
+    if (parameters.isEmpty() && InstallPendingUpdate(updater))
+        return 0;
+
+    if (parameters.size() == 2 && parameters.first().toLower() == QLatin1String("-uri")) {
+        ProgramURI = parameters.at(1);
+        if (CoreFacade->needToRedirectURI(ProgramURI)) {
+            openRedirectedLink(ProgramURI);
+            return 0;
+        }
+    }
+
+    const bool instanceRunning = HandOverToRunningInstance(false, parameters);
+    bool isJob = false, inBackground = false, inSetupContext = false, withNewInstance = false;
+    if (!parameters.isEmpty()) {
+        isJob = CoreFacade->commandManagerIsValidCommand(nullptr);
+        if (isJob) {
+            inBackground = CoreFacade->commandManagerShouldRunJobInBackground(nullptr);
+            inSetupContext = CoreFacade->commandManagerShouldRunJobInSetupContext(nullptr);
+            withNewInstance = CoreFacade->commandManagerShouldRunJobWithNewInstance(nullptr);
+        }
+    }
+    if (!isJob && HandOverToRunningInstance(true, parameters))
+        return 0;
+    if (isJob && !inSetupContext && !withNewInstance && HandOverToRunningInstance(true, parameters))
+        return 0;
+
+    if (!CoreFacade->setupContext(inBackground, !instanceRunning))
+        return 0;
+
+    if (isJob && inBackground) {
+        if (inSetupContext)
+            return 0;
+        QWidget hiddenForm;
+        ThreadCenter->StartThread(&TProgramJobs::BackgroundJob);
+        QApplication::exec();
+        return 0;
+    }
+
+    UpdaterSetupProduct(updater);
+    UpdaterApplyProxySettings(updater);
+    CoreFacade->startCollectingIdentifiers();
+    QApplication::setApplicationDisplayName(ProductTitle);
+    QApplication::setApplicationName(ProductTitle);
+
+    auto mainForm = std::make_unique<TPlotforgeMainForm>();
+    OpenWorkspaceStartupScreen(nullptr);
+    if (!parameters.isEmpty() && !CoreFacade->requireRecover() && !(isJob && (inBackground || inSetupContext)))
+        ThreadCenter->StartThread(&TProgramJobs::CommandJob);
+    mainForm->AfterFirstShowStartUp();
+    StatSendEvent(nullptr, EventAppLaunchCompleted);
+
+    QApplication::exec();
+
+    CoreFacade->stopCollectingIdentifiers();
+    StatSendEvent(nullptr, EventAppQuit);
+    UpdaterAfterQuit();
+    mainForm.reset();
+    if (UpdateRestartRequested)
+        RestartApplication();
+    return 0;
+}

@@ -1,0 +1,20 @@
+// The program block: decides what this process does once the services are
+// up, and runs the message loop of an interactive start.
+#pragma once
+
+#include <QStringList>
+
+// Runs the block; the process exit code (0 after a normal or an early end).
+int ApplicationMain();
+
+// Looks for a running copy of the program (one that shows its workspace
+// window) and, when send is true and one was found, hands it this process's
+// parameters. Answers whether one was found.
+bool HandOverToRunningInstance(bool send);
+bool HandOverToRunningInstance(bool send, const QStringList &parameters);
+
+// Starts the program's own file anew and ends this run.
+void RestartApplication();
+
+// The link given after "-uri", kept for the whole run.
+extern QString ProgramURI;
