@@ -74,7 +74,10 @@ int MessageDlg(const QString &text, MessageType type, unsigned buttons)
     if (hook)
         return hook(type, text, buttons);
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) {
+    // Without a display nobody could answer a modal box; the text goes to
+    // standard error instead of waiting forever.
+    if (!app || QThread::currentThread() != app->thread() ||
+        QGuiApplication::platformName() == QLatin1String("offscreen")) {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return (buttons & ButtonOK) ? mrOk : mrCancel;
     }

@@ -23,8 +23,9 @@ using MessageDialogHook =
     std::function<int(MessageType type, const QString &text, unsigned buttons)>;
 
 // Shows text modally, centred on the screen, and answers the modal result.
-// Without a GUI application object the text goes to standard error and the
-// answer is mrOk for an OK box, mrCancel otherwise.
+// Without a GUI application object, off the main thread or on a platform
+// without a display, the text goes to standard error and the answer is mrOk
+// for an OK box, mrCancel otherwise.
 int MessageDlg(const QString &text, MessageType type, unsigned buttons);
 
 // Replaces the dialog (tests); an empty hook restores it. Returns the old one.

@@ -17,7 +17,11 @@ std::unordered_set<const void *> liveContexts;
 
 } // namespace
 
-Context::Context() : m_root(std::make_unique<KorObject>(libkorInterface::Context, nullptr)) {}
+Context::Context()
+    : m_root(std::make_unique<KorObject>(libkorInterface::Context, nullptr)),
+      m_productContext(std::make_unique<KorObject>(libkorInterface::Context, nullptr))
+{
+}
 
 Context::~Context() = default;
 

@@ -21,6 +21,9 @@ public:
     static void destroy(Context *context);
 
     KorObject *root() const { return m_root.get(); }
+    // The product context: the root of the database-client objects, beside
+    // the context object. It lives as long as the context.
+    KorObject *productContext() const { return m_productContext.get(); }
 
     // Set-up with the program's command line (its parameters in order, the
     // program path not included). A second set-up replaces the first.
@@ -45,6 +48,7 @@ private:
     ~Context();
 
     std::unique_ptr<KorObject> m_root;
+    std::unique_ptr<KorObject> m_productContext;
 
     // Set-up runs on the program's main thread, the fetch of a background job
     // on a worker thread.

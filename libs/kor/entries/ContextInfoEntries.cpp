@@ -1,0 +1,39 @@
+// The product context and the option lists that need no connection.
+//
+// The other entries of the family keep their failure answers until libkor
+// has what they stand on: the start-up windows and automatic connections
+// need form services and connections; snapshot paths need workspace
+// documents; DDL, privileges, dependency lists, tablespaces, initial
+// databases and function definitions need a connection to a database; the
+// supported connection kinds need a driver that can connect. For the only
+// objects libkor has today, the contexts, the failure answers are also the
+// true ones: a context keeps no file path and no registry key, has no
+// information rows and is no structure object of a data model.
+#include "KorEntryDecls.h"
+
+#include "context/OptionLists.h"
+#include "store/Context.h"
+
+extern "C" void *kor_getZelmoraContext(void *context)
+{
+    const korlib::Context *found = korlib::Context::find(context);
+    return found ? found->productContext() : nullptr;
+}
+
+// The kinds of option list that take a group (catalogues, schemas, tables,
+// fields ...) all list objects of a database or lists whose content libkor
+// does not define yet, so obtainMiscListForEnumGroup keeps its failure
+// answer.
+extern "C" ZBool kor_obtainMiscList(void *context, void * /*object*/, std::uint32_t miscEnum, void * /*miscParams*/,
+                                    ZBool /*refresh*/, ZBool /*muteError*/, void *list,
+                                    void (*addItem)(void *list, const char *text, void *object))
+{
+    if (!korlib::Context::find(context) || !addItem)
+        return 0;
+    const auto items = korlib::fixedOptionList(miscEnum);
+    if (!items)
+        return 0;
+    for (const korlib::OptionItem &item : *items)
+        addItem(list, item.text, reinterpret_cast<void *>(item.value));
+    return 1;
+}
