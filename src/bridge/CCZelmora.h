@@ -12,7 +12,11 @@
 // The members are grouped by family below, one source file per family.
 #pragma once
 
+#include "KorInterface.h"
+
 #include <QStringList>
+
+class StringListTarget;
 
 class TCCZelmora {
 public:
@@ -39,12 +43,162 @@ public:
     void fetchContext(bool isBackgroundCommand);
 
     // ---- Context objects and paths, object information, DDL and dependency lists, option lists (CCZelmora_Context.cpp)
+    // The context's options object; it belongs to the core library and is
+    // never freed by the program. (Implemented in CCZelmora_Options.cpp.)
+    void *getOptions();
+    // Once, by the main form after its first show and any recovery of
+    // automatically saved work: the core library opens its start-up windows.
+    void openStartupForms();
+    void openAutoConnections();
+    // The root objects; their handles belong to the core library and are
+    // never freed here.
+    void *getContext();
+    void *getZelmoraContext();
+    QString obtainFilePath(void *hCMHolder);
+    QString obtainRegKey(void *hCMBase);
+    QString obtainSnapshotPath(void *hCMBase, libkorInterface::TCMFileSnapshotType snapshotType);
+    QString obtainDDL(void *hCMBase, bool queryOperation);
+    // The DDL; errMsg receives the core library's error text (empty for none).
+    QString obtainDDLWithErrorMessage(void *hCMBase, QString &errMsg);
+    void obtainPrivileges(void *hCMBase);
+    void *obtainUsing(void *hCMBase, void *dependencyParams);
+    void *obtainUsedBy(void *hCMBase, void *dependencyParams);
+    void *obtainTablespaceObjects(void *hCMBase);
+    void *obtainInitialDatabase(void *hCMServer);
+    bool isStructureObjectInModel(void *hCMBase);
+    bool setFunctionBasicInfoWithFullDefinition(void *hCMBase);
+    bool connectionIsSupported(libkorInterface::TCCConnType connType, qint32 serviceProvider,
+                               libkorInterface::TCMAppFeatureConnUseCase connUseCase);
+    // Appends the object's information rows to the four lists (row i at
+    // index i of each); they are not cleared first.
+    void obtainObjectInfo(void *hCMBase, StringListTarget &objectDisplayName, QList<qint32> &objectIndex,
+                          QList<qint32> &subObjectidentifer, QList<qint32> &objectVarType);
+    // Option lists: optionsStrings is cleared and filled with one item per
+    // option (its text, and its handle or ordinal as the object). A nil list
+    // answers false without asking the core library. miscParams is the
+    // address of the kind's parameter record, or nil; muteError keeps the
+    // core library from showing its error message.
+    bool obtainMiscListForEnumGroup(void *hCMBase, libkorInterface::TCMMiscInfoGroup miscEnumGroup, void *miscParams,
+                                    bool refresh, bool muteError, StringListTarget *optionsStrings);
+    bool obtainMiscList(void *hCMBase, libkorInterface::TCMMiscInfo miscEnum, void *miscParams, bool refresh,
+                        bool muteError, StringListTarget *optionsStrings);
 
     // ---- Control services behind the property panels (CCZelmora_Controls.cpp)
 
     // ---- Text services: JSON beautifying, escaping, identifier formatting, encryption (CCZelmora_Text.cpp)
+    // A text the core library cannot process gives an empty result. The
+    // byte-string overload of a pair passes its own bytes, the string
+    // overload the UTF-8 of its text: both give the core library the same
+    // bytes. Texts go with their byte count, so they may hold zero bytes.
+    // The JSON laid out for reading, or empty.
+    QString jsonBeautify(const QString &jsonStr);
+    QString jsonBeautify(const char *data, qint64 dataLength);
+    // beautifiedStr is cleared and receives the laid-out JSON; the result
+    // says whether the core library could read it.
+    bool jsonBeautify(const QString &jsonStr, QString &beautifiedStr);
+    bool jsonBeautify(const char *data, qint64 dataLength, QString &beautifiedStr);
+    // The content of a string literal of the database system, and back.
+    QByteArray escapeStr(const QByteArray &str, libkorInterface::TCCConnType connType);
+    QString escapeStr(const QString &str, libkorInterface::TCCConnType connType);
+    QByteArray unescapeStr(const QByteArray &str, libkorInterface::TCCConnType connType);
+    QString unescapeStr(const QString &str, libkorInterface::TCCConnType connType);
+    // The text's bytes as a byte-array literal; connSession may be nil.
+    QByteArray escapeBytea(const QByteArray &str, void *connSession, libkorInterface::TCCConnType connType);
+    QString escapeBytea(const QString &str, void *connSession, libkorInterface::TCCConnType connType);
+    // An identifier quoted always, quoted only where the system needs it
+    // (for the system and version of a holder: a connection, database or
+    // schema), and without its quotes.
+    QByteArray formatIdentifier(const QByteArray &identifier, libkorInterface::TCCConnType connType,
+                                qint32 serverVersion);
+    QString formatIdentifier(const QString &identifier, libkorInterface::TCCConnType connType, qint32 serverVersion);
+    QByteArray smartFormatIdentifier(const QByteArray &identifier, libkorInterface::TCCConnType connType,
+                                     qint32 serverVersion);
+    QString smartFormatIdentifier(const QString &identifier, libkorInterface::TCCConnType connType,
+                                  qint32 serverVersion);
+    QByteArray smartFormatIdentifierWithHolder(const QByteArray &identifier, void *hCMHolder);
+    QString smartFormatIdentifierWithHolder(const QString &identifier, void *hCMHolder);
+    QByteArray unformatIdentifier(const QByteArray &identifier, libkorInterface::TCCConnType connType,
+                                  qint32 serverVersion);
+    QString unformatIdentifier(const QString &identifier, libkorInterface::TCCConnType connType, qint32 serverVersion);
+    // The core library's encryption of the text (up to a zero byte), for the
+    // in-house libraries that take encrypted settings; empty when it has no
+    // cipher.
+    QByteArray encryptStr(const QByteArray &plainStr);
+    QString encryptStr(const QString &plainStr);
 
     // ---- Access scopes and core-library variants (CCZelmora_Variants.cpp)
+    // Scopes around reading or changing a core-library object that other
+    // threads may use. Every begin is paired with one endAccess of its
+    // accessor, also when the work in between fails; what each kind of scope
+    // excludes is the core library's rule.
+    void *beginUnsafeAccess(void *hCMBase);
+    void *beginReadAccess(void *hCMBase);
+    void *beginReadWriteAccess(void *hCMBase);
+    void endAccess(void *hAccessor);
+
+    // Variants: core-library values (text, Boolean, integers, floating-point
+    // numbers, weak pointers, maps from text keys, lists). Handles are the
+    // core library's, released with variantDelete, variantMapDelete and
+    // variantListDelete; storing one in a map or list, or giving it to
+    // variantSetValue, hands it to the core library. Indexes and sizes are
+    // 0-based 64-bit integers.
+    void *variantCreateString(const QString &value);
+    // value's own bytes, taken as UTF-8.
+    void *variantCreateAnsiString(const QByteArray &value);
+    void *variantCreateBool(bool value);
+    void *variantCreateInt(qint32 value);
+    void *variantCreateInt64(qint64 value);
+    void *variantCreateFloat(float value);
+    void *variantCreateDouble(double value);
+    // Carried, never owned.
+    void *variantCreateWeakPointer(void *value);
+    void *variantCreateMap(void *value);
+    void *variantCreateList(void *value);
+    // vRef takes the value of vRefNewValue.
+    void variantSetValue(void *vRef, void *vRefNewValue);
+    void variantDelete(void *vRef);
+    // The whole text, zero bytes included.
+    QString variantAsString(void *vRef);
+    QByteArray variantAsAnsiString(void *vRef);
+    qint32 variantAsInt(void *vRef);
+    bool variantAsBool(void *vRef);
+    qint64 variantAsInt64(void *vRef);
+    float variantAsFloat(void *vRef);
+    double variantAsDouble(void *vRef);
+    void *variantAsWeakPointer(void *vRef);
+    void *variantAsMap(void *vRef);
+    void *variantAsList(void *vRef);
+    void *variantMapCreate();
+    void variantMapDelete(void *map);
+    void variantMapSet(void *map, const QString &key, void *value);
+    // nil for a missing key.
+    void *variantMapGet(void *map, const QString &key);
+    qint64 variantMapSize(void *map);
+    QString variantMapKey(void *map, qint64 index);
+    // The value under key, read as the named type; a missing key gives an
+    // empty text, 0, false or nil.
+    QString variantMapGetString(void *map, const QString &key);
+    qint32 variantMapGetInt(void *map, const QString &key);
+    qint64 variantMapGetInt64(void *map, const QString &key);
+    bool variantMapGetBool(void *map, const QString &key);
+    double variantMapGetDouble(void *map, const QString &key);
+    void *variantMapGetWeakPointer(void *map, const QString &key);
+    void *variantMapGetMap(void *map, const QString &key);
+    void *variantMapGetList(void *map, const QString &key);
+    // Changes the variant under key in place; a missing key is added.
+    void variantMapSetString(void *map, const QString &key, const QString &value);
+    // Changes the variant under key in place; a missing key stays missing.
+    void variantMapSetInt64(void *map, const QString &key, qint64 value);
+    void *variantListCreate();
+    void variantListDelete(void *list);
+    // Inserts value before index.
+    void variantListAdd(void *list, void *value, qint64 index);
+    // Replaces the item at index.
+    void variantListSet(void *list, void *value, qint64 index);
+    void *variantListGet(void *list, qint64 index);
+    qint64 variantListSize(void *list);
+    // The map of the item at index; nil when the item is nil.
+    void *variantListGetMap(void *list, qint64 index);
 
     // ---- Connections, catalogs and schemas; object operations (CCZelmora_Connections.cpp)
 
@@ -136,6 +290,31 @@ public:
     bool needToRedirectURI(QString &URI);
 
     // ---- Statement parser (CCZelmora_Parser.cpp)
+
+    // ---- Options object (CCZelmora_Options.cpp)
+    // Numbered properties of the options object and of its AI assistant
+    // configurations (hCMObject is one of those). A setter answers false and
+    // changes nothing when the object has no property of that number and
+    // type; a getter then answers empty, false or 0.
+    bool optionsSetStringProperty(void *hCMObject, qint32 propIndex, const QString &value);
+    bool optionsSetBoolProperty(void *hCMObject, qint32 propIndex, bool value);
+    bool optionsSetIntProperty(void *hCMObject, qint32 propIndex, qint32 value);
+    bool optionsSetUIntProperty(void *hCMObject, qint32 propIndex, quint32 value);
+    bool optionsSetInt64Property(void *hCMObject, qint32 propIndex, qint64 value);
+    bool optionsSetDoubleProperty(void *hCMObject, qint32 propIndex, double value);
+    QString optionsGetStringProperty(void *hCMObject, qint32 propIndex);
+    bool optionsGetBoolProperty(void *hCMObject, qint32 propIndex);
+    qint32 optionsGetIntProperty(void *hCMObject, qint32 propIndex);
+    quint32 optionsGetUIntProperty(void *hCMObject, qint32 propIndex);
+    qint64 optionsGetInt64Property(void *hCMObject, qint32 propIndex);
+    double optionsGetDoubleProperty(void *hCMObject, qint32 propIndex);
+    // The objects of a list property: their count and the one at an index.
+    qint32 optionsGetListCount(void *hCMObject, qint32 propIndex);
+    void *optionsGetListItem(void *hCMObject, qint32 propIndex, qint32 index);
+    // A new AI configuration at the end of the options object's list.
+    void *optionsAddAIAssistantConfig(void *hCMOptions);
+    // Every AI configuration leaves the list; their handles die.
+    void optionsRemoveAllAIAssistantConfigs(void *hCMOptions);
 
     // ---- Shared by the families
     // The command text of a parameter list: items joined by one blank, an
