@@ -1,6 +1,8 @@
 // The routines that libkor calls back into the program, in the order in which
-// `registerCallbacks` takes them. Texts are zero-terminated UTF-8; an answer
-// buffer is supplied by the library and must be large enough for the answer.
+// `registerCallbacks` takes them. Texts are zero-terminated UTF-8. An answer
+// buffer is supplied by the library together with its capacity in bytes; the
+// program never writes past it and cuts a longer answer on a character
+// boundary, closing zero included.
 #pragma once
 
 #include "ZAbi.h"
@@ -20,10 +22,11 @@ using KorPopAskConnPasswordDialogFn = ZBool (*)(void *generalInfo, void *passwor
 using KorPopURLDialogFn = void (*)(void *ignored, const char *title, const char *message,
                                    const char *linkCaption, const char *linkAddress);
 using KorMainThreadBlockFn = void (*)(void *block);
-using KorTextToBufferFn = void (*)(const char *text, char *buffer);
+using KorTextToBufferFn = void (*)(const char *text, char *buffer, std::int32_t capacity);
 using KorAnswerZeroFn = std::int32_t (*)();
-using KorBufferFn = void (*)(char *buffer);
-using KorDateTimeFormatsFn = void (*)(char *dateBuffer, char *timeBuffer);
+using KorBufferFn = void (*)(char *buffer, std::int32_t capacity);
+using KorDateTimeFormatsFn = void (*)(char *dateBuffer, std::int32_t dateCapacity, char *timeBuffer,
+                                     std::int32_t timeCapacity);
 
 } // extern "C"
 

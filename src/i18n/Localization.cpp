@@ -1,73 +1,50 @@
 #include "Localization.h"
 
-#include <QHash>
-#include <QStringList>
+#include <QStringView>
 
-#include <atomic>
+// The entries are defined before the table, so that the table is released
+// first when the program ends.
+namespace Localization {
+#define UI_TEXT(id, english) QString id = QStringLiteral(english);
+#define UI_TEXT_KEYED(id, english, key) QString id = QStringLiteral(english);
+#define UI_TEXT_UNREGISTERED(id, english) QString id = QStringLiteral(english);
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
+} // namespace Localization
 
 namespace {
 
-// Ordered by language number, 1 first.
-const char *const languageCodes[LanguageCount] = {
-    "EN", "CT", "CS", "JP", "KR", "DE", "FR", "ES", "PT", "PL", "RU", "ID", "TH",
+struct Registration {
+    const char16_t *key;
+    const QString *entry;
 };
 
-QHash<QString, QString> translations;
-std::atomic<bool> translationsBuilt{false};
+// The registered entries in catalogue order. The key of a plain entry is its
+// English text as written in the catalogue, not the entry's current value.
+const Registration Registrations[] = {
+#define UI_TEXT(id, english) {u"" english, &Localization::id},
+#define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id},
+#define UI_TEXT_UNREGISTERED(id, english)
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
+};
+
+TTranslationTable translationTable;
 
 } // namespace
 
-namespace Localization {
-QString JustNow = QStringLiteral("Just now");
-QString OneMinuteAgo = QStringLiteral("1 minute ago");
-QString MinutesAgo = QStringLiteral("{minutes} minutes ago");
-QString TodayTime = QStringLiteral("Today {time}");
-QString Yes = QStringLiteral("Yes");
-QString No = QStringLiteral("No");
-QString Enabled = QStringLiteral("Enabled");
-QString Disabled = QStringLiteral("Disabled");
-QString CopyToClipboard = QStringLiteral("Copy to Clipboard");
-QString Copied = QStringLiteral("Copied");
-QString WorkspaceConnections = QStringLiteral("Workspace Connections");
-QString MyConnections = QStringLiteral("My Connections");
-} // namespace Localization
-
-TLanguageID DefaultLanguageID() { return 1; }
-
-void LanguageIDToCode(TLanguageID language, QString &code)
+void RegisterUITexts(TTranslationTable &table)
 {
-    if (language >= 1 && language <= LanguageCount)
-        code = QString::fromLatin1(languageCodes[language - 1]);
+    for (const Registration &registration : Registrations)
+        table.add(QStringView(registration.key).toString(), *registration.entry);
 }
 
-QString LanguageIDToCode(TLanguageID language)
-{
-    QString code;
-    LanguageIDToCode(language, code);
-    return code;
-}
+const TTranslationTable &TranslationTable() { return translationTable; }
 
-TLanguageID LanguageCodeToID(const QString &code)
-{
-    for (TLanguageID id = 1; id <= LanguageCount; ++id)
-        if (code == QLatin1String(languageCodes[id - 1]))
-            return id;
-    return DefaultLanguageID();
-}
+void BuildTranslationTable() { RegisterUITexts(translationTable); }
 
-bool IsSupportedLanguage(TLanguageID language) { return language == 1; }
-
-void BuildTranslationTable()
-{
-    // English is the only language of this build: the texts are their own
-    // translation, so the dictionary stays empty.
-    translations.clear();
-    translationsBuilt.store(true, std::memory_order_release);
-}
-
-QString TranslateText(const QString &text)
-{
-    if (!translationsBuilt.load(std::memory_order_acquire))
-        return text;
-    return translations.value(text, text);
-}
+QString TranslateText(const QString &text) { return translationTable.translate(text); }

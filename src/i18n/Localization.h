@@ -1,45 +1,46 @@
-// The user-interface language and the translation of visible texts.
+// The unit behind every visible text: the user-interface languages (see
+// Languages.h) and the catalogue of user-interface texts, with the table
+// through which the core library has its own English texts translated.
+//
+// Every entry of the catalogue is a program-wide QString in the namespace
+// Localization (Localization::rsYes, ...) that holds its English text from
+// static initialisation on; windows and routines read the entry when they
+// show a text instead of spelling it. Nothing writes an entry once the
+// program has started, so any thread may read them. The entries are
+// dynamically initialised: do not read them from another file's static
+// initialiser.
 #pragma once
 
+#include "Languages.h"
+#include "TranslationTable.h"
+
 #include <QString>
-#include <QtGlobal>
 
-// The user-interface language number; 1 is English, the numbers run to 13.
-using TLanguageID = quint8;
-
-constexpr TLanguageID LanguageCount = 13;
-
-// The build's default language, 1 (English).
-TLanguageID DefaultLanguageID();
-// The two-letter code of a language ("EN" for 1); a number outside 1 to 13
-// leaves code as the caller passed it.
-void LanguageIDToCode(TLanguageID language, QString &code);
-QString LanguageIDToCode(TLanguageID language);
-// The language of a two-letter code; the default language for an unknown one.
-TLanguageID LanguageCodeToID(const QString &code);
-// Whether this build offers the language: English only.
-bool IsSupportedLanguage(TLanguageID language);
-
-// Fills the dictionary from English texts to the current language. Called
-// once, before any window exists; TranslateText is valid only afterwards.
-void BuildTranslationTable();
-// The current language's text for an English text, or the text itself.
-// Any thread; the dictionary is only read once it is filled.
-QString TranslateText(const QString &text);
-
-// The visible texts the shared routines read at the moment of use, in the
-// current language.
 namespace Localization {
-extern QString JustNow;          // "Just now"
-extern QString OneMinuteAgo;     // "1 minute ago"
-extern QString MinutesAgo;       // "{minutes} minutes ago"
-extern QString TodayTime;        // "Today {time}"
-extern QString Yes;
-extern QString No;
-extern QString Enabled;
-extern QString Disabled;
-extern QString CopyToClipboard;  // "Copy to Clipboard"
-extern QString Copied;
-extern QString WorkspaceConnections;
-extern QString MyConnections;
+#define UI_TEXT(id, english) extern QString id;
+#define UI_TEXT_KEYED(id, english, key) extern QString id;
+#define UI_TEXT_UNREGISTERED(id, english) extern QString id;
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 } // namespace Localization
+
+// Adds every registered entry to `table`, in catalogue order, each under its
+// key with the entry's current value. A key already in the table raises
+// DuplicateKeyError and the registration stops there.
+void RegisterUITexts(TTranslationTable &table);
+
+// The unit's translation table: empty until BuildTranslationTable fills it,
+// read-only afterwards.
+const TTranslationTable &TranslationTable();
+
+// Fills the translation table from the catalogue. Called once by the main
+// program block after its start-up checks and before any thread starts; a
+// second call meets the keys of the first and raises DuplicateKeyError.
+void BuildTranslationTable();
+
+// The value stored under exactly `text`, or `text` itself: every text before
+// BuildTranslationTable, and afterwards any text that is not a key. Called
+// from any thread by the core library's translate callback; never fails.
+QString TranslateText(const QString &text);

@@ -1,0 +1,40 @@
+// The routines the program handed over with registerCallbacks, for the rest
+// of libkor to call back into it.
+#pragma once
+
+#include "KorCallbacks.h"
+
+namespace korlib {
+
+// The 21 slots, in registerCallbacks order; nil where the program gave none.
+struct CallbackTable {
+    KorPopMessageFn popMessage = nullptr;
+    KorPopErrorFn popError = nullptr;
+    KorPopCrashErrorFn popCrashError = nullptr;
+    KorPopWarningDialogFn popWarningDialog = nullptr;
+    KorPopAskConnPasswordDialogFn popAskConnPasswordDialog = nullptr;
+    KorPopURLDialogFn popURLDialog = nullptr;
+    KorMainThreadBlockFn queueInMainThread = nullptr;
+    KorMainThreadBlockFn runInMainThreadBlocking = nullptr;
+    KorTextToBufferFn encryptStr = nullptr;
+    KorTextToBufferFn decryptStr = nullptr;
+    void *slot11 = nullptr;
+    KorTextToBufferFn translateText = nullptr;
+    KorAnswerZeroFn slot13 = nullptr;
+    void *slot14 = nullptr;
+    void *slot15 = nullptr;
+    void *slot16 = nullptr;
+    void *slot17 = nullptr;
+    KorBufferFn obtainProductVersion = nullptr;
+    KorAnswerZeroFn slot19 = nullptr;
+    void *slot20 = nullptr;
+    KorDateTimeFormatsFn obtainDateTimeFormats = nullptr;
+};
+
+// A copy of the table registered last (all nil before the first
+// registration). Any thread may ask at any time.
+CallbackTable registeredCallbacks();
+// Replaces the table; a later registration replaces an earlier one whole.
+void registerCallbackTable(const CallbackTable &table);
+
+} // namespace korlib

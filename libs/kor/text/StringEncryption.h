@@ -1,0 +1,17 @@
+// The library's string encryption. The cipher is the program's: the routine
+// it registered for encrypting texts does the work, so that what the library
+// encrypts, the program and the other in-house libraries can decrypt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korlib {
+
+// The registered cipher's text for plain (its bytes up to the first zero
+// byte); nullopt when the program registered no encryption routine, or when
+// the answer would not fit a buffer the routine can be given.
+std::optional<std::string> encryptString(std::string_view plain);
+
+} // namespace korlib

@@ -1,0 +1,192 @@
+#include "Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// The catalogue rows, read from the catalogue itself.
+struct CatalogueRow {
+    const char *id;
+    const QString *entry;
+    const char16_t *english;
+    const char16_t *key; // nullptr: not registered
+};
+
+const CatalogueRow Catalogue[] = {
+#define UI_TEXT(id, english) {#id, &Localization::id, u"" english, u"" english},
+#define UI_TEXT_KEYED(id, english, key) {#id, &Localization::id, u"" english, u"" key},
+#define UI_TEXT_UNREGISTERED(id, english) {#id, &Localization::id, u"" english, nullptr},
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
+};
+
+QString text(const char16_t *s) { return QString::fromUtf16(s); }
+
+qsizetype registeredCount()
+{
+    qsizetype n = 0;
+    for (const CatalogueRow &row : Catalogue)
+        n += row.key != nullptr;
+    return n;
+}
+
+TEST(Catalogue, EntriesStartAsTheirEnglishTextAndKeysFollowTheRegistrationRule)
+{
+    int keyedOtherwise = 0;
+    for (const CatalogueRow &row : Catalogue) {
+        SCOPED_TRACE(row.id);
+        const QString english = text(row.english);
+        EXPECT_EQ(*row.entry, english);
+        // line breaks are CR LF, never a lone LF or CR
+        EXPECT_EQ(english.count(u'\n'), english.count(QStringLiteral("\r\n")));
+        EXPECT_EQ(english.count(u'\r'), english.count(QStringLiteral("\r\n")));
+        if (!row.key)
+            continue;
+        const QString key = text(row.key);
+        EXPECT_FALSE(key.contains(u'\n') || key.contains(u'\r'));
+        if (key != english)
+            ++keyedOtherwise;
+    }
+    // Identifiers, the backslash-n spellings and the one trailing blank.
+    EXPECT_EQ(keyedOtherwise, 17);
+}
+
+TEST(Catalogue, SomeTextsAreKeptExactly)
+{
+    EXPECT_EQ(Localization::rsCloseAndEdit, QStringLiteral("Close && Edit"));
+    EXPECT_EQ(Localization::rsFailedToLocateServer, QStringLiteral("Failed to locate server \"%s\"."));
+    EXPECT_EQ(Localization::rsAIAssistantWelcome,
+              QStringLiteral("Welcome to AI Assistant!\r\nClick New Chat above to start asking your question."));
+    // The same English text in separate entries.
+    EXPECT_EQ(Localization::rsTimeLast, QStringLiteral("Last"));
+    EXPECT_EQ(Localization::rsLastOrdinal, QStringLiteral("Last"));
+    EXPECT_EQ(Localization::rsLast, QStringLiteral("Last"));
+    EXPECT_NE(&Localization::rsTimeLast, &Localization::rsLastOrdinal);
+}
+
+TEST(TranslationTable, AddingAKeyTwiceIsRejectedNotOverwritten)
+{
+    TTranslationTable table;
+    table.add(QStringLiteral("Abort"), QStringLiteral("first"));
+    EXPECT_THROW(table.add(QStringLiteral("Abort"), QStringLiteral("second")), DuplicateKeyError);
+    EXPECT_EQ(table.count(), 1);
+    EXPECT_EQ(table.translate(QStringLiteral("Abort")), QStringLiteral("first"));
+    // keys differing in case or blanks are other keys
+    table.add(QStringLiteral("abort"), QStringLiteral("lower"));
+    table.add(QStringLiteral("Abort "), QStringLiteral("blank"));
+    EXPECT_EQ(table.count(), 3);
+}
+
+TEST(TranslationTable, RegistrationAddsEveryRegisteredEntryOnce)
+{
+    TTranslationTable table;
+    RegisterUITexts(table);
+    EXPECT_EQ(table.count(), registeredCount());
+    for (const CatalogueRow &row : Catalogue) {
+        if (!row.key)
+            continue;
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(table.translate(text(row.key)), text(row.english));
+    }
+
+    // A second registration meets the first key and stops there.
+    EXPECT_THROW(RegisterUITexts(table), DuplicateKeyError);
+    EXPECT_EQ(table.count(), registeredCount());
+}
+
+// Changes an entry for one test and puts its English text back.
+class ChangedEntry : public ::testing::Test {
+protected:
+    void TearDown() override { Localization::rsAbort = QStringLiteral("Abort"); }
+};
+
+TEST_F(ChangedEntry, RegistrationTakesTheEntrysValueAtThatMoment)
+{
+    Localization::rsAbort = QStringLiteral("Abbrechen");
+    TTranslationTable table;
+    RegisterUITexts(table);
+    Localization::rsAbort = QStringLiteral("Interrompre");
+
+    // keyed by the English text, valued by the entry as it was when registered
+    EXPECT_EQ(table.translate(QStringLiteral("Abort")), QStringLiteral("Abbrechen"));
+    EXPECT_FALSE(table.contains(QStringLiteral("Abbrechen")));
+}
+
+struct TranslateCase {
+    const char *what;
+    QString text;
+    QString expected;
+};
+
+class TranslateTextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static std::once_flag built;
+        std::call_once(built, BuildTranslationTable);
+    }
+};
+
+TEST_F(TranslateTextTest, GivesTheRegisteredValueOrTheTextItself)
+{
+    const QString attachedSchemas = QStringLiteral("Error: Fail to change attached schemas\\nReason: %s");
+    const QString serverKey = QStringLiteral(
+        "The server key has changed. Either you are under attack or the administrator changed the key.\\n"
+        "New server key hash: %s\\nAre you sure to trust the server and continue connecting?");
+    const TranslateCase cases[] = {
+        {"plain key", QStringLiteral("Abort"), QStringLiteral("Abort")},
+        {"time word", QStringLiteral("rsTimeLast"), QStringLiteral("Last")},
+        {"ordinal", QStringLiteral("rsLastOrdinal"), QStringLiteral("Last")},
+        {"twin of identifier keys", QStringLiteral("Last"), QStringLiteral("Last")},
+        {"identifier", QStringLiteral("rsNext"), QStringLiteral("Next")},
+        {"identifier", QStringLiteral("rsVerbGroup"), QStringLiteral("Group")},
+        {"identifier", QStringLiteral("rsDataGenTitle"), QStringLiteral("Title")},
+        {"trailing blank in the key", QStringLiteral("Failed to parse sql: "), QStringLiteral("Failed to parse sql:")},
+        {"text without the key's blank", QStringLiteral("Failed to parse sql:"), QStringLiteral("Failed to parse sql:")},
+        {"backslash-n key", attachedSchemas, QStringLiteral("Error: Fail to change attached schemas\r\nReason: %s")},
+        {"two backslash-n", serverKey, QString(serverKey).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"))},
+        {"CR LF is not a key", QStringLiteral("Error: Fail to change attached schemas\r\nReason: %s"),
+         QStringLiteral("Error: Fail to change attached schemas\r\nReason: %s")},
+        {"LF is not a key", QStringLiteral("Error: Fail to change attached schemas\nReason: %s"),
+         QStringLiteral("Error: Fail to change attached schemas\nReason: %s")},
+        {"unregistered entry", Localization::rsAIAssistantWelcome, Localization::rsAIAssistantWelcome},
+        {"case differs", QStringLiteral("abort"), QStringLiteral("abort")},
+        {"identifier case differs", QStringLiteral("rstimelast"), QStringLiteral("rstimelast")},
+        {"extra blank", QStringLiteral("Abort "), QStringLiteral("Abort ")},
+        {"unknown text", QStringLiteral("Not a catalogue text"), QStringLiteral("Not a catalogue text")},
+        {"empty", QString(), QString()},
+    };
+    for (const TranslateCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TranslateText(c.text), c.expected);
+    }
+}
+
+TEST_F(TranslateTextTest, TableHoldsEveryRegisteredEntry)
+{
+    EXPECT_EQ(TranslationTable().count(), registeredCount());
+}
+
+// Runs in a fresh copy of this program, where nothing has built the table.
+TEST(TranslateTextBeforeBuild, GivesEveryTextBackUntilTheTableIsBuilt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool unchanged = TranslateText(QStringLiteral("rsTimeLast")) == QStringLiteral("rsTimeLast") &&
+                                   TranslateText(QStringLiteral("Failed to parse sql: ")) ==
+                                       QStringLiteral("Failed to parse sql: ") &&
+                                   TranslationTable().count() == 0;
+            BuildTranslationTable();
+            const bool translated = TranslateText(QStringLiteral("rsTimeLast")) == QStringLiteral("Last");
+            std::exit(unchanged && translated ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
