@@ -1,5 +1,6 @@
 // The program file: the units start in order, the program block runs, and
 // the units end in reverse order.
+#include "CoreCallbacksRegistration.h"
 #include "ZelmoraInitialization.h"
 #include "ZelmoraProgram.h"
 #include "cURL.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     try {
         InitializeCurlUnit();
         StartUpApplication();
+        RegisterCoreCallbacks();
         exitCode = ApplicationMain();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "Unhandled error: %s\n", error.what());

@@ -13,16 +13,19 @@ enum MeruRequest : std::int32_t {
     // argument: the parent window. Answers a printer control made for it, or
     // nil when the program has none to offer.
     MeruRequestCreatePrinterControl = 1,
-    // argument: an English text (UTF-8); answer: the library's buffer, large
-    // enough for the longest translation. Writes the text in the
-    // user-interface language, zero-terminated, and answers 1; answers 0 and
-    // writes nothing when the text or the buffer is nil.
+    // argument: an English text (UTF-8); answer: the library's buffer of
+    // capacity bytes. Writes the text in the user-interface language,
+    // zero-terminated, at most capacity bytes in all (a longer text is cut on
+    // a UTF-8 character boundary), and answers 1; answers 0 and writes
+    // nothing when the text or the buffer is nil or capacity is below 1.
     MeruRequestLocalize = 2,
 };
 
 extern "C" {
 
-// Any thread may call it. An unknown request answers 0.
-using MeruRequestFn = std::intptr_t (*)(std::int32_t request, void *argument, char *answer);
+// Any thread may call it. An unknown request answers 0. capacity is the size
+// in bytes of answer, where the request has one.
+using MeruRequestFn = std::intptr_t (*)(std::int32_t request, void *argument, char *answer,
+                                        std::int32_t capacity);
 
 } // extern "C"

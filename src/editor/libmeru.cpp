@@ -1,11 +1,10 @@
 #include "libmeru.h"
 
+#include "CCCallback.h"
 #include "RuntimeLibrary.h"
 
 #include <QCoreApplication>
 #include <QThread>
-
-#include <cstring>
 
 namespace meru {
 
@@ -73,7 +72,7 @@ void RegisterLibmeruCallback()
     meru::meruRegisterCallback(&MeruCallbackAnswerRequest);
 }
 
-std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer)
+std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer, std::int32_t capacity)
 {
     switch (request) {
     case MeruRequestIsMainThread:
@@ -82,12 +81,12 @@ std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, ch
         return 0;
     case MeruRequestLocalize: {
         const char *text = static_cast<const char *>(argument);
-        if (!text || !answer)
+        if (!text || !answer || capacity < 1)
             return 0;
         if (LibmeruLocalizeHookFn hook = LibmeruLocalizeHook)
-            hook(text, answer);
+            hook(text, answer, capacity);
         else
-            std::memmove(answer, text, std::strlen(text) + 1);
+            CCCallbackWriteAnswer(answer, capacity, QByteArray(text));
         return 1;
     }
     default:

@@ -41,9 +41,10 @@ void RegisterLibmeruCallback();
 // control, of which the program has none yet (nil); the localisation of a
 // text through LibmeruLocalizeHook, or the text unchanged while no hook is
 // set.
-std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer);
+std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer, std::int32_t capacity);
 
-// Translates an English user-interface text (UTF-8) into the answer buffer,
-// zero-terminated. Nil until the core-library callback table sets it.
-using LibmeruLocalizeHookFn = void (*)(const char *text, char *answer);
+// Translates an English user-interface text (UTF-8) into the answer buffer of
+// capacity bytes, zero-terminated and cut on a character boundary to fit.
+// Nil until the core-library callback table sets it.
+using LibmeruLocalizeHookFn = void (*)(const char *text, char *answer, std::int32_t capacity);
 extern LibmeruLocalizeHookFn LibmeruLocalizeHook;

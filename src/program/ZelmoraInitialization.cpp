@@ -137,6 +137,7 @@ void StartUpApplication()
     LoadLibpatchy();
 
     ThreadCenter = new TZelmoraThreadCenter;
+    ThreadCenter->SetThreadPriority(ZelmoraOptions.PPriority);
     NotificationCenter = new TCONotificationCenter(CoreContextHandle);
 
     StatSetupProperties(StatSettingsFromOptions());

@@ -212,39 +212,39 @@ TEST_F(SideLibraryTest, ErrorTextOnTheMainThreadIsShownAtOnce)
     EXPECT_EQ(calls.load(), 1);
 }
 
-void shoutingHook(const char *text, char *answer)
+void shoutingHook(const char *text, char *answer, std::int32_t capacity)
 {
-    const QByteArray upper = QByteArray(text).toUpper();
+    const QByteArray upper = QByteArray(text).toUpper().left(capacity - 1);
     std::memcpy(answer, upper.constData(), upper.size() + 1);
 }
 
 TEST_F(SideLibraryTest, DiagramRequestsAreAnswered)
 {
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr), 1);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr, 0), 1);
     std::intptr_t fromWorker = -1;
     QThread *worker = QThread::create(
-        [&] { fromWorker = MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr); });
+        [&] { fromWorker = MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr, 0); });
     worker->start();
     ASSERT_TRUE(worker->wait(5000));
     delete worker;
     EXPECT_EQ(fromWorker, 0);
 
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestCreatePrinterControl, nullptr, nullptr), 0);
-    EXPECT_EQ(MeruCallbackAnswerRequest(99, nullptr, nullptr), 0);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestCreatePrinterControl, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(MeruCallbackAnswerRequest(99, nullptr, nullptr, 0), 0);
 
     char answer[64];
     char text[] = "Print preview";
     std::memset(answer, 'x', sizeof answer);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer), 1);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, sizeof answer), 1);
     EXPECT_STREQ(answer, "Print preview") << "no hook: the text itself";
 
     LibmeruLocalizeHook = &shoutingHook;
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer), 1);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, sizeof answer), 1);
     EXPECT_STREQ(answer, "PRINT PREVIEW");
 
     std::memset(answer, 'x', sizeof answer);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, nullptr, answer), 0);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, nullptr), 0);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, nullptr, answer, sizeof answer), 0);
+    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, nullptr, sizeof answer), 0);
     EXPECT_EQ(answer[0], 'x');
 }
 

@@ -3,6 +3,7 @@
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "notify/NotificationHub.h"
+#include "options/OptionsObject.h"
 
 #include <mutex>
 #include <unordered_set>
@@ -51,6 +52,7 @@ void Context::destroy(Context *context)
     // Its notification centres go with it, so that no post reaches a
     // program that already let the context go.
     NotificationHub::destroyAllOf(context);
+    OptionsObject::destroyAllOf(context);
     delete context;
 }
 

@@ -1,0 +1,444 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace zplatform {
+
+namespace {
+
+// One lock for the whole store: a change is a read-modify-write of one file,
+// and no two of them may interleave within the process.
+QMutex &storeLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+// The file of a key's values. A key name never gives this folder name: every
+// "%" of a name is written as "%25", so "%v" cannot come from a name.
+const QString ValuesFileName = QStringLiteral("%values.json");
+
+struct StoredValue {
+    QString name;
+    SettingsValueType type = SettingsValueType::None;
+    quint32 dword = 0;
+    QString string;
+    QByteArray binary;
+};
+
+QStringList keyNames(const QString &keyPath) { return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
+
+// The folder name of a key name: "%", "/" and control characters become
+// "%" and two hexadecimal digits, and so do "." and ".." as a whole.
+QString encodeName(const QString &name)
+{
+    if (name == QLatin1String("."))
+        return QStringLiteral("%2E");
+    if (name == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
+    QString folder;
+    folder.reserve(name.size());
+    for (const QChar c : name) {
+        const ushort code = c.unicode();
+        if (code == '%' || code == '/' || code < 0x20 || code == 0x7F)
+            folder += QStringLiteral("%%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            folder += c;
+    }
+    return folder;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+QString decodeName(const QString &folder)
+{
+    QString name;
+    name.reserve(folder.size());
+    for (qsizetype i = 0; i < folder.size(); ++i) {
+        if (folder.at(i) == QLatin1Char('%') && i + 2 < folder.size() && isHexDigit(folder.at(i + 1)) &&
+            isHexDigit(folder.at(i + 2))) {
+            name += QChar(ushort(folder.mid(i + 1, 2).toUShort(nullptr, 16)));
+            i += 2;
+            continue;
+        }
+        name += folder.at(i);
+    }
+    return name;
+}
+
+// The folder of the key name under parent: the exact folder name first, else
+// a folder whose name equals it without regard to case; empty when none.
+QString findChild(const QString &parent, const QString &name)
+{
+    QDir dir(parent);
+    const QString exact = dir.filePath(encodeName(name));
+    if (QFileInfo(exact).isDir())
+        return exact;
+    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString &folder : folders) {
+        if (decodeName(folder).compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(folder);
+    }
+    return {};
+}
+
+// The folder of a key; empty when it is missing and create is false, or when
+// a folder could not be made.
+QString resolveKey(SettingsRoot root, const QString &keyPath, bool create)
+{
+    QString folder = SettingsStore::rootFolder(root);
+    if (!QFileInfo(folder).isDir()) {
+        if (!create || !QDir().mkpath(folder))
+            return {};
+    }
+    for (const QString &name : keyNames(keyPath)) {
+        QString child = findChild(folder, name);
+        if (child.isEmpty()) {
+            if (!create)
+                return {};
+            child = QDir(folder).filePath(encodeName(name));
+            if (!QDir().mkdir(child) && !QFileInfo(child).isDir())
+                return {};
+        }
+        folder = child;
+    }
+    return folder;
+}
+
+QString typeName(SettingsValueType type)
+{
+    switch (type) {
+    case SettingsValueType::DWord:
+        return QStringLiteral("dword");
+    case SettingsValueType::String:
+        return QStringLiteral("string");
+    case SettingsValueType::Binary:
+        return QStringLiteral("binary");
+    case SettingsValueType::None:
+        break;
+    }
+    return {};
+}
+
+// The values of a key in stored order. A missing file is a key without
+// values; so is a file that cannot be read, and entries that make no sense
+// are left out.
+QList<StoredValue> loadValues(const QString &folder)
+{
+    QList<StoredValue> values;
+    QFile file(QDir(folder).filePath(ValuesFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("values")).toArray();
+    for (const QJsonValue &entry : entries) {
+        const QJsonObject object = entry.toObject();
+        StoredValue value;
+        value.name = object.value(QLatin1String("name")).toString();
+        const QString type = object.value(QLatin1String("type")).toString();
+        const QJsonValue data = object.value(QLatin1String("data"));
+        if (type == typeName(SettingsValueType::DWord)) {
+            const double number = data.toDouble(-1);
+            if (number < 0 || number > 4294967295.0 || std::floor(number) != number)
+                continue;
+            value.type = SettingsValueType::DWord;
+            value.dword = quint32(number);
+        } else if (type == typeName(SettingsValueType::String)) {
+            if (!data.isString())
+                continue;
+            value.type = SettingsValueType::String;
+            value.string = data.toString();
+        } else if (type == typeName(SettingsValueType::Binary)) {
+            if (!data.isString())
+                continue;
+            auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1());
+            if (!decoded)
+                continue;
+            value.type = SettingsValueType::Binary;
+            value.binary = *decoded;
+        } else {
+            continue;
+        }
+        values.append(value);
+    }
+    return values;
+}
+
+// Replaces the key's values file as a whole; no file when there are no values.
+bool saveValues(const QString &folder, const QList<StoredValue> &values)
+{
+    const QString path = QDir(folder).filePath(ValuesFileName);
+    if (values.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    QJsonArray entries;
+    for (const StoredValue &value : values) {
+        QJsonObject object;
+        object.insert(QLatin1String("name"), value.name);
+        object.insert(QLatin1String("type"), typeName(value.type));
+        switch (value.type) {
+        case SettingsValueType::DWord:
+            object.insert(QLatin1String("data"), double(value.dword));
+            break;
+        case SettingsValueType::String:
+            object.insert(QLatin1String("data"), value.string);
+            break;
+        case SettingsValueType::Binary:
+            object.insert(QLatin1String("data"), QString::fromLatin1(value.binary.toBase64()));
+            break;
+        case SettingsValueType::None:
+            break;
+        }
+        entries.append(object);
+    }
+    QJsonObject document;
+    document.insert(QLatin1String("values"), entries);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+// The index of the value of that name (without regard to case), or -1.
+qsizetype indexOf(const QList<StoredValue> &values, const QString &name)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (values.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<StoredValue> readValue(bool open, const QString &folder, const QString &name)
+{
+    if (!open)
+        return std::nullopt;
+    QMutexLocker locker(&storeLock());
+    const QList<StoredValue> values = loadValues(folder);
+    const qsizetype index = indexOf(values, name);
+    if (index < 0)
+        return std::nullopt;
+    return values.at(index);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// SettingsStore
+// ---------------------------------------------------------------------------
+
+QString SettingsStore::rootFolder(SettingsRoot root)
+{
+    QString folder;
+    if (root == SettingsRoot::CurrentUser) {
+        folder = qEnvironmentVariable("ZELMORA_SETTINGS_DIR");
+        if (folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/Zelmora Plotforge/registry");
+    } else {
+        folder = qEnvironmentVariable("ZELMORA_MACHINE_SETTINGS_DIR");
+        if (folder.isEmpty())
+            folder = QStringLiteral("/etc/zelmora-plotforge/registry");
+    }
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
+bool SettingsStore::keyExists(SettingsRoot root, const QString &keyPath)
+{
+    QMutexLocker locker(&storeLock());
+    return !resolveKey(root, keyPath, false).isEmpty();
+}
+
+bool SettingsStore::createKey(SettingsRoot root, const QString &keyPath)
+{
+    if (root == SettingsRoot::LocalMachine)
+        return false;
+    QMutexLocker locker(&storeLock());
+    return !resolveKey(root, keyPath, true).isEmpty();
+}
+
+bool SettingsStore::deleteKey(SettingsRoot root, const QString &keyPath)
+{
+    if (root == SettingsRoot::LocalMachine || keyNames(keyPath).isEmpty())
+        return false;
+    QMutexLocker locker(&storeLock());
+    const QString folder = resolveKey(root, keyPath, false);
+    if (folder.isEmpty())
+        return false;
+    return QDir(folder).removeRecursively();
+}
+
+// ---------------------------------------------------------------------------
+// SettingsKey
+// ---------------------------------------------------------------------------
+
+bool SettingsKey::openReadOnly(SettingsRoot root, const QString &keyPath)
+{
+    close();
+    QMutexLocker locker(&storeLock());
+    m_folder = resolveKey(root, keyPath, false);
+    m_open = !m_folder.isEmpty();
+    m_readOnly = true;
+    return m_open;
+}
+
+bool SettingsKey::open(SettingsRoot root, const QString &keyPath, bool canCreate)
+{
+    close();
+    if (root == SettingsRoot::LocalMachine)
+        return false;
+    QMutexLocker locker(&storeLock());
+    m_folder = resolveKey(root, keyPath, canCreate);
+    m_open = !m_folder.isEmpty();
+    m_readOnly = !m_open;
+    return m_open;
+}
+
+void SettingsKey::close()
+{
+    m_open = false;
+    m_readOnly = true;
+    m_folder.clear();
+}
+
+bool SettingsKey::valueExists(const QString &name) const { return readValue(m_open, m_folder, name).has_value(); }
+
+SettingsValueType SettingsKey::valueType(const QString &name) const
+{
+    const auto value = readValue(m_open, m_folder, name);
+    return value ? value->type : SettingsValueType::None;
+}
+
+std::optional<quint32> SettingsKey::readDWord(const QString &name) const
+{
+    const auto value = readValue(m_open, m_folder, name);
+    if (!value || value->type != SettingsValueType::DWord)
+        return std::nullopt;
+    return value->dword;
+}
+
+std::optional<QString> SettingsKey::readString(const QString &name) const
+{
+    const auto value = readValue(m_open, m_folder, name);
+    if (!value || value->type != SettingsValueType::String)
+        return std::nullopt;
+    return value->string;
+}
+
+std::optional<QByteArray> SettingsKey::readBinary(const QString &name) const
+{
+    const auto value = readValue(m_open, m_folder, name);
+    if (!value || value->type != SettingsValueType::Binary)
+        return std::nullopt;
+    return value->binary;
+}
+
+QStringList SettingsKey::valueNames() const
+{
+    QStringList names;
+    if (!m_open)
+        return names;
+    QMutexLocker locker(&storeLock());
+    for (const StoredValue &value : loadValues(m_folder))
+        names.append(value.name);
+    return names;
+}
+
+QStringList SettingsKey::subKeyNames() const
+{
+    QStringList names;
+    if (!m_open)
+        return names;
+    QMutexLocker locker(&storeLock());
+    const QStringList folders =
+        QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QString &folder : folders)
+        names.append(decodeName(folder));
+    return names;
+}
+
+namespace {
+
+bool writeValue(bool writable, const QString &folder, StoredValue value)
+{
+    if (!writable)
+        return false;
+    QMutexLocker locker(&storeLock());
+    // A key deleted since it was opened stays deleted.
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QList<StoredValue> values = loadValues(folder);
+    const qsizetype index = indexOf(values, value.name);
+    if (index < 0) {
+        values.append(value);
+    } else {
+        value.name = values.at(index).name;
+        values[index] = value;
+    }
+    return saveValues(folder, values);
+}
+
+} // namespace
+
+bool SettingsKey::writeDWord(const QString &name, quint32 value)
+{
+    StoredValue stored;
+    stored.name = name;
+    stored.type = SettingsValueType::DWord;
+    stored.dword = value;
+    return writeValue(m_open && !m_readOnly, m_folder, stored);
+}
+
+bool SettingsKey::writeString(const QString &name, const QString &value)
+{
+    StoredValue stored;
+    stored.name = name;
+    stored.type = SettingsValueType::String;
+    stored.string = value;
+    return writeValue(m_open && !m_readOnly, m_folder, stored);
+}
+
+bool SettingsKey::writeBinary(const QString &name, const QByteArray &value)
+{
+    StoredValue stored;
+    stored.name = name;
+    stored.type = SettingsValueType::Binary;
+    stored.binary = value;
+    return writeValue(m_open && !m_readOnly, m_folder, stored);
+}
+
+bool SettingsKey::deleteValue(const QString &name)
+{
+    if (!m_open || m_readOnly)
+        return false;
+    QMutexLocker locker(&storeLock());
+    if (!QFileInfo(m_folder).isDir())
+        return false;
+    QList<StoredValue> values = loadValues(m_folder);
+    const qsizetype index = indexOf(values, name);
+    if (index < 0)
+        return false;
+    values.removeAt(index);
+    return saveValues(m_folder, values);
+}
+
+} // namespace zplatform

@@ -1,0 +1,52 @@
+// The windows that the services below the window folders need to show: the
+// core library's callback table and the password prompt live beneath the
+// dialogs they open, so the program hands the dialogs down once at start-up.
+// Every modal dialog of these services runs through ExecModalDialog, so that
+// tests can answer it in place of a user.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
+// System icon numbers the message dialogs take.
+inline constexpr int IconInformation = 32516;
+inline constexpr int IconWarning = 32515;
+inline constexpr int IconError = 32513;
+
+// Main thread only, each of them. A nil member shows nothing (and answers 0
+// or false).
+struct TDialogServices {
+    // A modal box with one OK button; icon is one of the numbers above.
+    void (*ShowMessageWithIcon)(const QString &text, int icon) = nullptr;
+    // ShowMessageWithIcon with the error icon.
+    void (*ShowErrorMessage)(const QString &text) = nullptr;
+    // Two answer buttons; the first answers 6, the second 7.
+    int (*ShowDialogWithButtons)(const QString &title, const QString &message, const QString &firstCaption,
+                                 const QString &secondCaption, bool cancelFlag, bool defaultFlag,
+                                 int icon) = nullptr;
+    // A text and a link label that opens linkAddress.
+    void (*ShowMessageWithLink)(const QString &title, const QString &message, const QString &linkCaption,
+                                const QString &linkAddress, int icon) = nullptr;
+    // The crash-report dialog for a report text.
+    void (*ShowCrashErrorDialog)(const QString &report) = nullptr;
+    // Creates the password dialog over the core library's two handles, shows
+    // it modally in the centre of the screen and frees it; true when the user
+    // confirmed.
+    bool (*RunAskPasswordDialog)(void *generalInfo, void *passwordInfos) = nullptr;
+};
+
+// Main thread. Replaces the whole set.
+void SetDialogServices(const TDialogServices &services);
+// Main thread. The set handed down last (all nil before).
+const TDialogServices &DialogServices();
+
+// Shows dialog modally and answers its result (QDialog::exec()), or, while a
+// hook is set, hands the dialog to the hook in place of exec() and answers
+// what the hook answers. Main thread only.
+using ModalDialogHook = std::function<int(QDialog &dialog)>;
+int ExecModalDialog(QDialog &dialog);
+// Sets the hook (tests); an empty hook restores exec(). Returns the old one.
+ModalDialogHook SetModalDialogHook(ModalDialogHook hook);

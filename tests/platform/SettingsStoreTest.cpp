@@ -1,0 +1,236 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using namespace zplatform;
+
+namespace {
+
+const QString MainKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
+
+// Both roots in throw-away folders; the machine root is filled by pointing
+// the user root at it for a moment, since the program never writes there.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_user.isValid() && m_machine.isValid());
+        m_oldUser = qgetenv("ZELMORA_SETTINGS_DIR");
+        m_oldMachine = qgetenv("ZELMORA_MACHINE_SETTINGS_DIR");
+        m_userRoot = m_user.filePath(QStringLiteral("registry"));
+        qputenv("ZELMORA_SETTINGS_DIR", m_userRoot.toLocal8Bit());
+        qputenv("ZELMORA_MACHINE_SETTINGS_DIR", m_machine.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qputenv("ZELMORA_SETTINGS_DIR", m_oldUser);
+        qputenv("ZELMORA_MACHINE_SETTINGS_DIR", m_oldMachine);
+    }
+
+    void writeMachineDWord(const QString &keyPath, const QString &name, quint32 value)
+    {
+        qputenv("ZELMORA_SETTINGS_DIR", m_machine.path().toLocal8Bit());
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, keyPath, true));
+        ASSERT_TRUE(key.writeDWord(name, value));
+        qputenv("ZELMORA_SETTINGS_DIR", m_userRoot.toLocal8Bit());
+    }
+
+    QTemporaryDir m_user;
+    QTemporaryDir m_machine;
+    QString m_userRoot;
+    QByteArray m_oldUser;
+    QByteArray m_oldMachine;
+};
+
+TEST_F(SettingsStoreTest, RootsFollowTheEnvironment)
+{
+    EXPECT_EQ(SettingsStore::rootFolder(SettingsRoot::CurrentUser), m_userRoot);
+    EXPECT_EQ(SettingsStore::rootFolder(SettingsRoot::LocalMachine), m_machine.path());
+    qputenv("ZELMORA_MACHINE_SETTINGS_DIR", QByteArray());
+    EXPECT_EQ(SettingsStore::rootFolder(SettingsRoot::LocalMachine), QStringLiteral("/etc/zelmora-plotforge/registry"));
+}
+
+TEST_F(SettingsStoreTest, EachTypeReadsBackAndOnlyAsItsOwnType)
+{
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, true));
+    const QByteArray bytes("\x00\x01\xFF\x80zz", 6);
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("Count"), 0xFFFFFFFFu));
+    ASSERT_TRUE(key.writeString(QStringLiteral("Name"), QStringLiteral("Žluťoučký \"kůň\"")));
+    ASSERT_TRUE(key.writeString(QStringLiteral("Empty"), QString()));
+    ASSERT_TRUE(key.writeBinary(QStringLiteral("Bytes"), bytes));
+
+    SettingsKey reader;
+    ASSERT_TRUE(reader.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_EQ(reader.readDWord(QStringLiteral("Count")), 0xFFFFFFFFu);
+    EXPECT_EQ(reader.readString(QStringLiteral("Name")), QStringLiteral("Žluťoučký \"kůň\""));
+    ASSERT_TRUE(reader.readString(QStringLiteral("Empty")).has_value());
+    EXPECT_TRUE(reader.readString(QStringLiteral("Empty"))->isEmpty());
+    EXPECT_EQ(reader.readBinary(QStringLiteral("Bytes")), bytes);
+
+    EXPECT_FALSE(reader.readString(QStringLiteral("Count")).has_value());
+    EXPECT_FALSE(reader.readDWord(QStringLiteral("Name")).has_value());
+    EXPECT_FALSE(reader.readDWord(QStringLiteral("Bytes")).has_value());
+    EXPECT_FALSE(reader.readDWord(QStringLiteral("Missing")).has_value());
+    EXPECT_EQ(reader.valueType(QStringLiteral("Bytes")), SettingsValueType::Binary);
+    EXPECT_EQ(reader.valueType(QStringLiteral("Missing")), SettingsValueType::None);
+    EXPECT_EQ(reader.valueNames(),
+              QStringList({QStringLiteral("Count"), QStringLiteral("Name"), QStringLiteral("Empty"),
+                           QStringLiteral("Bytes")}));
+}
+
+TEST_F(SettingsStoreTest, ReadingNeverCreatesAKey)
+{
+    SettingsKey key;
+    EXPECT_FALSE(key.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_FALSE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+    EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_FALSE(key.readString(QStringLiteral("x")).has_value());
+    EXPECT_FALSE(key.writeString(QStringLiteral("x"), QStringLiteral("y")));
+    EXPECT_FALSE(QFileInfo::exists(m_userRoot));
+
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, QStringLiteral("Software")));
+    EXPECT_FALSE(key.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_EQ(QDir(m_userRoot + QStringLiteral("/Software")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyKeysRefuseChanges)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_TRUE(key.isReadOnly());
+    EXPECT_FALSE(key.writeDWord(QStringLiteral("x"), 1));
+    EXPECT_FALSE(key.deleteValue(QStringLiteral("x")));
+    EXPECT_FALSE(key.valueExists(QStringLiteral("x")));
+}
+
+TEST_F(SettingsStoreTest, MachineRootIsOnlyRead)
+{
+    writeMachineDWord(MainKey, QStringLiteral("AIAssistantAllowed"), 0);
+
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::LocalMachine, MainKey));
+    EXPECT_EQ(key.readDWord(QStringLiteral("AIAssistantAllowed")), 0u);
+    EXPECT_FALSE(key.open(SettingsRoot::LocalMachine, MainKey, true));
+    EXPECT_FALSE(SettingsStore::createKey(SettingsRoot::LocalMachine, QStringLiteral("Software\\Other")));
+    EXPECT_FALSE(SettingsStore::deleteKey(SettingsRoot::LocalMachine, MainKey));
+    EXPECT_TRUE(SettingsStore::keyExists(SettingsRoot::LocalMachine, MainKey));
+    EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, MainKey));
+}
+
+TEST_F(SettingsStoreTest, NamesAreFoundWithoutRegardToCaseAndKeepTheirFirstCase)
+{
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, true));
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("GridZoom"), 100));
+
+    SettingsKey other;
+    ASSERT_TRUE(other.open(SettingsRoot::CurrentUser, QStringLiteral("\\software\\BREVANDT\\zelmoraplotforge\\"), true));
+    EXPECT_EQ(other.readDWord(QStringLiteral("gridzoom")), 100u);
+    ASSERT_TRUE(other.writeDWord(QStringLiteral("GRIDZOOM"), 150));
+
+    EXPECT_EQ(key.readDWord(QStringLiteral("GridZoom")), 150u);
+    EXPECT_EQ(key.valueNames(), QStringList(QStringLiteral("GridZoom")));
+    SettingsKey software;
+    ASSERT_TRUE(software.openReadOnly(SettingsRoot::CurrentUser, QStringLiteral("Software")));
+    EXPECT_EQ(software.subKeyNames(), QStringList(QStringLiteral("Brevandt")));
+}
+
+TEST_F(SettingsStoreTest, AnyKeyNameRoundTrips)
+{
+    const QStringList names = {QStringLiteral("a/b"), QStringLiteral("."), QStringLiteral(".."),
+                               QStringLiteral("100%"), QStringLiteral("%values.json"), QStringLiteral("tab\there"),
+                               QStringLiteral("Config 10")};
+    for (const QString &name : names)
+        ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey + QLatin1Char('\\') + name))
+            << name.toStdString();
+
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+    ASSERT_TRUE(key.writeString(QStringLiteral("v"), QStringLiteral("w")));
+    QStringList listed = key.subKeyNames();
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(key.readString(QStringLiteral("v")), QStringLiteral("w"));
+    for (const QString &name : names)
+        EXPECT_TRUE(SettingsStore::keyExists(SettingsRoot::CurrentUser, MainKey + QLatin1Char('\\') + name))
+            << name.toStdString();
+}
+
+TEST_F(SettingsStoreTest, DeletingValuesAndKeys)
+{
+    const QString aiKey = MainKey + QStringLiteral("\\AIAssistant");
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, aiKey + QStringLiteral("\\One")));
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, aiKey, false));
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("A"), 1));
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("B"), 2));
+    EXPECT_TRUE(key.deleteValue(QStringLiteral("a")));
+    EXPECT_FALSE(key.deleteValue(QStringLiteral("a")));
+    EXPECT_EQ(key.valueNames(), QStringList(QStringLiteral("B")));
+
+    EXPECT_FALSE(SettingsStore::deleteKey(SettingsRoot::CurrentUser, QString()));
+    EXPECT_TRUE(SettingsStore::deleteKey(SettingsRoot::CurrentUser, aiKey));
+    EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, aiKey + QStringLiteral("\\One")));
+    EXPECT_TRUE(SettingsStore::keyExists(SettingsRoot::CurrentUser, MainKey));
+    // The open key does not bring its deleted folder back.
+    EXPECT_FALSE(key.writeDWord(QStringLiteral("C"), 3));
+    EXPECT_FALSE(key.readDWord(QStringLiteral("B")).has_value());
+    EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, aiKey));
+    EXPECT_FALSE(SettingsStore::deleteKey(SettingsRoot::CurrentUser, aiKey));
+}
+
+TEST_F(SettingsStoreTest, AnUnreadableValuesFileReadsAsNoValues)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    QFile file(m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge/%values.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"values\": [{\"name\": \"A\", \"type\": \"dword\", \"data\": -1}, {\"name\": \"B\", \"typ");
+    file.close();
+
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+    EXPECT_TRUE(key.valueNames().isEmpty());
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("C"), 3));
+    EXPECT_EQ(key.readDWord(QStringLiteral("C")), 3u);
+}
+
+TEST_F(SettingsStoreTest, ConcurrentWritersLoseNoValue)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    constexpr int Threads = 4, PerThread = 25;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t) {
+        writers.emplace_back([t] {
+            SettingsKey key;
+            if (!key.open(SettingsRoot::CurrentUser, MainKey, false))
+                return;
+            for (int i = 0; i < PerThread; ++i)
+                key.writeDWord(QStringLiteral("v%1_%2").arg(t).arg(i), quint32(t * 1000 + i));
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_EQ(key.valueNames().size(), Threads * PerThread);
+    for (int t = 0; t < Threads; ++t)
+        for (int i = 0; i < PerThread; ++i)
+            EXPECT_EQ(key.readDWord(QStringLiteral("v%1_%2").arg(t).arg(i)), quint32(t * 1000 + i));
+}
+
+} // namespace
