@@ -2,6 +2,8 @@
 // configuration in its list.
 #pragma once
 
+#include "KorOptionsProperties.h"
+
 #include "KorInterface.h"
 #include "Localization.h"
 
@@ -46,67 +48,9 @@ protected:
 
 class TCMOptions : public TCMOptionsObjectBase {
 public:
-    // The core library's property numbers (24 is the list of AI
-    // configurations; 39 is not used).
-    enum Property : qint32 {
-        AIAssistantQueryPath = 0,
-        LogPath = 1,
-        OCIDLLPath = 2,
-        ProductLineProfilePath = 3,
-        ProfilePath_MYSQL = 4,
-        ProfilePath_PGSQL = 5,
-        ProfilePath_ORA = 6,
-        ProfilePath_SQLITE = 7,
-        ProfilePath_MSSQL = 8,
-        ProfilePath_MARIADB = 9,
-        ProfilePath_MONGODB = 10,
-        ProfilePath_REDIS = 11,
-        ProfilePath_SNOWFLAKE = 12,
-        ProfilePath_DAMENG = 13,
-        SnippetPath = 14,
-        SQLPlusPath = 15,
-        MongoShellPath = 16,
-        MongoDumpPath = 17,
-        MongoExportPath = 18,
-        MongoRestorePath = 19,
-        MongoImportPath = 20,
-        SnowSQLPath = 21,
-        DISQLPath = 22,
-        RecordLimit = 23,
-        AIAssistantConfigs = 24,
-        AskAILanguageID = 25,
-        AutoBeginTransaction = 26,
-        SyncCurrentRecord = 27,
-        DateTimeTimeZoneOffset = 28,
-        StartupOption = 29,
-        UseAutoSave = 30,
-        AutoSaveInterval = 31,
-        ShowHiddenItems = 32,
-        UseProxy = 33,
-        ProxyType = 34,
-        ProxyHost = 35,
-        ProxyPort = 36,
-        ProxyUserName = 37,
-        ProxyPassword = 38,
-        VerifyCA = 40,
-        UseAutoSaveModel = 41,
-        AutoSaveModelInterval = 42,
-        UseAutoSaveCharts = 43,
-        AutoSaveChartsInterval = 44,
-        FilterSortTextMode = 45,
-        UseCodeCompletion = 46,
-        EnableHistoryLogging = 47,
-        EnableHistoryLogMaxBatchCount = 48,
-        HistoryLogMaxBatchCount = 49,
-        EnableHistoryLogMaxSizeForEachBatch = 50,
-        HistoryLogMaxSizeForEachBatch = 51,
-        EnableDiagnosticLogging = 52,
-        EnableDiagnosticLogMaxBatchCount = 53,
-        DiagnosticLogMaxBatchCount = 54,
-        EnableDiagnosticLogMaxSizeForEachBatch = 55,
-        DiagnosticLogMaxSizeForEachBatch = 56,
-        KeepActualRowCount = 57,
-    };
+    // The core library's property numbers.
+    using Property = korprops::KorOptionsProperty;
+    using enum korprops::KorOptionsProperty;
 
     // Removes every AI configuration object from list property 24.
     void removeAllAIAssistantConfigs();
@@ -118,19 +62,8 @@ public:
 
 class TCMAIAssistantConfig : public TCMOptionsObjectBase {
 public:
-    enum Property : qint32 {
-        UUID = 0,
-        Name = 1,
-        IsHidden = 2,
-        Provider = 3,
-        APIHost = 4,
-        APIKey = 5,
-        Model = 6,
-        MaxTokens = 7,
-        UseTemperature = 8,
-        Temperature = 9,
-        UserInstructions = 10,
-    };
+    using Property = korprops::KorAIAssistantConfigProperty;
+    using enum korprops::KorAIAssistantConfigProperty;
 
     // Without a core-library handle, every cached field at its default.
     TCMAIAssistantConfig() = default;
