@@ -200,6 +200,16 @@ public:
     // The map of the item at index; nil when the item is nil.
     void *variantListGetMap(void *list, qint64 index);
 
+    // ---- Object properties and lists (CCZelmora_Objects.cpp)
+    // The model objects read and write properties through the core library's
+    // entries directly; these are the object operations they ask of the
+    // facade. Deletes the core object (with deleteCascade also what depends
+    // on it, with fkeyChecksType's handling of foreign-key checks); true when
+    // the core library did.
+    bool deleteObject(void *hCMBase, bool deleteCascade, libkorInterface::TCMForeignKeyChecksType fkeyChecksType);
+    // True when the core library accepted the new name.
+    bool renameObject(void *hCMBase, const QString &newName);
+
     // ---- Connections, catalogs and schemas; object operations (CCZelmora_Connections.cpp)
 
     // ---- Form services and design forms (CCZelmora_Forms.cpp)

@@ -140,4 +140,15 @@ void endAccess(void *accessor)
         objectLocks.erase(entry);
 }
 
+bool scopeOf(void *accessor, const void *&object, ScopeKind &kind)
+{
+    std::lock_guard guard(scopesLock);
+    const auto found = accessors.find(reinterpret_cast<std::uintptr_t>(accessor));
+    if (found == accessors.end())
+        return false;
+    object = found->second.object;
+    kind = found->second.kind;
+    return true;
+}
+
 } // namespace korlib::access

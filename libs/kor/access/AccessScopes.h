@@ -29,4 +29,8 @@ void *beginAccess(const void *object, ScopeKind kind);
 // Closes the scope of accessor, on whatever thread it was opened.
 void endAccess(void *accessor);
 
+// The object and kind of an open scope; false for nil and for an accessor
+// that was never handed out or has been ended.
+bool scopeOf(void *accessor, const void *&object, ScopeKind &kind);
+
 } // namespace korlib::access

@@ -53,6 +53,8 @@ void Context::destroy(Context *context)
     // program that already let the context go.
     NotificationHub::destroyAllOf(context);
     OptionsObject::destroyAllOf(context);
+    // Objects removed with "use garbage" were kept for the context's life.
+    ObjectStore::instance().releaseGarbageOf(context);
     delete context;
 }
 

@@ -1,37 +1,86 @@
 #include "ObjectStore.h"
 
+#include "ObjectKinds.h"
+
+#include <mutex>
+
 namespace korlib {
 
-KorObject::KorObject(std::uint32_t type, KorObject *parent) : m_type(type), m_parent(parent)
+namespace {
+
+PropertySet propertiesOfKind(std::uint32_t type)
+{
+    const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
+    return kind ? PropertySet(kind->properties) : PropertySet();
+}
+
+} // namespace
+
+KorObject::KorObject(std::uint32_t type, KorObject *parent)
+    : m_type(type), m_parent(parent), m_properties(propertiesOfKind(type))
 {
     ObjectStore::instance().attach(this);
 }
 
+// Leaving the live set comes first, so that no reader meets the object while
+// its properties (and the objects they hold) go.
 KorObject::~KorObject() { ObjectStore::instance().detach(this); }
 
 ObjectStore &ObjectStore::instance()
 {
-    static ObjectStore store;
-    return store;
+    // Never destroyed: objects held by other statics may leave it while the
+    // library's statics are being destroyed.
+    static ObjectStore *const store = new ObjectStore;
+    return *store;
 }
 
 KorObject *ObjectStore::find(const void *handle) const
 {
     if (!handle)
         return nullptr;
-    std::lock_guard locker(m_lock);
-    return m_live.count(handle) ? static_cast<KorObject *>(const_cast<void *>(handle)) : nullptr;
+    std::shared_lock locker(m_lock);
+    return findLocked(handle);
+}
+
+KorObject *ObjectStore::findLocked(const void *handle) const
+{
+    return handle && m_live.count(handle) ? static_cast<KorObject *>(const_cast<void *>(handle)) : nullptr;
+}
+
+std::shared_ptr<KorObject> ObjectStore::create(std::uint32_t type, KorObject *parent)
+{
+    return std::make_shared<KorObject>(type, parent);
+}
+
+void ObjectStore::keepAsGarbageLocked(const void *context, ObjectElements objects)
+{
+    ObjectElements &garbage = m_garbage[context];
+    for (std::shared_ptr<KorObject> &object : objects)
+        garbage.push_back(std::move(object));
+}
+
+void ObjectStore::releaseGarbageOf(const void *context)
+{
+    ObjectElements going;
+    std::unique_lock locker(m_lock);
+    const auto found = m_garbage.find(context);
+    if (found == m_garbage.end())
+        return;
+    going = std::move(found->second);
+    m_garbage.erase(found);
+    locker.unlock();
+    // going is released here, after the lock.
 }
 
 void ObjectStore::attach(KorObject *object)
 {
-    std::lock_guard locker(m_lock);
+    std::unique_lock locker(m_lock);
     m_live.insert(object);
 }
 
 void ObjectStore::detach(KorObject *object)
 {
-    std::lock_guard locker(m_lock);
+    std::unique_lock locker(m_lock);
     m_live.erase(object);
 }
 

@@ -1,44 +1,101 @@
 // The objects libkor hands out. A handle is the address of a KorObject; the
 // store knows which handles are live, so that a stale or foreign handle from
 // the program is answered as "none" instead of being followed.
+//
+// Every object has a type (a TCMObjectType ordinal), the object that made it
+// (its parent) and the numbered, typed properties of its kind (Properties.h,
+// ObjectKinds.h). An object made by the store for a list is held through
+// shared pointers: by the object lists it lies in, by a context's garbage or
+// by a test fixture, and it goes when the last of them lets it go, taking
+// the objects that its own lists hold with it.
+//
+// One readers-writer lock guards the data of every object and the set of
+// live objects: taken shared to read, exclusively to change. It is never
+// held while an object is destroyed (a destructor takes it to leave the live
+// set) nor while libkor calls out into the program; code that takes an
+// object out of a list keeps its shared pointer until the lock is released.
+// The access scopes (access/AccessScopes.h) are a separate matter: they are
+// the program's brackets around a series of reads and writes.
 #pragma once
 
+#include "Properties.h"
+
+#include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace korlib {
 
-class KorObject {
+// What a connection object knows of its database system; every object below
+// it reports the same.
+struct ConnectionFacts {
+    std::uint32_t connType = 0; // TCCConnType ordinal
+    std::int32_t serviceProvider = 0;
+    std::int32_t serverVersion = 0;
+};
+
+class KorObject : public std::enable_shared_from_this<KorObject> {
 public:
+    // A live object of type under parent (nil for a root) with every
+    // property of its type's kind at its empty value.
     KorObject(std::uint32_t type, KorObject *parent);
     virtual ~KorObject();
     KorObject(const KorObject &) = delete;
     KorObject &operator=(const KorObject &) = delete;
 
     // The object's kind, a TCMObjectType ordinal.
-    std::uint32_t type() const { return m_type; }
+    std::uint32_t type() const { return m_type.load(std::memory_order_acquire); }
+    // Another kind from now on; the properties stay as they are.
+    void changeType(std::uint32_t type) { m_type.store(type, std::memory_order_release); }
     KorObject *parent() const { return m_parent; }
 
+    // The caller holds the store's lock, shared to read and exclusively to
+    // change.
+    PropertySet &properties() { return m_properties; }
+    const std::optional<ConnectionFacts> &connectionFacts() const { return m_connection; }
+    void setConnectionFacts(const ConnectionFacts &facts) { m_connection = facts; }
+
 private:
-    std::uint32_t m_type;
-    KorObject *m_parent;
+    std::atomic<std::uint32_t> m_type;
+    KorObject *const m_parent;
+    PropertySet m_properties;
+    std::optional<ConnectionFacts> m_connection;
 };
 
 class ObjectStore {
 public:
     static ObjectStore &instance();
 
-    // The live object behind handle, or nullptr.
+    // The live object behind handle, or nullptr. The lock is held for the
+    // look-up only; use the object further only under lock().
     KorObject *find(const void *handle) const;
+    // find for a caller that holds lock().
+    KorObject *findLocked(const void *handle) const;
+
+    // A new object, held by the pointer returned (and by whatever it is
+    // stored in afterwards). The caller does not hold lock().
+    static std::shared_ptr<KorObject> create(std::uint32_t type, KorObject *parent);
+
+    std::shared_mutex &lock() const { return m_lock; }
+
+    // Keeps objects removed with "use garbage" alive until their context
+    // goes. The caller holds lock() exclusively.
+    void keepAsGarbageLocked(const void *context, ObjectElements objects);
+    // Lets go of the garbage of a context that is going away.
+    void releaseGarbageOf(const void *context);
 
 private:
     friend class KorObject;
     void attach(KorObject *object);
     void detach(KorObject *object);
 
-    mutable std::mutex m_lock;
+    mutable std::shared_mutex m_lock;
     std::unordered_set<const void *> m_live;
+    std::unordered_map<const void *, ObjectElements> m_garbage;
 };
 
 } // namespace korlib

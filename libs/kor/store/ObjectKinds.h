@@ -1,0 +1,56 @@
+// What every object of one TCMObjectType has: its typed properties and the
+// rows of its information pane. A kind is described once per type; an
+// object takes its kind's properties when it is made.
+//
+// Also the categories of types that the tree questions of ObjectTree.h look
+// for: clouds, projects, connections, databases, schemas and holders.
+#pragma once
+
+#include "Properties.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korlib {
+
+// One row of an object's information pane: its caption, the key under which
+// the program finds the value, the sub-object it belongs to (-1 for none)
+// and the type of its value.
+struct InfoRow {
+    std::string caption;
+    std::int32_t infoKey = 0;
+    std::int32_t subObjectIdentifier = -1;
+    std::int32_t valueType = 0;
+};
+
+struct ObjectKind {
+    std::vector<PropertyDefinition> properties;
+    std::vector<InfoRow> infoRows;
+};
+
+namespace kinds {
+
+// Describes the kind of every object of type made from now on, replacing an
+// earlier description. Any thread.
+void define(std::uint32_t type, ObjectKind kind);
+// The kind of type; nullptr for a type without one (its objects have no
+// properties and no information rows). Any thread.
+std::shared_ptr<const ObjectKind> of(std::uint32_t type);
+
+// The information rows of the kind of a live object; none for anything else.
+std::vector<InfoRow> infoRowsOf(const void *handle);
+
+bool isCloud(std::uint32_t type);
+bool isProject(std::uint32_t type);
+bool isServer(std::uint32_t type);
+bool isCatalog(std::uint32_t type);
+bool isSchema(std::uint32_t type);
+// The objects that contain others and can be opened: the context, clouds,
+// projects, connections, databases and schemas.
+bool isHolder(std::uint32_t type);
+
+} // namespace kinds
+
+} // namespace korlib

@@ -1,0 +1,151 @@
+// What the model tests share: the real libkor with object trees from its test
+// fixture builder, a facade over a fresh context, and one object kind whose
+// properties the test classes bind.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "KorAbi.h"
+#include "KorInterface.h"
+#include "KorTestFixtures.h"
+#include "RuntimeLibrary.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "libkor.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <vector>
+
+#include <ostream>
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace modeltest {
+
+using namespace libkorInterface;
+
+// The kind every test object has (whatever its type).
+enum : qint32 {
+    PName = 0,
+    PDisplayName = 1,
+    POldName = 2,
+    PGroup = 3,
+    PIsCloud = 4,
+    PSyncStatus = 5,
+    PChildren = 6,
+    PQueries = 7,
+    PInt = 8,
+    PBool = 9,
+    PUInt8 = 10,
+    PUInt = 11,
+    PInt64 = 12,
+    PUInt64 = 13,
+    PDouble = 14,
+    PTexts = 15,
+    PInts = 16,
+    PVariant = 17,
+};
+
+inline const KorFixtureProperty NodeProperties[] = {
+    {PName, KorPropertyText},        {PDisplayName, KorPropertyText}, {POldName, KorPropertyText},
+    {PGroup, KorPropertyHandle},     {PIsCloud, KorPropertyBool},     {PSyncStatus, KorPropertyInt32},
+    {PChildren, KorPropertyObjectList}, {PQueries, KorPropertyObjectList}, {PInt, KorPropertyInt32},
+    {PBool, KorPropertyBool},        {PUInt8, KorPropertyUInt8},      {PUInt, KorPropertyUInt32},
+    {PInt64, KorPropertyInt64},      {PUInt64, KorPropertyUInt64},    {PDouble, KorPropertyDouble},
+    {PTexts, KorPropertyTextList},   {PInts, KorPropertyInt32List},   {PVariant, KorPropertyVariantRef},
+};
+
+// The types the tests build trees of.
+inline const TCMObjectType TreeTypes[] = {Unknown, Project, PublicCloud, Server_PGSQL, Server_MYSQL,
+                                          Catalog_PGSQL, Schema_PGSQL, Table_PGSQL, View_PGSQL};
+
+inline const KorTestFixtures &Fixtures()
+{
+    auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    return *get();
+}
+
+// An entry variable replaced for the life of the object.
+template <class T> class EntrySwap {
+public:
+    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
+    ~EntrySwap() { m_variable = m_saved; }
+    EntrySwap(const EntrySwap &) = delete;
+    EntrySwap &operator=(const EntrySwap &) = delete;
+
+private:
+    T &m_variable;
+    T m_saved;
+};
+
+class ModelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibkor();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        ASSERT_NE(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL), nullptr);
+        for (TCMObjectType type : TreeTypes)
+            Fixtures().defineKind(type, NodeProperties, std::size(NodeProperties), nullptr, 0);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        CoreFacade = &facade;
+    }
+
+    void TearDown() override
+    {
+        FreeAllCMBaseWrappers();
+        for (TCMObjectType type : registeredTypes)
+            RegisterCMClassOfObjectType(type, nullptr);
+        for (void *root : roots)
+            Fixtures().destroyRoot(root);
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    void *NewRoot(TCMObjectType type = Unknown)
+    {
+        void *root = Fixtures().createObject(type, nullptr, -1);
+        roots.push_back(root);
+        return root;
+    }
+    void *NewChild(void *parent, TCMObjectType type = Unknown, qint32 list = PChildren)
+    {
+        return Fixtures().createObject(type, parent, list);
+    }
+
+    template <class T> void Register(TCMObjectType type)
+    {
+        RegisterCMClassOfObjectType(type, CMClassOf<T>());
+        registeredTypes.push_back(type);
+    }
+
+    // Runs work(accessor) inside a read-write scope on handle, past the model.
+    template <class Work> void Direct(void *handle, Work work)
+    {
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, handle);
+        work(accessor);
+        kor::endAccess(facade.FCCHandle, accessor);
+    }
+    void DirectText(void *handle, qint32 property, const char *text)
+    {
+        Direct(handle, [&](void *a) { kor::objectWriteString(a, property, text, -1); });
+    }
+
+    TCCZelmora facade;
+    std::vector<void *> roots;
+    std::vector<TCMObjectType> registeredTypes;
+};
+
+} // namespace modeltest
