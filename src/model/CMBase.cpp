@@ -15,11 +15,6 @@
 
 namespace {
 
-// The type text of the connection level of the container lines.
-// TODO(catalogue): read the UI text "Connection" from the catalogue once it
-// has an entry for it.
-const QString ConnectionTypeText = QStringLiteral("Connection");
-
 struct TCMBaseRegistry {
     QMutex lock;
     QHash<void *, TCMBase *> wrappers;
@@ -180,7 +175,7 @@ void TCMBase::getResourceIconInfo(StringObjectList &AInfo)
         const QString picture = container->ImagePaneStr();
         if (picture.isEmpty())
             continue;
-        const QString typeText = level.isConnection ? ConnectionTypeText : container->ObjectTypeString();
+        const QString typeText = level.isConnection ? Localization::rsConnection : container->ObjectTypeString();
         const QString caption = typeText.isEmpty() ? picture : picture + QLatin1Char('|') + typeText;
         AddObjectInfoLine(AInfo, caption, container->FDisplayName_Cache, level.handle);
         if (container->ResourceIconSubInfo)
