@@ -1,0 +1,89 @@
+// What a connection's catalogue lists, as the drivers report it: the
+// schemas of a connection and, for one schema, its tables and views with
+// their fields, indexes, foreign keys and triggers. Plain values, filled
+// by a driver and read by the code that builds the object tree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::drivers {
+
+struct SchemaInfo {
+    std::string name;
+    std::string file; // SQLite: the database file; empty for an in-memory or temporary one
+};
+
+enum class GeneratedKind { None, Virtual, Stored };
+
+struct FieldInfo {
+    std::string name;
+    std::string declaredType;
+    bool notNull = false;
+    std::optional<std::string> defaultValue; // the default's SQL text
+    int primaryKeyPosition = 0;              // 1-based place in the primary key; 0 when not in it
+    GeneratedKind generated = GeneratedKind::None;
+    bool hidden = false; // a hidden column of a virtual table
+};
+
+struct IndexColumn {
+    std::string name; // empty for an expression
+    bool descending = false;
+    std::string collation;
+};
+
+enum class IndexOrigin { Created, UniqueConstraint, PrimaryKey };
+
+struct IndexInfo {
+    std::string name;
+    bool unique = false;
+    bool partial = false;
+    IndexOrigin origin = IndexOrigin::Created;
+    std::vector<IndexColumn> columns;
+    std::string sql; // empty for the indexes a constraint makes
+};
+
+struct ForeignKeyInfo {
+    int id = 0;
+    std::string referencedTable;
+    std::vector<std::string> columns;
+    std::vector<std::string> referencedColumns; // empty names mean the referenced primary key
+    std::string onUpdate;
+    std::string onDelete;
+    std::string match;
+};
+
+struct TriggerInfo {
+    std::string name;
+    std::string table; // the table or view it fires on
+    std::string sql;
+};
+
+struct TableInfo {
+    std::string name;
+    std::string sql;
+    bool withoutRowid = false;
+    bool strict = false;
+    bool virtualTable = false;
+    bool system = false; // kept by the database itself (sqlite_…)
+    std::vector<FieldInfo> fields;
+    std::vector<IndexInfo> indexes;
+    std::vector<ForeignKeyInfo> foreignKeys;
+    std::vector<TriggerInfo> triggers;
+};
+
+struct ViewInfo {
+    std::string name;
+    std::string sql;
+    std::vector<FieldInfo> fields;
+    std::vector<TriggerInfo> triggers;
+};
+
+struct SchemaContents {
+    std::vector<TableInfo> tables; // in name order
+    std::vector<ViewInfo> views;   // in name order
+};
+
+} // namespace korlib::drivers

@@ -1,0 +1,149 @@
+// One interface to every database system libkor talks to. A Driver knows
+// one system and opens connections to it; a DriverConnection is one live
+// session of that system: it lists the catalogue, runs SQL into result
+// stores, posts a result store's cached updates, carries out the object
+// operations the system has, and can be cancelled from another thread.
+//
+// Errors never leave as exceptions: every call answers with a Status whose
+// message is fit to show to the user.
+//
+// Threads: a connection is used by one thread at a time; cancel() alone may
+// be called from any thread, while another call runs.
+#pragma once
+
+#include "Catalogue.h"
+#include "KorInterface.h"
+#include "resultset/ResultStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korlib::drivers {
+
+struct Status {
+    bool ok = true;
+    std::string message;
+    int code = 0; // the system's own error code, when it gave one
+
+    static Status success() { return {}; }
+    static Status failure(std::string message, int code = 0) { return {false, std::move(message), code}; }
+    explicit operator bool() const { return ok; }
+};
+
+struct Attachment {
+    std::string alias;
+    std::string path;
+};
+
+struct ConnectionSettings {
+    libkorInterface::TCCConnType connType = libkorInterface::ccUnknown;
+    // File-based systems: the database file. Server systems: the database.
+    std::string database;
+    // SQLite: further database files, each under its schema name.
+    std::vector<Attachment> attachments;
+    bool readOnly = false;
+    // Server systems.
+    std::string host;
+    int port = 0;
+    std::string user;
+    std::string password; // never logged
+};
+
+enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };
+
+// An object of the catalogue, by name. owner is the table (or view) a
+// field, index, foreign key or trigger belongs to.
+struct ObjectRef {
+    ObjectKind kind = ObjectKind::Table;
+    std::string schema;
+    std::string name;
+    std::string owner;
+};
+
+// Whether foreign keys are checked during an operation: as the connection
+// has it, or switched off or on for it.
+enum class ForeignKeyChecks { Default, Disable, Enable };
+
+enum class KeptResult { First, Last };
+
+struct QueryOptions {
+    // Run in order before the text.
+    std::vector<std::string> initCommands;
+    // The text may hold several statements; this says whose rows are kept.
+    KeptResult kept = KeptResult::Last;
+    // Rows kept at most; 0 keeps all.
+    std::uint64_t maxRows = 0;
+};
+
+struct QueryResult {
+    Status status;
+    // The kept result; none when no statement returned rows.
+    std::unique_ptr<resultset::ResultStore> store;
+    // Rows changed by the statements that change rows.
+    std::int64_t changedRows = 0;
+};
+
+struct RowFailure {
+    std::int32_t row = 0; // index in the store when the post began
+    std::string message;
+};
+
+struct PostReport {
+    std::size_t applied = 0;
+    std::vector<RowFailure> failures;
+    bool ok() const { return failures.empty(); }
+};
+
+class DriverConnection {
+public:
+    virtual ~DriverConnection();
+
+    virtual libkorInterface::TCCConnType connType() const = 0;
+
+    // --- Catalogue ---------------------------------------------------------
+    virtual Status listSchemas(std::vector<SchemaInfo> &schemas) = 0;
+    virtual Status listSchema(const std::string &schema, SchemaContents &contents) = 0;
+
+    // --- SQL -------------------------------------------------------------------
+    virtual QueryResult run(std::string_view sql, const QueryOptions &options = {}) = 0;
+    // The rows of a table or view, made editable where the system can find
+    // each row again.
+    virtual QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) = 0;
+    // Writes the store's cached updates row by row; a row that fails stays
+    // pending with its error, the others are applied.
+    virtual PostReport postChanges(resultset::ResultStore &store) = 0;
+    // Stops the call running on another thread as soon as possible; that
+    // call then fails with a "cancelled" message.
+    virtual void cancel() = 0;
+    virtual void close() = 0;
+
+    // --- Object operations ---------------------------------------------------
+    // Each answers with a clear error when the system cannot do it.
+    virtual Status dropObject(const ObjectRef &object, ForeignKeyChecks checks);
+    virtual Status renameObject(const ObjectRef &object, const std::string &newName);
+    virtual Status emptyTable(const ObjectRef &table, ForeignKeyChecks checks);
+    virtual Status truncateTable(const ObjectRef &table, ForeignKeyChecks checks);
+    // A copy of the object under newName in targetSchema (the object's own
+    // schema when empty), with its rows for a table.
+    virtual Status copyObject(const ObjectRef &object, const std::string &targetSchema, const std::string &newName);
+
+protected:
+    // "<operation> is not available for <system> connections."
+    Status notAvailable(std::string_view operation) const;
+};
+
+class Driver {
+public:
+    virtual ~Driver();
+    virtual libkorInterface::TCCConnType connType() const = 0;
+    // Opens a connection; on failure answers nullptr and says why in status.
+    virtual std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) = 0;
+};
+
+// The name users know a system by ("SQLite", "PostgreSQL" ...).
+std::string systemName(libkorInterface::TCCConnType connType);
+
+} // namespace korlib::drivers

@@ -1,0 +1,28 @@
+#include "DriverRegistry.h"
+
+#include "SqliteDriver.h"
+
+namespace korlib::drivers {
+
+using namespace libkorInterface;
+
+Driver *DriverRegistry::driverFor(TCCConnType connType)
+{
+    static SqliteDriver sqlite;
+    switch (connType) {
+    case ccSQLITE: return &sqlite;
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<DriverConnection> DriverRegistry::open(const ConnectionSettings &settings, Status &status)
+{
+    if (Driver *driver = driverFor(settings.connType))
+        return driver->open(settings, status);
+    status = Status::failure(settings.connType == ccUnknown
+                                 ? std::string("This connection type is not supported yet.")
+                                 : systemName(settings.connType) + " connections are not supported yet.");
+    return nullptr;
+}
+
+} // namespace korlib::drivers

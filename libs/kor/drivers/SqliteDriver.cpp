@@ -1,0 +1,1294 @@
+#include "SqliteDriver.h"
+
+#include "SqliteStatements.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace korlib::drivers {
+
+using resultset::CellKind;
+using resultset::CellValue;
+using resultset::CellView;
+using resultset::EditTarget;
+using resultset::PendingRow;
+using resultset::PostOutcome;
+using resultset::ResultColumn;
+using resultset::ResultStore;
+namespace FieldType = resultset::FieldType;
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+constexpr int BusyPollMs = 10;
+constexpr int ProgressInterval = 1000; // virtual-machine steps between cancel checks
+
+const char *const CancelledMessage = "The query was cancelled.";
+const char *const ClosedMessage = "The connection is closed.";
+const char *const ZeroInNameMessage = "Names cannot contain a zero character.";
+
+// --- Small helpers ------------------------------------------------------------
+
+class Stmt {
+public:
+    Stmt() = default;
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+
+    int prepare(sqlite3 *db, std::string_view sql, const char **tail = nullptr)
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        return sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &m_stmt, tail);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+    void bindText(int index, std::string_view text)
+    {
+        sqlite3_bind_text64(m_stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    int step() { return sqlite3_step(m_stmt); }
+    std::string text(int column) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return text ? std::string(text, std::size_t(sqlite3_column_bytes(m_stmt, column))) : std::string();
+    }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// "schema"."name", or nullopt for a name SQLite cannot hold.
+std::optional<std::string> qualified(const std::string &schema, const std::string &name)
+{
+    const auto s = sqlite::quoteIdentifier(schema.empty() ? std::string("main") : schema);
+    const auto n = sqlite::quoteIdentifier(name);
+    if (!s || !n)
+        return std::nullopt;
+    return *s + "." + *n;
+}
+
+// Refuses, before SQLite opens it, a file that is missing, is a folder or
+// does not start like an SQLite database. An empty file is a new, empty
+// database to SQLite and is taken.
+bool checkDatabaseFile(const std::string &path, Status &status)
+{
+    namespace fs = std::filesystem;
+    if (path.empty()) {
+        status = Status::failure("No database file is given.");
+        return false;
+    }
+    std::error_code error;
+    const fs::file_status fileStatus = fs::status(path, error);
+    if (!fs::exists(fileStatus)) {
+        status = Status::failure("The database file \"" + path + "\" does not exist.");
+        return false;
+    }
+    if (fs::is_directory(fileStatus)) {
+        status = Status::failure("\"" + path + "\" is a folder, not a database file.");
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        status = Status::failure("The database file \"" + path + "\" cannot be read.");
+        return false;
+    }
+    static const char header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char start[sizeof header] = {};
+    file.read(start, sizeof start);
+    const std::streamsize got = file.gcount();
+    if (got > 0 && (got < std::streamsize(sizeof header) || std::memcmp(start, header, sizeof header) != 0)) {
+        status = Status::failure("The file \"" + path + "\" is not an SQLite database.");
+        return false;
+    }
+    return true;
+}
+
+// SQLite gives a path starting with "file:" to its URI parser; an absolute
+// path never does.
+std::string absolutePath(const std::string &path)
+{
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+struct DeclaredType {
+    TCMDatasetFieldType fieldType = FieldType::Default;
+    std::int64_t length = 0;
+};
+
+// The field type by SQLite's rules of type affinity, with the date, time
+// and Boolean names told apart inside the numeric affinity. unbounded is
+// the length of texts and blobs without a declared size.
+DeclaredType typeFromDeclaration(std::string_view declared, std::int64_t unbounded)
+{
+    const std::string type = upper(declared);
+    const auto has = [&type](const char *part) { return type.find(part) != std::string::npos; };
+    DeclaredType out;
+    if (has("INT"))
+        out = {FieldType::Int, 20};
+    else if (has("CHAR") || has("CLOB") || has("TEXT"))
+        out = {FieldType::String, unbounded};
+    else if (has("BLOB") || type.empty())
+        out = {FieldType::Blob, unbounded};
+    else if (has("REAL") || has("FLOA") || has("DOUB"))
+        out = {FieldType::Float, 24};
+    else if (has("DATETIME") || has("TIMESTAMP"))
+        out = {FieldType::DateTime, 23};
+    else if (has("DATE"))
+        out = {FieldType::Date, 10};
+    else if (has("TIME"))
+        out = {FieldType::Time, 12};
+    else if (has("BOOL"))
+        out = {FieldType::Bool, 1};
+    else
+        out = {FieldType::Double, 24};
+    // A declared size, as in VARCHAR(40) or DECIMAL(10,2).
+    if (const auto open = type.find('('); open != std::string::npos) {
+        std::int64_t size = 0;
+        bool digits = false;
+        for (std::size_t i = open + 1; i < type.size() && std::isdigit(static_cast<unsigned char>(type[i])); ++i) {
+            size = std::min<std::int64_t>(size * 10 + (type[i] - '0'), unbounded);
+            digits = true;
+        }
+        if (digits && size > 0)
+            out.length = size;
+    }
+    return out;
+}
+
+DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
+{
+    switch (kind) {
+    case CellKind::Integer: return {FieldType::Int, 20};
+    case CellKind::Float: return {FieldType::Float, 24};
+    case CellKind::Text: return {FieldType::String, unbounded};
+    case CellKind::Blob: return {FieldType::Blob, unbounded};
+    default: return {FieldType::Default, unbounded};
+    }
+}
+
+CellView readColumn(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return CellView::ofInteger(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return CellView::ofFloat(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return CellView::ofText(std::string_view(text, std::size_t(sqlite3_column_bytes(stmt, column))));
+    }
+    case SQLITE_BLOB: {
+        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        const auto size = std::size_t(sqlite3_column_bytes(stmt, column));
+        return CellView::ofBlob(size ? std::string_view(blob, size) : std::string_view());
+    }
+    default: return CellView::null();
+    }
+}
+
+// The bytes stay with the store, which outlives the statement.
+void bindCell(sqlite3_stmt *stmt, int index, const CellView &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Integer: sqlite3_bind_int64(stmt, index, cell.integer); return;
+    case CellKind::Float: sqlite3_bind_double(stmt, index, cell.real); return;
+    case CellKind::Text:
+        sqlite3_bind_text64(stmt, index, cell.bytes.empty() ? "" : cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        return;
+    case CellKind::Blob:
+        if (cell.bytes.empty())
+            sqlite3_bind_zeroblob(stmt, index, 0);
+        else
+            sqlite3_bind_blob64(stmt, index, cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC);
+        return;
+    case CellKind::Null:
+    case CellKind::Absent: sqlite3_bind_null(stmt, index); return;
+    }
+}
+
+const char *typeWord(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Table: return "table";
+    case ObjectKind::View: return "view";
+    case ObjectKind::Index: return "index";
+    case ObjectKind::Trigger: return "trigger";
+    default: return "";
+    }
+}
+
+} // namespace
+
+// --- Facts of one table ---------------------------------------------------------
+
+struct SqliteConnection::TableFacts {
+    bool found = false;
+    bool isView = false;
+    bool withoutRowid = false;
+    bool virtualTable = false;
+    std::vector<FieldInfo> fields;
+    std::string aliasField; // the INTEGER PRIMARY KEY column, which is the row id
+    std::string rowidWord;  // rowid, _rowid_ or oid, whichever no column hides; empty without row id
+
+    bool hasField(std::string_view name) const
+    {
+        return std::any_of(fields.begin(), fields.end(),
+                           [name](const FieldInfo &f) { return equalsIgnoreCase(f.name, name); });
+    }
+    // Whether a result column with this origin holds the row id.
+    bool isRowidOrigin(const std::string &origin) const
+    {
+        if (withoutRowid || origin.empty())
+            return false;
+        return (!aliasField.empty() && origin == aliasField) || (origin == "rowid" && !hasField("rowid"));
+    }
+    // How a statement names the column of that origin.
+    std::string expressionFor(const std::string &origin) const
+    {
+        if (isRowidOrigin(origin) && aliasField.empty())
+            return rowidWord;
+        return *sqlite::quoteIdentifier(origin);
+    }
+};
+
+// Resets the cancel request at the start of each call from outside.
+class SqliteConnection::Call {
+public:
+    explicit Call(SqliteConnection &connection) { connection.m_cancelled = false; }
+};
+
+// --- Opening --------------------------------------------------------------------
+
+std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &settings, Status &status)
+{
+    status = Status::success();
+    if (!checkDatabaseFile(settings.database, status))
+        return nullptr;
+    sqlite3 *db = nullptr;
+    const int flags = settings.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(absolutePath(settings.database).c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        status = Status::failure("The database file \"" + settings.database +
+                                     "\" could not be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
+                                 rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+
+    // Reading the schema is where SQLite finds out what the file is.
+    const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) {
+        if ((check & 0xFF) == SQLITE_NOTADB)
+            status = Status::failure("The file \"" + settings.database + "\" is not an SQLite database.", check);
+        else
+            status = Status::failure(
+                "The database file \"" + settings.database + "\" could not be read: " + sqlite3_errmsg(db), check);
+        return nullptr;
+    }
+    for (const Attachment &attachment : settings.attachments) {
+        status = connection->attachDatabase(attachment.path, attachment.alias);
+        if (!status)
+            return nullptr;
+    }
+    return connection;
+}
+
+SqliteConnection::SqliteConnection(sqlite3 *db) : m_db(db)
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_progress_handler(m_db, ProgressInterval, &SqliteConnection::progress, this);
+    sqlite3_busy_handler(m_db, &SqliteConnection::busy, this);
+}
+
+SqliteConnection::~SqliteConnection() { close(); }
+
+int SqliteConnection::progress(void *connection)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    return self->m_cancelled.load() && !self->m_shielded.load();
+}
+
+int SqliteConnection::busy(void *connection, int attempts)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    if (self->m_cancelled.load() || attempts * BusyPollMs >= BusyTimeoutMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(BusyPollMs));
+    return 1;
+}
+
+void SqliteConnection::cancel()
+{
+    m_cancelled = true;
+    std::lock_guard locker(m_handleLock);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void SqliteConnection::close()
+{
+    std::lock_guard locker(m_handleLock);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+Status SqliteConnection::error(int rc) const
+{
+    if ((rc & 0xFF) == SQLITE_INTERRUPT)
+        return Status::failure(CancelledMessage, rc);
+    return Status::failure(sqlite3_errmsg(m_db), rc);
+}
+
+Status SqliteConnection::exec(const char *sql)
+{
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Status::success() : error(rc);
+}
+
+Status SqliteConnection::execShielded(const char *sql)
+{
+    m_shielded = true;
+    const Status status = exec(sql);
+    m_shielded = false;
+    return status;
+}
+
+Status SqliteConnection::attachDatabase(const std::string &path, const std::string &alias)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    Status status;
+    if (!checkDatabaseFile(path, status))
+        return status;
+    Stmt stmt;
+    // Both the file and the schema name of ATTACH are expressions: bound.
+    if (const int rc = stmt.prepare(m_db, "ATTACH DATABASE ?1 AS ?2"); rc != SQLITE_OK)
+        return error(rc);
+    stmt.bindText(1, absolutePath(path));
+    stmt.bindText(2, alias);
+    if (const int rc = stmt.step(); rc != SQLITE_DONE)
+        return error(rc);
+    // As on open, SQLite learns what the file is when it reads its schema.
+    const auto schema = qualified(alias, "sqlite_schema");
+    if (!schema)
+        return Status::failure(ZeroInNameMessage);
+    const std::string probe = "SELECT count(*) FROM " + *schema;
+    if (const int rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        const Status failure = (rc & 0xFF) == SQLITE_NOTADB
+                                   ? Status::failure("The file \"" + path + "\" is not an SQLite database.", rc)
+                                   : error(rc);
+        detachDatabase(alias);
+        return failure;
+    }
+    return Status::success();
+}
+
+Status SqliteConnection::detachDatabase(const std::string &alias)
+{
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    Stmt stmt;
+    if (const int rc = stmt.prepare(m_db, "DETACH DATABASE ?1"); rc != SQLITE_OK)
+        return error(rc);
+    stmt.bindText(1, alias);
+    const int rc = stmt.step();
+    return rc == SQLITE_DONE ? Status::success() : error(rc);
+}
+
+// --- Catalogue --------------------------------------------------------------------
+
+Status SqliteConnection::listSchemas(std::vector<SchemaInfo> &schemas)
+{
+    Call call(*this);
+    schemas.clear();
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    Stmt stmt;
+    if (const int rc = stmt.prepare(m_db, "SELECT name, file FROM pragma_database_list ORDER BY seq"); rc != SQLITE_OK)
+        return error(rc);
+    int rc;
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+        SchemaInfo schema{stmt.text(0), stmt.text(1)};
+        if (schema.name == "temp") {
+            // Listed only while it holds something.
+            Stmt count;
+            if (count.prepare(m_db, "SELECT count(*) FROM temp.sqlite_schema") != SQLITE_OK ||
+                count.step() != SQLITE_ROW || count.integer(0) == 0)
+                continue;
+        }
+        schemas.push_back(std::move(schema));
+    }
+    return rc == SQLITE_DONE ? Status::success() : error(rc);
+}
+
+Status SqliteConnection::readTableFacts(const std::string &schema, const std::string &table, TableFacts &facts)
+{
+    facts = TableFacts();
+    Stmt list;
+    if (const int rc = list.prepare(m_db, "SELECT type, wr FROM pragma_table_list WHERE schema = ?1 AND name = ?2");
+        rc != SQLITE_OK)
+        return error(rc);
+    list.bindText(1, schema.empty() ? "main" : schema);
+    list.bindText(2, table);
+    if (list.step() != SQLITE_ROW)
+        return Status::success(); // not found
+    facts.found = true;
+    const std::string type = list.text(0);
+    facts.isView = type == "view";
+    facts.virtualTable = type == "virtual";
+    facts.withoutRowid = list.integer(1) != 0 || facts.isView;
+
+    Stmt fields;
+    if (const int rc = fields.prepare(m_db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden "
+                                            "FROM pragma_table_xinfo(?1, ?2) ORDER BY cid");
+        rc != SQLITE_OK)
+        return error(rc);
+    fields.bindText(1, table);
+    fields.bindText(2, schema.empty() ? "main" : schema);
+    int rc;
+    int keyParts = 0;
+    while ((rc = fields.step()) == SQLITE_ROW) {
+        FieldInfo field;
+        field.name = fields.text(0);
+        field.declaredType = fields.text(1);
+        field.notNull = fields.integer(2) != 0;
+        if (!fields.isNull(3))
+            field.defaultValue = fields.text(3);
+        field.primaryKeyPosition = int(fields.integer(4));
+        const auto hidden = fields.integer(5);
+        field.hidden = hidden == 1;
+        field.generated = hidden == 2   ? GeneratedKind::Virtual
+                          : hidden == 3 ? GeneratedKind::Stored
+                                        : GeneratedKind::None;
+        keyParts += field.primaryKeyPosition > 0;
+        facts.fields.push_back(std::move(field));
+    }
+    if (rc != SQLITE_DONE)
+        return error(rc);
+    if (!facts.withoutRowid) {
+        if (keyParts == 1) {
+            for (const FieldInfo &field : facts.fields) {
+                if (field.primaryKeyPosition == 1 && equalsIgnoreCase(field.declaredType, "INTEGER"))
+                    facts.aliasField = field.name;
+            }
+        }
+        for (const char *word : {"rowid", "_rowid_", "oid"}) {
+            if (!facts.hasField(word)) {
+                facts.rowidWord = word;
+                break;
+            }
+        }
+        if (facts.rowidWord.empty() && facts.aliasField.empty())
+            facts.withoutRowid = true; // every name of the row id is taken by a column
+    }
+    return Status::success();
+}
+
+Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &contents)
+{
+    Call call(*this);
+    contents = SchemaContents();
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    const auto master = qualified(schema, "sqlite_schema");
+    if (!master)
+        return Status::failure(ZeroInNameMessage);
+    {
+        Stmt known;
+        if (const int rc = known.prepare(m_db, "SELECT 1 FROM pragma_database_list WHERE name = ?1"); rc != SQLITE_OK)
+            return error(rc);
+        known.bindText(1, schema);
+        if (known.step() != SQLITE_ROW)
+            return Status::failure("There is no schema named \"" + schema + "\".");
+    }
+
+    struct Entry {
+        std::string type, name, table, sql;
+    };
+    std::vector<Entry> entries;
+    {
+        Stmt stmt;
+        const std::string sql = "SELECT type, name, tbl_name, sql FROM " + *master + " ORDER BY name";
+        if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+            return error(rc);
+        int rc;
+        while ((rc = stmt.step()) == SQLITE_ROW)
+            entries.push_back({stmt.text(0), stmt.text(1), stmt.text(2), stmt.text(3)});
+        if (rc != SQLITE_DONE)
+            return error(rc);
+    }
+    std::map<std::string, std::pair<std::string, bool>> kinds; // name -> (type, strict)
+    {
+        Stmt stmt;
+        if (const int rc = stmt.prepare(m_db, "SELECT name, type, strict FROM pragma_table_list WHERE schema = ?1");
+            rc != SQLITE_OK)
+            return error(rc);
+        stmt.bindText(1, schema);
+        while (stmt.step() == SQLITE_ROW)
+            kinds[stmt.text(0)] = {stmt.text(1), stmt.integer(2) != 0};
+    }
+    const auto triggersOf = [&entries](const std::string &table) {
+        std::vector<TriggerInfo> triggers;
+        for (const Entry &entry : entries) {
+            if (entry.type == "trigger" && entry.table == table)
+                triggers.push_back({entry.name, entry.table, entry.sql});
+        }
+        return triggers;
+    };
+
+    for (const Entry &entry : entries) {
+        if (entry.type != "table" && entry.type != "view")
+            continue;
+        // A view over a table that is gone, or a virtual table whose module
+        // is not loaded, cannot describe its fields; it is listed without.
+        TableFacts facts;
+        readTableFacts(schema, entry.name, facts);
+        if (entry.type == "view") {
+            contents.views.push_back({entry.name, entry.sql, facts.fields, triggersOf(entry.name)});
+            continue;
+        }
+        TableInfo table;
+        table.name = entry.name;
+        table.sql = entry.sql;
+        const auto kind = kinds.find(entry.name);
+        const std::string type = kind != kinds.end() ? kind->second.first : "table";
+        table.strict = kind != kinds.end() && kind->second.second;
+        table.virtualTable = type == "virtual";
+        table.withoutRowid = facts.found && facts.withoutRowid && !table.virtualTable;
+        table.system = entry.name.rfind("sqlite_", 0) == 0 || type == "shadow";
+        table.fields = facts.fields;
+        table.triggers = triggersOf(entry.name);
+
+        Stmt indexes;
+        if (indexes.prepare(m_db,
+                            "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1, ?2) ORDER BY name") ==
+            SQLITE_OK) {
+            indexes.bindText(1, entry.name);
+            indexes.bindText(2, schema);
+            while (indexes.step() == SQLITE_ROW) {
+                IndexInfo index;
+                index.name = indexes.text(0);
+                index.unique = indexes.integer(1) != 0;
+                const std::string origin = indexes.text(2);
+                index.origin = origin == "pk"  ? IndexOrigin::PrimaryKey
+                               : origin == "u" ? IndexOrigin::UniqueConstraint
+                                               : IndexOrigin::Created;
+                index.partial = indexes.integer(3) != 0;
+                for (const Entry &other : entries) {
+                    if (other.type == "index" && other.name == index.name)
+                        index.sql = other.sql;
+                }
+                Stmt columns;
+                if (columns.prepare(m_db, "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1, ?2) "
+                                          "WHERE key = 1 ORDER BY seqno") == SQLITE_OK) {
+                    columns.bindText(1, index.name);
+                    columns.bindText(2, schema);
+                    while (columns.step() == SQLITE_ROW)
+                        index.columns.push_back({columns.text(0), columns.integer(1) != 0, columns.text(2)});
+                }
+                table.indexes.push_back(std::move(index));
+            }
+        }
+
+        Stmt keys;
+        if (keys.prepare(m_db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete, match "
+                               "FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq") == SQLITE_OK) {
+            keys.bindText(1, entry.name);
+            keys.bindText(2, schema);
+            while (keys.step() == SQLITE_ROW) {
+                const int id = int(keys.integer(0));
+                if (table.foreignKeys.empty() || table.foreignKeys.back().id != id) {
+                    ForeignKeyInfo key;
+                    key.id = id;
+                    key.referencedTable = keys.text(1);
+                    key.onUpdate = keys.text(4);
+                    key.onDelete = keys.text(5);
+                    key.match = keys.text(6);
+                    table.foreignKeys.push_back(std::move(key));
+                }
+                table.foreignKeys.back().columns.push_back(keys.text(2));
+                table.foreignKeys.back().referencedColumns.push_back(keys.text(3));
+            }
+        }
+        contents.tables.push_back(std::move(table));
+    }
+    return Status::success();
+}
+
+// --- Running SQL ----------------------------------------------------------------
+
+QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &options)
+{
+    Call call(*this);
+    QueryResult result;
+    if (!m_db) {
+        result.status = Status::failure(ClosedMessage);
+        return result;
+    }
+    for (const std::string &command : options.initCommands) {
+        QueryResult ignored;
+        result.status = runText(command, QueryOptions(), ignored);
+        if (!result.status)
+            return result;
+    }
+    result.status = runText(sql, options, result);
+    if (!result.status)
+        result.store.reset();
+    return result;
+}
+
+Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
+{
+    const std::int64_t unbounded = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1);
+    while (!sql.empty()) {
+        if (m_cancelled)
+            return Status::failure(CancelledMessage, SQLITE_INTERRUPT);
+        Stmt stmt;
+        const char *tail = nullptr;
+        if (const int rc = stmt.prepare(m_db, sql, &tail); rc != SQLITE_OK)
+            return error(rc);
+        const std::size_t used = tail ? std::size_t(tail - sql.data()) : sql.size();
+        sql.remove_prefix(used == 0 ? sql.size() : used);
+        if (!stmt.get())
+            continue; // blanks or a comment
+
+        const int columns = sqlite3_column_count(stmt.get());
+        const bool keep = columns > 0 && (options.kept == KeptResult::Last || !result.store);
+        if (!keep) {
+            const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+            int rc;
+            while ((rc = stmt.step()) == SQLITE_ROW) {
+            }
+            if (rc != SQLITE_DONE)
+                return error(rc);
+            if (sqlite3_total_changes64(m_db) != before)
+                result.changedRows += sqlite3_changes64(m_db);
+            continue;
+        }
+
+        std::vector<ResultColumn> definitions(std::size_t(columns), ResultColumn{});
+        std::vector<bool> declared(std::size_t(columns), false);
+        for (int i = 0; i < columns; ++i) {
+            ResultColumn &column = definitions[std::size_t(i)];
+            const char *label = sqlite3_column_name(stmt.get(), i);
+            const char *declType = sqlite3_column_decltype(stmt.get(), i);
+            const char *origin = sqlite3_column_origin_name(stmt.get(), i);
+            column.displayName = label ? label : "";
+            column.name = origin ? origin : column.displayName;
+            column.declaredType = declType ? declType : "";
+            if (origin) {
+                column.originColumn = origin;
+                column.originTable = sqlite3_column_table_name(stmt.get(), i);
+                column.originSchema = sqlite3_column_database_name(stmt.get(), i);
+            }
+            // A table column without a declared type takes anything, like a
+            // blob; only a computed column is typed by its values.
+            if (declType || origin) {
+                const DeclaredType type = typeFromDeclaration(declType ? declType : "", unbounded);
+                column.fieldType = type.fieldType;
+                column.length = type.length;
+                declared[std::size_t(i)] = true;
+            }
+        }
+        auto store = std::make_unique<ResultStore>(std::move(definitions), ccSQLITE);
+
+        // A computed column has no declared type; its first value decides.
+        std::vector<CellKind> firstKind(std::size_t(columns), CellKind::Null);
+        std::vector<CellView> cells(static_cast<std::size_t>(columns));
+        std::uint64_t rows = 0;
+        int rc;
+        while ((rc = stmt.step()) == SQLITE_ROW) {
+            if (options.maxRows && rows >= options.maxRows)
+                break;
+            for (int i = 0; i < columns; ++i) {
+                cells[std::size_t(i)] = readColumn(stmt.get(), i);
+                if (firstKind[std::size_t(i)] == CellKind::Null)
+                    firstKind[std::size_t(i)] = cells[std::size_t(i)].kind;
+            }
+            store->appendRow(cells);
+            ++rows;
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return error(rc);
+        for (int i = 0; i < columns; ++i) {
+            if (declared[std::size_t(i)])
+                continue;
+            ResultColumn column = store->column(i);
+            const DeclaredType type = typeFromValue(firstKind[std::size_t(i)], unbounded);
+            column.fieldType = type.fieldType;
+            column.length = type.length;
+            store->setColumn(i, std::move(column));
+        }
+        decideEditing(*store);
+        result.store = std::move(store);
+    }
+    return Status::success();
+}
+
+void SqliteConnection::decideEditing(ResultStore &store)
+{
+    // One table behind every column that comes from a table.
+    std::string schema;
+    std::string table;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        const ResultColumn &column = store.column(i);
+        if (column.originTable.empty())
+            continue;
+        if (table.empty()) {
+            schema = column.originSchema;
+            table = column.originTable;
+        } else if (column.originTable != table || column.originSchema != schema) {
+            return;
+        }
+    }
+    if (table.empty())
+        return;
+    TableFacts facts;
+    if (!readTableFacts(schema, table, facts) || !facts.found || facts.isView || facts.virtualTable)
+        return;
+    const auto fromTable = [&](const ResultColumn &column) {
+        return column.originTable == table && column.originSchema == schema;
+    };
+
+    EditTarget target{schema, table, {}, false};
+    int rowidColumn = -1;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        const ResultColumn &column = store.column(i);
+        if (!fromTable(column) || !facts.isRowidOrigin(column.originColumn))
+            continue;
+        if (rowidColumn < 0 || column.displayName == RowidColumnName)
+            rowidColumn = i;
+    }
+    if (rowidColumn >= 0) {
+        target.keyColumns = {rowidColumn};
+        target.keyIsRowid = true;
+    } else {
+        std::vector<const FieldInfo *> key;
+        for (const FieldInfo &field : facts.fields) {
+            if (field.primaryKeyPosition > 0)
+                key.push_back(&field);
+        }
+        if (key.empty())
+            return;
+        std::sort(key.begin(), key.end(), [](auto a, auto b) { return a->primaryKeyPosition < b->primaryKeyPosition; });
+        for (const FieldInfo *field : key) {
+            int found = -1;
+            for (int i = 0; i < store.columnCount() && found < 0; ++i) {
+                if (fromTable(store.column(i)) && store.column(i).originColumn == field->name)
+                    found = i;
+            }
+            if (found < 0)
+                return;
+            target.keyColumns.push_back(found);
+        }
+    }
+
+    // A column is edited through its first appearance; the added row-id
+    // column and the row id itself are never edited.
+    std::set<std::string> seen;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        ResultColumn column = store.column(i);
+        if (!fromTable(column))
+            continue;
+        const bool rowidItself = facts.isRowidOrigin(column.originColumn) &&
+                                 (column.displayName == RowidColumnName || facts.aliasField.empty());
+        const auto field = std::find_if(facts.fields.begin(), facts.fields.end(),
+                                        [&](const FieldInfo &f) { return f.name == column.originColumn; });
+        const bool generated = field != facts.fields.end() && field->generated != GeneratedKind::None;
+        if (rowidItself || generated || !seen.insert(column.originColumn).second)
+            continue;
+        column.editable = true;
+        store.setColumn(i, std::move(column));
+    }
+    store.setEditTarget(std::move(target));
+}
+
+QueryResult SqliteConnection::openTable(const ObjectRef &table, const QueryOptions &options)
+{
+    Call call(*this);
+    QueryResult result;
+    if (!m_db) {
+        result.status = Status::failure(ClosedMessage);
+        return result;
+    }
+    const auto name = qualified(table.schema, table.name);
+    if (!name) {
+        result.status = Status::failure(ZeroInNameMessage);
+        return result;
+    }
+    TableFacts facts;
+    if (result.status = readTableFacts(table.schema, table.name, facts); !result.status)
+        return result;
+    std::string sql = "SELECT * FROM " + *name;
+    if (facts.found && !facts.withoutRowid && !facts.virtualTable) {
+        const std::string rowid =
+            facts.rowidWord.empty() ? *sqlite::quoteIdentifier(facts.aliasField) : facts.rowidWord;
+        sql = "SELECT " + rowid + " AS " + quote(RowidColumnName) + ", * FROM " + *name;
+    }
+    result.status = runText(sql, options, result);
+    if (!result.status)
+        result.store.reset();
+    return result;
+}
+
+// --- Posting cached updates -----------------------------------------------------------
+
+PostReport SqliteConnection::postChanges(ResultStore &store)
+{
+    Call call(*this);
+    PostReport report;
+    const std::vector<PendingRow> rows = store.pendingRows();
+    if (rows.empty())
+        return report;
+
+    std::vector<PostOutcome> outcomes;
+    const auto failAll = [&](const std::string &message) {
+        outcomes.clear();
+        report.failures.clear();
+        for (const PendingRow &row : rows) {
+            outcomes.push_back({row.id, false, message, {}});
+            report.failures.push_back({row.row, message});
+        }
+        report.applied = 0;
+        store.finishPost(outcomes);
+        return report;
+    };
+    if (!m_db)
+        return failAll(ClosedMessage);
+    const std::optional<EditTarget> target = store.editTarget();
+    if (!target)
+        return failAll("The result cannot be edited: its rows cannot be found again in one table.");
+    TableFacts facts;
+    if (const Status status = readTableFacts(target->schema, target->table, facts); !status)
+        return failAll(status.message);
+    if (!facts.found)
+        return failAll("The table \"" + target->table + "\" no longer exists.");
+
+    // One savepoint around the post and one around each row: a row that
+    // fails is rolled back alone, and nothing counts as posted before the
+    // whole post is committed.
+    if (const Status status = execShielded("SAVEPOINT zelmora_post"); !status)
+        return failAll(status.message);
+    for (const PendingRow &row : rows) {
+        PostOutcome outcome{row.id, false, {}, {}};
+        Status status = m_cancelled ? Status::failure(CancelledMessage) : execShielded("SAVEPOINT zelmora_row");
+        if (status)
+            status = postRow(store, *target, facts, row, outcome.refreshed);
+        if (status) {
+            execShielded("RELEASE zelmora_row");
+            outcome.applied = true;
+        } else {
+            execShielded("ROLLBACK TO zelmora_row");
+            execShielded("RELEASE zelmora_row");
+            outcome.error = status.message;
+            outcome.refreshed.clear();
+            report.failures.push_back({row.row, status.message});
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    if (const Status commit = execShielded("RELEASE zelmora_post"); !commit) {
+        execShielded("ROLLBACK TO zelmora_post");
+        execShielded("RELEASE zelmora_post");
+        return failAll(commit.message);
+    }
+    report.applied = std::size_t(std::count_if(outcomes.begin(), outcomes.end(), [](auto &o) { return o.applied; }));
+    store.finishPost(outcomes);
+    return report;
+}
+
+Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &target, const TableFacts &facts,
+                                 const PendingRow &row, std::vector<std::optional<CellValue>> &refreshed)
+{
+    const std::string table = *qualified(target.schema, target.table);
+    const auto originOf = [&](int column) -> const std::string & { return store.column(column).originColumn; };
+
+    // The condition that finds a row by the values of its key columns.
+    const auto keyCondition = [&] {
+        std::string condition;
+        for (std::size_t i = 0; i < target.keyColumns.size(); ++i) {
+            if (i)
+                condition += " AND ";
+            condition += facts.expressionFor(originOf(target.keyColumns[i]));
+            condition += target.keyIsRowid ? " = ?" : " IS ?";
+        }
+        return condition;
+    };
+    const auto step = [this](Stmt &stmt) {
+        const int rc = stmt.step();
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? Status::success() : error(rc);
+    };
+
+    std::vector<CellView> newKey; // how the row is found after the post
+    std::optional<std::int64_t> newRowid;
+
+    if (row.status == drsDelete) {
+        Stmt stmt;
+        const std::string sql = "DELETE FROM " + table + " WHERE " + keyCondition();
+        if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+            return error(rc);
+        for (std::size_t i = 0; i < row.keyValues.size(); ++i)
+            bindCell(stmt.get(), int(i + 1), row.keyValues[i]);
+        return step(stmt); // a row that is gone already is as good as deleted
+    }
+
+    if (row.status == drsUpdate) {
+        if (row.changes.empty())
+            return Status::success();
+        std::string sql = "UPDATE " + table + " SET ";
+        for (std::size_t i = 0; i < row.changes.size(); ++i)
+            sql += (i ? ", " : "") + facts.expressionFor(originOf(row.changes[i].first)) + " = ?";
+        sql += " WHERE " + keyCondition();
+        Stmt stmt;
+        if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+            return error(rc);
+        int index = 1;
+        for (const auto &change : row.changes)
+            bindCell(stmt.get(), index++, change.second);
+        for (const CellView &key : row.keyValues)
+            bindCell(stmt.get(), index++, key);
+        if (Status status = step(stmt); !status)
+            return status;
+        if (sqlite3_changes64(m_db) == 0)
+            return Status::failure(
+                "The row was not found in the table; it may have been changed or deleted meanwhile.");
+        newKey = row.keyValues;
+        for (std::size_t k = 0; k < target.keyColumns.size(); ++k) {
+            for (const auto &change : row.changes) {
+                if (change.first == target.keyColumns[k])
+                    newKey[k] = change.second;
+            }
+        }
+    } else { // inserted
+        std::string sql = "INSERT INTO " + table;
+        if (row.changes.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            std::string names, marks;
+            for (std::size_t i = 0; i < row.changes.size(); ++i) {
+                names += (i ? ", " : "") + facts.expressionFor(originOf(row.changes[i].first));
+                marks += i ? ", ?" : "?";
+            }
+            sql += " (" + names + ") VALUES (" + marks + ")";
+        }
+        Stmt stmt;
+        if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+            return error(rc);
+        int index = 1;
+        for (const auto &change : row.changes)
+            bindCell(stmt.get(), index++, change.second);
+        if (Status status = step(stmt); !status)
+            return status;
+        if (!facts.withoutRowid) {
+            newRowid = sqlite3_last_insert_rowid(m_db);
+        } else {
+            for (int key : target.keyColumns) {
+                const auto change = std::find_if(row.changes.begin(), row.changes.end(),
+                                                 [key](const auto &c) { return c.first == key; });
+                if (change == row.changes.end())
+                    return Status::success(); // nothing to find it by; the values stay as written
+                newKey.push_back(change->second);
+            }
+        }
+    }
+
+    // Read the row back, so that the store shows what the database made of
+    // the values (defaults, type affinity, triggers, the new row id).
+    std::string select;
+    std::vector<int> selected;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        const ResultColumn &column = store.column(i);
+        if (column.originTable != target.table || column.originSchema != target.schema)
+            continue;
+        select += (selected.empty() ? "" : ", ") + facts.expressionFor(column.originColumn);
+        selected.push_back(i);
+    }
+    if (selected.empty())
+        return Status::success();
+    std::string sql = "SELECT " + select + " FROM " + table + " WHERE ";
+    if (newRowid)
+        sql += (facts.aliasField.empty() ? facts.rowidWord : *sqlite::quoteIdentifier(facts.aliasField)) + " = ?";
+    else
+        sql += keyCondition();
+    Stmt stmt;
+    if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+        return error(rc);
+    if (newRowid)
+        sqlite3_bind_int64(stmt.get(), 1, *newRowid);
+    else
+        for (std::size_t i = 0; i < newKey.size(); ++i)
+            bindCell(stmt.get(), int(i + 1), newKey[i]);
+    const int rc = stmt.step();
+    if (rc == SQLITE_ROW) {
+        refreshed.assign(std::size_t(store.columnCount()), std::nullopt);
+        for (std::size_t i = 0; i < selected.size(); ++i)
+            refreshed[std::size_t(selected[i])] = CellValue(readColumn(stmt.get(), int(i)));
+    } else if (rc != SQLITE_DONE) {
+        return error(rc);
+    }
+    return Status::success();
+}
+
+// --- Object operations -----------------------------------------------------------------
+
+Status SqliteConnection::inSavepoint(const std::function<Status()> &work)
+{
+    if (Status status = execShielded("SAVEPOINT zelmora_operation"); !status)
+        return status;
+    Status status = work();
+    if (status)
+        status = execShielded("RELEASE zelmora_operation");
+    if (!status) {
+        execShielded("ROLLBACK TO zelmora_operation");
+        execShielded("RELEASE zelmora_operation");
+    }
+    return status;
+}
+
+// Foreign-key enforcement can only be switched outside a transaction;
+// inside one the connection's setting stays.
+Status SqliteConnection::withForeignKeys(ForeignKeyChecks checks, const std::function<Status()> &work)
+{
+    if (checks == ForeignKeyChecks::Default)
+        return work();
+    Stmt read;
+    bool was = false;
+    if (read.prepare(m_db, "PRAGMA foreign_keys") == SQLITE_OK && read.step() == SQLITE_ROW)
+        was = read.integer(0) != 0;
+    const bool wanted = checks == ForeignKeyChecks::Enable;
+    if (was != wanted)
+        exec(wanted ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
+    const Status status = work();
+    if (was != wanted)
+        exec(was ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
+    return status;
+}
+
+Status SqliteConnection::schemaSql(const std::string &schema, const char *type, const std::string &name,
+                                   std::string &sql)
+{
+    const auto master = qualified(schema, "sqlite_schema");
+    if (!master)
+        return Status::failure(ZeroInNameMessage);
+    Stmt stmt;
+    if (const int rc = stmt.prepare(m_db, "SELECT sql FROM " + *master + " WHERE type = ?1 AND name = ?2");
+        rc != SQLITE_OK)
+        return error(rc);
+    stmt.bindText(1, type);
+    stmt.bindText(2, name);
+    if (stmt.step() != SQLITE_ROW || stmt.isNull(0))
+        return Status::failure("There is no " + std::string(type) + " named \"" + name + "\".");
+    sql = stmt.text(0);
+    return Status::success();
+}
+
+Status SqliteConnection::dropObject(const ObjectRef &object, ForeignKeyChecks checks)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    std::string sql;
+    switch (object.kind) {
+    case ObjectKind::Table:
+    case ObjectKind::View:
+    case ObjectKind::Index:
+    case ObjectKind::Trigger: {
+        const auto name = qualified(object.schema, object.name);
+        if (!name)
+            return Status::failure(ZeroInNameMessage);
+        sql = "DROP " + upper(typeWord(object.kind)) + " " + *name;
+        break;
+    }
+    case ObjectKind::Field: {
+        const auto table = qualified(object.schema, object.owner);
+        const auto field = sqlite::quoteIdentifier(object.name);
+        if (!table || !field)
+            return Status::failure(ZeroInNameMessage);
+        sql = "ALTER TABLE " + *table + " DROP COLUMN " + *field;
+        break;
+    }
+    case ObjectKind::ForeignKey:
+        return Status::failure("A foreign key of SQLite is part of its table's definition and cannot be deleted "
+                               "on its own.");
+    case ObjectKind::Schema: return notAvailable("Deleting schemas");
+    }
+    return withForeignKeys(checks, [&] { return exec(sql.c_str()); });
+}
+
+Status SqliteConnection::recreateUnderName(const ObjectRef &object, const char *type, const std::string &newName)
+{
+    std::string sql;
+    if (Status status = schemaSql(object.schema, type, object.name, sql); !status)
+        return status;
+    const auto oldName = qualified(object.schema, object.name);
+    const auto target = qualified(object.schema, newName);
+    if (!oldName || !target)
+        return Status::failure(ZeroInNameMessage);
+    const auto created = sqlite::renameCreateStatement(sql, *target);
+    if (!created)
+        return Status::failure("The definition of \"" + object.name + "\" could not be read.");
+    const std::string drop = "DROP " + upper(type) + " " + *oldName;
+    return inSavepoint([&]() -> Status {
+        if (Status status = exec(drop.c_str()); !status)
+            return status;
+        return exec(created->c_str());
+    });
+}
+
+Status SqliteConnection::renameObject(const ObjectRef &object, const std::string &newName)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    if (newName.empty())
+        return Status::failure("The new name is empty.");
+    const auto quotedNew = sqlite::quoteIdentifier(newName);
+    if (!quotedNew)
+        return Status::failure(ZeroInNameMessage);
+    switch (object.kind) {
+    case ObjectKind::Table: {
+        const auto name = qualified(object.schema, object.name);
+        if (!name)
+            return Status::failure(ZeroInNameMessage);
+        return exec(("ALTER TABLE " + *name + " RENAME TO " + *quotedNew).c_str());
+    }
+    case ObjectKind::Field: {
+        const auto table = qualified(object.schema, object.owner);
+        const auto field = sqlite::quoteIdentifier(object.name);
+        if (!table || !field)
+            return Status::failure(ZeroInNameMessage);
+        return exec(("ALTER TABLE " + *table + " RENAME COLUMN " + *field + " TO " + *quotedNew).c_str());
+    }
+    case ObjectKind::View:
+    case ObjectKind::Index:
+    case ObjectKind::Trigger:
+        // SQLite renames only tables and columns; these are made again under
+        // the new name from the definition SQLite keeps.
+        return recreateUnderName(object, typeWord(object.kind), newName);
+    case ObjectKind::ForeignKey: return notAvailable("Renaming foreign keys");
+    case ObjectKind::Schema: return notAvailable("Renaming schemas");
+    }
+    return notAvailable("Renaming objects");
+}
+
+Status SqliteConnection::emptyTable(const ObjectRef &table, ForeignKeyChecks checks)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    if (table.kind != ObjectKind::Table)
+        return Status::failure("Only tables can be emptied.");
+    const auto name = qualified(table.schema, table.name);
+    if (!name)
+        return Status::failure(ZeroInNameMessage);
+    const std::string sql = "DELETE FROM " + *name;
+    return withForeignKeys(checks, [&] { return exec(sql.c_str()); });
+}
+
+Status SqliteConnection::truncateTable(const ObjectRef &table, ForeignKeyChecks checks)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    if (table.kind != ObjectKind::Table)
+        return Status::failure("Only tables can be truncated.");
+    const auto name = qualified(table.schema, table.name);
+    const auto sequence = qualified(table.schema, "sqlite_sequence");
+    if (!name || !sequence)
+        return Status::failure(ZeroInNameMessage);
+    const std::string sql = "DELETE FROM " + *name;
+    // Truncating also starts the AUTOINCREMENT counter again.
+    return withForeignKeys(checks, [&] {
+        return inSavepoint([&]() -> Status {
+            if (Status status = exec(sql.c_str()); !status)
+                return status;
+            std::string ignored;
+            if (!schemaSql(table.schema, "table", "sqlite_sequence", ignored))
+                return Status::success(); // no AUTOINCREMENT table in this schema
+            Stmt reset;
+            if (const int rc = reset.prepare(m_db, "DELETE FROM " + *sequence + " WHERE name = ?1"); rc != SQLITE_OK)
+                return error(rc);
+            reset.bindText(1, table.name);
+            const int rc = reset.step();
+            return rc == SQLITE_DONE ? Status::success() : error(rc);
+        });
+    });
+}
+
+Status SqliteConnection::copyObject(const ObjectRef &object, const std::string &targetSchema,
+                                    const std::string &newName)
+{
+    Call call(*this);
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    if (object.kind != ObjectKind::Table && object.kind != ObjectKind::View)
+        return Status::failure("Only tables and views can be copied.");
+    if (newName.empty())
+        return Status::failure("The new name is empty.");
+    const std::string schema = targetSchema.empty() ? (object.schema.empty() ? "main" : object.schema) : targetSchema;
+    const auto source = qualified(object.schema, object.name);
+    const auto target = qualified(schema, newName);
+    if (!source || !target)
+        return Status::failure(ZeroInNameMessage);
+    std::string sql;
+    if (Status status = schemaSql(object.schema, typeWord(object.kind), object.name, sql); !status)
+        return status;
+    const auto created = sqlite::renameCreateStatement(sql, *target);
+    if (!created)
+        return Status::failure("The definition of \"" + object.name + "\" could not be read.");
+    if (object.kind == ObjectKind::View)
+        return exec(created->c_str());
+
+    TableFacts facts;
+    if (Status status = readTableFacts(object.schema, object.name, facts); !status)
+        return status;
+    if (facts.virtualTable)
+        return Status::failure("Virtual tables cannot be copied.");
+    std::string columns;
+    for (const FieldInfo &field : facts.fields) {
+        if (field.generated != GeneratedKind::None || field.hidden)
+            continue;
+        columns += (columns.empty() ? "" : ", ") + *sqlite::quoteIdentifier(field.name);
+    }
+    const std::string fill = "INSERT INTO " + *target + " (" + columns + ") SELECT " + columns + " FROM " + *source;
+    return inSavepoint([&]() -> Status {
+        if (Status status = exec(created->c_str()); !status)
+            return status;
+        return columns.empty() ? Status::success() : exec(fill.c_str());
+    });
+}
+
+} // namespace korlib::drivers

@@ -1,0 +1,150 @@
+#include "SqliteStatements.h"
+
+#include <cctype>
+#include <vector>
+
+namespace korlib::drivers::sqlite {
+
+namespace {
+
+struct Token {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool word = false; // a bare word (keyword or identifier)
+};
+
+bool isWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
+
+// The next token at or after pos, skipping blanks and comments; nullopt at
+// the end or on an unterminated quote or comment.
+std::optional<Token> nextToken(std::string_view sql, std::size_t pos)
+{
+    for (;;) {
+        while (pos < sql.size() && std::isspace(static_cast<unsigned char>(sql[pos])))
+            ++pos;
+        if (sql.substr(pos, 2) == "--") {
+            pos = sql.find('\n', pos);
+            if (pos == std::string_view::npos)
+                return std::nullopt;
+            continue;
+        }
+        if (sql.substr(pos, 2) == "/*") {
+            pos = sql.find("*/", pos + 2);
+            if (pos == std::string_view::npos)
+                return std::nullopt;
+            pos += 2;
+            continue;
+        }
+        break;
+    }
+    if (pos >= sql.size())
+        return std::nullopt;
+    const char c = sql[pos];
+    if (c == '"' || c == '`' || c == '\'' || c == '[') {
+        const char close = c == '[' ? ']' : c;
+        std::size_t end = pos + 1;
+        for (;;) {
+            end = sql.find(close, end);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            if (close != ']' && end + 1 < sql.size() && sql[end + 1] == close) {
+                end += 2; // a doubled quote inside
+                continue;
+            }
+            return Token{pos, end + 1, false};
+        }
+    }
+    if (isWordByte(static_cast<unsigned char>(c))) {
+        std::size_t end = pos;
+        while (end < sql.size() && isWordByte(static_cast<unsigned char>(sql[end])))
+            ++end;
+        return Token{pos, end, true};
+    }
+    return Token{pos, pos + 1, false};
+}
+
+bool isKeyword(std::string_view sql, const Token &token, std::string_view keyword)
+{
+    if (!token.word || token.end - token.begin != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(sql[token.begin + i])) != keyword[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> quoteIdentifier(std::string_view name)
+{
+    if (name.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::optional<std::string> renameCreateStatement(std::string_view sql, std::string_view qualifiedName)
+{
+    auto token = nextToken(sql, 0);
+    if (!token || !isKeyword(sql, *token, "CREATE"))
+        return std::nullopt;
+    std::vector<std::pair<std::size_t, std::size_t>> dropped; // TEMP keyword
+    for (;;) {
+        token = nextToken(sql, token->end);
+        if (!token)
+            return std::nullopt;
+        if (isKeyword(sql, *token, "TEMP") || isKeyword(sql, *token, "TEMPORARY")) {
+            dropped.emplace_back(token->begin, token->end);
+            continue;
+        }
+        if (isKeyword(sql, *token, "UNIQUE") || isKeyword(sql, *token, "VIRTUAL"))
+            continue;
+        break;
+    }
+    if (!isKeyword(sql, *token, "TABLE") && !isKeyword(sql, *token, "VIEW") && !isKeyword(sql, *token, "INDEX") &&
+        !isKeyword(sql, *token, "TRIGGER"))
+        return std::nullopt;
+
+    token = nextToken(sql, token->end);
+    if (token && isKeyword(sql, *token, "IF")) {
+        const auto notWord = nextToken(sql, token->end);
+        const auto existsWord = notWord ? nextToken(sql, notWord->end) : std::nullopt;
+        if (!notWord || !existsWord || !isKeyword(sql, *notWord, "NOT") || !isKeyword(sql, *existsWord, "EXISTS"))
+            return std::nullopt;
+        token = nextToken(sql, existsWord->end);
+    }
+    if (!token || (!token->word && sql[token->begin] != '"' && sql[token->begin] != '`' && sql[token->begin] != '\'' &&
+                   sql[token->begin] != '['))
+        return std::nullopt;
+    const std::size_t nameBegin = token->begin;
+    std::size_t nameEnd = token->end;
+    // schema.name
+    if (const auto dot = nextToken(sql, nameEnd); dot && !dot->word && sql[dot->begin] == '.') {
+        const auto second = nextToken(sql, dot->end);
+        if (!second)
+            return std::nullopt;
+        nameEnd = second->end;
+    }
+
+    std::string out;
+    std::size_t copied = 0;
+    for (const auto &[begin, end] : dropped) {
+        out.append(sql.substr(copied, begin - copied));
+        copied = end;
+        while (copied < sql.size() && sql[copied] == ' ')
+            ++copied;
+    }
+    out.append(sql.substr(copied, nameBegin - copied));
+    out.append(qualifiedName);
+    out.append(sql.substr(nameEnd));
+    return out;
+}
+
+} // namespace korlib::drivers::sqlite

@@ -1,0 +1,22 @@
+// Fragments of SQLite statements built from names. A name reaches SQLite only
+// as a bound value or as a quoted identifier made here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korlib::drivers::sqlite {
+
+// name in double quotes, a double quote inside doubled. nullopt for a name
+// SQLite cannot hold (one with a zero character).
+std::optional<std::string> quoteIdentifier(std::string_view name);
+
+// The CREATE TABLE, VIEW, INDEX or TRIGGER statement sql (as SQLite keeps it
+// in its schema table) with the created object's name replaced by
+// qualifiedName (already quoted) and any TEMP keyword left out, so that the
+// qualifier alone decides the schema. nullopt when sql does not have that
+// shape.
+std::optional<std::string> renameCreateStatement(std::string_view sql, std::string_view qualifiedName);
+
+} // namespace korlib::drivers::sqlite

@@ -1,0 +1,36 @@
+// The texts of a cell, made when they are asked for: a result store keeps
+// numbers as numbers and bytes as bytes.
+//
+// - NULL and absent cells have an empty text (the grid draws NULL itself).
+// - Integers in decimal; floating values in the shortest form that reads
+//   back to the same value, always with "." as decimal separator and with
+//   ".0" on a whole number so that it still reads as floating; "Inf",
+//   "-Inf" and "NaN" for the special values.
+// - Text as it is stored.
+// - Binary data in upper-case hexadecimal; the display and minified forms
+//   show the first DisplayBlobBytes bytes followed by "...".
+// - The minified form is one line: every line break (CR LF counting as one)
+//   and tab becomes one blank.
+#pragma once
+
+#include "Cell.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace korlib::resultset {
+
+inline constexpr std::size_t DisplayBlobBytes = 128;
+
+enum class TextForm { Display, Full, Minified };
+
+// Appends the text of cell in form to out.
+void appendCellText(const CellView &cell, TextForm form, std::string &out);
+std::string cellText(const CellView &cell, TextForm form);
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace korlib::resultset

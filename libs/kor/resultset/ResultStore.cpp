@@ -1,0 +1,597 @@
+#include "ResultStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korlib::resultset {
+
+using libkorInterface::drsDelete;
+using libkorInterface::drsInsert;
+using libkorInterface::drsUnchange;
+using libkorInterface::drsUpdate;
+
+namespace {
+
+// Records are packed into chunks of this size; a record larger than a
+// quarter of it gets a chunk of its own.
+constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+
+// --- Record encoding ----------------------------------------------------
+// record := varint(header bytes) header payload
+// header := one varint per column: (payload length << 3) | kind
+// An integer's payload is its little-endian two's complement in the
+// fewest bytes that hold it (none for 0); a float's its 8 bytes.
+
+std::size_t varintSize(std::uint64_t value)
+{
+    std::size_t size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+char *putVarint(char *out, std::uint64_t value)
+{
+    while (value >= 0x80) {
+        *out++ = char((value & 0x7F) | 0x80);
+        value >>= 7;
+    }
+    *out++ = char(value);
+    return out;
+}
+
+const char *getVarint(const char *in, std::uint64_t &value)
+{
+    value = 0;
+    int shift = 0;
+    for (;;) {
+        const auto byte = static_cast<unsigned char>(*in++);
+        value |= std::uint64_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return in;
+        shift += 7;
+    }
+}
+
+std::size_t integerWidth(std::int64_t value)
+{
+    if (value == 0)
+        return 0;
+    for (std::size_t width = 1; width < 8; ++width) {
+        const std::int64_t limit = std::int64_t(1) << (width * 8 - 1);
+        if (value >= -limit && value < limit)
+            return width;
+    }
+    return 8;
+}
+
+std::size_t payloadSize(const CellView &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Integer: return integerWidth(cell.integer);
+    case CellKind::Float: return sizeof(double);
+    case CellKind::Text:
+    case CellKind::Blob: return cell.bytes.size();
+    case CellKind::Null:
+    case CellKind::Absent: break;
+    }
+    return 0;
+}
+
+std::uint64_t headerCode(const CellView &cell)
+{
+    return (std::uint64_t(payloadSize(cell)) << 3) | std::uint64_t(cell.kind);
+}
+
+char *putPayload(char *out, const CellView &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Integer: {
+        auto value = static_cast<std::uint64_t>(cell.integer);
+        for (std::size_t i = 0, width = integerWidth(cell.integer); i < width; ++i, value >>= 8)
+            *out++ = char(value & 0xFF);
+        return out;
+    }
+    case CellKind::Float: std::memcpy(out, &cell.real, sizeof(double)); return out + sizeof(double);
+    case CellKind::Text:
+    case CellKind::Blob:
+        if (!cell.bytes.empty())
+            std::memcpy(out, cell.bytes.data(), cell.bytes.size());
+        return out + cell.bytes.size();
+    case CellKind::Null:
+    case CellKind::Absent: break;
+    }
+    return out;
+}
+
+CellView readPayload(CellKind kind, const char *data, std::size_t size)
+{
+    switch (kind) {
+    case CellKind::Integer: {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value |= std::uint64_t(static_cast<unsigned char>(data[i])) << (8 * i);
+        if (size > 0 && size < 8 && (data[size - 1] & 0x80))
+            value |= ~std::uint64_t(0) << (8 * size); // sign extension
+        return CellView::ofInteger(static_cast<std::int64_t>(value));
+    }
+    case CellKind::Float: {
+        double value;
+        std::memcpy(&value, data, sizeof(double));
+        return CellView::ofFloat(value);
+    }
+    case CellKind::Text: return CellView::ofText(std::string_view(data, size));
+    case CellKind::Blob: return CellView::ofBlob(std::string_view(data, size));
+    case CellKind::Null: break;
+    case CellKind::Absent: return CellView{CellKind::Absent, 0, 0, {}};
+    }
+    return CellView::null();
+}
+
+TCMDatasetValueType valueTypeOf(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Null: return ValueType::Null;
+    case CellKind::Integer: return ValueType::Int64;
+    case CellKind::Float: return ValueType::Double;
+    case CellKind::Text: return ValueType::String;
+    case CellKind::Blob: return ValueType::Binary;
+    case CellKind::Absent: break;
+    }
+    return ValueType::Default;
+}
+
+} // namespace
+
+ResultStore::ResultStore(std::vector<ResultColumn> columns, std::uint32_t connType, std::uint32_t codePage)
+    : m_connType(connType), m_codePage(codePage), m_columns(std::move(columns))
+{
+}
+
+ResultStore::~ResultStore() = default;
+
+// --- Arena ------------------------------------------------------------------
+
+ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
+{
+    std::size_t header = 0;
+    std::size_t payload = 0;
+    for (const CellView &cell : cells) {
+        header += varintSize(headerCode(cell));
+        payload += payloadSize(cell);
+    }
+    const std::size_t size = varintSize(header) + header + payload;
+
+    Location location;
+    if (size > ChunkSize / 4) {
+        // A chunk of its own; filling goes on in the current chunk.
+        m_chunks.push_back(std::make_unique<char[]>(size));
+        m_chunkSizes.push_back(std::uint32_t(size));
+        m_arenaBytes += size;
+        location.chunk = std::uint32_t(m_chunks.size() - 1);
+        location.offset = 0;
+    } else {
+        if (m_current == NoRecord || m_used + size > m_chunkSizes[m_current]) {
+            m_chunks.push_back(std::make_unique<char[]>(ChunkSize));
+            m_chunkSizes.push_back(std::uint32_t(ChunkSize));
+            m_arenaBytes += ChunkSize;
+            m_current = std::uint32_t(m_chunks.size() - 1);
+            m_used = 0;
+        }
+        location.chunk = m_current;
+        location.offset = m_used;
+        m_used += std::uint32_t(size);
+    }
+
+    char *out = m_chunks[location.chunk].get() + location.offset;
+    out = putVarint(out, header);
+    for (const CellView &cell : cells)
+        out = putVarint(out, headerCode(cell));
+    for (const CellView &cell : cells)
+        out = putPayload(out, cell);
+    return location;
+}
+
+const char *ResultStore::address(Location location) const { return m_chunks[location.chunk].get() + location.offset; }
+
+CellView ResultStore::recordCell(Location location, int column) const
+{
+    const char *p = address(location);
+    std::uint64_t header;
+    p = getVarint(p, header);
+    const char *payload = p + header;
+    std::uint64_t code = 0;
+    for (int i = 0;; ++i) {
+        p = getVarint(p, code);
+        if (i == column)
+            break;
+        payload += code >> 3;
+    }
+    return readPayload(CellKind(code & 7), payload, std::size_t(code >> 3));
+}
+
+// --- Filling ------------------------------------------------------------------
+
+void ResultStore::appendRow(std::span<const CellView> cells)
+{
+    std::lock_guard locker(m_lock);
+    if (cells.size() == m_columns.size()) {
+        m_rows.push_back({writeRecord(cells), 0});
+        return;
+    }
+    // Every record has one value per column, so that reading never runs
+    // past its end: missing values are absent, extra ones are dropped.
+    const std::size_t kept = std::min(cells.size(), m_columns.size());
+    std::vector<CellView> fitted(cells.begin(), cells.begin() + std::ptrdiff_t(kept));
+    fitted.resize(m_columns.size(), CellView{CellKind::Absent, 0, 0, {}});
+    m_rows.push_back({writeRecord(fitted), 0});
+}
+
+void ResultStore::reserveRows(std::size_t rows)
+{
+    std::lock_guard locker(m_lock);
+    m_rows.reserve(rows);
+}
+
+void ResultStore::setColumn(int index, ResultColumn column)
+{
+    std::lock_guard locker(m_lock);
+    if (columnInRange(index))
+        m_columns[std::size_t(index)] = std::move(column);
+}
+
+void ResultStore::setEditTarget(EditTarget target)
+{
+    std::lock_guard locker(m_lock);
+    m_editTarget = std::move(target);
+}
+
+std::optional<EditTarget> ResultStore::editTarget() const
+{
+    std::lock_guard locker(m_lock);
+    return m_editTarget;
+}
+
+// --- Shape and cells --------------------------------------------------------------
+
+std::int32_t ResultStore::rowCount() const
+{
+    std::lock_guard locker(m_lock);
+    return std::int32_t(m_rows.size());
+}
+
+std::int32_t ResultStore::rowCount(TCCDatasetRowStatusFlag status) const
+{
+    std::lock_guard locker(m_lock);
+    std::int32_t count = 0;
+    for (const auto &entry : m_pending)
+        count += entry.second.status == status;
+    return status == drsUnchange ? std::int32_t(m_rows.size() - m_pending.size()) : count;
+}
+
+ResultStore::Pending *ResultStore::pendingOf(std::int32_t row)
+{
+    const std::uint32_t id = m_rows[std::size_t(row)].pending;
+    return id ? &m_pending.at(id) : nullptr;
+}
+
+const ResultStore::Pending *ResultStore::pendingOf(std::int32_t row) const
+{
+    const std::uint32_t id = m_rows[std::size_t(row)].pending;
+    return id ? &m_pending.at(id) : nullptr;
+}
+
+CellView ResultStore::cellLocked(std::int32_t row, int column) const
+{
+    if (!rowInRange(row) || !columnInRange(column))
+        return CellView{CellKind::Absent, 0, 0, {}};
+    const RowSlot &slot = m_rows[std::size_t(row)];
+    if (const Pending *pending = pendingOf(row)) {
+        const Location change = pending->changed[std::size_t(column)];
+        if (change.valid())
+            return recordCell(change, 0);
+    }
+    return slot.record.valid() ? recordCell(slot.record, column) : CellView::null();
+}
+
+CellView ResultStore::cell(std::int32_t row, int column) const
+{
+    std::lock_guard locker(m_lock);
+    return cellLocked(row, column);
+}
+
+bool ResultStore::isNull(std::int32_t row, int column) const { return cell(row, column).kind == CellKind::Null; }
+
+bool ResultStore::exists(std::int32_t row, int column) const { return cell(row, column).kind != CellKind::Absent; }
+
+bool ResultStore::isValid(std::int32_t row, int column) const
+{
+    const CellView value = cell(row, column);
+    return value.kind != CellKind::Text || m_codePage != 65001 || isValidUtf8(value.bytes);
+}
+
+TCMDatasetValueType ResultStore::valueType(std::int32_t row, int column) const
+{
+    return valueTypeOf(cell(row, column).kind);
+}
+
+std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
+{
+    return cellText(cell(row, column), form);
+}
+
+std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const
+{
+    const CellView value = cell(row, column);
+    std::string made;
+    std::string_view text;
+    if (value.kind == CellKind::Text && form != TextForm::Minified) {
+        text = value.bytes; // straight from the arena
+    } else {
+        appendCellText(value, form, made);
+        text = made;
+    }
+    if (buffer && capacity > 0 && !text.empty())
+        std::memcpy(buffer, text.data(), std::min(capacity, text.size()));
+    return text.size();
+}
+
+std::string_view ResultStore::rawData(std::int32_t row, int column) const
+{
+    const CellView value = cell(row, column);
+    switch (value.kind) {
+    case CellKind::Text:
+    case CellKind::Blob: return value.bytes;
+    case CellKind::Integer:
+    case CellKind::Float: {
+        thread_local std::string numberText;
+        numberText.clear();
+        appendCellText(value, TextForm::Full, numberText);
+        return numberText;
+    }
+    case CellKind::Null:
+    case CellKind::Absent: break;
+    }
+    return {};
+}
+
+// --- Cached updates -----------------------------------------------------------
+
+bool ResultStore::editableLocked() const
+{
+    return std::any_of(m_columns.begin(), m_columns.end(), [](const ResultColumn &c) { return c.editable; });
+}
+
+bool ResultStore::editable() const
+{
+    std::lock_guard locker(m_lock);
+    return editableLocked();
+}
+
+bool ResultStore::cellEditable(std::int32_t row, int column) const
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !columnInRange(column) || !m_columns[std::size_t(column)].editable)
+        return false;
+    const Pending *pending = pendingOf(row);
+    return !pending || pending->status != drsDelete;
+}
+
+ResultStore::Pending &ResultStore::makePending(std::int32_t row, TCCDatasetRowStatusFlag status)
+{
+    RowSlot &slot = m_rows[std::size_t(row)];
+    if (!slot.pending) {
+        slot.pending = m_nextPendingId++;
+        Pending &pending = m_pending[slot.pending];
+        pending.status = status;
+        pending.changed.assign(m_columns.size(), Location{});
+    }
+    return m_pending.at(slot.pending);
+}
+
+void ResultStore::dropPending(std::int32_t row)
+{
+    RowSlot &slot = m_rows[std::size_t(row)];
+    if (slot.pending)
+        m_pending.erase(slot.pending);
+    slot.pending = 0;
+}
+
+bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value)
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !columnInRange(column) || !m_columns[std::size_t(column)].editable ||
+        value.kind == CellKind::Absent)
+        return false;
+    if (const Pending *pending = pendingOf(row); pending && pending->status == drsDelete)
+        return false;
+    const Location location = writeRecord(std::span<const CellView>(&value, 1));
+    Pending &pending = makePending(row, drsUpdate);
+    pending.changed[std::size_t(column)] = location;
+    return true;
+}
+
+std::int32_t ResultStore::appendEmptyRow()
+{
+    std::lock_guard locker(m_lock);
+    if (!editableLocked())
+        return -1;
+    m_rows.push_back({Location{}, 0});
+    const auto row = std::int32_t(m_rows.size() - 1);
+    makePending(row, drsInsert);
+    return row;
+}
+
+bool ResultStore::deleteRow(std::int32_t row)
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !editableLocked())
+        return false;
+    if (const Pending *pending = pendingOf(row); pending && pending->status == drsInsert) {
+        dropPending(row);
+        m_rows.erase(m_rows.begin() + row);
+        return true;
+    }
+    makePending(row, drsDelete).status = drsDelete;
+    return true;
+}
+
+void ResultStore::cancelCell(std::int32_t row, int column)
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !columnInRange(column))
+        return;
+    Pending *pending = pendingOf(row);
+    if (!pending)
+        return;
+    pending->changed[std::size_t(column)] = Location{};
+    const bool anyChange =
+        std::any_of(pending->changed.begin(), pending->changed.end(), [](Location l) { return l.valid(); });
+    if (pending->status == drsUpdate && !anyChange)
+        dropPending(row);
+}
+
+void ResultStore::cancelAll()
+{
+    std::lock_guard locker(m_lock);
+    std::vector<RowSlot> kept;
+    kept.reserve(m_rows.size());
+    for (const RowSlot &slot : m_rows) {
+        if (slot.record.valid())
+            kept.push_back({slot.record, 0});
+    }
+    m_rows = std::move(kept);
+    m_pending.clear();
+}
+
+TCCDatasetRowStatusFlag ResultStore::rowStatus(std::int32_t row) const
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row))
+        return drsUnchange;
+    const Pending *pending = pendingOf(row);
+    return pending ? pending->status : drsUnchange;
+}
+
+bool ResultStore::cellChanged(std::int32_t row, int column) const
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !columnInRange(column))
+        return false;
+    const Pending *pending = pendingOf(row);
+    return pending && pending->changed[std::size_t(column)].valid();
+}
+
+bool ResultStore::columnChanged(int column) const
+{
+    std::lock_guard locker(m_lock);
+    if (!columnInRange(column))
+        return false;
+    return std::any_of(m_pending.begin(), m_pending.end(),
+                       [column](const auto &entry) { return entry.second.changed[std::size_t(column)].valid(); });
+}
+
+bool ResultStore::changed() const
+{
+    std::lock_guard locker(m_lock);
+    return !m_pending.empty();
+}
+
+std::string ResultStore::rowError(std::int32_t row) const
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row))
+        return {};
+    const Pending *pending = pendingOf(row);
+    return pending ? pending->error : std::string();
+}
+
+// --- Posting ------------------------------------------------------------------
+
+std::vector<PendingRow> ResultStore::pendingRows() const
+{
+    std::lock_guard locker(m_lock);
+    std::vector<PendingRow> rows;
+    if (m_pending.empty())
+        return rows;
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        const RowSlot &slot = m_rows[index];
+        if (!slot.pending)
+            continue;
+        const Pending &pending = m_pending.at(slot.pending);
+        PendingRow out;
+        out.id = slot.pending;
+        out.row = std::int32_t(index);
+        out.status = pending.status;
+        if (slot.record.valid() && m_editTarget) {
+            for (int key : m_editTarget->keyColumns)
+                out.keyValues.push_back(columnInRange(key) ? recordCell(slot.record, key) : CellView::null());
+        }
+        for (std::size_t column = 0; column < pending.changed.size(); ++column) {
+            if (pending.changed[column].valid())
+                out.changes.emplace_back(int(column), recordCell(pending.changed[column], 0));
+        }
+        rows.push_back(std::move(out));
+    }
+    return rows;
+}
+
+void ResultStore::finishPost(const std::vector<PostOutcome> &outcomes)
+{
+    std::lock_guard locker(m_lock);
+    std::unordered_map<std::uint32_t, std::size_t> rowOf;
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        if (m_rows[index].pending)
+            rowOf.emplace(m_rows[index].pending, index);
+    }
+
+    bool removed = false;
+    std::vector<CellView> merged(m_columns.size());
+    for (const PostOutcome &outcome : outcomes) {
+        const auto found = rowOf.find(outcome.id);
+        if (found == rowOf.end())
+            continue; // cancelled meanwhile
+        const auto row = std::int32_t(found->second);
+        RowSlot &slot = m_rows[found->second];
+        Pending &pending = m_pending.at(slot.pending);
+        if (!outcome.applied) {
+            pending.error = outcome.error;
+            continue;
+        }
+        if (pending.status == drsDelete) {
+            dropPending(row);
+            slot.record = Location{};
+            slot.pending = NoRecord; // marks the slot for removal below
+            removed = true;
+            continue;
+        }
+        for (int column = 0; column < columnCount(); ++column) {
+            const std::size_t c = std::size_t(column);
+            if (c < outcome.refreshed.size() && outcome.refreshed[c])
+                merged[c] = outcome.refreshed[c]->view();
+            else
+                merged[c] = cellLocked(row, column);
+        }
+        // The merged views point into the arena or into outcome; the new
+        // record copies them before anything else is written.
+        const Location record = writeRecord(merged);
+        dropPending(row);
+        slot.record = record;
+    }
+    if (removed) {
+        std::erase_if(m_rows, [](const RowSlot &slot) { return slot.pending == NoRecord; });
+    }
+}
+
+std::size_t ResultStore::memoryUsage() const
+{
+    std::lock_guard locker(m_lock);
+    std::size_t bytes = m_arenaBytes + m_rows.capacity() * sizeof(RowSlot) + m_chunks.capacity() * sizeof(void *);
+    for (const auto &entry : m_pending)
+        bytes += sizeof(entry) + entry.second.changed.capacity() * sizeof(Location) + entry.second.error.capacity();
+    return bytes;
+}
+
+} // namespace korlib::resultset

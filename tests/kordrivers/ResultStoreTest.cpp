@@ -1,0 +1,378 @@
+// The result store on its own: values kept exactly in the compact rows,
+// cell texts made on demand, cell flags, raw bytes without copies, the
+// cached updates and what a post hands back.
+#include "resultset/ResultStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace korlib::resultset;
+using namespace libkorInterface;
+
+namespace {
+
+std::vector<ResultColumn> columns(int count, bool editable = false)
+{
+    std::vector<ResultColumn> out(std::size_t(count), ResultColumn{});
+    for (int i = 0; i < count; ++i) {
+        out[std::size_t(i)].name = out[std::size_t(i)].displayName = "c" + std::to_string(i);
+        out[std::size_t(i)].editable = editable;
+    }
+    return out;
+}
+
+bool sameValue(const CellView &a, const CellView &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case CellKind::Integer: return a.integer == b.integer;
+    case CellKind::Float: return std::isnan(a.real) ? std::isnan(b.real) : std::memcmp(&a.real, &b.real, 8) == 0;
+    case CellKind::Text:
+    case CellKind::Blob: return a.bytes == b.bytes;
+    default: return true;
+    }
+}
+
+const std::string ZeroBytes("\0\x01\xFF\0", 4);
+
+} // namespace
+
+TEST(ResultStore, KeepsEveryValueExactly)
+{
+    const std::string big(300 * 1024, 'x'); // larger than a quarter chunk: a chunk of its own
+    const std::vector<CellView> values = {
+        CellView::null(),
+        CellView::ofInteger(0),
+        CellView::ofInteger(1),
+        CellView::ofInteger(-1),
+        CellView::ofInteger(127),
+        CellView::ofInteger(128),
+        CellView::ofInteger(-128),
+        CellView::ofInteger(-129),
+        CellView::ofInteger(32767),
+        CellView::ofInteger(-32769),
+        CellView::ofInteger(std::int64_t(1) << 31),
+        CellView::ofInteger(-(std::int64_t(1) << 40)),
+        CellView::ofInteger(std::numeric_limits<std::int64_t>::min()),
+        CellView::ofInteger(std::numeric_limits<std::int64_t>::max()),
+        CellView::ofFloat(0.1),
+        CellView::ofFloat(-0.0),
+        CellView::ofFloat(-2.5e-300),
+        CellView::ofFloat(std::numeric_limits<double>::infinity()),
+        CellView::ofFloat(std::numeric_limits<double>::quiet_NaN()),
+        CellView::ofText(""),
+        CellView::ofText("Grüße, 世界"),
+        CellView::ofText(big),
+        CellView::ofBlob(""),
+        CellView::ofBlob(ZeroBytes),
+    };
+    // Each value alone in a row of three, between two neighbours, so that a
+    // wrong width or offset shows in the neighbours too.
+    ResultStore store(columns(3), ccSQLITE);
+    for (const CellView &value : values) {
+        const CellView row[] = {CellView::ofInteger(-7), value, CellView::ofText("after")};
+        store.appendRow(row);
+    }
+    ASSERT_EQ(store.rowCount(), std::int32_t(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.cell(std::int32_t(i), 0).integer, -7);
+        EXPECT_TRUE(sameValue(store.cell(std::int32_t(i), 1), values[i]));
+        EXPECT_EQ(store.cell(std::int32_t(i), 2).bytes, "after");
+    }
+}
+
+TEST(ResultStore, MakesCellTextsOnDemand)
+{
+    struct Case {
+        CellView cell;
+        std::string display;
+        std::string full;
+        std::string minified;
+    };
+    const std::string longBlob(200, '\xAB');
+    const Case cases[] = {
+        {CellView::null(), "", "", ""},
+        {CellView::ofInteger(-42), "-42", "-42", "-42"},
+        {CellView::ofFloat(3.0), "3.0", "3.0", "3.0"},
+        {CellView::ofFloat(0.1), "0.1", "0.1", "0.1"},
+        {CellView::ofFloat(-1234.5), "-1234.5", "-1234.5", "-1234.5"},
+        {CellView::ofFloat(1e20), "1e+20", "1e+20", "1e+20"},
+        {CellView::ofFloat(-std::numeric_limits<double>::infinity()), "-Inf", "-Inf", "-Inf"},
+        {CellView::ofText("a\r\nb\tc\nd\re"), "a\r\nb\tc\nd\re", "a\r\nb\tc\nd\re", "a b c d e"},
+        {CellView::ofBlob(ZeroBytes), "0001FF00", "0001FF00", "0001FF00"},
+    };
+    ResultStore store(columns(1), ccSQLITE);
+    for (const Case &c : cases) {
+        const CellView row[] = {c.cell};
+        store.appendRow(row);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store.text(std::int32_t(i), 0, TextForm::Display), cases[i].display);
+        EXPECT_EQ(store.text(std::int32_t(i), 0, TextForm::Full), cases[i].full);
+        EXPECT_EQ(store.text(std::int32_t(i), 0, TextForm::Minified), cases[i].minified);
+    }
+    // A long binary value shows its first bytes; its full text has them all.
+    std::string shown;
+    for (std::size_t i = 0; i < DisplayBlobBytes; ++i)
+        shown += "AB";
+    const CellView blobRow[] = {CellView::ofBlob(longBlob)};
+    store.appendRow(blobRow);
+    const std::int32_t last = store.rowCount() - 1;
+    EXPECT_EQ(store.text(last, 0, TextForm::Display), shown + "...");
+    EXPECT_EQ(store.text(last, 0, TextForm::Full).size(), longBlob.size() * 2);
+}
+
+TEST(ResultStore, CopiesTextsForTheTwoCallPattern)
+{
+    ResultStore store(columns(2), ccSQLITE);
+    const CellView row[] = {CellView::ofText("Zürich"), CellView::ofText("")};
+    store.appendRow(row);
+
+    const std::size_t length = store.copyText(0, 0, TextForm::Display, nullptr, 0);
+    ASSERT_EQ(length, std::string("Zürich").size());
+    std::string buffer(length, '\0');
+    EXPECT_EQ(store.copyText(0, 0, TextForm::Display, buffer.data(), buffer.size()), length);
+    EXPECT_EQ(buffer, "Zürich");
+    // A short buffer gets what fits, and the answer is still the full length.
+    char two[2] = {'-', '-'};
+    EXPECT_EQ(store.copyText(0, 0, TextForm::Display, two, 2), length);
+    EXPECT_EQ(std::string(two, 2), "Z\xC3");
+
+    EXPECT_EQ(store.copyText(0, 1, TextForm::Display, nullptr, 0), 0u);
+}
+
+TEST(ResultStore, ReportsCellFlagsAndValueTypes)
+{
+    ResultStore store(columns(6), ccSQLITE);
+    const CellView row[] = {CellView::null(),       CellView::ofInteger(5), CellView::ofFloat(1.5),
+                            CellView::ofText("ok"), CellView::ofBlob("b"),  CellView::ofText("bad \xC3\x28 utf-8")};
+    store.appendRow(row);
+
+    EXPECT_TRUE(store.isNull(0, 0));
+    EXPECT_TRUE(store.exists(0, 0));
+    EXPECT_FALSE(store.isNull(0, 1));
+    const TCMDatasetValueType types[] = {ValueType::Null,   ValueType::Int64,  ValueType::Double,
+                                         ValueType::String, ValueType::Binary, ValueType::String};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(store.valueType(0, column), types[column]) << column;
+
+    EXPECT_TRUE(store.isValid(0, 3));
+    EXPECT_FALSE(store.isValid(0, 5)); // not UTF-8, though the store's code page is
+
+    // Outside the result nothing exists, and nothing is NULL either.
+    for (const auto &[row, column] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 6}, std::pair{0, -1}}) {
+        EXPECT_FALSE(store.exists(row, column));
+        EXPECT_FALSE(store.isNull(row, column));
+        EXPECT_EQ(store.valueType(row, column), ValueType::Default);
+        EXPECT_TRUE(store.rawData(row, column).empty());
+    }
+}
+
+TEST(ResultStore, HandsOutRawBytesWithoutCopying)
+{
+    ResultStore store(columns(4), ccSQLITE);
+    const CellView row[] = {CellView::ofBlob(ZeroBytes), CellView::ofText("text"), CellView::ofInteger(-12),
+                            CellView::ofFloat(2.0)};
+    store.appendRow(row);
+
+    const std::string_view blob = store.rawData(0, 0);
+    EXPECT_EQ(blob, ZeroBytes);
+    EXPECT_EQ(blob.data(), store.rawData(0, 0).data()); // the store's own bytes each time
+    EXPECT_EQ(blob.data(), store.cell(0, 0).bytes.data());
+    EXPECT_EQ(store.rawData(0, 1), "text");
+    EXPECT_EQ(store.rawData(0, 2), "-12"); // numbers give their text
+    EXPECT_EQ(store.rawData(0, 3), "2.0");
+}
+
+TEST(ResultStore, StaysCompactForManyRows)
+{
+    // 200,000 rows of ten small integers: a record of 21 bytes and a slot
+    // of 12 each; one object per cell would cost several times that.
+    constexpr int Rows = 200000;
+    ResultStore store(columns(10), ccSQLITE);
+    std::vector<CellView> row(10);
+    for (int r = 0; r < Rows; ++r) {
+        for (int c = 0; c < 10; ++c)
+            row[std::size_t(c)] = CellView::ofInteger((r + c) % 100);
+        store.appendRow(row);
+    }
+    EXPECT_LT(store.memoryUsage() / Rows, 48u);
+    EXPECT_EQ(store.cell(Rows - 1, 9).integer, (Rows - 1 + 9) % 100);
+}
+
+// --- Cached updates -----------------------------------------------------------------
+
+class CachedUpdates : public ::testing::Test {
+protected:
+    // Three rows (id, name); id is the key and cannot be edited.
+    CachedUpdates() : store(columns(2, true), ccSQLITE)
+    {
+        ResultColumn key = store.column(0);
+        key.editable = false;
+        store.setColumn(0, key);
+        store.setEditTarget({"main", "t", {0}, true});
+        for (int id = 1; id <= 3; ++id) {
+            const std::string name = "name" + std::to_string(id);
+            const CellView row[] = {CellView::ofInteger(id), CellView::ofText(name)};
+            store.appendRow(row);
+        }
+    }
+    ResultStore store;
+};
+
+TEST_F(CachedUpdates, AnUpdateMarksTheCellAndTheRowUntilCancelled)
+{
+    const std::string_view posted = store.cell(1, 1).bytes;
+    ASSERT_TRUE(store.updateCell(1, 1, CellView::ofText("changed")));
+
+    EXPECT_EQ(store.text(1, 1, TextForm::Display), "changed");
+    EXPECT_EQ(store.rowStatus(1), drsUpdate);
+    EXPECT_TRUE(store.cellChanged(1, 1));
+    EXPECT_FALSE(store.cellChanged(1, 0));
+    EXPECT_TRUE(store.columnChanged(1));
+    EXPECT_FALSE(store.columnChanged(0));
+    EXPECT_TRUE(store.changed());
+    EXPECT_EQ(store.rowCount(drsUpdate), 1);
+    EXPECT_EQ(store.rowCount(drsUnchange), 2);
+    EXPECT_EQ(posted, "name2"); // a view handed out earlier still reads
+
+    // A second write replaces the first; cancelling gives the posted value.
+    ASSERT_TRUE(store.updateCell(1, 1, CellView::null()));
+    EXPECT_TRUE(store.isNull(1, 1));
+    store.cancelCell(1, 1);
+    EXPECT_EQ(store.text(1, 1, TextForm::Display), "name2");
+    EXPECT_EQ(store.rowStatus(1), drsUnchange);
+    EXPECT_FALSE(store.changed());
+}
+
+TEST_F(CachedUpdates, RefusesCellsThatCannotBeEdited)
+{
+    EXPECT_FALSE(store.updateCell(0, 0, CellView::ofInteger(9))); // the key
+    EXPECT_FALSE(store.updateCell(3, 1, CellView::ofText("x")));  // no such row
+    EXPECT_FALSE(store.changed());
+
+    ResultStore readOnly(columns(1), ccSQLITE);
+    const CellView row[] = {CellView::ofInteger(1)};
+    readOnly.appendRow(row);
+    EXPECT_FALSE(readOnly.editable());
+    EXPECT_FALSE(readOnly.updateCell(0, 0, CellView::ofInteger(2)));
+    EXPECT_EQ(readOnly.appendEmptyRow(), -1);
+    EXPECT_FALSE(readOnly.deleteRow(0));
+}
+
+TEST_F(CachedUpdates, AnAppendedRowIsAnInsertAndDeletingItRemovesIt)
+{
+    const std::int32_t row = store.appendEmptyRow();
+    ASSERT_EQ(row, 3);
+    EXPECT_EQ(store.rowStatus(row), drsInsert);
+    EXPECT_TRUE(store.isNull(row, 1));
+    EXPECT_FALSE(store.cellChanged(row, 1));
+
+    ASSERT_TRUE(store.updateCell(row, 1, CellView::ofText("new")));
+    EXPECT_EQ(store.rowStatus(row), drsInsert); // stays an insert
+    store.cancelCell(row, 1);
+    EXPECT_EQ(store.rowStatus(row), drsInsert);
+    EXPECT_TRUE(store.isNull(row, 1));
+
+    ASSERT_TRUE(store.deleteRow(row));
+    EXPECT_EQ(store.rowCount(), 3);
+    EXPECT_FALSE(store.changed());
+}
+
+TEST_F(CachedUpdates, ADeletedRowStaysListedUntilCancelAllRestoresEverything)
+{
+    ASSERT_TRUE(store.updateCell(0, 1, CellView::ofText("edited")));
+    ASSERT_TRUE(store.updateCell(2, 1, CellView::ofText("edited too")));
+    ASSERT_TRUE(store.deleteRow(2));
+    const std::int32_t inserted = store.appendEmptyRow();
+    ASSERT_TRUE(store.updateCell(inserted, 1, CellView::ofText("added")));
+
+    EXPECT_EQ(store.rowCount(), 4);
+    EXPECT_EQ(store.rowStatus(2), drsDelete);
+    EXPECT_FALSE(store.cellEditable(2, 1));
+    EXPECT_FALSE(store.updateCell(2, 1, CellView::ofText("no")));
+    EXPECT_EQ(store.rowCount(drsUpdate), 1);
+    EXPECT_EQ(store.rowCount(drsDelete), 1);
+    EXPECT_EQ(store.rowCount(drsInsert), 1);
+
+    store.cancelAll();
+    EXPECT_EQ(store.rowCount(), 3);
+    EXPECT_FALSE(store.changed());
+    for (std::int32_t row = 0; row < 3; ++row) {
+        EXPECT_EQ(store.rowStatus(row), drsUnchange);
+        EXPECT_EQ(store.text(row, 1, TextForm::Display), "name" + std::to_string(row + 1));
+    }
+}
+
+TEST_F(CachedUpdates, PendingRowsCarryThePostedKeyAndTheChanges)
+{
+    ResultColumn key = store.column(0);
+    key.editable = true; // a primary key the user may change
+    store.setColumn(0, key);
+    ASSERT_TRUE(store.updateCell(1, 1, CellView::ofText("b")));
+    ASSERT_TRUE(store.updateCell(1, 0, CellView::ofInteger(20)));
+    ASSERT_TRUE(store.deleteRow(0));
+    const std::int32_t inserted = store.appendEmptyRow();
+    ASSERT_TRUE(store.updateCell(inserted, 1, CellView::ofText("c")));
+
+    const std::vector<PendingRow> rows = store.pendingRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].row, 0);
+    EXPECT_EQ(rows[0].status, drsDelete);
+    ASSERT_EQ(rows[0].keyValues.size(), 1u);
+    EXPECT_EQ(rows[0].keyValues[0].integer, 1);
+
+    EXPECT_EQ(rows[1].status, drsUpdate);
+    EXPECT_EQ(rows[1].keyValues[0].integer, 2); // the posted key, not the edited one
+    ASSERT_EQ(rows[1].changes.size(), 2u);
+    EXPECT_EQ(rows[1].changes[0].first, 0); // in column order
+    EXPECT_EQ(rows[1].changes[0].second.integer, 20);
+    EXPECT_EQ(rows[1].changes[1].second.bytes, "b");
+
+    EXPECT_EQ(rows[2].status, drsInsert);
+    EXPECT_TRUE(rows[2].keyValues.empty());
+    ASSERT_EQ(rows[2].changes.size(), 1u);
+}
+
+TEST_F(CachedUpdates, FinishingAPostKeepsOnlyTheFailedRowsPending)
+{
+    ASSERT_TRUE(store.updateCell(0, 1, CellView::ofText("applied")));
+    ASSERT_TRUE(store.updateCell(1, 1, CellView::ofText("refused")));
+    ASSERT_TRUE(store.deleteRow(2));
+    const std::int32_t inserted = store.appendEmptyRow();
+    ASSERT_TRUE(store.updateCell(inserted, 1, CellView::ofText("added")));
+    const std::vector<PendingRow> rows = store.pendingRows();
+    ASSERT_EQ(rows.size(), 4u);
+
+    CellValue newId;
+    newId.kind = CellKind::Integer;
+    newId.integer = 99;
+    std::vector<PostOutcome> outcomes = {
+        {rows[0].id, true, {}, {}},
+        {rows[1].id, false, "constraint failed", {}},
+        {rows[2].id, true, {}, {}},
+        {rows[3].id, true, {}, {newId, std::nullopt}}, // the database gave the row its id
+    };
+    store.finishPost(outcomes);
+
+    ASSERT_EQ(store.rowCount(), 3); // the deleted row is gone
+    EXPECT_EQ(store.rowStatus(0), drsUnchange);
+    EXPECT_EQ(store.text(0, 1, TextForm::Display), "applied");
+    EXPECT_EQ(store.rowStatus(1), drsUpdate);
+    EXPECT_EQ(store.text(1, 1, TextForm::Display), "refused");
+    EXPECT_EQ(store.rowError(1), "constraint failed");
+    EXPECT_EQ(store.rowStatus(2), drsUnchange);
+    EXPECT_EQ(store.cell(2, 0).integer, 99);
+    EXPECT_EQ(store.text(2, 1, TextForm::Display), "added");
+
+    // Cancelling now goes back to what was posted, not to the first load.
+    ASSERT_TRUE(store.updateCell(0, 1, CellView::ofText("again")));
+    store.cancelCell(0, 1);
+    EXPECT_EQ(store.text(0, 1, TextForm::Display), "applied");
+}
