@@ -1,2 +1,8 @@
-// libresgrid: a resource-only library with no entries. Its resources come with
-// the controls that use them.
+// libresgrid: a resource-only library with no entries. It carries named PNG
+// pictures and hands them out through its one exported lookup.
+#include "ZResources.h"
+
+extern const ZResourceRow ResgridPictures[];
+extern const std::uint32_t ResgridPicturesCount;
+
+ZABI_EXPORT_RESOURCE_LOOKUP(ResgridPictures, ResgridPicturesCount)

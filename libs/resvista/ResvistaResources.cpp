@@ -1,2 +1,8 @@
-// libresvista: a resource-only library with no entries. Its resources come with
-// the controls that use them.
+// libresvista: a resource-only library with no entries. It carries named PNG
+// pictures and hands them out through its one exported lookup.
+#include "ZResources.h"
+
+extern const ZResourceRow ResvistaPictures[];
+extern const std::uint32_t ResvistaPicturesCount;
+
+ZABI_EXPORT_RESOURCE_LOOKUP(ResvistaPictures, ResvistaPicturesCount)

@@ -1,6 +1,9 @@
 // The two resource-only libraries, libresvista and libresgrid: loaded at
 // start-up and freed at shut-down, with the load pattern of every run-time
-// library. They have no entries.
+// library. They have no entries; each hands out its named PNG pictures
+// through its exported lookup, which a successful load hands over to the
+// picture search of the windows (ResourcePictures.h) and unloading takes
+// back.
 #pragma once
 
 #include <QtGlobal>

@@ -1,0 +1,597 @@
+#include "DarkTheme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace {
+
+bool appDarkMode = false;
+bool styleHandlesMessages = false;
+
+QList<QPair<QString, QString>> &styleHooks()
+{
+    static QList<QPair<QString, QString>> hooks;
+    return hooks;
+}
+
+const char captionAttributesProperty[] = "zelmoraCaptionAttributes";
+
+// ---- Published properties, written by name.
+
+bool publishes(const QObject *object, const char *name)
+{
+    return object->metaObject()->indexOfProperty(name) >= 0;
+}
+
+bool publishesDarkTheme(const QObject *object)
+{
+    return publishes(object, "DarkTheme");
+}
+
+void setByName(QObject *object, const char *name, const QVariant &value)
+{
+    if (publishes(object, name))
+        object->setProperty(name, value);
+}
+
+struct NamedColor {
+    const char *name;
+    TColor value;
+};
+
+enum DarkThemeWrite { DarkThemeFirst, DarkThemeLast };
+
+// The named colours of a control that publishes DarkTheme, with DarkTheme
+// itself first (or last); nothing for any other control.
+void writeByName(QWidget *control, bool dark, std::initializer_list<NamedColor> colors,
+                 DarkThemeWrite order = DarkThemeFirst)
+{
+    if (!publishesDarkTheme(control))
+        return;
+    if (order == DarkThemeFirst)
+        setByName(control, "DarkTheme", dark);
+    for (const NamedColor &color : colors)
+        setByName(control, color.name, QVariant::fromValue<TColor>(color.value));
+    if (order == DarkThemeLast)
+        setByName(control, "DarkTheme", dark);
+}
+
+void color(QWidget *control, bool dark, TColor darkValue, TColor lightValue)
+{
+    SetControlColor(control, dark ? darkValue : lightValue);
+}
+
+void fontColor(QWidget *control, bool dark, TColor darkValue, TColor lightValue)
+{
+    SetControlFontColor(control, dark ? darkValue : lightValue);
+}
+
+// ---- The steps of the control kinds.
+
+void actionBarStep(QWidget *control, bool dark)
+{
+    ApplyThemeToActionBarColorMap(control, dark);
+    writeByName(control, dark, {});
+}
+
+void buttonStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorBG", DarkButtonFaceColor},
+                 {"ColorBGHover", DarkHotColor},
+                 {"ColorBGClick", DarkSeparatorColor},
+                 {"ColorBorder", DarkBorderColor},
+                 {"ColorDisabledBorder", DarkSeparatorColor},
+                 {"ColorFocusedBorder", DarkFocusColor},
+                 {"ColorText", DarkTextColor},
+                 {"ColorDisabledText", DarkDisabledTextColor}});
+    // The button paints itself differently now.
+    if (publishesDarkTheme(control))
+        control->update();
+}
+
+void editBorders(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorBorder", DarkBorderColor},
+                 {"ColorBorderHot", DarkBorderColor},
+                 {"ColorBorderFocused", DarkFocusColor},
+                 {"ColorBorderDisabled", DarkSeparatorColor}});
+}
+
+void editStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    editBorders(control, dark);
+}
+
+void checkBoxStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark, {{"ColorText", DarkTextColor}, {"ColorDisabledText", DarkDisabledLabelColor}});
+}
+
+void checkListBoxStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    setByName(control, "DarkTheme", dark);
+}
+
+void comboBoxStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    // A drop-down list (no editing) shows a hot border of its own.
+    const auto *combo = qobject_cast<const QComboBox *>(control);
+    const TColor hotBorder = combo && !combo->isEditable() ? TColor(0xA08070) : DarkBorderColor;
+    writeByName(control, dark,
+                {{"ColorBorder", DarkBorderColor},
+                 {"ColorBorderHot", hotBorder},
+                 {"ColorBorderFocused", DarkFocusColor},
+                 {"ColorBorderDisabled", DarkSeparatorColor},
+                 {"ColorButton", DarkButtonFaceColor},
+                 {"ColorButtonHot", DarkHotColor},
+                 {"ColorButtonClick", DarkSeparatorColor},
+                 {"ColorTextDisabled", DarkDisabledTextColor}});
+}
+
+void controlFrameStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkPanelColor, clBtnFace);
+}
+
+void dbImageStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    writeByName(control, dark,
+                {{"ColorBorder", DarkBorderColor},
+                 {"ColorBorderFocused", DarkFocusColor},
+                 {"ColorBorderDisabled", DarkSeparatorColor}});
+}
+
+void ownDarkThemeStep(QWidget *control, bool dark)
+{
+    setByName(control, "DarkTheme", dark);
+}
+
+void frameStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkWindowColor, clBtnFace);
+}
+
+void gridPanelStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkPanelColor, clBtnFace);
+}
+
+void groupBoxStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorText", DarkTextColor},
+                 {"ColorDisabledText", DarkDisabledLabelColor},
+                 {"ColorBorder", DarkSeparatorColor}});
+}
+
+void labelStep(QWidget *control, bool dark)
+{
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    writeByName(control, dark, {{"ColorDisabledText", DarkDisabledLabelColor}});
+}
+
+void listStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+}
+
+void listViewStep(QWidget *control, bool dark)
+{
+    listStep(control, dark);
+    writeByName(control, dark,
+                {{"ColorBG", DarkEditColor},
+                 {"ColorBGHover", DarkSeparatorColor},
+                 {"ColorBGClick", DarkButtonFaceColor},
+                 {"ColorText", DarkTextColor},
+                 {"ColorTextDisabled", DarkDisabledTextColor},
+                 {"ColorBorder", DarkSeparatorColor}});
+}
+
+void panelStep(QWidget *control, bool dark)
+{
+    control->setAutoFillBackground(true);
+    color(control, dark, DarkPanelColor, clBtnFace);
+}
+
+void pageControlStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorActiveBG", DarkPanelColor},
+                 {"ColorActiveText", DarkTextColor},
+                 {"ColorInactiveBG", DarkWindowColor},
+                 {"ColorInactiveText", DarkInactiveTabTextColor},
+                 {"ColorBorder", DarkSeparatorColor}},
+                DarkThemeLast);
+}
+
+void radioGroupStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorText", DarkTextColor},
+                 {"ColorDisabledText", DarkDisabledLabelColor},
+                 {"ColorBorder", DarkSeparatorColor}});
+}
+
+void scrollBoxStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkPanelColor, clBtnFace);
+    writeByName(control, dark, {});
+}
+
+void speedButtonStep(QWidget *control, bool dark)
+{
+    ApplyThemeToSpeedButton(control, dark, false);
+}
+
+bool isPanelKind(const QWidget *control);
+
+void trackBarStep(QWidget *control, bool dark)
+{
+    if (!publishesDarkTheme(control))
+        return;
+    if (dark) {
+        const QWidget *parent = control->parentWidget();
+        QVariant background = QVariant::fromValue<TColor>(DarkWindowColor);
+        if (parent && publishes(parent, "ColorBG"))
+            background = parent->property("ColorBG");
+        else if (parent && isPanelKind(parent))
+            background = QVariant::fromValue<TColor>(DarkPanelColor);
+        setByName(control, "ColorBG", background);
+    }
+    setByName(control, "DarkTheme", dark);
+}
+
+void splitterStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkWindowColor, clBtnFace);
+}
+
+void stringGridStep(QWidget *control, bool dark)
+{
+    listStep(control, dark);
+    writeByName(control, dark, {});
+}
+
+void staticTextStep(QWidget *control, bool dark)
+{
+    fontColor(control, dark, DarkTextColor, clWindowText);
+}
+
+void statusBarStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark,
+                {{"ColorBG", DarkWindowColor}, {"ColorBorder", DarkSeparatorColor}, {"ColorText", DarkTextColor}});
+    color(control, dark, DarkWindowColor, clBtnFace);
+}
+
+void tabSheetStep(QWidget *control, bool dark)
+{
+    writeByName(control, dark, {{"ColorBG", DarkPanelColor}, {"ColorBorder", DarkSeparatorColor}});
+}
+
+// ---- The class table.
+
+// A kind matches a control by an is-a test on any of its class names; a
+// name starting with '=' must be the control's exact class.
+struct ThemeKind {
+    const char *kind;
+    const char *classes[2];
+    void (*step)(QWidget *, bool);
+};
+
+bool matches(const QWidget *control, const ThemeKind &kind)
+{
+    for (const char *name : kind.classes) {
+        if (!name)
+            break;
+        if (name[0] == '=' ? qstrcmp(control->metaObject()->className(), name + 1) == 0 : control->inherits(name))
+            return true;
+    }
+    return false;
+}
+
+// In the order of the tests; the first match wins.
+const ThemeKind themeKinds[] = {
+    {"TActionMainMenuBar", {"TActionMainMenuBar", "QMenuBar"}, actionBarStep},
+    {"TActionToolBar", {"TActionToolBar", "QToolBar"}, actionBarStep},
+    {"TButton", {"QPushButton"}, buttonStep},
+    {"TButtonedEdit", {"TButtonedEdit"}, editStep},
+    {"TCheckBox", {"QCheckBox"}, checkBoxStep},
+    {"TCheckListBox", {"TCheckListBox"}, checkListBoxStep},
+    {"TComboBox", {"QComboBox"}, comboBoxStep},
+    {"TControlFrame", {"TControlFrame"}, controlFrameStep},
+    {"TDBCheckBox", {"TDBCheckBox"}, checkBoxStep},
+    {"TDBComboBox", {"TDBComboBox"}, comboBoxStep},
+    {"TDBEdit", {"TDBEdit"}, editStep},
+    {"TDBImage", {"TDBImage"}, dbImageStep},
+    {"TDBMemo", {"TDBMemo"}, editStep},
+    {"TEdit", {"QLineEdit"}, editStep},
+    {"TEEAutoCompleteMemo", {"TEEAutoCompleteMemo"}, ownDarkThemeStep},
+    {"TFrame", {"TFrame"}, frameStep},
+    {"TGridPanel", {"TGridPanel"}, gridPanelStep},
+    {"TGroupBox", {"QGroupBox"}, groupBoxStep},
+    {"TLabel", {"QLabel"}, labelStep},
+    {"TListBox", {"QListWidget"}, listStep},
+    {"TListView", {"QListView"}, listViewStep},
+    {"TMemo", {"QPlainTextEdit"}, editStep},
+    {"TPanel", {"TPanel", "=QFrame"}, panelStep},
+    {"TTovelDBNavigator", {"TTovelDBNavigator"}, ownDarkThemeStep},
+    {"TPageControl", {"QTabWidget"}, pageControlStep},
+    {"TRadioButton", {"QRadioButton"}, checkBoxStep},
+    {"TRadioGroup", {"TRadioGroup"}, radioGroupStep},
+    {"TRichEdit", {"QTextEdit"}, listStep},
+    {"TScrollBox", {"QScrollArea"}, scrollBoxStep},
+    {"TSpeedButton", {"QToolButton"}, speedButtonStep},
+    {"TSpinEdit", {"QSpinBox", "QDoubleSpinBox"}, editStep},
+    {"TTrackBar", {"QSlider"}, trackBarStep},
+    {"TSplitter", {"QSplitterHandle"}, splitterStep},
+    {"TStringGrid", {"QTableView"}, stringGridStep},
+    {"TStaticText", {"TStaticText"}, staticTextStep},
+    {"TStatusBar", {"QStatusBar"}, statusBarStep},
+    {"TTabControl", {"QTabBar"}, pageControlStep},
+    {"TTabSheet", {"TTabSheet"}, tabSheetStep},
+    {"TTreeView", {"QTreeView"}, listStep},
+};
+
+const ThemeKind *kindOf(const QWidget *control)
+{
+    for (const ThemeKind &kind : themeKinds) {
+        if (matches(control, kind))
+            return &kind;
+    }
+    return nullptr;
+}
+
+bool isPanelKind(const QWidget *control)
+{
+    const ThemeKind *kind = kindOf(control);
+    return kind && qstrcmp(kind->kind, "TPanel") == 0;
+}
+
+// The child controls of a control in child order; windows of their own
+// (dialogs, popups) are not children in this sense.
+QList<QWidget *> childControls(const QWidget *control)
+{
+    QList<QWidget *> children;
+    for (QObject *child : control->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow())
+            children.append(widget);
+    }
+    return children;
+}
+
+// Caption colours are Windows's; elsewhere the window manager draws the
+// caption, so the request is only recorded on the window.
+void setWindowAttributes(QWidget *window, const QList<QPair<quint32, quint32>> &attributes)
+{
+    QVariantList recorded;
+    for (const auto &attribute : attributes)
+        recorded.append(QVariant::fromValue(QPair<quint32, quint32>(attribute)));
+    window->setProperty(captionAttributesProperty, recorded);
+}
+
+} // namespace
+
+TZelmoraTheme CurrentTheme()
+{
+    return ZelmoraOptions.ZelmoraTheme;
+}
+
+bool AppDarkMode()
+{
+    return appDarkMode;
+}
+
+void SetAppDarkMode(bool Dark)
+{
+    // The system's dark-mode entries for menus and scroll bars exist on
+    // Windows 10 build 17763 and later only; here there is nothing to call.
+    appDarkMode = Dark;
+}
+
+namespace {
+
+const char *const scrollingHookClasses[] = {"TVFView", "TCustomVirtualStringTree", "TEEMemo"};
+const char scrollingHook[] = "TScrollingStyleHook";
+
+} // namespace
+
+void EnableDarkVclStyle(bool Flag)
+{
+    TStyleManager::TrySetStyle(QStringLiteral("Dark"), Flag);
+    SetAppDarkMode(true);
+    for (const char *control : scrollingHookClasses)
+        TStyleManager::RegisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+}
+
+void DisableDarkVclStyle(bool Flag)
+{
+    TStyleManager::TrySetStyle(QString(), Flag);
+    SetAppDarkMode(false);
+    for (const char *control : scrollingHookClasses)
+        TStyleManager::UnregisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+}
+
+void ApplyDarkThemeToForm(QWidget *Form)
+{
+    if (!Form)
+        return;
+    ApplyThemeToControl(Form, true);
+    SetControlColor(Form, DarkWindowColor);
+    setByName(Form, "ScrollBarDarkTheme", true);
+    UpdateFormCaptionTheme(Form, true);
+}
+
+void ApplyLightThemeToForm(QWidget *Form)
+{
+    if (!Form)
+        return;
+    ApplyThemeToControl(Form, false);
+    SetControlColor(Form, clBtnFace);
+    setByName(Form, "ScrollBarDarkTheme", false);
+    UpdateFormCaptionTheme(Form, false);
+}
+
+void ApplyDarkThemeToControl(QWidget *Control)
+{
+    ApplyThemeToControl(Control, true);
+}
+
+void ApplyLightThemeToControl(QWidget *Control)
+{
+    ApplyThemeToControl(Control, false);
+}
+
+void ApplyThemeToControl(QWidget *Control, bool Dark)
+{
+    if (!Control)
+        return;
+    const ThemeKind *kind = kindOf(Control);
+    if (kind)
+        kind->step(Control, Dark);
+    // A property panel themes its own controls.
+    if (kind && kind->step == controlFrameStep)
+        return;
+    for (QWidget *child : childControls(Control))
+        ApplyThemeToControl(child, Dark);
+}
+
+void UpdateFormCaptionTheme(QWidget *Control, bool Dark)
+{
+    QWidget *window = Control ? Control->window() : nullptr;
+    if (!window || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    // Immersive dark mode, caption colour, border colour, caption text
+    // colour, system backdrop type.
+    setWindowAttributes(window, {{20, Dark ? 0xFFFFFFFFu : 0u},
+                                 {35, Dark ? DarkWindowColor : 0xFFFFFFFFu},
+                                 {34, Dark ? DarkWindowColor : 0xFFFFFFFFu},
+                                 {36, Dark ? DarkTextColor : 0xFFFFFFFFu},
+                                 {38, Dark ? 1u : 0u}});
+}
+
+QList<QPair<quint32, quint32>> RecordedCaptionAttributes(const QWidget *Window)
+{
+    QList<QPair<quint32, quint32>> attributes;
+    if (!Window)
+        return attributes;
+    for (const QVariant &value : Window->property(captionAttributesProperty).toList())
+        attributes.append(value.value<QPair<quint32, quint32>>());
+    return attributes;
+}
+
+void ApplyThemeToSpeedButton(QWidget *Button, bool Dark, bool ToolBar)
+{
+    if (!Button)
+        return;
+    // The arrow pair of a spin edit keeps its own look.
+    if (Button->parentWidget() && Button->parentWidget()->inherits("TSpinButton"))
+        return;
+    writeByName(Button, Dark,
+                {{"ColorBG", DarkButtonFaceColor},
+                 {"ColorButtonPressed", ToolBar ? TColor(0x807060) : DarkFocusColor},
+                 {"ColorButtonHot", DarkHotColor},
+                 {"ColorButtonClick", DarkSeparatorColor},
+                 {"ColorBorder", DarkBorderColor},
+                 {"ColorDisabledBorder", DarkSeparatorColor}});
+    fontColor(Button, Dark, DarkTextColor, clBtnText);
+    // Not transparent: the button fills its background with its colour,
+    // which it takes from its parent.
+    Button->setBackgroundRole(QPalette::Window);
+    Button->setAutoFillBackground(true);
+}
+
+void ApplyThemeToSpeedButtons(QWidget *Control, bool Dark, bool ToolBar)
+{
+    if (!Control)
+        return;
+    if (Control->inherits("QToolButton")) {
+        ApplyThemeToSpeedButton(Control, Dark, ToolBar);
+        return;
+    }
+    for (QWidget *child : childControls(Control))
+        ApplyThemeToSpeedButtons(child, Dark, ToolBar);
+}
+
+void ApplyThemeToActionBarColorMap(QWidget *Bar, bool Dark)
+{
+    if (!Bar)
+        return;
+    // The bar and its menus: background, menu background, text, selection.
+    QPalette palette = Bar->palette();
+    const auto set = [&palette](QPalette::ColorRole role, TColor value) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, role, ColorToQColor(value, group));
+    };
+    set(QPalette::Window, Dark ? DarkWindowColor : clMenuBar);
+    set(QPalette::Base, Dark ? DarkWindowColor : clMenu);
+    set(QPalette::Button, Dark ? DarkWindowColor : clMenuBar);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, ColorToQColor(Dark ? DarkTextColor : clBlack, group));
+    }
+    set(QPalette::HighlightedText, Dark ? DarkTextColor : clBlack);
+    set(QPalette::Highlight, Dark ? DarkHotColor : clMenuHighlight);
+    if (Dark) {
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, ColorToQColor(DarkDisabledTextColor));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, ColorToQColor(DarkDisabledTextColor));
+    }
+    Bar->setPalette(palette);
+    Bar->setAutoFillBackground(true);
+}
+
+bool TStyleManager::TrySetStyle(const QString &Name, bool ShowErrorDialog)
+{
+    styleHandlesMessages = Name == QLatin1String("Dark") || Name == QLatin1String("Windows");
+    if (ShowErrorDialog) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isWindow() && window->testAttribute(Qt::WA_WState_Created))
+                QCoreApplication::postEvent(window, new QEvent(QEvent::Type(StyleChangedEvent())));
+        }
+    }
+    return true;
+}
+
+bool TStyleManager::HandlesMessages()
+{
+    return styleHandlesMessages;
+}
+
+int TStyleManager::StyleChangedEvent()
+{
+    return 0xB059;
+}
+
+void TStyleManager::RegisterStyleHook(const QString &ControlClass, const QString &HookClass)
+{
+    styleHooks().append({ControlClass, HookClass});
+}
+
+void TStyleManager::UnregisterStyleHook(const QString &ControlClass, const QString &HookClass)
+{
+    styleHooks().removeOne(QPair<QString, QString>(ControlClass, HookClass));
+}
+
+QList<QPair<QString, QString>> TStyleManager::StyleHooks()
+{
+    return styleHooks();
+}

@@ -1,0 +1,150 @@
+#include "ImageCollections.h"
+
+#include "ZResources.h"
+
+#include <QtMath>
+
+extern const ZResourceRow ImageCollection16x16Pictures[];
+extern const std::uint32_t ImageCollection16x16PicturesCount;
+extern const ZResourceRow ImageCollection32x32Pictures[];
+extern const std::uint32_t ImageCollection32x32PicturesCount;
+
+namespace {
+
+struct IndexedName {
+    int index;
+    const char *name;
+};
+
+// The images of the 16x16 collection at their fixed indexes. The "_DM"
+// images are the dark-theme twins of the image before them.
+constexpr IndexedName collection16x16[] = {
+    {708, "TB_Search"},
+    {709, "TB_Search_Edited"},
+    {710, "TB_Search_Edited_DM"},
+    {711, "TB_Search_Close"},
+    {712, "TB_Search_Close_DM"},
+    {713, "TB_Search_Close_Pressed"},
+    {714, "TB_Search_Close_Pressed_DM"},
+    {715, "TB_Search_Close_Hot"},
+    {716, "TB_Search_Close_Hot_DM"},
+    {717, "TB_Search_DM"},
+};
+
+constexpr IndexedName collection32x32[] = {
+    {0, "Object_Form"},
+};
+
+template <size_t N>
+QList<QString> namesInOrder(const IndexedName (&table)[N])
+{
+    int count = 0;
+    for (const IndexedName &entry : table)
+        count = qMax(count, entry.index + 1);
+    QList<QString> names(count);
+    for (const IndexedName &entry : table)
+        names[entry.index] = QString::fromLatin1(entry.name);
+    return names;
+}
+
+} // namespace
+
+TImageCollection::TImageCollection(int baseSize, QList<QString> names, const ZResourceRow *rows, quint32 rowCount)
+    : FBaseSize(baseSize), FNames(std::move(names)), FRows(rows), FRowCount(rowCount)
+{
+}
+
+QString TImageCollection::Name(int index) const
+{
+    return index >= 0 && index < FNames.size() ? FNames[index] : QString();
+}
+
+int TImageCollection::IndexOf(const QString &name) const
+{
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < FNames.size(); ++i) {
+        if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QImage TImageCollection::source(int index, int size) const
+{
+    const QByteArray key = (Name(index) + QLatin1Char('@') + QString::number(size)).toLatin1();
+    const ZResourceRow *row = zabi::findResourceRow(FRows, FRowCount, key.constData());
+    QImage image;
+    if (row)
+        image.loadFromData(row->data, int(row->size), "PNG");
+    return image;
+}
+
+QImage TImageCollection::GetSourceImage(int index, int width, int height) const
+{
+    if (Name(index).isEmpty() || width <= 0 || height <= 0)
+        return {};
+    const int sizes[] = {FBaseSize, FBaseSize * 3 / 2, FBaseSize * 2};
+    QImage best;
+    for (int size : sizes) {
+        QImage candidate = source(index, size);
+        if (candidate.isNull())
+            continue;
+        best = candidate;
+        if (size >= width && size >= height)
+            break;
+    }
+    if (best.isNull() || best.size() == QSize(width, height))
+        return best;
+    return best.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+const TImageCollection *ImageCollection16x16()
+{
+    static const TImageCollection collection(16, namesInOrder(collection16x16), ImageCollection16x16Pictures,
+                                             ImageCollection16x16PicturesCount);
+    return &collection;
+}
+
+const TImageCollection *ImageCollection32x32()
+{
+    static const TImageCollection collection(32, namesInOrder(collection32x32), ImageCollection32x32Pictures,
+                                             ImageCollection32x32PicturesCount);
+    return &collection;
+}
+
+TVirtualImageList::TVirtualImageList(QObject *owner, const TImageCollection *collection, int designSize,
+                                     int pixelsPerInch)
+    : QObject(owner), FCollection(collection), FDesignSize(designSize), FPixelsPerInch(96), FWidth(designSize)
+{
+    SetPixelsPerInch(pixelsPerInch);
+}
+
+void TVirtualImageList::SetPixelsPerInch(int pixelsPerInch)
+{
+    FPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+    FWidth = qRound(double(FDesignSize) * FPixelsPerInch / 96.0);
+}
+
+int TVirtualImageList::Count() const
+{
+    return FCollection ? FCollection->Count() : 0;
+}
+
+QPixmap TVirtualImageList::GetPixmap(int index) const
+{
+    if (!FCollection)
+        return {};
+    const QImage image = FCollection->GetSourceImage(index, FWidth, FWidth);
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(FPixelsPerInch / 96.0);
+    return pixmap;
+}
+
+QIcon TVirtualImageList::GetIcon(int index) const
+{
+    const QPixmap pixmap = GetPixmap(index);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
