@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <bitset>
+
 class StringListTarget;
 
 class TCCZelmora {
@@ -213,6 +215,83 @@ public:
     // ---- Connections, catalogs and schemas; object operations (CCZelmora_Connections.cpp)
 
     // ---- Form services and design forms (CCZelmora_Forms.cpp)
+    // A form service is the core library's model of one window; a design
+    // form's service holds the designed object (the context object) and its
+    // working copy (the dirty object), which saving writes back and closing
+    // without saving drops. Released only by deleteFormService.
+    // Property numbers a service reports (0 to 255; a set of ordinals).
+    using TPropertySet = std::bitset<256>;
+    // Called by the core library on a thread of its own, with the service and
+    // its new working copy, whenever the service makes or replaces it.
+    using TDirtyObjectUpdatedCallback = void (*)(void *hFormService, void *hDirtyObject);
+    // nil for FormTypeUnknown.
+    void *createFormService(libkorInterface::TCMFormType formTypeIndex);
+    void deleteFormService(void *hFormService);
+    void openFormService(void *hFormService);
+    void closeFormService(void *hFormService);
+    void *getFormServiceUsingHolder(void *hFormService);
+    void setFormServiceUsingHolder(void *hFormService, void *hUsingHolder);
+    // The service's form object.
+    void *obtainFormServiceCMFormRef(void *hCMFormService);
+    // Whether the service works under hHolder (or hHolder itself).
+    bool obtainFormServiceIsUsingUnderHolder(void *hFormService, void *hHolder);
+    void designFormSetDirtyObjectUpdatedCallback(void *hFormService, TDirtyObjectUpdatedCallback callback);
+    // The routines and values pass unchanged and stay registered for the
+    // service's life; the callback answers whether the window has unsaved
+    // changes.
+    void designFormRecoverableSetRecoveryInfo(void *hFormService, void *handle, qint64 formID,
+                                              void *autoSaveCallback, void *recoverCallback, void *Jump);
+    void designFormRecoverableSetRecoveryInfoWithKey(void *hFormService, void *handle, qint64 formID,
+                                                     void *autoSaveCallback, void *recoverCallback, void *Jump);
+    void designFormRecoverableSetIsFormModifiedCallback(void *hFormService, void *handle, qint64 formID,
+                                                        void *callback);
+    void designFormPrepareDuplicateObject(void *hFormService, void *hObject);
+    void designFormPrepareExistingObject(void *hFormService, void *hObject);
+    void designFormPrepareNewObject(void *hFormService, void *hParentObject,
+                                    libkorInterface::TCMObjectType objectTypeIndex);
+    void designFormPrepareExternalFileSource(void *hFormService, const QString &filePath, void *hParent);
+    // False when loading failed; the core library tells the user why.
+    bool designFormFetch(void *hFormService);
+    bool designFormIsNew(void *hFormService);
+    bool designFormIsUsingExternalFileSource(void *hFormService);
+    libkorInterface::TCMDesignFormMode designFormObtainDesignFormMode(void *hFormService);
+    // A TCMSaveInRemoteResult ordinal: 0 saved.
+    qint32 designFormSave(void *hFormService, bool saveAs);
+    TPropertySet designFormObtainProperties_General(void *hFormService, libkorInterface::TCMObjectType objectType);
+    TPropertySet designFormObtainProperties_ObjectRelated(void *hFormService, void *hObject);
+    // The UTF-8 SQL as the core library gives it, not decoded.
+    QByteArray designFormObtainSQL(void *hFormService, bool saveAs, const QString &newName);
+    // previewTypeInt 0: the statement saving would run; 1 and 2: the
+    // definition before and after the edit.
+    QByteArray designFormObtainSQLForPreviewType(void *hFormService, qint32 previewTypeInt);
+    bool designFormValidateJSON(void *hFormService, const QString &JSON);
+    bool designFormIsNameAvailable(void *hFormService, const QString &name);
+    void *designFormGetContextObjectRef(void *hFormService);
+    void *designFormGetDirtyObjectRef(void *hFormService);
+    void *designFormGetControlService(void *hFormService,
+                                      libkorInterface::TCMObjectDesignControlServiceKey controlServiceKey);
+    // A variant map, or nil.
+    void *designFormGetShortcutVariant(void *hFormService);
+    bool designFormSQLtoDirtyObject(void *hFormService, const QString &sql, bool uniquifyConflictingName);
+    void designFormChangeDirtyObjectParentHolder(void *hCMFormService, void *hCMHolder);
+    bool designFormSchemaCreate(void *hCMServer, const QString &name);
+    // One property of an object as one text (no context handle).
+    void designFormSetConcatedPropertiesString(void *hCMBase, const QString &inputStr, qint32 prop, qint32 version);
+    QString designFormObtainConcatedPropertiesString(void *hCMBase, qint32 prop, qint32 version);
+    // Raw texts: the caller decodes them (UTF-8) and hands them to stringFree.
+    char *designFormObtainQueryScript(void *hCMBase, qint32 prop, bool explain);
+    char *designFormGuessStageExpression(const char *stageOperator, libkorInterface::TCCConnType connType,
+                                         qint32 version);
+    char *designFormObtainExecFunctionScript(void *hCMBase, const QString &script);
+    TPropertySet designFormObtainJSONSchemaPropertySupport(void *handle, quint8 flag);
+    char *designFormObtainClipboardText(void *hCMFormService, const QList<void *> &objectList);
+    // Form profiles: loaded from filePath, or from the listed profile
+    // hCMProfile when filePath is empty; saved to the profile in use or as
+    // a new one.
+    bool formLoadProfile(void *hCMFormService, void *hCMProfile, const QString &filePath);
+    bool formSaveProfile(void *hCMFormService);
+    bool formSaveAsNewProfile(void *hCMFormService, const QString &newName);
+    void formPerformActionWithMap(void *hCMFormService, void *map, const QString &usageMeta);
 
     // ---- Connection form; function and package run statements (CCZelmora_ConnForm.cpp)
 
@@ -239,9 +318,59 @@ public:
     // ---- Virtual groups, favorites, recents and jumps (CCZelmora_Groups.cpp)
 
     // ---- Operations, SQL splitter, parser cache and identifier cache (CCZelmora_Operations.cpp)
+    // The core library's running jobs: an ID of 1 or more names a running
+    // operation; queryNamedOperationID answers below 1 when no operation of
+    // that name runs on that subject (nil: no subject).
+    qint32 beginOperation();
+    qint32 beginNamedOperation(const QString &operationName, void *operationSubject);
+    void endOperation(qint32 operationID);
+    bool isOperationCancelled(qint32 operationID);
+    void cancelOperation(qint32 operationID);
+    void cancelAllOperation(void *operationSubject);
+    qint32 queryNamedOperationID(const QString &operationName, void *operationSubject);
+    // Parses several statements once and hands out the result (the core
+    // library's) of the statement at a byte position, nil where none lies.
+    void *beginParserCache(libkorInterface::TCCConnType connType);
+    void parserCacheParseMultipleSQL(void *hParser, const char *sql, qint64 length);
+    void *parserCacheObtainParserResult(void *hParser, qint64 pos);
+    void endParserCache(void *hParser);
+    // The statement under a caret: begin over the text's bytes, ask once,
+    // end at once. Byte offsets, 0-based; a negative start or a length of 0
+    // means that no statement lies at the position. The start may point at
+    // blanks, which the caller skips.
+    void *beginSplitter(libkorInterface::TCCConnType connType, const char *sql, qint64 length);
+    void getSQLInPosition(void *splitterRef, qint64 position, qint64 &startPosition, qint64 &length);
+    void endSplitter(void *splitterRef);
     // The identifier cache of code completion lives from start to stop.
     void startCollectingIdentifiers();
     void stopCollectingIdentifiers();
+    // Called once per cached identifier (KorIdentifierCache.h), during the
+    // obtaining call and on its thread.
+    using IdentifierDataCallback = void (*)(void *userCallbackInfo, qint32 kind, const char *name,
+                                            const char *parentName);
+    // The schema, database or connection whose names stand for the holder;
+    // nil when there is nothing to cache, and callers skip the fetch.
+    void *idCacheObtainFetchHolder(void *hCMHolder, bool acceptServer);
+    bool idCacheHolderHasTooManyIdentifiers(void *hFetchHolder);
+    void idCacheFetchCacheObjectIdentifiers(void *hFetchHolder, bool fetchSystemObjects);
+    // Names are byte strings (UTF-8), passed as they are.
+    void idCacheFetchSchemaIdentifiers(void *hFetchHolder, const QByteArray &schemaName);
+    void idCacheFetchFields(void *hFetchHolder, const QByteArray &schemaName, const QByteArray &tableName);
+    // Hands the cached identifiers of the holder (those under the named
+    // parent, grandparent and great-grandparent; empty names do not narrow)
+    // to onDataCallback and answers how many; 0 when nothing is cached.
+    // typeFlags 0 asks for every kind.
+    qint32 idCacheObtainIdentifiers(void *hCMHolder, quint32 typeFlags, IdentifierDataCallback onDataCallback,
+                                    void *userCallbackInfo);
+    qint32 idCacheObtainIdentifiers(void *hCMHolder, const QByteArray &parentName, const QByteArray &grandParentName,
+                                    const QByteArray &greatGrandParentName, quint32 typeFlags,
+                                    IdentifierDataCallback onDataCallback, void *userCallbackInfo);
+    void freeObjectIdentifiers(void *hIdentifiers);
+    // Milliseconds since 1970 of the holder's last full fetch; -1 for never.
+    qint64 idCacheObtainLastUpdateTime(void *hCMHolder);
+    void clearIdentifiersCache(void *hCMHolder);
+    // hCMContext: the context object (getContext).
+    void clearAllIdentifiersCache(void *hCMContext);
 
     // ---- Charts workspace form service: callbacks and workspace operations (CCZelmora_ChartsService.cpp)
 

@@ -1,5 +1,5 @@
-// The command manager, recovery of automatically saved work, link
-// redirection and the identifier cache's collecting switch.
+// The command manager, recovery of automatically saved work and link
+// redirection.
 #include "KorEntryDecls.h"
 
 #include "store/Context.h"
@@ -68,16 +68,4 @@ extern "C" ZBool kor_needToRedirectURI(void *context, char **uri)
     const std::string link = *uri ? *uri : "";
     *uri = korlib::handOutText(link);
     return startsWithNoCase(link, "http://") || startsWithNoCase(link, "https://");
-}
-
-extern "C" void kor_startCollectingIdentifiers(void *context)
-{
-    if (korlib::Context *found = korlib::Context::find(context))
-        found->setCollectingIdentifiers(true);
-}
-
-extern "C" void kor_stopCollectingIdentifiers(void *context)
-{
-    if (korlib::Context *found = korlib::Context::find(context))
-        found->setCollectingIdentifiers(false);
 }

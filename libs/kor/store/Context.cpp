@@ -3,6 +3,7 @@
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "notify/NotificationHub.h"
+#include "operations/OperationServices.h"
 #include "options/OptionsObject.h"
 
 #include <mutex>
@@ -53,6 +54,7 @@ void Context::destroy(Context *context)
     // program that already let the context go.
     NotificationHub::destroyAllOf(context);
     OptionsObject::destroyAllOf(context);
+    OperationServices::destroyAllOf(context);
     // Objects removed with "use garbage" were kept for the context's life.
     ObjectStore::instance().releaseGarbageOf(context);
     delete context;

@@ -39,10 +39,6 @@ public:
     bool isContentLoaded() const;
     bool isContentLoadedForBackgroundCommand() const;
 
-    // Whether code-completion identifiers are being collected.
-    void setCollectingIdentifiers(bool on) { m_collectingIdentifiers = on; }
-    bool isCollectingIdentifiers() const { return m_collectingIdentifiers; }
-
 private:
     Context();
     ~Context();
@@ -59,7 +55,6 @@ private:
     std::vector<std::string> m_parameters;
     bool m_contentLoaded = false;
     bool m_contentLoadedForBackgroundCommand = false;
-    std::atomic<bool> m_collectingIdentifiers{false};
 };
 
 } // namespace korlib
