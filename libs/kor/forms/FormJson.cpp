@@ -1,0 +1,422 @@
+#include "FormJson.h"
+
+#include <cstdint>
+
+namespace korlib::forms::json {
+
+namespace {
+
+// Deeper than any file we write; keeps a hostile file from exhausting the
+// stack.
+constexpr int MaximumDepth = 256;
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : m_text(text) {}
+
+    std::optional<Value> document()
+    {
+        skipBlanks();
+        std::optional<Value> value = readValue(0);
+        skipBlanks();
+        if (!value || m_at != m_text.size())
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    bool atEnd() const { return m_at >= m_text.size(); }
+    char peek() const { return atEnd() ? '\0' : m_text[m_at]; }
+
+    void skipBlanks()
+    {
+        while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            ++m_at;
+    }
+
+    bool consume(std::string_view word)
+    {
+        if (m_text.substr(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+
+    std::optional<Value> readValue(int depth)
+    {
+        if (depth > MaximumDepth)
+            return std::nullopt;
+        switch (peek()) {
+        case '{':
+            return readObject(depth);
+        case '[':
+            return readArray(depth);
+        case '"': {
+            std::optional<std::string> text = readString();
+            return text ? std::optional(Value::string(std::move(*text))) : std::nullopt;
+        }
+        case 't':
+            return consume("true") ? std::optional(Value::of(true)) : std::nullopt;
+        case 'f':
+            return consume("false") ? std::optional(Value::of(false)) : std::nullopt;
+        case 'n':
+            return consume("null") ? std::optional(Value::null()) : std::nullopt;
+        default:
+            return readNumber();
+        }
+    }
+
+    std::optional<Value> readObject(int depth)
+    {
+        ++m_at; // {
+        Value object = Value::object();
+        skipBlanks();
+        if (peek() == '}') {
+            ++m_at;
+            return object;
+        }
+        for (;;) {
+            skipBlanks();
+            if (peek() != '"')
+                return std::nullopt;
+            std::optional<std::string> key = readString();
+            skipBlanks();
+            if (!key || peek() != ':')
+                return std::nullopt;
+            ++m_at;
+            skipBlanks();
+            std::optional<Value> value = readValue(depth + 1);
+            if (!value)
+                return std::nullopt;
+            object.add(std::move(*key), std::move(*value));
+            skipBlanks();
+            if (peek() == ',') {
+                ++m_at;
+                continue;
+            }
+            if (peek() != '}')
+                return std::nullopt;
+            ++m_at;
+            return object;
+        }
+    }
+
+    std::optional<Value> readArray(int depth)
+    {
+        ++m_at; // [
+        Value array = Value::array();
+        skipBlanks();
+        if (peek() == ']') {
+            ++m_at;
+            return array;
+        }
+        for (;;) {
+            skipBlanks();
+            std::optional<Value> value = readValue(depth + 1);
+            if (!value)
+                return std::nullopt;
+            array.push(std::move(*value));
+            skipBlanks();
+            if (peek() == ',') {
+                ++m_at;
+                continue;
+            }
+            if (peek() != ']')
+                return std::nullopt;
+            ++m_at;
+            return array;
+        }
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    std::optional<Value> readNumber()
+    {
+        const std::size_t start = m_at;
+        if (peek() == '-')
+            ++m_at;
+        if (peek() == '0') {
+            ++m_at;
+        } else if (isDigit(peek())) {
+            while (isDigit(peek()))
+                ++m_at;
+        } else {
+            return std::nullopt;
+        }
+        if (peek() == '.') {
+            ++m_at;
+            if (!isDigit(peek()))
+                return std::nullopt;
+            while (isDigit(peek()))
+                ++m_at;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            ++m_at;
+            if (peek() == '+' || peek() == '-')
+                ++m_at;
+            if (!isDigit(peek()))
+                return std::nullopt;
+            while (isDigit(peek()))
+                ++m_at;
+        }
+        return Value::number(std::string(m_text.substr(start, m_at - start)));
+    }
+
+    std::optional<std::uint32_t> readHex4()
+    {
+        if (m_at + 4 > m_text.size())
+            return std::nullopt;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = m_text[m_at++];
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= std::uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= std::uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= std::uint32_t(c - 'A' + 10);
+            else
+                return std::nullopt;
+        }
+        return value;
+    }
+
+    static void appendUtf8(std::string &out, std::uint32_t code)
+    {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+
+    std::optional<std::string> readString()
+    {
+        ++m_at; // "
+        std::string out;
+        while (!atEnd()) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return out;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return std::nullopt;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (atEnd())
+                return std::nullopt;
+            const char escape = m_text[m_at++];
+            switch (escape) {
+            case '"':
+            case '\\':
+            case '/':
+                out += escape;
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u': {
+                std::optional<std::uint32_t> code = readHex4();
+                if (!code)
+                    return std::nullopt;
+                if (*code >= 0xD800 && *code < 0xDC00) {
+                    // A high surrogate must be followed by its low half.
+                    if (!consume("\\u"))
+                        return std::nullopt;
+                    std::optional<std::uint32_t> low = readHex4();
+                    if (!low || *low < 0xDC00 || *low >= 0xE000)
+                        return std::nullopt;
+                    *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+                } else if (*code >= 0xDC00 && *code < 0xE000) {
+                    return std::nullopt;
+                }
+                appendUtf8(out, *code);
+                break;
+            }
+            default:
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+void writeString(std::string &out, const std::string &text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void newLine(std::string &out, int depth)
+{
+    out += '\n';
+    out.append(std::size_t(depth) * 2, ' ');
+}
+
+void writeValue(std::string &out, const Value &value, int depth)
+{
+    switch (value.type) {
+    case Value::Type::Null:
+        out += "null";
+        return;
+    case Value::Type::Bool:
+        out += value.boolean ? "true" : "false";
+        return;
+    case Value::Type::Number:
+        out += value.text;
+        return;
+    case Value::Type::String:
+        writeString(out, value.text);
+        return;
+    case Value::Type::Array:
+    case Value::Type::Object: {
+        const bool isObject = value.type == Value::Type::Object;
+        out += isObject ? '{' : '[';
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            newLine(out, depth + 1);
+            if (isObject) {
+                writeString(out, value.keys[i]);
+                out += ": ";
+            }
+            writeValue(out, value.items[i], depth + 1);
+        }
+        if (!value.items.empty())
+            newLine(out, depth);
+        out += isObject ? '}' : ']';
+        return;
+    }
+    }
+}
+
+} // namespace
+
+Value Value::of(bool value)
+{
+    Value made;
+    made.type = Type::Bool;
+    made.boolean = value;
+    return made;
+}
+
+Value Value::string(std::string value)
+{
+    Value made;
+    made.type = Type::String;
+    made.text = std::move(value);
+    return made;
+}
+
+Value Value::number(std::string literal)
+{
+    Value made;
+    made.type = Type::Number;
+    made.text = std::move(literal);
+    return made;
+}
+
+Value Value::array()
+{
+    Value made;
+    made.type = Type::Array;
+    return made;
+}
+
+Value Value::object()
+{
+    Value made;
+    made.type = Type::Object;
+    return made;
+}
+
+Value &Value::add(std::string key, Value value)
+{
+    keys.push_back(std::move(key));
+    items.push_back(std::move(value));
+    return *this;
+}
+
+Value &Value::push(Value value)
+{
+    items.push_back(std::move(value));
+    return *this;
+}
+
+const Value *Value::member(std::string_view key) const
+{
+    if (type != Type::Object)
+        return nullptr;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
+            return &items[i];
+    return nullptr;
+}
+
+std::optional<Value> parse(std::string_view text) { return Reader(text).document(); }
+
+std::string write(const Value &value)
+{
+    std::string out;
+    writeValue(out, value, 0);
+    out += '\n';
+    return out;
+}
+
+} // namespace korlib::forms::json

@@ -1,0 +1,48 @@
+// A small JSON reader and writer for the files that form services keep
+// (profiles). Texts are UTF-8 bytes; numbers keep their literal spelling, so
+// 64-bit integers come back exactly.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korlib::forms::json {
+
+struct Value {
+    enum class Type { Null, Bool, Number, String, Array, Object };
+
+    Type type = Type::Null;
+    bool boolean = false;
+    // The content of a string, or the literal of a number.
+    std::string text;
+    // The items of an array, or the member values of an object.
+    std::vector<Value> items;
+    // The member names of an object, parallel to items, in file order.
+    std::vector<std::string> keys;
+
+    static Value null() { return {}; }
+    static Value of(bool value);
+    static Value string(std::string value);
+    // A number from its literal; the literal must be valid JSON.
+    static Value number(std::string literal);
+    static Value array();
+    static Value object();
+
+    // Appends a member (objects) or an item (arrays).
+    Value &add(std::string key, Value value);
+    Value &push(Value value);
+
+    // The value of the first member named key, or nullptr.
+    const Value *member(std::string_view key) const;
+};
+
+// The one value in text (white space around it allowed); nullopt when text
+// is not valid JSON or nests deeper than a file of ours ever does.
+std::optional<Value> parse(std::string_view text);
+
+// The value as text, laid out with two blanks per level.
+std::string write(const Value &value);
+
+} // namespace korlib::forms::json

@@ -1,0 +1,244 @@
+#include "ObjectCopy.h"
+
+#include <mutex>
+#include <shared_mutex>
+
+namespace korlib::forms {
+
+namespace {
+
+// Deeper than any real object. The store never lets a list hold its own
+// object or one above it, so this only bounds the work.
+constexpr int MaximumDepth = 512;
+
+ObjectCopy copyLocked(KorObject &object, int depth)
+{
+    ObjectCopy copy;
+    copy.type = object.type();
+    copy.connection = object.connectionFacts();
+    object.properties().forEach([&](std::int32_t number, StoredValue &value) {
+        ObjectCopy::Property property;
+        property.number = number;
+        if (const auto *list = std::get_if<ObjectElements>(&value)) {
+            property.value = ObjectElements();
+            for (const std::shared_ptr<KorObject> &element : *list) {
+                if (element && depth < MaximumDepth)
+                    property.objects.push_back(copyLocked(*element, depth + 1));
+            }
+        } else {
+            property.value = value;
+        }
+        copy.properties.push_back(std::move(property));
+    });
+    return copy;
+}
+
+// Objects made from a copy before their values are filled in, so that every
+// object is made outside the store's lock and filled inside it.
+struct Made {
+    std::shared_ptr<KorObject> object;
+    const ObjectCopy *copy = nullptr;
+    // The made objects of each object list of the copy, in property order.
+    std::vector<std::vector<Made>> lists;
+};
+
+Made build(const ObjectCopy &copy, KorObject *parent)
+{
+    Made made{ObjectStore::create(copy.type, parent), &copy, {}};
+    for (const ObjectCopy::Property &property : copy.properties) {
+        if (!std::holds_alternative<ObjectElements>(property.value))
+            continue;
+        std::vector<Made> elements;
+        elements.reserve(property.objects.size());
+        for (const ObjectCopy &element : property.objects)
+            elements.push_back(build(element, made.object.get()));
+        made.lists.push_back(std::move(elements));
+    }
+    return made;
+}
+
+ObjectElements fillLocked(std::vector<Made> &elements);
+
+// Writes the copy's values into target. Object lists take the objects in
+// lists (the made objects of the copy's lists, in order); what they held
+// before goes to released.
+void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::vector<Made>> &lists,
+                  ObjectElements &released)
+{
+    if (copy.connection)
+        target.setConnectionFacts(*copy.connection);
+    std::size_t listIndex = 0;
+    for (const ObjectCopy::Property &property : copy.properties) {
+        const bool isList = std::holds_alternative<ObjectElements>(property.value);
+        std::vector<Made> *elements = isList ? &lists[listIndex++] : nullptr;
+        StoredValue *slot = target.properties().find(property.number);
+        if (!slot || slot->index() != property.value.index())
+            continue;
+        if (!isList) {
+            *slot = property.value;
+            continue;
+        }
+        ObjectElements filled = fillLocked(*elements);
+        ObjectElements &list = std::get<ObjectElements>(*slot);
+        for (std::shared_ptr<KorObject> &old : list)
+            released.push_back(std::move(old));
+        list = std::move(filled);
+    }
+}
+
+ObjectElements fillLocked(std::vector<Made> &elements)
+{
+    ObjectElements filled;
+    ObjectElements none;
+    for (Made &element : elements) {
+        assignLocked(*element.object, *element.copy, element.lists, none);
+        filled.push_back(element.object);
+    }
+    return filled;
+}
+
+// The live object behind handle held by a shared pointer where it has one,
+// so that it cannot go while the caller works without the lock.
+std::shared_ptr<KorObject> holdLocked(const void *handle)
+{
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    return object ? object->weak_from_this().lock() : nullptr;
+}
+
+} // namespace
+
+std::optional<ObjectCopy> copyOf(const void *handle)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *object = store.findLocked(handle);
+    if (!object)
+        return std::nullopt;
+    return copyLocked(*object, 0);
+}
+
+std::shared_ptr<KorObject> make(const ObjectCopy &copy, KorObject *parent)
+{
+    Made made = build(copy, parent);
+    ObjectElements released;
+    {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        assignLocked(*made.object, copy, made.lists, released);
+    }
+    // Made objects that no list took go here, after the lock.
+    return made.object;
+}
+
+bool writeInto(const void *target, const ObjectCopy &copy)
+{
+    ObjectStore &store = ObjectStore::instance();
+    std::shared_ptr<KorObject> held;
+    KorObject *parent = nullptr;
+    {
+        std::shared_lock locker(store.lock());
+        parent = store.findLocked(target);
+        if (!parent)
+            return false;
+        held = holdLocked(target);
+    }
+    Made made = build(copy, parent);
+    ObjectElements released;
+    bool written = false;
+    {
+        std::unique_lock locker(store.lock());
+        if (KorObject *object = store.findLocked(target)) {
+            assignLocked(*object, copy, made.lists, released);
+            written = true;
+        }
+    }
+    // The objects the lists held before, and the unused shell of `made`, go
+    // here, after the lock.
+    return written;
+}
+
+bool appendToList(const void *owner, std::int32_t property, const std::shared_ptr<KorObject> &object)
+{
+    ObjectStore &store = ObjectStore::instance();
+    std::unique_lock locker(store.lock());
+    KorObject *found = store.findLocked(owner);
+    StoredValue *value = found ? found->properties().find(property) : nullptr;
+    auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
+    if (!list || !object)
+        return false;
+    list->push_back(object);
+    return true;
+}
+
+namespace {
+
+// Runs visit(number, list) for every object list of owner under the shared
+// lock until visit answers true; that list's number, or -1.
+template <class Visit> std::int32_t findList(const void *owner, Visit visit)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *object = store.findLocked(owner);
+    if (!object)
+        return -1;
+    std::int32_t found = -1;
+    object->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        const auto *list = std::get_if<ObjectElements>(&value);
+        if (found < 0 && list && visit(number, *list))
+            found = number;
+    });
+    return found;
+}
+
+} // namespace
+
+std::int32_t listHolding(const void *owner, const void *member)
+{
+    if (!member)
+        return -1;
+    return findList(owner, [member](std::int32_t, const ObjectElements &list) {
+        for (const std::shared_ptr<KorObject> &element : list)
+            if (element.get() == member)
+                return true;
+        return false;
+    });
+}
+
+std::int32_t listHoldingType(const void *owner, std::uint32_t type)
+{
+    return findList(owner, [type](std::int32_t, const ObjectElements &list) {
+        for (const std::shared_ptr<KorObject> &element : list)
+            if (element && element->type() == type)
+                return true;
+        return false;
+    });
+}
+
+bool hasObjectList(const void *owner, std::int32_t property)
+{
+    return findList(owner, [property](std::int32_t number, const ObjectElements &) { return number == property; }) >=
+           0;
+}
+
+std::vector<std::string> textsInList(const void *owner, std::int32_t listProperty, std::int32_t textProperty,
+                                     const void *except)
+{
+    std::vector<std::string> texts;
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *object = store.findLocked(owner);
+    const StoredValue *value = object ? object->properties().find(listProperty) : nullptr;
+    const auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
+    if (!list)
+        return texts;
+    for (const std::shared_ptr<KorObject> &element : *list) {
+        if (!element || element.get() == except)
+            continue;
+        const StoredValue *text = element->properties().find(textProperty);
+        const auto *stored = text ? std::get_if<StoredText>(text) : nullptr;
+        if (stored && !stored->encrypted)
+            texts.push_back(stored->bytes);
+    }
+    return texts;
+}
+
+} // namespace korlib::forms

@@ -1,0 +1,67 @@
+// Detached copies of objects of the store: what a working copy is made from,
+// what saving writes back and what a profile file holds.
+//
+// A copy holds an object's type, its connection facts and every property
+// value, deep through its object lists (the objects a list holds are copied
+// too); handles of other objects, variant references and interface pointers
+// are copied as the pointers they are. Copies are taken under the store's
+// lock and turned into objects after it, so neither step ever holds the lock
+// while an object is made or destroyed.
+#pragma once
+
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::forms {
+
+struct ObjectCopy {
+    struct Property {
+        std::int32_t number = 0;
+        // For an object list: an empty list; its objects are in `objects`.
+        StoredValue value;
+        std::vector<ObjectCopy> objects;
+    };
+
+    std::uint32_t type = 0;
+    std::optional<ConnectionFacts> connection;
+    // In number order.
+    std::vector<Property> properties;
+};
+
+// A copy of the live object behind handle; nullopt for anything else.
+std::optional<ObjectCopy> copyOf(const void *handle);
+
+// A new live object of the copy's type under parent (nil for none), with the
+// copy's values in the properties that its kind has with the same type; the
+// objects of its lists are made from the copy the same way, under it.
+std::shared_ptr<KorObject> make(const ObjectCopy &copy, KorObject *parent);
+
+// Writes the copy's values into the live object behind target, property by
+// property where the object has the number with the same type; its object
+// lists get new objects made from the copy, and the objects they held before
+// go. False when target is not a live object.
+bool writeInto(const void *target, const ObjectCopy &copy);
+
+// Puts object into the object list `property` of the live object behind
+// owner, at the end. False when owner is gone or has no such list; the
+// object is then still only the caller's.
+bool appendToList(const void *owner, std::int32_t property, const std::shared_ptr<KorObject> &object);
+
+// Questions about the object lists of the live object behind owner; -1,
+// false or nothing when owner is gone.
+// The list that holds member.
+std::int32_t listHolding(const void *owner, const void *member);
+// The first list, by number, that holds an object of type.
+std::int32_t listHoldingType(const void *owner, std::uint32_t type);
+bool hasObjectList(const void *owner, std::int32_t property);
+// The plain texts of property textProperty of the objects in the list,
+// leaving out the object `except`.
+std::vector<std::string> textsInList(const void *owner, std::int32_t listProperty, std::int32_t textProperty,
+                                     const void *except);
+
+} // namespace korlib::forms
