@@ -726,3 +726,5 @@ bool WriteAIAssistantConfig(const TCMAIAssistantConfig &config)
            key.writeBinary(QStringLiteral("Temperature"), temperature) &&
            key.writeString(QStringLiteral("UserInstructions"), config.FUserInstructions_Cache);
 }
+
+QString UserDocumentsFolder() { return documentsFolder(); }

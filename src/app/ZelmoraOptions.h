@@ -245,6 +245,10 @@ extern TCMAIAssistantConfig *DefaultAIAssistantConfig;
 // the form framework on the main thread.
 extern QHash<QFont, QHash<int, QFont>> ScaledFontCache;
 
+// The user's documents folder (ZELMORA_DOCUMENTS_DIR stands in for it when
+// set); the program's files live in "Zelmora Plotforge" below it.
+QString UserDocumentsFolder();
+
 // Sets every default, copies the defaults into the current values and reads
 // the current values from the settings store. Reads only: no key or value is
 // ever created or written. A key that cannot be opened is skipped with all

@@ -213,6 +213,63 @@ public:
     bool renameObject(void *hCMBase, const QString &newName);
 
     // ---- Connections, catalogs and schemas; object operations (CCZelmora_Connections.cpp)
+    // The core library runs the operations on the database and shows its own
+    // messages; each member answers the core library's Boolean (true: done).
+    // Lists of handles may be nil (an empty list goes).
+    // The routine the core library calls when a connection needs a password
+    // (the password prompt of the program); nil for none.
+    using TAskPasswordCallback = bool (*)(void *generalInfo, void *passwordInfos);
+    bool openConnection(void *hServer, TAskPasswordCallback callback);
+    bool openConnectionWithJumpFollowUp(void *hServer, TAskPasswordCallback callback, void *hJumpFollowUpInfo);
+    bool closeConnection(void *hServer);
+    // Work that needs a live connection runs between a begin and its end:
+    // the work only when the begin answered true, the end always, on the
+    // same thread.
+    bool beginUseConnection(void *hServer, bool needFetchServerInfo, TAskPasswordCallback callback);
+    bool beginUseConnectionSilent(void *hServer, bool needFetchServerInfo, TAskPasswordCallback callback);
+    bool endUseConnection(void *hServer);
+    bool switchConnectionProfile(void *hServer, void *hProfile);
+    bool openCatalog(void *hCatalog, bool fetchIDCache, bool idCacheFetchSystemObjects);
+    bool closeCatalog(void *hCatalog);
+    bool openSchema(void *hSchema, bool fetchIDCache, bool idCacheFetchSystemObjects);
+    bool closeSchema(void *hSchema);
+    bool deleteMultipleObjects(const QList<void *> *objectList, bool deleteCascade,
+                               libkorInterface::TCMForeignKeyChecksType fkeyChecksType, bool allowMultipleObjectTypes);
+    bool forceDeleteObject(void *hCMBase);
+    bool emptyObject(void *hCMBase, libkorInterface::TCMForeignKeyChecksType fkeyChecksType);
+    bool emptyMultipleObjects(const QList<void *> *objectList, libkorInterface::TCMForeignKeyChecksType fkeyChecksType);
+    bool truncateObject(void *hCMBase, libkorInterface::TCMForeignKeyChecksType fkeyChecksType);
+    bool truncateMultipleObjects(const QList<void *> *objectList,
+                                 libkorInterface::TCMForeignKeyChecksType fkeyChecksType);
+    bool undropObject(void *hCMBase);
+    bool undropMultipleObjects(const QList<void *> *objectList);
+    // hTargetPlace: the project, group or folder that receives the copy.
+    bool copyServer(void *hSourceServer, void *hTargetPlace, bool isMove, bool includeSubobject);
+    bool copyFiles(const QList<void *> *sourceObjectList, const QStringList *sourceFilePathList, void *hTargetPlace,
+                   bool isMove);
+    bool flushServer(void *hServer, libkorInterface::TCMFlushOption flushOption);
+    // Marks of connections; outErrorMessage receives the core library's
+    // message (empty for none).
+    bool markServerAsStarred(void *hServer, bool starred, QString &outErrorMessage);
+    bool markServerAsStarred(const QList<void *> *serverList, bool starred, QString &outErrorMessage);
+    bool markServerAsHidden(void *hServer, bool hidden, QString &outErrorMessage);
+    bool markServerAsHidden(const QList<void *> *serverList, bool hidden, QString &outErrorMessage);
+    bool markServerColor(void *hServer, quint32 color, QString &outErrorMessage);
+    bool markServerColor(const QList<void *> *serverList, quint32 color, QString &outErrorMessage);
+    // (name, value) pairs; empty when the core library gives none.
+    QList<QPair<QString, QString>> obtainServerTextFilterPropertiesForDisplay(void *hServer);
+    bool scheduleActionPrepareTask(void *hCMBase, void *&systemTask);
+    bool scheduleActionSetTask(void *hCMBase, void *systemTask, bool &cancelCredentials);
+    void scheduleActionFinalizeTask(void *systemTask);
+    bool scheduleActionSetTaskSchedule(void *hCMBase);
+    bool scheduleActionDeleteTaskSchedule(void *hCMBase);
+    bool flashbackMultipleRecycleBinObjects(const QList<void *> *objectList);
+    bool purgeMultipleRecycleBinObjects(const QList<void *> *objectList);
+    bool purgeAllRecycleBinObjectsInSchema(void *hCMSchema, bool isPurgeDBA);
+    // Once at start-up: the user's documents folder, under whose
+    // "Zelmora Plotforge" folder the core library keeps the sample database
+    // of the embedded default connection.
+    bool setDocumentsFolder(const QString &folder);
 
     // ---- Form services and design forms (CCZelmora_Forms.cpp)
     // A form service is the core library's model of one window; a design

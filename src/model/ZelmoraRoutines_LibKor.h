@@ -7,6 +7,8 @@
 #include "CMBase.h"
 #include "KorInterface.h"
 
+class QObject;
+
 // The class of the core type, or nil for a type that no model class wraps.
 // A fixed mapping; no core-library call.
 TCMBaseClass ObtainCMClassOfObjectType(libkorInterface::TCMObjectType objectType);
@@ -28,3 +30,30 @@ TCMBase *CreateCMObjectOfType(libkorInterface::TCMObjectType objectType);
 // added there as the classes are built; this is for classes outside the
 // model's folders, and for test programs with classes of their own.
 void RegisterCMClassOfObjectType(libkorInterface::TCMObjectType objectType, TCMBaseClass cmClass);
+
+// ---- Routines over a bare handle. None raises for nil.
+
+// The handle's core type, asked of the core library at each call.
+libkorInterface::TCMObjectType ObtainObjectTypeOfHandle(void *handle);
+// Name_Cache and DisplayName_Cache of the handle's registered wrapper; empty
+// when it has none. Nothing is fetched and no wrapper made.
+QString ObtainCachedObjectName(void *handle);
+QString ObtainCachedObjectDisplayName(void *handle);
+// fetchProperties inside a read bracket (closed also when the fetch raises).
+void RefetchObjectProperties(TCMObject *object);
+// The object's name: the registered wrapper's (refetched first with
+// refetch), else that of a temporary wrapper fetched for the call and freed,
+// never registered. Empty for nil and for a type without wrapper class.
+QString ObtainObjectName(void *handle, bool refetch);
+// The same for the display name; a registered wrapper is never refetched.
+QString ObtainObjectDisplayName(void *handle);
+// The index of the object's picture in the shared object image list; 2
+// schema, 3 table, 4 table field, 5 view ...; 0 for every unlisted type.
+qint32 ObtainObjectImageIndex(void *handle);
+// FormTypeDesignForm for a design form (TDesignDockableBaseForm or a
+// descendant), FormTypeUnknown for any other.
+libkorInterface::TCMFormType ObtainFormTypeOfForm(const QObject *form);
+// The core library's language of the options' user-interface language:
+// the language identifier minus one, English and Thai (and anything else)
+// CloudLanguageEnglish.
+libkorInterface::TCMCloudLanguage ObtainLibKorLanguage();

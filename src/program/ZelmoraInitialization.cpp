@@ -132,6 +132,9 @@ void StartUpApplication()
     CoreFacade->FCCHandle = CoreContextHandle;
     CoreObjectFetcher = new TCCZelmoraFetchObjects;
     CoreObjectFetcher->FCCHandle = CoreContextHandle;
+    // The sample database and the embedded default connection to it live
+    // in the user's documents folder.
+    CoreFacade->setDocumentsFolder(UserDocumentsFolder());
 
     ApplyOptionsToLibKor();
     LoadLibpatchy();

@@ -13,10 +13,13 @@
 
 #include "context/OptionLists.h"
 #include "store/Context.h"
+#include "tree/LocalProject.h"
 
 extern "C" void *kor_getZelmoraContext(void *context)
 {
     const korlib::Context *found = korlib::Context::find(context);
+    // The program reads the local project from the product context.
+    korlib::dbtree::localProjectOf(context);
     return found ? found->productContext() : nullptr;
 }
 

@@ -1,10 +1,8 @@
 // Object properties and lists, the facts of a handle, and the information
 // rows of an object (the rows its kind lists).
 //
-// objectDelete and objectRename keep their failure answers: what deleting or
-// renaming means (a statement on the server, a file, a setting) belongs to
-// each kind of object, and no kind that can be deleted or renamed is built
-// yet.
+// objectDelete and objectRename live with the other object operations in
+// ConnectionEntries.cpp.
 #include "KorEntryDecls.h"
 
 #include "store/Context.h"

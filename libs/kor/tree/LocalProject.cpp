@@ -1,0 +1,134 @@
+#include "LocalProject.h"
+
+#include "TreeKinds.h"
+#include "TreeObjects.h"
+#include "drivers/SampleDatabase.h"
+#include "store/Context.h"
+
+#include <filesystem>
+#include <mutex>
+#include <shared_mutex>
+
+namespace korlib::dbtree {
+
+using namespace libkorInterface;
+
+namespace {
+
+// Serialises the making of the top objects of every context.
+std::mutex &topLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+KorObject *productContextOf(const void *context)
+{
+    const Context *found = Context::find(context);
+    if (!found)
+        return nullptr;
+    ensureKinds();
+    adoptProductContext(found->productContext());
+    return found->productContext();
+}
+
+// Adds the embedded default connection to project unless it has one. The
+// caller holds topLock().
+void addEmbeddedDefault(const void *context, KorObject &project, const std::string &databasePath)
+{
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *servers = listOf(project, ProjectProp::Children)) {
+            for (const std::shared_ptr<KorObject> &server : *servers) {
+                if (boolOf(*server, ServerProp::IsEmbeddedDefault))
+                    return;
+            }
+        }
+    }
+    std::shared_ptr<KorObject> server = ObjectStore::create(Server_SQLITE, &project);
+    std::shared_ptr<KorObject> settings = ObjectStore::create(ServerSettings_SQLITE, server.get());
+    commit(context, [&](ObjectElements &) {
+        setText(*settings, SettingsProp::ProfileName, DefaultConnectionName);
+        setText(*settings, SettingsProp::DatabaseFile, databasePath);
+        setText(*server, ServerProp::Name, DefaultConnectionName);
+        setText(*server, ServerProp::DisplayName, DefaultConnectionName);
+        setBool(*server, ServerProp::IsEmbeddedDefault, true);
+        setHandle(*server, ServerProp::Settings, settings.get());
+        if (ObjectElements *held = listOf(*server, ServerProp::HeldSettings))
+            held->push_back(settings);
+        server->setConnectionFacts({std::uint32_t(ccSQLITE), 0, 0});
+        if (ObjectElements *servers = listOf(project, ProjectProp::Children))
+            servers->insert(servers->begin(), server);
+    });
+}
+
+} // namespace
+
+std::string sampleDatabasePath(const std::string &documentsFolder)
+{
+    return (std::filesystem::path(documentsFolder) / ProductFolderName / drivers::SampleDatabase::FileName).string();
+}
+
+KorObject *localProjectOf(const void *context)
+{
+    KorObject *product = productContextOf(context);
+    if (!product)
+        return nullptr;
+    std::lock_guard top(topLock());
+    std::string documents;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (auto *project = static_cast<KorObject *>(handleOf(*product, ContextProp::LocalProject)))
+            return project;
+        documents = textOf(*product, ContextProp::DocumentsFolder);
+    }
+    std::shared_ptr<KorObject> project = ObjectStore::create(Project, product);
+    commit(context, [&](ObjectElements &) {
+        setText(*project, ProjectProp::Name, LocalProjectName);
+        setText(*project, ProjectProp::DisplayName, LocalProjectName);
+        setInt(*project, ProjectProp::ProjectType, std::int32_t(ProjectTypeLocal));
+        if (ObjectElements *projects = listOf(*product, ContextProp::Projects))
+            projects->push_back(project);
+        setHandle(*product, ContextProp::LocalProject, project.get());
+    });
+    if (!documents.empty())
+        addEmbeddedDefault(context, *project, sampleDatabasePath(documents));
+    return project.get();
+}
+
+bool setDocumentsFolder(const void *context, const std::string &folder, std::string &message)
+{
+    KorObject *product = productContextOf(context);
+    if (!product || folder.empty())
+        return false;
+    KorObject *project = localProjectOf(context);
+    {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        setText(*product, ContextProp::DocumentsFolder, folder);
+    }
+    const std::string path = sampleDatabasePath(folder);
+    const drivers::Status made = drivers::SampleDatabase::ensure(path);
+    if (!made)
+        message = made.message;
+    std::lock_guard top(topLock());
+    if (project)
+        addEmbeddedDefault(context, *project, path);
+    return true;
+}
+
+void prepareEmbeddedDefault(KorObject *server)
+{
+    std::string path;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (!ObjectStore::instance().findLocked(server) || !boolOf(*server, ServerProp::IsEmbeddedDefault))
+            return;
+        if (auto *settings = static_cast<KorObject *>(handleOf(*server, ServerProp::Settings)))
+            path = textOf(*settings, SettingsProp::DatabaseFile);
+    }
+    std::error_code error;
+    if (!path.empty() && !std::filesystem::exists(path, error))
+        drivers::SampleDatabase::ensure(path);
+}
+
+} // namespace korlib::dbtree

@@ -1,0 +1,355 @@
+#include "ObjectOperations.h"
+
+#include "CatalogueSync.h"
+#include "ListNotifications.h"
+#include "Sessions.h"
+#include "TreeKinds.h"
+#include "TreeObjects.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <shared_mutex>
+
+namespace korlib::dbtree {
+
+using namespace libkorInterface;
+using drivers::ObjectKind;
+using drivers::ObjectRef;
+using drivers::Status;
+
+namespace {
+
+// Where an object of a connection's catalogue stands: its reference for the
+// driver, its connection and schema, and the container whose list holds it.
+struct Located {
+    ObjectRef ref;
+    std::uint32_t type = 0;
+    void *server = nullptr;
+    void *schema = nullptr;
+    void *container = nullptr;
+};
+
+std::optional<ObjectKind> kindOf(std::uint32_t type)
+{
+    switch (type) {
+    case Schema_SQLITE: return ObjectKind::Schema;
+    case Table_SQLITE: return ObjectKind::Table;
+    case View_SQLITE: return ObjectKind::View;
+    case TableField_SQLITE: return ObjectKind::Field;
+    case Index_SQLITE: return ObjectKind::Index;
+    case ForeignKey_SQLITE: return ObjectKind::ForeignKey;
+    case Trigger_SQLITE: return ObjectKind::Trigger;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Located> locate(void *handle)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(handle);
+    if (!type)
+        return std::nullopt;
+    const std::optional<ObjectKind> kind = kindOf(*type);
+    if (!kind)
+        return std::nullopt;
+    Located located;
+    located.type = *type;
+    located.ref.kind = *kind;
+    located.server = serverOf(handle);
+    located.schema = tree::enclosing(handle, tree::Enclosing::Schema);
+    void *parent = tree::parentOf(handle);
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    KorObject *schema = ObjectStore::instance().findLocked(located.schema);
+    KorObject *owner = ObjectStore::instance().findLocked(parent);
+    if (!object || !schema || !located.server)
+        return std::nullopt;
+    located.ref.name = textOf(*object, 0);
+    located.ref.schema = textOf(*schema, SchemaProp::Name);
+    located.container = located.schema;
+    switch (*kind) {
+    case ObjectKind::Field:
+    case ObjectKind::ForeignKey:
+        located.ref.owner = owner ? textOf(*owner, 0) : std::string();
+        located.container = parent;
+        break;
+    case ObjectKind::Index: located.ref.owner = textOf(*object, IndexProp::TableName); break;
+    case ObjectKind::Trigger: located.ref.owner = textOf(*object, TriggerProp::ObjectName); break;
+    case ObjectKind::Schema: located.container = located.server; break;
+    default: break;
+    }
+    return located;
+}
+
+// Brings the tree in line after an operation on the database and tells the
+// program which list changed.
+Status relist(const void *context, const Located &located)
+{
+    const Status status = located.ref.kind == ObjectKind::Schema ? syncServer(context, located.server)
+                                                                 : syncSchema(context, located.schema);
+    if (status)
+        postListFetched(context, located.container, located.type);
+    return status;
+}
+
+Status notFor(const char *operation) { return Status::failure(std::string(operation) + " is not available for this object."); }
+
+bool isServerObject(void *handle)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(handle);
+    return type && kinds::isServer(*type);
+}
+
+// Takes a connection object out of its project's list; its handle stays
+// live until the context goes.
+Status removeServer(const void *context, void *server)
+{
+    void *project = tree::parentOf(server);
+    KorObject *owner = liveObject(project);
+    if (!owner || !kinds::isProject(owner->type()))
+        return Status::failure("The connection belongs to no project.");
+    closeServer(server);
+    {
+        ChangeScope scope(project);
+        commit(context, [&](ObjectElements &garbage) {
+            ObjectElements *servers = listOf(*owner, ProjectProp::Children);
+            if (!servers)
+                return;
+            const auto found = std::find_if(servers->begin(), servers->end(),
+                                            [server](const auto &element) { return element.get() == server; });
+            if (found == servers->end())
+                return;
+            garbage.push_back(*found);
+            servers->erase(found);
+        });
+    }
+    postListFetched(context, project, tree::typeOf(server).value_or(Server_UNKNOWN));
+    return Status::success();
+}
+
+std::set<std::string> namesIn(drivers::DriverConnection &connection, const std::string &schema, Status &status)
+{
+    drivers::SchemaContents contents;
+    status = connection.listSchema(schema, contents);
+    std::set<std::string> names;
+    for (const auto &table : contents.tables)
+        names.insert(table.name);
+    for (const auto &view : contents.views)
+        names.insert(view.name);
+    return names;
+}
+
+// name when free, else the first free "<name>_copy", "<name>_copy2" ...
+std::string freeName(const std::string &name, const std::set<std::string> &taken, const char *suffix)
+{
+    if (!taken.count(name))
+        return name;
+    for (int n = 1;; ++n) {
+        const std::string candidate = name + suffix + (n == 1 ? std::string() : std::to_string(n));
+        if (!taken.count(candidate))
+            return candidate;
+    }
+}
+
+} // namespace
+
+drivers::ForeignKeyChecks foreignKeyChecksOf(std::uint32_t fkeyChecksType)
+{
+    switch (fkeyChecksType) {
+    case 1: return drivers::ForeignKeyChecks::Disable;
+    case 2: return drivers::ForeignKeyChecks::Enable;
+    default: return drivers::ForeignKeyChecks::Default;
+    }
+}
+
+Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks checks)
+{
+    ensureKinds();
+    if (isServerObject(object))
+        return removeServer(context, object);
+    const std::optional<Located> located = locate(object);
+    if (!located)
+        return notFor("Deleting");
+    const Status status = withConnection(located->server, [&](drivers::DriverConnection &connection) {
+        return connection.dropObject(located->ref, checks);
+    });
+    return status ? relist(context, *located) : status;
+}
+
+Status renameObject(const void *context, void *object, const std::string &newName)
+{
+    ensureKinds();
+    if (newName.empty())
+        return Status::failure("The new name is empty.");
+    if (isServerObject(object)) {
+        commit(context, [&](ObjectElements &) {
+            if (KorObject *server = ObjectStore::instance().findLocked(object)) {
+                setText(*server, ServerProp::Name, newName);
+                setText(*server, ServerProp::DisplayName, newName);
+            }
+        });
+        postListFetched(context, tree::parentOf(object), tree::typeOf(object).value_or(Server_UNKNOWN));
+        return Status::success();
+    }
+    const std::optional<Located> located = locate(object);
+    if (!located)
+        return notFor("Renaming");
+    const Status status = withConnection(located->server, [&](drivers::DriverConnection &connection) {
+        return connection.renameObject(located->ref, newName);
+    });
+    if (!status)
+        return status;
+    // The object takes its new name first, so that the new listing finds it
+    // again under that name and it keeps its handle.
+    commit(context, [&](ObjectElements &) {
+        if (KorObject *renamed = ObjectStore::instance().findLocked(object)) {
+            setText(*renamed, 1, located->ref.name);
+            setText(*renamed, 0, newName);
+            setText(*renamed, 2, newName);
+        }
+    });
+    return relist(context, *located);
+}
+
+Status emptyObject(const void *context, void *object, drivers::ForeignKeyChecks checks)
+{
+    (void)context;
+    const std::optional<Located> located = locate(object);
+    if (!located)
+        return notFor("Emptying");
+    return withConnection(located->server, [&](drivers::DriverConnection &connection) {
+        return connection.emptyTable(located->ref, checks);
+    });
+}
+
+Status truncateObject(const void *context, void *object, drivers::ForeignKeyChecks checks)
+{
+    (void)context;
+    const std::optional<Located> located = locate(object);
+    if (!located)
+        return notFor("Truncating");
+    return withConnection(located->server, [&](drivers::DriverConnection &connection) {
+        return connection.truncateTable(located->ref, checks);
+    });
+}
+
+Status copyObjects(const void *context, const std::vector<void *> &objects, const std::vector<std::string> &filePaths,
+                   void *targetPlace, bool isMove)
+{
+    ensureKinds();
+    if (!filePaths.empty())
+        return Status::failure("Copying files is not available.");
+    const std::optional<std::uint32_t> targetType = tree::typeOf(targetPlace);
+    if (!targetType)
+        return Status::failure("The place to copy to no longer exists.");
+    if (!kinds::isSchema(*targetType)) {
+        if (kinds::isProject(*targetType)) {
+            for (void *object : objects) {
+                if (Status status = copyServer(context, object, targetPlace, isMove); !status)
+                    return status;
+            }
+            return Status::success();
+        }
+        return Status::failure("Objects cannot be copied to this place.");
+    }
+    std::string targetSchema;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (KorObject *schema = ObjectStore::instance().findLocked(targetPlace))
+            targetSchema = textOf(*schema, SchemaProp::Name);
+    }
+    void *targetServer = serverOf(targetPlace);
+    Status result = Status::success();
+    for (void *object : objects) {
+        const std::optional<Located> located = locate(object);
+        if (!located || (located->ref.kind != ObjectKind::Table && located->ref.kind != ObjectKind::View)) {
+            result = Status::failure("Only tables and views can be copied.");
+            continue;
+        }
+        if (located->server != targetServer) {
+            result = Status::failure("Tables and views can only be copied within one connection.");
+            continue;
+        }
+        Status status = withConnection(targetServer, [&](drivers::DriverConnection &connection) {
+            Status listed;
+            const std::set<std::string> taken = namesIn(connection, targetSchema, listed);
+            if (!listed)
+                return listed;
+            const Status copied =
+                connection.copyObject(located->ref, targetSchema, freeName(located->ref.name, taken, "_copy"));
+            if (!copied || !isMove)
+                return copied;
+            return connection.dropObject(located->ref, drivers::ForeignKeyChecks::Default);
+        });
+        if (!status) {
+            result = status;
+            continue;
+        }
+        if (isMove && located->schema != targetPlace)
+            relist(context, *located);
+        Located target = *located;
+        target.schema = targetPlace;
+        target.container = targetPlace;
+        relist(context, target);
+    }
+    return result;
+}
+
+Status copyServer(const void *context, void *server, void *targetPlace, bool isMove)
+{
+    ensureKinds();
+    KorObject *source = liveObject(server);
+    KorObject *project = liveObject(targetPlace);
+    if (!source || !kinds::isServer(source->type()))
+        return Status::failure("Only connections can be copied into a project.");
+    if (!project || !kinds::isProject(project->type()))
+        return Status::failure("Connections can only be copied into a project.");
+    std::set<std::string> taken;
+    std::string name;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        name = textOf(*source, ServerProp::Name);
+        if (ObjectElements *servers = listOf(*project, ProjectProp::Children)) {
+            for (const auto &element : *servers)
+                taken.insert(textOf(*element, ServerProp::Name));
+        }
+    }
+    std::shared_ptr<KorObject> copy = ObjectStore::create(source->type(), project);
+    std::optional<std::uint32_t> settingsType;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (auto *held = static_cast<KorObject *>(handleOf(*source, ServerProp::Settings)))
+            settingsType = held->type();
+    }
+    std::shared_ptr<KorObject> settings =
+        settingsType ? ObjectStore::create(*settingsType, copy.get()) : std::shared_ptr<KorObject>();
+    {
+        ChangeScope scope(targetPlace);
+        commit(context, [&](ObjectElements &) {
+            const std::string copyName = freeName(name, taken, " copy");
+            setText(*copy, ServerProp::Name, copyName);
+            setText(*copy, ServerProp::DisplayName, copyName);
+            if (source->connectionFacts())
+                copy->setConnectionFacts({source->connectionFacts()->connType, 0, 0});
+            auto *held = static_cast<KorObject *>(handleOf(*source, ServerProp::Settings));
+            if (settings && held) {
+                for (std::int32_t property : {SettingsProp::ProfileName, SettingsProp::Host, SettingsProp::Database,
+                                              SettingsProp::Username, SettingsProp::DatabaseFile})
+                    setText(*settings, property, textOf(*held, property));
+                for (std::int32_t property : {SettingsProp::AttachedFiles, SettingsProp::AttachedNames})
+                    setTexts(*settings, property, textsOf(*held, property));
+                if (ObjectElements *list = listOf(*copy, ServerProp::HeldSettings))
+                    list->push_back(settings);
+                setHandle(*copy, ServerProp::Settings, settings.get());
+            }
+            if (ObjectElements *servers = listOf(*project, ProjectProp::Children))
+                servers->push_back(copy);
+        });
+    }
+    postListFetched(context, targetPlace, copy->type());
+    return isMove ? removeServer(context, server) : Status::success();
+}
+
+} // namespace korlib::dbtree

@@ -1,0 +1,28 @@
+// The operations on whole objects: each runs on the database through the
+// connection's driver (or, for connection objects, on the tree alone), then
+// brings the tree in line and posts the list notification of the container
+// whose list changed. Every one answers a Status whose message is fit to
+// show; a kind of object or a system that has no such operation says so.
+#pragma once
+
+#include "drivers/Driver.h"
+
+#include <string>
+#include <vector>
+
+namespace korlib::dbtree {
+
+drivers::Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks checks);
+drivers::Status renameObject(const void *context, void *object, const std::string &newName);
+drivers::Status emptyObject(const void *context, void *object, drivers::ForeignKeyChecks checks);
+drivers::Status truncateObject(const void *context, void *object, drivers::ForeignKeyChecks checks);
+// Tables and views into a schema of the same connection.
+drivers::Status copyObjects(const void *context, const std::vector<void *> &objects,
+                            const std::vector<std::string> &filePaths, void *targetPlace, bool isMove);
+// A connection into a project.
+drivers::Status copyServer(const void *context, void *server, void *targetPlace, bool isMove);
+
+// TCMForeignKeyChecksType ordinal to the driver's choice.
+drivers::ForeignKeyChecks foreignKeyChecksOf(std::uint32_t fkeyChecksType);
+
+} // namespace korlib::dbtree

@@ -1,0 +1,37 @@
+// The live sessions of the connection objects: one driver connection per
+// connection object, opened on first use (or by openConnection) with the
+// settings the object holds, and closed by closeConnection or when the
+// object has gone.
+//
+// A session is used by one thread at a time: work on it runs inside
+// withConnection, which holds the session's lock for the whole work.
+#pragma once
+
+#include "drivers/Driver.h"
+
+#include <functional>
+#include <string>
+
+namespace korlib::dbtree {
+
+// Opens the connection of server unless it is open; the failure's message
+// is fit to show. Connection objects of a system without a driver answer
+// "<System> connections are not supported yet.".
+drivers::Status openServer(void *server);
+// Closes it; false when server is no connection object.
+bool closeServer(void *server);
+bool isServerOpen(void *server);
+
+// Runs work with the open connection of server (opening it first), under the
+// session's lock.
+drivers::Status withConnection(void *server, const std::function<drivers::Status(drivers::DriverConnection &)> &work);
+
+// Use brackets: counted per connection; a begin that opened nothing is
+// still paired with its end.
+void beginUse(void *server);
+void endUse(void *server);
+
+// The connection object at or above object, or nil.
+void *serverOf(const void *object);
+
+} // namespace korlib::dbtree

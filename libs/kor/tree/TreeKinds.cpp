@@ -1,0 +1,303 @@
+#include "TreeKinds.h"
+
+#include "store/ObjectKinds.h"
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
+#include <vector>
+
+namespace korlib::dbtree {
+
+using namespace libkorInterface;
+using K = PropertyKind;
+
+namespace {
+
+std::vector<PropertyDefinition> contextProperties()
+{
+    return {{ContextProp::Clouds, K::ObjectList},        {ContextProp::LocalProject, K::Handle},
+            {ContextProp::Schedules, K::ObjectList},     {ContextProp::ScheduleVGroups, K::ObjectList},
+            {ContextProp::Favorites, K::ObjectList},     {ContextProp::Recents, K::ObjectList},
+            {ContextProp::Continues, K::ObjectList},     {ContextProp::Startups, K::ObjectList},
+            {ContextProp::RecentCharts, K::ObjectList},  {ContextProp::RecentModels, K::ObjectList},
+            {ContextProp::Projects, K::ObjectList},      {ContextProp::DocumentsFolder, K::Text}};
+}
+
+ObjectKind projectKind()
+{
+    using namespace ProjectProp;
+    return {{{Name, K::Text},
+             {DisplayName, K::Text},
+             {ProjectType, K::Int32},
+             {Children, K::ObjectList},
+             {ModelWorkspaceFiles, K::ObjectList},
+             {ChartsWorkspaces, K::ObjectList},
+             {ServerVGroups, K::ObjectList},
+             {ModelVGroups, K::ObjectList},
+             {ModelWorkspaceFileVGroups, K::ObjectList},
+             {ChartsWorkspaceVGroups, K::ObjectList},
+             {Snippets, K::ObjectList},
+             {AIAssistantQueries, K::ObjectList}},
+            {}};
+}
+
+ObjectKind serverKind()
+{
+    using namespace ServerProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {ServerVersionStr, K::Text},
+             {HTTPTunnelVersionStr, K::Text},
+             {VirtualGroup, K::Handle},
+             {Settings, K::Handle},
+             {Queries, K::ObjectList},
+             {QueryVGroups, K::ObjectList},
+             {QueryExportProfiles, K::ObjectList},
+             {IsCloudObject, K::Bool},
+             {CloudSyncStatus, K::Int32},
+             {IsStarred, K::Bool},
+             {IsHidden, K::Bool},
+             {LabelColor, K::UInt32},
+             {Edition, K::Text},
+             {Users, K::ObjectList},
+             {Children, K::ObjectList},
+             {HeldSettings, K::ObjectList},
+             {IsEmbeddedDefault, K::Bool}},
+            {}};
+}
+
+ObjectKind settingsKind()
+{
+    using namespace SettingsProp;
+    return {{{ProfileName, K::Text},
+             {Host, K::Text},
+             {Port, K::Int32},
+             {Database, K::Text},
+             {Username, K::Text},
+             {DatabaseFile, K::Text},
+             {AttachedFiles, K::TextList},
+             {AttachedNames, K::TextList}},
+            {}};
+}
+
+ObjectKind schemaKind()
+{
+    using namespace SchemaProp;
+    std::vector<PropertyDefinition> properties = {{Name, K::Text},           {OldName, K::Text},
+                                                  {DisplayName, K::Text},    {IsMainDatabase, K::Bool},
+                                                  {FilePath, K::Text}};
+    for (std::int32_t list : {Queries, Backups, Reports, QueryVGroups, BackupVGroups, ReportVGroups,
+                              QueryExportProfiles, TableProfiles, TableDefaultProfiles, Tables, Views, Indexes,
+                              Triggers, TableImportProfiles, TableExportProfiles, ViewExportProfiles, BackupProfiles,
+                              TableVGroups, ViewVGroups, IndexVGroups, TriggerVGroups})
+        properties.push_back({list, K::ObjectList});
+    return {std::move(properties), {}};
+}
+
+ObjectKind tableKind()
+{
+    using namespace TableProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {VirtualGroup, K::Handle},
+             {IsSystemItem, K::Bool},
+             {Fields, K::ObjectList},
+             {PrimaryKey, K::Handle},
+             {Indexes, K::ObjectList},
+             {ForeignKeys, K::ObjectList},
+             {Uniques, K::ObjectList},
+             {Checks, K::ObjectList},
+             {Triggers, K::ObjectList},
+             {RootPage, K::Int32},
+             {SQL, K::Text},
+             {HasIndexes, K::Bool},
+             {HasTriggers, K::Bool},
+             {AutoIncrement, K::Int32},
+             {HasAutoIncrementInDB, K::Bool},
+             {IsWithoutRowID, K::Bool}},
+            {}};
+}
+
+ObjectKind viewKind()
+{
+    using namespace ViewProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {VirtualGroup, K::Handle},
+             {Definition, K::Text},
+             {Fields, K::ObjectList},
+             {Triggers, K::ObjectList}},
+            {}};
+}
+
+ObjectKind fieldKind()
+{
+    using namespace FieldProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {Type, K::Text},
+             {IsNullable, K::Int32},
+             {DefaultValue, K::Text},
+             {DefaultValueType, K::Int32},
+             {IsAutoIncrement, K::Bool},
+             {GeneratedType, K::Int32},
+             {PrimaryKeyPosition, K::Int32},
+             {IsHidden, K::Bool}},
+            {}};
+}
+
+ObjectKind indexKind()
+{
+    using namespace IndexProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {VirtualGroup, K::Handle},
+             {TableName, K::Text},
+             {IsUnique, K::Bool},
+             {Fields, K::ObjectList},
+             {SQL, K::Text},
+             {IsPartial, K::Bool},
+             {Origin, K::Int32}},
+            {}};
+}
+
+ObjectKind indexFieldKind()
+{
+    using namespace IndexFieldProp;
+    return {{{Name, K::Text}, {OldName, K::Text}, {DisplayName, K::Text}, {Collate, K::Text}, {Order, K::Int32}}, {}};
+}
+
+ObjectKind foreignKeyKind()
+{
+    using namespace ForeignKeyProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {Fields, K::TextList},
+             {ReferencedSchema, K::Text},
+             {ReferencedTable, K::Text},
+             {ReferencedFields, K::TextList},
+             {OnDelete, K::Text},
+             {OnUpdate, K::Text},
+             {Match, K::Text}},
+            {}};
+}
+
+ObjectKind triggerKind()
+{
+    using namespace TriggerProp;
+    return {{{Name, K::Text},
+             {OldName, K::Text},
+             {DisplayName, K::Text},
+             {VirtualGroup, K::Handle},
+             {TriggerType, K::Int32},
+             {ObjectName, K::Text},
+             {Fire, K::Int32},
+             {Event, K::Int32},
+             {Condition, K::Text},
+             {Columns, K::TextList},
+             {Definition, K::Text},
+             {IsForEachRow, K::Bool}},
+            {}};
+}
+
+// The kinds as this module described them, to tell whether one has been
+// described otherwise since.
+struct Described {
+    std::mutex lock;
+    std::map<std::uint32_t, std::shared_ptr<const ObjectKind>> kinds;
+};
+
+Described &described()
+{
+    static Described made;
+    return made;
+}
+
+std::map<std::uint32_t, ObjectKind> wantedKinds()
+{
+    std::map<std::uint32_t, ObjectKind> kinds;
+    kinds.emplace(Project, projectKind());
+    for (std::uint32_t type = Server_CONCEPTUAL; type <= Server_UNKNOWN; ++type)
+        kinds.emplace(type, serverKind());
+    kinds.emplace(ServerSettings_SQLITE, settingsKind());
+    kinds.emplace(Schema_SQLITE, schemaKind());
+    kinds.emplace(Table_SQLITE, tableKind());
+    kinds.emplace(View_SQLITE, viewKind());
+    kinds.emplace(TableField_SQLITE, fieldKind());
+    kinds.emplace(Index_SQLITE, indexKind());
+    kinds.emplace(IndexField_SQLITE, indexFieldKind());
+    kinds.emplace(ForeignKey_SQLITE, foreignKeyKind());
+    kinds.emplace(Trigger_SQLITE, triggerKind());
+    return kinds;
+}
+
+} // namespace
+
+void ensureKinds()
+{
+    Described &made = described();
+    std::lock_guard locker(made.lock);
+    if (made.kinds.empty()) {
+        for (auto &[type, kind] : wantedKinds()) {
+            kinds::define(type, std::move(kind));
+            made.kinds[type] = kinds::of(type);
+        }
+        return;
+    }
+    for (auto &[type, kind] : made.kinds) {
+        if (kinds::of(type) != kind) {
+            kinds::define(type, ObjectKind(*kind));
+            kind = kinds::of(type);
+        }
+    }
+}
+
+void adoptProductContext(KorObject *productContext)
+{
+    if (!productContext)
+        return;
+    ObjectStore &store = ObjectStore::instance();
+    std::unique_lock locker(store.lock());
+    if (!store.findLocked(productContext) || productContext->properties().find(ContextProp::Projects))
+        return;
+    productContext->properties() = PropertySet(contextProperties());
+}
+
+TCCConnType connTypeOfServerType(std::uint32_t type)
+{
+    switch (type) {
+    case Server_MARIADB: return ccMARIADB;
+    case Server_MONGODB: return ccMONGODB;
+    case Server_MYSQL: return ccMYSQL;
+    case Server_ODBC: return ccODBC;
+    case Server_ORA: return ccORA;
+    case Server_PGSQL: return ccPGSQL;
+    case Server_REDIS: return ccREDIS;
+    case Server_SNOWFLAKE: return ccSNOWFLAKE;
+    case Server_DAMENG: return ccDAMENG;
+    case Server_SQLITE: return ccSQLITE;
+    case Server_MSSQL: return ccMSSQL;
+    case Server_CONCEPTUAL: return ccConceptual;
+    case Server_LOGICAL: return ccLogical;
+    default: return ccUnknown;
+    }
+}
+
+std::uint32_t serverTypeOf(TCCConnType connType)
+{
+    for (std::uint32_t type = Server_CONCEPTUAL; type < Server_UNKNOWN; ++type) {
+        if (connTypeOfServerType(type) == connType)
+            return type;
+    }
+    return Server_UNKNOWN;
+}
+
+} // namespace korlib::dbtree

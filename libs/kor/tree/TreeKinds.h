@@ -1,0 +1,249 @@
+// The objects of the database-client tree and their numbered properties:
+// the product context, the local project, connections and their settings,
+// schemas (a SQLite file's main and attached databases), tables, views,
+// fields, indexes with their fields, foreign keys and triggers.
+//
+// The numbers are those the program's model classes bind for each kind; a
+// list property holds the objects it lists, a handle property only points.
+#pragma once
+
+#include "KorInterface.h"
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+
+namespace korlib::dbtree {
+
+// The product context (getZelmoraContext).
+namespace ContextProp {
+enum : std::int32_t {
+    Clouds = 2,
+    LocalProject = 3, // handle of the project in Projects
+    Schedules = 4,
+    ScheduleVGroups = 5,
+    Favorites = 6,
+    Recents = 7,
+    Continues = 8,
+    Startups = 9,
+    RecentCharts = 10,
+    RecentModels = 11,
+    Projects = 12,        // holds the local project
+    DocumentsFolder = 13, // the user's documents folder, UTF-8
+};
+}
+
+namespace ProjectProp {
+enum : std::int32_t {
+    Name = 0,
+    DisplayName = 1,
+    ProjectType = 2, // TCMProjectType
+    Children = 10,   // connections
+    ModelWorkspaceFiles = 11,
+    ChartsWorkspaces = 12,
+    ServerVGroups = 13,
+    ModelVGroups = 14,
+    ModelWorkspaceFileVGroups = 15,
+    ChartsWorkspaceVGroups = 16,
+    Snippets = 19,
+    AIAssistantQueries = 25,
+};
+}
+
+// A connection of any system.
+namespace ServerProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    ServerVersionStr = 5,
+    HTTPTunnelVersionStr = 7,
+    VirtualGroup = 8,
+    Settings = 10, // handle of the settings object in HeldSettings
+    Queries = 13,
+    QueryVGroups = 14,
+    QueryExportProfiles = 15,
+    IsCloudObject = 16,
+    CloudSyncStatus = 27,
+    IsStarred = 33,
+    IsHidden = 34,
+    LabelColor = 35, // packed RGBA, red in the top byte; 0 for none
+    Edition = 40,
+    Users = 41,
+    Children = 42, // schemas
+    HeldSettings = 60,
+    IsEmbeddedDefault = 61, // the connection to the sample database
+};
+}
+
+// The settings of a connection.
+namespace SettingsProp {
+enum : std::int32_t {
+    ProfileName = 0,
+    Host = 3,
+    Port = 4,
+    Database = 5,
+    Username = 18,
+    DatabaseFile = 22,
+    // The attached databases: their files and, at the same index, their
+    // schema names.
+    AttachedFiles = 23,
+    AttachedNames = 24,
+};
+}
+
+namespace SchemaProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Queries = 3,
+    Backups = 4,
+    Reports = 5,
+    QueryVGroups = 6,
+    BackupVGroups = 7,
+    ReportVGroups = 8,
+    QueryExportProfiles = 9,
+    TableProfiles = 10,
+    TableDefaultProfiles = 11,
+    IsMainDatabase = 12,
+    FilePath = 13, // the database file; empty for an in-memory or temporary one
+    Tables = 15,
+    Views = 16,
+    Indexes = 17,
+    Triggers = 18,
+    TableImportProfiles = 19,
+    TableExportProfiles = 20,
+    ViewExportProfiles = 21,
+    BackupProfiles = 22,
+    TableVGroups = 23,
+    ViewVGroups = 24,
+    IndexVGroups = 25,
+    TriggerVGroups = 26,
+};
+}
+
+namespace TableProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    VirtualGroup = 3,
+    IsSystemItem = 4,
+    Fields = 5,
+    PrimaryKey = 6, // handle of the index that is the primary key, nil for none
+    Indexes = 7,
+    ForeignKeys = 8,
+    Uniques = 9,
+    Checks = 10,
+    Triggers = 11,
+    RootPage = 12,
+    SQL = 13,
+    HasIndexes = 14,
+    HasTriggers = 15,
+    AutoIncrement = 16,
+    HasAutoIncrementInDB = 17,
+    IsWithoutRowID = 18,
+};
+}
+
+namespace ViewProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    VirtualGroup = 3,
+    Definition = 4,
+    Fields = 5,
+    Triggers = 6,
+};
+}
+
+namespace FieldProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Type = 3,
+    IsNullable = 6, // 0 default, 1 yes, 2 no
+    DefaultValue = 7,
+    DefaultValueType = 8,
+    IsAutoIncrement = 11,
+    GeneratedType = 12, // 0 none, 1 virtual, 2 stored
+    PrimaryKeyPosition = 14,
+    IsHidden = 15,
+};
+}
+
+namespace IndexProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    VirtualGroup = 3,
+    TableName = 4,
+    IsUnique = 5,
+    Fields = 6,
+    SQL = 7,
+    IsPartial = 8,
+    Origin = 9, // 0 created, 1 unique constraint, 2 primary key
+};
+}
+
+namespace IndexFieldProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Collate = 3,
+    Order = 4, // 0 default, 1 ascending, 2 descending
+};
+}
+
+namespace ForeignKeyProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Fields = 3,
+    ReferencedSchema = 4,
+    ReferencedTable = 5,
+    ReferencedFields = 6,
+    OnDelete = 7,
+    OnUpdate = 8,
+    Match = 9,
+};
+}
+
+namespace TriggerProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    VirtualGroup = 3,
+    TriggerType = 4, // 0 none, 1 table, 2 view
+    ObjectName = 5,
+    Fire = 6,  // 0 none, 1 before, 2 after, 3 instead of
+    Event = 7, // 0 none, 1 delete, 2 insert, 3 update
+    Condition = 8,
+    Columns = 9,
+    Definition = 10,
+    IsForEachRow = 11,
+};
+}
+
+// Describes the kinds above (again, when a test described one of their
+// types otherwise meanwhile). Any thread.
+void ensureKinds();
+
+// Gives the product context its properties unless it has them already.
+// The caller does not hold the store's lock.
+void adoptProductContext(KorObject *productContext);
+
+// The connection type of a connection's object type; ccUnknown for any
+// other type.
+libkorInterface::TCCConnType connTypeOfServerType(std::uint32_t type);
+// The object type of each kind of object of a system; Unknown when the
+// system has no such kind.
+std::uint32_t serverTypeOf(libkorInterface::TCCConnType connType);
+
+} // namespace korlib::dbtree

@@ -1,0 +1,154 @@
+#include "TreeObjects.h"
+
+#include "access/AccessScopes.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
+#include <variant>
+
+namespace korlib::dbtree {
+
+namespace {
+
+template <class T> T *slotOf(KorObject &object, std::int32_t property)
+{
+    StoredValue *value = object.properties().find(property);
+    return value ? std::get_if<T>(value) : nullptr;
+}
+
+} // namespace
+
+std::string textOf(KorObject &object, std::int32_t property)
+{
+    const StoredText *text = slotOf<StoredText>(object, property);
+    return text && !text->encrypted ? text->bytes : std::string();
+}
+
+void setText(KorObject &object, std::int32_t property, std::string value)
+{
+    if (StoredText *text = slotOf<StoredText>(object, property))
+        *text = StoredText{std::move(value), false};
+}
+
+std::vector<std::string> textsOf(KorObject &object, std::int32_t property)
+{
+    std::vector<std::string> values;
+    if (const auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
+        for (const StoredText &text : *texts)
+            values.push_back(text.encrypted ? std::string() : text.bytes);
+    }
+    return values;
+}
+
+void setTexts(KorObject &object, std::int32_t property, const std::vector<std::string> &values)
+{
+    if (auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
+        texts->clear();
+        for (const std::string &value : values)
+            texts->push_back(StoredText{value, false});
+    }
+}
+
+bool boolOf(KorObject &object, std::int32_t property)
+{
+    const bool *value = slotOf<bool>(object, property);
+    return value && *value;
+}
+
+void setBool(KorObject &object, std::int32_t property, bool value)
+{
+    if (bool *slot = slotOf<bool>(object, property))
+        *slot = value;
+}
+
+void setInt(KorObject &object, std::int32_t property, std::int32_t value)
+{
+    if (std::int32_t *slot = slotOf<std::int32_t>(object, property))
+        *slot = value;
+}
+
+void setUInt(KorObject &object, std::int32_t property, std::uint32_t value)
+{
+    if (std::uint32_t *slot = slotOf<std::uint32_t>(object, property))
+        *slot = value;
+}
+
+void *handleOf(KorObject &object, std::int32_t property)
+{
+    const HandleRef *ref = slotOf<HandleRef>(object, property);
+    return ref ? ObjectStore::instance().findLocked(ref->handle) : nullptr;
+}
+
+void setHandle(KorObject &object, std::int32_t property, void *value)
+{
+    if (HandleRef *ref = slotOf<HandleRef>(object, property))
+        ref->handle = value;
+}
+
+ObjectElements *listOf(KorObject &object, std::int32_t property) { return slotOf<ObjectElements>(object, property); }
+
+std::shared_ptr<KorObject> sharedOf(KorObject *object)
+{
+    return object ? object->weak_from_this().lock() : nullptr;
+}
+
+KorObject *liveObject(const void *handle) { return ObjectStore::instance().find(handle); }
+
+ChangeScope::ChangeScope(const void *object) : m_accessor(access::beginAccess(object, access::ScopeKind::ReadWrite))
+{
+}
+
+ChangeScope::~ChangeScope()
+{
+    if (m_accessor)
+        access::endAccess(m_accessor);
+}
+
+Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
+                    const std::vector<std::string> &names, std::int32_t nameProperty)
+{
+    struct Held {
+        std::string name;
+        std::shared_ptr<KorObject> object;
+        bool used = false;
+    };
+    std::vector<Held> held;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *list = listOf(owner, property)) {
+            for (const std::shared_ptr<KorObject> &element : *list)
+                held.push_back({textOf(*element, nameProperty), element});
+        }
+    }
+    Matched matched;
+    for (const std::string &name : names) {
+        std::shared_ptr<KorObject> found;
+        for (Held &candidate : held) {
+            if (!candidate.used && candidate.name == name && candidate.object->type() == type) {
+                candidate.used = true;
+                found = candidate.object;
+                break;
+            }
+        }
+        matched.made.push_back(!found);
+        matched.elements.push_back(found ? found : ObjectStore::create(type, &owner));
+    }
+    for (Held &candidate : held) {
+        if (!candidate.used)
+            matched.left.push_back(std::move(candidate.object));
+    }
+    return matched;
+}
+
+void commit(const void *context, const std::function<void(ObjectElements &garbage)> &change)
+{
+    ObjectElements garbage;
+    ObjectStore &store = ObjectStore::instance();
+    std::unique_lock locker(store.lock());
+    change(garbage);
+    if (!garbage.empty())
+        store.keepAsGarbageLocked(context, std::move(garbage));
+}
+
+} // namespace korlib::dbtree
