@@ -1,5 +1,7 @@
 #include "Fetching.h"
 
+#include "workers/SerialWorker.h"
+
 #include "CatalogueSync.h"
 #include "KorFetchLists.h"
 #include "ListNotifications.h"
@@ -34,63 +36,11 @@ namespace {
 
 // ---- The worker ------------------------------------------------------------------
 
-// Runs fetches one after the other on a thread of its own, started with the
-// first fetch and joined when libkor is unloaded; fetches still waiting then
-// are dropped.
-class FetchWorker {
-public:
-    ~FetchWorker()
-    {
-        {
-            std::lock_guard locker(m_lock);
-            m_stopping = true;
-            m_queue.clear();
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    void post(std::function<void()> work)
-    {
-        {
-            std::lock_guard locker(m_lock);
-            if (m_stopping)
-                return;
-            m_queue.push_back(std::move(work));
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { run(); });
-        }
-        m_wake.notify_one();
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock locker(m_lock);
-        for (;;) {
-            m_wake.wait(locker, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
-                return;
-            std::function<void()> work = std::move(m_queue.front());
-            m_queue.pop_front();
-            locker.unlock();
-            work();
-            work = nullptr;
-            locker.lock();
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
-    std::thread m_thread;
-    bool m_stopping = false;
-};
-
-FetchWorker &worker()
+// Fetches run one after the other on a thread of their own; fetches still
+// waiting when libkor is unloaded are dropped.
+SerialWorker &worker()
 {
-    static FetchWorker made;
+    static SerialWorker made(false);
     return made;
 }
 
