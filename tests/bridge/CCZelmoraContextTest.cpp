@@ -2,6 +2,7 @@
 // real core library. Where the core library has nothing to give yet (no
 // object has information rows), a stand-in entry fills libkor's own vectors.
 #include "CCZelmora.h"
+#include "LibkorTestSupport.h"
 #include "StringListTarget.h"
 #include "libkor.h"
 
@@ -20,19 +21,6 @@
 using namespace libkorInterface;
 
 namespace {
-
-// Points an entry variable elsewhere for one test.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { m_variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-    EntrySwap(const EntrySwap &) = delete;
-    EntrySwap &operator=(const EntrySwap &) = delete;
-
-private:
-    T &m_variable;
-    T m_saved;
-};
 
 constexpr auto MiscImportType = TCMMiscInfo(640);
 constexpr auto MiscFilterCriteria_General = TCMMiscInfo(14);

@@ -5,6 +5,7 @@
 // kept as files. A few members are checked against stand-in entries where
 // the marshalling itself is the point.
 #include "CCMarshal.h"
+#include "LibkorTestSupport.h"
 #include "CCZelmora.h"
 #include "libkor.h"
 
@@ -704,19 +705,6 @@ TEST_F(FormServicesTest, AProfileOfAnotherFormTypeOrKindIsNotLoaded)
 }
 
 // ---- Marshalling --------------------------------------------------------------------------------
-
-// Points an entry variable elsewhere for one test.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { m_variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-    EntrySwap(const EntrySwap &) = delete;
-    EntrySwap &operator=(const EntrySwap &) = delete;
-
-private:
-    T &m_variable;
-    T m_saved;
-};
 
 struct Seen {
     const char *nextText = nullptr;

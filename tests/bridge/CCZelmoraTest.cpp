@@ -2,6 +2,7 @@
 // with the entry's signature that record what reaches the core library; the
 // vectors are libkor's own, counted on their way in and out.
 #include "CCMarshal.h"
+#include "LibkorTestSupport.h"
 #include "CCZelmora.h"
 #include "StringListTarget.h"
 #include "libkor.h"
@@ -122,17 +123,6 @@ void countingIntegerVectorFree(void *vector)
     ++seen.vectorsFreed;
     real.integerVectorFree(vector);
 }
-
-// Points an entry variable at a stand-in for the life of the test.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-
-private:
-    T &m_variable;
-    T m_saved;
-};
 
 class FacadeTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // through the program's registered cipher. A few tests put a recording
 // stand-in in front of an entry to see the exact bytes that reach it.
 #include "CCZelmora.h"
+#include "LibkorTestSupport.h"
 #include "libkor.h"
 
 #include "KorInterface.h"
@@ -21,32 +22,7 @@ using namespace libkorInterface;
 
 namespace {
 
-// Points an entry variable at a stand-in for the life of the test.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-
-private:
-    T &m_variable;
-    T m_saved;
-};
-
-class TextServicesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-    }
-    void TearDown() override { kor::contextDestroy(facade.FCCHandle); }
-
-    TCCZelmora facade;
-};
+using TextServicesTest = LibkorFacadeTest;
 
 QString fromUtf8(const char *text) { return QString::fromUtf8(text); }
 

@@ -2,6 +2,7 @@
 // there and back, nested maps and lists, the composite map members, and the
 // readers-writer rules of the scopes across threads.
 #include "CCZelmora.h"
+#include "LibkorTestSupport.h"
 #include "libkor.h"
 
 #include "KorInterface.h"
@@ -23,31 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-
-private:
-    T &m_variable;
-    T m_saved;
-};
-
-class LibkorFacadeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-    }
-    void TearDown() override { kor::contextDestroy(facade.FCCHandle); }
-
-    TCCZelmora facade;
-};
 
 using VariantsTest = LibkorFacadeTest;
 
