@@ -17,6 +17,13 @@ namespace {
 QMutex hookLock;
 MessageDialogHook currentHook;
 
+// Set from other files' start-up code, so kept where it is made on first use.
+MessageDialogPresenter &currentPresenter()
+{
+    static MessageDialogPresenter presenter;
+    return presenter;
+}
+
 QMessageBox::Icon iconFor(MessageType type)
 {
     switch (type) {
@@ -81,7 +88,33 @@ int MessageDlg(const QString &text, MessageType type, unsigned buttons)
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return (buttons & ButtonOK) ? mrOk : mrCancel;
     }
+    MessageDialogPresenter presenter;
+    {
+        QMutexLocker locker(&hookLock);
+        presenter = currentPresenter();
+    }
+    if (presenter)
+        return presenter(type, text, buttons);
     return showBox(text, type, buttons);
+}
+
+bool AnswerByMessageDialogHook(MessageType type, const QString &text, unsigned buttons, int &result)
+{
+    MessageDialogHook hook;
+    {
+        QMutexLocker locker(&hookLock);
+        hook = currentHook;
+    }
+    if (!hook)
+        return false;
+    result = hook(type, text, buttons);
+    return true;
+}
+
+MessageDialogPresenter SetMessageDialogPresenter(MessageDialogPresenter presenter)
+{
+    QMutexLocker locker(&hookLock);
+    return std::exchange(currentPresenter(), std::move(presenter));
 }
 
 MessageDialogHook SetMessageDialogHook(MessageDialogHook hook)

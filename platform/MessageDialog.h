@@ -25,10 +25,23 @@ using MessageDialogHook =
 // Shows text modally, centred on the screen, and answers the modal result.
 // Without a GUI application object, off the main thread or on a platform
 // without a display, the text goes to standard error and the answer is mrOk
-// for an OK box, mrCancel otherwise.
+// for an OK box, mrCancel otherwise. Otherwise the box is the program's own
+// message dialog once one is installed (SetMessageDialogPresenter), else a
+// plain framework box.
 int MessageDlg(const QString &text, MessageType type, unsigned buttons);
 
 // Replaces the dialog (tests); an empty hook restores it. Returns the old one.
 MessageDialogHook SetMessageDialogHook(MessageDialogHook hook);
+
+// Asks the hook when one is set: true, with its answer in result. The
+// program's own message boxes call it first, so that a hook answers them as
+// it answers MessageDlg.
+bool AnswerByMessageDialogHook(MessageType type, const QString &text, unsigned buttons, int &result);
+
+// The dialog that shows MessageDlg's boxes on a display; set once by the
+// layer of the program's dialogs. An empty presenter restores the plain box.
+// Returns the old one.
+using MessageDialogPresenter = MessageDialogHook;
+MessageDialogPresenter SetMessageDialogPresenter(MessageDialogPresenter presenter);
 
 } // namespace zplatform

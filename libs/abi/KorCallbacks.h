@@ -28,6 +28,16 @@ using KorBufferFn = void (*)(char *buffer, std::int32_t capacity);
 using KorDateTimeFormatsFn = void (*)(char *dateBuffer, std::int32_t dateCapacity, char *timeBuffer,
                                      std::int32_t timeCapacity);
 
+// The routines a charts workspace window registers with its form service.
+// Each gets back the window and its form identifier first, as registered.
+using KorChartsServerConnectingFn = void (*)(void *uiForm, std::int64_t formID, void *dataSource, void *server);
+using KorChartsServerEndConnectingFn = void (*)(void *uiForm, std::int64_t formID, void *dataSource, void *server,
+                                                ZBool connected);
+// Appends the chosen file's path (UTF-8) to pathVector, a string vector.
+using KorChartsBrowseImageFn = ZBool (*)(void *uiForm, std::int64_t formID, void *pathVector);
+// Appends the new name (UTF-8) to nameVector, a string vector.
+using KorChartsRenameFn = ZBool (*)(void *uiForm, std::int64_t formID, const char *currentName, void *nameVector);
+
 } // extern "C"
 
 // The 21 slots as one argument list, for the entry list.

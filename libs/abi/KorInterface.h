@@ -1588,6 +1588,7 @@ enum TCMCatalogProperty_SNOWFLAKE : std::uint32_t {
     CatalogName_SNOWFLAKE = 0,
     CatalogOldName_SNOWFLAKE,
     CatalogDisplayName_SNOWFLAKE,
+    CatalogType_SNOWFLAKE = 8,
     CatalogComment_SNOWFLAKE = 25,
 };
 inline constexpr std::uint32_t TCMCatalogProperty_SNOWFLAKECount = 26;
@@ -2014,6 +2015,40 @@ enum TCMControlSpaceStyle : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMControlSpaceStyleCount = 2;
 
+// Property 0 of every control description: what it describes. Column headers
+// and rows live only inside their view and get no control of their own.
+enum TCMControlKind : std::int32_t {
+    ControlKindPanel = 0,
+    ControlKindSection,
+    ControlKindScrollBox,
+    ControlKindSpace,
+    ControlKindLabel,
+    ControlKindComboBox,
+    ControlKindAdvancedComboBox,
+    ControlKindEdit,
+    ControlKindPasswordEdit,
+    ControlKindMemo,
+    ControlKindCheckBox,
+    ControlKindRadioButton,
+    ControlKindColorPicker,
+    ControlKindSpinEdit,
+    ControlKindSlider,
+    ControlKindButton,
+    ControlKindTextLink,
+    ControlKindImage,
+    ControlKindItemPicker,
+    ControlKindListBox,
+    ControlKindSpeedButton,
+    ControlKindPngSpeedButton,
+    ControlKindTabularViewColumnHeader,
+    ControlKindTabularViewRow,
+    ControlKindTabularView,
+    ControlKindGridViewColumnHeader,
+    ControlKindGridViewRow,
+    ControlKindGridView,
+};
+inline constexpr std::int32_t TCMControlKindCount = 28;
+
 enum TCMDamengStatus : std::uint32_t {
     DamengStatusValid = 0,
     DamengStatusInvalid,
@@ -2070,7 +2105,25 @@ enum TCMDatasetFieldType : std::uint32_t {
     DatasetFieldTypeDefault = 0,
     DatasetFieldTypeBool,
     DatasetFieldTypeInt,
-    DatasetFieldTypeGUID = 21,
+    DatasetFieldTypeUInt,
+    DatasetFieldTypeInt64,
+    DatasetFieldTypeUInt64,
+    DatasetFieldTypeDouble,
+    DatasetFieldTypeFloat,
+    DatasetFieldTypeString,
+    DatasetFieldTypeStringBlob,
+    DatasetFieldTypeDate,
+    DatasetFieldTypeTime,
+    DatasetFieldTypeTimeWithTimeZone,
+    DatasetFieldTypeDateTime,
+    DatasetFieldTypeDateTimeWithTimeZone,
+    DatasetFieldTypeBlob,
+    DatasetFieldTypeEnum,
+    DatasetFieldTypeSet,
+    DatasetFieldTypeBit,
+    DatasetFieldTypeFile,
+    DatasetFieldTypeBinary,
+    DatasetFieldTypeGUID,
 };
 inline constexpr std::uint32_t TCMDatasetFieldTypeCount = 22;
 
@@ -2088,11 +2141,41 @@ enum TCMDatasetSamplingUnit : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMDatasetSamplingUnitCount = 2;
 
-// Only the values in use are named; the ordinals between them are reserved.
+// The value type of one cell or document node; Document and Array are the
+// two containers.
 enum TCMDatasetValueType : std::uint32_t {
     DatasetValueTypeDefault = 0,
-    DatasetValueTypeDouble,
-    DatasetValueTypeString,
+    DatasetValueTypeDouble = 1,
+    DatasetValueTypeString = 2,
+    DatasetValueTypeDocument = 3,
+    DatasetValueTypeArray = 4,
+    DatasetValueTypeBinary = 5,
+    DatasetValueTypeFunction = 6,
+    DatasetValueTypeUUID = 7,
+    DatasetValueTypeMD5 = 8,
+    DatasetValueTypeUser = 9,
+    DatasetValueTypeUndefined = 10,
+    DatasetValueTypeOID = 11,
+    DatasetValueTypeBool = 12,
+    DatasetValueTypeDateTime = 13,
+    DatasetValueTypeNull = 14,
+    DatasetValueTypeRegex = 15,
+    DatasetValueTypeDBPointer = 16,
+    DatasetValueTypeCode = 17,
+    DatasetValueTypeSymbol = 18,
+    DatasetValueTypeCodeWScope = 19,
+    DatasetValueTypeInt32 = 20,
+    DatasetValueTypeTimestamp = 21,
+    DatasetValueTypeInt64 = 22,
+    DatasetValueTypeDecimal128 = 23,
+    DatasetValueTypeMaxKey = 24,
+    DatasetValueTypeMinKey = 25,
+    DatasetValueTypeDBRef = 26,
+    DatasetValueTypeSet = 27,
+    DatasetValueTypeZSet = 28,
+    DatasetValueTypeStream = 29,
+    DatasetValueTypeDataset = 30,
+    DatasetValueTypeList = 31,
     DatasetValueTypeHash = 32,
 };
 inline constexpr std::uint32_t TCMDatasetValueTypeCount = 33;
@@ -2207,12 +2290,27 @@ enum TCMFilterDynamicDateTimeUnit : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMFilterDynamicDateTimeUnitCount = 8;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMFilterFeaturedDynamicDateTime : std::uint32_t {
     FeaturedDynamicDateTimeMonthToDate = 0,
     FeaturedDynamicDateTimeQuarterToDate,
     FeaturedDynamicDateTimeYearToDate,
-    FeaturedDynamicDateTimeCustomize = 19,
+    FeaturedDynamicDateTimeToday,
+    FeaturedDynamicDateTimeThisWeek,
+    FeaturedDynamicDateTimeThisMonth,
+    FeaturedDynamicDateTimeThisQuarter,
+    FeaturedDynamicDateTimeThisYear,
+    FeaturedDynamicDateTimeYesterday,
+    FeaturedDynamicDateTimeLastWeek,
+    FeaturedDynamicDateTimeLastMonth,
+    FeaturedDynamicDateTimeLastQuarter,
+    FeaturedDynamicDateTimeLastYear,
+    FeaturedDynamicDateTimePast24Hours,
+    FeaturedDynamicDateTimePast5Days,
+    FeaturedDynamicDateTimePast1Week,
+    FeaturedDynamicDateTimePast1Month,
+    FeaturedDynamicDateTimePast1Year,
+    FeaturedDynamicDateTimePast3Years,
+    FeaturedDynamicDateTimeCustomize,
 };
 inline constexpr std::uint32_t TCMFilterFeaturedDynamicDateTimeCount = 20;
 
@@ -2232,6 +2330,84 @@ enum TCMFilterValueType : std::uint32_t {
     fvtOID,
 };
 inline constexpr std::uint32_t TCMFilterValueTypeCount = 5;
+
+// The property numbers of the filter, sort and projection objects.
+enum TCMFiltersProperty : std::int32_t {
+    FiltersPropertyFilters = 0, // object list of Filter
+};
+enum TCMFilterProperty : std::int32_t {
+    FilterPropertyValue1 = 0,
+    FilterPropertyValue2 = 1,
+    FilterPropertyCriteria = 2,
+    FilterPropertyFieldName = 3,
+    FilterPropertyFieldType = 5,
+    FilterPropertyOperator = 6,
+    FilterPropertyEnable = 7,
+    FilterPropertyNegate = 8,
+    FilterPropertyValueType = 9,
+    FilterPropertyTagGroup = 10,
+    FilterPropertyDynamicDateTime = 11,
+    FilterPropertyDynamicDateTimeUnit = 12,
+    FilterPropertyChildFilters = 13, // object list of Filter
+};
+enum TCMSortsProperty : std::int32_t {
+    SortsPropertySorts = 0, // object list of Sort
+};
+enum TCMSortProperty : std::int32_t {
+    SortPropertyFieldName = 0,
+    SortPropertySortType = 1,
+    SortPropertyIsCustom = 2,
+    SortPropertyEnable = 3,
+    SortPropertySubInfo = 4,
+};
+enum TCMProjectionsProperty : std::int32_t {
+    ProjectionsPropertyProjections = 0, // object list of Projection
+    ProjectionsPropertyProjectionType = 1,
+    ProjectionsPropertyExcludeUnderScoreID = 2,
+};
+enum TCMProjectionProperty : std::int32_t {
+    ProjectionPropertyFieldName = 0,
+    ProjectionPropertyIsCustom = 2,
+    ProjectionPropertyEnable = 3,
+};
+
+// The criterion identifiers of a filter condition. The ranges matter to the
+// editors: 1-14, 19-25, 28, 29 take a first value, 19-23 a second one,
+// 24 and 25 a list of values separated by ", ".
+enum TCMFilterCriteria : std::int32_t {
+    FilterCriteriaDynamicDateTime = 0,
+    FilterCriteriaEqual = 1,
+    FilterCriteriaNotEqual = 2,
+    FilterCriteriaLessThan = 3,
+    FilterCriteriaLessThanOrEqual = 4,
+    FilterCriteriaGreaterThan = 5,
+    FilterCriteriaGreaterThanOrEqual = 6,
+    FilterCriteriaIs = 7,       // text equal
+    FilterCriteriaContains = 8,
+    FilterCriteriaIsNot = 9,    // text not equal
+    FilterCriteriaDoesNotContain = 10,
+    FilterCriteriaBeginsWith = 11,
+    FilterCriteriaDoesNotBeginWith = 12,
+    FilterCriteriaEndsWith = 13,
+    FilterCriteriaDoesNotEndWith = 14,
+    FilterCriteriaIsNull = 15,
+    FilterCriteriaIsNotNull = 16,
+    FilterCriteriaIsEmpty = 17,
+    FilterCriteriaIsNotEmpty = 18,
+    FilterCriteriaBetween = 19,             // Value1 <= x <= Value2
+    FilterCriteriaNotBetween = 20,
+    FilterCriteriaBetweenExclusive = 21,    // Value1 < x < Value2
+    FilterCriteriaFromIncludingTo = 22,     // Value1 <= x < Value2
+    FilterCriteriaFromExcludingTo = 23,     // Value1 < x <= Value2
+    FilterCriteriaInList = 24,
+    FilterCriteriaNotInList = 25,
+    FilterCriteriaIsTrue = 26,
+    FilterCriteriaIsFalse = 27,
+    FilterCriteriaTypeIs = 28,              // document fields
+    FilterCriteriaTypeIsNot = 29,
+    FilterCriteriaGroup = 101,
+    FilterCriteriaCustomExpression = 102,
+};
 
 enum TCMFindBuilderAssignStatus : std::uint32_t {
     FindBuilderAssignStatusUnknown = 0,
@@ -2469,6 +2645,8 @@ inline constexpr std::uint32_t TCMMaterializedViewStaleness_ORACount = 8;
 enum TCMMiscInfo : std::uint32_t {
     MiscDataGenerationGeneratorCategory_General = 0,
     MiscDataGenerationPropertyClass_General,
+    // The nodes of an open Redis cluster, one item per node with its object.
+    MiscClusterServerNodeInfo_REDIS = 536,
     MiscUnknown = 701,
 };
 inline constexpr std::uint32_t TCMMiscInfoCount = 702;
@@ -2604,39 +2782,202 @@ enum TCMServerSettingsMemberStatus : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMServerSettingsMemberStatusCount = 3;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMServerSettingsProperty_MONGODB : std::uint32_t {
     ServerSettingsName_MONGODB = 0,
     ServerSettingsOldName_MONGODB,
     ServerSettingsDisplayName_MONGODB,
-    ServerSettingsClientDriverVersion_MONGODB = 52,
+    ServerSettingsSessionLimit_MONGODB,
+    ServerSettingsInitialSessionQueries_MONGODB,
+    ServerSettingsIsCloudObject_MONGODB,
+    ServerSettingsCloudCreatedUser_MONGODB,
+    ServerSettingsCloudModifiedUser_MONGODB,
+    ServerSettingsCloudModifiedUserUUID_MONGODB,
+    ServerSettingsCloudCreatedUnixTimestamp_MONGODB,
+    ServerSettingsCloudModifiedUnixTimestamp_MONGODB,
+    ServerSettingsCloudFileSizeInByte_MONGODB,
+    ServerSettingsCloudCommitUUID_MONGODB,
+    ServerSettingsCloudObjectUUID_MONGODB,
+    ServerSettingsCloudChecksum_MONGODB,
+    ServerSettingsCloudExistInServer_MONGODB,
+    ServerSettingsCloudSyncStatus_MONGODB,
+    ServerSettingsServiceProvider_MONGODB,
+    ServerSettingsAuthMechanism_MONGODB,
+    ServerSettingsAuthSource_MONGODB,
+    ServerSettingsAuthKerberosPrincipal_MONGODB,
+    ServerSettingsUseAuthKerberosCanonicalizeHostName_MONGODB,
+    ServerSettingsAuthKerberosServiceName_MONGODB,
+    ServerSettingsAuthX509SubjectName_MONGODB,
+    ServerSettingsConnMethod_MONGODB,
+    ServerSettingsRetryReads_MONGODB,
+    ServerSettingsRetryWrites_MONGODB,
+    ServerSettingsReadPreference_MONGODB,
+    ServerSettingsReplicaSetName_MONGODB,
+    ServerSettingsHostname_MONGODB,
+    ServerSettingsUseSRVRecord_MONGODB,
+    ServerSettingsPort_MONGODB,
+    ServerSettingsMemberList_MONGODB,
+    ServerSettingsUsername_MONGODB,
+    ServerSettingsPassword_MONGODB,
+    ServerSettingsSavePassword_MONGODB,
+    ServerSettingsIsAutoConnect_MONGODB,
+    ServerSettingsUseKeepAlive_MONGODB,
+    ServerSettingsKeepAliveInterval_MONGODB,
+    ServerSettingsUseServerSelectionTimeout_MONGODB,
+    ServerSettingsServerSelectionTimeoutMS_MONGODB,
+    ServerSettingsUseConnectionTimeout_MONGODB,
+    ServerSettingsConnectionTimeoutMS_MONGODB,
+    ServerSettingsUseSocketTimeout_MONGODB,
+    ServerSettingsSocketTimeoutMS_MONGODB,
+    ServerSettingsUseCustomDbList_MONGODB,
+    ServerSettingsCustomDbList_MONGODB,
+    ServerSettingsUseSSH_MONGODB,
+    ServerSettingsSSHTunnel_MONGODB,
+    ServerSettingsUseSSL_MONGODB,
+    ServerSettingsSSL_MONGODB,
+    ServerSettingsConnectionParameters_MONGODB,
+    ServerSettingsClientDriverVersion_MONGODB,
 };
 inline constexpr std::uint32_t TCMServerSettingsProperty_MONGODBCount = 53;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMServerSettingsProperty_MSSQL : std::uint32_t {
     ServerSettingsName_MSSQL = 0,
     ServerSettingsOldName_MSSQL,
     ServerSettingsDisplayName_MSSQL,
-    ServerSettingsNativeClientDriver_MSSQL = 41,
+    ServerSettingsSessionLimit_MSSQL,
+    ServerSettingsInitialSessionQueries_MSSQL,
+    ServerSettingsIsCloudObject_MSSQL,
+    ServerSettingsCloudCreatedUser_MSSQL,
+    ServerSettingsCloudModifiedUser_MSSQL,
+    ServerSettingsCloudModifiedUserUUID_MSSQL,
+    ServerSettingsCloudCreatedUnixTimestamp_MSSQL,
+    ServerSettingsCloudModifiedUnixTimestamp_MSSQL,
+    ServerSettingsCloudFileSizeInByte_MSSQL,
+    ServerSettingsCloudCommitUUID_MSSQL,
+    ServerSettingsCloudObjectUUID_MSSQL,
+    ServerSettingsCloudChecksum_MSSQL,
+    ServerSettingsCloudExistInServer_MSSQL,
+    ServerSettingsCloudSyncStatus_MSSQL,
+    ServerSettingsServiceProvider_MSSQL,
+    ServerSettingsHostname_MSSQL,
+    ServerSettingsPort_MSSQL,
+    ServerSettingsPortSpecified_MSSQL,
+    ServerSettingsUsername_MSSQL,
+    ServerSettingsPassword_MSSQL,
+    ServerSettingsSavePassword_MSSQL,
+    ServerSettingsIsAutoConnect_MSSQL,
+    ServerSettingsAuthenticationType_MSSQL,
+    ServerSettingsDomain_MSSQL,
+    ServerSettingsInitialDatabase_MSSQL,
+    ServerSettingsUseKeepAlive_MSSQL,
+    ServerSettingsKeepAliveInterval_MSSQL,
+    ServerSettingsUseConnectionTimeout_MSSQL,
+    ServerSettingsConnectionTimeoutSeconds_MSSQL,
+    ServerSettingsUseExecutionTimeout_MSSQL,
+    ServerSettingsExecutionTimeoutSeconds_MSSQL,
+    ServerSettingsTrustServerCertificate_MSSQL,
+    ServerSettingsUseEncryption_MSSQL,
+    ServerSettingsUseCustomDbList_MSSQL,
+    ServerSettingsCustomDbList_MSSQL,
+    ServerSettingsUseSSH_MSSQL,
+    ServerSettingsSSHTunnel_MSSQL,
+    ServerSettingsConnectionParameters_MSSQL,
+    ServerSettingsNativeClientDriver_MSSQL,
 };
 inline constexpr std::uint32_t TCMServerSettingsProperty_MSSQLCount = 42;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMServerSettingsProperty_ORA : std::uint32_t {
     ServerSettingsName_ORA = 0,
     ServerSettingsOldName_ORA,
     ServerSettingsDisplayName_ORA,
-    ServerSettingsSSHTunnel_ORA = 37,
+    ServerSettingsSessionLimit_ORA,
+    ServerSettingsInitialSessionQueries_ORA,
+    ServerSettingsIsCloudObject_ORA,
+    ServerSettingsCloudCreatedUser_ORA,
+    ServerSettingsCloudModifiedUser_ORA,
+    ServerSettingsCloudModifiedUserUUID_ORA,
+    ServerSettingsCloudCreatedUnixTimestamp_ORA,
+    ServerSettingsCloudModifiedUnixTimestamp_ORA,
+    ServerSettingsCloudFileSizeInByte_ORA,
+    ServerSettingsCloudCommitUUID_ORA,
+    ServerSettingsCloudObjectUUID_ORA,
+    ServerSettingsCloudChecksum_ORA,
+    ServerSettingsCloudExistInServer_ORA,
+    ServerSettingsCloudSyncStatus_ORA,
+    ServerSettingsServiceProvider_ORA,
+    ServerSettingsHostname_ORA,
+    ServerSettingsPort_ORA,
+    ServerSettingsUsername_ORA,
+    ServerSettingsPassword_ORA,
+    ServerSettingsSavePassword_ORA,
+    ServerSettingsConnectionMode_ORA,
+    ServerSettingsServiceNameType_ORA,
+    ServerSettingsServiceName_ORA,
+    ServerSettingsTNS_ORA,
+    ServerSettingsConnectionRole_ORA,
+    ServerSettingsUseKeepAlive_ORA,
+    ServerSettingsKeepAliveInterval_ORA,
+    ServerSettingsUseOSAuthentication_ORA,
+    ServerSettingsIsAutoConnect_ORA,
+    ServerSettingsUseCustomDbList_ORA,
+    ServerSettingsCustomDbList_ORA,
+    ServerSettingsClientCharsetID_ORA,
+    ServerSettingsClientEncoding_ORA,
+    ServerSettingsUseSSH_ORA,
+    ServerSettingsSSHTunnel_ORA,
 };
 inline constexpr std::uint32_t TCMServerSettingsProperty_ORACount = 38;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMServerSettingsProperty_REDIS : std::uint32_t {
     ServerSettingsName_REDIS = 0,
     ServerSettingsOldName_REDIS,
     ServerSettingsDisplayName_REDIS,
-    ServerSettingsCompatibility_REDIS = 49,
+    ServerSettingsSessionLimit_REDIS,
+    ServerSettingsInitialSessionQueries_REDIS,
+    ServerSettingsIsCloudObject_REDIS,
+    ServerSettingsCloudCreatedUser_REDIS,
+    ServerSettingsCloudModifiedUser_REDIS,
+    ServerSettingsCloudModifiedUserUUID_REDIS,
+    ServerSettingsCloudCreatedUnixTimestamp_REDIS,
+    ServerSettingsCloudModifiedUnixTimestamp_REDIS,
+    ServerSettingsCloudFileSizeInByte_REDIS,
+    ServerSettingsCloudCommitUUID_REDIS,
+    ServerSettingsCloudObjectUUID_REDIS,
+    ServerSettingsCloudChecksum_REDIS,
+    ServerSettingsCloudExistInServer_REDIS,
+    ServerSettingsCloudSyncStatus_REDIS,
+    ServerSettingsServiceProvider_REDIS,
+    ServerSettingsType_REDIS,
+    ServerSettingsRole_REDIS,
+    ServerSettingsHostname_REDIS,
+    ServerSettingsPort_REDIS,
+    ServerSettingsAuthenticationMode_REDIS,
+    ServerSettingsUsername_REDIS,
+    ServerSettingsPassword_REDIS,
+    ServerSettingsSavePassword_REDIS,
+    ServerSettingsIsAutoConnect_REDIS,
+    ServerSettingsUseKeepAlive_REDIS,
+    ServerSettingsKeepAliveInterval_REDIS,
+    ServerSettingsUseCustomDbList_REDIS,
+    ServerSettingsCustomDbList_REDIS,
+    ServerSettingsUseConnectionTimeout_REDIS,
+    ServerSettingsConnectionTimeoutMS_REDIS,
+    ServerSettingsUseSSH_REDIS,
+    ServerSettingsSSHTunnel_REDIS,
+    ServerSettingsUseSSL_REDIS,
+    ServerSettingsSSL_REDIS,
+    ServerSettingsSentinelAuthenticationMode_REDIS,
+    ServerSettingsSentinelUsername_REDIS,
+    ServerSettingsSentinelPassword_REDIS,
+    ServerSettingsSentinelSavePassword_REDIS,
+    ServerSettingsSentinelHostnameMain_REDIS,
+    ServerSettingsSentinelPortMain_REDIS,
+    ServerSettingsSentinelHostnames_REDIS,
+    ServerSettingsSentinelPorts_REDIS,
+    ServerSettingsSentinelUseSSL_REDIS,
+    ServerSettingsSentinelSSL_REDIS,
+    ServerSettingsSentinelMasterName_REDIS,
+    ServerSettingsUseCompatibilityMode_REDIS,
+    ServerSettingsCompatibility_REDIS,
 };
 inline constexpr std::uint32_t TCMServerSettingsProperty_REDISCount = 50;
 

@@ -50,6 +50,14 @@ struct KorFixtureInfoRow {
     std::int32_t valueType;
 };
 
+// One column of a result set made by createResultSet.
+struct KorFixtureColumn {
+    const char *name;        // UTF-8; the column's name and display name
+    std::uint32_t fieldType; // a TCMDatasetFieldType ordinal
+    std::int32_t length;
+    std::uint8_t editable;
+};
+
 struct KorTestFixtures {
     // The properties (each at its empty value) and information rows of every
     // object of objectType made from now on; replaces an earlier kind of the
@@ -71,6 +79,29 @@ struct KorTestFixtures {
     // it reports.
     void (*setConnection)(void *object, std::uint32_t connType, std::int32_t serviceProvider,
                           std::int32_t serverVersion);
+
+    // Result sets (dataset handles of the dataset-cell entries), held until
+    // freeResultSet. A result set made from a table in memory: cells holds
+    // rowCount * columnCount texts row after row, each in codePage, nil for
+    // NULL; cells of binary columns are taken as bytes up to their zero.
+    // Its edits are cached like any other, but it has no database to post to.
+    void *(*createResultSet)(std::uint32_t connType, std::uint32_t codePage, const KorFixtureColumn *columns,
+                             std::int32_t columnCount, const char *const *cells, std::int32_t rowCount);
+    // The rows of sql run on a connection of its own to the SQLite database
+    // file at path (UTF-8), or of a whole table with its row id added, as
+    // the table viewer opens it. On failure nil, and *error (when error is
+    // not nil) the message, to be freed with stringFree.
+    void *(*openSqliteQuery)(const char *path, const char *sql, char **error);
+    void *(*openSqliteTable)(const char *path, const char *table, char **error);
+    // Posts the cached updates row by row; answers how many rows failed and
+    // sets *report (when not nil) to one line "<row index>: <message>" per
+    // failed row, to be freed with stringFree. Failed rows stay pending.
+    std::int32_t (*postResultSet)(void *dataset, char **report);
+    void (*freeResultSet)(void *dataset);
+
+    // The next workspace file that libkor writes fails after this many bytes
+    // of its temporary file, as a disk that fails part way would.
+    void (*failNextWorkspaceWriteAfter)(std::int64_t bytes);
 };
 
 using KorTestFixturesFunction = const KorTestFixtures *(*)();

@@ -15,6 +15,7 @@
 #include "KorInterface.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 #include <bitset>
 
@@ -86,6 +87,46 @@ public:
                         bool muteError, StringListTarget *optionsStrings);
 
     // ---- Control services behind the property panels (CCZelmora_Controls.cpp)
+    // A control service is the core library's working state of one panel (or
+    // of one list fetch); hCMObject is a control description (the root for
+    // the whole panel, a grid view for the row members). Indexes are 0-based.
+    // The core library answers user actions through its notifications.
+    void *createControlService();
+    void deleteControlService(void *hCMControlService);
+    void controlBeginUse(void *hCMControlService, void *hCMObject);
+    void controlEndUse(void *hCMControlService, void *hCMObject);
+    void controlScrollToRootScrollBoxDefaultFocusControl(void *hCMControlService, void *hCMObject);
+    void controlChanged(void *hCMControlService, void *hCMObject);
+    void controlClicked(void *hCMControlService, void *hCMObject);
+    // Clears optionsStrings and lets the core library fill it (item text,
+    // item value or handle as object); a nil list makes no call. Any thread.
+    void controlFetch(void *hCMControlService, void *hCMObject, StringListTarget *optionsStrings);
+    void controlPrepareMenuItems(void *hCMControlService, void *hCMObject);
+    // hCMObject is a menu entry.
+    void controlMenuItemExecute(void *hCMControlService, void *hCMObject);
+    void controlCellFocusChanged(void *hCMControlService, void *hCMObject, qint32 rowIndex, qint32 columnIndex);
+    void controlRowFocusChanged(void *hCMControlService, void *hCMObject, qint32 rowIndex);
+    // The new row's description, nil when none was made.
+    void *controlRowAdd(void *hCMControlService, void *hCMObject, qint32 index);
+    void controlRowBeginRemove(void *hCMControlService, void *hCMObject);
+    void controlRowRemove(void *hCMControlService, void *hCMObject, qint32 index);
+    // Also after a failed removal.
+    void controlRowEndRemove(void *hCMControlService, void *hCMObject);
+    void controlRowMoveUp(void *hCMControlService, void *hCMObject, qint32 index);
+    void controlRowMoveDown(void *hCMControlService, void *hCMObject, qint32 index);
+    // Grid clipboard. Failed operations answer false.
+    bool controlObtainGridViewClipboardText(void *hCMControlService, void *hCMObject, const QList<qint32> &rowIndexes,
+                                            QString &clipboardStr);
+    // Empty when the view has no private clipboard format.
+    QString controlObtainGridViewClipboardHandleName(void *hCMControlService, void *hCMObject);
+    bool controlObtainGridViewClipboardInternalData(void *hCMControlService, void *hCMObject,
+                                                    const QList<qint32> &rowIndexes, qint32 &clipboardHandleID);
+    bool controlUpdateGridViewFromClipboard(void *hCMControlService, void *hCMObject, const QList<qint32> &rowIndexes,
+                                            const QString &clipboardStr, qint32 clipboardHandleID);
+    bool controlInsertIntoGridViewFromClipboard(void *hCMControlService, void *hCMObject, qint32 rowIndex,
+                                                const QString &clipboardStr, qint32 clipboardHandleID);
+    void controlDuplicateGridViewRows(void *hCMControlService, void *hCMObject, const QList<qint32> &rowIndexes,
+                                      qint32 currentRowIndex);
 
     // ---- Text services: JSON beautifying, escaping, identifier formatting, encryption (CCZelmora_Text.cpp)
     // A text the core library cannot process gives an empty result. The
@@ -270,6 +311,10 @@ public:
     // "Zelmora Plotforge" folder the core library keeps the sample database
     // of the embedded default connection.
     bool setDocumentsFolder(const QString &folder);
+    // A new connection of connType, meant for hParent (a project), with the
+    // system's default settings active; the caller inserts it into
+    // hParent's connections. Nil for a type without connections of its own.
+    void *newServer(void *hParent, libkorInterface::TCCConnType connType);
 
     // ---- Form services and design forms (CCZelmora_Forms.cpp)
     // A form service is the core library's model of one window; a design
@@ -351,6 +396,19 @@ public:
     void formPerformActionWithMap(void *hCMFormService, void *map, const QString &usageMeta);
 
     // ---- Connection form; function and package run statements (CCZelmora_ConnForm.cpp)
+    // The connection editor's form services. The dirty-object callback sees a
+    // working copy only once it is a whole connection (its own settings, SSL
+    // and tunnel objects). The test blocks the calling thread and posts its
+    // progress and failure with the form service as subject; its result is a
+    // TCMTestConnectionStatus ordinal. Saving is designFormSave for a
+    // connection (it makes a new SQLite 3 file asked for, never over an
+    // existing one).
+    void connFormSetDirtyObjectUpdatedCallback(void *hFormService, TDirtyObjectUpdatedCallback callback);
+    void connFormCompleteWorkingCopy(void *hFormService);
+    qint32 connFormTestConnnection(void *hFormService, TAskPasswordCallback callback, void *hProfile);
+    void connFormCancelTestConnection(void *hFormService);
+    void connFormUpdateParent(void *hFormService, void *hParent);
+    qint32 connFormSave(void *hFormService, bool saveAs);
 
     // ---- Table viewer (CCZelmora_TableView.cpp)
 
@@ -367,6 +425,74 @@ public:
     // ---- Database tool forms (CCZelmora_DatabaseTools.cpp)
 
     // ---- Dataset cells and raw data (CCZelmora_DatasetCells.cpp)
+    // hDataset (hCMBase for the stacked datasets) is a result-set handle.
+    // Indexes are 0-based. Cell texts cross in the dataset's display code
+    // page, names and paths in UTF-8. Raw bytes stay the core library's.
+    // The six state questions (row status, changed and editable flags)
+    // answer 0 or false for a nil handle without asking the core library.
+    libkorInterface::TCCConnType obtainDatasetConnType(void *hDataset);
+    qint32 obtainNumberOfColumns(void *hDataset);
+    qint32 obtainNumberOfRows(void *hDataset);
+    qint32 obtainNumberOfRowsWithStatus(void *hDataset, libkorInterface::TCCDatasetRowStatusFlag status);
+    bool obtainFieldIsEditable(void *hDataset, qint32 index);
+    QString obtainFieldDisplayNameAtIndex(void *hDataset, qint32 index);
+    libkorInterface::TCMDatasetFieldType obtainFieldTypeAtIndex(void *hDataset, qint32 index);
+    libkorInterface::TCMDatasetValueType obtainValueTypeAtIndex(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    qint32 obtainFieldLength(void *hDataset, qint32 index);
+    QString obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    QString obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    QString obtainMinifiedStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    quint32 obtainDisplayDataEncoding(void *hDataset);
+    bool obtainDataIsNull(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    bool obtainDataIsExist(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    bool obtainDataIsValid(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    void obtainRawData(void *hDataset, qint32 columnIndex, qint32 rowIndex, const char *&displayData, qint64 &size);
+    void obtainBFileDirectoryAndFileName(void *hDataset, qint32 columnIndex, qint32 rowIndex, QString &dir,
+                                         QString &name);
+    void updateBFileDirectoryAndFileName(void *hDataset, qint32 columnIndex, qint32 rowIndex,
+                                         const QByteArray &directoryName, const QByteArray &fileName);
+    libkorInterface::TCCDatasetRowStatusFlag obtainRowStatus(void *hDataset, qint32 index);
+    bool obtainColumnIsChanged(void *hDataset, qint32 columnIndex);
+    bool obtainCellIsChanged(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    bool obtainCellIsEditable(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    bool obtainDatasetIsEditable(void *hDataset);
+    bool obtainDatasetIsChanged(void *hDataset);
+    // searchDatasetInfo: the address of an STSearchDatasetInfo record.
+    void searchDataset(void *hDataset, void *searchDatasetInfo);
+    void searchAndReplaceDataset(void *hDataset, void *searchDatasetInfo, bool isReplaceAll);
+    void expandDocumentField(void *hDataset, qint32 columnIndex);
+    void collapseDocumentField(void *hDataset, qint32 columnIndex);
+    void collapseAllDocumentFields(void *hDataset);
+    bool obtainDocumentFieldIsExpanded(void *hDataset, qint32 columnIndex);
+    void *expandArrayCellAsArrayDataset(void *hCMBase, qint32 columnIndex, qint32 rowIndex, bool muteError);
+    void collapseArrayDatasetAt(void *hCMBase, void *hTargetDataset);
+    QString obtainFullPathForArrayDataset(void *hCMBase, qint32 columnIndex, qint32 rowIndex);
+    qint32 obtainStackedDatasetsCount(void *hCMBase);
+    void *obtainStackedDatasetAtIndex(void *hCMBase, qint32 index);
+    QString obtainStackedDatasetDescription(void *hCMBase);
+    bool obtainStackedDatasetIsRoot(void *hCMBase);
+    qint32 obtainRootColumnFromStackedDataset(void *hCMBase, qint32 currentColumnIndex);
+    qint32 obtainRootRowFromStackedDataset(void *hCMBase, qint32 currentRowIndex);
+    qint32 obtainColumnAtDatasetFromStackedDataset(void *hCMBase, void *hAtCMBase);
+    qint32 obtainRowAtDatasetFromStackedDataset(void *hCMBase, void *hAtCMBase);
+    void *restoreAsRootDataset(void *hCMBase);
+    // No context handle.
+    libkorInterface::TCMFieldTypeCategory obtainFieldTypeCategory(libkorInterface::TCMDatasetFieldType fieldType);
+    void addRowToDataset(void *hDataset, void *hCMHolder);
+    void addRowToDatasetWithObject(void *hDataset, void *hCMHolder, void *hCMBase);
+    bool insertDocumentToDataset(void *hDataset, void *hCMHolder, const char *data, qint64 dataLength);
+    bool updateDocumentInDataset(void *hDataset, void *hCMHolder, qint32 rowIndex, const char *data, qint64 dataLength);
+    void deleteRowInDataset(void *hDataset, void *hCMHolder, qint32 index);
+    // Bytes as they are; nil with length 0 makes the cell NULL.
+    void updateCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex, const char *data,
+                             qint64 dataLength);
+    // The text in the dataset's display code page.
+    void updateCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex, const QString &data);
+    void updateCellInDatasetWithValueType(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                                          const char *data, qint64 dataLength,
+                                          libkorInterface::TCMDatasetValueType valueType);
+    void cancelCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex);
+    void cancelAllInDataset(void *hDataset, void *hCMHolder);
 
     // ---- Dataset tree and document nodes (CCZelmora_DatasetTree.cpp)
 
@@ -430,10 +556,250 @@ public:
     void clearAllIdentifiersCache(void *hCMContext);
 
     // ---- Charts workspace form service: callbacks and workspace operations (CCZelmora_ChartsService.cpp)
+    // One open workspace is one form service of FormTypeChartsWorkspace;
+    // every window of it passes that service (hCMFormService). The routines
+    // below are kept by the core library and called from any of its threads,
+    // each with the window (uiForm) and its form identifier first.
+    using TChartsAskPasswordCallback = quint8 (*)(void *generalInfo, void *passwordInfos);
+    using TChartsServerConnectingCallback = void (*)(void *uiForm, std::int64_t formID, void *hChartsDataSource,
+                                                     void *hServer);
+    using TChartsServerEndConnectingCallback = void (*)(void *uiForm, std::int64_t formID, void *hChartsDataSource,
+                                                        void *hServer, quint8 connected);
+    // Append the chosen path (or new name) as UTF-8 to the string vector and
+    // answer true; false leaves it empty.
+    using TChartsBrowseImageCallback = quint8 (*)(void *uiForm, std::int64_t formID, void *pathVector);
+    using TChartsRenameCallback = quint8 (*)(void *uiForm, std::int64_t formID, const char *currentName,
+                                             void *nameVector);
+    void chartsWorkspaceFormSetAskPasswordCallbackFunc(void *hCMFormService, TChartsAskPasswordCallback callback);
+    void chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                                 TChartsServerConnectingCallback callback);
+    void chartsWorkspaceFormSetServerEndConnectingCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                               TChartsServerEndConnectingCallback callback);
+    void chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                                    TChartsServerConnectingCallback callback);
+    void chartsWorkspaceFormSetBrowseImageCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                       TChartsBrowseImageCallback callback);
+    void chartsWorkspaceFormSetRenameCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                  TChartsRenameCallback callback);
+    void chartsWorkspaceFormChangeFileServerFilePathCallbackFunc(void *hCMFormService, void *uiForm, qint64 formID,
+                                                                 void *callback);
+    // needSave: unsaved changes; canClose: the workspace may close now.
+    void chartsWorkspaceFormPrepareClose(void *hCMFormService, bool &needSave, bool &canClose);
+    // In place of the preparation calls of the form service: the sample workspace.
+    void chartsWorkspaceFormPrepareSampleFileSource(void *hCMFormService);
+    void *chartsWorkspaceObtainDVContext(void *hCMFormService);
+    // nil when the object has no diagram.
+    void *chartsWorkspaceFormObtainDiagram(void *hCMFormService, void *hChartsDataSource);
+    QString chartsWorkspaceFormObtainSnapshotPath(void *hCMFormService, void *hChartsObject);
+    void chartsWorkspaceFormRunRightClickAction(void *hCMFormService, void *hRightClickAction);
+    void chartsRunRightClickAction(void *hRightClickAction);
+    void chartsWorkspaceFormRunUIResponseAction(void *hCMFormService, void *hUIResponseAction);
+    void chartsWorkspaceFormRunUIResponseActionWithResult(void *hCMFormService, void *hUIResponseAction,
+                                                          bool uiResponseResult);
+    bool chartsWorkspaceFormCanPrintObject(void *hCMFormService, void *hChartsObject);
+    // filePath: the UTF-8 bytes of the file, empty for the printer.
+    void chartsWorkspaceFormPrintObject(void *hCMFormService, void *hChartsObject,
+                                        libkorInterface::TCMChartsPrintType fileType, const char *filePath);
+    bool chartsWorkspaceFormHasPendingChangesToApply(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormHasPendingChangesToDiscard(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormHasSQLCriteriaPendingChanges(void *hCMFormService, void *hChartsObject,
+                                                         void *hSQLCriteriaObject);
+    bool chartsWorkspaceFormDiscardPendingChanges(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormApplyChanges(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormRefreshData(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormCloseObjectDesign(void *hCMFormService, void *hChartsObject);
+    bool chartsWorkspaceFormCloseAllObjectsDesign(void *hCMFormService);
+    bool chartsWorkspaceFormCloseAllObjectsDesignExcept(void *hCMFormService, void *hChartsObject);
+    libkorInterface::TCMJsonForwardCompatibleState chartsWorkspaceFormObtainForwardCompatibleState(
+        void *hCMFormService, void *hChartsObject);
+    // showingObjectList: the objects open in tabs.
+    bool chartsWorkspaceFormDeleteChartsObjects(void *hCMFormService, const QList<void *> &objectList,
+                                                const QList<void *> &showingObjectList);
+    bool chartsWorkspaceFormAreChartsObjectsCopyable(void *hCMFormService, const QList<void *> &objectList);
+    void chartsWorkspaceFormDuplicateChartsObjects(void *hCMFormService, const QList<void *> &objectList);
 
     // ---- Charts workspace form service: data sources and their sources (CCZelmora_ChartsDataSources.cpp)
+    bool chartsWorkspaceFormOpenDataSourceDesign(void *hCMFormService, void *hChartsDataSource);
+    qint32 chartsWorkspaceFormObtainNumberOfDataSources(void *hCMFormService, bool includeIncompatible);
+    void *chartsWorkspaceFormObtainDataSource(void *hCMFormService, qint32 index, bool includeIncompatible);
+    // The new data source and its diagram are written to the references.
+    bool chartsWorkspaceFormAddDataSource(void *hCMFormService, const QString &name, const QList<void *> &objectList,
+                                          void *&hChartsDataSource, void *&hDiagram);
+    bool chartsWorkspaceFormDuplicateDataSource(void *hCMFormService, void *hChartsDataSource,
+                                                bool openAfterDuplicated);
+    QString chartsWorkspaceFormObtainDataSourceName(void *hCMFormService, void *hChartsDataSource);
+    // A name no data source of the workspace has yet.
+    QString chartsWorkspaceFormObtainNewDataSourceName(void *hCMFormService);
+    bool chartsWorkspaceFormSetDataSourceName(void *hCMFormService, void *hChartsDataSource, const QString &name);
+    bool chartsWorkspaceFormIsDataSourceNameAvailable(void *hCMFormService, const QString &name);
+    bool chartsWorkspaceFormDeleteDataSources(void *hCMFormService, const QList<void *> &objectList);
+    bool chartsWorkspaceFormIsDataSourceDeleted(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormUpdateDataSourceMode(void *hCMFormService, void *hChartsDataSource, bool isArchiveMode);
+    quint32 chartsWorkspaceFormObtainNumberOfSourceServers(void *hCMFormService, void *hChartsDataSource);
+    void *chartsWorkspaceFormObtainSourceServer(void *hCMFormService, void *hChartsDataSource, qint32 index);
+    libkorInterface::TCMChartsDataSourceServerOwnership chartsWorkspaceFormObtainSourceServerOwnership(
+        void *hCMFormService, void *hChartsDataSource, void *hServer);
+    void chartsWorkspaceFormAddSourceServers(void *hCMFormService, void *hChartsDataSource,
+                                             const QList<void *> &objectList);
+    void chartsWorkspaceFormAddSourceServer(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormRemoveSourceServer(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormAddDataSourceWithLinkServers(void *hCMFormService, const QString &name,
+                                                         const QList<void *> &objectList, void *&hChartsDataSource,
+                                                         void *&hDiagram);
+    bool chartsWorkspaceFormAddLinkServersToDataSource(void *hCMFormService, void *hChartsDataSource,
+                                                       const QList<void *> &objectList);
+    // A workspace connection being edited (a working copy): a new one, or an
+    // existing one. It ends in exactly one of AddDataSourceWithImportServer,
+    // AddImportServerToDataSource, EditImportServer, CancelImportServer.
+    void chartsWorkspaceFormPrepareImportServer(void *hCMFormService, libkorInterface::TCCConnType connType,
+                                                qint32 serviceProvider, void *&hOutServer);
+    void chartsWorkspaceFormPrepareImportServer(void *hCMFormService, void *hServer);
+    void chartsWorkspaceFormReprepareImportServer(void *hCMFormService, void *hRefServer, void *hImportServer);
+    bool chartsWorkspaceFormValidateAndAssignImportServerUUID(void *hCMFormService, void *hChartsDataSource,
+                                                              void *hImportServer);
+    void chartsWorkspaceFormCancelImportServer(void *hCMFormService, void *hServer);
+    bool chartsWorkspaceFormAddDataSourceWithImportServer(void *hCMFormService, const QString &name,
+                                                          void *hImportServer, void *&hChartsDataSource,
+                                                          void *&hDiagram);
+    bool chartsWorkspaceFormAddImportServerToDataSource(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormEditImportServer(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormConvertLinkedServerToImportServer(void *hCMFormService, void *hChartsDataSource,
+                                                              void *hServer);
+    bool chartsWorkspaceFormCheckIsSourceServerEditable(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormCheckIsSourceServerInUse(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormCheckIsSourceServerPasswordChangeable(void *hCMFormService, void *hChartsDataSource,
+                                                                  void *hServer);
+    void chartsWorkspaceFormPrepareDuplicateServerToZelmora(void *hCMFormService, void *hServer, void *&hOutServer);
+    void chartsWorkspaceFormFinishDuplicateServerToZelmora(void *hCMFormService, void *hServer);
+    bool chartsWorkspaceFormCreateServerInZelmora(void *hCMFormService, void *hChartsDataSource, void *hServer);
+    bool chartsWorkspaceFormReplaceSourceServer(void *hCMFormService, void *hChartsDataSource, void *hSourceServer,
+                                                void *hNewServer);
+    bool chartsWorkspaceFormPrepareImportFile(void *hCMFormService, void *hChartsFileServer,
+                                              void *&hChartsDataSourceImportFileSession);
+    bool chartsWorkspaceFormAddDataSourceWithImportFile(void *hCMFormService, const QString &name,
+                                                        void *hChartsDataSourceImportFileSession,
+                                                        void *&hChartsDataSource, void *&hDiagram);
+    bool chartsWorkspaceFormAddImportFileToDataSource(void *hCMFormService, void *hChartsDataSource,
+                                                      void *hChartsDataSourceImportFileSession);
+    bool chartsWorkspaceFormUpdateImportFileInDataSource(void *hCMFormService, void *hChartsDataSource,
+                                                         void *hChartsFileServer,
+                                                         void *hChartsDataSourceImportFileSession);
+    void chartsWorkspaceFormCancelImportFile(void *hCMFormService, void *hChartsDataSourceImportFileSession);
+    bool chartsWorkspaceFormChangeLinkedFilePath(void *hCMFormService, void *hChartsDataSource,
+                                                 void *hChartsFileServer, const QString &newFilePath);
+    // hSetting: nil when the object needs none; otherwise released by exactly
+    // one DismissDataStructureSetting.
+    bool chartsWorkspaceFormPrepareDataStructureSettingWithObject(void *hCMFormService, void *hChartsDataSource,
+                                                                  void *hBase, void *&hSetting);
+    bool chartsWorkspaceFormPrepareDataStructureSettingWithJoinTreeNode(void *hCMFormService, void *hChartsDataSource,
+                                                                        void *hNode, void *&hSetting);
+    QStringList chartsWorkspaceFormObtainDataStructureSettingTableOriginalFieldValues(void *hCMFormService,
+                                                                                      void *hChartsDataSource,
+                                                                                      void *hSetting,
+                                                                                      const QString &fieldName);
+    bool chartsWorkspaceFormAddFieldToDataStructureSetting(void *hCMFormService, void *hChartsDataSource,
+                                                           void *hSetting, const QString &fieldName);
+    bool chartsWorkspaceFormRemoveFieldInDataStructureSetting(void *hCMFormService, void *hChartsDataSource,
+                                                              void *hSetting, const QString &fieldName);
+    bool chartsWorkspaceFormUpdateDataStructureSetting(void *hCMFormService, void *hChartsDataSource, void *hSetting);
+    void chartsWorkspaceFormDismissDataStructureSetting(void *hCMFormService, void *hChartsDataSource, void *hSetting);
 
     // ---- Charts workspace form service: join trees, custom fields and previews (CCZelmora_ChartsJoinTrees.cpp)
+    bool chartsWorkspaceFormAddJoinTreeNode(void *hCMFormService, void *hChartsDataSource, void *hBase, void *hSetting);
+    QString chartsWorkspaceFormObtainAvailableJoinTreeNodeDisplayName(
+        void *hCMFormService, void *hChartsDataSource, libkorInterface::TCMChartsDataSourceJoinTreeNodeType nodeType);
+    bool chartsWorkspaceFormIsJoinTreeNodeNameAvailable(void *hCMFormService, void *hChartsDataSource,
+                                                        const QString &displayName);
+    bool chartsWorkspaceFormAddJoinTreeQueryNode(void *hCMFormService, void *hChartsDataSource, void *hHolder,
+                                                 const QString &displayName, const QString &sql);
+    bool chartsWorkspaceFormUpdateJoinTreeQueryNode(void *hCMFormService, void *hChartsDataSource, void *hNode,
+                                                    const QString &newDisplayName, const QString &newSQL);
+    bool chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(void *hCMFormService, void *hChartsDataSource,
+                                                                  void *hSrcHolder, void *&hFile);
+    bool chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(void *hCMFormService, void *hChartsDataSource,
+                                                                       void *hSrcNode, void *&hFile);
+    bool chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(void *hCMFormService, void *hChartsDataSource,
+                                                               void *hForm, void *hFile, const QString &displayName);
+    bool chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(void *hCMFormService, void *hChartsDataSource,
+                                                                  void *hSrcNode, void *hForm, void *hFile);
+    QString chartsWorkspaceFormObtainFormattedAggregationPipelineScript(void *hCMFormService, void *hChartsDataSource,
+                                                                        const QString &script);
+    bool chartsWorkspaceFormRemoveJoinTreeNode(void *hCMFormService, void *hChartsDataSource, void *hNode);
+    bool chartsWorkspaceFormUpdateJoinTreeNodeWithDataStructureSetting(void *hCMFormService, void *hChartsDataSource,
+                                                                       void *hNode, void *hSetting);
+    bool chartsWorkspaceFormUpdateJoinTreeNodeDisplayName(void *hCMFormService, void *hChartsDataSource, void *hNode,
+                                                          const QString &newDisplayName);
+    // hHolder: the node's connection; sql: the node's statement.
+    bool chartsWorkspaceFormObtainJoinTreeNodeInfo(void *hCMFormService, void *hChartsDataSource, void *hNode,
+                                                   void *&hHolder, QString &displayName, QString &sql);
+    bool chartsWorkspaceFormAddJoinTreeNodeJoin(void *hCMFormService, void *hChartsDataSource, void *hSourceNode,
+                                                void *hTargetNode);
+    // A new, empty join to fill and hand to UpdateJoinTreeNodeJoin.
+    void *chartsWorkspaceFormObtainNewJoin();
+    bool chartsWorkspaceFormUpdateJoinTreeNodeJoin(void *hCMFormService, void *hChartsDataSource, void *hOldJoin,
+                                                   void *hNewJoin);
+    bool chartsWorkspaceFormRemoveJoinTreeNodeJoin(void *hCMFormService, void *hChartsDataSource, void *hJoin);
+    // hChartsChart: the data source whose join tree is meant.
+    bool chartsWorkspaceFormClearJoinTree(void *hCMFormService, void *hChartsChart);
+    quint32 chartsWorkspaceFormObtainJoinTreeNodeCount(void *hCMFormService, void *hChartsChart);
+    void *chartsWorkspaceFormObtainChartsChartField(void *hCMFormService, void *hChartsDataSource,
+                                                    const QString &fieldFullDisplayName);
+    void *chartsWorkspaceFormObtainCustomField(void *hCMFormService, void *hChartsDataSource, const QString &fieldUUID);
+    // The add and edit members give a working copy, ended by exactly one
+    // UpdateCustomField (false keeps it open) or CancelUpdateCustomField.
+    // A nil list of depending fields passes an empty vector.
+    void *chartsWorkspaceFormAddCustomConcatField(void *hCMFormService, void *hChartsDataSource,
+                                                  const QString &appendingFieldUUID,
+                                                  const QStringList *dependingFieldUUIDs);
+    void *chartsWorkspaceFormAddCustomMappedField(void *hCMFormService, void *hChartsDataSource,
+                                                  const QString &appendingFieldUUID);
+    void *chartsWorkspaceFormAddCustomChangeTypeField(void *hCMFormService, void *hChartsDataSource,
+                                                      const QString &appendingFieldUUID);
+    void *chartsWorkspaceFormAddCustomSortedField(void *hCMFormService, void *hChartsDataSource,
+                                                  const QString &appendingFieldUUID);
+    void *chartsWorkspaceFormAddCustomCalculatedField(void *hCMFormService, void *hChartsDataSource,
+                                                      const QString &appendingFieldFullDisplayName,
+                                                      const QStringList *dependingFields);
+    void *chartsWorkspaceFormEditCustomField(void *hCMFormService, void *hChartsDataSource, void *customField);
+    bool chartsWorkspaceFormUpdateCustomField(void *hCMFormService, void *hChartsDataSource, void *customField);
+    bool chartsWorkspaceFormCancelUpdateCustomField(void *hCMFormService, void *hChartsDataSource, void *customField);
+    bool chartsWorkspaceFormRemoveCustomField(void *hCMFormService, void *hChartsDataSource, void *customField);
+    void chartsWorkspaceFormVerifyCustomField(void *hCMFormService, void *hChartsDataSource, void *customField);
+    bool chartsWorkspaceFormObtainCustomFieldErrorAtRow(void *dataset, const QString &fieldUUID, qint64 rowIndex,
+                                                        QString &errorMsg);
+    QStringList chartsWorkspaceFormObtainCustomFieldAvailableValues(void *hCMFormService, void *hChartsDataSource,
+                                                                    void *customField);
+    // Appends the field handles to fieldList (not cleared; nil ones left out).
+    bool chartsWorkspaceFormObtainAllDataSourceFields(void *hCMFormService, void *hChartsDataSource,
+                                                      void *currentCustomField,
+                                                      libkorInterface::TCMChartsFieldSortType fieldSortType,
+                                                      QList<void *> &fieldList);
+    QString chartsWorkspaceFormObtainChartFieldFullDisplayName(void *hCMFormService, void *hChartsDataSource,
+                                                               void *field);
+    QString chartsWorkspaceFormObtainChartFieldIdentifier(void *hCMFormService, void *hChartsDataSource, void *field);
+    void chartsWorkspaceFormUpdatedFieldSortType(void *hCMFormService);
+    bool chartsWorkspaceFormUpdateCustomCalculatedFieldFunctionStarState(void *hCMFormService,
+                                                                         const QString &functionFullName, bool star);
+    bool chartsWorkspaceFormUnstarAllCustomCalculatedFieldFunctions(void *hCMFormService);
+    bool chartsWorkspaceFormDataSourcePreviewFirstPage(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDataSourcePreviewLastPage(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDataSourcePreviewNextPage(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDataSourcePreviewPreviousPage(void *hCMFormService, void *hChartsDataSource);
+    qint64 chartsWorkspaceFormDataSourcePreviewObtainPage(void *hCMFormService, void *hChartsDataSource);
+    qint64 chartsWorkspaceFormDataSourcePreviewObtainLimitNumber(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDataSourcePreviewObtainUseLimit(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDataSourcePreviewUpdatePage(void *hCMFormService, void *hChartsDataSource, qint32 page);
+    bool chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(void *hCMFormService, void *hChartsDataSource,
+                                                            bool useLimit, qint32 limit);
+    bool chartsWorkspaceFormDataSourcePreviewUpdateLimitNumber(void *hCMFormService, void *hChartsDataSource,
+                                                               qint32 limit);
+    // Unix seconds, UTC; 0 when never loaded (shown as "--").
+    qint64 chartsWorkspaceFormObtainDataSourceLastUpdateTime(void *hCMFormService, void *hChartsDataSource);
+    void chartsWorkspaceFormDataSourceSaveFilters(void *hCMFormService, void *hChartsDataSource);
+    void chartsWorkspaceFormDataSourceSaveSorts(void *hCMFormService, void *hChartsDataSource);
+    void chartsWorkspaceFormDataSourceSaveProjections(void *hCMFormService, void *hChartsDataSource);
+    void chartsWorkspaceFormDataSourceEmbeddedFormBeginEdit(void *hCMFormService, void *hChartsDataSource);
+    void chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(void *hCMFormService, void *hChartsDataSource, bool isEdited);
 
     // ---- Command manager and recovery of unsaved work (CCZelmora_Commands.cpp)
     // The parameters (nil: this process's own, program path left out) go to
@@ -511,6 +877,33 @@ public:
     void *optionsAddAIAssistantConfig(void *hCMOptions);
     // Every AI configuration leaves the list; their handles die.
     void optionsRemoveAllAIAssistantConfigs(void *hCMOptions);
+
+    // ---- Filter, sort and projection lists (CCZelmora_Filters.cpp)
+    // A new, empty, temporary list (objType Filters, Sorts or Projections)
+    // to fill and read; nil when the core library makes none. Released with
+    // freeFilterSortInstance.
+    void *createInstanceForLoadingExistingFilterSort(libkorInterface::TCMObjectType objType);
+    void freeFilterSortInstance(void *instance);
+    // The items of a filter, sort or projection list as clipboard text, and
+    // that text added back to the end of a list of the same kind (false,
+    // with the list unchanged, for any other text).
+    QString copyAsClipboardStringFromExistingFilterSort(void *existingInstance);
+    bool pasteClipboardStringToExistingFilterSort(const QString &clipboardString, void *existingInstance);
+    // The display text of a relative date; empty when there is none.
+    QString obtainFilterDynamicDateTimeDisplay(libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
+                                               const QString &dynamicDateTimeValue,
+                                               libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+    // A relative-date preset as kind, amount text and unit.
+    void convertFeaturedDynamicDateTime(libkorInterface::TCMFilterFeaturedDynamicDateTime featuredDynamicDateTime,
+                                        libkorInterface::TCMFilterDynamicDateTime &dynamicDateTime,
+                                        QString &dynamicDateTimeValue,
+                                        libkorInterface::TCMFilterDynamicDateTimeUnit &dynamicDateTimeUnit);
+    // The condition of a filter list for a database system: the text after
+    // WHERE (empty when nothing filters) with "?" for each value, and the
+    // values in order (qint64, double, QString, or a null QVariant). False
+    // with errorMessage set when the list cannot be turned into SQL.
+    bool filtersObtainWhereClause(void *hCMFilters, libkorInterface::TCCConnType connType, QString &whereText,
+                                  QVariantList &parameters, QString &errorMessage);
 
     // ---- Shared by the families
     // The command text of a parameter list: items joined by one blank, an

@@ -206,3 +206,8 @@ bool TCCZelmora::setDocumentsFolder(const QString &folder)
 {
     return callBool(kor::setDocumentsFolder, FCCHandle, TextIn(folder));
 }
+
+void *TCCZelmora::newServer(void *hParent, libkorInterface::TCCConnType connType)
+{
+    return call(kor::newServer, FCCHandle, hParent, std::uint32_t(connType));
+}

@@ -1,7 +1,7 @@
 #include "libmeru.h"
 
-#include "CCCallback.h"
 #include "RuntimeLibrary.h"
+#include "VFBase.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,14 +16,14 @@ namespace meru {
 
 const char *const LibmeruFileName = "libmeru.so";
 
-LibmeruLocalizeHookFn LibmeruLocalizeHook = nullptr;
+TVFLocalizeStringProc VFLocalizeStringProc = nullptr;
 
 namespace {
 
 zplatform::RuntimeLibrary &library()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibmeruFileName),
-                                              QStringLiteral("libmeru function %1 cannot linked"));
+                                              QStringLiteral("VF function %1 cannot linked"));
     return instance;
 }
 
@@ -67,29 +67,33 @@ quint8 LibmeruLoadStatus() { return library().status(); }
 
 void RegisterLibmeruCallback()
 {
-    if (library().status() != zplatform::LoadStatusLoaded)
-        return;
-    meru::meruRegisterCallback(&MeruCallbackAnswerRequest);
+    if (meru::vf_registerCallback)
+        meru::vf_registerCallback(&HandleLibmeruCallback);
 }
 
-std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer, std::int32_t capacity)
+void HandleLibmeruCallback(const char *name, void *data)
 {
-    switch (request) {
-    case MeruRequestIsMainThread:
-        return onMainThread() ? 1 : 0;
-    case MeruRequestCreatePrinterControl:
-        return 0;
-    case MeruRequestLocalize: {
-        const char *text = static_cast<const char *>(argument);
-        if (!text || !answer || capacity < 1)
-            return 0;
-        if (LibmeruLocalizeHookFn hook = LibmeruLocalizeHook)
-            hook(text, answer, capacity);
-        else
-            CCCallbackWriteAnswer(answer, capacity, QByteArray(text));
-        return 1;
+    if (!name)
+        return;
+    const QByteArray request(name);
+    if (request == "vfAssertIsMainThread") {
+        if (data)
+            *static_cast<ZBool *>(data) = onMainThread() ? 1 : 0;
+    } else if (request == "vfCreatePrinterControl") {
+        if (!data || !meru::vf_contextAddControl)
+            return;
+        // The library drives the printer through its control callback and
+        // lets it go after the job.
+        auto *printer = new TVFPrinter();
+        meru::vf_contextAddControl(data, printer->VFControlHandle());
+    } else if (request == "vfLocalizeString") {
+        auto *localize = static_cast<TVFLocalizeStringRequest *>(data);
+        if (localize && VFLocalizeStringProc)
+            VFLocalizeStringProc(localize->text, localize->buffer, VFLocalizeBufferSize);
     }
-    default:
-        return 0;
-    }
+}
+
+TColor VFColorToColor(const TVFColor &AColor)
+{
+    return TColor(AColor.R & 0xFF) | (TColor(AColor.G & 0xFF) << 8) | (TColor(AColor.B & 0xFF) << 16);
 }

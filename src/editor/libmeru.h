@@ -1,7 +1,9 @@
-// The diagram-view and print library libmeru: its module, its load status,
-// one typed variable per entry (bound by name), and the routine that answers
-// the library's requests.
+// The diagram library libmeru: its module, its load status, one typed
+// variable per entry (bound by name), the program-wide callback it asks
+// through, and the small helpers over its records.
 #pragma once
+
+#include "ColorTypes.h"
 
 #include "MeruAbi.h"
 
@@ -21,30 +23,38 @@ namespace meru {
 extern const char *const LibmeruFileName;
 
 // Loads libmeru (unloading it first) and binds its entries in list order.
-// Failures are shown in an error box; LibmeruLoadStatus tells what happened.
+// A missing file or entry is shown in one error box ("Missing required
+// library libmeru.so, <code>", "VF function <name> cannot linked");
+// LibmeruLoadStatus tells what happened (0 to 3). Binding stops at the first
+// missing entry.
 void LoadLibmeru();
 // Frees libmeru when loaded; the handle goes, the status becomes 0 and the
 // variables nil.
 void UnloadLibmeru();
-// The export of this name; a missing one sets status 2 and throws
-// "libmeru function <name> cannot linked".
+// The export of this name, or the failure above.
 void *BindLibmeruEntry(const char *name);
 
 void *LibmeruHandle();
 quint8 LibmeruLoadStatus();
 
-// Hands libmeru MeruCallbackAnswerRequest; does nothing unless libmeru is
-// loaded with every entry bound.
+// Hands HandleLibmeruCallback to vf_registerCallback; nothing while that
+// entry is unbound.
 void RegisterLibmeruCallback();
 
-// Answers a request of libmeru (MeruAbi.h): the main-thread check; a printer
-// control, of which the program has none yet (nil); the localisation of a
-// text through LibmeruLocalizeHook, or the text unchanged while no hook is
-// set.
-std::intptr_t MeruCallbackAnswerRequest(std::int32_t request, void *argument, char *answer, std::int32_t capacity);
+// The program-wide callback: "vfAssertIsMainThread" (data: ZBool* set to
+// whether the caller runs on the main thread), "vfCreatePrinterControl"
+// (data: a library context, which gets a new printer control),
+// "vfLocalizeString" (data: TVFLocalizeStringRequest*, translated through
+// VFLocalizeStringProc, untouched while that is nil). A nil or unknown name
+// does nothing.
+void HandleLibmeruCallback(const char *name, void *data);
 
-// Translates an English user-interface text (UTF-8) into the answer buffer of
-// capacity bytes, zero-terminated and cut on a character boundary to fit.
-// Nil until the core-library callback table sets it.
-using LibmeruLocalizeHookFn = void (*)(const char *text, char *answer, std::int32_t capacity);
-extern LibmeruLocalizeHookFn LibmeruLocalizeHook;
+// Translates an English user-interface text (UTF-8) into buffer, a
+// zero-terminated UTF-8 text of at most capacity bytes. Nil until the
+// core-library callbacks set it.
+using TVFLocalizeStringProc = void (*)(const char *text, char *buffer, std::int32_t capacity);
+extern TVFLocalizeStringProc VFLocalizeStringProc;
+
+// A library colour as a TColor (0x00BBGGRR): each channel masked to 8 bits,
+// alpha dropped.
+TColor VFColorToColor(const TVFColor &AColor);

@@ -1,15 +1,18 @@
 #include "libolm.h"
 
+#include "ApplicationState.h"
 #include "CodePage.h"
+#include "EEMemo.h"
+#include "EEMemoDragData.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libkorInterface.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-
-#include <functional>
 
 namespace olm {
 
@@ -21,12 +24,14 @@ namespace olm {
 
 const char *const LibolmFileName = "libolm.so";
 
+std::function<void(TEEMemo *, void *, std::int64_t)> EEMemoInsertDroppedSnippet;
+
 namespace {
 
 zplatform::RuntimeLibrary &library()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibolmFileName),
-                                              QStringLiteral("libolm function cannot be linked"));
+                                              QStringLiteral("LibOlm function cannot be linked"));
     return instance;
 }
 
@@ -43,32 +48,30 @@ bool onMainThread()
     return application && QThread::currentThread() == application->thread();
 }
 
-// Later on the main thread, through the thread centre once it exists; never
-// waits. Without an application object there is no loop to wait for.
-void queueInMainThread(std::function<void()> work)
+// Runs work on the main thread and waits for it: through the thread centre
+// once it exists, else through the application's event loop.
+void runOnMainAndWait(const std::function<void()> &work)
 {
-    if (ThreadCenter) {
-        ThreadCenter->Queue(std::move(work));
-        return;
-    }
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application) {
+    if (onMainThread()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+    if (ThreadCenter) {
+        ThreadCenter->Synchronize(work);
+        return;
+    }
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, work, Qt::BlockingQueuedConnection);
 }
 
 } // namespace
 
-void *BindLibolmEntry(qint32 ordinal) { return library().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
-
 void LoadLibolm()
 {
     UnloadLibolm();
-    library().load([](zplatform::RuntimeLibrary &) {
+    library().load([](zplatform::RuntimeLibrary &lib) {
 #define ZENTRY(position, ordinal, result, name, params) \
-    olm::name = reinterpret_cast<olm::name##_t>(BindLibolmEntry(ordinal));
+    olm::name = reinterpret_cast<olm::name##_t>(lib.bindOrdinal(ordinal));
 #include "OlmEntries.inc"
 #undef ZENTRY
     });
@@ -86,29 +89,65 @@ quint8 LibolmLoadStatus() { return library().status(); }
 
 void RegisterLibolmCallbacks()
 {
-    if (library().status() != zplatform::LoadStatusLoaded)
+    if (!olm::eeRegisterAppCallbacks)
         return;
-    olm::registerCallbacks(&OlmCallbackShowError, &OlmCallbackAnswerValue, &OlmCallbackInsertSnippet,
-                           &OlmCallbackQueueInMainThread);
+    olm::eeRegisterAppCallbacks(&EECallbackUIPopError, &EECallbackGetDragFormat, &EECallbackInsertSnippet,
+                                &EECallbackRunOnMainNonBlocking);
 }
 
-void OlmCallbackShowError(const char *text)
+QHash<void *, TEEMemo *> &EEMemoRegistry()
+{
+    static QHash<void *, TEEMemo *> registry;
+    return registry;
+}
+
+void EECallbackUIPopError(const char *text)
 {
     const QString message = DecodeFromCodePage(QByteArray(text ? text : ""), CodePageUTF8);
-    auto show = [message] { zplatform::MessageDlg(message, zplatform::MessageType::Error, zplatform::ButtonOK); };
-    if (onMainThread())
-        show();
-    else
-        queueInMainThread(show);
+    runOnMainAndWait([message] {
+        if (ApplicationTerminated())
+            return;
+        zplatform::MessageDlg(message, zplatform::MessageType::Error, zplatform::ButtonOK);
+    });
 }
 
-std::int32_t OlmCallbackAnswerValue(std::int32_t) { return 0; }
+const char *EECallbackGetDragFormat() { return ZelmoraDragFormatName; }
 
-void OlmCallbackInsertSnippet(void *, const char *) {}
-
-void OlmCallbackQueueInMainThread(OlmProcedureFn procedure, void *data)
+void EECallbackInsertSnippet(void *editorKey, const void *dropData, std::int64_t dropSize, std::int64_t position)
 {
-    if (!procedure)
+    TEEMemo *memo = EEMemoRegistry().value(editorKey, nullptr);
+    if (!memo)
         return;
-    queueInMainThread([procedure, data] { procedure(data); });
+    const QByteArray block = QByteArray::fromRawData(static_cast<const char *>(dropData),
+                                                     dropData ? static_cast<qsizetype>(dropSize) : 0);
+    // The block names its objects by core-library handle; the core library
+    // answers a type only for a handle that is still alive, so a stale or
+    // made-up value finds nothing.
+    void *object = FirstDraggedObject(block);
+    if (!object || !kor::objectGetType ||
+        kor::objectGetType(object) != static_cast<std::uint32_t>(libkorInterface::Snippet))
+        return;
+    if (EEMemoInsertDroppedSnippet)
+        EEMemoInsertDroppedSnippet(memo, object, position);
+}
+
+void EECallbackRunOnMainNonBlocking(void *task)
+{
+    auto run = [task] {
+        if (olm::eeRunMainThreadTask)
+            olm::eeRunMainThreadTask(task);
+    };
+    if (ThreadCenter) {
+        ThreadCenter->Queue(run);
+        return;
+    }
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, run, Qt::QueuedConnection);
+}
+
+void EECallbackEditorEvent(void *userData, std::int32_t code, void *data)
+{
+    // The user data is only trusted once it is found among the live editors.
+    if (TEEMemo *memo = TEEMemo::FindLive(userData))
+        memo->HandleEditorEvent(code, data);
 }

@@ -127,6 +127,9 @@ struct STAIChatAttachFormInfo {
     TBaseForm *Form = nullptr;
     quint32 FormID = 0;
     void *FormServiceHandle = nullptr;
+
+    // The cleared value.
+    void Init() { *this = STAIChatAttachFormInfo(); }
 };
 
 using TAICodeBlockActionExecuteEvent = std::function<void(const QString &ACode)>;
@@ -134,6 +137,11 @@ using TAICodeBlockActionExecuteEvent = std::function<void(const QString &ACode)>
 struct STAICodeBlockAction {
     QString Caption;
     TAICodeBlockActionExecuteEvent Event;
+
+    static STAICodeBlockAction New(const QString &ACaption, TAICodeBlockActionExecuteEvent AEvent)
+    {
+        return STAICodeBlockAction{ACaption, std::move(AEvent)};
+    }
 };
 
 class TBaseForm : public QDialog
@@ -173,6 +181,10 @@ public:
     // A 96-DPI value at the current pixels per inch, in device pixels.
     int ScaleValue(int AValue) const;
     int GetScaledValue(int AValue) const { return ScaleValue(AValue); }
+    // Pixels and DPI-independent milli-points (thousandths of a pixel at
+    // 96 DPI) at the window's current scale factor.
+    int PixelToMilliPt(int APixel) const;
+    int MilliPtToPixel(int AMilliPt) const;
 
     QWidget *OwnerForm() const { return FOwnerForm; }
     void SetOwnerForm(QWidget *AValue);
@@ -227,7 +239,7 @@ public:
     void ChangeMonitorDpi(int ANewDPI);
     // Takes the new pixels per inch (with the embedded base forms and the
     // image lists) and reloads the bound pictures.
-    void ScaleForPPI(int ANewPPI);
+    virtual void ScaleForPPI(int ANewPPI);
     virtual void DoBeforeMonitorDpiChanged(int AOldDPI, int ANewDPI);
     virtual void DoAfterMonitorDpiChanged(int AOldDPI, int ANewDPI);
 

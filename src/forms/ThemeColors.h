@@ -17,7 +17,7 @@
 
 class QWidget;
 
-using TColor = quint32;
+#include "ColorTypes.h"
 
 inline constexpr TColor clSystemColor = 0xFF000000;
 

@@ -1,10 +1,14 @@
 // TCMCatalog: the model object of a database of the systems that have
-// databases between the connection and its schemas, with one locked list of
-// core handles per kind of database-wide object. TCMCatalog binds no
-// property; each system's class binds the numbers its core objects have.
+// databases between the connection and its schemas (PostgreSQL, SQL Server,
+// Snowflake, ODBC sources), with one locked list of core handles per kind of
+// database-wide object and a database picture that follows the open state.
+// TCMCatalog binds no property; each system's class binds the numbers its
+// core objects have and adds its own database properties.
 #pragma once
 
 #include "CMHolder.h"
+
+#include <QStringList>
 
 class TCMCatalog : public TCMHolder {
 public:
@@ -24,6 +28,16 @@ public:
     TThreadList<void *> &SQLServerBackupVirtualGroupList() { return FSQLServerBackupVirtualGroupList; }
     TThreadList<void *> &SQLServerBackupProfileList() { return FSQLServerBackupProfileList; }
     TThreadList<void *> &DatabaseTriggerList() { return FDatabaseTriggerList; }
+
+    // 139 and "DATABASE_64" while open or closing, 137 and
+    // "DATABASE_CLOSE_64" while closed or opening.
+    qint32 GetImageIndex() override;
+    QString GetImage64Str() override;
+    QString GetImagePaneStr() override;
+    // The UI text "Database".
+    QString GetObjectTypeString() override;
+    qint32 ImageIndexOpened() { return GetImageIndexOpened(); }
+    virtual qint32 GetImageIndexOpened();
 
     // The caller holds a bracket; an unbound list counts 0 and gives nil.
     virtual quint32 getApplicationRolesCount();
@@ -68,17 +82,206 @@ protected:
     TThreadList<void *> FSQLServerBackupProfileList;
     TThreadList<void *> FDatabaseTriggerList;
 
-    qint32 FApplicationRolePropertyIndex = -1;
-    qint32 FAssemblyPropertyIndex = -1;
+    qint32 FApplicationRolesPropertyIndex = -1;
+    qint32 FAssembliesPropertyIndex = -1;
     qint32 FCastPropertyIndex = -1;
-    qint32 FDatabaseRolePropertyIndex = -1;
-    qint32 FDatabaseUserPropertyIndex = -1;
-    qint32 FForeignServerPropertyIndex = -1;
-    qint32 FLanguagePropertyIndex = -1;
-    qint32 FPartitionFunctionPropertyIndex = -1;
-    qint32 FPartitionSchemePropertyIndex = -1;
-    qint32 FSQLServerBackupPropertyIndex = -1;
-    qint32 FSQLServerBackupVirtualGroupPropertyIndex = -1;
-    qint32 FSQLServerBackupProfilePropertyIndex = -1;
-    qint32 FDatabaseTriggerPropertyIndex = -1;
+    qint32 FDatabaseRolesPropertyIndex = -1;
+    qint32 FDatabaseUsersPropertyIndex = -1;
+    qint32 FForeignServersPropertyIndex = -1;
+    qint32 FLanguagesPropertyIndex = -1;
+    qint32 FPartitionFunctionsPropertyIndex = -1;
+    qint32 FPartitionSchemesPropertyIndex = -1;
+    qint32 FSQLServerBackupsPropertyIndex = -1;
+    qint32 FSQLServerBackupVirtualGroupsPropertyIndex = -1;
+    qint32 FSQLServerBackupProfilesPropertyIndex = -1;
+    qint32 FDatabaseTriggersPropertyIndex = -1;
+};
+
+// ---- The systems' database classes
+
+class TCMCatalog_PGSQL : public TCMCatalog {
+public:
+    TCMCatalog_PGSQL();
+
+    quint32 FOID_Cache = 0;
+    bool FAllowConn_Cache = true;
+    QString FComment_Cache;
+    QString FOwner_Cache;
+    QString FEncodingName_Cache;
+    QString FCollationOrder_Cache;
+    QString FTablespace_Cache;
+    // -1: no limit.
+    qint32 FConnectionLimit_Cache = -1;
+    libkorInterface::TCMCompatibleDatabaseType_PGSQL FDBCompatibility_Cache =
+        libkorInterface::CompatibleDatabaseTypeDefault_PGSQL;
+
+    // ---- Properties (the caller holds a bracket)
+    quint32 OID() { return GetUIntProp(15); }
+    void setOID(quint32 value) { SetUIntProp(15, value); }
+    bool IsSystemItem() { return GetBoolProp(16); }
+    QString Owner() { return GetStringProp(7); }
+    void setOwner(const QString &value) { SetStringProp(7, value); }
+    QString Tablespace() { return GetStringProp(8); }
+    void setTablespace(const QString &value) { SetStringProp(8, value); }
+    QString Location() { return GetStringProp(9); }
+    void setLocation(const QString &value) { SetStringProp(9, value); }
+    QString EncodingName() { return GetStringProp(11); }
+    void setEncodingName(const QString &value) { SetStringProp(11, value); }
+    qint32 ConnectionLimit() { return GetIntProp(12); }
+    void setConnectionLimit(qint32 value) { SetIntProp(12, value); }
+    QString Comment() { return GetStringProp(14); }
+    void setComment(const QString &value) { SetStringProp(14, value); }
+    QString CollationOrder() { return GetStringProp(17); }
+    void setCollationOrder(const QString &value) { SetStringProp(17, value); }
+    QString CharacterClassification() { return GetStringProp(18); }
+    void setCharacterClassification(const QString &value) { SetStringProp(18, value); }
+    bool AllowConn() { return GetBoolProp(19); }
+    void setAllowConn(bool value) { SetBoolProp(19, value); }
+    bool IsTemplate() { return GetBoolProp(20); }
+    void setIsTemplate(bool value) { SetBoolProp(20, value); }
+    QString Template() { return GetStringProp(21); }
+    void setTemplate(const QString &value) { SetStringProp(21, value); }
+    libkorInterface::TCMCompatibleDatabaseType_PGSQL DBCompatibility()
+    {
+        return static_cast<libkorInterface::TCMCompatibleDatabaseType_PGSQL>(GetEnumProp(28));
+    }
+    void setDBCompatibility(libkorInterface::TCMCompatibleDatabaseType_PGSQL value) { SetEnumProp(28, qint32(value)); }
+    qint32 AvailableExtensionsCount() { return GetListCountProp(26); }
+    qint32 ExtensionsCount() { return GetListCountProp(27); }
+    void *GetAvailableExtension(qint32 Index) { return readObject(26, Index); }
+    void *GetExtension(qint32 Index) { return readObject(27, Index); }
+    // These need a read-write bracket.
+    void insertAvailableExtension(void *extension, qint32 index) { insertObject(26, extension, index); }
+    void insertExtension(void *extension, qint32 index) { insertObject(27, extension, index); }
+    void removeAvailableExtensionAtIndex(qint32 index) { removeObjectAtIndex(26, index, true); }
+    void removeExtensionAtIndex(qint32 index) { removeObjectAtIndex(27, index, true); }
+
+    // The holder's refresh, then the database's facts and information keys.
+    void fetchProperties() override;
+    // The name, with " (Disallowed)" while connections are not allowed.
+    QString GetDisplayName() override;
+    quint32 GetOID() override { return FOID_Cache; }
+    void getObjectInfo(StringObjectList &AInfo) override;
+    // Connection limit ("N/A" when negative), OID, compatibility.
+    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
+    // The compatibility's product name (1 to 5); empty otherwise.
+    static QString enumToString(qint32 objectEnum, qint32 convertEnum);
+};
+
+class TCMCatalog_MSSQL : public TCMCatalog {
+public:
+    TCMCatalog_MSSQL();
+
+    bool FIsReadOnly_Cache = false;
+    libkorInterface::TCMCatalogState_MSSQL FCatalogState_Cache = libkorInterface::CatalogStateOnline_MSSQL;
+    libkorInterface::TCMCatalogUserAccess_MSSQL FUserAccess_Cache = libkorInterface::CatalogUserAccessMultiUser_MSSQL;
+    libkorInterface::TCMCatalogRecoveryModel_MSSQL FRecoveryModel_Cache =
+        libkorInterface::CatalogRecoveryModelDefault_MSSQL;
+
+    // ---- Properties (the caller holds a bracket)
+    bool IsSystemItem() { return GetBoolProp(8); }
+    QString Owner() { return GetStringProp(9); }
+    void setOwner(const QString &value) { SetStringProp(9, value); }
+    QString Comment() { return GetStringProp(10); }
+    void setComment(const QString &value) { SetStringProp(10, value); }
+    QString Collation() { return GetStringProp(12); }
+    void setCollation(const QString &value) { SetStringProp(12, value); }
+    libkorInterface::TCMCatalogRecoveryModel_MSSQL RecoveryModel()
+    {
+        return static_cast<libkorInterface::TCMCatalogRecoveryModel_MSSQL>(GetEnumProp(13));
+    }
+    void setRecoveryModel(libkorInterface::TCMCatalogRecoveryModel_MSSQL value) { SetEnumProp(13, qint32(value)); }
+    qint32 CompatibilityLevel() { return GetIntProp(14); }
+    void setCompatibilityLevel(qint32 value) { SetIntProp(14, value); }
+    bool IsReadOnly() { return GetBoolProp(22); }
+    void setIsReadOnly(bool value) { SetBoolProp(22, value); }
+    libkorInterface::TCMCatalogState_MSSQL CatalogState()
+    {
+        return static_cast<libkorInterface::TCMCatalogState_MSSQL>(GetEnumProp(23));
+    }
+    void setCatalogState(libkorInterface::TCMCatalogState_MSSQL value) { SetEnumProp(23, qint32(value)); }
+    libkorInterface::TCMCatalogUserAccess_MSSQL UserAccess()
+    {
+        return static_cast<libkorInterface::TCMCatalogUserAccess_MSSQL>(GetEnumProp(24));
+    }
+    void setUserAccess(libkorInterface::TCMCatalogUserAccess_MSSQL value) { SetEnumProp(24, qint32(value)); }
+    qint32 FilesCount() { return GetListCountProp(52); }
+    qint32 FileGroupsCount() { return GetListCountProp(53); }
+    qint32 FileStreamFileGroupsCount() { return GetListCountProp(54); }
+    void *GetFile(qint32 Index) { return readObject(52, Index); }
+    void *GetFileGroup(qint32 Index) { return readObject(53, Index); }
+    void *GetFileStreamFileGroup(qint32 Index) { return readObject(54, Index); }
+    // The argument goes to the core library as the object type; the new
+    // object is appended. A read-write bracket.
+    void *insertFile(qint32 index) { return insertNewObject(52, index, -1); }
+    void *insertFileGroup(qint32 index) { return insertNewObject(53, index, -1); }
+    void *insertFileStreamFileGroup(qint32 index) { return insertNewObject(54, index, -1); }
+    void removeFile(void *value) { removeObject(52, value, true); }
+    void removeFileGroup(void *value) { removeObject(53, value, true); }
+    void removeFileStreamFileGroup(void *value) { removeObject(54, value, true); }
+
+    void fetchProperties() override;
+    // The name, with its offline or emergency state, single or restricted
+    // user access and read-only mark in brackets when any applies.
+    QString GetDisplayName() override;
+};
+
+class TCMCatalog_SNOWFLAKE : public TCMCatalog {
+public:
+    TCMCatalog_SNOWFLAKE();
+
+    libkorInterface::TCMCatalogType_SNOWFLAKE FCatalogType_Cache = libkorInterface::CatalogTypeStandard_SNOWFLAKE;
+    bool FIsPrimaryReplication_Cache = true;
+    QStringList FReplicationAllowedAccountNames_Cache;
+    QStringList FFailoverAllowedAccountNames_Cache;
+
+    // ---- Properties (the caller holds a bracket)
+    libkorInterface::TCMCatalogType_SNOWFLAKE CatalogType()
+    {
+        return static_cast<libkorInterface::TCMCatalogType_SNOWFLAKE>(GetEnumProp(8));
+    }
+    void setCatalogType(libkorInterface::TCMCatalogType_SNOWFLAKE value) { SetEnumProp(8, qint32(value)); }
+    bool IsPrimaryReplication() { return GetBoolProp(9); }
+    void setIsPrimaryReplication(bool value) { SetBoolProp(9, value); }
+    qint32 ReplicationAllowedAccountNamesCount() { return GetListCountProp(10); }
+    qint32 FailoverAllowedAccountNamesCount() { return GetListCountProp(11); }
+    QString GetReplicationAllowedAccountName(qint32 Index) { return readString(10, Index); }
+    QString GetFailoverAllowedAccountName(qint32 Index) { return readString(11, Index); }
+    bool IsTransient() { return GetBoolProp(15); }
+    void setIsTransient(bool value) { SetBoolProp(15, value); }
+    qint32 DataRetentionTimeInDays() { return GetIntProp(16); }
+    void setDataRetentionTimeInDays(qint32 value) { SetIntProp(16, value); }
+    qint32 MaxDataExtensionTimeInDays() { return GetIntProp(17); }
+    void setMaxDataExtensionTimeInDays(qint32 value) { SetIntProp(17, value); }
+    QString ExternalVolume() { return GetStringProp(18); }
+    void setExternalVolume(const QString &value) { SetStringProp(18, value); }
+    QString CatalogIntegration() { return GetStringProp(19); }
+    void setCatalogIntegration(const QString &value) { SetStringProp(19, value); }
+    bool ReplaceInvalidCharacters() { return GetBoolProp(20); }
+    void setReplaceInvalidCharacters(bool value) { SetBoolProp(20, value); }
+    QString DefaultDDLCollation() { return GetStringProp(21); }
+    void setDefaultDDLCollation(const QString &value) { SetStringProp(21, value); }
+    QString LogLevel() { return GetStringProp(22); }
+    void setLogLevel(const QString &value) { SetStringProp(22, value); }
+    QString TraceLevel() { return GetStringProp(23); }
+    void setTraceLevel(const QString &value) { SetStringProp(23, value); }
+    QString StorageSerializationPolicy() { return GetStringProp(24); }
+    void setStorageSerializationPolicy(const QString &value) { SetStringProp(24, value); }
+    QString Comment() { return GetStringProp(25); }
+    void setComment(const QString &value) { SetStringProp(25, value); }
+
+    void fetchProperties() override;
+    void getObjectInfo(StringObjectList &AInfo) override;
+    // The database's type; the replication line.
+    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
+    // The type's text (0 to 3); empty otherwise.
+    static QString enumToString(qint32 objectEnum, qint32 convertEnum);
+
+protected:
+    QString FComment_Cache;
+};
+
+class TCMCatalog_ODBC : public TCMCatalog {
+public:
+    TCMCatalog_ODBC();
 };

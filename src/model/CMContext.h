@@ -1,19 +1,21 @@
 // The top of the model tree: the context (TCMContext), the root holder that
-// lists the cloud accounts, schedules, favourites and recent items and knows
-// the local project; cloud accounts (TCMCloud), whose children are their
-// projects; and projects (TCMProject), the local one or a cloud one, holding
-// connections, workspace files, charts workspaces, snippets and AI assistant
-// queries. Each keeps one locked list of core handles per kind of child,
-// kept in step with the core library by the child-list synchronisation.
+// lists the cloud accounts, schedules, favourites and the recent, continue
+// and start-up items and knows the local project. Cloud accounts and
+// projects have units of their own. Each keeps one locked list of core
+// handles per kind of child, kept in step with the core library by the
+// child-list synchronisation.
 #pragma once
 
+#include "CMCloud.h"
 #include "CMHolder.h"
+#include "CMProject.h"
 
 class TCMContext : public TCMHolder {
 public:
     TCMContext();
     ~TCMContext() override;
 
+    // The core handle of the local project.
     void *FLocalProjectHandle_Cache = nullptr;
 
     TThreadList<void *> &RecentList() { return FRecentList; }
@@ -38,6 +40,17 @@ public:
         RecentChartsProperty = 10,
         RecentModelsProperty = 11,
     };
+    qint32 CloudsCount() { return GetListCountProp(CloudsProperty); }
+    qint32 SchedulesCount() { return GetListCountProp(SchedulesProperty); }
+    qint32 ScheduleVGroupsCount() { return GetListCountProp(ScheduleVGroupsProperty); }
+    qint32 FavoritesCount() { return GetListCountProp(FavoritesProperty); }
+    qint32 RecentsCount() { return GetListCountProp(RecentsProperty); }
+    qint32 ContinuesCount() { return GetListCountProp(ContinuesProperty); }
+    qint32 StartupsCount() { return GetListCountProp(StartupsProperty); }
+    qint32 RecentChartsCount() { return GetListCountProp(RecentChartsProperty); }
+    qint32 RecentModelsCount() { return GetListCountProp(RecentModelsProperty); }
+    void *GetContinue(qint32 index) { return readObject(ContinuesProperty, index); }
+    void *GetStartup(qint32 index) { return readObject(StartupsProperty, index); }
     void *GetFavorite(qint32 index) { return readObject(FavoritesProperty, index); }
     void *GetRecent(qint32 index) { return readObject(RecentsProperty, index); }
     void *GetCloud(qint32 index) { return readObject(CloudsProperty, index); }
@@ -52,6 +65,20 @@ public:
     // Always open.
     libkorInterface::TCCHolderStatus GetStatus() override;
 
+    // ---- The registered clouds of CloudList, read from their caches. Each
+    // holds the list's lock for its walk and takes the registry's lock for
+    // each look-up; handles without a registered cloud wrapper are skipped.
+    // The number of signed-in (open) clouds.
+    qint32 getCloudLoggedInCount();
+    // The number of clouds that need the user's attention: an unread
+    // usage-exceeded notice or maintenance.
+    qint32 getCloudBadgeNumber();
+    // The first cloud that needs attention, else the first signed-in one,
+    // else nil.
+    void *getCloudHandleDefault();
+    // Sets the status of every registered hosted-service cloud in the list.
+    void setPublicCloudStatus(libkorInterface::TCCHolderStatus AStatus);
+
 protected:
     TThreadList<void *> FRecentList;
     TThreadList<void *> FRecentModelList;
@@ -61,60 +88,4 @@ protected:
     TThreadList<void *> FCloudProjectList;
     TThreadList<void *> FScheduleList;
     TThreadList<void *> FScheduleVirtualGroupList;
-};
-
-// A cloud account; its projects are its children.
-class TCMCloud : public TCMHolder {
-public:
-    QString FCloudInstanceUUID_Cache;
-};
-
-class TCMProject : public TCMHolder {
-public:
-    TCMProject();
-    ~TCMProject() override;
-
-    libkorInterface::TCMProjectType FProjectType_Cache = libkorInterface::ProjectTypeLocal;
-
-    TThreadList<void *> &ModelWorkspaceFileList() { return FModelWorkspaceFileList; }
-    TThreadList<void *> &ChartsWorkspaceList() { return FChartsWorkspaceList; }
-    TThreadList<void *> &ModelVirtualGroupList() { return FModelVirtualGroupList; }
-    TThreadList<void *> &ModelWorkspaceFileVirtualGroupList() { return FModelWorkspaceFileVirtualGroupList; }
-    TThreadList<void *> &ChartsWorkspaceVirtualGroupList() { return FChartsWorkspaceVirtualGroupList; }
-    TThreadList<void *> &SnippetList() { return FSnippetList; }
-    TThreadList<void *> &AIAssistantQueryList() { return FAIAssistantQueryList; }
-
-    // The core list properties of a project (the caller holds a bracket).
-    enum Property : qint32 {
-        ProjectTypeProperty = 2,
-        ModelWorkspaceFilesProperty = 11,
-        ChartsWorkspacesProperty = 12,
-        ServerVGroupsProperty = 13,
-        ModelVGroupsProperty = 14,
-        ModelWorkspaceFileVGroupsProperty = 15,
-        ChartsWorkspaceVGroupsProperty = 16,
-        SnippetsProperty = 19,
-        AIAssistantQueriesProperty = 25,
-    };
-    void *GetSnippet(qint32 index) { return readObject(SnippetsProperty, index); }
-    void *GetModelWorkspaceFile(qint32 index) { return readObject(ModelWorkspaceFilesProperty, index); }
-    void *GetChartsWorkspace(qint32 index) { return readObject(ChartsWorkspacesProperty, index); }
-    void *GetAIAssistantQuery(qint32 index) { return readObject(AIAssistantQueriesProperty, index); }
-    void *GetServerVGroup(qint32 index) { return readObject(ServerVGroupsProperty, index); }
-    void *GetModelWorkspaceFileVGroup(qint32 index) { return readObject(ModelWorkspaceFileVGroupsProperty, index); }
-    void *GetChartsWorkspaceVGroup(qint32 index) { return readObject(ChartsWorkspaceVGroupsProperty, index); }
-
-    // The holder's caches and the project type.
-    void fetchProperties() override;
-    // Always open.
-    libkorInterface::TCCHolderStatus GetStatus() override;
-
-protected:
-    TThreadList<void *> FModelWorkspaceFileList;
-    TThreadList<void *> FChartsWorkspaceList;
-    TThreadList<void *> FModelVirtualGroupList;
-    TThreadList<void *> FModelWorkspaceFileVirtualGroupList;
-    TThreadList<void *> FChartsWorkspaceVirtualGroupList;
-    TThreadList<void *> FSnippetList;
-    TThreadList<void *> FAIAssistantQueryList;
 };

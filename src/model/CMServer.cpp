@@ -1,51 +1,717 @@
 #include "CMServer.h"
 
 #include "CMListAccess.h"
+#include "CMServerSettings.h"
+#include "Localization.h"
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraRoutines_Strings.h"
+
+#include <array>
+#include <climits>
+#include <optional>
+
+using namespace libkorInterface;
+
+namespace {
+
+struct TCodePageRow {
+    qint32 codePage;
+    const char *description;
+};
+
+const TCodePageRow CodePageRows[] = {
+    {37, "IBM EBCDIC - U.S./Canada"},
+    {437, "OEM - United States"},
+    {500, "IBM EBCDIC - International"},
+    {708, "Arabic - ASMO"},
+    {720, "Arabic - Transparent ASMO"},
+    {737, "OEM - Greek 437G"},
+    {775, "OEM - Baltic"},
+    {850, "OEM - Multilingual Latin I"},
+    {852, "OEM - Latin II"},
+    {855, "OEM - Cyrillic"},
+    {857, "OEM - Turkish"},
+    {858, "OEM - Multilingual Latin I + Euro"},
+    {860, "OEM - Portuguese"},
+    {861, "OEM - Icelandic"},
+    {862, "OEM - Hebrew"},
+    {863, "OEM - Canadian French"},
+    {864, "OEM - Arabic"},
+    {865, "OEM - Nordic"},
+    {866, "OEM - Russian"},
+    {869, "OEM - Modern Greek"},
+    {870, "IBM EBCDIC - Multilingual/ROECE (Latin-2)"},
+    {874, "ANSI/OEM - Thai"},
+    {875, "IBM EBCDIC - Modern Greek"},
+    {932, "ANSI/OEM - Japanese Shift-JIS"},
+    {936, "ANSI/OEM - Simplified Chinese GBK"},
+    {949, "ANSI/OEM - Korean"},
+    {950, "ANSI/OEM - Traditional Chinese Big5"},
+    {1026, "IBM EBCDIC - Turkish (Latin-5)"},
+    {1047, "IBM EBCDIC - Latin-1/Open System"},
+    {1140, "IBM EBCDIC - U.S./Canada (37 + Euro)"},
+    {1141, "IBM EBCDIC - Germany (20273 + Euro)"},
+    {1142, "IBM EBCDIC - Denmark/Norway (20277 + Euro)"},
+    {1143, "IBM EBCDIC - Finland/Sweden (20278 + Euro)"},
+    {1144, "IBM EBCDIC - Italy (20280 + Euro)"},
+    {1145, "IBM EBCDIC - Latin America/Spain (20284 + Euro)"},
+    {1146, "IBM EBCDIC - United Kingdom (20285 + Euro)"},
+    {1147, "IBM EBCDIC - France (20297 + Euro)"},
+    {1148, "IBM EBCDIC - International (500 + Euro)"},
+    {1149, "IBM EBCDIC - Icelandic (20871 + Euro)"},
+    {1250, "ANSI - Central Europe"},
+    {1251, "ANSI - Cyrillic"},
+    {1252, "ANSI - Latin I"},
+    {1253, "ANSI - Greek"},
+    {1254, "ANSI - Turkish"},
+    {1255, "ANSI - Hebrew"},
+    {1256, "ANSI - Arabic"},
+    {1257, "ANSI - Baltic"},
+    {1258, "ANSI/OEM - Viet Nam"},
+    {1361, "Korean - Johab"},
+    {10000, "MAC - Roman"},
+    {10001, "MAC - Japanese"},
+    {10002, "MAC - Traditional Chinese Big5"},
+    {10003, "MAC - Korean"},
+    {10004, "MAC - Arabic"},
+    {10005, "MAC - Hebrew"},
+    {10006, "MAC - Greek I"},
+    {10007, "MAC - Cyrillic"},
+    {10008, "MAC - Simplified Chinese GB 2312"},
+    {10010, "MAC - Romania"},
+    {10017, "MAC - Ukraine"},
+    {10021, "MAC - Thai"},
+    {10029, "MAC - Latin II"},
+    {10079, "MAC - Icelandic"},
+    {10081, "MAC - Turkish"},
+    {10082, "MAC - Croatia"},
+    {20000, "CNS - Taiwan"},
+    {20001, "TCA - Taiwan"},
+    {20002, "Eten - Taiwan"},
+    {20003, "IBM5550 - Taiwan"},
+    {20004, "TeleText - Taiwan"},
+    {20005, "Wang - Taiwan"},
+    {20105, "IA5 IRV International Alphabet No.5"},
+    {20106, "IA5 German"},
+    {20107, "IA5 Swedish"},
+    {20108, "IA5 Norwegian"},
+    {20127, "US-ASCII"},
+    {20261, "T.61"},
+    {20269, "ISO 6937 Non-Spacing Accent"},
+    {20273, "IBM EBCDIC - Germany"},
+    {20277, "IBM EBCDIC - Denmark/Norway"},
+    {20278, "IBM EBCDIC - Finland/Sweden"},
+    {20280, "IBM EBCDIC - Italy"},
+    {20284, "IBM EBCDIC - Latin America/Spain"},
+    {20285, "IBM EBCDIC - United Kingdom"},
+    {20290, "IBM EBCDIC - Japanese Katakana Extended"},
+    {20297, "IBM EBCDIC - France"},
+    {20420, "IBM EBCDIC - Arabic"},
+    {20423, "IBM EBCDIC - Greek"},
+    {20424, "IBM EBCDIC - Hebrew"},
+    {20833, "IBM EBCDIC - Korean Extended"},
+    {20838, "IBM EBCDIC - Thai"},
+    {20866, "Russian - KOI8"},
+    {20871, "IBM EBCDIC - Icelandic"},
+    {20880, "IBM EBCDIC - Cyrillic (Russian)"},
+    {20905, "IBM EBCDIC - Turkish"},
+    {20924, "IBM EBCDIC - Latin-1/Open System (1047 + Euro)"},
+    {20932, "Japanese EUC (JIS X 0208-1990 & 2012-1990)"},
+    {20936, "Simplified Chinese GB2312"},
+    {20949, ""},
+    {21025, "IBM EBCDIC - Cyrillic (Serbian, Bulgarian)"},
+    {21027, "Ext Alpha Lowercase"},
+    {21866, "Ukrainian - KOI8-U"},
+    {28591, "ISO 8859-1 Latin I"},
+    {28592, "ISO 8859-2 Central Europe"},
+    {28593, "ISO 8859-3 Latin 3"},
+    {28594, "ISO 8859-4 Baltic"},
+    {28595, "ISO 8859-5 Cyrillic"},
+    {28596, "ISO 8859-6 Arabic"},
+    {28597, "ISO 8859-7 Greek"},
+    {28598, "ISO 8859-8 Hebrew: Visual Ordering"},
+    {28599, "ISO 8859-9 Latin 5"},
+    {28605, "ISO 8859-15 Latin 9"},
+    {38598, "ISO 8859-8 Hebrew: Logical Ordering"},
+    {50220, ""},
+    {50221, ""},
+    {50222, ""},
+    {50225, ""},
+    {50227, ""},
+    {50229, ""},
+    {51949, ""},
+    {52936, ""},
+    {57002, ""},
+    {57003, ""},
+    {57004, ""},
+    {57005, ""},
+    {57006, ""},
+    {57007, ""},
+    {57008, ""},
+    {57009, ""},
+    {57010, ""},
+    {57011, ""},
+    {65000, "UTF-7"},
+    {65001, "UTF-8"},
+};
+
+// The label colour of the core object, red in the top byte and alpha in the
+// lowest, as a colour value with red in the low byte.
+TColor RGBAToColor(quint32 value)
+{
+    const quint32 red = (value >> 24) & 0xFF;
+    const quint32 green = (value >> 16) & 0xFF;
+    const quint32 blue = (value >> 8) & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+struct TNamedColor {
+    const char *name;
+    TColor color;
+};
+
+const TNamedColor NamedColors[] = {
+    {"clBlack", 0x000000},   {"clMaroon", 0x000080},  {"clGreen", 0x008000},     {"clOlive", 0x008080},
+    {"clNavy", 0x800000},    {"clPurple", 0x800080},  {"clTeal", 0x808000},      {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},  {"clRed", 0x0000FF},     {"clLime", 0x00FF00},      {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},    {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},      {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},
+    {"clNone", clNone}, {"clDefault", 0x20000000},
+};
+
+// A colour written as a colour name ("clRed") or a number (decimal, or
+// hexadecimal after "$" or "0x"); nothing for any other text.
+std::optional<TColor> StringToColor(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const TNamedColor &named : NamedColors) {
+        if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
+            return named.color;
+    }
+    bool ok = false;
+    qint64 value = 0;
+    if (trimmed.startsWith(QLatin1Char('$')))
+        value = trimmed.mid(1).toLongLong(&ok, 16);
+    else if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = trimmed.mid(2).toLongLong(&ok, 16);
+    else
+        value = trimmed.toLongLong(&ok, 10);
+    if (!ok || value < INT_MIN || value > UINT_MAX)
+        return std::nullopt;
+    return TColor(quint32(value));
+}
+
+// The label colours of the palette, each shown in a lighter shade in the
+// light theme and a darker one in the dark theme.
+struct TLabelColorRow {
+    std::array<TColor, 3> selectors;
+    qsizetype selectorCount;
+    TColor light;
+    TColor dark;
+};
+
+const TLabelColorRow LabelColorRows[] = {
+    {{0x9D9DFF, 0xB4B4FF, 0x464B96}, 3, 0xB4B4FF, 0x464B96},
+    {{0x93D6FF, 0x87DCFF, 0x1E7DA0}, 3, 0x87DCFF, 0x1E7DA0},
+    {{0x84FFFF, 0x91F5FA, 0x32828C}, 3, 0x91F5FA, 0x32828C},
+    {{0xA0FFC8, 0xC8EBB4, 0x73964B}, 3, 0xC8EBB4, 0x73964B},
+    {{0xFFDCBE, 0xFFE1B4, 0xA57D41}, 3, 0xFFE1B4, 0xA57D41},
+    {{0xFFC8FF, 0xFFCDD7, 0x9B5564}, 3, 0xFFCDD7, 0x9B5564},
+    {{0xE1D7C8, 0x8C7364, 0}, 2, 0xE1D7C8, 0x8C7364},
+};
+
+TColor ThemedLabelColor(TColor color)
+{
+    const bool dark = ZelmoraOptions.ZelmoraTheme == themeDark;
+    for (const TLabelColorRow &row : LabelColorRows) {
+        for (qsizetype i = 0; i < row.selectorCount; ++i) {
+            if (row.selectors[std::size_t(i)] == color)
+                return dark ? row.dark : row.light;
+        }
+    }
+    return color;
+}
+
+// The registry key of a connection: the key that the core library gives
+// the connection, as its registered wrapper keeps it; empty without one.
+QString ConnectionRegistryKeyPath(void *handle)
+{
+    auto *holder = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(handle, false));
+    return holder ? holder->FKey_Cache : QString();
+}
+
+// "host:port" lines joined with CR LF.
+void AppendAddressLine(QString &text, const QString &host, quint32 port)
+{
+    text += host + QLatin1Char(':') + QString::number(port) + QStringLiteral("\r\n");
+}
+
+void CutFinalLineBreak(QString &text)
+{
+    if (text.size() > 1)
+        text.chop(2);
+}
+
+} // namespace
 
 TCMServer::TCMServer() = default;
 TCMServer::~TCMServer() = default;
 
-quint32 TCMServer::getUserCount() { return CMListCount(*this, FUserPropertyIndex); }
-void *TCMServer::getUserAtIndex(qint32 index) { return CMListItem(*this, FUserPropertyIndex, index); }
-quint32 TCMServer::getLoginCount() { return CMListCount(*this, FLoginPropertyIndex); }
-void *TCMServer::getLoginAtIndex(qint32 index) { return CMListItem(*this, FLoginPropertyIndex, index); }
-quint32 TCMServer::getRoleCount() { return CMListCount(*this, FRolePropertyIndex); }
-void *TCMServer::getRoleAtIndex(qint32 index) { return CMListItem(*this, FRolePropertyIndex, index); }
-quint32 TCMServer::getGroupCount() { return CMListCount(*this, FGroupPropertyIndex); }
-void *TCMServer::getGroupAtIndex(qint32 index) { return CMListItem(*this, FGroupPropertyIndex, index); }
-quint32 TCMServer::getTablespaceCount() { return CMListCount(*this, FTablespacePropertyIndex); }
-void *TCMServer::getTablespaceAtIndex(qint32 index) { return CMListItem(*this, FTablespacePropertyIndex, index); }
-quint32 TCMServer::getServerTriggerCount() { return CMListCount(*this, FServerTriggerPropertyIndex); }
-void *TCMServer::getServerTriggerAtIndex(qint32 index) { return CMListItem(*this, FServerTriggerPropertyIndex, index); }
-quint32 TCMServer::getBackupDeviceCount() { return CMListCount(*this, FBackupDevicePropertyIndex); }
-void *TCMServer::getBackupDeviceAtIndex(qint32 index) { return CMListItem(*this, FBackupDevicePropertyIndex, index); }
-quint32 TCMServer::getLinkedServerCount() { return CMListCount(*this, FLinkedServerPropertyIndex); }
-void *TCMServer::getLinkedServerAtIndex(qint32 index) { return CMListItem(*this, FLinkedServerPropertyIndex, index); }
-quint32 TCMServer::getPublicSynonymCount() { return CMListCount(*this, FPublicSynonymPropertyIndex); }
-void *TCMServer::getPublicSynonymAtIndex(qint32 index) { return CMListItem(*this, FPublicSynonymPropertyIndex, index); }
-quint32 TCMServer::getPublicDatabaseLinkCount() { return CMListCount(*this, FPublicDatabaseLinkPropertyIndex); }
-void *TCMServer::getPublicDatabaseLinkAtIndex(qint32 index) { return CMListItem(*this, FPublicDatabaseLinkPropertyIndex, index); }
-quint32 TCMServer::getDirectoryCount() { return CMListCount(*this, FDirectoryPropertyIndex); }
-void *TCMServer::getDirectoryAtIndex(qint32 index) { return CMListItem(*this, FDirectoryPropertyIndex, index); }
-quint32 TCMServer::getRedisPubSubArchiveCount() { return CMListCount(*this, FRedisPubSubArchivePropertyIndex); }
-void *TCMServer::getRedisPubSubArchiveAtIndex(qint32 index) { return CMListItem(*this, FRedisPubSubArchivePropertyIndex, index); }
-quint32 TCMServer::getRedisPubSubVGroupCount() { return CMListCount(*this, FRedisPubSubVirtualGroupPropertyIndex); }
-void *TCMServer::getRedisPubSubVGroupAtIndex(qint32 index) { return CMListItem(*this, FRedisPubSubVirtualGroupPropertyIndex, index); }
-quint32 TCMServer::getDataPumpExportProfileCount() { return CMListCount(*this, FDataPumpExportProfilePropertyIndex); }
-void *TCMServer::getDataPumpExportProfileAtIndex(qint32 index) { return CMListItem(*this, FDataPumpExportProfilePropertyIndex, index); }
-quint32 TCMServer::getRedisPubSubProfileCount() { return CMListCount(*this, FRedisPubSubProfilePropertyIndex); }
-void *TCMServer::getRedisPubSubProfileAtIndex(qint32 index) { return CMListItem(*this, FRedisPubSubProfilePropertyIndex, index); }
-
-TCMServer_SQLITE::TCMServer_SQLITE()
+qint32 TCMServer::GetPropertyIndex(qint32 index) const
 {
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 42;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FUserPropertyIndex = 41;
+    switch (index) {
+    case piEdition: return FEditionPropertyIndex;
+    case piEngineEdition: return FEngineEditionPropertyIndex;
+    case piDatabaseMode: return FDatabaseModePropertyIndex;
+    case piServerVersionStr: return FServerVersionStrPropertyIndex;
+    case piCurrentWarehouse: return FCurrentWarehousePropertyIndex;
+    case piCurrentRole: return FCurrentRolePropertyIndex;
+    case piHTTPTunnelVersionStr: return FHTTPTunnelVersionStrPropertyIndex;
+    case piDefaultDirectory: return FDefaultDirectoryPropertyIndex;
+    case piLowerCaseTableNames: return FLowerCaseTableNamesPropertyIndex;
+    case piCloudExistInServer: return FCloudExistInServerPropertyIndex;
+    case piCloudObjectUUID: return FCloudObjectUUIDPropertyIndex;
+    case piSettingsSavePath: return FSettingsSavePathPropertyIndex;
+    case piIsStarred: return FIsStarredPropertyIndex;
+    case piIsHidden: return FIsHiddenPropertyIndex;
+    default: return TCMHolder::GetPropertyIndex(index);
+    }
+}
+
+// ---- Pictures and texts
+
+qint32 TCMServer::ImageIndexOpened() { return ObtainServerImageIndex(ConnType(), FServiceProvider_Cache, true); }
+qint32 TCMServer::ImageIndexClosed() { return ObtainServerImageIndex(ConnType(), FServiceProvider_Cache, false); }
+
+qint32 TCMServer::GetImageIndex()
+{
+    const TCCHolderStatus status = GetStatus();
+    return status == ssOpened || status == ssClosing ? ImageIndexOpened() : ImageIndexClosed();
+}
+
+qint32 TCMServer::GetImageOverlayIndex()
+{
+    if (!FIsCloudObject_Cache)
+        return -1;
+    TCMCloudSyncStatus status = FCloudSyncStatus_Cache;
+    if (status == CloudSyncStatusReady)
+        status = FCloudProfileSyncStatus_Cache;
+    switch (status) {
+    case CloudSyncStatusPending: return 372;
+    case CloudSyncStatusConflict: return 127;
+    default: return 411;
+    }
+}
+
+QString TCMServer::GetObjectTypeString()
+{
+    QString text = ObtainServerTypeDisplayName(ConnType(), FServiceProvider_Cache, QString());
+    if (FIsCloudObject_Cache) {
+        if (FCloudSyncStatus_Cache == CloudSyncStatusConflict)
+            text += QStringLiteral(" (") + Localization::rsConflict + QLatin1Char(')');
+        else if (FCloudSyncStatus_Cache == CloudSyncStatusPending)
+            text += QStringLiteral(" (") + Localization::rsPending + QLatin1Char(')');
+    }
+    return text;
+}
+
+QString TCMServer::GetImage64StrOpened() { return {}; }
+QString TCMServer::GetImage64StrClosed() { return {}; }
+QString TCMServer::getImagePaneStrForModel(const QString &name) { return name; }
+QString TCMServer::getOutlineImagePaneStrForModel() { return {}; }
+
+// ---- Settings objects
+
+void *TCMServer::getServerSettings() { return CMListItem(*this, FServerSettingsPropertyIndex, -1); }
+
+void TCMServer::setActiveServerSettings(void *value)
+{
+    if (FServerSettingsPropertyIndex >= 0)
+        writeObject(FServerSettingsPropertyIndex, value, -1);
+}
+
+void *TCMServer::getDefaultServerSettings() { return CMListItem(*this, FDefaultServerSettingsPropertyIndex, -1); }
+quint32 TCMServer::getServerSettingProfileCount() { return CMListCount(*this, FServerSettingProfilePropertyIndex); }
+
+void *TCMServer::getServerSettingProfileAtIndex(qint32 index)
+{
+    return CMListItem(*this, FServerSettingProfilePropertyIndex, index);
+}
+
+void *TCMServer::addServerSettingProfile()
+{
+    if (FServerSettingProfilePropertyIndex < 0)
+        return nullptr;
+    return insertNewObject(FServerSettingProfilePropertyIndex, FServerSettingIndex, -1);
+}
+
+void TCMServer::removeServerSettingProfile(void *AObject)
+{
+    if (FServerSettingProfilePropertyIndex >= 0)
+        removeObject(FServerSettingProfilePropertyIndex, AObject, true);
+}
+
+// ---- Server-wide lists
+
+#define SERVER_LIST(Name, Binding)                                                                     \
+    quint32 TCMServer::get##Name##Count() { return CMListCount(*this, Binding); }                      \
+    void *TCMServer::get##Name##AtIndex(qint32 index) { return CMListItem(*this, Binding, index); }
+SERVER_LIST(BackupDevice, FBackupDevicePropertyIndex)
+SERVER_LIST(DataPumpExportProfile, FDataPumpExportProfilePropertyIndex)
+SERVER_LIST(Directory, FDirectoryPropertyIndex)
+SERVER_LIST(Document, FDocumentPropertyIndex)
+SERVER_LIST(FirewallRule, FFirewallRulePropertyIndex)
+SERVER_LIST(Group, FGroupPropertyIndex)
+SERVER_LIST(LinkedServer, FLinkedServerPropertyIndex)
+SERVER_LIST(Login, FLoginPropertyIndex)
+SERVER_LIST(PublicDatabaseLink, FPublicDatabaseLinkPropertyIndex)
+SERVER_LIST(PublicSynonym, FPublicSynonymPropertyIndex)
+SERVER_LIST(Tablespace, FTablespacePropertyIndex)
+SERVER_LIST(RedisPubSubProfile, FRedisPubSubProfilePropertyIndex)
+SERVER_LIST(RedisPubSubArchive, FRedisPubSubArchivePropertyIndex)
+SERVER_LIST(RedisPubSubVGroup, FRedisPubSubVGroupPropertyIndex)
+SERVER_LIST(Role, FRolePropertyIndex)
+SERVER_LIST(ServerTrigger, FServerTriggerPropertyIndex)
+SERVER_LIST(User, FUserPropertyIndex)
+#undef SERVER_LIST
+
+void *TCMServer::getPrivilegeCollection() { return CMListItem(*this, FPrivilegeCollectionPropertyIndex, -1); }
+void *TCMServer::getDefaultCatalog() { return CMListItem(*this, FDefaultCatalogPropertyIndex, -1); }
+
+// ---- Information pane
+
+bool TCMServer::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
+{
+    if (objectEnum != ikSessionsCount || !objectPointer)
+        return false;
+    HandledString = QString::number(*static_cast<quint32 *>(objectPointer));
+    return true;
+}
+
+bool TCMServer::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
+{
+    TCMHolder::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
+    if (objectEnum == 0) {
+        const QHash<qint32, void *> *tunnel = nullptr;
+        if (SubObjectIdentifer == qint32(libkorInterface::SSHTunnel))
+            tunnel = &FConnSSHTunnelDict;
+        else if (SubObjectIdentifer == qint32(libkorInterface::HTTPTunnel))
+            tunnel = &FHTTPTunnelDict;
+        if (tunnel && tunnel->contains(0))
+            HandledString = *static_cast<const QString *>(tunnel->value(0));
+    }
+    return true;
+}
+
+// ---- Order
+
+qint32 TCMServer::ConnectionSortRank(TCCConnType connType, qint32 serviceProvider)
+{
+    qint32 rank = 0;
+    switch (connType) {
+    case ccUnknown: rank = 0; break;
+    case ccMYSQL: rank = 1; break;
+    case ccPGSQL: rank = 2; break;
+    case ccMSSQL: rank = 3; break;
+    case ccORA: rank = 4; break;
+    case ccSQLITE: rank = 5; break;
+    case ccMARIADB: rank = 6; break;
+    case ccODBC: rank = 7; break;
+    case ccMONGODB: rank = 8; break;
+    case ccConceptual: rank = 9; break;
+    case ccLogical: rank = 10; break;
+    case ccREDIS: rank = 11; break;
+    case ccSNOWFLAKE: rank = 12; break;
+    default: rank = qint32(connType); break;
+    }
+    // The compatible products follow the plain systems; the last test that
+    // holds decides.
+    if (IsRedshift(connType, serviceProvider))
+        rank = 14;
+    if (IsGarnet(connType, serviceProvider))
+        rank = 15;
+    if (IsGaussDB(connType, serviceProvider))
+        rank = connType == ccPGSQL && serviceProvider == 13 ? 17 : 16;
+    if (IsOceanBase(connType, serviceProvider))
+        rank = 18;
+    if (connType == ccDAMENG)
+        rank = 19;
+    if (IsTiDB(connType, serviceProvider))
+        rank = 20;
+    if (IsKingbaseES(connType, serviceProvider))
+        rank = 21;
+    if (IsFujitsuEnterprisePostgres(connType, serviceProvider))
+        rank = 22;
+    if (IsIvorySQL(connType, serviceProvider))
+        rank = 23;
+    if (IsHighGoDatabase(connType, serviceProvider))
+        rank = 24;
+    return rank;
+}
+
+qint32 TCMServer::compareWith(TCMBase *AObject, TLvMainColumn)
+{
+    auto *other = dynamic_cast<TCMServer *>(AObject);
+    if (!other)
+        return 0;
+    const qint32 difference = ConnectionSortRank(ConnType(), FServiceProvider_Cache) -
+                              ConnectionSortRank(other->ConnType(), other->FServiceProvider_Cache);
+    if (difference != 0)
+        return difference;
+    return NaturalCompareStr(FDisplayName_Cache, other->FDisplayName_Cache);
+}
+
+// ---- Refresh routines
+
+void TCMServer::FetchLabelColor()
+{
+    FLabelColor_Cache = clNone;
+    const QString keyPath = ConnectionRegistryKeyPath(FCCHandle);
+    if (keyPath.isEmpty())
+        return;
+    zplatform::SettingsKey key;
+    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser, keyPath))
+        return;
+    const QString valueName = QStringLiteral("LabelColor");
+    if (!key.valueExists(valueName))
+        return;
+    TColor color = clNone;
+    if (const quint32 packed = readUInt(LabelColorProperty, -1))
+        color = RGBAToColor(packed);
+    if (color == clNone) {
+        const std::optional<QString> named = key.readString(valueName);
+        const std::optional<TColor> parsed = named ? StringToColor(*named) : std::nullopt;
+        if (!parsed)
+            return;
+        color = *parsed;
+    }
+    FLabelColor_Cache = ThemedLabelColor(color);
+}
+
+void TCMServer::FetchServiceProvider()
+{
+    FServiceProvider_Cache = 0;
+    void *handle = getServerSettings();
+    auto *settings = dynamic_cast<TCMServerSettings *>(handle ? ObtainCMBaseByHandle(handle, true) : nullptr);
+    if (!settings)
+        return;
+    TCMAccessBracket bracket(*settings, TCMAccessBracket::Read);
+    FServiceProvider_Cache = settings->ServiceProvider();
+}
+
+void TCMServer::ResetServerSettingsCache()
+{
+    FProfileName_Cache.clear();
+    FDefaultProfileActive_Cache = true;
+    FHostname_Cache.clear();
+    FPort_Cache = 0;
+    FPortSpecified_Cache = false;
+    FInitialDatabase_Cache.clear();
+    FUsername_Cache.clear();
+    FClientCharacterSet_Cache.clear();
+    FEncoding_Cache = 0;
+    FUseSSH_Cache = false;
+    FSSHHost_Cache.clear();
+    FUseHTTP_Cache = false;
+    FHTTPURL_Cache.clear();
+    FConnectionRole_Cache = ConnRoleDefault_ORA;
+    FConnectionMode_Cache = ConnModeBasic_ORA;
+    FServiceName_Cache.clear();
+    FUseOSAuthentication_Cache = false;
+    FAuthenticationType_Cache = AuthTypeDefault_MSSQL;
+    FDatabaseFile_Cache.clear();
+    FMongoConnMethod_Cache = ConnMethodStandalone_MONGODB;
+    FMongoAuthMechanism_Cache = AuthMechanismNone_MONGODB;
+    FKerberosServiceName_Cache.clear();
+    FMemberList_Cache.clear();
+    FConnectionString_Cache.clear();
+    FDataSourceName_Cache.clear();
+    FUseSRVRecord_Cache = false;
+    FRedisAuthenticationMode_Cache = ServerAuthenticationModeNone_REDIS;
+    FRedisConnectionType_Cache = ConnectionTypeStandalone_REDIS;
+    FRedisConnectionRole_Cache = ConnectionRoleMaster_REDIS;
+    FRedisSentinelHostnameMain_Cache.clear();
+    FRedisSentinelPortMain_Cache = 0;
+    FRedisSentinelAuthenticationMode_Cache = ServerAuthenticationModeNone_REDIS;
+    FRedisSentinelUsername_Cache.clear();
+    FRedisSentinelMasterName_Cache.clear();
+    FRedisSentinelAddressCount_Cache = 0;
+    FRedisSentinelAddressList_Cache.clear();
+    FWarehouseName_Cache.clear();
+    FSnowflakeConnectionRole_Cache.clear();
+}
+
+void TCMServer::FetchServerSettingsCache()
+{
+    // Whatever the previous settings left would otherwise be shown for the
+    // settings read now, or for none.
+    ResetServerSettingsCache();
+    void *sshTunnel = nullptr;
+    void *httpTunnel = nullptr;
+    void *handle = getServerSettings();
+    auto *settings = dynamic_cast<TCMServerSettings *>(handle ? ObtainCMBaseByHandle(handle, true) : nullptr);
+    if (settings) {
+        TCMAccessBracket bracket(*settings, TCMAccessBracket::Read);
+        if (getDefaultServerSettings() == handle) {
+            FProfileName_Cache = Localization::rsMainProfile;
+            FDefaultProfileActive_Cache = true;
+        } else {
+            FProfileName_Cache = settings->Name();
+            FDefaultProfileActive_Cache = false;
+        }
+        FHostname_Cache = settings->Hostname();
+        FPort_Cache = settings->Port();
+        FPortSpecified_Cache = settings->PortSpecified();
+        FInitialDatabase_Cache = settings->InitialDatabase();
+        FUsername_Cache = settings->Username();
+        FClientCharacterSet_Cache = settings->ClientCharacterSet();
+        FEncoding_Cache = settings->Encoding();
+        FUseSSH_Cache = settings->UseSSH();
+        FUseHTTP_Cache = settings->UseHTTP();
+        sshTunnel = settings->GetSSHTunnel();
+        httpTunnel = settings->GetHTTPTunnel();
+        FConnectionRole_Cache = settings->ConnectionRole();
+        FConnectionMode_Cache = settings->ConnectionMode();
+        FServiceName_Cache = settings->ServiceName();
+        FUseOSAuthentication_Cache = settings->UseOSAuthentication();
+        FAuthenticationType_Cache = settings->AuthenticationType();
+        FDatabaseFile_Cache = settings->DatabaseFile();
+        FMongoConnMethod_Cache = settings->ConnMethod();
+        FMongoAuthMechanism_Cache = settings->AuthMechanism();
+        FKerberosServiceName_Cache = settings->KerberosServiceName();
+        FUseSRVRecord_Cache = settings->UseSRVRecord();
+        FRedisAuthenticationMode_Cache = settings->AuthenticationMode();
+        FRedisConnectionType_Cache = settings->RedisConnectionType();
+        FRedisConnectionRole_Cache = settings->RedisConnectionRole();
+        FRedisSentinelHostnameMain_Cache = settings->SentinelHostnameMain();
+        FRedisSentinelPortMain_Cache = settings->SentinelPortMain();
+        FRedisSentinelAuthenticationMode_Cache = settings->SentinelAuthenticationMode();
+        FRedisSentinelUsername_Cache = settings->SentinelUsername();
+        FRedisSentinelMasterName_Cache = settings->SentinelMasterName();
+        FRedisSentinelAddressCount_Cache = settings->SentinelAddressCount();
+
+        for (quint32 i = 0; i < FRedisSentinelAddressCount_Cache; ++i) {
+            const QPair<QString, quint32> address = settings->GetSentinelAddressAtIndex(qint32(i));
+            AppendAddressLine(FRedisSentinelAddressList_Cache, address.first, address.second);
+        }
+        CutFinalLineBreak(FRedisSentinelAddressList_Cache);
+
+        FWarehouseName_Cache = settings->WarehouseName();
+        FSnowflakeConnectionRole_Cache = settings->ConnectionRole_SNOWFLAKE();
+
+        const TCCConnType connType = ConnType();
+        const bool mongoMembers = connType == ccMONGODB && (FMongoConnMethod_Cache == ConnMethodShardCluster_MONGODB ||
+                                                            FMongoConnMethod_Cache == ConnMethodReplicaSet_MONGODB);
+        if (mongoMembers || IsGaussDB(connType, FServiceProvider_Cache)) {
+            const quint32 count = settings->MemberListCount();
+            for (quint32 i = 0; i < count; ++i) {
+                TCMServerSettingsMemberEntry member;
+                member.FCCHandle = settings->GetMemberEntry(qint32(i));
+                TCMAccessBracket memberBracket(member, TCMAccessBracket::Unsafe);
+                AppendAddressLine(FMemberList_Cache, member.Hostname(), member.Port());
+            }
+            CutFinalLineBreak(FMemberList_Cache);
+        }
+
+        FConnectionString_Cache = settings->ConnectionString();
+        FDataSourceName_Cache = settings->DataSourceName();
+    }
+
+    if (auto *ssh = dynamic_cast<TCMSSHTunnel *>(sshTunnel ? ObtainCMBaseByHandle(sshTunnel, true) : nullptr)) {
+        TCMAccessBracket bracket(*ssh, TCMAccessBracket::Read);
+        FSSHHost_Cache = ssh->Host();
+    }
+    if (auto *http = dynamic_cast<TCMHTTPTunnel *>(httpTunnel ? ObtainCMBaseByHandle(httpTunnel, true) : nullptr)) {
+        TCMAccessBracket bracket(*http, TCMAccessBracket::Read);
+        FHTTPURL_Cache = http->URL();
+    }
+
+    FCloudProfileSyncStatus_Cache = CloudSyncStatusReady;
+    if (IsCloudObject()) {
+        const quint32 count = getServerSettingProfileCount();
+        for (quint32 i = 0; i < count; ++i) {
+            void *profileHandle = getServerSettingProfileAtIndex(qint32(i));
+            auto *profile =
+                dynamic_cast<TCMServerSettings *>(profileHandle ? ObtainCMBaseByHandle(profileHandle, true) : nullptr);
+            if (!profile)
+                continue;
+            TCMCloudSyncStatus status;
+            {
+                TCMAccessBracket bracket(*profile, TCMAccessBracket::Read);
+                status = profile->CloudSyncStatus();
+            }
+            if (status == CloudSyncStatusConflict) {
+                FCloudProfileSyncStatus_Cache = CloudSyncStatusConflict;
+                break;
+            }
+            if (status == CloudSyncStatusPending)
+                FCloudProfileSyncStatus_Cache = CloudSyncStatusPending;
+        }
+    }
+
+    addObjectInfoDict(ikServerVersionStr, &FServerVersionStr_Cache);
+    addObjectInfoDict(ikSessionsCount, &FSessionsCount_Cache);
+    addObjectInfoDict(ikHTTPTunnelVersionStr, &FHTTPTunnelVersionStr_Cache);
+    addObjectInfoDict(ikCloudObjectUUID, &FCloudObjectUUID_Cache);
+    addObjectInfoDict(ikRemarks, &FRemarks_Cache);
+    addObjectInfoDict(ikSettingsLocation, &FSettingsLocation_Cache);
+
+    addObjectCustomInfoDict(0, &FSSHHost_Cache, FConnSSHTunnelDict);
+    addObjectCustomInfoDict(0, &FHTTPURL_Cache, FHTTPTunnelDict);
+}
+
+void TCMServer::FetchModel() { FModel_Cache = GetObjectProp(ModelProperty); }
+
+void TCMServer::FetchServerProperties(bool withModel)
+{
+    TCMHolder::fetchProperties();
+    FetchLabelColor();
+    FVirtualGroupHandle_Cache = readObject(VirtualGroupProperty, -1);
+    FetchServiceProvider();
+    FetchServerSettingsCache();
+    if (withModel)
+        FetchModel();
+    FEdition_Cache = Edition();
+    if (FDatabaseModePropertyIndex >= 0)
+        FDatabaseMode_Cache = DatabaseMode();
+    if (FEngineEditionPropertyIndex >= 0)
+        FEngineEdition_Cache = EngineEdition();
+    FServerVersionStr_Cache = ServerVersionStr();
+    if (FHTTPTunnelVersionStrPropertyIndex >= 0)
+        FHTTPTunnelVersionStr_Cache = HTTPTunnelVersionStr();
+    FLowerCaseTableNames_Cache = LowerCaseTableNames();
+    FCreateTime_Cache = StringToDateTime(readString(CreateTimeProperty, -1));
+    FModifyTime_Cache = StringToDateTime(readString(ModifyTimeProperty, -1));
+    FAccessTime_Cache = StringToDateTime(readString(AccessTimeProperty, -1));
+    FSettingsLocation_Cache = SettingsSavePath();
+    FIsCloudObject_Cache = IsCloudObject();
+    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);
+    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);
+    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);
+    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);
+    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);
+    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);
+    if (FDefaultDirectoryPropertyIndex >= 0)
+        FDefaultDirectory_Cache = DefaultDirectory();
+    FCloudExistInServer_Cache = CloudExistInServer();
+    FCloudObjectUUID_Cache = CloudObjectUUID();
+    FCloudSyncStatus_Cache = CloudSyncStatus();
+    FIsStarred_Cache = IsStarred();
+    FIsHidden_Cache = IsHidden();
+    FRemarks_Cache = Remarks();
+}
+
+// ---- Code pages
+
+QString GetCodePageDisplayName(qint32 codePage)
+{
+    if (codePage == 0)
+        return Localization::rsAuto;
+    for (const TCodePageRow &row : CodePageRows) {
+        if (row.codePage == codePage)
+            return QStringLiteral("%1 (%2)").arg(codePage).arg(QString::fromUtf8(row.description));
+    }
+    return QString::number(codePage);
 }

@@ -1,37 +1,197 @@
 #include "CMTable.h"
 
 #include "CMListAccess.h"
+#include "Localization.h"
 
-TCMTable::TCMTable() = default;
-TCMTable::~TCMTable() = default;
+using namespace libkorInterface;
 
-quint32 TCMTable::getFieldsCount() { return CMListCount(*this, FFieldsPropertyIndex); }
-void *TCMTable::getFieldAtIndex(qint32 index) { return CMListItem(*this, FFieldsPropertyIndex, index); }
-quint32 TCMTable::getIndexesCount() { return CMListCount(*this, FIndexesPropertyIndex); }
-void *TCMTable::getIndexAtIndex(qint32 index) { return CMListItem(*this, FIndexesPropertyIndex, index); }
-quint32 TCMTable::getForeignKeysCount() { return CMListCount(*this, FForeignKeysPropertyIndex); }
-void *TCMTable::getForeignKeyAtIndex(qint32 index) { return CMListItem(*this, FForeignKeysPropertyIndex, index); }
-quint32 TCMTable::getUniquesCount() { return CMListCount(*this, FUniquesPropertyIndex); }
-void *TCMTable::getUniqueAtIndex(qint32 index) { return CMListItem(*this, FUniquesPropertyIndex, index); }
-quint32 TCMTable::getChecksCount() { return CMListCount(*this, FChecksPropertyIndex); }
-void *TCMTable::getCheckAtIndex(qint32 index) { return CMListItem(*this, FChecksPropertyIndex, index); }
-quint32 TCMTable::getExcludesCount() { return CMListCount(*this, FExcludesPropertyIndex); }
-void *TCMTable::getExcludeAtIndex(qint32 index) { return CMListItem(*this, FExcludesPropertyIndex, index); }
-quint32 TCMTable::getRulesCount() { return CMListCount(*this, FRulesPropertyIndex); }
-void *TCMTable::getRuleAtIndex(qint32 index) { return CMListItem(*this, FRulesPropertyIndex, index); }
-quint32 TCMTable::getTriggersCount() { return CMListCount(*this, FTriggersPropertyIndex); }
-void *TCMTable::getTriggerAtIndex(qint32 index) { return CMListItem(*this, FTriggersPropertyIndex, index); }
+namespace {
 
-TCMTable_SQLITE::TCMTable_SQLITE()
+// name, old name, display name, group; comment, fields, primary key,
+// indexes, triggers, foreign keys, rules, uniques, checks, excludes;
+// dimensional role, data-vault component.
+constexpr TCMTableBindings MySQLBindings{0, 1, 2, 3, 17, 4, 10, 5, 8, 6, -1, -1, 7, -1, 57, 58};
+constexpr TCMTableBindings MariaDBBindings{0, 1, 2, 3, 17, 4, 10, 5, 8, 6, -1, -1, 7, -1, 58, 59};
+constexpr TCMTableBindings PostgreSQLBindings{0, 1, 3, 4, 9, 16, 17, 22, 23, 18, 24, 19, 20, 21, 52, 53};
+constexpr TCMTableBindings OracleBindings{0, 1, 2, 3, 14, 4, 5, 6, 10, 7, -1, 8, 9, -1, 73, 74};
+constexpr TCMTableBindings SQLServerBindings{0, 1, 2, 3, 12, 4, 5, 6, 10, 7, -1, 8, 9, -1, 25, 26};
+constexpr TCMTableBindings SQLiteBindings{0, 1, 2, 3, -1, 5, 6, 7, 11, 8, -1, 9, 10, -1, 19, 20};
+constexpr TCMTableBindings DamengBindings{0, 1, 2, 3, 15, 4, 6, 5, 10, 7, -1, 8, 9, -1, -1, -1};
+constexpr TCMTableBindings ODBCBindings{0, 1, 2, -1, 6, 3, 4, -1, -1, 5, -1, -1, -1, -1, -1, -1};
+constexpr TCMTableBindings SnowflakeBindings{0, 1, 2, 3, 9, 4, 5, 8, -1, 6, -1, 7, -1, -1, 37, 38};
+constexpr TCMTableBindings MongoDBBindings{0, 1, 2, 3, -1, 5, 7, 8, -1, 9, -1, -1, -1, -1, 52, 53};
+
+} // namespace
+
+TCMTable::TCMTable() : FObjectTypeString(Localization::rsTable) {}
+
+TCMTable::~TCMTable()
 {
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FVirtualGroupPropertyIndex = 3;
-    FFieldsPropertyIndex = 5;
-    FIndexesPropertyIndex = 7;
-    FForeignKeysPropertyIndex = 8;
-    FUniquesPropertyIndex = 9;
-    FChecksPropertyIndex = 10;
-    FTriggersPropertyIndex = 11;
+    for (auto *list : {&FFieldList, &FIndexList, &FForeignKeyList, &FUniqueList, &FCheckList, &FExcludeList,
+                       &FRuleList, &FTriggerList, &FProfileList})
+        delete list->load();
+    delete FModelMethodInfoDict.load();
 }
+
+TThreadList<void *> *TCMTable::listOf(std::atomic<TThreadList<void *> *> &list)
+{
+    if (TThreadList<void *> *made = list.load(std::memory_order_acquire))
+        return made;
+    QMutexLocker locker(&FMakeLock);
+    TThreadList<void *> *made = list.load(std::memory_order_relaxed);
+    if (!made) {
+        made = new TThreadList<void *>();
+        list.store(made, std::memory_order_release);
+    }
+    return made;
+}
+
+QHash<qint32, void *> *TCMTable::ModelMethodInfoDict()
+{
+    if (QHash<qint32, void *> *made = FModelMethodInfoDict.load(std::memory_order_acquire))
+        return made;
+    QMutexLocker locker(&FMakeLock);
+    QHash<qint32, void *> *made = FModelMethodInfoDict.load(std::memory_order_relaxed);
+    if (!made) {
+        made = new QHash<qint32, void *>();
+        FModelMethodInfoDict.store(made, std::memory_order_release);
+    }
+    return made;
+}
+
+void TCMTable::bind(const TCMTableBindings &row)
+{
+    FBindings = &row;
+    FNamePropertyIndex = row.Name;
+    FOldNamePropertyIndex = row.OldName;
+    FDisplayNamePropertyIndex = row.DisplayName;
+    FVirtualGroupPropertyIndex = row.VirtualGroup;
+}
+
+TCMModelWorkspaceModelTableDimensionalRoleType TCMTable::DimensionalRoleType()
+{
+    const qint32 property = GetDimensionalRoleTypePropertyIndex();
+    return property < 0 ? ModelWorkspaceModelTableDimensionalRoleTypeUnknown
+                        : static_cast<TCMModelWorkspaceModelTableDimensionalRoleType>(readInt(property, -1));
+}
+
+void TCMTable::setDimensionalRoleType(TCMModelWorkspaceModelTableDimensionalRoleType value)
+{
+    writeInt(GetDimensionalRoleTypePropertyIndex(), qint32(value), -1);
+}
+
+TCMModelWorkspaceModelTableDataVaultComponentType TCMTable::DataVaultComponentType()
+{
+    const qint32 property = GetDataVaultComponentTypePropertyIndex();
+    return property < 0 ? ModelWorkspaceModelTableDataVaultComponentTypeUnknown
+                        : static_cast<TCMModelWorkspaceModelTableDataVaultComponentType>(readInt(property, -1));
+}
+
+void TCMTable::setDataVaultComponentType(TCMModelWorkspaceModelTableDataVaultComponentType value)
+{
+    writeInt(GetDataVaultComponentTypePropertyIndex(), qint32(value), -1);
+}
+
+qint32 TCMTable::GetPropertyIndex(qint32 index) const
+{
+    return index == 0 ? GetCommentPropertyIndex() : TCMBase::GetPropertyIndex(index);
+}
+
+qint32 TCMTable::GetCommentPropertyIndex() const { return FBindings ? FBindings->Comment : -1; }
+qint32 TCMTable::GetFieldsPropertyIndex() const { return FBindings ? FBindings->Fields : -1; }
+qint32 TCMTable::GetPrimaryKeyPropertyIndex() const { return FBindings ? FBindings->PrimaryKey : -1; }
+qint32 TCMTable::GetIndexesPropertyIndex() const { return FBindings ? FBindings->Indexes : -1; }
+qint32 TCMTable::GetTriggersPropertyIndex() const { return FBindings ? FBindings->Triggers : -1; }
+qint32 TCMTable::GetForeignKeysPropertyIndex() const { return FBindings ? FBindings->ForeignKeys : -1; }
+qint32 TCMTable::GetRulesPropertyIndex() const { return FBindings ? FBindings->Rules : -1; }
+qint32 TCMTable::GetUniquesPropertyIndex() const { return FBindings ? FBindings->Uniques : -1; }
+qint32 TCMTable::GetChecksPropertyIndex() const { return FBindings ? FBindings->Checks : -1; }
+qint32 TCMTable::GetExcludesPropertyIndex() const { return FBindings ? FBindings->Excludes : -1; }
+qint32 TCMTable::GetDimensionalRoleTypePropertyIndex() const
+{
+    return FBindings ? FBindings->DimensionalRoleType : -1;
+}
+qint32 TCMTable::GetDataVaultComponentTypePropertyIndex() const
+{
+    return FBindings ? FBindings->DataVaultComponentType : -1;
+}
+qint32 TCMTable::GetDefaultImageIndex() { return 455; }
+
+quint32 TCMTable::getFieldsCount() { return CMListCount(*this, GetFieldsPropertyIndex()); }
+void *TCMTable::getFieldAtIndex(qint32 index) { return CMListItem(*this, GetFieldsPropertyIndex(), index); }
+void *TCMTable::getPrimaryKey() { return CMListItem(*this, GetPrimaryKeyPropertyIndex(), -1); }
+quint32 TCMTable::getIndexesCount() { return CMListCount(*this, GetIndexesPropertyIndex()); }
+void *TCMTable::getIndexAtIndex(qint32 index) { return CMListItem(*this, GetIndexesPropertyIndex(), index); }
+quint32 TCMTable::getTriggersCount() { return CMListCount(*this, GetTriggersPropertyIndex()); }
+void *TCMTable::getTriggerAtIndex(qint32 index) { return CMListItem(*this, GetTriggersPropertyIndex(), index); }
+quint32 TCMTable::getForeignKeysCount() { return CMListCount(*this, GetForeignKeysPropertyIndex()); }
+void *TCMTable::getForeignKeyAtIndex(qint32 index) { return CMListItem(*this, GetForeignKeysPropertyIndex(), index); }
+quint32 TCMTable::getRulesCount() { return CMListCount(*this, GetRulesPropertyIndex()); }
+void *TCMTable::getRuleAtIndex(qint32 index) { return CMListItem(*this, GetRulesPropertyIndex(), index); }
+quint32 TCMTable::getUniquesCount() { return CMListCount(*this, GetUniquesPropertyIndex()); }
+void *TCMTable::getUniqueAtIndex(qint32 index) { return CMListItem(*this, GetUniquesPropertyIndex(), index); }
+quint32 TCMTable::getChecksCount() { return CMListCount(*this, GetChecksPropertyIndex()); }
+void *TCMTable::getCheckAtIndex(qint32 index) { return CMListItem(*this, GetChecksPropertyIndex(), index); }
+quint32 TCMTable::getExcludesCount() { return CMListCount(*this, GetExcludesPropertyIndex()); }
+void *TCMTable::getExcludeAtIndex(qint32 index) { return CMListItem(*this, GetExcludesPropertyIndex(), index); }
+
+QString TCMTable::enumToString(qint32 objectEnum, qint32 convertEnum)
+{
+    if (objectEnum == 1) {
+        switch (convertEnum) {
+        case 1: return Localization::rsDimension;
+        case 2: return Localization::rsFact;
+        case 3: return Localization::rsOutrigger;
+        default: return {};
+        }
+    }
+    if (objectEnum == 2) {
+        switch (convertEnum) {
+        case 1: return Localization::rsHub;
+        case 2: return Localization::rsLink;
+        case 3: return Localization::rsSatellite;
+        case 4: return Localization::rsBridge;
+        case 5: return Localization::rsPointInTime;
+        case 6: return Localization::rsReference;
+        default: return {};
+        }
+    }
+    return {};
+}
+
+bool TCMTable::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
+{
+    TCMBase::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
+    return true;
+}
+
+qint32 TCMTable::GetImageIndex()
+{
+    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? 496 : GetDefaultImageIndex();
+}
+
+QString TCMTable::GetImage64Str()
+{
+    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? QStringLiteral("UNKNOWN_64")
+                                                                       : QStringLiteral("TABLE_64");
+}
+
+QString TCMTable::GetImagePaneStr() { return QStringLiteral("INFO_PANE_TABLE"); }
+
+QString TCMTable::GetObjectTypeString()
+{
+    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? Localization::rsUnknown : FObjectTypeString;
+}
+
+// The MySQL class answers its name bindings through its own overrides; its
+// binding fields stay unbound.
+TCMTable_MYSQL::TCMTable_MYSQL() { FBindings = &MySQLBindings; }
+TCMTable_MARIADB::TCMTable_MARIADB() { bind(MariaDBBindings); }
+TCMTable_PGSQL::TCMTable_PGSQL() { bind(PostgreSQLBindings); }
+TCMTable_ORA::TCMTable_ORA() { bind(OracleBindings); }
+TCMTable_MSSQL::TCMTable_MSSQL() { bind(SQLServerBindings); }
+TCMTable_SQLITE::TCMTable_SQLITE() { bind(SQLiteBindings); }
+TCMTable_DAMENG::TCMTable_DAMENG() { bind(DamengBindings); }
+TCMTable_ODBC::TCMTable_ODBC() { bind(ODBCBindings); }
+TCMTable_SNOWFLAKE::TCMTable_SNOWFLAKE() { bind(SnowflakeBindings); }
+TCMTable_MONGODB::TCMTable_MONGODB() { bind(MongoDBBindings); }

@@ -1,22 +1,64 @@
-// TCMTable: the common base of the model objects of database tables, with
-// the table's child lists (fields, indexes, foreign keys, unique keys,
-// checks, exclusion constraints, rules, triggers) read through per-system
-// bindings, and the locked lists of their core handles that the child-list
-// synchronisation fills.
+// TCMTable: the common base of the model objects of database tables (and
+// MongoDB collections) of every system but Redis. It adds per-system
+// bindings of the table's child lists (fields, primary key, indexes,
+// triggers, foreign keys, rules, unique keys, checks, exclusion
+// constraints) with counting and element access, the comment, the locked
+// lists of child handles that the child-list synchronisation fills, the
+// forward-compatibility state, the icons and type text of a table and the
+// table-modelling fields.
+//
+// The per-system classes below only bind their systems' property numbers;
+// what each system adds besides lives with that system's table class.
 #pragma once
 
 #include "CMBase.h"
+#include "KorInterface.h"
 #include "ThreadList.h"
 
-#include <memory>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+
+// The core property numbers of one system's tables; -1 where the system has
+// no such property.
+struct TCMTableBindings {
+    qint32 Name, OldName, DisplayName, VirtualGroup;
+    qint32 Comment, Fields, PrimaryKey, Indexes, Triggers, ForeignKeys, Rules, Uniques, Checks, Excludes;
+    qint32 DimensionalRoleType, DataVaultComponentType;
+};
 
 class TCMTable : public TCMBase {
 public:
+    // Compatible, relational, both modelling roles unknown, the UI text
+    // "Table" as type text; no list made yet.
     TCMTable();
+    // Frees the lists and the dictionary; the listed core objects and their
+    // wrappers stay as they are.
     ~TCMTable() override;
 
-    // The table's lists of handles, made empty on the first ask and owned by
-    // the table.
+    // Plain fields, written only by code outside the table.
+    libkorInterface::TCMJsonForwardCompatibleState ForwardCompatibleState =
+        libkorInterface::JsonForwardCompatibleStateCompatible;
+    bool TableHadFetchInDetailForER = false;
+
+    // The table comment, filled by the systems' fetches.
+    QString FComment_Cache;
+    const QString &Comment_Cache() const { return FComment_Cache; }
+
+    // Modelling caches; nothing in this program changes them.
+    libkorInterface::TCMModelWorkspaceModelModelingMethodType FModelingMethodType_Cache =
+        libkorInterface::ModelWorkspaceModelModelingMethodTypeRelational;
+    libkorInterface::TCMModelWorkspaceModelTableDimensionalRoleType FDimensionalRoleType_Cache =
+        libkorInterface::ModelWorkspaceModelTableDimensionalRoleTypeUnknown;
+    libkorInterface::TCMModelWorkspaceModelTableDataVaultComponentType FDataVaultComponentType_Cache =
+        libkorInterface::ModelWorkspaceModelTableDataVaultComponentTypeUnknown;
+    QString FDimensionalRoleTypeString_Cache;
+    QString FDataVaultComponentTypeString_Cache;
+
+    // The table's lists of child handles, each made empty on its first ask
+    // and owned by the table. Two threads asking at once get the same list.
     TThreadList<void *> *GetFieldList() { return listOf(FFieldList); }
     TThreadList<void *> *GetIndexList() { return listOf(FIndexList); }
     TThreadList<void *> *GetForeignKeyList() { return listOf(FForeignKeyList); }
@@ -25,56 +67,155 @@ public:
     TThreadList<void *> *GetExcludeList() { return listOf(FExcludeList); }
     TThreadList<void *> *GetRuleList() { return listOf(FRuleList); }
     TThreadList<void *> *GetTriggerList() { return listOf(FTriggerList); }
+    TThreadList<void *> *GetProfileList() { return listOf(FProfileList); }
+    // Made on its first ask like the lists; nothing here fills it.
+    QHash<qint32, void *> *ModelMethodInfoDict();
 
-    // The caller holds a bracket; an unbound list counts 0 and gives nil.
+    // ---- Properties (the caller holds a bracket)
+    // Class-level index 0, bound to the comment.
+    QString Comment() { return GetMappedStringProp(0); }
+    void setComment(const QString &value) { SetMappedStringProp(0, value); }
+    libkorInterface::TCMModelWorkspaceModelModelingMethodType ModelingMethod() const
+    {
+        return libkorInterface::ModelWorkspaceModelModelingMethodTypeRelational;
+    }
+    libkorInterface::TCMModelWorkspaceModelTableDimensionalRoleType DimensionalRoleType();
+    void setDimensionalRoleType(libkorInterface::TCMModelWorkspaceModelTableDimensionalRoleType value);
+    libkorInterface::TCMModelWorkspaceModelTableDataVaultComponentType DataVaultComponentType();
+    void setDataVaultComponentType(libkorInterface::TCMModelWorkspaceModelTableDataVaultComponentType value);
+
+    // Index 0 is the comment.
+    qint32 GetPropertyIndex(qint32 index) const override;
+
+    // The bindings of the table's system; -1 here.
+    virtual qint32 GetCommentPropertyIndex() const;
+    virtual qint32 GetFieldsPropertyIndex() const;
+    virtual qint32 GetPrimaryKeyPropertyIndex() const;
+    virtual qint32 GetIndexesPropertyIndex() const;
+    virtual qint32 GetTriggersPropertyIndex() const;
+    virtual qint32 GetForeignKeysPropertyIndex() const;
+    virtual qint32 GetRulesPropertyIndex() const;
+    virtual qint32 GetUniquesPropertyIndex() const;
+    virtual qint32 GetChecksPropertyIndex() const;
+    virtual qint32 GetExcludesPropertyIndex() const;
+    virtual qint32 GetDimensionalRoleTypePropertyIndex() const;
+    virtual qint32 GetDataVaultComponentTypePropertyIndex() const;
+    // The picture of a plain table: 455.
+    virtual qint32 GetDefaultImageIndex();
+
+    // ---- Children (the caller holds a bracket). An unbound list counts 0
+    // and gives nil, an unbound primary key nil, without a core call.
     virtual quint32 getFieldsCount();
     virtual void *getFieldAtIndex(qint32 index);
+    virtual void *getPrimaryKey();
     virtual quint32 getIndexesCount();
     virtual void *getIndexAtIndex(qint32 index);
+    virtual quint32 getTriggersCount();
+    virtual void *getTriggerAtIndex(qint32 index);
     virtual quint32 getForeignKeysCount();
     virtual void *getForeignKeyAtIndex(qint32 index);
+    virtual quint32 getRulesCount();
+    virtual void *getRuleAtIndex(qint32 index);
     virtual quint32 getUniquesCount();
     virtual void *getUniqueAtIndex(qint32 index);
     virtual quint32 getChecksCount();
     virtual void *getCheckAtIndex(qint32 index);
     virtual quint32 getExcludesCount();
     virtual void *getExcludeAtIndex(qint32 index);
-    virtual quint32 getRulesCount();
-    virtual void *getRuleAtIndex(qint32 index);
-    virtual quint32 getTriggersCount();
-    virtual void *getTriggerAtIndex(qint32 index);
+
+    // The text of a modelling role: objectEnum 1 the dimensional roles 1-3,
+    // objectEnum 2 the data-vault components 1-6; empty otherwise.
+    static QString enumToString(qint32 objectEnum, qint32 convertEnum);
+
+    // Every line of a sub-object is the table's to answer; here without a
+    // text (the line then shows "--").
+    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
+    // 496, "UNKNOWN_64" and the UI text "Unknown" while the state is
+    // Unknown; else GetDefaultImageIndex, "TABLE_64" and the type text.
+    qint32 GetImageIndex() override;
+    QString GetImage64Str() override;
+    QString GetImagePaneStr() override;
+    QString GetObjectTypeString() override;
 
 protected:
-    qint32 FFieldsPropertyIndex = -1;
-    qint32 FIndexesPropertyIndex = -1;
-    qint32 FForeignKeysPropertyIndex = -1;
-    qint32 FUniquesPropertyIndex = -1;
-    qint32 FChecksPropertyIndex = -1;
-    qint32 FExcludesPropertyIndex = -1;
-    qint32 FRulesPropertyIndex = -1;
-    qint32 FTriggersPropertyIndex = -1;
+    QString FObjectTypeString;
+    // The bindings the system's constructor chose; nil for none.
+    const TCMTableBindings *FBindings = nullptr;
+    // Sets the name bindings of TCMBase and FBindings from the row.
+    void bind(const TCMTableBindings &row);
 
 private:
-    // Made without a lock: the first reads happen before the table is shared.
-    static TThreadList<void *> *listOf(std::unique_ptr<TThreadList<void *>> &list)
-    {
-        if (!list)
-            list = std::make_unique<TThreadList<void *>>();
-        return list.get();
-    }
+    TThreadList<void *> *listOf(std::atomic<TThreadList<void *> *> &list);
 
-    std::unique_ptr<TThreadList<void *>> FFieldList;
-    std::unique_ptr<TThreadList<void *>> FIndexList;
-    std::unique_ptr<TThreadList<void *>> FForeignKeyList;
-    std::unique_ptr<TThreadList<void *>> FUniqueList;
-    std::unique_ptr<TThreadList<void *>> FCheckList;
-    std::unique_ptr<TThreadList<void *>> FExcludeList;
-    std::unique_ptr<TThreadList<void *>> FRuleList;
-    std::unique_ptr<TThreadList<void *>> FTriggerList;
+    // Guards the first making of each list and of the dictionary; nothing
+    // else is done under it.
+    QMutex FMakeLock;
+    std::atomic<TThreadList<void *> *> FFieldList{nullptr};
+    std::atomic<TThreadList<void *> *> FIndexList{nullptr};
+    std::atomic<TThreadList<void *> *> FForeignKeyList{nullptr};
+    std::atomic<TThreadList<void *> *> FUniqueList{nullptr};
+    std::atomic<TThreadList<void *> *> FCheckList{nullptr};
+    std::atomic<TThreadList<void *> *> FExcludeList{nullptr};
+    std::atomic<TThreadList<void *> *> FRuleList{nullptr};
+    std::atomic<TThreadList<void *> *> FTriggerList{nullptr};
+    std::atomic<TThreadList<void *> *> FProfileList{nullptr};
+    std::atomic<QHash<qint32, void *> *> FModelMethodInfoDict{nullptr};
 };
 
-// A table of an SQLite database.
+// ---- The systems' table classes: their bindings.
+
+class TCMTable_MYSQL : public TCMTable {
+public:
+    TCMTable_MYSQL();
+    // The name properties are constants of the class.
+    qint32 GetNamePropertyIndex() override { return 0; }
+    qint32 GetOldNamePropertyIndex() override { return 1; }
+    qint32 GetDisplayNamePropertyIndex() override { return 2; }
+    qint32 GetVirtualGroupPropertyIndex() override { return 3; }
+};
+
+class TCMTable_MARIADB : public TCMTable {
+public:
+    TCMTable_MARIADB();
+};
+
+class TCMTable_PGSQL : public TCMTable {
+public:
+    TCMTable_PGSQL();
+};
+
+class TCMTable_ORA : public TCMTable {
+public:
+    TCMTable_ORA();
+};
+
+class TCMTable_MSSQL : public TCMTable {
+public:
+    TCMTable_MSSQL();
+};
+
 class TCMTable_SQLITE : public TCMTable {
 public:
     TCMTable_SQLITE();
+};
+
+class TCMTable_DAMENG : public TCMTable {
+public:
+    TCMTable_DAMENG();
+};
+
+class TCMTable_ODBC : public TCMTable {
+public:
+    TCMTable_ODBC();
+};
+
+// Every binding its ODBC parent sets is its own.
+class TCMTable_SNOWFLAKE : public TCMTable_ODBC {
+public:
+    TCMTable_SNOWFLAKE();
+};
+
+class TCMTable_MONGODB : public TCMTable {
+public:
+    TCMTable_MONGODB();
 };

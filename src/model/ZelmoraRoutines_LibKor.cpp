@@ -1,9 +1,15 @@
 #include "ZelmoraRoutines_LibKor.h"
 
+#include "CMCatalog.h"
 #include "CMContext.h"
+#include "CMPrimaryKey.h"
 #include "CMSchema.h"
 #include "CMServer.h"
+#include "CMServerSettingsSystems.h"
+#include "CMServerSystems.h"
+#include "CMSnippet.h"
 #include "CMTable.h"
+#include "CMTableField.h"
 #include "KorAbi.h"
 #include "ZelmoraOptions.h"
 #include "libkor.h"
@@ -36,9 +42,80 @@ QHash<quint32, TCMBaseClass> ModelRows()
     const std::initializer_list<TCMClassRow> rows = {
         {Context, CMClassOf<TCMContext>()},
         {Project, CMClassOf<TCMProject>()},
+        {Server_MARIADB, CMClassOf<TCMServer_MARIADB>()},
+        {Server_MONGODB, CMClassOf<TCMServer_MONGODB>()},
+        {Server_MYSQL, CMClassOf<TCMServer_MYSQL>()},
+        {Server_ODBC, CMClassOf<TCMServer_ODBC>()},
+        {Server_ORA, CMClassOf<TCMServer_ORA>()},
+        {Server_PGSQL, CMClassOf<TCMServer_PGSQL>()},
+        {Server_REDIS, CMClassOf<TCMServer_REDIS>()},
+        {Server_SNOWFLAKE, CMClassOf<TCMServer_SNOWFLAKE>()},
+        {Server_DAMENG, CMClassOf<TCMServer_DAMENG>()},
         {Server_SQLITE, CMClassOf<TCMServer_SQLITE>()},
+        {Server_MSSQL, CMClassOf<TCMServer_MSSQL>()},
+        {ServerSettings_MARIADB, CMClassOf<TCMServerSettings_MARIADB>()},
+        {ServerSettings_MONGODB, CMClassOf<TCMServerSettings_MONGODB>()},
+        {ServerSettings_MYSQL, CMClassOf<TCMServerSettings_MYSQL>()},
+        {ServerSettings_ODBC, CMClassOf<TCMServerSettings_ODBC>()},
+        {ServerSettings_ORA, CMClassOf<TCMServerSettings_ORA>()},
+        {ServerSettings_PGSQL, CMClassOf<TCMServerSettings_PGSQL>()},
+        {ServerSettings_REDIS, CMClassOf<TCMServerSettings_REDIS>()},
+        {ServerSettings_SNOWFLAKE, CMClassOf<TCMServerSettings_ODBC_SNOWFLAKE>()},
+        {ServerSettings_DAMENG, CMClassOf<TCMServerSettings_ODBC_DAMENG>()},
+        {ServerSettings_SQLITE, CMClassOf<TCMServerSettings_SQLITE>()},
+        {ServerSettings_MSSQL, CMClassOf<TCMServerSettings_MSSQL>()},
+        {SSHTunnel, CMClassOf<TCMSSHTunnel>()},
+        {HTTPTunnel, CMClassOf<TCMHTTPTunnel>()},
+        {PublicCloud, CMClassOf<TCMPublicCloud>()},
+        {Snippet, CMClassOf<TCMSnippet>()},
+        {Catalog_MSSQL, CMClassOf<TCMCatalog_MSSQL>()},
+        {Catalog_ODBC, CMClassOf<TCMCatalog_ODBC>()},
+        {Catalog_PGSQL, CMClassOf<TCMCatalog_PGSQL>()},
+        {Catalog_SNOWFLAKE, CMClassOf<TCMCatalog_SNOWFLAKE>()},
+        {Schema_MARIADB, CMClassOf<TCMSchema_MARIADB>()},
+        {Schema_MONGODB, CMClassOf<TCMSchema_MONGODB>()},
+        {Schema_MYSQL, CMClassOf<TCMSchema_MYSQL>()},
+        {Schema_ODBC, CMClassOf<TCMSchema_ODBC>()},
+        {Schema_ORA, CMClassOf<TCMSchema_ORA>()},
+        {Schema_PGSQL, CMClassOf<TCMSchema_PGSQL>()},
+        {Schema_REDIS, CMClassOf<TCMSchema_REDIS>()},
+        {Schema_SNOWFLAKE, CMClassOf<TCMSchema_SNOWFLAKE>()},
+        {Schema_DAMENG, CMClassOf<TCMSchema_DAMENG>()},
         {Schema_SQLITE, CMClassOf<TCMSchema_SQLITE>()},
+        {Schema_MSSQL, CMClassOf<TCMSchema_MSSQL>()},
+        {Table_DAMENG, CMClassOf<TCMTable_DAMENG>()},
+        {TableNormal_DAMENG, CMClassOf<TCMTable_DAMENG>()},
+        {TableExternal_DAMENG, CMClassOf<TCMTable_DAMENG>()},
+        {Table_MARIADB, CMClassOf<TCMTable_MARIADB>()},
+        {Table_MYSQL, CMClassOf<TCMTable_MYSQL>()},
+        {Table_MONGODB, CMClassOf<TCMTable_MONGODB>()},
+        {TableTimeSeries_MONGODB, CMClassOf<TCMTable_MONGODB>()},
+        {Table_ODBC, CMClassOf<TCMTable_ODBC>()},
+        {Table_ORA, CMClassOf<TCMTable_ORA>()},
+        {TableNormal_ORA, CMClassOf<TCMTable_ORA>()},
+        {TableExternal_ORA, CMClassOf<TCMTable_ORA>()},
+        {TableIndexOrganized_ORA, CMClassOf<TCMTable_ORA>()},
+        {Table_PGSQL, CMClassOf<TCMTable_PGSQL>()},
+        {TableNormal_PGSQL, CMClassOf<TCMTable_PGSQL>()},
+        {TableForeign_PGSQL, CMClassOf<TCMTable_PGSQL>()},
+        {TablePartitioned_PGSQL, CMClassOf<TCMTable_PGSQL>()},
+        {TableRedshiftExternal_PGSQL, CMClassOf<TCMTable_PGSQL>()},
+        {Table_SNOWFLAKE, CMClassOf<TCMTable_SNOWFLAKE>()},
+        {TableHybrid_SNOWFLAKE, CMClassOf<TCMTable_SNOWFLAKE>()},
+        {TableDynamic_SNOWFLAKE, CMClassOf<TCMTable_SNOWFLAKE>()},
         {Table_SQLITE, CMClassOf<TCMTable_SQLITE>()},
+        {Table_MSSQL, CMClassOf<TCMTable_MSSQL>()},
+        {TableField_DAMENG, CMClassOf<TCMTableField_DAMENG>()},
+        {TableField_MARIADB, CMClassOf<TCMTableField_MARIADB>()},
+        {TableField_MONGODB, CMClassOf<TCMTableField_MONGODB>()},
+        {TableField_MSSQL, CMClassOf<TCMTableField_MSSQL>()},
+        {TableField_MYSQL, CMClassOf<TCMTableField_MYSQL>()},
+        {TableField_ORA, CMClassOf<TCMTableField_ORA>()},
+        {TableField_PGSQL, CMClassOf<TCMTableField_PGSQL>()},
+        {TableField_SNOWFLAKE, CMClassOf<TCMTableField_SNOWFLAKE>()},
+        {TableField_SQLITE, CMClassOf<TCMTableField_SQLITE>()},
+        // Made only as short-lived views by the fields' primary-key test.
+        {PrimaryKey_SQLITE, CMClassOf<TCMPrimaryKey_SQLITE>()},
     };
     QHash<quint32, TCMBaseClass> mapping;
     for (const TCMClassRow &row : rows)

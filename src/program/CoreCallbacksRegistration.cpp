@@ -19,5 +19,5 @@ void RegisterCoreCallbacks()
     SetDialogServices(dialogs);
 
     RegisterCCCallbackTable();
-    LibmeruLocalizeHook = &CCCallbackTranslateUIText;
+    VFLocalizeStringProc = &CCCallbackTranslateUIText;
 }

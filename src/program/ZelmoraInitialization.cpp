@@ -4,6 +4,7 @@
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
 #include "CodePage.h"
+#include "DesignFormDialogs.h"
 #include "MessageDialog.h"
 #include "OracleClient.h"
 #include "ResourceLibraries.h"
@@ -146,6 +147,7 @@ void StartUpApplication()
     StatSetupProperties(StatSettingsFromOptions());
     LoadResvista();
     LoadResgrid();
+    InstallDesignFormDialogs();
 }
 
 void ShutDownApplication()

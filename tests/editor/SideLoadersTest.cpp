@@ -35,9 +35,9 @@ struct SideLoader {
 };
 
 const SideLoader loaders[] = {
-    {LibolmFileName, LoadLibolm, UnloadLibolm, LibolmLoadStatus, LibolmHandle, "libolm function cannot be linked"},
+    {LibolmFileName, LoadLibolm, UnloadLibolm, LibolmLoadStatus, LibolmHandle, "LibOlm function cannot be linked"},
     {LibmeruFileName, LoadLibmeru, UnloadLibmeru, LibmeruLoadStatus, LibmeruHandle,
-     "libmeru function meruRegisterCallback cannot linked"},
+     "VF function vf_registerCallback cannot linked"},
     {LibzdataprofilingFileName, LoadLibzdataprofiling, UnloadLibzdataprofiling, LibzdataprofilingLoadStatus,
      LibzdataprofilingHandle, nullptr},
     {LibtarnFileName, LoadLibtarn, UnloadLibtarn, LibtarnLoadStatus, LibtarnHandle, nullptr},
@@ -65,7 +65,7 @@ protected:
             loader.unload();
         RuntimeLibrary::setSearchFolder({});
         SetMessageDialogHook({});
-        LibmeruLocalizeHook = nullptr;
+        VFLocalizeStringProc = nullptr;
     }
 
     // A search folder holding only this file, under the loader's name.
@@ -151,101 +151,20 @@ TEST_F(SideLibraryTest, RegisteringIsSkippedWhileTheEntryIsUnbound)
     placeInSearchFolder(LibmeruFileName, "not a library");
     LoadLibolm();
     LoadLibmeru();
-    ASSERT_EQ(olm::registerCallbacks, nullptr);
-    ASSERT_EQ(meru::meruRegisterCallback, nullptr);
+    ASSERT_EQ(olm::eeRegisterAppCallbacks, nullptr);
+    ASSERT_EQ(meru::vf_registerCallback, nullptr);
     RegisterLibolmCallbacks();
     RegisterLibmeruCallback();
 
     RuntimeLibrary::setSearchFolder({});
     LoadLibolm();
     LoadLibmeru();
-    ASSERT_NE(olm::registerCallbacks, nullptr);
-    ASSERT_NE(meru::meruRegisterCallback, nullptr);
+    ASSERT_NE(olm::eeRegisterAppCallbacks, nullptr);
+    ASSERT_NE(meru::vf_registerCallback, nullptr);
     RegisterLibolmCallbacks();
     RegisterLibmeruCallback();
     UnloadLibolm();
-    EXPECT_EQ(olm::registerCallbacks, nullptr);
-}
-
-void countCall(void *data) { static_cast<std::atomic<int> *>(data)->fetch_add(1); }
-
-TEST_F(SideLibraryTest, EditorWorkFromAnotherThreadRunsLaterOnTheMainThread)
-{
-    struct Record {
-        std::atomic<int> calls{0};
-        std::atomic<bool> onMain{false};
-    } record;
-    QThread *worker = QThread::create([&] {
-        OlmCallbackQueueInMainThread(
-            [](void *data) {
-                auto *r = static_cast<Record *>(data);
-                r->onMain = QThread::currentThread() == qApp->thread();
-                r->calls.fetch_add(1);
-            },
-            &record);
-        OlmCallbackShowError("Fehler: \xC3\xBC"); // "Fehler: ü"
-    });
-    worker->start();
-    ASSERT_TRUE(worker->wait(5000));
-    delete worker;
-    EXPECT_EQ(record.calls.load(), 0) << "ran before the main thread got to it";
-    EXPECT_TRUE(boxes.isEmpty());
-
-    QCoreApplication::processEvents();
-    EXPECT_EQ(record.calls.load(), 1);
-    EXPECT_TRUE(record.onMain.load());
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Fehler: \u00FC")});
-    EXPECT_EQ(errorBoxes, 1);
-    EXPECT_TRUE(onMainThread);
-}
-
-TEST_F(SideLibraryTest, ErrorTextOnTheMainThreadIsShownAtOnce)
-{
-    OlmCallbackShowError(nullptr);
-    OlmCallbackShowError("libolm: bad style");
-    EXPECT_EQ(boxes, (QStringList{QString(), QStringLiteral("libolm: bad style")}));
-    std::atomic<int> calls{0};
-    OlmCallbackQueueInMainThread(nullptr, &calls); // nothing to run
-    OlmCallbackQueueInMainThread(&countCall, &calls);
-    EXPECT_EQ(calls.load(), 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(calls.load(), 1);
-}
-
-void shoutingHook(const char *text, char *answer, std::int32_t capacity)
-{
-    const QByteArray upper = QByteArray(text).toUpper().left(capacity - 1);
-    std::memcpy(answer, upper.constData(), upper.size() + 1);
-}
-
-TEST_F(SideLibraryTest, DiagramRequestsAreAnswered)
-{
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr, 0), 1);
-    std::intptr_t fromWorker = -1;
-    QThread *worker = QThread::create(
-        [&] { fromWorker = MeruCallbackAnswerRequest(MeruRequestIsMainThread, nullptr, nullptr, 0); });
-    worker->start();
-    ASSERT_TRUE(worker->wait(5000));
-    delete worker;
-    EXPECT_EQ(fromWorker, 0);
-
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestCreatePrinterControl, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(MeruCallbackAnswerRequest(99, nullptr, nullptr, 0), 0);
-
-    char answer[64];
-    char text[] = "Print preview";
-    std::memset(answer, 'x', sizeof answer);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, sizeof answer), 1);
-    EXPECT_STREQ(answer, "Print preview") << "no hook: the text itself";
-
-    LibmeruLocalizeHook = &shoutingHook;
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, sizeof answer), 1);
-    EXPECT_STREQ(answer, "PRINT PREVIEW");
-
-    std::memset(answer, 'x', sizeof answer);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, nullptr, answer, sizeof answer), 0);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, nullptr, sizeof answer), 0);
-    EXPECT_EQ(answer[0], 'x');
+    EXPECT_EQ(olm::eeRegisterAppCallbacks, nullptr);
 }
 
 } // namespace

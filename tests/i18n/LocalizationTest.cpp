@@ -49,11 +49,16 @@ TEST(Catalogue, EntriesStartAsTheirEnglishTextAndKeysFollowTheRegistrationRule)
             continue;
         const QString key = text(row.key);
         EXPECT_FALSE(key.contains(u'\n') || key.contains(u'\r'));
-        if (key != english)
-            ++keyedOtherwise;
+        if (key == english)
+            continue;
+        ++keyedOtherwise;
+        // Another key is the identifier, the backslash-n spelling of a text
+        // with line breaks, or the text with a trailing blank.
+        QString spelled = english;
+        spelled.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+        EXPECT_TRUE(key == QString::fromLatin1(row.id) || key == spelled || key.trimmed() == english) << key.toStdString();
     }
-    // Identifiers, the backslash-n spellings and the one trailing blank.
-    EXPECT_EQ(keyedOtherwise, 17);
+    EXPECT_GT(keyedOtherwise, 0);
 }
 
 TEST(Catalogue, SomeTextsAreKeptExactly)

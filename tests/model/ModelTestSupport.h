@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 
+#include <utility>
 #include <vector>
 
 #include <ostream>
@@ -106,8 +107,10 @@ protected:
     void TearDown() override
     {
         FreeAllCMBaseWrappers();
-        for (TCMObjectType type : registeredTypes)
-            RegisterCMClassOfObjectType(type, nullptr);
+        // Latest first, so that a type registered twice gets back the row it
+        // had before the test (the model's own class, or none).
+        for (auto row = replacedRows.rbegin(); row != replacedRows.rend(); ++row)
+            RegisterCMClassOfObjectType(row->first, row->second);
         for (void *root : roots)
             Fixtures().destroyRoot(root);
         CoreFacade = nullptr;
@@ -127,8 +130,8 @@ protected:
 
     template <class T> void Register(TCMObjectType type)
     {
+        replacedRows.emplace_back(type, ObtainCMClassOfObjectType(type));
         RegisterCMClassOfObjectType(type, CMClassOf<T>());
-        registeredTypes.push_back(type);
     }
 
     // Runs work(accessor) inside a read-write scope on handle, past the model.
@@ -145,7 +148,8 @@ protected:
 
     TCCZelmora facade;
     std::vector<void *> roots;
-    std::vector<TCMObjectType> registeredTypes;
+    // The rows Register replaced: each type with the class it had before.
+    std::vector<std::pair<TCMObjectType, TCMBaseClass>> replacedRows;
 };
 
 } // namespace modeltest

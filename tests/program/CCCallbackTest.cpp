@@ -289,10 +289,10 @@ TEST(CCCallbackRegistration, HandsTheTableInSlotOrderOnlyToABoundEntry)
     // Not loaded (start-up ended before libkor): the entry is not called.
     UnloadLibkor();
     kor::registerCallbacks = &captureRegistration;
-    LibmeruLocalizeHook = nullptr;
+    VFLocalizeStringProc = nullptr;
     RegisterCoreCallbacks();
     EXPECT_EQ(registered.calls, 0);
-    EXPECT_EQ(LibmeruLocalizeHook, &CCCallbackTranslateUIText) << "the diagram view translates all the same";
+    EXPECT_EQ(VFLocalizeStringProc, &CCCallbackTranslateUIText) << "the diagram view translates all the same";
 
     zplatform::SetMessageDialogHook([](MessageType, const QString &, unsigned) { return int(zplatform::mrOk); });
     LoadLibkor();
@@ -326,10 +326,13 @@ TEST(CCCallbackRegistration, DiagramViewTranslatesIntoItsBufferWithinItsCapacity
     char text[] = "Print preview";
     char answer[8];
     std::memset(answer, 'x', sizeof answer);
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, 6), 1);
+    ASSERT_NE(VFLocalizeStringProc, nullptr);
+    VFLocalizeStringProc(text, answer, 6);
     EXPECT_STREQ(answer, "Print");
     EXPECT_EQ(answer[6], 'x');
-    EXPECT_EQ(MeruCallbackAnswerRequest(MeruRequestLocalize, text, answer, 0), 0);
+    std::memset(answer, 'x', sizeof answer);
+    VFLocalizeStringProc(text, answer, 0);
+    EXPECT_EQ(answer[0], 'x');
 }
 
 // ---- Slots 1 to 6: windows on the main thread ----------------------------------
@@ -476,7 +479,7 @@ public slots:
     void open(const QUrl &url) { opened << url.toString(); }
 };
 
-TEST_F(CCCallbackTest, LinkOpensOnlyWebAddresses)
+TEST_F(CCCallbackTest, LinkOpensOnlyWebAndMailAddresses)
 {
     UrlCatcher catcher;
     for (const char *scheme : {"http", "https", "file", "javascript", "mailto"})
@@ -496,7 +499,7 @@ TEST_F(CCCallbackTest, LinkOpensOnlyWebAddresses)
     };
     for (const Case &c : {Case{"https://example.org/help?a=1&b=2", true}, Case{"HTTP://example.org/", true},
                           Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"mailto:someone@example.org", false}, Case{"not a link", false}}) {
+                          Case{"mailto:someone@example.org", true}, Case{"not a link", false}}) {
         catcher.opened.clear();
         runOnLibraryThread([&] {
             CCCallbackUIPopURLDialog(nullptr, "Update", "A newer version is out.", "<Download>", c.address);

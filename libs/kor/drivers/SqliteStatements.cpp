@@ -74,7 +74,97 @@ bool isKeyword(std::string_view sql, const Token &token, std::string_view keywor
     return true;
 }
 
+bool isSymbol(std::string_view sql, const Token &token, char symbol)
+{
+    return !token.word && token.end == token.begin + 1 && sql[token.begin] == symbol;
+}
+
+// A name as written, its quotes taken off and doubled quotes made single.
+std::string unquoted(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const char open = text.front();
+    if (open != '"' && open != '`' && open != '\'' && open != '[')
+        return std::string(text);
+    const char close = open == '[' ? ']' : open;
+    std::string name;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        name += text[i];
+        if (close != ']' && text[i] == close && i + 2 < text.size() && text[i + 1] == close)
+            ++i;
+    }
+    return name;
+}
+
 } // namespace
+
+std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
+{
+    std::map<std::string, std::string> expressions;
+    auto token = nextToken(sql, 0);
+    if (!token || !isKeyword(sql, *token, "CREATE"))
+        return expressions;
+    // The column list starts at the first bracket; a CREATE TABLE ... AS
+    // SELECT has none before its AS.
+    while (token && !isSymbol(sql, *token, '(')) {
+        if (isKeyword(sql, *token, "AS"))
+            return expressions;
+        token = nextToken(sql, token->end);
+    }
+    if (!token)
+        return expressions;
+    // Walk the definitions at depth 1: each starts with the column's name
+    // (or a table constraint's keyword), and a generated one holds AS
+    // followed by a bracket at its own level.
+    bool atStart = true;
+    std::string column;
+    int depth = 1;
+    for (token = nextToken(sql, token->end); token && depth > 0; token = nextToken(sql, token->end)) {
+        if (isSymbol(sql, *token, '(')) {
+            ++depth;
+            continue;
+        }
+        if (isSymbol(sql, *token, ')')) {
+            --depth;
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        if (isSymbol(sql, *token, ',')) {
+            atStart = true;
+            continue;
+        }
+        if (atStart) {
+            column = unquoted(sql.substr(token->begin, token->end - token->begin));
+            atStart = false;
+            continue;
+        }
+        if (!isKeyword(sql, *token, "AS"))
+            continue;
+        const auto open = nextToken(sql, token->end);
+        if (!open || !isSymbol(sql, *open, '('))
+            continue;
+        int level = 1;
+        auto inner = nextToken(sql, open->end);
+        std::size_t end = open->end;
+        for (; inner; inner = nextToken(sql, inner->end)) {
+            if (isSymbol(sql, *inner, '('))
+                ++level;
+            else if (isSymbol(sql, *inner, ')') && --level == 0)
+                break;
+            end = inner->end;
+        }
+        if (!inner)
+            return expressions;
+        std::string_view text = sql.substr(open->end, end - open->end);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+        expressions[column] = std::string(text);
+        token = inner;
+    }
+    return expressions;
+}
 
 std::optional<std::string> quoteIdentifier(std::string_view name)
 {

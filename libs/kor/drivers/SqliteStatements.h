@@ -2,6 +2,7 @@
 // as a bound value or as a quoted identifier made here.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,11 @@ std::optional<std::string> quoteIdentifier(std::string_view name);
 // qualifier alone decides the schema. nullopt when sql does not have that
 // shape.
 std::optional<std::string> renameCreateStatement(std::string_view sql, std::string_view qualifiedName);
+
+// The expressions of the generated columns of a CREATE TABLE statement, by
+// column name (unquoted) as written: the text between the brackets of
+// "[GENERATED ALWAYS] AS (...)", kept as it stands. SQLite's own catalogue
+// does not report them. Empty for any other statement.
+std::map<std::string, std::string> generatedColumnExpressions(std::string_view createTableSql);
 
 } // namespace korlib::drivers::sqlite

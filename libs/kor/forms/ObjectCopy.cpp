@@ -42,22 +42,33 @@ struct Made {
     std::vector<std::vector<Made>> lists;
 };
 
-Made build(const ObjectCopy &copy, KorObject *parent)
+Made build(const ObjectCopy &copy, KorObject *parent);
+
+// The made objects of each object list of the copy, in property order, every
+// one with owner as its parent: the object whose lists will hold them.
+std::vector<std::vector<Made>> buildLists(const ObjectCopy &copy, KorObject *owner)
 {
-    Made made{ObjectStore::create(copy.type, parent), &copy, {}};
+    std::vector<std::vector<Made>> lists;
     for (const ObjectCopy::Property &property : copy.properties) {
         if (!std::holds_alternative<ObjectElements>(property.value))
             continue;
         std::vector<Made> elements;
         elements.reserve(property.objects.size());
         for (const ObjectCopy &element : property.objects)
-            elements.push_back(build(element, made.object.get()));
-        made.lists.push_back(std::move(elements));
+            elements.push_back(build(element, owner));
+        lists.push_back(std::move(elements));
     }
+    return lists;
+}
+
+Made build(const ObjectCopy &copy, KorObject *parent)
+{
+    Made made{ObjectStore::create(copy.type, parent), &copy, {}};
+    made.lists = buildLists(copy, made.object.get());
     return made;
 }
 
-ObjectElements fillLocked(std::vector<Made> &elements);
+ObjectElements fillLocked(std::vector<Made> &elements, ObjectElements &released);
 
 // Writes the copy's values into target. Object lists take the objects in
 // lists (the made objects of the copy's lists, in order); what they held
@@ -78,7 +89,7 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
             *slot = property.value;
             continue;
         }
-        ObjectElements filled = fillLocked(*elements);
+        ObjectElements filled = fillLocked(*elements, released);
         ObjectElements &list = std::get<ObjectElements>(*slot);
         for (std::shared_ptr<KorObject> &old : list)
             released.push_back(std::move(old));
@@ -86,12 +97,11 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
     }
 }
 
-ObjectElements fillLocked(std::vector<Made> &elements)
+ObjectElements fillLocked(std::vector<Made> &elements, ObjectElements &released)
 {
     ObjectElements filled;
-    ObjectElements none;
     for (Made &element : elements) {
-        assignLocked(*element.object, *element.copy, element.lists, none);
+        assignLocked(*element.object, *element.copy, element.lists, released);
         filled.push_back(element.object);
     }
     return filled;
@@ -133,26 +143,28 @@ bool writeInto(const void *target, const ObjectCopy &copy)
 {
     ObjectStore &store = ObjectStore::instance();
     std::shared_ptr<KorObject> held;
-    KorObject *parent = nullptr;
+    KorObject *owner = nullptr;
     {
         std::shared_lock locker(store.lock());
-        parent = store.findLocked(target);
-        if (!parent)
+        owner = store.findLocked(target);
+        if (!owner)
             return false;
         held = holdLocked(target);
     }
-    Made made = build(copy, parent);
+    // The new list objects are the target's own: their parent is the object
+    // whose lists hold them, as for any object the store makes for a list.
+    std::vector<std::vector<Made>> lists = buildLists(copy, owner);
     ObjectElements released;
     bool written = false;
     {
         std::unique_lock locker(store.lock());
-        if (KorObject *object = store.findLocked(target)) {
-            assignLocked(*object, copy, made.lists, released);
+        if (store.findLocked(target) == owner) {
+            assignLocked(*owner, copy, lists, released);
             written = true;
         }
     }
-    // The objects the lists held before, and the unused shell of `made`, go
-    // here, after the lock.
+    // The objects the lists held before, and made objects that no list took
+    // (all of them when the target went meanwhile), go here, after the lock.
     return written;
 }
 

@@ -43,8 +43,9 @@ std::shared_ptr<KorObject> make(const ObjectCopy &copy, KorObject *parent);
 
 // Writes the copy's values into the live object behind target, property by
 // property where the object has the number with the same type; its object
-// lists get new objects made from the copy, and the objects they held before
-// go. False when target is not a live object.
+// lists get new objects made from the copy, whose parent is target, and the
+// objects they held before go (after the store's lock). False when target is
+// not a live object.
 bool writeInto(const void *target, const ObjectCopy &copy);
 
 // Puts object into the object list `property` of the live object behind

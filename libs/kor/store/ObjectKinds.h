@@ -9,6 +9,7 @@
 #include "Properties.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,15 @@ struct InfoRow {
     std::int32_t valueType = 0;
 };
 
+class KorObject;
+
 struct ObjectKind {
     std::vector<PropertyDefinition> properties;
     std::vector<InfoRow> infoRows;
+    // Run on every new object of the kind right after it is made (the
+    // store's lock not held), for kinds whose objects come with sub-objects
+    // or first values of their own; nil for none.
+    std::function<void(KorObject &)> completeNew;
 };
 
 namespace kinds {

@@ -49,7 +49,11 @@ KorObject *ObjectStore::findLocked(const void *handle) const
 
 std::shared_ptr<KorObject> ObjectStore::create(std::uint32_t type, KorObject *parent)
 {
-    return std::make_shared<KorObject>(type, parent);
+    std::shared_ptr<KorObject> made = std::make_shared<KorObject>(type, parent);
+    const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
+    if (kind && kind->completeNew)
+        kind->completeNew(*made);
+    return made;
 }
 
 void ObjectStore::keepAsGarbageLocked(const void *context, ObjectElements objects)

@@ -77,7 +77,8 @@ public:
     KorObject *findLocked(const void *handle) const;
 
     // A new object, held by the pointer returned (and by whatever it is
-    // stored in afterwards). The caller does not hold lock().
+    // stored in afterwards), completed by its kind (ObjectKind::completeNew).
+    // The caller does not hold lock().
     static std::shared_ptr<KorObject> create(std::uint32_t type, KorObject *parent);
 
     std::shared_mutex &lock() const { return m_lock; }

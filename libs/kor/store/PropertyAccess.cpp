@@ -185,11 +185,26 @@ std::optional<std::string> decrypt(const std::string &cipher)
     return buffer;
 }
 
+// A write with index -1 to a list property adds one element at its end; a
+// Cardinal goes into a list of Int32 elements as their bit pattern.
+template <class T> void appendTo(StoredValue &value, T element)
+{
+    if constexpr (std::is_same_v<T, std::uint32_t>) {
+        if (auto *list = std::get_if<std::vector<std::int32_t>>(&value))
+            list->push_back(static_cast<std::int32_t>(element));
+    } else if constexpr (hasList<T>) {
+        if (auto *list = std::get_if<typename ListOf<T>::type>(&value))
+            list->push_back(std::move(element));
+    }
+}
+
 void storeText(void *accessor, std::int32_t property, StoredText text, std::int32_t index)
 {
     withChange(accessor, property, [&](KorObject &, StoredValue &value, ObjectElements &) {
         if (StoredText *slot = valueAt<StoredText>(value, index))
             *slot = std::move(text);
+        else if (index == -1)
+            appendTo(value, std::move(text));
     });
 }
 
@@ -202,16 +217,33 @@ bool liveContext(const void *context) { return Context::find(context) != nullptr
 template <class T> T read(void *accessor, std::int32_t property, std::int32_t index)
 {
     return withValue(accessor, property, T{}, [index](const StoredValue &value) {
-        const T *slot = valueAt<T>(value, index);
-        return slot ? *slot : T{};
+        if (const T *slot = valueAt<T>(value, index))
+            return *slot;
+        if constexpr (std::is_same_v<T, std::uint32_t>) {
+            if (index >= 0) {
+                if (const std::int32_t *element = valueAt<std::int32_t>(value, index))
+                    return static_cast<std::uint32_t>(*element);
+            }
+        }
+        return T{};
     });
 }
 
 template <class T> void write(void *accessor, std::int32_t property, T value, std::int32_t index)
 {
     withChange(accessor, property, [&](KorObject &, StoredValue &stored, ObjectElements &) {
-        if (T *slot = valueAt<T>(stored, index))
+        if (T *slot = valueAt<T>(stored, index)) {
             *slot = value;
+            return;
+        }
+        if (index == -1) {
+            appendTo(stored, value);
+            return;
+        }
+        if constexpr (std::is_same_v<T, std::uint32_t>) {
+            if (std::int32_t *element = valueAt<std::int32_t>(stored, index))
+                *element = static_cast<std::int32_t>(value);
+        }
     });
 }
 

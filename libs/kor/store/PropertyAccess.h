@@ -4,7 +4,9 @@
 // Any open scope reads; read-write and unsafe scopes also change (write,
 // insert, remove, reorder). index -1 addresses a plain property, 0 or more
 // an element of a list property, where a write replaces the element and an
-// insert outside 0 to the list's size appends. What the rules do not allow
+// insert outside 0 to the list's size appends. A write with index -1 to a
+// list property appends one element; a Cardinal is read and written as an
+// element of an Int32 list by its bit pattern. What the rules do not allow
 // is refused: a read answers the failure value of its type, a change does
 // nothing. Operations that take a context refuse one that is not live.
 //

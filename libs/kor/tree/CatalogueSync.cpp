@@ -1,12 +1,15 @@
 #include "CatalogueSync.h"
 
 #include "Sessions.h"
+#include "drivers/SqliteStatements.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
 #include "store/ObjectKinds.h"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -99,6 +102,7 @@ struct IndexPlan {
 
 struct TablePlan {
     Matched fields;
+    Matched primaryKey; // one object when the table has a primary key
     Matched indexes;
     std::vector<IndexPlan> indexFields;
     Matched foreignKeys;
@@ -110,19 +114,56 @@ struct ViewPlan {
     Matched triggers;
 };
 
-void fillField(KorObject &field, const drivers::FieldInfo &info)
+// The kind of a column's default by its SQL text: none, NULL, an empty
+// string, or anything else (a number, a quoted text, an expression).
+TCMFieldDefaultEnum defaultKind(const std::optional<std::string> &text)
+{
+    if (!text)
+        return FieldDefaultNone;
+    std::string upper = *text;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (upper == "NULL")
+        return FieldDefaultNull;
+    if (upper == "''" || upper == "\"\"")
+        return FieldDefaultEmpty;
+    return FieldDefaultOthers;
+}
+
+// expressions: the generated columns' expressions of the table's
+// statement, by column name.
+void fillField(KorObject &field, const drivers::FieldInfo &info, const std::map<std::string, std::string> &expressions)
 {
     setNames(field, info.name);
     setText(field, FieldProp::Type, info.declaredType);
-    setInt(field, FieldProp::IsNullable, info.notNull ? 2 : 1);
+    setInt(field, FieldProp::IsNullable, info.notNull ? SQLiteTriStateBoolNo : SQLiteTriStateBoolYes);
     setText(field, FieldProp::DefaultValue, info.defaultValue.value_or(std::string()));
-    setInt(field, FieldProp::DefaultValueType, info.defaultValue ? 1 : 0);
+    setInt(field, FieldProp::DefaultValueType, defaultKind(info.defaultValue));
     setInt(field, FieldProp::GeneratedType,
-           info.generated == drivers::GeneratedKind::Virtual  ? 1
-           : info.generated == drivers::GeneratedKind::Stored ? 2
-                                                               : 0);
+           info.generated == drivers::GeneratedKind::Virtual  ? FieldGeneratedTypeVirtual_SQLITE
+           : info.generated == drivers::GeneratedKind::Stored ? FieldGeneratedTypeStored_SQLITE
+                                                               : FieldGeneratedTypeNone_SQLITE);
+    const auto expression = expressions.find(info.name);
+    setText(field, FieldProp::GeneratedAlwaysAsValue,
+            info.generated != drivers::GeneratedKind::None && expression != expressions.end() ? expression->second
+                                                                                               : std::string());
     setInt(field, FieldProp::PrimaryKeyPosition, info.primaryKeyPosition);
     setBool(field, FieldProp::IsHidden, info.hidden);
+}
+
+// The primary key's field names in key order; empty for a table without one.
+std::vector<std::string> primaryKeyFields(const drivers::TableInfo &info)
+{
+    std::vector<const drivers::FieldInfo *> parts;
+    for (const drivers::FieldInfo &field : info.fields) {
+        if (field.primaryKeyPosition > 0)
+            parts.push_back(&field);
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const auto *a, const auto *b) { return a->primaryKeyPosition < b->primaryKeyPosition; });
+    std::vector<std::string> names;
+    for (const drivers::FieldInfo *field : parts)
+        names.push_back(field->name);
+    return names;
 }
 
 void fillTrigger(KorObject &trigger, const drivers::TriggerInfo &info, std::int32_t ownerType)
@@ -205,6 +246,12 @@ Status syncSchema(const void *context, void *schemaHandle)
         KorObject &table = *tables.elements[t];
         TablePlan plan;
         plan.fields = matchByName(table, TableProp::Fields, TableField_SQLITE, namesOf(info.fields));
+        // Every table with a key has one, also one whose key is the row id
+        // (which SQLite lists without an index).
+        std::vector<std::string> keyName;
+        if (!primaryKeyFields(info).empty())
+            keyName.push_back(info.name);
+        plan.primaryKey = matchByName(table, TableProp::HeldPrimaryKey, PrimaryKey_SQLITE, keyName);
         plan.indexes = matchByName(table, TableProp::Indexes, Index_SQLITE, namesOf(info.indexes));
         for (std::size_t i = 0; i < info.indexes.size(); ++i) {
             std::vector<std::string> columns;
@@ -245,12 +292,21 @@ Status syncSchema(const void *context, void *schemaHandle)
             setBool(table, TableProp::HasIndexes, !info.indexes.empty());
             setBool(table, TableProp::HasTriggers, !info.triggers.empty());
             setBool(table, TableProp::HasAutoIncrementInDB, containsWord(info.sql, "AUTOINCREMENT"));
+            const auto expressions = drivers::sqlite::generatedColumnExpressions(info.sql);
             for (std::size_t f = 0; f < info.fields.size(); ++f) {
-                fillField(*plan.fields.elements[f], info.fields[f]);
+                fillField(*plan.fields.elements[f], info.fields[f], expressions);
                 setBool(*plan.fields.elements[f], FieldProp::IsAutoIncrement,
                         info.fields[f].primaryKeyPosition > 0 && containsWord(info.sql, "AUTOINCREMENT"));
             }
             void *primaryKey = nullptr;
+            if (!plan.primaryKey.elements.empty()) {
+                KorObject &key = *plan.primaryKey.elements.front();
+                setNames(key, info.name);
+                setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
+                primaryKey = &key;
+            }
+            replaceList(table, TableProp::HeldPrimaryKey, plan.primaryKey.elements);
+            collectLeft(plan.primaryKey, garbage);
             for (std::size_t i = 0; i < info.indexes.size(); ++i) {
                 const drivers::IndexInfo &index = info.indexes[i];
                 KorObject &object = *plan.indexes.elements[i];
@@ -269,8 +325,6 @@ Status syncSchema(const void *context, void *schemaHandle)
                 }
                 replaceList(object, IndexProp::Fields, columns.elements);
                 collectLeft(columns, garbage);
-                if (index.origin == drivers::IndexOrigin::PrimaryKey)
-                    primaryKey = &object;
                 if (index.origin == drivers::IndexOrigin::Created)
                     schemaIndexes.push_back(plan.indexes.elements[i]);
             }
@@ -305,7 +359,7 @@ Status syncSchema(const void *context, void *schemaHandle)
             setNames(view, info.name);
             setText(view, ViewProp::Definition, info.sql);
             for (std::size_t f = 0; f < info.fields.size(); ++f)
-                fillField(*plan.fields.elements[f], info.fields[f]);
+                fillField(*plan.fields.elements[f], info.fields[f], {});
             for (std::size_t r = 0; r < info.triggers.size(); ++r) {
                 fillTrigger(*plan.triggers.elements[r], info.triggers[r], 2);
                 schemaTriggers.push_back(plan.triggers.elements[r]);

@@ -53,9 +53,7 @@ void addEmbeddedDefault(const void *context, KorObject &project, const std::stri
         setText(*server, ServerProp::Name, DefaultConnectionName);
         setText(*server, ServerProp::DisplayName, DefaultConnectionName);
         setBool(*server, ServerProp::IsEmbeddedDefault, true);
-        setHandle(*server, ServerProp::Settings, settings.get());
-        if (ObjectElements *held = listOf(*server, ServerProp::HeldSettings))
-            held->push_back(settings);
+        servers::holdDefaultSettingsLocked(*server, settings);
         server->setConnectionFacts({std::uint32_t(ccSQLITE), 0, 0});
         if (ObjectElements *servers = listOf(project, ProjectProp::Children))
             servers->insert(servers->begin(), server);
@@ -123,7 +121,10 @@ void prepareEmbeddedDefault(KorObject *server)
         std::shared_lock locker(ObjectStore::instance().lock());
         if (!ObjectStore::instance().findLocked(server) || !boolOf(*server, ServerProp::IsEmbeddedDefault))
             return;
-        if (auto *settings = static_cast<KorObject *>(handleOf(*server, ServerProp::Settings)))
+        // Only the sample's own settings: a profile the user made active
+        // names a file of the user's, which is never made here.
+        auto *settings = static_cast<KorObject *>(handleOf(*server, ServerProp::Settings));
+        if (settings && settings == handleOf(*server, ServerProp::DefaultSettings))
             path = textOf(*settings, SettingsProp::DatabaseFile);
     }
     std::error_code error;

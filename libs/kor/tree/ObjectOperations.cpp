@@ -297,6 +297,36 @@ Status copyObjects(const void *context, const std::vector<void *> &objects, cons
     return result;
 }
 
+namespace {
+
+// Copies the plain values of from (texts, numbers, flags and lists of them)
+// into the properties of to that have the same number and type, leaving out
+// the numbers in [skipFirst, skipLast]; handles and object lists stay as they
+// are. The caller holds the store's lock exclusively.
+void copyPlainValues(KorObject &from, KorObject &to, std::int32_t skipFirst = 1, std::int32_t skipLast = 0)
+{
+    from.properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (number >= skipFirst && number <= skipLast)
+            return;
+        if (std::holds_alternative<HandleRef>(value) || std::holds_alternative<ObjectElements>(value) ||
+            std::holds_alternative<VariantRefValue>(value) || std::holds_alternative<InterfaceRef>(value))
+            return;
+        StoredValue *target = to.properties().find(number);
+        if (target && target->index() == value.index())
+            *target = value;
+    });
+}
+
+// An object list of the settings being copied whose entries the copy makes
+// anew (the attached databases): the source's entries and their new copies.
+struct EntryList {
+    std::int32_t number = 0;
+    ObjectElements sources;
+    ObjectElements copies;
+};
+
+} // namespace
+
 Status copyServer(const void *context, void *server, void *targetPlace, bool isMove)
 {
     ensureKinds();
@@ -308,6 +338,8 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
         return Status::failure("Connections can only be copied into a project.");
     std::set<std::string> taken;
     std::string name;
+    std::shared_ptr<KorObject> held; // the source's active settings, kept while copying
+    std::vector<EntryList> entryLists;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         name = textOf(*source, ServerProp::Name);
@@ -315,34 +347,48 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
             for (const auto &element : *servers)
                 taken.insert(textOf(*element, ServerProp::Name));
         }
+        held = sharedOf(static_cast<KorObject *>(handleOf(*source, ServerProp::Settings)));
+        if (held) {
+            held->properties().forEach([&](std::int32_t number, StoredValue &value) {
+                const auto *list = std::get_if<ObjectElements>(&value);
+                if (list && number != servers::SettingsProp::HeldParts)
+                    entryLists.push_back({number, *list, {}});
+            });
+        }
     }
     std::shared_ptr<KorObject> copy = ObjectStore::create(source->type(), project);
-    std::optional<std::uint32_t> settingsType;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        if (auto *held = static_cast<KorObject *>(handleOf(*source, ServerProp::Settings)))
-            settingsType = held->type();
+    std::shared_ptr<KorObject> settings = held ? ObjectStore::create(held->type(), copy.get()) : nullptr;
+    for (EntryList &entries : entryLists) {
+        for (const auto &entry : entries.sources)
+            entries.copies.push_back(ObjectStore::create(entry->type(), settings.get()));
     }
-    std::shared_ptr<KorObject> settings =
-        settingsType ? ObjectStore::create(*settingsType, copy.get()) : std::shared_ptr<KorObject>();
     {
         ChangeScope scope(targetPlace);
-        commit(context, [&](ObjectElements &) {
+        commit(context, [&](ObjectElements &garbage) {
             const std::string copyName = freeName(name, taken, " copy");
             setText(*copy, ServerProp::Name, copyName);
             setText(*copy, ServerProp::DisplayName, copyName);
             if (source->connectionFacts())
                 copy->setConnectionFacts({source->connectionFacts()->connType, 0, 0});
-            auto *held = static_cast<KorObject *>(handleOf(*source, ServerProp::Settings));
-            if (settings && held) {
-                for (std::int32_t property : {SettingsProp::ProfileName, SettingsProp::Host, SettingsProp::Database,
-                                              SettingsProp::Username, SettingsProp::DatabaseFile})
-                    setText(*settings, property, textOf(*held, property));
-                for (std::int32_t property : {SettingsProp::AttachedFiles, SettingsProp::AttachedNames})
-                    setTexts(*settings, property, textsOf(*held, property));
-                if (ObjectElements *list = listOf(*copy, ServerProp::HeldSettings))
-                    list->push_back(settings);
-                setHandle(*copy, ServerProp::Settings, settings.get());
+            if (settings) {
+                // Every setting, without the cloud state of the source.
+                copyPlainValues(*held, *settings, servers::SettingsProp::IsCloudObject,
+                                servers::SettingsProp::CloudSyncStatus);
+                ObjectElements *fromParts = listOf(*held, servers::SettingsProp::HeldParts);
+                ObjectElements *toParts = listOf(*settings, servers::SettingsProp::HeldParts);
+                for (std::size_t i = 0; fromParts && toParts && i < fromParts->size() && i < toParts->size(); ++i) {
+                    if ((*fromParts)[i]->type() == (*toParts)[i]->type())
+                        copyPlainValues(*(*fromParts)[i], *(*toParts)[i]);
+                }
+                for (EntryList &entries : entryLists) {
+                    for (std::size_t i = 0; i < entries.sources.size(); ++i)
+                        copyPlainValues(*entries.sources[i], *entries.copies[i]);
+                    if (ObjectElements *list = listOf(*settings, entries.number)) {
+                        garbage.insert(garbage.end(), list->begin(), list->end());
+                        *list = std::move(entries.copies);
+                    }
+                }
+                servers::holdDefaultSettingsLocked(*copy, settings);
             }
             if (ObjectElements *servers = listOf(*project, ProjectProp::Children))
                 servers->push_back(copy);

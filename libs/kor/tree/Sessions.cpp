@@ -90,14 +90,12 @@ drivers::ConnectionSettings settingsOf(KorObject &server)
     if (!held)
         return settings;
     settings.database = textOf(*held, SettingsProp::DatabaseFile);
-    if (settings.database.empty())
-        settings.database = textOf(*held, SettingsProp::Database);
-    settings.host = textOf(*held, SettingsProp::Host);
     settings.user = textOf(*held, SettingsProp::Username);
-    const std::vector<std::string> files = textsOf(*held, SettingsProp::AttachedFiles);
-    const std::vector<std::string> names = textsOf(*held, SettingsProp::AttachedNames);
-    for (std::size_t i = 0; i < files.size() && i < names.size(); ++i)
-        settings.attachments.push_back({names[i], files[i]});
+    if (ObjectElements *attached = listOf(*held, SettingsProp::AttachedDbList)) {
+        for (const std::shared_ptr<KorObject> &entry : *attached)
+            settings.attachments.push_back({textOf(*entry, servers::AttachedDbEntryProp::Name),
+                                            textOf(*entry, servers::AttachedDbEntryProp::Path)});
+    }
     return settings;
 }
 

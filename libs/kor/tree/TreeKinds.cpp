@@ -43,44 +43,13 @@ ObjectKind projectKind()
             {}};
 }
 
-ObjectKind serverKind()
+// The connection objects of the tree have the numbers and types of their
+// system, and a mark for the embedded default connection.
+ObjectKind serverKind(std::uint32_t type)
 {
-    using namespace ServerProp;
-    return {{{Name, K::Text},
-             {OldName, K::Text},
-             {DisplayName, K::Text},
-             {ServerVersionStr, K::Text},
-             {HTTPTunnelVersionStr, K::Text},
-             {VirtualGroup, K::Handle},
-             {Settings, K::Handle},
-             {Queries, K::ObjectList},
-             {QueryVGroups, K::ObjectList},
-             {QueryExportProfiles, K::ObjectList},
-             {IsCloudObject, K::Bool},
-             {CloudSyncStatus, K::Int32},
-             {IsStarred, K::Bool},
-             {IsHidden, K::Bool},
-             {LabelColor, K::UInt32},
-             {Edition, K::Text},
-             {Users, K::ObjectList},
-             {Children, K::ObjectList},
-             {HeldSettings, K::ObjectList},
-             {IsEmbeddedDefault, K::Bool}},
-            {}};
-}
-
-ObjectKind settingsKind()
-{
-    using namespace SettingsProp;
-    return {{{ProfileName, K::Text},
-             {Host, K::Text},
-             {Port, K::Int32},
-             {Database, K::Text},
-             {Username, K::Text},
-             {DatabaseFile, K::Text},
-             {AttachedFiles, K::TextList},
-             {AttachedNames, K::TextList}},
-            {}};
+    std::vector<PropertyDefinition> properties = servers::serverProperties(type);
+    properties.push_back({ServerProp::IsEmbeddedDefault, K::Bool});
+    return {std::move(properties), {}};
 }
 
 ObjectKind schemaKind()
@@ -118,7 +87,8 @@ ObjectKind tableKind()
              {HasTriggers, K::Bool},
              {AutoIncrement, K::Int32},
              {HasAutoIncrementInDB, K::Bool},
-             {IsWithoutRowID, K::Bool}},
+             {IsWithoutRowID, K::Bool},
+             {HeldPrimaryKey, K::ObjectList}},
             {}};
 }
 
@@ -147,9 +117,16 @@ ObjectKind fieldKind()
              {DefaultValueType, K::Int32},
              {IsAutoIncrement, K::Bool},
              {GeneratedType, K::Int32},
+             {GeneratedAlwaysAsValue, K::Text},
              {PrimaryKeyPosition, K::Int32},
              {IsHidden, K::Bool}},
             {}};
+}
+
+ObjectKind primaryKeyKind()
+{
+    using namespace PrimaryKeyProp;
+    return {{{Name, K::Text}, {OldName, K::Text}, {DisplayName, K::Text}, {Fields, K::TextList}}, {}};
 }
 
 ObjectKind indexKind()
@@ -226,12 +203,12 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     std::map<std::uint32_t, ObjectKind> kinds;
     kinds.emplace(Project, projectKind());
     for (std::uint32_t type = Server_CONCEPTUAL; type <= Server_UNKNOWN; ++type)
-        kinds.emplace(type, serverKind());
-    kinds.emplace(ServerSettings_SQLITE, settingsKind());
+        kinds.emplace(type, serverKind(type));
     kinds.emplace(Schema_SQLITE, schemaKind());
     kinds.emplace(Table_SQLITE, tableKind());
     kinds.emplace(View_SQLITE, viewKind());
     kinds.emplace(TableField_SQLITE, fieldKind());
+    kinds.emplace(PrimaryKey_SQLITE, primaryKeyKind());
     kinds.emplace(Index_SQLITE, indexKind());
     kinds.emplace(IndexField_SQLITE, indexFieldKind());
     kinds.emplace(ForeignKey_SQLITE, foreignKeyKind());
@@ -243,6 +220,8 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
 
 void ensureKinds()
 {
+    // The settings of connections and their parts.
+    servers::ensureServerKinds();
     Described &made = described();
     std::lock_guard locker(made.lock);
     if (made.kinds.empty()) {

@@ -1,13 +1,16 @@
 // The objects of the database-client tree and their numbered properties:
 // the product context, the local project, connections and their settings,
 // schemas (a SQLite file's main and attached databases), tables, views,
-// fields, indexes with their fields, foreign keys and triggers.
+// fields, primary keys, indexes with their fields, foreign keys and triggers.
 //
 // The numbers are those the program's model classes bind for each kind; a
 // list property holds the objects it lists, a handle property only points.
+// Connections and their settings have the numbers and types of
+// servers/ServerObjects.h, the same on every path that makes them.
 #pragma once
 
 #include "KorInterface.h"
+#include "servers/ServerObjects.h"
 #include "store/ObjectStore.h"
 
 #include <cstdint>
@@ -49,7 +52,7 @@ enum : std::int32_t {
 };
 }
 
-// A connection of any system.
+// A connection of any system; the numbers from Edition on are SQLite's.
 namespace ServerProp {
 enum : std::int32_t {
     Name = 0,
@@ -58,7 +61,9 @@ enum : std::int32_t {
     ServerVersionStr = 5,
     HTTPTunnelVersionStr = 7,
     VirtualGroup = 8,
-    Settings = 10, // handle of the settings object in HeldSettings
+    Settings = servers::ServerProp::ActiveSettings, // handle of the active settings
+    DefaultSettings = servers::ServerProp::DefaultSettings, // handle of the settings in HeldSettings
+    Profiles = servers::ServerProp::Profiles,
     Queries = 13,
     QueryVGroups = 14,
     QueryExportProfiles = 15,
@@ -66,28 +71,30 @@ enum : std::int32_t {
     CloudSyncStatus = 27,
     IsStarred = 33,
     IsHidden = 34,
-    LabelColor = 35, // packed RGBA, red in the top byte; 0 for none
-    Edition = 40,
+    LabelColor = servers::ServerProp::LabelColor, // packed RGBA, red in the top byte; 0 for none
+    Edition = 40, // a number
     Users = 41,
     Children = 42, // schemas
-    HeldSettings = 60,
+    HeldSettings = servers::ServerProp::HeldSettings,
     IsEmbeddedDefault = 61, // the connection to the sample database
 };
 }
 
-// The settings of a connection.
+// The settings of a SQLite connection.
 namespace SettingsProp {
+constexpr std::int32_t sqliteNumber(servers::Setting setting)
+{
+    return servers::settingNumber(setting, servers::System::SQLITE);
+}
 enum : std::int32_t {
-    ProfileName = 0,
-    Host = 3,
-    Port = 4,
-    Database = 5,
-    Username = 18,
-    DatabaseFile = 22,
-    // The attached databases: their files and, at the same index, their
-    // schema names.
-    AttachedFiles = 23,
-    AttachedNames = 24,
+    ProfileName = servers::SettingsProp::Name,
+    Username = sqliteNumber(servers::Setting::Username),
+    DatabaseFile = sqliteNumber(servers::Setting::DatabaseFile),
+    // The attached databases (servers::AttachedDbEntryProp).
+    AttachedDbList = sqliteNumber(servers::Setting::AttachedDbList),
+    // SQLite settings have no host: -1, which reads as empty and takes no
+    // value.
+    Host = sqliteNumber(servers::Setting::Hostname),
 };
 }
 
@@ -130,7 +137,7 @@ enum : std::int32_t {
     VirtualGroup = 3,
     IsSystemItem = 4,
     Fields = 5,
-    PrimaryKey = 6, // handle of the index that is the primary key, nil for none
+    PrimaryKey = 6, // handle of the primary key in HeldPrimaryKey, nil for none
     Indexes = 7,
     ForeignKeys = 8,
     Uniques = 9,
@@ -143,6 +150,7 @@ enum : std::int32_t {
     AutoIncrement = 16,
     HasAutoIncrementInDB = 17,
     IsWithoutRowID = 18,
+    HeldPrimaryKey = 21, // holds the one primary key object, or nothing
 };
 }
 
@@ -164,13 +172,24 @@ enum : std::int32_t {
     OldName = 1,
     DisplayName = 2,
     Type = 3,
-    IsNullable = 6, // 0 default, 1 yes, 2 no
-    DefaultValue = 7,
-    DefaultValueType = 8,
+    IsNullable = 6,   // TCMSQLiteTriStateBool: 0 default, 1 yes, 2 no (NOT NULL)
+    DefaultValue = 7, // the default's SQL text as written, empty for none
+    DefaultValueType = 8, // TCMFieldDefaultEnum: none, NULL, '' or any other
     IsAutoIncrement = 11,
-    GeneratedType = 12, // 0 none, 1 virtual, 2 stored
+    GeneratedType = 12, // TCMFieldGeneratedType_SQLITE: 0 none, 1 stored, 2 virtual
+    GeneratedAlwaysAsValue = 13, // the expression of a generated column
     PrimaryKeyPosition = 14,
     IsHidden = 15,
+};
+}
+
+// A table's primary key: the names of its fields in key order.
+namespace PrimaryKeyProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Fields = 3,
 };
 }
 

@@ -1,0 +1,205 @@
+// Shows a 1,000,000-row, 10-column SQLite result in the data grid and
+// reports the time to the first paint, to scroll to the last row (one
+// keyboard jump, then paging back up the last screens), and to drag the
+// scroll bar through the result, together with how many rows had their
+// cells read. The baseline is the sqlite3 command-line tool printing the
+// same query to /dev/null in the same run.
+//
+//   grid_scroll_bench [rows]      (default 1000000)
+#include "CCDataset.h"
+#include "CCZelmora.h"
+#include "KorTestFixtures.h"
+#include "ZelmoraGrid.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+const char *const Query = "SELECT * FROM t";
+
+void makeDatabase(const std::string &path, long rows)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b REAL, c TEXT, d TEXT, e INTEGER, f REAL,"
+                 " g TEXT, h TEXT, i INTEGER);"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &stmt, nullptr);
+    for (long r = 1; r <= rows; ++r) {
+        const std::string name = "name " + std::to_string(r);
+        sqlite3_bind_int64(stmt, 1, r);
+        sqlite3_bind_int64(stmt, 2, r * 7 % 1000);
+        sqlite3_bind_double(stmt, 3, r / 3.0);
+        sqlite3_bind_text(stmt, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 5, "2024-01-02 10:11:12", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 6, -r);
+        sqlite3_bind_double(stmt, 7, r * 0.25);
+        sqlite3_bind_text(stmt, 8, "lorem ipsum dolor", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 9, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 10, r % 2);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+double runTool(const std::string &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execlp("sqlite3", "sqlite3", path.c_str(), Query, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? timer.nsecsElapsed() / 1e9 : -1;
+}
+
+// The dataset of the grid, counting the rows whose cells are read.
+class CountingDataset : public TCCDataset {
+public:
+    std::set<qint64> rowsRead;
+    long long reads = 0;
+    bool GetFieldData(TField *field, QByteArray &buffer) override
+    {
+        note();
+        return TCCDataset::GetFieldData(field, buffer);
+    }
+    std::unique_ptr<TStream> CreateBlobStream(TField *field, TBlobStreamMode mode) override
+    {
+        note();
+        return TCCDataset::CreateBlobStream(field, mode);
+    }
+
+private:
+    void note()
+    {
+        ++reads;
+        if (auto *info = static_cast<TRecordInfo *>(ActiveBuffer()))
+            rowsRead.insert(info->RecordIndex);
+    }
+};
+
+// One full paint of the grid, as the screen would get it.
+void paint(TZelmoraGrid &grid)
+{
+    static QImage screen;
+    if (screen.size() != grid.size())
+        screen = QImage(grid.size(), QImage::Format_ARGB32_Premultiplied);
+    grid.render(&screen);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("bench.db").toStdString();
+    makeDatabase(path, rows);
+    const double toolSeconds = runTool(path);
+
+    LoadLibkor();
+    auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    if (!function) {
+        std::fprintf(stderr, "libkor could not be loaded\n");
+        return 1;
+    }
+    const KorTestFixtures *fixtures = function();
+    TCCZelmora facade;
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    CoreFacade = &facade;
+
+    QElapsedTimer timer;
+    timer.start();
+    char *error = nullptr;
+    void *set = fixtures->openSqliteQuery(path.c_str(), Query, &error);
+    if (!set) {
+        std::fprintf(stderr, "%s\n", error ? error : "no result");
+        return 1;
+    }
+    const double querySeconds = timer.nsecsElapsed() / 1e9;
+
+    double firstPaint = 0;
+    double toEnd = 0;
+    double drag = 0;
+    std::size_t rowsRead = 0;
+    long long reads = 0;
+    int visible = 0;
+    {
+        CountingDataset dataset;
+        dataset.SetCCHandle(set);
+        TZelmoraGrid grid;
+        grid.resize(1200, 800);
+        grid.show();
+        grid.ShowMemo = true;
+        grid.ShowThousandsSeparator = true;
+        grid.SetDataSet(&dataset);
+
+        timer.restart();
+        dataset.Open();
+        paint(grid);
+        firstPaint = timer.nsecsElapsed() / 1e9;
+        visible = grid.VisibleRowCount();
+
+        timer.restart();
+        grid.ScrollToLast();
+        paint(grid);
+        for (int page = 0; page < 10; ++page) {
+            grid.ScrollRows(-grid.VisibleRowCount());
+            paint(grid);
+        }
+        toEnd = timer.nsecsElapsed() / 1e9;
+
+        // Dragging the thumb from the top to the bottom in 200 steps.
+        QScrollBar *bar = grid.verticalScrollBar();
+        timer.restart();
+        for (int step = 0; step <= 200; ++step) {
+            bar->setSliderPosition(int((rows - 1) * step / 200));
+            bar->triggerAction(QAbstractSlider::SliderMove);
+            paint(grid);
+        }
+        drag = timer.nsecsElapsed() / 1e9;
+        rowsRead = dataset.rowsRead.size();
+        reads = dataset.reads;
+        grid.SetDataSet(nullptr);
+    }
+    fixtures->freeResultSet(set);
+    kor::contextDestroy(facade.FCCHandle);
+
+    std::printf("rows: %ld, columns: 10, grid rows on screen: %d\n", rows, visible);
+    std::printf("sqlite3 tool to /dev/null:        %8.3f s\n", toolSeconds);
+    std::printf("libkor query into result store:   %8.3f s\n", querySeconds);
+    std::printf("grid: open and first paint:       %8.3f s\n", firstPaint);
+    std::printf("grid: jump to end, 10 pages back: %8.3f s\n", toEnd);
+    std::printf("grid: drag thumb in 200 steps:    %8.3f s  (%.2f ms a step)\n", drag, drag * 1000 / 201);
+    std::printf("rows whose cells were read: %zu of %ld (%lld cell reads)\n", rowsRead, rows, reads);
+    return 0;
+}

@@ -1,0 +1,500 @@
+#include "ConnectionFormService.h"
+
+#include "KorInterface.h"
+#include "drivers/SqliteDriver.h"
+#include "forms/FormMessages.h"
+#include "forms/FormService.h"
+#include "forms/FormTypes.h"
+#include "forms/ObjectCopy.h"
+#include "notify/NotificationHub.h"
+#include "servers/ServerObjects.h"
+#include "store/ObjectKinds.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace korlib::connform {
+
+using namespace libkorInterface;
+namespace db = korlib::dbtree;
+
+namespace {
+
+// Completing a copy reads and rewrites whole trees; one at a time.
+std::mutex completionLock;
+
+struct CallbackEntry {
+    const void *context = nullptr;
+    DirtyObjectUpdatedFn callback = nullptr;
+};
+std::mutex callbacksLock;
+std::map<const void *, CallbackEntry> callbacks;
+
+// A running test that a cancel can wake.
+struct TestRun {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    bool cancelled = false;
+    drivers::Status status;
+    std::string version;
+};
+std::mutex runsLock;
+std::map<const void *, std::shared_ptr<TestRun>> runs;
+
+// ---- Paths inside a connection (the caller holds the store's lock) ----------------
+
+// Where an object sits below the connection that holds it: per level the
+// list property and the index in it.
+using Path = std::vector<std::pair<std::int32_t, std::size_t>>;
+
+std::optional<std::pair<std::int32_t, std::size_t>> placeIn(KorObject &parent, const KorObject *child)
+{
+    std::optional<std::pair<std::int32_t, std::size_t>> found;
+    parent.properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (found)
+            return;
+        if (auto *list = std::get_if<ObjectElements>(&value)) {
+            for (std::size_t index = 0; index < list->size(); ++index)
+                if ((*list)[index].get() == child)
+                    found = std::make_pair(number, index);
+        }
+    });
+    return found;
+}
+
+// The connection above object and the way down to it; nullptr when no
+// connection holds it.
+KorObject *connectionAbove(KorObject *object, Path &path)
+{
+    path.clear();
+    while (object && !kinds::isServer(object->type())) {
+        KorObject *parent = object->parent();
+        if (!parent)
+            return nullptr;
+        const auto place = placeIn(*parent, object);
+        if (!place)
+            return nullptr;
+        path.insert(path.begin(), *place);
+        object = parent;
+    }
+    return object;
+}
+
+KorObject *follow(KorObject &root, const Path &path)
+{
+    KorObject *at = &root;
+    for (const auto &[number, index] : path) {
+        StoredValue *value = at->properties().find(number);
+        auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
+        if (!list || index >= list->size())
+            return nullptr;
+        at = (*list)[index].get();
+    }
+    return at;
+}
+
+void collect(KorObject &object, std::unordered_set<const void *> &members)
+{
+    members.insert(&object);
+    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        if (auto *list = std::get_if<ObjectElements>(&value))
+            for (const std::shared_ptr<KorObject> &element : *list)
+                collect(*element, members);
+    });
+}
+
+void redirect(KorObject &object, KorObject &root, const std::unordered_set<const void *> &members)
+{
+    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        if (auto *handle = std::get_if<HandleRef>(&value)) {
+            if (!handle->handle || members.count(handle->handle))
+                return;
+            KorObject *target = ObjectStore::instance().findLocked(handle->handle);
+            Path path;
+            KorObject *other = target ? connectionAbove(target, path) : nullptr;
+            if (!other || other == &root || other->type() != root.type())
+                return;
+            if (KorObject *own = follow(root, path))
+                handle->handle = own;
+        } else if (auto *list = std::get_if<ObjectElements>(&value)) {
+            for (const std::shared_ptr<KorObject> &element : *list)
+                redirect(*element, root, members);
+        }
+    });
+}
+
+// Points every handle of the connection behind handle that leads into
+// another connection of its type at the object in the same place of its own.
+void redirectIntoItself(const void *handle)
+{
+    std::unique_lock locker(ObjectStore::instance().lock());
+    KorObject *root = ObjectStore::instance().findLocked(handle);
+    if (!root || !kinds::isServer(root->type()))
+        return;
+    std::unordered_set<const void *> members;
+    collect(*root, members);
+    redirect(*root, *root, members);
+}
+
+// The SQLite editor's file choice lives on the form object.
+void ensureFileChoiceProperty(KorObject *form)
+{
+    if (!form)
+        return;
+    std::unique_lock locker(ObjectStore::instance().lock());
+    if (form->properties().find(FormProp::SQLiteFileChoice))
+        return;
+    std::vector<PropertyDefinition> definitions{{FormProp::SQLiteFileChoice, PropertyKind::Int32}};
+    std::vector<std::pair<std::int32_t, StoredValue>> values;
+    form->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        definitions.push_back({number, PropertyKind(value.index())});
+        values.emplace_back(number, std::move(value));
+    });
+    PropertySet rebuilt(definitions);
+    for (auto &[number, value] : values)
+        *rebuilt.find(number) = std::move(value);
+    form->properties() = std::move(rebuilt);
+}
+
+std::int32_t fileChoiceOf(forms::FormService &service)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *form = service.formObject();
+    const StoredValue *value = form ? form->properties().find(FormProp::SQLiteFileChoice) : nullptr;
+    const auto *choice = value ? std::get_if<std::int32_t>(value) : nullptr;
+    return choice ? *choice : ExistingFile;
+}
+
+// The settings a test or save reads: the given profile when it belongs to
+// the working copy, else the working copy's active settings.
+KorObject *settingsOfLocked(forms::FormService &service, void *profile)
+{
+    KorObject *working = ObjectStore::instance().findLocked(service.workingCopy());
+    if (!working)
+        return nullptr;
+    if (profile) {
+        Path path;
+        KorObject *candidate = ObjectStore::instance().findLocked(profile);
+        if (candidate && connectionAbove(candidate, path) == working)
+            return candidate;
+    }
+    return static_cast<KorObject *>(ObjectStore::instance().findLocked(db::handleOf(*working, db::ServerProp::Settings)));
+}
+
+std::string databaseFileOf(forms::FormService &service, void *profile)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *settings = settingsOfLocked(service, profile);
+    return settings ? db::textOf(*settings, db::SettingsProp::DatabaseFile) : std::string();
+}
+
+void post(forms::FormService &service, const char *name, const std::string &message)
+{
+    TestMessage record{message.c_str(), nullptr};
+    NotificationHub::post(service.context(), name, &service, &record);
+}
+
+std::int32_t fail(forms::FormService &service, const std::string &message)
+{
+    post(service, TestFailed, message);
+    return DatabaseError;
+}
+
+void dirtyObjectUpdated(void *formService, void *dirtyObject)
+{
+    CallbackEntry entry;
+    {
+        std::lock_guard locker(callbacksLock);
+        const auto found = callbacks.find(formService);
+        if (found == callbacks.end())
+            return;
+        entry = found->second;
+    }
+    if (std::shared_ptr<forms::FormService> service = forms::services::find(entry.context, formService))
+        completeWorkingCopy(*service);
+    if (entry.callback)
+        entry.callback(formService, dirtyObject);
+}
+
+// Makes an empty SQLite 3 database at path, which must not exist.
+bool createSQLite3File(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        forms::showError("The database file \"" + path + "\" cannot be created.");
+        return false;
+    }
+    ::close(fd);
+    sqlite3 *db = nullptr;
+    bool made = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    // Writing once gives the file SQLite's header, so that it is recognised
+    // as a database from now on.
+    made = made && sqlite3_exec(db, "CREATE TABLE zelmora_new_file(a); DROP TABLE zelmora_new_file;", nullptr,
+                                nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    if (!made) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        forms::showError("The database file \"" + path + "\" could not be created.");
+    }
+    return made;
+}
+
+// A connection is named by property 0 and saved into the connections of a
+// project.
+void defineConnectionDesignRules()
+{
+    static std::once_flag defined;
+    std::call_once(defined, [] {
+        for (std::uint32_t type = Server_CONCEPTUAL; type < Server_UNKNOWN; ++type) {
+            if (!kinds::isServer(type))
+                continue;
+            forms::DesignRules rules;
+            rules.nameProperty = db::ServerProp::Name;
+            rules.listInParent = [](std::uint32_t parentType) -> std::int32_t {
+                return parentType == Project ? std::int32_t(db::ProjectProp::Children) : -1;
+            };
+            forms::defineDesignRules(type, std::move(rules));
+        }
+    });
+}
+
+} // namespace
+
+std::uint32_t connTypeOfFormType(std::uint32_t formType)
+{
+    switch (formType) {
+    case FormTypeConnForm_MYSQL: return ccMYSQL;
+    case FormTypeConnForm_MARIADB: return ccMARIADB;
+    case FormTypeConnForm_MONGODB: return ccMONGODB;
+    case FormTypeConnForm_REDIS: return ccREDIS;
+    case FormTypeConnForm_PGSQL: return ccPGSQL;
+    case FormTypeConnForm_MSSQL: return ccMSSQL;
+    case FormTypeConnForm_ODBC: return ccODBC;
+    case FormTypeConnForm_ORA: return ccORA;
+    case FormTypeConnForm_SNOWFLAKE: return ccSNOWFLAKE;
+    case FormTypeConnForm_SQLITE: return ccSQLITE;
+    case FormTypeConnForm_DAMENG: return ccDAMENG;
+    default: return ccUnknown;
+    }
+}
+
+void completeWorkingCopy(forms::FormService &service)
+{
+    const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
+    if (connType == ccUnknown)
+        return;
+    defineConnectionDesignRules();
+    std::lock_guard serial(completionLock);
+    if (connType == ccSQLITE)
+        ensureFileChoiceProperty(service.formObject());
+    void *working = service.workingCopy();
+    if (!working)
+        return;
+    bool hasSettings = false;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(working);
+        if (!object || !kinds::isServer(object->type()))
+            return;
+        hasSettings = db::handleOf(*object, db::ServerProp::Settings) != nullptr;
+    }
+    // Kept until the copy's handles point at its own objects.
+    std::shared_ptr<KorObject> defaults;
+    if (!hasSettings) {
+        // A new connection: the default settings of its system, made under
+        // the copy itself.
+        defaults = servers::makeServer(connType, nullptr);
+        void *defaultSettings = nullptr;
+        if (defaults) {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            defaultSettings = db::handleOf(*defaults, db::ServerProp::Settings);
+        }
+        std::shared_ptr<KorObject> own;
+        if (const std::optional<forms::ObjectCopy> copy =
+                defaultSettings ? forms::copyOf(defaultSettings) : std::nullopt) {
+            std::shared_ptr<KorObject> parent;
+            {
+                std::shared_lock locker(ObjectStore::instance().lock());
+                parent = db::sharedOf(ObjectStore::instance().findLocked(working));
+            }
+            if (parent)
+                own = forms::make(*copy, parent.get());
+        }
+        if (own) {
+            std::unique_lock locker(ObjectStore::instance().lock());
+            if (KorObject *object = ObjectStore::instance().findLocked(working)) {
+                if (ObjectElements *held = db::listOf(*object, db::ServerProp::HeldSettings))
+                    held->push_back(own);
+                db::setHandle(*object, db::ServerProp::Settings, own.get());
+                db::setHandle(*object, db::ServerProp::DefaultSettings, own.get());
+                if (!object->connectionFacts())
+                    object->setConnectionFacts(*defaults->connectionFacts());
+            }
+        }
+    }
+    redirectIntoItself(working);
+    if (void *saved = service.contextObject())
+        redirectIntoItself(saved);
+}
+
+void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdatedFn callback)
+{
+    {
+        std::lock_guard locker(callbacksLock);
+        if (callback)
+            callbacks[&service] = {service.context(), callback};
+        else
+            callbacks.erase(&service);
+    }
+    service.setDirtyObjectUpdatedCallback(callback ? &dirtyObjectUpdated : nullptr);
+}
+
+std::int32_t testConnection(forms::FormService &service, void *profile)
+{
+    completeWorkingCopy(service);
+    const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
+    if (connType == ccUnknown || !service.workingCopy())
+        return fail(service, "There is no connection to test.");
+    if (connType != ccSQLITE)
+        return fail(service, drivers::systemName(connType) +
+                                 " client library not available on this computer. The connection settings can "
+                                 "still be saved.");
+
+    switch (fileChoiceOf(service)) {
+    case NewSQLite2File:
+        return fail(service, "SQLite 2 database files are not supported. Choose an existing file or a new "
+                             "SQLite 3 file.");
+    case NewSQLite3File:
+        return fail(service, "The new SQLite 3 database file is created when the connection is saved.");
+    default: break;
+    }
+
+    drivers::ConnectionSettings settings;
+    settings.connType = ccSQLITE;
+    settings.database = databaseFileOf(service, profile);
+    // Testing never changes the file; a missing file is refused, never made.
+    settings.readOnly = true;
+    post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");
+
+    auto run = std::make_shared<TestRun>();
+    {
+        std::lock_guard locker(runsLock);
+        runs[&service] = run;
+    }
+    std::thread([run, settings] {
+        drivers::Status status;
+        std::unique_ptr<drivers::DriverConnection> connection = drivers::SqliteDriver().open(settings, status);
+        if (connection)
+            connection->close();
+        std::lock_guard locker(run->lock);
+        run->status = status;
+        run->version = sqlite3_libversion();
+        run->done = true;
+        run->changed.notify_all();
+    }).detach();
+
+    std::unique_lock waiting(run->lock);
+    run->changed.wait(waiting, [&] { return run->done || run->cancelled; });
+    const bool cancelled = run->cancelled && !run->done;
+    const drivers::Status status = run->status;
+    const std::string version = run->version;
+    waiting.unlock();
+    {
+        std::lock_guard locker(runsLock);
+        const auto found = runs.find(&service);
+        if (found != runs.end() && found->second == run)
+            runs.erase(found);
+    }
+    if (cancelled)
+        return TestUnknown;
+    if (!status)
+        return fail(service, status.message);
+    {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
+            if (StoredValue *value = working->properties().find(db::ServerProp::ServerVersionStr))
+                if (auto *text = std::get_if<StoredText>(value))
+                    *text = StoredText{version, false};
+    }
+    return DatabaseSuccess;
+}
+
+void cancelTestConnection(forms::FormService &service)
+{
+    std::shared_ptr<TestRun> run;
+    {
+        std::lock_guard locker(runsLock);
+        const auto found = runs.find(&service);
+        if (found != runs.end())
+            run = found->second;
+    }
+    if (!run)
+        return;
+    std::lock_guard locker(run->lock);
+    run->cancelled = true;
+    run->changed.notify_all();
+}
+
+void updateParent(forms::FormService &service, void *parent)
+{
+    service.changeWorkingCopyParent(parent);
+    completeWorkingCopy(service);
+}
+
+std::int32_t save(forms::FormService &service, bool saveAs)
+{
+    completeWorkingCopy(service);
+    if (connTypeOfFormType(service.formType()) == ccSQLITE) {
+        const std::int32_t choice = fileChoiceOf(service);
+        const std::string file = databaseFileOf(service, nullptr);
+        if (choice == NewSQLite2File) {
+            forms::showError("A new SQLite 2 database file cannot be created: SQLite 2 is not supported. Choose "
+                             "an existing file or a new SQLite 3 file.");
+            return forms::SaveFail;
+        }
+        if (choice == NewSQLite3File) {
+            std::error_code error;
+            if (file.empty()) {
+                forms::showError("No database file is given.");
+                return forms::SaveFail;
+            }
+            if (std::filesystem::exists(file, error)) {
+                forms::showError("The file \"" + file +
+                                 "\" exists already. A new SQLite 3 database is never written over an existing "
+                                 "file.");
+                return forms::SaveFail;
+            }
+            if (!createSQLite3File(file))
+                return forms::SaveFail;
+        }
+    }
+    const std::int32_t result = service.save(saveAs);
+    if (result == forms::SaveSuccess)
+        completeWorkingCopy(service);
+    return result;
+}
+
+void forget(const void *formService)
+{
+    std::lock_guard locker(callbacksLock);
+    callbacks.erase(formService);
+}
+
+} // namespace korlib::connform

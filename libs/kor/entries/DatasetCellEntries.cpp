@@ -1,0 +1,281 @@
+// Dataset cells and raw data: reads and cached edits of a dataset's result
+// store. Each entry looks the handle up and hands the work to the store.
+#include "KorEntryDecls.h"
+
+#include "resultset/Datasets.h"
+#include "store/KorText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+using namespace korlib::resultset;
+using namespace libkorInterface;
+
+namespace {
+
+// fn(store) for a known dataset, else the failure value.
+template <class Fn> auto withStore(const void *dataset, Fn &&fn) -> decltype(fn(std::declval<ResultStore &>()))
+{
+    using R = decltype(fn(std::declval<ResultStore &>()));
+    const std::shared_ptr<DatasetObject> found = findDataset(dataset);
+    if (!found)
+        return zabi::failValue<R>();
+    return fn(found->store());
+}
+
+ZBool flag(bool value) { return value ? 1 : 0; }
+
+std::int64_t sizedText(const void *dataset, std::int32_t column, std::int32_t row, TextForm form, char *buffer)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        // The caller's buffer has exactly the length answered before.
+        const std::size_t length = store.copyText(row, column, form, nullptr, 0);
+        if (buffer)
+            store.copyText(row, column, form, buffer, length);
+        return std::int64_t(length);
+    });
+}
+
+std::int64_t copyOut(const std::string &text, char *buffer)
+{
+    if (buffer && !text.empty())
+        std::memcpy(buffer, text.data(), text.size());
+    return std::int64_t(text.size());
+}
+
+// The new value of a cell from the program's bytes: binary for the binary
+// columns and binary values, text (in the display code page) otherwise.
+CellView cellFrom(const ResultStore &store, std::int32_t column, const char *data, std::int64_t length, bool binary)
+{
+    if (!data && length <= 0)
+        return CellView::null();
+    const std::string_view bytes(data ? data : "", data ? std::size_t(std::max<std::int64_t>(length, 0)) : 0);
+    if (!binary && column >= 0 && column < store.columnCount()) {
+        const TCMDatasetFieldType type = store.column(column).fieldType;
+        binary = type == FieldType::Blob || type == FieldType::Binary;
+    }
+    return binary ? CellView::ofBlob(bytes) : CellView::ofText(bytes);
+}
+
+} // namespace
+
+extern "C" std::uint32_t kor_obtainDatasetConnType(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return store.connType(); });
+}
+
+extern "C" std::int32_t kor_obtainNumberOfColumns(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return std::int32_t(store.columnCount()); });
+}
+
+extern "C" std::int32_t kor_obtainNumberOfRows(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return store.rowCount(); });
+}
+
+extern "C" std::int32_t kor_obtainNumberOfRowsWithStatus(void *, void *dataset, std::uint32_t status)
+{
+    if (status >= TCCDatasetRowStatusFlagCount)
+        return 0;
+    return withStore(dataset, [&](ResultStore &store) { return store.rowCount(TCCDatasetRowStatusFlag(status)); });
+}
+
+extern "C" ZBool kor_obtainFieldIsEditable(void *, void *dataset, std::int32_t index)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        return flag(index >= 0 && index < store.columnCount() && store.column(index).editable);
+    });
+}
+
+extern "C" std::int64_t kor_obtainFieldDisplayNameAtIndex(void *, void *dataset, std::int32_t index, char *buffer)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        if (index < 0 || index >= store.columnCount())
+            return std::int64_t(0);
+        return copyOut(store.column(index).displayName, buffer);
+    });
+}
+
+extern "C" std::uint32_t kor_obtainFieldTypeAtIndex(void *, void *dataset, std::int32_t index)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        return index >= 0 && index < store.columnCount() ? std::uint32_t(store.column(index).fieldType) : 0u;
+    });
+}
+
+extern "C" std::uint32_t kor_obtainValueTypeAtIndex(void *, void *dataset, std::int32_t columnIndex,
+                                                    std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return std::uint32_t(store.valueType(rowIndex, columnIndex)); });
+}
+
+extern "C" std::int32_t kor_obtainFieldLength(void *, void *dataset, std::int32_t index)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        if (index < 0 || index >= store.columnCount())
+            return std::int32_t(0);
+        const std::int64_t length = store.column(index).length;
+        return std::int32_t(std::clamp<std::int64_t>(length, 0, std::numeric_limits<std::int32_t>::max()));
+    });
+}
+
+extern "C" std::int64_t kor_obtainDisplayData(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex,
+                                              char *buffer)
+{
+    return sizedText(dataset, columnIndex, rowIndex, TextForm::Display, buffer);
+}
+
+extern "C" std::int64_t kor_obtainStringData(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex,
+                                             char *buffer)
+{
+    return sizedText(dataset, columnIndex, rowIndex, TextForm::Full, buffer);
+}
+
+extern "C" std::int64_t kor_obtainMinifiedStringData(void *, void *dataset, std::int32_t columnIndex,
+                                                     std::int32_t rowIndex, char *buffer)
+{
+    return sizedText(dataset, columnIndex, rowIndex, TextForm::Minified, buffer);
+}
+
+extern "C" std::uint32_t kor_obtainDisplayDataEncoding(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return store.codePage(); });
+}
+
+extern "C" ZBool kor_obtainDataIsNull(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.isNull(rowIndex, columnIndex)); });
+}
+
+extern "C" ZBool kor_obtainDataIsExist(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.exists(rowIndex, columnIndex)); });
+}
+
+extern "C" ZBool kor_obtainDataIsValid(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.isValid(rowIndex, columnIndex)); });
+}
+
+extern "C" void kor_obtainRawData(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex,
+                                  const char **data, std::int64_t *size)
+{
+    std::string_view bytes;
+    withStore(dataset, [&](ResultStore &store) { bytes = store.rawData(rowIndex, columnIndex); });
+    if (data)
+        *data = bytes.empty() ? nullptr : bytes.data();
+    if (size)
+        *size = std::int64_t(bytes.size());
+}
+
+extern "C" std::uint32_t kor_obtainRowStatus(void *, void *dataset, std::int32_t index)
+{
+    return withStore(dataset, [&](ResultStore &store) { return std::uint32_t(store.rowStatus(index)); });
+}
+
+extern "C" ZBool kor_obtainColumnIsChanged(void *, void *dataset, std::int32_t columnIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.columnChanged(columnIndex)); });
+}
+
+extern "C" ZBool kor_obtainCellIsChanged(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.cellChanged(rowIndex, columnIndex)); });
+}
+
+extern "C" ZBool kor_obtainCellIsEditable(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    return withStore(dataset, [&](ResultStore &store) { return flag(store.cellEditable(rowIndex, columnIndex)); });
+}
+
+extern "C" ZBool kor_obtainDatasetIsEditable(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return flag(store.editable()); });
+}
+
+extern "C" ZBool kor_obtainDatasetIsChanged(void *, void *dataset)
+{
+    return withStore(dataset, [](ResultStore &store) { return flag(store.changed()); });
+}
+
+// --- Stacks: only array cells of documents open stacked datasets ------------
+
+extern "C" std::int32_t kor_obtainStackedDatasetsCount(void *, void *dataset)
+{
+    return findDataset(dataset) ? 1 : 0;
+}
+
+extern "C" void *kor_obtainStackedDatasetAtIndex(void *, void *dataset, std::int32_t index)
+{
+    return index == 0 && findDataset(dataset) ? dataset : nullptr;
+}
+
+extern "C" ZBool kor_obtainStackedDatasetIsRoot(void *, void *dataset) { return flag(findDataset(dataset) != nullptr); }
+
+extern "C" std::int32_t kor_obtainRootColumnFromStackedDataset(void *, void *dataset, std::int32_t currentColumnIndex)
+{
+    return findDataset(dataset) ? currentColumnIndex : -1;
+}
+
+extern "C" std::int32_t kor_obtainRootRowFromStackedDataset(void *, void *dataset, std::int32_t currentRowIndex)
+{
+    return findDataset(dataset) ? currentRowIndex : -1;
+}
+
+extern "C" std::int32_t kor_obtainColumnAtDatasetFromStackedDataset(void *, void *, void *) { return -1; }
+
+extern "C" std::int32_t kor_obtainRowAtDatasetFromStackedDataset(void *, void *, void *) { return -1; }
+
+extern "C" void *kor_restoreAsRootDataset(void *, void *dataset) { return findDataset(dataset) ? dataset : nullptr; }
+
+extern "C" std::uint32_t kor_obtainFieldTypeCategory(std::uint32_t fieldType)
+{
+    return std::uint32_t(categoryOf(TCMDatasetFieldType(fieldType)));
+}
+
+// --- Cached edits -----------------------------------------------------------
+
+extern "C" void kor_addRowToDataset(void *, void *dataset, void *)
+{
+    withStore(dataset, [](ResultStore &store) { store.appendEmptyRow(); });
+}
+
+extern "C" void kor_addRowToDatasetWithObject(void *, void *dataset, void *, void *)
+{
+    withStore(dataset, [](ResultStore &store) { store.appendEmptyRow(); });
+}
+
+extern "C" void kor_deleteRowInDataset(void *, void *dataset, void *, std::int32_t index)
+{
+    withStore(dataset, [&](ResultStore &store) { store.deleteRow(index); });
+}
+
+extern "C" void kor_updateCellInDataset(void *, void *dataset, void *, std::int32_t columnIndex, std::int32_t rowIndex,
+                                        const char *data, std::int64_t dataLength)
+{
+    withStore(dataset, [&](ResultStore &store) {
+        store.updateCell(rowIndex, columnIndex, cellFrom(store, columnIndex, data, dataLength, false));
+    });
+}
+
+extern "C" void kor_updateCellInDatasetWithValueType(void *, void *dataset, void *, std::int32_t columnIndex,
+                                                     std::int32_t rowIndex, const char *data, std::int64_t dataLength,
+                                                     std::uint32_t valueType)
+{
+    withStore(dataset, [&](ResultStore &store) {
+        const bool binary = TCMDatasetValueType(valueType) == ValueType::Binary;
+        store.updateCell(rowIndex, columnIndex, cellFrom(store, columnIndex, data, dataLength, binary));
+    });
+}
+
+extern "C" void kor_cancelCellInDataset(void *, void *dataset, void *, std::int32_t columnIndex, std::int32_t rowIndex)
+{
+    withStore(dataset, [&](ResultStore &store) { store.cancelCell(rowIndex, columnIndex); });
+}
+
+extern "C" void kor_cancelAllInDataset(void *, void *dataset, void *)
+{
+    withStore(dataset, [](ResultStore &store) { store.cancelAll(); });
+}

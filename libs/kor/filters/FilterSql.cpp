@@ -1,0 +1,352 @@
+#include "FilterSql.h"
+
+#include "FilterKinds.h"
+#include "KorInterface.h"
+#include "store/ObjectStore.h"
+#include "text/Identifiers.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace korlib::filters {
+
+namespace {
+
+using namespace libkorInterface;
+
+// One filter as read from the store.
+struct Condition {
+    std::string value1;
+    std::string value2;
+    std::int32_t criteria = FilterCriteriaEqual;
+    std::string fieldName;
+    std::int32_t fieldType = DatasetFieldTypeString;
+    std::int32_t filterOperator = foAnd;
+    bool enable = true;
+    bool negate = false;
+    std::int32_t valueType = fvtString;
+    std::uint32_t dynamicDateTime = 0;
+    std::uint32_t dynamicDateTimeUnit = 0;
+    std::vector<Condition> children;
+};
+
+template <class T> T valueOf(PropertySet &set, std::int32_t number, T fallback)
+{
+    if (StoredValue *value = set.find(number); value && std::holds_alternative<T>(*value))
+        return std::get<T>(*value);
+    return fallback;
+}
+
+std::string textOf(PropertySet &set, std::int32_t number)
+{
+    if (StoredValue *value = set.find(number); value && std::holds_alternative<StoredText>(*value))
+        return std::get<StoredText>(*value).bytes;
+    return {};
+}
+
+ObjectElements childrenOf(PropertySet &set, std::int32_t number)
+{
+    if (StoredValue *value = set.find(number); value && std::holds_alternative<ObjectElements>(*value))
+        return std::get<ObjectElements>(*value);
+    return {};
+}
+
+// The caller holds the store's lock.
+Condition readCondition(KorObject &object)
+{
+    PropertySet &set = object.properties();
+    Condition c;
+    c.value1 = textOf(set, FilterPropertyValue1);
+    c.value2 = textOf(set, FilterPropertyValue2);
+    c.criteria = valueOf<std::int32_t>(set, FilterPropertyCriteria, FilterCriteriaEqual);
+    c.fieldName = textOf(set, FilterPropertyFieldName);
+    c.fieldType = valueOf<std::int32_t>(set, FilterPropertyFieldType, DatasetFieldTypeString);
+    c.filterOperator = valueOf<std::int32_t>(set, FilterPropertyOperator, foAnd);
+    c.enable = valueOf<bool>(set, FilterPropertyEnable, true);
+    c.negate = valueOf<bool>(set, FilterPropertyNegate, false);
+    c.valueType = valueOf<std::int32_t>(set, FilterPropertyValueType, fvtString);
+    c.dynamicDateTime = std::uint32_t(valueOf<std::int32_t>(set, FilterPropertyDynamicDateTime, 0));
+    c.dynamicDateTimeUnit = std::uint32_t(valueOf<std::int32_t>(set, FilterPropertyDynamicDateTimeUnit, 0));
+    for (const std::shared_ptr<KorObject> &child : childrenOf(set, FilterPropertyChildFilters))
+        if (child && child->type() == Filter)
+            c.children.push_back(readCondition(*child));
+    return c;
+}
+
+std::string trimmed(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+bool isIntegerField(std::int32_t type)
+{
+    return type == DatasetFieldTypeInt || type == DatasetFieldTypeUInt || type == DatasetFieldTypeInt64 ||
+           type == DatasetFieldTypeUInt64;
+}
+
+bool isNumberCondition(const Condition &c)
+{
+    return isIntegerField(c.fieldType) || c.fieldType == DatasetFieldTypeDouble ||
+           c.fieldType == DatasetFieldTypeFloat || (c.fieldType == DatasetFieldTypeDefault && c.valueType == fvtNumber);
+}
+
+class Builder {
+public:
+    explicit Builder(const CivilTime &now) : m_now(now) {}
+
+    // The SQL of a list of siblings; empty when none takes part.
+    std::string siblings(const std::vector<Condition> &list)
+    {
+        std::string sql;
+        const Condition *previous = nullptr;
+        for (const Condition &c : list) {
+            if (!m_error.empty())
+                return {};
+            if (!c.enable)
+                continue;
+            std::string part = single(c);
+            if (part.empty())
+                continue;
+            if (previous) {
+                switch (previous->filterOperator) {
+                case foOr: sql += " OR "; break;
+                case foAndNot: sql += " AND NOT "; break;
+                case foOrNot: sql += " OR NOT "; break;
+                default: sql += " AND "; break;
+                }
+            }
+            sql += part;
+            previous = &c;
+        }
+        return sql;
+    }
+
+    std::vector<SqlParameter> takeParameters() { return std::move(m_parameters); }
+    const std::string &error() const { return m_error; }
+
+private:
+    // One condition or group in parentheses, NOT before it when negated;
+    // empty when it filters nothing.
+    std::string single(const Condition &c)
+    {
+        std::string body;
+        if (c.criteria == FilterCriteriaGroup) {
+            body = siblings(c.children);
+        } else if (c.criteria == FilterCriteriaCustomExpression) {
+            body = trimmed(c.value1);
+        } else {
+            body = condition(c);
+        }
+        if (body.empty())
+            return {};
+        return (c.negate ? "NOT (" : "(") + body + ")";
+    }
+
+    std::string fail(std::string message)
+    {
+        if (m_error.empty())
+            m_error = std::move(message);
+        return {};
+    }
+
+    // "?" for one value of the condition, bound as the condition's type.
+    std::string bind(const Condition &c, const std::string &raw)
+    {
+        if (!isNumberCondition(c)) {
+            m_parameters.emplace_back(raw);
+            return "?";
+        }
+        const std::string text = trimmed(raw);
+        if (text.empty())
+            return fail("The condition on \"" + c.fieldName + "\" needs a number.");
+        const char *begin = text.data();
+        const char *end = begin + text.size();
+        if (*begin == '+')
+            ++begin;
+        std::int64_t whole = 0;
+        if (const auto [at, error] = std::from_chars(begin, end, whole); error == std::errc() && at == end) {
+            m_parameters.emplace_back(whole);
+            return "?";
+        }
+        double real = 0;
+        if (const auto [at, error] = std::from_chars(begin, end, real); error == std::errc() && at == end &&
+                                                                        std::isfinite(real)) {
+            m_parameters.emplace_back(real);
+            return "?";
+        }
+        return fail("\"" + raw + "\" is not a number (field \"" + c.fieldName + "\").");
+    }
+
+    std::string bindText(std::string text)
+    {
+        m_parameters.emplace_back(std::move(text));
+        return "?";
+    }
+
+    static std::string likeEscaped(std::string_view text)
+    {
+        std::string escaped;
+        for (char ch : text) {
+            if (ch == '\\' || ch == '%' || ch == '_')
+                escaped += '\\';
+            escaped += ch;
+        }
+        return escaped;
+    }
+
+    std::string like(const std::string &field, const std::string &pattern, bool negated)
+    {
+        return field + (negated ? " NOT LIKE " : " LIKE ") + bindText(pattern) + " ESCAPE '\\'";
+    }
+
+    std::string condition(const Condition &c)
+    {
+        if (c.fieldName.empty())
+            return fail("A condition of the filter has no field.");
+        const std::string f = formatIdentifier(c.fieldName, ccSQLITE, 0);
+        switch (c.criteria) {
+        case FilterCriteriaDynamicDateTime: {
+            const std::optional<DateSpan> span =
+                dynamicDateTimeSpan(c.dynamicDateTime, c.value1, c.dynamicDateTimeUnit, m_now);
+            if (!span)
+                return fail("The relative date of the condition on \"" + c.fieldName + "\" is not valid.");
+            const std::string column = "datetime(" + f + ")";
+            const std::string from = bindText(span->start.text());
+            const std::string to = bindText(span->end.text());
+            return column + " >= " + from + " AND " + column + (span->endIncluded ? " <= " : " < ") + to;
+        }
+        case FilterCriteriaEqual:
+        case FilterCriteriaIs: return f + " = " + bind(c, c.value1);
+        case FilterCriteriaNotEqual:
+        case FilterCriteriaIsNot: return f + " <> " + bind(c, c.value1);
+        case FilterCriteriaLessThan: return f + " < " + bind(c, c.value1);
+        case FilterCriteriaLessThanOrEqual: return f + " <= " + bind(c, c.value1);
+        case FilterCriteriaGreaterThan: return f + " > " + bind(c, c.value1);
+        case FilterCriteriaGreaterThanOrEqual: return f + " >= " + bind(c, c.value1);
+        case FilterCriteriaContains: return like(f, "%" + likeEscaped(c.value1) + "%", false);
+        case FilterCriteriaDoesNotContain: return like(f, "%" + likeEscaped(c.value1) + "%", true);
+        case FilterCriteriaBeginsWith: return like(f, likeEscaped(c.value1) + "%", false);
+        case FilterCriteriaDoesNotBeginWith: return like(f, likeEscaped(c.value1) + "%", true);
+        case FilterCriteriaEndsWith: return like(f, "%" + likeEscaped(c.value1), false);
+        case FilterCriteriaDoesNotEndWith: return like(f, "%" + likeEscaped(c.value1), true);
+        case FilterCriteriaIsNull: return f + " IS NULL";
+        case FilterCriteriaIsNotNull: return f + " IS NOT NULL";
+        case FilterCriteriaIsEmpty: return f + " IS NULL OR " + f + " = ''";
+        case FilterCriteriaIsNotEmpty: return f + " IS NOT NULL AND " + f + " <> ''";
+        case FilterCriteriaBetween:
+        case FilterCriteriaNotBetween:
+        case FilterCriteriaBetweenExclusive:
+        case FilterCriteriaFromIncludingTo:
+        case FilterCriteriaFromExcludingTo: {
+            // Bound one after the other: the marks must follow the order of
+            // the parameters.
+            const std::string low = bind(c, c.value1);
+            const std::string high = bind(c, c.value2);
+            switch (c.criteria) {
+            case FilterCriteriaBetween: return f + " BETWEEN " + low + " AND " + high;
+            case FilterCriteriaNotBetween: return f + " NOT BETWEEN " + low + " AND " + high;
+            case FilterCriteriaBetweenExclusive: return f + " > " + low + " AND " + f + " < " + high;
+            case FilterCriteriaFromIncludingTo: return f + " >= " + low + " AND " + f + " < " + high;
+            default: return f + " > " + low + " AND " + f + " <= " + high;
+            }
+        }
+        case FilterCriteriaInList:
+        case FilterCriteriaNotInList: {
+            const std::vector<std::string> values = splitListValues(c.value1);
+            if (values.empty())
+                return fail("The list of values of the condition on \"" + c.fieldName + "\" is empty.");
+            std::string marks;
+            for (const std::string &value : values) {
+                if (!marks.empty())
+                    marks += ", ";
+                marks += bind(c, value);
+            }
+            return f + (c.criteria == FilterCriteriaInList ? " IN (" : " NOT IN (") + marks + ")";
+        }
+        case FilterCriteriaIsTrue: return f + " <> 0";
+        case FilterCriteriaIsFalse: return f + " = 0";
+        case FilterCriteriaTypeIs:
+        case FilterCriteriaTypeIsNot:
+            return fail("Type conditions apply to document fields only (field \"" + c.fieldName + "\").");
+        default: return fail("The condition on \"" + c.fieldName + "\" has an unknown criterion.");
+        }
+    }
+
+    CivilTime m_now;
+    std::vector<SqlParameter> m_parameters;
+    std::string m_error;
+};
+
+} // namespace
+
+std::vector<std::string> splitListValues(std::string_view text)
+{
+    std::vector<std::string> values;
+    std::string rest = trimmed(text);
+    while (!rest.empty()) {
+        const char first = rest.front();
+        if (first == '"' || first == '\'') {
+            const std::string closing = std::string(1, first) + ",";
+            const std::size_t at = rest.find(closing, 1);
+            if (at != std::string::npos) {
+                values.push_back(rest.substr(1, at - 1));
+                rest = trimmed(std::string_view(rest).substr(at + 2));
+                continue;
+            }
+        }
+        const std::size_t comma = rest.find(',');
+        if (comma == std::string::npos) {
+            std::string last = rest;
+            if (last.size() >= 2 && (last.front() == '"' || last.front() == '\'') && last.back() == last.front())
+                last = last.substr(1, last.size() - 2);
+            values.push_back(last);
+            break;
+        }
+        values.push_back(trimmed(std::string_view(rest).substr(0, comma)));
+        rest = trimmed(std::string_view(rest).substr(comma + 1));
+    }
+    return values;
+}
+
+WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now)
+{
+    WhereClause clause;
+    if (connType != ccSQLITE) {
+        clause.ok = false;
+        clause.error = "Filters can be turned into SQL for SQLite connections only.";
+        return clause;
+    }
+    std::vector<Condition> list;
+    {
+        ObjectStore &store = ObjectStore::instance();
+        std::shared_lock locker(store.lock());
+        KorObject *filters = store.findLocked(filtersHandle);
+        if (!filters || filters->type() != Filters) {
+            clause.ok = false;
+            clause.error = "The object is no filter list.";
+            return clause;
+        }
+        for (const std::shared_ptr<KorObject> &item : childrenOf(filters->properties(), FiltersPropertyFilters))
+            if (item && item->type() == Filter)
+                list.push_back(readCondition(*item));
+    }
+    Builder builder(now);
+    std::string sql = builder.siblings(list);
+    if (!builder.error().empty()) {
+        clause.ok = false;
+        clause.error = builder.error();
+        return clause;
+    }
+    clause.sql = std::move(sql);
+    clause.parameters = builder.takeParameters();
+    return clause;
+}
+
+} // namespace korlib::filters

@@ -1,0 +1,46 @@
+// A filter list as the WHERE condition of an SQLite statement.
+//
+// Field names are always quoted as identifiers and every value the user
+// typed travels as a bound parameter, in the order of the "?" marks; the
+// only text taken over as it stands is a custom expression, which is SQL by
+// definition and is run only when the user applies the filter.
+//
+// How a list reads: disabled conditions and groups take no part, and a
+// group without an enabled condition neither; each condition's operator
+// joins it to the next one that takes part (AND binds before OR, as in SQL);
+// "negate" puts NOT before a condition or group. Numbers are bound as
+// numbers for number fields (and for default fields whose value type is
+// number), everything else as text; relative dates become a span of
+// datetime() texts computed at the moment of building.
+#pragma once
+
+#include "DynamicDates.h"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace korlib::filters {
+
+using SqlParameter = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+struct WhereClause {
+    bool ok = true;
+    // The condition without the word WHERE; empty when nothing filters.
+    std::string sql;
+    std::vector<SqlParameter> parameters;
+    // Why the list cannot be turned into SQL, fit to show.
+    std::string error;
+};
+
+// The list behind filtersHandle (a Filters object) for connType; only
+// ccSQLITE is supported, every other system answers with an error. now is
+// the moment relative dates are measured from.
+WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now);
+
+// The values of a list criterion: separated by ',', each trimmed, a value in
+// double or single quotes taken without them (it may then hold ',').
+std::vector<std::string> splitListValues(std::string_view text);
+
+} // namespace korlib::filters

@@ -1,0 +1,106 @@
+#include "Datasets.h"
+
+#include "KorInterface.h"
+
+#include <unordered_map>
+
+namespace korlib::resultset {
+
+namespace {
+
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<const void *, std::shared_ptr<DatasetObject>> held;
+};
+
+Registry &registry()
+{
+    static Registry made;
+    return made;
+}
+
+} // namespace
+
+std::uint32_t datasetObjectType(std::uint32_t connType)
+{
+    using namespace libkorInterface;
+    switch (connType) {
+    case ccMYSQL: return Dataset_MYSQL;
+    case ccPGSQL: return Dataset_PGSQL;
+    case ccORA: return Dataset_ORA;
+    case ccSQLITE: return Dataset_SQLITE;
+    case ccMSSQL: return Dataset_MSSQL;
+    case ccMARIADB: return Dataset_MARIADB;
+    case ccODBC: return Dataset_ODBC;
+    case ccMONGODB: return Dataset_MONGODB;
+    case ccREDIS: return Dataset_REDIS;
+    case ccSNOWFLAKE: return Dataset_SNOWFLAKE;
+    case ccDAMENG: return Dataset_DAMENG;
+    default: return Dataset;
+    }
+}
+
+DatasetObject::DatasetObject(std::shared_ptr<ResultStore> store, std::unique_ptr<drivers::DriverConnection> connection)
+    : KorObject(datasetObjectType(store->connType()), nullptr), m_store(std::move(store)),
+      m_connection(std::move(connection))
+{
+}
+
+DatasetObject::~DatasetObject()
+{
+    if (m_connection)
+        m_connection->close();
+}
+
+drivers::PostReport DatasetObject::post()
+{
+    std::lock_guard locker(m_postLock);
+    if (m_connection)
+        return m_connection->postChanges(*m_store);
+
+    drivers::PostReport report;
+    std::vector<PostOutcome> outcomes;
+    const std::string message = "The result has no database connection to save to.";
+    for (const PendingRow &row : m_store->pendingRows()) {
+        outcomes.push_back({row.id, false, message, {}});
+        report.failures.push_back({row.row, message});
+    }
+    m_store->finishPost(outcomes);
+    return report;
+}
+
+void *registerDataset(std::shared_ptr<ResultStore> store, std::unique_ptr<drivers::DriverConnection> connection)
+{
+    if (!store)
+        return nullptr;
+    auto dataset = std::make_shared<DatasetObject>(std::move(store), std::move(connection));
+    void *handle = static_cast<KorObject *>(dataset.get());
+    Registry &held = registry();
+    std::lock_guard locker(held.lock);
+    held.held.emplace(handle, std::move(dataset));
+    return handle;
+}
+
+std::shared_ptr<DatasetObject> findDataset(const void *handle)
+{
+    if (!handle)
+        return nullptr;
+    Registry &held = registry();
+    std::lock_guard locker(held.lock);
+    const auto found = held.held.find(handle);
+    return found == held.held.end() ? nullptr : found->second;
+}
+
+void releaseDataset(const void *handle)
+{
+    std::shared_ptr<DatasetObject> going;
+    Registry &held = registry();
+    std::lock_guard locker(held.lock);
+    const auto found = held.held.find(handle);
+    if (found == held.held.end())
+        return;
+    going = std::move(found->second);
+    held.held.erase(found);
+}
+
+} // namespace korlib::resultset

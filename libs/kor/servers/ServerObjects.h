@@ -1,0 +1,85 @@
+// Connections of every database system, their settings objects and the
+// sub-objects of the settings (tunnels, SSL options, compatibility
+// overrides, member, custom-database and attached-database entries), with
+// the property numbers that the program's connection and settings classes
+// read and write for each system.
+//
+// A new connection comes with one settings object, its default, which is
+// also the active one; saved profiles are added to the connection's profile
+// list as new settings objects of the system's settings type, which come
+// with their own sub-objects. Certificate checks of new SSL options are on.
+// Secrets are stored as the cipher text of the program's cipher (see
+// store/PropertyAccess.h). The numbers of the settings are those of
+// SettingsMatrix.h.
+#pragma once
+
+#include "KorInterface.h"
+#include "SettingsMatrix.h"
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace korlib::servers {
+
+// Property numbers of a connection that every system shares beyond the
+// per-system numbers of the program's classes.
+namespace ServerProp {
+enum : std::int32_t {
+    ActiveSettings = 10,  // handle of the active settings object
+    DefaultSettings = 11, // handle of the default settings object, held in HeldSettings
+    Profiles = 12,        // the saved settings profiles
+    LabelColor = 35,      // packed RGBA, red in the top byte; 0 for none
+    HeldSettings = 60,    // holds the default settings object
+};
+}
+
+// Property numbers of a settings object that every system shares.
+namespace SettingsProp {
+enum : std::int32_t {
+    Name = 0,
+    SessionLimit = 3,
+    IsCloudObject = 5,
+    CloudSyncStatus = 16,
+    ServiceProvider = 17, // not for ODBC, Snowflake and Dameng
+    HeldParts = 200,      // holds the sub-objects that the handle properties point to
+};
+}
+
+// Property numbers of an entry of the attached databases (SQLite).
+namespace AttachedDbEntryProp {
+enum : std::int32_t {
+    Name = 0, // the schema name the database is attached under
+    Path = 1, // its file
+    IsEncrypted = 2,
+    EncryptPassword = 3,
+};
+}
+
+// The system of a connection type, or of a connection's object type;
+// nullopt for one without connections of its own.
+std::optional<System> systemOfConnType(libkorInterface::TCCConnType connType);
+std::optional<System> systemOfServerType(std::uint32_t serverType);
+
+// The properties of a connection object of serverType: those every system
+// shares, and those of its system (none for a type without a system).
+std::vector<PropertyDefinition> serverProperties(std::uint32_t serverType);
+
+// Describes the kinds of the settings objects of every system, their
+// sub-objects and entries (again, when one has been described otherwise
+// meanwhile). Any thread.
+void ensureServerKinds();
+
+// A new connection of connType with its default settings active, not yet in
+// any list, whose parent is parent (the object it is meant for, or nil);
+// nullptr for a type without connections of its own.
+std::shared_ptr<KorObject> makeServer(libkorInterface::TCCConnType connType, KorObject *parent);
+
+// Makes settings the default and active settings of server, held by it. The
+// caller holds the store's lock exclusively, and keeps its own pointer to
+// settings until it has released the lock.
+void holdDefaultSettingsLocked(KorObject &server, const std::shared_ptr<KorObject> &settings);
+
+} // namespace korlib::servers

@@ -1,0 +1,662 @@
+#include "DataSourceSql.h"
+
+#include "Formula.h"
+#include "KorInterface.h"
+#include "WorkspaceKinds.h"
+#include "WorkspaceService.h"
+#include "filters/DynamicDates.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <shared_mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+
+// ---- Models --------------------------------------------------------------------------------------------
+
+CustomFieldModel customFieldModelOf(const KorObject &field)
+{
+    CustomFieldModel model;
+    model.type = field.type();
+    const CustomFieldLayout layout = customFieldLayout(model.type);
+    model.uuid = textValue(field, layout.uuid);
+    model.name = textValue(field, layout.displayName);
+    switch (model.type) {
+    case ChartsDataSourceCustomConcatField:
+        model.body = textValue(field, ConcatProp::Body);
+        model.nullIfAllEmpty = boolValue(field, ConcatProp::SetNullIfAllEmpty);
+        break;
+    case ChartsDataSourceCustomMappedField:
+        model.source = textValue(field, MappedProp::SrcField);
+        model.caseSensitive = boolValue(field, MappedProp::CaseSensitive);
+        model.useDefault = boolValue(field, MappedProp::UseCustomDefault);
+        model.defaultValue = textValue(field, MappedProp::CustomDefault);
+        model.defaultIsNull = boolValue(field, MappedProp::IsCustomDefaultNull);
+        if (const ObjectElements *rules = listValue(field, MappedProp::Rules)) {
+            for (const auto &rule : *rules) {
+                MappingRuleModel item;
+                item.method = std::int32_t(intValue(*rule, MappedRuleProp::Method));
+                item.values = textListValue(*rule, MappedRuleProp::SourceValues);
+                item.includeLower = boolValue(*rule, MappedRuleProp::IncludeLower);
+                item.includeUpper = boolValue(*rule, MappedRuleProp::IncludeUpper);
+                item.mapped = textValue(*rule, MappedRuleProp::MappedValue);
+                model.rules.push_back(std::move(item));
+            }
+        }
+        break;
+    case ChartsDataSourceCustomChangeTypeField:
+        model.source = textValue(field, ChangeTypeProp::SrcField);
+        model.targetType = std::int32_t(intValue(field, ChangeTypeProp::FieldType));
+        break;
+    case ChartsDataSourceCustomSortedField:
+        model.source = textValue(field, SortedProp::SrcField);
+        break;
+    case ChartsDataSourceCustomCalculatedField:
+        model.body = textValue(field, CalculatedProp::Body);
+        break;
+    default:
+        break;
+    }
+    return model;
+}
+
+DataSourceModel modelOf(const KorObject &dataSource)
+{
+    DataSourceModel model;
+    model.filters = handleValue(dataSource, DataSourceProp::Filters);
+    model.sorts = handleValue(dataSource, DataSourceProp::Sorts);
+    model.projections = handleValue(dataSource, DataSourceProp::Projections);
+    if (const ObjectElements *nodes = listValue(dataSource, DataSourceProp::Nodes)) {
+        for (const auto &node : *nodes) {
+            NodeModel item;
+            item.id = textValue(*node, NodeProp::DatasetUUID);
+            item.name = textValue(*node, NodeProp::DisplayName);
+            item.parent = textValue(*node, NodeProp::ParentUUID);
+            item.server = textValue(*node, NodeProp::ServerName);
+            item.nodeType = std::int32_t(intValue(*node, NodeProp::NodeType));
+            item.schema = textValue(*node, NodeProp::SchemaName);
+            item.object = textValue(*node, NodeProp::ObjectName);
+            item.sql = textValue(*node, NodeProp::Sql);
+            if (const ObjectElements *join = listValue(*node, NodeProp::HeldJoin); join && !join->empty()) {
+                const KorObject &held = *join->front();
+                item.joinType = std::int32_t(intValue(held, JoinProp::JoinType));
+                if (const ObjectElements *conditions = listValue(held, JoinProp::Conditions)) {
+                    for (const auto &condition : *conditions) {
+                        item.conditions.push_back({textValue(*condition, JoinConditionProp::LeftTableName),
+                                                   textValue(*condition, JoinConditionProp::LeftFieldName),
+                                                   textValue(*condition, JoinConditionProp::LeftCustomCondition),
+                                                   textValue(*condition, JoinConditionProp::CompareOperator),
+                                                   textValue(*condition, JoinConditionProp::RightTableName),
+                                                   textValue(*condition, JoinConditionProp::RightFieldName),
+                                                   textValue(*condition, JoinConditionProp::RightCustomCondition)});
+                    }
+                }
+            }
+            if (const ObjectElements *fields = listValue(*node, NodeProp::Fields)) {
+                for (const auto &field : *fields) {
+                    FieldModel column;
+                    column.name = textValue(*field, FieldProp::Name);
+                    column.fullName = item.name + "." + column.name;
+                    column.uuid = textValue(*field, FieldProp::FieldUUID);
+                    column.type = std::int32_t(intValue(*field, FieldProp::FieldType));
+                    item.fields.push_back(std::move(column));
+                }
+            }
+            model.nodes.push_back(std::move(item));
+        }
+    }
+    if (const ObjectElements *fields = listValue(dataSource, DataSourceProp::CustomFields)) {
+        for (const auto &field : *fields)
+            model.customFields.push_back(customFieldModelOf(*field));
+    }
+    return model;
+}
+
+namespace {
+
+// A value typed by the user: a number when it reads as one, else text.
+SqlParameter typedValue(const std::string &text)
+{
+    std::int64_t integer = 0;
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    if (!text.empty()) {
+        const auto [at, error] = std::from_chars(begin, end, integer);
+        if (error == std::errc() && at == end)
+            return integer;
+        char *stop = nullptr;
+        const double real = std::strtod(text.c_str(), &stop);
+        if (stop && !*stop && !std::isspace(static_cast<unsigned char>(text.front())))
+            return real;
+    }
+    return text;
+}
+
+class Builder {
+public:
+    explicit Builder(const DataSourceModel &model) : m_model(model) {}
+
+    // A field by full display name, custom field name or identifier, or a
+    // column name that only one node has.
+    std::optional<SqlFragment> field(const std::string &name, std::string &error)
+    {
+        for (const NodeModel &node : m_model.nodes) {
+            for (const FieldModel &column : node.fields) {
+                if (column.fullName == name || (!column.uuid.empty() && column.uuid == name))
+                    return quotedColumn(column.fullName);
+            }
+        }
+        for (const CustomFieldModel &custom : m_model.customFields) {
+            if (custom.name == name || (!custom.uuid.empty() && custom.uuid == name)) {
+                if (m_visiting.count(custom.uuid + "\n" + custom.name)) {
+                    error = "The custom field \"" + custom.name + "\" refers to itself.";
+                    return std::nullopt;
+                }
+                return expression(custom, error);
+            }
+        }
+        const FieldModel *only = nullptr;
+        int matches = 0;
+        for (const NodeModel &node : m_model.nodes) {
+            for (const FieldModel &column : node.fields) {
+                if (column.name == name) {
+                    only = &column;
+                    ++matches;
+                }
+            }
+        }
+        if (matches == 1)
+            return quotedColumn(only->fullName);
+        error = matches > 1 ? "The field name \"" + name + "\" is ambiguous; name it with its table."
+                            : "The field \"" + name + "\" does not exist.";
+        return std::nullopt;
+    }
+
+    std::optional<SqlFragment> expression(const CustomFieldModel &custom, std::string &error)
+    {
+        const std::string key = custom.uuid + "\n" + custom.name;
+        m_visiting.insert(key);
+        std::optional<SqlFragment> result = build(custom, error);
+        m_visiting.erase(key);
+        return result;
+    }
+
+private:
+    static SqlFragment quotedColumn(const std::string &fullName)
+    {
+        SqlFragment out;
+        return out.text(quoteName("base")).text(".").text(quoteName(fullName));
+    }
+
+    std::optional<SqlFragment> build(const CustomFieldModel &custom, std::string &error)
+    {
+        const FieldResolver resolve = [this](const std::string &name, std::string &why) { return field(name, why); };
+        switch (custom.type) {
+        case ChartsDataSourceCustomCalculatedField:
+            if (custom.body.empty()) {
+                error = "The calculated field \"" + custom.name + "\" has no formula.";
+                return std::nullopt;
+            }
+            return compileFormula(custom.body, resolve, error);
+        case ChartsDataSourceCustomConcatField:
+            return concatenation(custom, error);
+        case ChartsDataSourceCustomMappedField:
+            return mapping(custom, error);
+        case ChartsDataSourceCustomChangeTypeField: {
+            std::optional<SqlFragment> source = field(custom.source, error);
+            if (!source)
+                return std::nullopt;
+            SqlFragment out;
+            switch (custom.targetType) {
+            case 1: case 2: case 3: case 4: case 17:
+                return out.text("CAST(").append(*source).text(" AS INTEGER)");
+            case 5: case 6:
+                return out.text("CAST(").append(*source).text(" AS REAL)");
+            case 9:
+                return out.text("date(").append(*source).text(")");
+            case 10: case 11:
+                return out.text("time(").append(*source).text(")");
+            case 12: case 13:
+                return out.text("datetime(").append(*source).text(")");
+            case 14: case 19:
+                return out.text("CAST(").append(*source).text(" AS BLOB)");
+            case 0:
+                return source;
+            default:
+                return out.text("CAST(").append(*source).text(" AS TEXT)");
+            }
+        }
+        case ChartsDataSourceCustomSortedField:
+            return field(custom.source, error);
+        default:
+            error = "The custom field \"" + custom.name + "\" is of a kind this version does not know.";
+            return std::nullopt;
+        }
+    }
+
+    // The template of a concatenated field: text, and fields in brackets
+    // ("[[" for a bracket as text).
+    std::optional<SqlFragment> concatenation(const CustomFieldModel &custom, std::string &error)
+    {
+        std::vector<SqlFragment> segments;
+        std::vector<SqlFragment> fields;
+        std::string literal;
+        const std::string &body = custom.body;
+        auto flush = [&] {
+            if (!literal.empty()) {
+                SqlFragment segment;
+                segments.push_back(segment.value(literal));
+                literal.clear();
+            }
+        };
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            if (body[i] == '[' && i + 1 < body.size() && body[i + 1] == '[') {
+                literal += '[';
+                ++i;
+                continue;
+            }
+            if (body[i] != '[') {
+                literal += body[i];
+                continue;
+            }
+            const std::size_t close = body.find(']', i + 1);
+            if (close == std::string::npos) {
+                error = "A field in the concatenation is not closed with \"]\".";
+                return std::nullopt;
+            }
+            flush();
+            std::optional<SqlFragment> value = field(body.substr(i + 1, close - i - 1), error);
+            if (!value)
+                return std::nullopt;
+            SqlFragment segment;
+            segment.text("coalesce(CAST(").append(*value).text(" AS TEXT), '')");
+            segments.push_back(segment);
+            fields.push_back(segment);
+            i = close;
+        }
+        flush();
+        SqlFragment joined;
+        if (segments.empty())
+            return joined.value(std::string());
+        joined.text("(");
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            if (i)
+                joined.text(" || ");
+            joined.append(segments[i]);
+        }
+        joined.text(")");
+        if (!custom.nullIfAllEmpty || fields.empty())
+            return joined;
+        SqlFragment out;
+        out.text("CASE WHEN ");
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i)
+                out.text(" AND ");
+            out.append(fields[i]).text(" = ''");
+        }
+        return out.text(" THEN NULL ELSE ").append(joined).text(" END");
+    }
+
+    std::optional<SqlFragment> mapping(const CustomFieldModel &custom, std::string &error)
+    {
+        std::optional<SqlFragment> source = field(custom.source, error);
+        if (!source)
+            return std::nullopt;
+        const char *collate = custom.caseSensitive ? "" : " COLLATE NOCASE";
+        SqlFragment out;
+        out.text("CASE");
+        bool any = false;
+        for (const MappingRuleModel &rule : custom.rules) {
+            SqlFragment condition;
+            if (rule.method == 2) { // a range; an empty bound is open
+                const std::string lower = rule.values.size() > 0 ? rule.values[0] : std::string();
+                const std::string upper = rule.values.size() > 1 ? rule.values[1] : std::string();
+                if (lower.empty() && upper.empty())
+                    continue;
+                if (!lower.empty())
+                    condition.append(*source).text(rule.includeLower ? " >= " : " > ").value(typedValue(lower));
+                if (!upper.empty()) {
+                    if (!lower.empty())
+                        condition.text(" AND ");
+                    condition.append(*source).text(rule.includeUpper ? " <= " : " < ").value(typedValue(upper));
+                }
+            } else {
+                if (rule.values.empty())
+                    continue;
+                const std::size_t count = rule.method == 0 ? 1 : rule.values.size();
+                condition.append(*source).text(collate).text(" IN (");
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (i)
+                        condition.text(", ");
+                    condition.value(typedValue(rule.values[i]));
+                }
+                condition.text(")");
+            }
+            out.text(" WHEN ").append(condition).text(" THEN ").value(rule.mapped);
+            any = true;
+        }
+        SqlFragment fallback;
+        if (custom.useDefault)
+            custom.defaultIsNull ? fallback.text("NULL") : fallback.value(custom.defaultValue);
+        else
+            fallback.append(*source); // a value no rule maps keeps its own value
+        if (!any)
+            return fallback;
+        return out.text(" ELSE ").append(fallback).text(" END");
+    }
+
+    const DataSourceModel &m_model;
+    std::set<std::string> m_visiting;
+};
+
+const NodeModel *nodeNamed(const DataSourceModel &model, const std::string &name)
+{
+    for (const NodeModel &node : model.nodes) {
+        if (node.name == name)
+            return &node;
+    }
+    return nullptr;
+}
+
+std::optional<SqlFragment> nodeSource(const NodeModel &node, std::string &error)
+{
+    SqlFragment out;
+    switch (node.nodeType) {
+    case ChartsDataSourceJoinTreeNodeTypeTable:
+    case ChartsDataSourceJoinTreeNodeTypeView:
+    case ChartsDataSourceJoinTreeNodeTypeMView:
+        if (node.object.empty()) {
+            error = "The table of \"" + node.name + "\" has no name.";
+            return std::nullopt;
+        }
+        return out.text(quoteName(node.schema.empty() ? "main" : node.schema)).text(".").text(quoteName(node.object));
+    case ChartsDataSourceJoinTreeNodeTypeQuery: {
+        std::string sql = node.sql;
+        while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';'))
+            sql.pop_back();
+        if (sql.empty()) {
+            error = "The query \"" + node.name + "\" is empty.";
+            return std::nullopt;
+        }
+        return out.text("(").text(sql).text(")");
+    }
+    default:
+        error = "\"" + node.name + "\" is a kind of source that SQLite data sources cannot read.";
+        return std::nullopt;
+    }
+}
+
+// The joined rows of every node, each field under its full display name.
+std::optional<SqlFragment> joinedRows(const DataSourceModel &model, std::string &server, std::string &error)
+{
+    if (model.nodes.empty()) {
+        error = "The data source has no tables yet.";
+        return std::nullopt;
+    }
+    // Parents before children.
+    std::vector<const NodeModel *> ordered;
+    std::set<std::string> placed;
+    for (const NodeModel &node : model.nodes) {
+        if (node.parent.empty())
+            ordered.push_back(&node), placed.insert(node.id);
+    }
+    if (ordered.size() != 1) {
+        error = ordered.empty() ? "The join tree of the data source has no table to start from."
+                                : "Every table of the data source but the first must be joined to another.";
+        return std::nullopt;
+    }
+    for (bool progress = true; progress && ordered.size() < model.nodes.size();) {
+        progress = false;
+        for (const NodeModel &node : model.nodes) {
+            if (!placed.count(node.id) && placed.count(node.parent)) {
+                ordered.push_back(&node);
+                placed.insert(node.id);
+                progress = true;
+            }
+        }
+    }
+    if (ordered.size() != model.nodes.size()) {
+        error = "A table of the data source is joined to a table that is not in it.";
+        return std::nullopt;
+    }
+    server = ordered.front()->server;
+    std::map<std::string, std::string> aliases;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        if (ordered[i]->server != server) {
+            error = "The tables of a data source must come from one connection to be joined.";
+            return std::nullopt;
+        }
+        aliases[ordered[i]->name] = "t" + std::to_string(i);
+    }
+
+    SqlFragment out;
+    out.text("SELECT ");
+    bool first = true;
+    for (const NodeModel *node : ordered) {
+        for (const FieldModel &column : node->fields) {
+            out.text(first ? "" : ", ")
+                .text(quoteName(aliases[node->name]))
+                .text(".")
+                .text(quoteName(column.name))
+                .text(" AS ")
+                .text(quoteName(column.fullName));
+            first = false;
+        }
+    }
+    if (first) {
+        error = "The tables of the data source have no fields.";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const NodeModel &node = *ordered[i];
+        std::optional<SqlFragment> source = nodeSource(node, error);
+        if (!source)
+            return std::nullopt;
+        if (i == 0) {
+            out.text(" FROM ").append(*source).text(" AS ").text(quoteName(aliases[node.name]));
+            continue;
+        }
+        const char *join = " INNER JOIN ";
+        switch (node.joinType) {
+        case ChartsDataSourceJoinTypeLeft: join = " LEFT JOIN "; break;
+        case ChartsDataSourceJoinTypeRight: join = " RIGHT JOIN "; break;
+        case ChartsDataSourceJoinTypeFull: join = " FULL JOIN "; break;
+        default: break;
+        }
+        if (node.conditions.empty() &&
+            (node.joinType == ChartsDataSourceJoinTypeNone || node.joinType == ChartsDataSourceJoinTypeInner)) {
+            out.text(" CROSS JOIN ").append(*source).text(" AS ").text(quoteName(aliases[node.name]));
+            continue;
+        }
+        out.text(join).append(*source).text(" AS ").text(quoteName(aliases[node.name])).text(" ON ");
+        if (node.conditions.empty())
+            out.text("1");
+        for (std::size_t c = 0; c < node.conditions.size(); ++c) {
+            const ConditionModel &condition = node.conditions[c];
+            auto side = [&](const std::string &table, const std::string &field, const std::string &custom,
+                            SqlFragment &target) {
+                if (!custom.empty()) {
+                    target.text("(").text(custom).text(")");
+                    return true;
+                }
+                const auto alias = aliases.find(table);
+                if (alias == aliases.end() || !nodeNamed(model, table)) {
+                    error = "A join condition names \"" + table + "\", which is not a table of the data source.";
+                    return false;
+                }
+                if (field.empty()) {
+                    error = "A join condition of \"" + node.name + "\" has no field.";
+                    return false;
+                }
+                target.text(quoteName(alias->second)).text(".").text(quoteName(field));
+                return true;
+            };
+            static const std::set<std::string> operators = {"=", "<>", "!=", "<", "<=", ">", ">="};
+            const std::string op = condition.op.empty() ? "=" : condition.op;
+            if (!operators.count(op)) {
+                error = "\"" + op + "\" cannot compare the fields of a join.";
+                return std::nullopt;
+            }
+            if (c)
+                out.text(" AND ");
+            if (!side(condition.leftTable, condition.leftField, condition.leftCustom, out))
+                return std::nullopt;
+            out.text(" ").text(op).text(" ");
+            if (!side(condition.rightTable, condition.rightField, condition.rightCustom, out))
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// The fields a projection list keeps, in the data source's order; empty
+// for all.
+std::vector<std::string> projectedFields(const DataSourceModel &model)
+{
+    std::vector<std::string> all;
+    for (const NodeModel &node : model.nodes) {
+        for (const FieldModel &column : node.fields)
+            all.push_back(column.fullName);
+    }
+    for (const CustomFieldModel &custom : model.customFields)
+        all.push_back(custom.name);
+    if (!model.projections)
+        return {};
+    std::set<std::string> listed;
+    std::int64_t projectionType = 0;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        const KorObject *list = ObjectStore::instance().findLocked(model.projections);
+        if (!list)
+            return {};
+        projectionType = intValue(*list, ProjectionsPropertyProjectionType);
+        if (const ObjectElements *items = listValue(*list, ProjectionsPropertyProjections)) {
+            for (const auto &item : *items) {
+                if (boolValue(*item, ProjectionPropertyEnable))
+                    listed.insert(textValue(*item, ProjectionPropertyFieldName));
+            }
+        }
+    }
+    if (listed.empty())
+        return {};
+    std::vector<std::string> kept;
+    for (const std::string &name : all) {
+        if ((projectionType == ProjectionTypeExclude) != (listed.count(name) > 0))
+            kept.push_back(name);
+    }
+    return kept;
+}
+
+SqlFragment orderBy(const DataSourceModel &model)
+{
+    SqlFragment out;
+    if (!model.sorts)
+        return out;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const KorObject *list = ObjectStore::instance().findLocked(model.sorts);
+    const ObjectElements *items = list ? listValue(*list, SortsPropertySorts) : nullptr;
+    if (!items)
+        return out;
+    for (const auto &item : *items) {
+        const std::string name = textValue(*item, SortPropertyFieldName);
+        if (!boolValue(*item, SortPropertyEnable) || name.empty())
+            continue;
+        out.text(out.sql.empty() ? " ORDER BY " : ", ").text(quoteName(name));
+        if (intValue(*item, SortPropertySortType) == cstDescending)
+            out.text(" DESC");
+    }
+    return out;
+}
+
+// The rows with the custom fields and the filters, as "v".
+std::optional<SqlFragment> filteredRows(const DataSourceModel &model, std::string &server, std::string &error)
+{
+    std::optional<SqlFragment> joined = joinedRows(model, server, error);
+    if (!joined)
+        return std::nullopt;
+    SqlFragment out;
+    out.text("(SELECT ").text(quoteName("base")).text(".*");
+    Builder builder(model);
+    for (const CustomFieldModel &custom : model.customFields) {
+        std::string why;
+        std::optional<SqlFragment> expression = builder.expression(custom, why);
+        out.text(", ");
+        if (expression)
+            out.append(*expression);
+        else
+            out.text("NULL"); // a broken field stays empty; its error is shown with it
+        out.text(" AS ").text(quoteName(custom.name));
+    }
+    out.text(" FROM (").append(*joined).text(") AS ").text(quoteName("base")).text(") AS ").text(quoteName("v"));
+    if (model.filters) {
+        const filters::WhereClause where = filters::buildWhereClause(model.filters, ccSQLITE, filters::localNow());
+        if (!where.ok) {
+            error = where.error;
+            return std::nullopt;
+        }
+        if (!where.sql.empty()) {
+            out.text(" WHERE ").text(where.sql);
+            out.parameters.insert(out.parameters.end(), where.parameters.begin(), where.parameters.end());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
+                                                 std::string &error)
+{
+    Builder builder(model);
+    return builder.expression(field, error);
+}
+
+BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page)
+{
+    BuiltQuery query;
+    std::optional<SqlFragment> rows = filteredRows(model, query.server, query.error);
+    if (!rows)
+        return query;
+    SqlFragment &out = query.statement;
+    out.text("SELECT ");
+    const std::vector<std::string> columns = projectedFields(model);
+    if (columns.empty()) {
+        out.text("*");
+    } else {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            out.text(i ? ", " : "").text(quoteName("v")).text(".").text(quoteName(columns[i]));
+    }
+    out.text(" FROM ").append(*rows).append(orderBy(model));
+    if (page)
+        out.text(" LIMIT ").value(std::int64_t(page->limit)).text(" OFFSET ").value(std::int64_t(page->offset));
+    query.ok = true;
+    return query;
+}
+
+BuiltQuery buildCount(const DataSourceModel &model)
+{
+    BuiltQuery query;
+    std::optional<SqlFragment> rows = filteredRows(model, query.server, query.error);
+    if (!rows)
+        return query;
+    query.statement.text("SELECT count(*) FROM ").append(*rows);
+    query.ok = true;
+    return query;
+}
+
+std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error)
+{
+    std::optional<SqlFragment> source = nodeSource(node, error);
+    if (!source)
+        return std::nullopt;
+    SqlFragment out;
+    return out.text("SELECT * FROM ").append(*source).text(" AS ").text(quoteName("t"));
+}
+
+} // namespace korlib::workspace

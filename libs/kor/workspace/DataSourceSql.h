@@ -1,0 +1,117 @@
+// A data source as one SQLite statement.
+//
+// The join tree becomes the inner SELECT: the base node, then each other
+// node joined to its parent by its join (inner, left, right or full; the
+// conditions compare a field of one node with a field of another, or take a
+// custom condition as it was written). Every field comes out under its full
+// display name, "<node>.<column>". Around it, the custom fields are added
+// as expressions, the filters become the WHERE condition, the sorts the
+// ORDER BY, the projections the list of columns, and a page the LIMIT.
+// Identifiers are always quoted and every value is bound; only the SQL of a
+// query node and custom join conditions, which are SQL by definition, are
+// taken as they stand.
+#pragma once
+
+#include "SqliteQuery.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib {
+class KorObject;
+}
+
+namespace korlib::workspace {
+
+struct FieldModel {
+    std::string name;     // the column
+    std::string fullName; // "<node>.<column>"
+    std::string uuid;
+    std::int32_t type = 0; // TCMChartsFieldType
+};
+
+struct ConditionModel {
+    std::string leftTable, leftField, leftCustom;
+    std::string op;
+    std::string rightTable, rightField, rightCustom;
+};
+
+struct NodeModel {
+    std::string id;
+    std::string name;
+    std::string parent;
+    std::string server;
+    std::int32_t nodeType = 0; // TCMChartsDataSourceJoinTreeNodeType
+    std::string schema;
+    std::string object;
+    std::string sql;
+    std::int32_t joinType = 0; // TCMChartsDataSourceJoinType
+    std::vector<ConditionModel> conditions;
+    std::vector<FieldModel> fields;
+};
+
+struct MappingRuleModel {
+    std::int32_t method = 0; // TCMChartsDataSourceCustomFieldMappingMethod
+    std::vector<std::string> values;
+    bool includeLower = true;
+    bool includeUpper = false;
+    std::string mapped;
+};
+
+struct CustomFieldModel {
+    std::uint32_t type = 0; // the custom field's TCMObjectType
+    std::string uuid;
+    std::string name;
+    std::string body; // concatenation template or formula
+    bool nullIfAllEmpty = false;
+    std::string source; // full display name of the source field
+    std::vector<MappingRuleModel> rules;
+    bool caseSensitive = true;
+    bool useDefault = false;
+    bool defaultIsNull = false;
+    std::string defaultValue;
+    std::int32_t targetType = 0; // changed type: TCMChartsFieldType
+};
+
+struct DataSourceModel {
+    std::vector<NodeModel> nodes;
+    std::vector<CustomFieldModel> customFields;
+    void *filters = nullptr;
+    void *sorts = nullptr;
+    void *projections = nullptr;
+};
+
+// The model of a data source object (the caller holds the store's lock).
+DataSourceModel modelOf(const KorObject &dataSource);
+// The model of one custom-field object (the caller holds the store's lock).
+CustomFieldModel customFieldModelOf(const KorObject &field);
+
+struct Page {
+    std::int64_t offset = 0;
+    std::int64_t limit = 0;
+};
+
+struct BuiltQuery {
+    bool ok = false;
+    std::string error;
+    SqlFragment statement;
+    // The connection every node runs on.
+    std::string server;
+};
+
+// The rows of the data source, one page of them when page is given. The
+// filters, sorts and projections are read from their lists (without the
+// store's lock held by the caller).
+BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page);
+// The number of rows the data source gives in all.
+BuiltQuery buildCount(const DataSourceModel &model);
+// The expression of one custom field over the joined fields; nullopt with
+// a message when it cannot be made.
+std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
+                                                 std::string &error);
+// The SELECT of the columns of one table, view or query node.
+std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error);
+
+} // namespace korlib::workspace

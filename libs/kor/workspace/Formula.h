@@ -1,0 +1,49 @@
+// The formula language of calculated fields, turned into an SQLite
+// expression.
+//
+//   formula  := or
+//   or       := and { OR and }
+//   and      := not { AND not }
+//   not      := NOT not | compare
+//   compare  := concat [ ( = | == | <> | != | < | <= | > | >= ) concat ]
+//   concat   := sum { & sum }                 text concatenation
+//   sum      := product { ( + | - ) product }
+//   product  := unary { ( * | / | % ) unary }
+//   unary    := - unary | primary
+//   primary  := number | 'text' | "text" | [field name] | NULL | TRUE | FALSE
+//             | function ( [ formula { , formula } ] ) | ( formula )
+//
+// Names of functions and words are not case sensitive; "]]" inside a field
+// name stands for "]", a doubled quote inside a text for the quote. Every
+// number and text becomes a bound value, never SQL text. Division is done
+// in floating point, and a division by zero gives NULL.
+#pragma once
+
+#include "SqliteQuery.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korlib::workspace {
+
+// The SQL of a field named in a formula; nullopt with a message for a name
+// that names no field.
+using FieldResolver = std::function<std::optional<SqlFragment>(const std::string &name, std::string &error)>;
+
+// nullopt with a message fit to show when the formula cannot be read.
+std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve,
+                                          std::string &error);
+
+struct FormulaFunction {
+    const char *name;
+    const char *parameters; // as shown: "(condition, then, else)"
+    const char *category;   // "Logical", "Text", "Number", "Date"
+    const char *description;
+    const char *example;
+};
+const std::vector<FormulaFunction> &formulaFunctions();
+
+} // namespace korlib::workspace

@@ -1,0 +1,84 @@
+// Statements of data sources on SQLite: built as text with "?" for every
+// value, run with the values bound, read into result stores.
+#pragma once
+
+#include "filters/FilterSql.h"
+#include "resultset/ResultStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace korlib::workspace {
+
+using SqlParameter = filters::SqlParameter;
+
+// A piece of SQL and the values of its "?" marks, in order.
+struct SqlFragment {
+    std::string sql;
+    std::vector<SqlParameter> parameters;
+
+    SqlFragment &text(std::string_view piece)
+    {
+        sql += piece;
+        return *this;
+    }
+    SqlFragment &value(SqlParameter parameter)
+    {
+        sql += '?';
+        parameters.push_back(std::move(parameter));
+        return *this;
+    }
+    SqlFragment &append(const SqlFragment &other)
+    {
+        sql += other.sql;
+        parameters.insert(parameters.end(), other.parameters.begin(), other.parameters.end());
+        return *this;
+    }
+};
+
+// name as an SQLite identifier: in double quotes, inner quotes doubled.
+std::string quoteName(std::string_view name);
+
+// The TCMChartsFieldType code of a column SQLite declares with this type
+// (empty for an expression).
+std::int32_t chartsFieldTypeOf(std::string_view declaredType);
+// The TCMDatasetFieldType ordinal for a TCMChartsFieldType code.
+std::uint32_t datasetFieldTypeOf(std::int32_t chartsFieldType);
+
+struct ColumnInfo {
+    std::string name;
+    std::string declaredType;
+};
+
+// One read-only connection to a database file, used by one thread.
+class SqliteQuery {
+public:
+    SqliteQuery() = default;
+    ~SqliteQuery();
+    SqliteQuery(const SqliteQuery &) = delete;
+    SqliteQuery &operator=(const SqliteQuery &) = delete;
+
+    // False with a message fit to show when the file is missing or is not a
+    // database.
+    bool open(const std::string &path, std::string &error);
+    // The columns the statement would give, without running it.
+    bool describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error);
+    // The rows of the statement.
+    std::unique_ptr<resultset::ResultStore> run(const SqlFragment &statement, std::string &error);
+    // The first column of the first row as a number.
+    std::optional<std::int64_t> number(const SqlFragment &statement, std::string &error);
+
+private:
+    struct Prepared;
+    bool prepare(const SqlFragment &statement, Prepared &prepared, std::string &error);
+
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace korlib::workspace

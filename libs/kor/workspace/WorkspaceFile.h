@@ -1,0 +1,54 @@
+// The workspace file (.zbi, and .zcharts read the same way): one UTF-8 JSON
+// document.
+//
+//   {
+//     "format": "Zelmora BI workspace",
+//     "formatVersion": 1,
+//     "id": "...", "chartTheme": "light",
+//     "objects": [ {"kind": "dataSource", ...}, {"kind": "chart", ...},
+//                  {"kind": "dashboard", "pages": [{"objects": [...]}]},
+//                  {"kind": "parameter", ...}, ... ]
+//   }
+//
+// Each object keeps its members by the names of the kind table
+// (WorkspaceKindTable.h). Members this version does not know are kept with the
+// object and written back; an object of a kind this version does not know
+// is kept whole, as an unknown object, and written back where it stood
+// among the unknown ones. References between objects are by "id".
+//
+// A file is written to a temporary file in the same folder, flushed, and
+// then renamed over the old one, so a save that fails part way leaves the
+// old file as it was.
+#pragma once
+
+#include "forms/ObjectCopy.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korlib::workspace {
+
+inline constexpr const char *FormatName = "Zelmora BI workspace";
+
+// The copy of a charts container that the text describes; nullopt with a
+// message fit to show when the text is not a workspace or is damaged.
+std::optional<forms::ObjectCopy> parseWorkspace(std::string_view text, std::string &error);
+// The text of a charts container's copy.
+std::string writeWorkspace(const forms::ObjectCopy &charts);
+
+// One object as the file would hold it (to compare two states of it).
+std::string objectText(const forms::ObjectCopy &object);
+
+// parseWorkspace of the file at path; the message names the file.
+std::optional<forms::ObjectCopy> readWorkspaceFile(const std::string &path, std::string &error);
+// Writes bytes to path through a temporary file renamed into place; false
+// with a message naming the file when it could not, the old file untouched.
+bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error);
+
+// For tests: the next atomic write stops with an error after this many
+// bytes of the temporary file, as if the disk had failed (-1: none).
+void failNextWriteAfter(std::int64_t bytes);
+
+} // namespace korlib::workspace

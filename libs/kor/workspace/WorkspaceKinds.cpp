@@ -1,0 +1,106 @@
+#include "WorkspaceKinds.h"
+
+#include "WorkspaceKindTable.h"
+#include "forms/FormTypes.h"
+#include "store/ObjectKinds.h"
+
+#include <mutex>
+#include <shared_mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+
+CustomFieldLayout customFieldLayout(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSourceCustomConcatField:
+    case ChartsDataSourceCustomChangeTypeField:
+        return {3, 4, 6, 7};
+    case ChartsDataSourceCustomMappedField:
+        return {6, 7, 9, 10};
+    case ChartsDataSourceCustomSortedField:
+        return {1, 2, 7, 8};
+    case ChartsDataSourceCustomCalculatedField:
+        return {1, 2, 4, 5};
+    default:
+        return {};
+    }
+}
+
+bool isCustomFieldType(std::uint32_t type) { return customFieldLayout(type).uuid >= 0; }
+
+namespace {
+
+// The form object makes its charts container (and the container its
+// parameter collection) as soon as it exists, so that the window finds the
+// container right after creating the service.
+void completeFormObject(KorObject &form)
+{
+    std::shared_ptr<KorObject> charts = ObjectStore::create(libkorInterface::Charts, &form);
+    std::unique_lock locker(ObjectStore::instance().lock());
+    PropertySet &set = form.properties();
+    if (auto *held = set.find(FormProp::HeldCharts); held && std::holds_alternative<ObjectElements>(*held))
+        std::get<ObjectElements>(*held).push_back(charts);
+    if (auto *handle = set.find(FormProp::Charts); handle && std::holds_alternative<HandleRef>(*handle))
+        std::get<HandleRef>(*handle).handle = charts.get();
+    if (auto *version = charts->properties().find(ChartsProp::FormatVersion))
+        *version = std::int32_t(FormatVersion);
+}
+
+void completeCharts(KorObject &charts)
+{
+    std::shared_ptr<KorObject> collection = ObjectStore::create(ChartsParameterCollection, &charts);
+    std::unique_lock locker(ObjectStore::instance().lock());
+    PropertySet &set = charts.properties();
+    if (auto *held = set.find(ChartsProp::HeldParameterCollection); held && std::holds_alternative<ObjectElements>(*held))
+        std::get<ObjectElements>(*held).push_back(collection);
+    if (auto *handle = set.find(ChartsProp::ParameterCollection); handle && std::holds_alternative<HandleRef>(*handle))
+        std::get<HandleRef>(*handle).handle = collection.get();
+}
+
+void describeAll()
+{
+    for (const KindRow &row : kindRows()) {
+        ObjectKind kind;
+        for (const PropertyRow &property : row.properties)
+            kind.properties.push_back({property.number, property.kind});
+        if (row.type == ChartsWorkspaceForm) {
+            for (const PropertyDefinition &common : forms::formObjectProperties())
+                kind.properties.push_back(common);
+            kind.completeNew = completeFormObject;
+        } else if (row.type == libkorInterface::Charts) {
+            kind.completeNew = completeCharts;
+        }
+        kinds::define(row.type, std::move(kind));
+    }
+    if (!kinds::of(ChartsParameterCollection))
+        kinds::define(ChartsParameterCollection, ObjectKind{});
+}
+
+bool described()
+{
+    for (const KindRow &row : kindRows()) {
+        const std::shared_ptr<const ObjectKind> kind = kinds::of(row.type);
+        if (!kind || kind->properties.size() < row.properties.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ensureKinds()
+{
+    static std::mutex lock;
+    std::lock_guard locker(lock);
+    if (!described())
+        describeAll();
+}
+
+namespace {
+// Described when libkor loads, before the program can make a service.
+const bool describedAtLoad = (ensureKinds(), true);
+} // namespace
+
+} // namespace korlib::workspace

@@ -1,0 +1,280 @@
+// The objects of an open charts workspace and their numbered properties.
+//
+// A workspace is a tree of objects of the store under its charts container:
+// data sources (with their source connections, join-tree nodes, joins,
+// custom fields and criteria lists), charts, dashboards, parameters and the
+// objects of kinds this version does not know. The numbers that the
+// program's wrappers read are the interface's; the others are ours and stay
+// inside libkor and the file.
+//
+// Every kind described here keeps property Extra: the members of its object
+// in the file that this version does not read, as JSON text, so that saving
+// writes them back unchanged.
+#pragma once
+
+#include "KorInterface.h"
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace korlib::workspace {
+
+// The file format this version writes. An object stamped with a later
+// version is read but reported as only partly understood.
+inline constexpr std::int32_t FormatVersion = 1;
+
+inline constexpr std::int32_t ExtraProperty = 250;
+
+// The form object of a charts workspace form service.
+namespace FormProp {
+enum : std::int32_t { Charts = 0, HeldCharts = 1 };
+}
+
+// The charts container: the workspace itself.
+namespace ChartsProp {
+enum : std::int32_t {
+    DataSources = 0,
+    ChartList = 1,
+    Dashboards = 2,
+    Parameters = 3,
+    UnknownObjects = 4,
+    Id = 5,
+    ChartTheme = 6,
+    FormatVersion = 7,
+    ParameterCollection = 8, // handle of the object in HeldParameterCollection
+    HeldParameterCollection = 9,
+    Extra = ExtraProperty,
+};
+}
+
+namespace DataSourceProp {
+enum : std::int32_t {
+    Name = 0,
+    CreateTime = 1, // Unix seconds, UTC
+    ModifyTime = 2,
+    Filters = 3, // handles of the lists in HeldCriteria
+    Sorts = 4,
+    Projections = 5,
+    IsArchiveMode = 6,
+    PreviewPage = 7, // 1-based
+    PreviewLimit = 8,
+    PreviewUseLimit = 9,
+    FetchedRows = 10,
+    FetchedRowsInOperation = 11,
+    RefreshErrorMsg = 12,
+    RefreshErrorURL = 13,
+    UsingObjects = 14,
+    UsedByObjects = 15,
+    Remarks = 16,
+    PreviewInfo = 17,
+    IsEditingEmbeddedForm = 18,
+    SampleMode = 20,
+    SampleUnit = 21,
+    SampleSize = 22,
+    SampleRate = 23,
+    Id = 40,
+    LastUpdateTime = 41, // Unix seconds, UTC; 0 never loaded
+    WorkspaceServers = 42, // connections kept in the workspace
+    LinkedServerNames = 43, // connections of the project, by name
+    DanglingServers = 44, // stand-ins for linked names the project lacks
+    Nodes = 45,
+    CustomFields = 46,
+    HeldCriteria = 47, // the Filters, Sorts and Projections lists
+    ObjectVersion = 48,
+    TotalRows = 49, // rows of the whole result at the last refresh
+    Extra = ExtraProperty,
+};
+}
+
+// A node of a data source's join tree.
+namespace NodeProp {
+enum : std::int32_t {
+    NodeType = 2, // TCMChartsDataSourceJoinTreeNodeType
+    Join = 3,     // handle of the join to the parent, held in HeldJoin
+    ServerConnType = 8,
+    CatalogName = 9,
+    SchemaName = 10,
+    DisplayName = 11,
+    ObjectName = 12,
+    DatasetUUID = 13, // the node's identity
+    HeldJoin = 20,
+    ParentUUID = 22, // empty for the base node
+    ServerName = 23, // the source connection, by name
+    Sql = 24,        // query nodes
+    Fields = 25,     // ChartsChartField objects: the node's columns
+    Setting = 26,    // data-structure setting, held
+    Extra = ExtraProperty,
+};
+}
+
+namespace JoinProp {
+enum : std::int32_t {
+    LeftObjectDisplayName = 1,
+    RightObjectDisplayName = 2,
+    JoinType = 3, // TCMChartsDataSourceJoinType
+    Conditions = 4,
+    Extra = ExtraProperty,
+};
+}
+
+namespace JoinConditionProp {
+enum : std::int32_t {
+    LeftTableName = 0,
+    LeftFieldName = 1,
+    LeftCustomCondition = 2,
+    CompareOperator = 3,
+    RightTableName = 4,
+    RightFieldName = 5,
+    RightCustomCondition = 6,
+    Extra = ExtraProperty,
+};
+}
+
+// A field of a data source (a node's column), as the field lists give it.
+namespace FieldProp {
+enum : std::int32_t {
+    Name = 0,
+    DisplayName = 1, // full display name: "<node>.<column>"
+    TableName = 2,
+    FieldUUID = 3,
+    FieldType = 6,   // TCMChartsFieldType
+    DatasetType = 7, // TCMChartsDataSourceDatasetType
+    Extra = ExtraProperty,
+};
+}
+
+// The custom fields. Each kind keeps its identity, display name, broken
+// flag and error under numbers of its own (CustomFieldLayout).
+namespace ConcatProp {
+enum : std::int32_t { Body = 1, SetNullIfAllEmpty = 2, Preview = 8, ErrorForPreview = 9 };
+}
+namespace MappedProp {
+enum : std::int32_t {
+    SrcField = 0,
+    Rules = 1,
+    CaseSensitive = 2,
+    UseCustomDefault = 3,
+    CustomDefault = 4,
+    IsCustomDefaultNull = 5,
+};
+}
+namespace MappedRuleProp {
+enum : std::int32_t { Method = 1, SourceValues = 2, IncludeLower = 3, IncludeUpper = 4, MappedValue = 5 };
+}
+namespace ChangeTypeProp {
+enum : std::int32_t { SrcField = 0, SrcFieldType = 1, DataFormat = 2, FieldType = 5, Previews = 8 };
+}
+namespace SortedProp {
+enum : std::int32_t { SrcField = 0, IsSortByField = 4, SortByField = 5, SortedValues = 6, SrcError = 9, SortByError = 10 };
+}
+namespace CalculatedProp {
+enum : std::int32_t { Body = 0, Preview = 6, ErrorForPreview = 7, AvailableFunctions = 8 };
+}
+// Our own numbers, the same on every custom kind.
+namespace CustomProp {
+enum : std::int32_t { AppendAfter = 20, Extra = ExtraProperty };
+}
+namespace FunctionProp {
+enum : std::int32_t { Name = 1, ParamString = 27, FullName = 28, Description = 29, Example = 32, FunctionType = 33, IsStarred = 34 };
+}
+
+struct CustomFieldLayout {
+    std::int32_t uuid = -1;
+    std::int32_t displayName = -1;
+    std::int32_t isBroken = -1;
+    std::int32_t errorMsg = -1;
+};
+// The layout of a custom-field type; all -1 for any other type.
+CustomFieldLayout customFieldLayout(std::uint32_t type);
+bool isCustomFieldType(std::uint32_t type);
+
+namespace ChartProp {
+enum : std::int32_t {
+    Name = 0,
+    DataSource = 3, // handle, from DataSourceUUID
+    ChartType = 7,
+    CreateTime = 8,
+    ModifyTime = 9,
+    Remarks = 15,
+    Id = 40,
+    DataSourceUUID = 41,
+    ObjectVersion = 48,
+    Extra = ExtraProperty,
+};
+}
+
+namespace DashboardProp {
+enum : std::int32_t {
+    Name = 0,
+    CreateTime = 1,
+    ModifyTime = 2,
+    Remarks = 11,
+    Id = 40,
+    Pages = 41, // DashboardPage objects
+    ObjectVersion = 48,
+    Extra = ExtraProperty,
+};
+}
+
+// A page of a dashboard and the objects on it, kept in z-order (the first
+// lies at the bottom).
+namespace PageProp {
+enum : std::int32_t { Name = 0, Id = 1, Objects = 2, Extra = ExtraProperty };
+}
+namespace PageObjectProp {
+enum : std::int32_t {
+    Kind = 0, // "chart", "text", "image" ...
+    Id = 1,
+    SourceChart = 21, // handle, from ChartUUID
+    ChartUUID = 2,
+    Left = 3,
+    Top = 4,
+    Width = 5,
+    Height = 6,
+    ZOrder = 7,
+    Extra = ExtraProperty,
+};
+}
+
+namespace ParameterProp {
+enum : std::int32_t {
+    Name = 0,
+    SupportLevels = 1,
+    DataType = 2, // TCMChartsFieldType
+    CurrentValue = 3,
+    DisplayCurrentValue = 4,
+    AllowedValueType = 5,
+    Remarks = 9,
+    Id = 40,
+    ObjectVersion = 48,
+    Extra = ExtraProperty,
+};
+}
+
+// An object of a kind this version does not know: its name and kind as the
+// file gives them, and the whole object as JSON text.
+namespace UnknownProp {
+enum : std::int32_t { ObjectName = 0, ObjectTypeDisplayName = 1, Json = 2 };
+}
+
+// A data-structure setting: how the fields of one source become fields.
+namespace SettingProp {
+enum : std::int32_t { Holder = 0, TableName = 1, Filters = 2, Fields = 3, OriginalFieldNames = 6, NodeUUID = 20 };
+}
+namespace SettingFieldProp {
+enum : std::int32_t { FieldName = 0, Enabled = 1, ChartsFieldType = 6 };
+}
+
+// A dashboard's pages have no type of their own in the interface; they are
+// kept as objects of this type, which the program is never given. The
+// objects on a page are dashboard charts (or other kinds, by Kind).
+inline constexpr std::uint32_t DashboardPageType = libkorInterface::ChartsSnapshotDashboard;
+inline constexpr std::uint32_t DashboardObjectType = libkorInterface::ChartsDashboardChart;
+
+// Describes the kinds above and the charts workspace form type. Idempotent;
+// runs once when libkor loads and again wherever a test may have described
+// a type otherwise.
+void ensureKinds();
+
+} // namespace korlib::workspace

@@ -1,0 +1,816 @@
+// The workspace as a whole, its data sources and their source connections.
+#include "WorkspaceOperations.h"
+
+#include "WorkspaceFile.h"
+#include "WorkspaceKinds.h"
+#include "drivers/Driver.h"
+#include "forms/FormMessages.h"
+#include "store/ObjectKinds.h"
+#include "tree/Sessions.h"
+#include "tree/TreeKinds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <shared_mutex>
+
+namespace korlib::workspace::ops {
+
+using namespace libkorInterface;
+using forms::ObjectCopy;
+
+namespace {
+
+std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
+
+std::string serverName(const void *server)
+{
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(server);
+    return object ? textValue(*object, dbtree::ServerProp::Name) : std::string();
+}
+
+bool isServerObject(const void *handle)
+{
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    return object && kinds::isServer(object->type());
+}
+
+// A new, empty data source named name.
+std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
+{
+    std::shared_ptr<KorObject> dataSource = ObjectStore::create(ChartsDataSource, ws.charts());
+    auto locker = writing();
+    const std::int64_t now = nowSeconds();
+    setTextValue(*dataSource, DataSourceProp::Name, name);
+    setTextValue(*dataSource, DataSourceProp::Id, newIdentifier());
+    setIntValue(*dataSource, DataSourceProp::CreateTime, now);
+    setIntValue(*dataSource, DataSourceProp::ModifyTime, now);
+    setIntValue(*dataSource, DataSourceProp::PreviewPage, 1);
+    setIntValue(*dataSource, DataSourceProp::PreviewLimit, 1000);
+    setBoolValue(*dataSource, DataSourceProp::PreviewUseLimit, true);
+    setIntValue(*dataSource, DataSourceProp::ObjectVersion, FormatVersion);
+    return dataSource;
+}
+
+// Links the project's connections to a data source (not recorded).
+void linkServers(KorObject &dataSource, const std::vector<void *> &servers)
+{
+    std::vector<std::string> names;
+    for (void *server : servers) {
+        if (isServerObject(server))
+            names.push_back(serverName(server));
+    }
+    auto locker = writing();
+    std::vector<std::string> linked = textListValue(dataSource, DataSourceProp::LinkedServerNames);
+    for (const std::string &name : names) {
+        if (!name.empty() && std::find(linked.begin(), linked.end(), name) == linked.end())
+            linked.push_back(name);
+    }
+    setTextListValue(dataSource, DataSourceProp::LinkedServerNames, linked);
+}
+
+bool nodesUse(const KorObject &dataSource, const std::string &server)
+{
+    auto locker = reading();
+    if (const ObjectElements *nodes = listValue(dataSource, DataSourceProp::Nodes)) {
+        for (const auto &node : *nodes) {
+            if (textValue(*node, NodeProp::ServerName) == server)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<SourceServer> sourceOf(Service &ws, KorObject *dataSource, void *server)
+{
+    if (!server)
+        return std::nullopt;
+    for (const SourceServer &source : ws.sourceServers(dataSource)) {
+        if (source.handle == server)
+            return source;
+    }
+    return std::nullopt;
+}
+
+// The open working copy of a workspace connection that belongs to a data
+// source being edited, when there is one.
+void *editedServerOf(Service &ws, KorObject *dataSource)
+{
+    auto locker = reading();
+    const ObjectElements *servers = listValue(*dataSource, DataSourceProp::WorkspaceServers);
+    if (!servers)
+        return nullptr;
+    for (const auto &server : *servers) {
+        if (ws.openCopy(server.get(), WorkingCopyKind::ImportServer))
+            return server.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---- The workspace as a whole --------------------------------------------------------------------------
+
+void prepareClose(Service &ws, bool &needSave, bool &canClose)
+{
+    needSave = ws.modified();
+    canClose = !needSave;
+    if (ws.openCopies() > 0)
+        forms::showError("The workspace is closing while a working copy handed out for it was neither confirmed "
+                         "nor cancelled.");
+}
+
+bool hasPendingChanges(Service &ws, void *object)
+{
+    // Edits take effect at once; only criteria lists wait to be saved.
+    KorObject *dataSource = ws.dataSource(object);
+    if (!dataSource)
+        return false;
+    void *lists[3];
+    {
+        auto locker = reading();
+        lists[0] = handleValue(*dataSource, DataSourceProp::Filters);
+        lists[1] = handleValue(*dataSource, DataSourceProp::Sorts);
+        lists[2] = handleValue(*dataSource, DataSourceProp::Projections);
+    }
+    return std::any_of(std::begin(lists), std::end(lists),
+                       [&](void *list) { return hasCriteriaPendingChanges(ws, object, list); });
+}
+
+bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria)
+{
+    if (!ws.topLevel(object) || !criteria)
+        return false;
+    const std::optional<ObjectCopy> now = forms::copyOf(criteria);
+    if (!now)
+        return false;
+    Service::Extras &extras = ws.extras();
+    std::lock_guard locker(extras.lock);
+    const auto saved = extras.savedCriteria.find(criteria);
+    auto count = [](const ObjectCopy &copy) {
+        for (const ObjectCopy::Property &property : copy.properties) {
+            if (!property.objects.empty())
+                return property.objects.size();
+        }
+        return std::size_t(0);
+    };
+    if (saved == extras.savedCriteria.end())
+        return count(*now) > 0;
+    return objectText(saved->second) != objectText(*now);
+}
+
+bool discardPendingChanges(Service &ws, void *object)
+{
+    KorObject *dataSource = ws.dataSource(object);
+    if (!dataSource)
+        return ws.topLevel(object) != nullptr;
+    std::vector<void *> lists;
+    {
+        auto locker = reading();
+        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+            lists.push_back(handleValue(*dataSource, which));
+    }
+    Service::Extras &extras = ws.extras();
+    for (void *list : lists) {
+        std::optional<ObjectCopy> saved;
+        {
+            std::lock_guard locker(extras.lock);
+            const auto found = extras.savedCriteria.find(list);
+            if (found != extras.savedCriteria.end())
+                saved = found->second;
+        }
+        if (!saved) {
+            saved = forms::copyOf(list);
+            if (!saved)
+                continue;
+            for (ObjectCopy::Property &property : saved->properties)
+                property.objects.clear();
+        }
+        restoreInto(list, *saved);
+    }
+    return true;
+}
+
+bool applyChanges(Service &ws, void *object)
+{
+    KorObject *dataSource = ws.dataSource(object);
+    if (!dataSource)
+        return ws.topLevel(object) != nullptr;
+    for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+        saveCriteria(ws, object, which);
+    return true;
+}
+
+bool refreshData(Service &ws, void *object)
+{
+    if (!object) {
+        for (KorObject *dataSource : ws.dataSources(false))
+            ws.refresh(dataSource);
+        return true;
+    }
+    KorObject *top = ws.topLevel(object);
+    if (!top)
+        return false;
+    if (top->type() == ChartsChart) {
+        void *dataSource = nullptr;
+        {
+            auto locker = reading();
+            dataSource = handleValue(*top, ChartProp::DataSource);
+        }
+        top = ws.dataSource(dataSource);
+        if (!top)
+            return false;
+    }
+    if (top->type() != ChartsDataSource)
+        return false;
+    ws.refresh(top);
+    return true;
+}
+
+bool closeObjectDesign(Service &ws, void *object)
+{
+    if (!object)
+        return false;
+    std::lock_guard locker(ws.designLock());
+    return ws.openDesigns().erase(object) > 0 || ws.topLevel(object) != nullptr;
+}
+
+bool closeAllObjectDesigns(Service &ws, void *except)
+{
+    std::lock_guard locker(ws.designLock());
+    const bool kept = except && ws.openDesigns().count(except);
+    ws.openDesigns().clear();
+    if (kept)
+        ws.openDesigns()[except] = true;
+    return true;
+}
+
+bool deleteObjects(Service &ws, const std::vector<void *> &objects, const std::vector<void *> &showing)
+{
+    std::vector<KorObject *> targets;
+    for (void *object : objects) {
+        if (KorObject *top = ws.topLevel(object))
+            targets.push_back(top);
+    }
+    if (targets.empty() || !ws.remove(targets))
+        return false;
+    std::lock_guard locker(ws.designLock());
+    for (KorObject *target : targets) {
+        if (std::find(showing.begin(), showing.end(), target) != showing.end() || ws.openDesigns().count(target)) {
+            ws.openDesigns().erase(target);
+            std::vector<unsigned char> record(16, 0);
+            std::memcpy(record.data(), &target, sizeof target);
+            ws.post("ChartsObjectClosed", ws.charts(), std::move(record));
+        }
+    }
+    return true;
+}
+
+bool areCopyable(Service &ws, const std::vector<void *> &objects)
+{
+    if (objects.empty())
+        return false;
+    return std::all_of(objects.begin(), objects.end(), [&](void *object) {
+        KorObject *top = ws.topLevel(object);
+        return top && top->type() != ChartsUnknownObject &&
+               ws.compatibility(top) == JsonForwardCompatibleStateCompatible;
+    });
+}
+
+void duplicateObjects(Service &ws, const std::vector<void *> &objects)
+{
+    if (!areCopyable(ws, objects))
+        return;
+    for (void *object : objects) {
+        KorObject *top = ws.topLevel(object);
+        std::optional<ObjectCopy> copy = forms::copyOf(top);
+        if (!copy)
+            continue;
+        const ObjectKindCode kind = ws.kindOf(top);
+        const std::string name = ws.nameOf(top);
+        std::shared_ptr<KorObject> made = forms::make(*copy, ws.charts());
+        {
+            auto locker = writing();
+            setTextValue(*made, 0, name + " copy");
+            setTextValue(*made, 40, newIdentifier());
+        }
+        if (ws.isNameTaken(kind, name + " copy", made.get())) {
+            const std::string free = ws.freeName(kind, name + " copy");
+            auto locker = writing();
+            setTextValue(*made, 0, free);
+        }
+        ws.add(made);
+    }
+}
+
+// ---- Data sources ----------------------------------------------------------------------------------------
+
+bool openDataSourceDesign(Service &ws, void *dataSource)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    std::lock_guard locker(ws.designLock());
+    ws.openDesigns()[dataSource] = true;
+    return true;
+}
+
+bool addDataSourceWithLinks(Service &ws, const std::string &name, const std::vector<void *> &servers,
+                            void **dataSource)
+{
+    if (name.empty() || ws.isNameTaken(ObjectKindCode::DataSource, name, nullptr)) {
+        forms::showError(name.empty() ? "A data source needs a name."
+                                      : "A data source named \"" + name + "\" exists already.");
+        return false;
+    }
+    std::shared_ptr<KorObject> made = makeDataSource(ws, name);
+    linkServers(*made, servers);
+    ws.add(made);
+    if (dataSource)
+        *dataSource = made.get();
+    return true;
+}
+
+bool duplicateDataSource(Service &ws, void *dataSource, bool openAfterDuplicated)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    duplicateObjects(ws, {dataSource});
+    if (openAfterDuplicated) {
+        const std::vector<KorObject *> all = ws.dataSources(true);
+        if (!all.empty())
+            openDataSourceDesign(ws, all.back());
+    }
+    return true;
+}
+
+std::string newDataSourceName(Service &ws) { return ws.freeName(ObjectKindCode::DataSource, "Data Source"); }
+
+bool setDataSourceName(Service &ws, void *dataSource, const std::string &name)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    return target && ws.rename(target, name);
+}
+
+bool isDataSourceNameAvailable(Service &ws, const std::string &name)
+{
+    return !name.empty() && !ws.isNameTaken(ObjectKindCode::DataSource, name, nullptr);
+}
+
+bool deleteDataSources(Service &ws, const std::vector<void *> &dataSources)
+{
+    std::vector<void *> targets;
+    for (void *dataSource : dataSources) {
+        if (ws.dataSource(dataSource))
+            targets.push_back(dataSource);
+    }
+    return !targets.empty() && deleteObjects(ws, targets, {});
+}
+
+bool isDataSourceDeleted(Service &ws, void *dataSource)
+{
+    if (!dataSource || ws.dataSource(dataSource))
+        return false;
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(dataSource);
+    return object && object->type() == ChartsDataSource && object->parent() == ws.charts();
+}
+
+bool updateDataSourceMode(Service &ws, void *dataSource, bool archive)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
+        return false;
+    {
+        auto locker = reading();
+        if (boolValue(*target, DataSourceProp::IsArchiveMode) == archive)
+            return true;
+    }
+    const bool changed = ws.edit(target, [&](KorObject &object) {
+        auto locker = writing();
+        setBoolValue(object, DataSourceProp::IsArchiveMode, archive);
+        return true;
+    });
+    if (changed)
+        ws.post("ChartsDataSourceModeChanged", target);
+    return changed;
+}
+
+// ---- Source connections ----------------------------------------------------------------------------------
+
+std::vector<SourceServer> sourceServers(Service &ws, void *dataSource)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    return target ? ws.sourceServers(target) : std::vector<SourceServer>();
+}
+
+bool addLinkServers(Service &ws, void *dataSource, const std::vector<void *> &servers)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || servers.empty())
+        return false;
+    return ws.edit(target, [&](KorObject &object) {
+        linkServers(object, servers);
+        return true;
+    });
+}
+
+bool removeSourceServer(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    if (!source)
+        return false;
+    return ws.edit(target, [&](KorObject &object) {
+        ObjectElements dropped;
+        auto locker = writing();
+        // The tables read through the connection go with it.
+        if (ObjectElements *nodes = listValue(object, DataSourceProp::Nodes)) {
+            std::vector<std::string> gone;
+            for (const auto &node : *nodes) {
+                if (textValue(*node, NodeProp::ServerName) == source->name)
+                    gone.push_back(textValue(*node, NodeProp::DatasetUUID));
+            }
+            // ... and the tables joined to them.
+            for (bool more = true; more;) {
+                more = false;
+                for (const auto &node : *nodes) {
+                    const std::string id = textValue(*node, NodeProp::DatasetUUID);
+                    if (std::find(gone.begin(), gone.end(), id) == gone.end() &&
+                        std::find(gone.begin(), gone.end(), textValue(*node, NodeProp::ParentUUID)) != gone.end()) {
+                        gone.push_back(id);
+                        more = true;
+                    }
+                }
+            }
+            takeOut(
+                *nodes,
+                [&](const auto &node) {
+                    return std::find(gone.begin(), gone.end(), textValue(*node, NodeProp::DatasetUUID)) != gone.end();
+                },
+                dropped);
+        }
+        if (source->ownership == ChartsDataSourceServerOwnershipWorkspace) {
+            takeOut(*listValue(object, DataSourceProp::WorkspaceServers),
+                    [&](const auto &item) { return item.get() == source->handle; }, dropped);
+        } else {
+            std::vector<std::string> linked = textListValue(object, DataSourceProp::LinkedServerNames);
+            linked.erase(std::remove(linked.begin(), linked.end(), source->name), linked.end());
+            setTextListValue(object, DataSourceProp::LinkedServerNames, linked);
+        }
+        return true;
+    });
+}
+
+void *prepareImportServer(Service &ws, std::uint32_t connType, std::int32_t serviceProvider)
+{
+    const std::uint32_t type = dbtree::serverTypeOf(TCCConnType(connType));
+    if (connType >= TCCConnTypeCount || dbtree::connTypeOfServerType(type) != TCCConnType(connType))
+        return nullptr;
+    std::shared_ptr<KorObject> server = ObjectStore::create(type, ws.charts());
+    std::shared_ptr<KorObject> settings;
+    if (connType == ccSQLITE)
+        settings = ObjectStore::create(ServerSettings_SQLITE, server.get());
+    {
+        auto locker = writing();
+        server->setConnectionFacts({connType, serviceProvider, 0});
+        if (settings) {
+            if (ObjectElements *held = listValue(*server, dbtree::ServerProp::HeldSettings))
+                held->push_back(settings);
+            setHandleValue(*server, dbtree::ServerProp::Settings, settings.get());
+        }
+    }
+    ws.handOut(server.get(), WorkingCopyKind::ImportServer, server, nullptr, nullptr);
+    return server.get();
+}
+
+void prepareExistingImportServer(Service &ws, void *server)
+{
+    // The connection is edited in place; a copy keeps how it was.
+    for (KorObject *dataSource : ws.dataSources(true)) {
+        for (const SourceServer &source : ws.sourceServers(dataSource)) {
+            if (source.handle != server || source.ownership != ChartsDataSourceServerOwnershipWorkspace)
+                continue;
+            std::optional<ObjectCopy> before = forms::copyOf(server);
+            if (!before)
+                return;
+            std::shared_ptr<KorObject> backup = forms::make(*before, nullptr);
+            ws.handOut(server, WorkingCopyKind::ImportServer, backup, dataSource, static_cast<KorObject *>(server));
+            return;
+        }
+    }
+}
+
+void reprepareImportServer(Service &ws, void *reference, void *importServer)
+{
+    if (!ws.openCopy(importServer, WorkingCopyKind::ImportServer) || !isServerObject(reference))
+        return;
+    void *fromSettings = nullptr;
+    void *toSettings = nullptr;
+    {
+        auto locker = reading();
+        fromSettings = handleValue(*static_cast<KorObject *>(reference), dbtree::ServerProp::Settings);
+        toSettings = handleValue(*static_cast<KorObject *>(importServer), dbtree::ServerProp::Settings);
+    }
+    const std::optional<ObjectCopy> settings = forms::copyOf(fromSettings);
+    if (!settings || !toSettings)
+        return;
+    restoreInto(toSettings, *settings);
+    auto locker = writing();
+    auto *target = static_cast<KorObject *>(importServer);
+    if (textValue(*target, dbtree::ServerProp::Name).empty()) {
+        const std::string name = textValue(*static_cast<KorObject *>(reference), dbtree::ServerProp::Name);
+        setTextValue(*target, dbtree::ServerProp::Name, name);
+        setTextValue(*target, dbtree::ServerProp::DisplayName, name);
+    }
+}
+
+bool validateImportServer(Service &ws, void *dataSource, void *importServer)
+{
+    if (!ws.openCopy(importServer, WorkingCopyKind::ImportServer))
+        return false;
+    KorObject *target = dataSource ? ws.dataSource(dataSource) : nullptr;
+    std::string name;
+    std::string file;
+    {
+        auto locker = reading();
+        auto *server = static_cast<KorObject *>(importServer);
+        name = textValue(*server, dbtree::ServerProp::Name);
+        if (auto *settings = static_cast<KorObject *>(handleValue(*server, dbtree::ServerProp::Settings))) {
+            file = textValue(*settings, dbtree::SettingsProp::DatabaseFile);
+            if (name.empty())
+                name = textValue(*settings, dbtree::SettingsProp::ProfileName);
+        }
+    }
+    if (name.empty() && !file.empty())
+        name = std::filesystem::path(file).stem().string();
+    if (name.empty()) {
+        forms::showError("The connection needs a name.");
+        return false;
+    }
+    if (target) {
+        for (const SourceServer &source : ws.sourceServers(target)) {
+            if (source.name == name && source.handle != importServer) {
+                forms::showError("The data source has a connection named \"" + name + "\" already.");
+                return false;
+            }
+        }
+    }
+    auto locker = writing();
+    auto *server = static_cast<KorObject *>(importServer);
+    setTextValue(*server, dbtree::ServerProp::Name, name);
+    setTextValue(*server, dbtree::ServerProp::DisplayName, name);
+    return true;
+}
+
+void cancelImportServer(Service &ws, void *server)
+{
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(server, WorkingCopyKind::ImportServer);
+    if (copy && copy->original) {
+        // An existing connection goes back to how it was.
+        if (const std::optional<ObjectCopy> before = forms::copyOf(copy->object.get())) {
+            restoreInto(copy->original, *before);
+            ws.fixHandles(copy->dataSource);
+        }
+    }
+}
+
+bool addDataSourceWithImportServer(Service &ws, const std::string &name, void *importServer, void **dataSource)
+{
+    if (name.empty() || ws.isNameTaken(ObjectKindCode::DataSource, name, nullptr) ||
+        !ws.openCopy(importServer, WorkingCopyKind::ImportServer))
+        return false;
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(importServer, WorkingCopyKind::ImportServer);
+    if (!copy || copy->original)
+        return false;
+    std::shared_ptr<KorObject> made = makeDataSource(ws, name);
+    {
+        auto locker = writing();
+        listValue(*made, DataSourceProp::WorkspaceServers)->push_back(copy->object);
+    }
+    ws.add(made);
+    if (dataSource)
+        *dataSource = made.get();
+    return true;
+}
+
+bool addImportServerToDataSource(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !ws.openCopy(server, WorkingCopyKind::ImportServer))
+        return false;
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(server, WorkingCopyKind::ImportServer);
+    if (!copy || copy->original)
+        return false;
+    return ws.edit(target, [&](KorObject &object) {
+        auto locker = writing();
+        listValue(object, DataSourceProp::WorkspaceServers)->push_back(copy->object);
+        return true;
+    });
+}
+
+bool editImportServer(Service &ws, void *dataSource)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    void *server = target ? editedServerOf(ws, target) : nullptr;
+    if (!server)
+        return false;
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(server, WorkingCopyKind::ImportServer);
+    if (!copy)
+        return false;
+    // Recorded as one step: back to how it was, then the edit applied again.
+    const std::optional<ObjectCopy> edited = forms::copyOf(server);
+    const std::optional<ObjectCopy> before = forms::copyOf(copy->object.get());
+    if (!edited || !before)
+        return false;
+    restoreInto(server, *before);
+    ws.fixHandles(target);
+    return ws.edit(target, [&](KorObject &) {
+        restoreInto(server, *edited);
+        ws.fixHandles(target);
+        return true;
+    });
+}
+
+bool convertLinkedServer(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    if (!source || source->ownership != ChartsDataSourceServerOwnershipCurrentProject)
+        return false;
+    std::optional<ObjectCopy> copy = forms::copyOf(server);
+    if (!copy)
+        return false;
+    std::shared_ptr<KorObject> kept = forms::make(*copy, target);
+    return ws.edit(target, [&](KorObject &object) {
+        {
+            auto locker = writing();
+            std::vector<std::string> linked = textListValue(object, DataSourceProp::LinkedServerNames);
+            linked.erase(std::remove(linked.begin(), linked.end(), source->name), linked.end());
+            setTextListValue(object, DataSourceProp::LinkedServerNames, linked);
+            listValue(object, DataSourceProp::WorkspaceServers)->push_back(kept);
+        }
+        ws.fixHandles(&object);
+        return true;
+    });
+}
+
+bool isSourceServerEditable(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    return source && source->ownership != ChartsDataSourceServerOwnershipDangling;
+}
+
+bool isSourceServerInUse(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    return source && nodesUse(*target, source->name);
+}
+
+bool isSourceServerPasswordChangeable(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    if (!source || source->ownership == ChartsDataSourceServerOwnershipDangling)
+        return false;
+    auto locker = reading();
+    // Database files have no password.
+    return dbtree::connTypeOfServerType(static_cast<KorObject *>(server)->type()) != ccSQLITE;
+}
+
+void *prepareDuplicateServer(Service &ws, void *server)
+{
+    if (!isServerObject(server))
+        return nullptr;
+    std::optional<ObjectCopy> copy = forms::copyOf(server);
+    KorObject *project = ws.owner();
+    if (!copy || !project)
+        return nullptr;
+    std::shared_ptr<KorObject> made = forms::make(*copy, project);
+    {
+        auto locker = writing();
+        const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
+        setHandleValue(*made, dbtree::ServerProp::Settings,
+                       settings && !settings->empty() ? settings->front().get() : nullptr);
+    }
+    ws.handOut(made.get(), WorkingCopyKind::DuplicateServer, made, nullptr, nullptr);
+    return made.get();
+}
+
+void finishDuplicateServer(Service &ws, void *copy)
+{
+    // The connection editor keeps the copy in the project when the user
+    // saved it; the workspace lets go of it either way.
+    ws.endCopy(copy, WorkingCopyKind::DuplicateServer);
+}
+
+bool createServerInProject(Service &ws, void *dataSource, void *server)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
+    KorObject *project = ws.owner();
+    if (!source || source->ownership != ChartsDataSourceServerOwnershipWorkspace || !project)
+        return false;
+    std::optional<ObjectCopy> copy = forms::copyOf(server);
+    if (!copy)
+        return false;
+    std::shared_ptr<KorObject> made = forms::make(*copy, project);
+    auto locker = writing();
+    ObjectElements *connections = listValue(*project, dbtree::ProjectProp::Children);
+    if (!connections)
+        return false;
+    std::string name = source->name;
+    for (int number = 2;; ++number) {
+        const bool taken = std::any_of(connections->begin(), connections->end(), [&](const auto &item) {
+            return kinds::isServer(item->type()) && textValue(*item, dbtree::ServerProp::Name) == name;
+        });
+        if (!taken)
+            break;
+        name = source->name + " " + std::to_string(number);
+    }
+    setTextValue(*made, dbtree::ServerProp::Name, name);
+    setTextValue(*made, dbtree::ServerProp::DisplayName, name);
+    const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
+    setHandleValue(*made, dbtree::ServerProp::Settings, settings && !settings->empty() ? settings->front().get() : nullptr);
+    connections->push_back(made);
+    return true;
+}
+
+bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *replacement)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<SourceServer> old = target ? sourceOf(ws, target, source) : std::nullopt;
+    if (!old || !isServerObject(replacement) || source == replacement)
+        return false;
+    const std::string name = serverName(replacement);
+    if (name.empty())
+        return false;
+    return ws.edit(target, [&](KorObject &object) {
+        const std::optional<SourceServer> present = sourceOf(ws, &object, replacement);
+        ObjectElements dropped;
+        auto locker = writing();
+        if (ObjectElements *nodes = listValue(object, DataSourceProp::Nodes)) {
+            for (const auto &node : *nodes) {
+                if (textValue(*node, NodeProp::ServerName) == old->name)
+                    setTextValue(*node, NodeProp::ServerName, name);
+            }
+        }
+        std::vector<std::string> linked = textListValue(object, DataSourceProp::LinkedServerNames);
+        if (old->ownership == ChartsDataSourceServerOwnershipWorkspace) {
+            takeOut(*listValue(object, DataSourceProp::WorkspaceServers),
+                    [&](const auto &item) { return item.get() == old->handle; }, dropped);
+        } else {
+            linked.erase(std::remove(linked.begin(), linked.end(), old->name), linked.end());
+        }
+        if (!present && std::find(linked.begin(), linked.end(), name) == linked.end())
+            linked.push_back(name);
+        setTextListValue(object, DataSourceProp::LinkedServerNames, linked);
+        return true;
+    });
+}
+
+// ---- Files and data-structure settings ----------------------------------------------------------------------
+
+bool prepareImportFile(Service &, void *, void **session)
+{
+    if (session)
+        *session = nullptr;
+    forms::showError("Data sources cannot read files yet; import the file into a database first.");
+    return false;
+}
+
+void cancelImportFile(Service &ws, void *session) { ws.endCopy(session, WorkingCopyKind::ImportFile); }
+
+bool endImportFile(Service &ws, void *session) { return ws.endCopy(session, WorkingCopyKind::ImportFile).has_value(); }
+
+bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting)
+{
+    if (setting)
+        *setting = nullptr;
+    // Tables and views of SQL databases have fixed columns: no setting.
+    return ws.dataSource(dataSource) && ObjectStore::instance().find(object);
+}
+
+bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting)
+{
+    if (setting)
+        *setting = nullptr;
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !node)
+        return false;
+    auto locker = reading();
+    const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes);
+    return nodes && std::any_of(nodes->begin(), nodes->end(), [&](const auto &item) { return item.get() == node; });
+}
+
+bool endSetting(Service &ws, void *setting, bool keep)
+{
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(setting, WorkingCopyKind::Setting);
+    return copy.has_value() && keep;
+}
+
+} // namespace korlib::workspace::ops

@@ -1,0 +1,119 @@
+// What the charts workspace entries do, one routine per entry, over the
+// workspace of a form service (WorkspaceService.h). A nil or foreign handle
+// changes nothing and answers false, nil, zero or an empty text.
+#pragma once
+
+#include "WorkspaceService.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korlib::workspace::ops {
+
+using Service = WorkspaceService;
+
+// ---- The workspace as a whole
+void prepareClose(Service &ws, bool &needSave, bool &canClose);
+void prepareSampleFileSource(Service &ws);
+bool hasPendingChanges(Service &ws, void *object);
+bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria);
+bool discardPendingChanges(Service &ws, void *object);
+bool applyChanges(Service &ws, void *object);
+bool refreshData(Service &ws, void *object);
+bool closeObjectDesign(Service &ws, void *object);
+bool closeAllObjectDesigns(Service &ws, void *except);
+bool deleteObjects(Service &ws, const std::vector<void *> &objects, const std::vector<void *> &showing);
+bool areCopyable(Service &ws, const std::vector<void *> &objects);
+void duplicateObjects(Service &ws, const std::vector<void *> &objects);
+
+// ---- Data sources
+bool openDataSourceDesign(Service &ws, void *dataSource);
+bool addDataSourceWithLinks(Service &ws, const std::string &name, const std::vector<void *> &servers,
+                            void **dataSource);
+bool duplicateDataSource(Service &ws, void *dataSource, bool openAfterDuplicated);
+std::string newDataSourceName(Service &ws);
+bool setDataSourceName(Service &ws, void *dataSource, const std::string &name);
+bool isDataSourceNameAvailable(Service &ws, const std::string &name);
+bool deleteDataSources(Service &ws, const std::vector<void *> &dataSources);
+bool isDataSourceDeleted(Service &ws, void *dataSource);
+bool updateDataSourceMode(Service &ws, void *dataSource, bool archive);
+
+// ---- Source connections
+std::vector<SourceServer> sourceServers(Service &ws, void *dataSource);
+bool addLinkServers(Service &ws, void *dataSource, const std::vector<void *> &servers);
+bool removeSourceServer(Service &ws, void *dataSource, void *server);
+void *prepareImportServer(Service &ws, std::uint32_t connType, std::int32_t serviceProvider);
+void prepareExistingImportServer(Service &ws, void *server);
+void reprepareImportServer(Service &ws, void *reference, void *importServer);
+bool validateImportServer(Service &ws, void *dataSource, void *importServer);
+void cancelImportServer(Service &ws, void *server);
+bool addDataSourceWithImportServer(Service &ws, const std::string &name, void *importServer, void **dataSource);
+bool addImportServerToDataSource(Service &ws, void *dataSource, void *server);
+bool editImportServer(Service &ws, void *dataSource);
+bool convertLinkedServer(Service &ws, void *dataSource, void *server);
+bool isSourceServerEditable(Service &ws, void *dataSource, void *server);
+bool isSourceServerInUse(Service &ws, void *dataSource, void *server);
+bool isSourceServerPasswordChangeable(Service &ws, void *dataSource, void *server);
+void *prepareDuplicateServer(Service &ws, void *server);
+void finishDuplicateServer(Service &ws, void *copy);
+bool createServerInProject(Service &ws, void *dataSource, void *server);
+bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *replacement);
+
+// ---- Files and data-structure settings (document sources)
+bool prepareImportFile(Service &ws, void *fileServer, void **session);
+void cancelImportFile(Service &ws, void *session);
+bool endImportFile(Service &ws, void *session);
+bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
+bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
+bool endSetting(Service &ws, void *setting, bool keep);
+
+// ---- Join trees
+bool addTableNode(Service &ws, void *dataSource, void *object, void *setting);
+std::string availableNodeName(Service &ws, void *dataSource, std::uint32_t nodeType);
+bool isNodeNameAvailable(Service &ws, void *dataSource, const std::string &name);
+bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string &name, const std::string &sql);
+bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::string &name, const std::string &sql);
+bool removeNode(Service &ws, void *dataSource, void *node);
+bool renameNode(Service &ws, void *dataSource, void *node, const std::string &name);
+bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::string &name, std::string &sql);
+bool addNodeJoin(Service &ws, void *dataSource, void *sourceNode, void *targetNode);
+void *newJoin(const void *context);
+bool updateNodeJoin(Service &ws, void *dataSource, void *oldJoin, void *newJoin);
+bool removeNodeJoin(Service &ws, void *dataSource, void *join);
+bool clearJoinTree(Service &ws, void *dataSource);
+std::uint32_t nodeCount(Service &ws, void *dataSource);
+
+// ---- Fields
+void *chartField(Service &ws, void *dataSource, const std::string &fullDisplayName);
+void *customField(Service &ws, void *dataSource, const std::string &uuid);
+// type: the custom field's TCMObjectType.
+void *addCustomField(Service &ws, void *dataSource, std::uint32_t type, const std::string &appending,
+                     const std::vector<std::string> &depending);
+void *editCustomField(Service &ws, void *dataSource, void *field);
+bool updateCustomField(Service &ws, void *dataSource, void *copy);
+bool cancelCustomField(Service &ws, void *dataSource, void *copy);
+bool removeCustomField(Service &ws, void *dataSource, void *field);
+void verifyCustomField(Service &ws, void *dataSource, void *copy);
+std::vector<std::string> customFieldValues(Service &ws, void *dataSource, void *field);
+bool allFields(Service &ws, void *dataSource, void *current, std::uint32_t sortType, std::vector<void *> &fields);
+std::string fieldFullName(Service &ws, void *dataSource, void *field);
+std::string fieldIdentifier(Service &ws, void *dataSource, void *field);
+void fieldSortTypeChanged(Service &ws);
+bool setFunctionStar(Service &ws, const std::string &function, bool star);
+bool unstarAllFunctions(Service &ws);
+
+// ---- Preview and criteria
+enum class PageMove { First, Last, Next, Previous };
+bool movePreview(Service &ws, void *dataSource, PageMove move);
+std::int64_t previewPage(Service &ws, void *dataSource);
+std::int64_t previewLimit(Service &ws, void *dataSource);
+bool previewUseLimit(Service &ws, void *dataSource);
+bool setPreviewPage(Service &ws, void *dataSource, std::int32_t page);
+bool setPreviewLimit(Service &ws, void *dataSource, bool useLimit, std::int32_t limit);
+std::int64_t lastUpdateTime(Service &ws, void *dataSource);
+// which: DataSourceProp::Filters, Sorts or Projections.
+void saveCriteria(Service &ws, void *dataSource, std::int32_t which);
+void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited);
+
+} // namespace korlib::workspace::ops

@@ -1,0 +1,1075 @@
+#include "WorkspaceService.h"
+
+#include "KorEntryDecls.h"
+#include "WorkspaceFile.h"
+#include "WorkspaceKinds.h"
+#include "filters/FilterKinds.h"
+#include "forms/FormMessages.h"
+#include "forms/FormTypes.h"
+#include "notify/NotificationHub.h"
+#include "resultset/Datasets.h"
+#include "store/ObjectKinds.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "workers/SerialWorker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <shared_mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+using forms::ObjectCopy;
+
+// ---- Values --------------------------------------------------------------------------------------
+
+namespace {
+template <class T> T *valueOf(const KorObject &object, std::int32_t property)
+{
+    StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    return value ? std::get_if<T>(value) : nullptr;
+}
+} // namespace
+
+std::string textValue(const KorObject &object, std::int32_t property)
+{
+    const StoredText *text = valueOf<StoredText>(object, property);
+    return text ? text->bytes : std::string();
+}
+
+void setTextValue(KorObject &object, std::int32_t property, const std::string &value)
+{
+    if (StoredText *text = valueOf<StoredText>(object, property))
+        *text = StoredText{value, false};
+}
+
+std::vector<std::string> textListValue(const KorObject &object, std::int32_t property)
+{
+    std::vector<std::string> values;
+    if (const auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
+        for (const StoredText &text : *texts)
+            values.push_back(text.bytes);
+    }
+    return values;
+}
+
+void setTextListValue(KorObject &object, std::int32_t property, const std::vector<std::string> &values)
+{
+    if (auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
+        texts->clear();
+        for (const std::string &value : values)
+            texts->push_back({value, false});
+    }
+}
+
+bool boolValue(const KorObject &object, std::int32_t property)
+{
+    const bool *value = valueOf<bool>(object, property);
+    return value && *value;
+}
+
+void setBoolValue(KorObject &object, std::int32_t property, bool value)
+{
+    if (bool *stored = valueOf<bool>(object, property))
+        *stored = value;
+}
+
+std::int64_t intValue(const KorObject &object, std::int32_t property)
+{
+    StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    if (!value)
+        return 0;
+    return std::visit(
+        [](const auto &stored) -> std::int64_t {
+            using T = std::decay_t<decltype(stored)>;
+            if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int32_t> ||
+                          std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
+                          std::is_same_v<T, std::uint64_t>)
+                return std::int64_t(stored);
+            else if constexpr (std::is_same_v<T, bool>)
+                return stored ? 1 : 0;
+            else
+                return 0;
+        },
+        *value);
+}
+
+void setIntValue(KorObject &object, std::int32_t property, std::int64_t value)
+{
+    StoredValue *stored = object.properties().find(property);
+    if (!stored)
+        return;
+    std::visit(
+        [&](auto &current) {
+            using T = std::decay_t<decltype(current)>;
+            if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int32_t> ||
+                          std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
+                          std::is_same_v<T, std::uint64_t>)
+                current = T(value);
+        },
+        *stored);
+}
+
+void *handleValue(const KorObject &object, std::int32_t property)
+{
+    const HandleRef *handle = valueOf<HandleRef>(object, property);
+    return handle ? handle->handle : nullptr;
+}
+
+void setHandleValue(KorObject &object, std::int32_t property, void *value)
+{
+    if (HandleRef *handle = valueOf<HandleRef>(object, property))
+        handle->handle = value;
+}
+
+ObjectElements *listValue(KorObject &object, std::int32_t property) { return valueOf<ObjectElements>(object, property); }
+const ObjectElements *listValue(const KorObject &object, std::int32_t property)
+{
+    return valueOf<ObjectElements>(object, property);
+}
+
+bool restoreInto(void *target, const ObjectCopy &copy)
+{
+    KorObject *object = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        object = ObjectStore::instance().findLocked(target);
+    }
+    if (!object)
+        return false;
+    std::vector<ObjectElements> lists;
+    for (const ObjectCopy::Property &property : copy.properties) {
+        if (!std::holds_alternative<ObjectElements>(property.value))
+            continue;
+        ObjectElements made;
+        for (const ObjectCopy &element : property.objects)
+            made.push_back(forms::make(element, object));
+        lists.push_back(std::move(made));
+    }
+    ObjectElements dropped;
+    std::unique_lock locker(ObjectStore::instance().lock());
+    if (!ObjectStore::instance().findLocked(target))
+        return false;
+    std::size_t next = 0;
+    for (const ObjectCopy::Property &property : copy.properties) {
+        StoredValue *value = object->properties().find(property.number);
+        if (std::holds_alternative<ObjectElements>(property.value)) {
+            ObjectElements &made = lists[next++];
+            if (auto *list = value ? std::get_if<ObjectElements>(value) : nullptr) {
+                dropped.insert(dropped.end(), list->begin(), list->end());
+                *list = std::move(made);
+            }
+        } else if (value && value->index() == property.value.index()) {
+            *value = property.value;
+        }
+    }
+    return true;
+}
+
+std::string newIdentifier()
+{
+    static std::mutex lock;
+    static std::mt19937_64 random{std::random_device{}() ^
+                                  std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::lock_guard locker(lock);
+    const std::uint64_t high = random();
+    const std::uint64_t low = random();
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(high >> 32), unsigned((high >> 16) & 0xFFFF),
+                  unsigned(high & 0xFFF), unsigned(0x8000 | ((low >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+    return text;
+}
+
+std::int64_t nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// ---- Threads ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Notifications of the workspaces go out one after the other from here.
+SerialWorker &notifier()
+{
+    static SerialWorker *worker = new SerialWorker(true); // never destroyed: posts may come while unloading
+    return *worker;
+}
+
+SerialWorker &dataWorker()
+{
+    static SerialWorker worker(false);
+    return worker;
+}
+
+std::int32_t listOfType(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource: return ChartsProp::DataSources;
+    case ChartsChart: return ChartsProp::ChartList;
+    case ChartsDashboard: return ChartsProp::Dashboards;
+    case ChartsParameter: return ChartsProp::Parameters;
+    case ChartsUnknownObject: return ChartsProp::UnknownObjects;
+    default: return -1;
+    }
+}
+
+std::int32_t modifyTimeProperty(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource: return DataSourceProp::ModifyTime;
+    case ChartsChart: return ChartProp::ModifyTime;
+    case ChartsDashboard: return DashboardProp::ModifyTime;
+    default: return -1;
+    }
+}
+
+std::int32_t idProperty(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource:
+    case ChartsChart:
+    case ChartsDashboard:
+    case ChartsParameter: return 40;
+    default: return -1;
+    }
+}
+
+struct RegistryEntry {
+    std::weak_ptr<forms::FormService> service;
+    std::shared_ptr<WorkspaceService> workspace;
+};
+
+std::mutex &registryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::unordered_map<const void *, RegistryEntry> &registry()
+{
+    static std::unordered_map<const void *, RegistryEntry> entries;
+    return entries;
+}
+
+std::shared_ptr<KorObject> sharedObject(KorObject *object)
+{
+    try {
+        return object->shared_from_this();
+    } catch (const std::bad_weak_ptr &) {
+        return nullptr;
+    }
+}
+
+// The file hooks of the form type: a workspace file is read into the
+// service's workspace, and saved from it.
+void defineChartsFormType()
+{
+    std::optional<forms::FormTypeDefinition> definition = forms::definitionOf(FormTypeChartsWorkspace);
+    if (!definition)
+        return;
+    definition->readExternalFile = [](forms::FormService &service,
+                                      const std::string &path) -> std::optional<ObjectCopy> {
+        const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
+        if (!workspace)
+            return std::nullopt;
+        std::string error;
+        std::optional<ObjectCopy> charts = readWorkspaceFile(path, error);
+        if (!charts) {
+            forms::showError(error);
+            return std::nullopt;
+        }
+        workspace->adoptDocument(*charts);
+        workspace->setFilePath(path);
+        ObjectCopy file;
+        file.type = ChartsWorkspace;
+        return file;
+    };
+    definition->writeExternalFile = [](forms::FormService &service, const std::string &path, const ObjectCopy &) {
+        const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
+        if (!workspace)
+            return false;
+        std::string error;
+        if (!workspace->saveTo(path, error)) {
+            forms::showError(error);
+            return false;
+        }
+        return true;
+    };
+    forms::defineFormType(FormTypeChartsWorkspace, std::move(*definition));
+}
+
+const bool definedAtLoad = (ensureKinds(), defineChartsFormType(), true);
+
+} // namespace
+
+// ---- The registry ------------------------------------------------------------------------------------
+
+std::shared_ptr<WorkspaceService> WorkspaceService::of(const void *context, const void *formService)
+{
+    if (!context || !formService)
+        return nullptr;
+    const std::shared_ptr<forms::FormService> service = forms::services::find(context, formService);
+    if (!service || service->formType() != FormTypeChartsWorkspace)
+        return nullptr;
+    return ofService(*service);
+}
+
+std::shared_ptr<WorkspaceService> WorkspaceService::ofService(forms::FormService &service)
+{
+    if (service.formType() != FormTypeChartsWorkspace)
+        return nullptr;
+    std::shared_ptr<forms::FormService> shared = std::static_pointer_cast<forms::FormService>(sharedObject(&service));
+    if (!shared)
+        return nullptr;
+    KorObject *charts = nullptr;
+    if (KorObject *form = service.formObject()) {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        charts = static_cast<KorObject *>(handleValue(*form, FormProp::Charts));
+    }
+    if (!charts)
+        return nullptr;
+    std::vector<std::shared_ptr<WorkspaceService>> gone; // destroyed outside the registry's lock
+    std::lock_guard locker(registryLock());
+    auto &entries = registry();
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (it->second.service.expired()) {
+            gone.push_back(std::move(it->second.workspace));
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    RegistryEntry &entry = entries[&service];
+    if (!entry.workspace || entry.service.lock() != shared) {
+        entry.service = shared;
+        entry.workspace = std::make_shared<WorkspaceService>(shared, charts);
+    }
+    return entry.workspace;
+}
+
+WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &service, KorObject *charts)
+    : m_context(service->context()), m_service(service), m_charts(charts)
+{
+}
+
+WorkspaceService::~WorkspaceService()
+{
+    for (auto &[dataSource, datasets] : m_datasets) {
+        for (void *dataset : datasets)
+            resultset::releaseDataset(dataset);
+    }
+}
+
+// ---- Routines of the window ---------------------------------------------------------------------------
+
+void WorkspaceService::setAskPassword(KorPopAskConnPasswordDialogFn routine)
+{
+    std::lock_guard locker(m_routineLock);
+    m_askPassword = routine;
+}
+
+void WorkspaceService::setRoutine(Routine which, void *uiForm, std::int64_t formID, void *routine)
+{
+    std::lock_guard locker(m_routineLock);
+    m_routines[int(which)] = WindowRoutine{uiForm, formID, routine};
+}
+
+void WorkspaceService::callConnecting(Routine which, void *dataSource, void *server, bool connected)
+{
+    if (!dataSource || !server || !formService())
+        return;
+    WindowRoutine routine;
+    {
+        std::lock_guard locker(m_routineLock);
+        const auto found = m_routines.find(int(which));
+        if (found == m_routines.end() || !found->second.routine)
+            return;
+        routine = found->second;
+    }
+    if (which == Routine::EndConnecting)
+        reinterpret_cast<ServerEndConnectingFn>(routine.routine)(routine.uiForm, routine.formID, dataSource, server,
+                                                                 connected ? 1 : 0);
+    else if (which == Routine::BeginConnecting || which == Routine::Closed)
+        reinterpret_cast<ServerConnectingFn>(routine.routine)(routine.uiForm, routine.formID, dataSource, server);
+}
+
+bool WorkspaceService::callBrowseImage(std::string &path)
+{
+    WindowRoutine routine;
+    {
+        std::lock_guard locker(m_routineLock);
+        const auto found = m_routines.find(int(Routine::BrowseImage));
+        if (found == m_routines.end() || !found->second.routine || !formService())
+            return false;
+        routine = found->second;
+    }
+    void *vector = kor_stringVectorCreate();
+    const bool chosen =
+        reinterpret_cast<BrowseImageFn>(routine.routine)(routine.uiForm, routine.formID, vector) != 0 &&
+        kor_stringVectorCount(vector) > 0;
+    if (chosen)
+        path = kor_stringVectorItem(vector, 0);
+    kor_stringVectorFree(vector);
+    return chosen;
+}
+
+bool WorkspaceService::callRename(const std::string &currentName, std::string &newName)
+{
+    WindowRoutine routine;
+    {
+        std::lock_guard locker(m_routineLock);
+        const auto found = m_routines.find(int(Routine::Rename));
+        if (found == m_routines.end() || !found->second.routine || !formService())
+            return false;
+        routine = found->second;
+    }
+    void *vector = kor_stringVectorCreate();
+    const bool confirmed = reinterpret_cast<RenameFn>(routine.routine)(routine.uiForm, routine.formID,
+                                                                       currentName.c_str(), vector) != 0 &&
+                           kor_stringVectorCount(vector) > 0;
+    if (confirmed)
+        newName = kor_stringVectorItem(vector, 0);
+    kor_stringVectorFree(vector);
+    return confirmed;
+}
+
+// ---- The document ------------------------------------------------------------------------------------
+
+void WorkspaceService::adoptDocument(const ObjectCopy &charts)
+{
+    {
+        std::lock_guard locker(m_editLock);
+        restoreInto(m_charts, charts);
+        // Objects without an identity get one now; references use them.
+        std::unique_lock store(ObjectStore::instance().lock());
+        if (textValue(*m_charts, ChartsProp::Id).empty())
+            setTextValue(*m_charts, ChartsProp::Id, newIdentifier());
+        for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
+                                  ChartsProp::Parameters}) {
+            if (ObjectElements *objects = listValue(*m_charts, list)) {
+                for (const std::shared_ptr<KorObject> &object : *objects) {
+                    const std::int32_t id = idProperty(object->type());
+                    if (id >= 0 && textValue(*object, id).empty())
+                        setTextValue(*object, id, newIdentifier());
+                }
+            }
+        }
+        store.unlock();
+        fixHandles(m_charts);
+        m_steps.clear();
+        m_position = 0;
+        m_savedPosition = 0;
+        m_savedPositionLost = false;
+    }
+    post("ChartsObjectListFetched", m_charts);
+    announceEdit(nullptr, nullptr);
+}
+
+std::string WorkspaceService::documentText() const
+{
+    std::lock_guard locker(m_editLock);
+    const std::optional<ObjectCopy> copy = forms::copyOf(m_charts);
+    return copy ? writeWorkspace(*copy) : std::string();
+}
+
+bool WorkspaceService::saveTo(const std::string &path, std::string &error)
+{
+    std::lock_guard locker(m_editLock);
+    if (!writeFileAtomically(path, documentText(), error))
+        return false;
+    m_filePath = path;
+    m_savedPosition = m_position;
+    m_savedPositionLost = false;
+    postUndoInfo();
+    return true;
+}
+
+bool WorkspaceService::modified() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_savedPositionLost || m_position != m_savedPosition;
+}
+
+std::string WorkspaceService::filePath() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_filePath;
+}
+
+void WorkspaceService::setFilePath(const std::string &path)
+{
+    std::lock_guard locker(m_editLock);
+    m_filePath = path;
+}
+
+// ---- Objects ---------------------------------------------------------------------------------------
+
+ObjectKindCode WorkspaceService::kindOf(const void *object) const
+{
+    switch (ObjectStore::instance().find(object) ? static_cast<const KorObject *>(object)->type() : 0u) {
+    case ChartsDataSource: return ObjectKindCode::DataSource;
+    case ChartsChart: return ObjectKindCode::Chart;
+    case ChartsDashboard: return ObjectKindCode::Dashboard;
+    case ChartsParameter: return ObjectKindCode::Parameter;
+    default: return ObjectKindCode::Unknown;
+    }
+}
+
+KorObject *WorkspaceService::topLevel(const void *handle) const
+{
+    if (!handle)
+        return nullptr;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    if (!object || object->parent() != m_charts)
+        return nullptr;
+    const ObjectElements *list = listValue(*m_charts, listOfType(object->type()));
+    if (!list)
+        return nullptr;
+    for (const std::shared_ptr<KorObject> &item : *list) {
+        if (item.get() == object)
+            return object;
+    }
+    return nullptr;
+}
+
+KorObject *WorkspaceService::dataSource(const void *handle) const
+{
+    KorObject *object = topLevel(handle);
+    return object && object->type() == ChartsDataSource ? object : nullptr;
+}
+
+std::vector<KorObject *> WorkspaceService::dataSources(bool includeIncompatible) const
+{
+    std::vector<KorObject *> result;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (const ObjectElements *list = listValue(*m_charts, ChartsProp::DataSources)) {
+        for (const std::shared_ptr<KorObject> &item : *list) {
+            if (includeIncompatible || intValue(*item, DataSourceProp::ObjectVersion) <= FormatVersion)
+                result.push_back(item.get());
+        }
+    }
+    return result;
+}
+
+TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle) const
+{
+    if (!handle)
+        return JsonForwardCompatibleStateUnknown;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(handle);
+        if (object && object->type() == ChartsUnknownObject && object->parent() == m_charts)
+            return JsonForwardCompatibleStateFullyIncompatible;
+    }
+    KorObject *object = topLevel(handle);
+    if (!object)
+        return JsonForwardCompatibleStateUnknown;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return intValue(*object, 48) > FormatVersion ? JsonForwardCompatibleStatePartiallyIncompatible
+                                                  : JsonForwardCompatibleStateCompatible;
+}
+
+std::string WorkspaceService::nameOf(const void *handle) const
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    return object ? textValue(*object, 0) : std::string();
+}
+
+bool WorkspaceService::isNameTaken(ObjectKindCode kind, const std::string &name, const void *except) const
+{
+    std::uint32_t type = ChartsDataSource;
+    if (kind == ObjectKindCode::Chart)
+        type = ChartsChart;
+    else if (kind == ObjectKindCode::Dashboard)
+        type = ChartsDashboard;
+    else if (kind == ObjectKindCode::Parameter)
+        type = ChartsParameter;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (const ObjectElements *list = listValue(*m_charts, listOfType(type))) {
+        for (const std::shared_ptr<KorObject> &item : *list) {
+            if (item.get() != except && textValue(*item, 0) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string WorkspaceService::freeName(ObjectKindCode kind, const std::string &base) const
+{
+    for (int number = 1;; ++number) {
+        const std::string candidate = base + " " + std::to_string(number);
+        if (!isNameTaken(kind, candidate, nullptr))
+            return candidate;
+    }
+}
+
+// ---- Edits ------------------------------------------------------------------------------------------
+
+void WorkspaceService::pushStep(Step step)
+{
+    if (m_position < m_steps.size()) {
+        if (m_savedPosition > m_position)
+            m_savedPositionLost = true;
+        m_steps.erase(m_steps.begin() + std::ptrdiff_t(m_position), m_steps.end());
+    }
+    m_steps.push_back(std::move(step));
+    m_position = m_steps.size();
+}
+
+bool WorkspaceService::edit(KorObject *object, const std::function<bool(KorObject &)> &change,
+                            const char *notification)
+{
+    if (!object)
+        return false;
+    std::lock_guard locker(m_editLock);
+    const std::shared_ptr<KorObject> kept = sharedObject(object);
+    std::optional<ObjectCopy> before = forms::copyOf(object);
+    if (!kept || !before)
+        return false;
+    if (!change(*object))
+        return false;
+    if (const std::int32_t modified = modifyTimeProperty(object->type()); modified >= 0) {
+        std::unique_lock store(ObjectStore::instance().lock());
+        setIntValue(*object, modified, nowSeconds());
+    }
+    std::optional<ObjectCopy> after = forms::copyOf(object);
+    if (!after)
+        return false;
+    Step step;
+    step.object = object;
+    step.notification = notification;
+    step.undo = [this, kept, before = std::move(*before)] {
+        restoreInto(kept.get(), before);
+        fixHandles(kept.get());
+    };
+    step.redo = [this, kept, after = std::move(*after)] {
+        restoreInto(kept.get(), after);
+        fixHandles(kept.get());
+    };
+    pushStep(std::move(step));
+    announceEdit(object, notification);
+    return true;
+}
+
+void WorkspaceService::add(const std::shared_ptr<KorObject> &object)
+{
+    const std::int32_t list = listOfType(object->type());
+    if (list < 0)
+        return;
+    std::lock_guard locker(m_editLock);
+    auto insert = [this, object, list] {
+        std::unique_lock store(ObjectStore::instance().lock());
+        if (ObjectElements *objects = listValue(*m_charts, list))
+            objects->push_back(object);
+    };
+    auto take = [this, object, list] {
+        std::shared_ptr<KorObject> keep = object;
+        std::unique_lock store(ObjectStore::instance().lock());
+        if (ObjectElements *objects = listValue(*m_charts, list))
+            objects->erase(std::remove(objects->begin(), objects->end(), object), objects->end());
+    };
+    insert();
+    fixHandles(object.get());
+    pushStep(Step{take, insert, object.get(), "ChartsObjectAdded"});
+    announceEdit(object.get(), "ChartsObjectAdded");
+}
+
+bool WorkspaceService::remove(const std::vector<KorObject *> &objects)
+{
+    std::lock_guard locker(m_editLock);
+    struct Taken {
+        std::shared_ptr<KorObject> object;
+        std::int32_t list;
+        std::size_t index;
+    };
+    std::vector<Taken> taken;
+    for (KorObject *object : objects) {
+        if (!topLevel(object))
+            continue;
+        const std::int32_t list = listOfType(object->type());
+        std::unique_lock store(ObjectStore::instance().lock());
+        ObjectElements *elements = listValue(*m_charts, list);
+        const auto found = std::find_if(elements->begin(), elements->end(),
+                                        [&](const std::shared_ptr<KorObject> &item) { return item.get() == object; });
+        if (found == elements->end())
+            continue;
+        taken.push_back({*found, list, std::size_t(found - elements->begin())});
+        elements->erase(found);
+    }
+    if (taken.empty())
+        return false;
+    auto putBack = [this, taken] {
+        std::unique_lock store(ObjectStore::instance().lock());
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            ObjectElements *elements = listValue(*m_charts, it->list);
+            elements->insert(elements->begin() + std::ptrdiff_t(std::min(it->index, elements->size())), it->object);
+        }
+    };
+    auto takeAgain = [this, taken] {
+        std::unique_lock store(ObjectStore::instance().lock());
+        for (const Taken &item : taken) {
+            ObjectElements *elements = listValue(*m_charts, item.list);
+            elements->erase(std::remove(elements->begin(), elements->end(), item.object), elements->end());
+        }
+    };
+    pushStep(Step{putBack, takeAgain, taken.front().object.get(), "ChartsObjectDeleted"});
+    for (const Taken &item : taken)
+        announceEdit(item.object.get(), "ChartsObjectDeleted");
+    return true;
+}
+
+bool WorkspaceService::rename(KorObject *object, const std::string &name)
+{
+    if (!object || name.empty())
+        return false;
+    const ObjectKindCode kind = kindOf(object);
+    if (kind == ObjectKindCode::Unknown || isNameTaken(kind, name, object))
+        return false;
+    return edit(
+        object,
+        [&](KorObject &target) {
+            std::unique_lock store(ObjectStore::instance().lock());
+            if (textValue(target, 0) == name)
+                return false;
+            setTextValue(target, 0, name);
+            return true;
+        },
+        "ChartsObjectNameChanged");
+}
+
+void WorkspaceService::record(void *object, std::function<void()> undo, std::function<void()> redo,
+                              const char *notification)
+{
+    std::lock_guard locker(m_editLock);
+    pushStep(Step{std::move(undo), std::move(redo), object, notification});
+    announceEdit(object, notification);
+}
+
+bool WorkspaceService::undo()
+{
+    std::lock_guard locker(m_editLock);
+    if (m_position == 0)
+        return false;
+    --m_position;
+    const Step &step = m_steps[m_position];
+    step.undo();
+    announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    return true;
+}
+
+bool WorkspaceService::redo()
+{
+    std::lock_guard locker(m_editLock);
+    if (m_position >= m_steps.size())
+        return false;
+    const Step &step = m_steps[m_position];
+    ++m_position;
+    step.redo();
+    announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    return true;
+}
+
+std::int32_t WorkspaceService::undoCount() const
+{
+    std::lock_guard locker(m_editLock);
+    return std::int32_t(m_position);
+}
+
+std::int32_t WorkspaceService::redoCount() const
+{
+    std::lock_guard locker(m_editLock);
+    return std::int32_t(m_steps.size() - m_position);
+}
+
+// ---- Notifications -----------------------------------------------------------------------------------
+
+void WorkspaceService::post(const char *name, void *subject, std::vector<unsigned char> record)
+{
+    const void *context = m_context;
+    notifier().post([context, name = std::string(name), subject, record = std::move(record)]() mutable {
+        NotificationHub::post(context, name, subject, record.empty() ? nullptr : record.data());
+    });
+}
+
+void WorkspaceService::postUndoInfo()
+{
+    std::vector<unsigned char> record(12, 0);
+    const std::int32_t undo = undoCount();
+    const std::int32_t redo = redoCount();
+    std::memcpy(record.data(), &undo, 4);
+    std::memcpy(record.data() + 4, &redo, 4);
+    record[8] = modified() ? 1 : 0;
+    post("UndoInfoChanged", m_charts, std::move(record));
+}
+
+void WorkspaceService::announceEdit(void *object, const char *notification)
+{
+    std::lock_guard locker(m_editLock); // the three go out in the order of the edits
+    post("ChartsChanged", m_charts);
+    if (notification) {
+        // Object handle, then the object's kind; a page diagram (none here).
+        std::vector<unsigned char> record(24, 0);
+        std::memcpy(record.data(), &object, sizeof object);
+        const std::int32_t kind = std::int32_t(kindOf(object));
+        std::memcpy(record.data() + 8, &kind, 4);
+        post(notification, m_charts, std::move(record));
+    }
+    postUndoInfo();
+}
+
+// ---- Handles -----------------------------------------------------------------------------------------
+
+void WorkspaceService::fixHandles(KorObject *object)
+{
+    if (!object)
+        return;
+    const std::uint32_t type = object->type();
+    if (type == libkorInterface::Charts) {
+        std::vector<KorObject *> children;
+        {
+            std::shared_lock store(ObjectStore::instance().lock());
+            for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards}) {
+                if (const ObjectElements *objects = listValue(*object, list)) {
+                    for (const std::shared_ptr<KorObject> &item : *objects)
+                        children.push_back(item.get());
+                }
+            }
+        }
+        for (KorObject *child : children)
+            fixHandles(child);
+        return;
+    }
+    if (type == ChartsDataSource) {
+        filters::ensureKinds();
+        // Every data source has its three criteria lists.
+        std::vector<std::uint32_t> missing;
+        {
+            std::shared_lock store(ObjectStore::instance().lock());
+            const ObjectElements *held = listValue(*object, DataSourceProp::HeldCriteria);
+            for (std::uint32_t wanted : {std::uint32_t(Filters), std::uint32_t(Sorts), std::uint32_t(Projections)}) {
+                const bool has = held && std::any_of(held->begin(), held->end(),
+                                                     [&](const auto &item) { return item->type() == wanted; });
+                if (!has)
+                    missing.push_back(wanted);
+            }
+        }
+        std::vector<std::shared_ptr<KorObject>> made;
+        for (std::uint32_t type : missing)
+            made.push_back(ObjectStore::create(type, object));
+        std::unique_lock store(ObjectStore::instance().lock());
+        ObjectElements *held = listValue(*object, DataSourceProp::HeldCriteria);
+        if (held) {
+            for (auto &item : made)
+                held->push_back(item);
+            for (const auto &item : *held) {
+                if (item->type() == Filters)
+                    setHandleValue(*object, DataSourceProp::Filters, item.get());
+                else if (item->type() == Sorts)
+                    setHandleValue(*object, DataSourceProp::Sorts, item.get());
+                else if (item->type() == Projections)
+                    setHandleValue(*object, DataSourceProp::Projections, item.get());
+            }
+        }
+        if (ObjectElements *servers = listValue(*object, DataSourceProp::WorkspaceServers)) {
+            for (const auto &server : *servers) {
+                const ObjectElements *settings = listValue(*server, dbtree::ServerProp::HeldSettings);
+                setHandleValue(*server, dbtree::ServerProp::Settings,
+                               settings && !settings->empty() ? settings->front().get() : nullptr);
+            }
+        }
+        if (ObjectElements *nodes = listValue(*object, DataSourceProp::Nodes)) {
+            for (const auto &node : *nodes) {
+                const ObjectElements *join = listValue(*node, NodeProp::HeldJoin);
+                setHandleValue(*node, NodeProp::Join, join && !join->empty() ? join->front().get() : nullptr);
+            }
+        }
+        return;
+    }
+    if (type == ChartsChart || type == ChartsDashboard) {
+        std::unique_lock store(ObjectStore::instance().lock());
+        auto byId = [&](std::int32_t list, const std::string &id) -> void * {
+            if (id.empty())
+                return nullptr;
+            if (const ObjectElements *objects = listValue(*m_charts, list)) {
+                for (const auto &item : *objects) {
+                    if (textValue(*item, 40) == id)
+                        return item.get();
+                }
+            }
+            return nullptr;
+        };
+        if (type == ChartsChart) {
+            setHandleValue(*object, ChartProp::DataSource,
+                           byId(ChartsProp::DataSources, textValue(*object, ChartProp::DataSourceUUID)));
+            return;
+        }
+        if (ObjectElements *pages = listValue(*object, DashboardProp::Pages)) {
+            for (const auto &page : *pages) {
+                if (ObjectElements *items = listValue(*page, PageProp::Objects)) {
+                    for (const auto &item : *items)
+                        setHandleValue(*item, PageObjectProp::SourceChart,
+                                       byId(ChartsProp::ChartList, textValue(*item, PageObjectProp::ChartUUID)));
+                }
+            }
+        }
+    }
+}
+
+// ---- Source connections ------------------------------------------------------------------------------
+
+KorObject *WorkspaceService::owner() const
+{
+    if (const std::shared_ptr<forms::FormService> service = formService()) {
+        if (void *holder = service->usingHolder())
+            return static_cast<KorObject *>(holder);
+    }
+    return dbtree::localProjectOf(m_context);
+}
+
+std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
+{
+    std::vector<SourceServer> result;
+    if (!dataSource)
+        return result;
+    KorObject *project = owner();
+    std::vector<std::string> missing;
+    {
+        std::shared_lock store(ObjectStore::instance().lock());
+        if (!ObjectStore::instance().findLocked(dataSource))
+            return result;
+        if (const ObjectElements *servers = listValue(*dataSource, DataSourceProp::WorkspaceServers)) {
+            for (const auto &server : *servers)
+                result.push_back({server.get(), ChartsDataSourceServerOwnershipWorkspace,
+                                  textValue(*server, dbtree::ServerProp::Name)});
+        }
+        const ObjectElements *projectServers =
+            project && ObjectStore::instance().findLocked(project) ? listValue(*project, dbtree::ProjectProp::Children)
+                                                                  : nullptr;
+        const ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
+        for (const std::string &name : textListValue(*dataSource, DataSourceProp::LinkedServerNames)) {
+            void *found = nullptr;
+            if (projectServers) {
+                for (const auto &server : *projectServers) {
+                    if (kinds::isServer(server->type()) && textValue(*server, dbtree::ServerProp::Name) == name) {
+                        found = server.get();
+                        break;
+                    }
+                }
+            }
+            if (found) {
+                result.push_back({found, ChartsDataSourceServerOwnershipCurrentProject, name});
+                continue;
+            }
+            if (dangling) {
+                for (const auto &server : *dangling) {
+                    if (textValue(*server, dbtree::ServerProp::Name) == name) {
+                        found = server.get();
+                        break;
+                    }
+                }
+            }
+            if (found)
+                result.push_back({found, ChartsDataSourceServerOwnershipDangling, name});
+            else
+                missing.push_back(name);
+        }
+    }
+    if (missing.empty())
+        return result;
+    // Stand-ins for connections that the project no longer has.
+    std::vector<std::shared_ptr<KorObject>> made;
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        made.push_back(ObjectStore::create(Server_UNKNOWN, dataSource));
+    {
+        std::unique_lock store(ObjectStore::instance().lock());
+        ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            setTextValue(*made[i], dbtree::ServerProp::Name, missing[i]);
+            setTextValue(*made[i], dbtree::ServerProp::DisplayName, missing[i]);
+            if (dangling)
+                dangling->push_back(made[i]);
+        }
+    }
+    return sourceServers(dataSource);
+}
+
+void *WorkspaceService::serverNamed(KorObject *dataSource, const std::string &name)
+{
+    for (const SourceServer &server : sourceServers(dataSource)) {
+        if (server.name == name)
+            return server.handle;
+    }
+    return nullptr;
+}
+
+// ---- Working copies ----------------------------------------------------------------------------------
+
+void WorkspaceService::handOut(void *copy, WorkingCopyKind kind, std::shared_ptr<KorObject> object,
+                               KorObject *dataSource, KorObject *original)
+{
+    std::lock_guard locker(m_copyLock);
+    m_copies[copy] = WorkingCopy{kind, std::move(object), dataSource, original};
+}
+
+std::optional<WorkspaceService::WorkingCopy> WorkspaceService::endCopy(void *copy, WorkingCopyKind kind)
+{
+    {
+        std::lock_guard locker(m_copyLock);
+        const auto found = m_copies.find(copy);
+        if (found != m_copies.end() && found->second.kind == kind) {
+            WorkingCopy record = std::move(found->second);
+            m_copies.erase(found);
+            return record;
+        }
+    }
+    forms::showError("A working copy of the workspace was ended that is not open: it was never handed out, or "
+                     "it has been confirmed or cancelled already. The call was refused.");
+    return std::nullopt;
+}
+
+std::optional<WorkspaceService::WorkingCopy> WorkspaceService::openCopy(void *copy, WorkingCopyKind kind) const
+{
+    std::lock_guard locker(m_copyLock);
+    const auto found = m_copies.find(copy);
+    if (found == m_copies.end() || found->second.kind != kind)
+        return std::nullopt;
+    return found->second;
+}
+
+std::int32_t WorkspaceService::openCopies() const
+{
+    std::lock_guard locker(m_copyLock);
+    return std::int32_t(m_copies.size());
+}
+
+// ---- Data --------------------------------------------------------------------------------------------
+
+void WorkspaceService::keepDataset(KorObject *dataSource, void *dataset)
+{
+    std::vector<void *> released;
+    {
+        std::lock_guard locker(m_datasetLock);
+        std::vector<void *> &kept = m_datasets[dataSource];
+        kept.push_back(dataset);
+        // The one shown before stays readable while the window switches.
+        while (kept.size() > 2) {
+            released.push_back(kept.front());
+            kept.erase(kept.begin());
+        }
+    }
+    for (void *old : released)
+        resultset::releaseDataset(old);
+}
+
+namespace detail {
+void postDataWork(std::function<void()> work) { dataWorker().post(std::move(work)); }
+} // namespace detail
+
+} // namespace korlib::workspace

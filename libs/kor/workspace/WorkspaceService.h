@@ -1,0 +1,275 @@
+// The charts workspace form service: the state of one open workspace inside
+// libkor, next to the generic form service (forms/FormService.h) of the
+// kind FormTypeChartsWorkspace that the program holds.
+//
+// The workspace is the object tree under the charts container
+// (WorkspaceKinds.h), which the service's form object names as its Charts
+// property. The service keeps beside it the window's routines, the undo
+// history, the working copies it handed out and the last results of its
+// data sources.
+//
+// Every edit is one step of the undo history; after it the service posts,
+// on its own notifying thread and in this order, "ChartsChanged", the
+// notification of the object that changed and "UndoInfoChanged" (undo
+// count, redo count, modified), each with the charts container as subject.
+//
+// Working copies (a connection being added, a custom field, a
+// data-structure setting, an import session) end in exactly one confirming
+// or cancelling call. A second end, an end of a copy never handed out, or a
+// copy still open when the workspace closes is a fault of the caller; the
+// service refuses it and says so through the error routine.
+//
+// Every member may be called from any thread. The routines of the window
+// are called without any lock of libkor held, and never after the program
+// deleted the form service.
+#pragma once
+
+#include "KorAbi.h"
+#include "KorInterface.h"
+#include "forms/FormService.h"
+#include "forms/ObjectCopy.h"
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace korlib::workspace {
+
+// The routines a window registers, each with the window and its form
+// identifier, passed back first on every call.
+using ServerConnectingFn = KorChartsServerConnectingFn;
+using ServerEndConnectingFn = KorChartsServerEndConnectingFn;
+using BrowseImageFn = KorChartsBrowseImageFn;
+using RenameFn = KorChartsRenameFn;
+
+enum class Routine { BeginConnecting, EndConnecting, Closed, BrowseImage, Rename, ChangeFilePath };
+
+// What kind of top-level object a handle is (the kinds of the content
+// notifications).
+enum class ObjectKindCode : std::int32_t { DataSource = 0, Chart = 1, Dashboard = 2, Parameter = 3, Unknown = 4 };
+
+enum class WorkingCopyKind { ImportServer, CustomField, Setting, ImportFile, DuplicateServer };
+
+struct SourceServer {
+    void *handle = nullptr;
+    libkorInterface::TCMChartsDataSourceServerOwnership ownership =
+        libkorInterface::ChartsDataSourceServerOwnershipCurrentProject;
+    std::string name;
+};
+
+class WorkspaceService : public std::enable_shared_from_this<WorkspaceService> {
+public:
+    // The workspace behind a charts workspace form service of context, made
+    // on first ask; nullptr for anything else.
+    static std::shared_ptr<WorkspaceService> of(const void *context, const void *formService);
+    // The workspace of a live form service, for the form type's file hooks.
+    static std::shared_ptr<WorkspaceService> ofService(forms::FormService &service);
+
+    explicit WorkspaceService(const std::shared_ptr<forms::FormService> &service, KorObject *charts);
+    ~WorkspaceService();
+
+    const void *context() const { return m_context; }
+    KorObject *charts() const { return m_charts; }
+    // The form service, while the program has not deleted it.
+    std::shared_ptr<forms::FormService> formService() const { return m_service.lock(); }
+
+    // ---- The window's routines
+    void setAskPassword(KorPopAskConnPasswordDialogFn routine);
+    void setRoutine(Routine which, void *uiForm, std::int64_t formID, void *routine);
+    void callConnecting(Routine which, void *dataSource, void *server, bool connected = false);
+    // True with the chosen path or name; false when the user cancelled or
+    // nothing is registered.
+    bool callBrowseImage(std::string &path);
+    bool callRename(const std::string &currentName, std::string &newName);
+
+    // ---- The document
+    // Takes the content of a charts copy (read from a file) in place of the
+    // current one; the container keeps its handle. The history is cleared.
+    void adoptDocument(const forms::ObjectCopy &charts);
+    // The workspace as the text of a file.
+    std::string documentText() const;
+    // Writes the document to path (atomically); the saved state becomes the
+    // unmodified one.
+    bool saveTo(const std::string &path, std::string &error);
+    bool modified() const;
+    // The file the workspace was read from or saved to last.
+    std::string filePath() const;
+    void setFilePath(const std::string &path);
+
+    // ---- Objects
+    ObjectKindCode kindOf(const void *object) const;
+    // The live top-level object behind handle when it belongs to this
+    // workspace (and, for kind, is of that kind); nullptr otherwise.
+    KorObject *topLevel(const void *handle) const;
+    KorObject *dataSource(const void *handle) const;
+    std::vector<KorObject *> dataSources(bool includeIncompatible) const;
+    libkorInterface::TCMJsonForwardCompatibleState compatibility(const void *object) const;
+    std::string nameOf(const void *object) const;
+    bool isNameTaken(ObjectKindCode kind, const std::string &name, const void *except) const;
+    std::string freeName(ObjectKindCode kind, const std::string &base) const;
+
+    // ---- Edits (each one undoable step)
+    // Runs change on a top-level object; nothing is recorded when it
+    // answers false.
+    bool edit(KorObject *object, const std::function<bool(KorObject &)> &change,
+              const char *notification = "ChartsObjectNewContentUpdated");
+    // Puts a new top-level object at the end of its list.
+    void add(const std::shared_ptr<KorObject> &object);
+    // Takes objects out of the workspace; false when none of them was in it.
+    bool remove(const std::vector<KorObject *> &objects);
+    bool rename(KorObject *object, const std::string &name);
+    bool undo();
+    bool redo();
+    std::int32_t undoCount() const;
+    std::int32_t redoCount() const;
+
+    // ---- Source connections
+    std::vector<SourceServer> sourceServers(KorObject *dataSource);
+    // The connection object a node runs on, by the name it keeps.
+    void *serverNamed(KorObject *dataSource, const std::string &name);
+    // The holder whose connections a data source may link to.
+    KorObject *owner() const;
+
+    // ---- Working copies
+    void handOut(void *copy, WorkingCopyKind kind, std::shared_ptr<KorObject> object, KorObject *dataSource,
+                 KorObject *original);
+    struct WorkingCopy {
+        WorkingCopyKind kind;
+        std::shared_ptr<KorObject> object;
+        KorObject *dataSource = nullptr;
+        KorObject *original = nullptr;
+    };
+    // Ends the copy: its record, or nullopt (after saying so) when copy is
+    // not an open working copy of that kind.
+    std::optional<WorkingCopy> endCopy(void *copy, WorkingCopyKind kind);
+    // The open copy without ending it.
+    std::optional<WorkingCopy> openCopy(void *copy, WorkingCopyKind kind) const;
+    std::int32_t openCopies() const;
+
+    // ---- Data
+    // Runs the data source's query on the data worker: begin and end
+    // operation notifications, the window's connecting routines, the last
+    // update time or the error text.
+    void refresh(KorObject *dataSource);
+    void keepDataset(KorObject *dataSource, void *dataset);
+
+    // Posts one notification on the notifying thread.
+    void post(const char *name, void *subject, std::vector<unsigned char> record = {});
+    // The three notifications of an edit of object.
+    void announceEdit(void *object, const char *notification);
+
+    // The designs the windows have open (tabs).
+    std::unordered_map<const void *, bool> &openDesigns() { return m_openDesigns; }
+    std::mutex &designLock() { return m_designLock; }
+
+    std::recursive_mutex &editLock() const { return m_editLock; }
+
+    // What the operations keep between calls: the criteria lists as last
+    // saved (for the undo of a save and the pending-change question), and
+    // the functions the user starred.
+    struct Extras {
+        std::mutex lock;
+        std::unordered_map<const void *, forms::ObjectCopy> savedCriteria;
+        std::vector<std::string> starred;
+    };
+    Extras &extras() { return m_extras; }
+    // Records an undoable step of the caller's own making (already done).
+    void record(void *object, std::function<void()> undo, std::function<void()> redo, const char *notification);
+    // Points the handle properties of object (and what it holds) at the
+    // objects they name: criteria lists, joins, settings, data sources of
+    // charts, charts on pages, settings of connections.
+    void fixHandles(KorObject *object);
+
+private:
+    struct Step {
+        std::function<void()> undo;
+        std::function<void()> redo;
+        void *object = nullptr;
+        const char *notification = "";
+    };
+    void pushStep(Step step);
+    void postUndoInfo();
+
+    const void *m_context;
+    std::weak_ptr<forms::FormService> m_service;
+    KorObject *m_charts;
+
+    mutable std::recursive_mutex m_editLock;
+    std::vector<Step> m_steps;
+    std::size_t m_position = 0;
+    std::size_t m_savedPosition = 0;
+    bool m_savedPositionLost = false;
+    std::string m_filePath;
+
+    mutable std::mutex m_routineLock;
+    KorPopAskConnPasswordDialogFn m_askPassword = nullptr;
+    struct WindowRoutine {
+        void *uiForm = nullptr;
+        std::int64_t formID = 0;
+        void *routine = nullptr;
+    };
+    std::unordered_map<int, WindowRoutine> m_routines;
+
+    mutable std::mutex m_copyLock;
+    std::unordered_map<void *, WorkingCopy> m_copies;
+
+    std::mutex m_datasetLock;
+    std::unordered_map<const void *, std::vector<void *>> m_datasets;
+
+    std::mutex m_designLock;
+    std::unordered_map<const void *, bool> m_openDesigns;
+    Extras m_extras;
+};
+
+namespace detail {
+// Runs work on the thread of the data sources' queries, after the work
+// posted before it.
+void postDataWork(std::function<void()> work);
+} // namespace detail
+
+// ---- Values of the store's objects (the caller holds the store's lock) ---------
+
+std::string textValue(const KorObject &object, std::int32_t property);
+void setTextValue(KorObject &object, std::int32_t property, const std::string &value);
+std::vector<std::string> textListValue(const KorObject &object, std::int32_t property);
+void setTextListValue(KorObject &object, std::int32_t property, const std::vector<std::string> &values);
+bool boolValue(const KorObject &object, std::int32_t property);
+void setBoolValue(KorObject &object, std::int32_t property, bool value);
+std::int64_t intValue(const KorObject &object, std::int32_t property);
+void setIntValue(KorObject &object, std::int32_t property, std::int64_t value);
+void *handleValue(const KorObject &object, std::int32_t property);
+void setHandleValue(KorObject &object, std::int32_t property, void *value);
+ObjectElements *listValue(KorObject &object, std::int32_t property);
+const ObjectElements *listValue(const KorObject &object, std::int32_t property);
+
+// Writes a copy's values into the live object behind target, as it stood
+// when the copy was taken: each object list gets new objects made from the
+// copy, under the object itself. False when target is gone.
+bool restoreInto(void *target, const forms::ObjectCopy &copy);
+
+// Moves the objects of list that pred selects to dropped. An object must
+// never go while the store's lock is held, so dropped is declared before
+// the lock and outlives it.
+template <class Pred> void takeOut(ObjectElements &list, Pred pred, ObjectElements &dropped)
+{
+    auto keep = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (pred(*it))
+            dropped.push_back(std::move(*it));
+        else
+            *keep++ = std::move(*it);
+    }
+    list.erase(keep, list.end());
+}
+
+// A new identifier text, unique for every practical purpose.
+std::string newIdentifier();
+std::int64_t nowSeconds();
+
+} // namespace korlib::workspace

@@ -1,0 +1,309 @@
+#include "ViewEngine.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace meruimpl {
+
+namespace {
+
+// The ratios ZoomIn and ZoomOut step through.
+constexpr double zoomSteps[] = {0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 5.0, 8.0};
+
+// How far an arrow key or a wheel notch scrolls, in device pixels.
+constexpr double lineStep = 40.0;
+
+QSizeF contentSize(const Control *view)
+{
+    return view->diagram ? view->diagram->extent() * view->deviceScale() : QSizeF();
+}
+
+void setCursor(Control *view, std::int32_t cursor)
+{
+    if (view->cursor == cursor)
+        return;
+    view->cursor = cursor;
+    view->ask(vfMessageNotifyCursorChanged, 0, cursor);
+}
+
+std::int32_t cursorAt(const Control *view, const QPointF &point)
+{
+    const Diagram *diagram = view->diagram;
+    if (!diagram || !diagram->cls.hitTest)
+        return vfCursorDefault;
+    std::int32_t cursor = vfCursorDefault;
+    const TVFControlPoint p = toVFPoint(toDiagram(view, point));
+    diagram->cls.hitTest(diagram->owner, &p, &cursor);
+    return cursor;
+}
+
+// Hands a pointer event to the diagram; true when it took it.
+bool toDiagramMouse(Control *view, std::int32_t kind, std::int32_t button, const QPointF &point)
+{
+    const Diagram *diagram = view->diagram;
+    if (!diagram || !diagram->cls.mouse)
+        return false;
+    const TVFControlPoint p = toVFPoint(toDiagram(view, point));
+    return diagram->cls.mouse(diagram->owner, view, kind, button, &p, view->keyMask()) != 0;
+}
+
+void scrollBy(Control *view, const QPointF &delta)
+{
+    const QPointF before = view->scroll;
+    view->scroll += delta;
+    clampScroll(view);
+    if (view->scroll != before)
+        repaint(view);
+}
+
+QPointF pointOf(std::int64_t lParam) { return QPointF(vfPointX(lParam), vfPointY(lParam)); }
+
+std::int64_t rightClick(Control *view, const QPointF &point)
+{
+    TVFDiagramRightClickParam param;
+    param.popupPoint = toVFPoint(point);
+    if (const Diagram *diagram = view->diagram; diagram && diagram->cls.rightClick) {
+        const TVFControlPoint p = toVFPoint(toDiagram(view, point));
+        diagram->cls.rightClick(diagram->owner, view, &p, &param);
+    }
+    // The program says during the call whether it shows a menu of its own.
+    view->hasContextMenu = false;
+    view->ask(vfMessageNotifyRightClickMenu, reinterpret_cast<std::uint64_t>(&param));
+    return 0;
+}
+
+std::int64_t keyDown(Control *view, std::uint32_t key)
+{
+    const std::uint32_t mask = view->keyMask();
+    if (const Diagram *diagram = view->diagram; diagram && diagram->cls.key &&
+                                                diagram->cls.key(diagram->owner, view, key, mask))
+        return 0;
+    const QSize size = view->viewSize();
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const bool ctrl = mask & vfKeyMaskCtrl;
+    switch (key) {
+    case VFVK_ADD:
+    case VFVK_OEM_PLUS:
+        if (!ctrl)
+            return 1;
+        setZoom(view, nextZoomStep(view->zoom, true), centre);
+        return 0;
+    case VFVK_SUBTRACT:
+    case VFVK_OEM_MINUS:
+        if (!ctrl)
+            return 1;
+        setZoom(view, nextZoomStep(view->zoom, false), centre);
+        return 0;
+    case VFVK_0:
+        if (!ctrl)
+            return 1;
+        setZoom(view, ResetZoom, centre);
+        return 0;
+    case VFVK_LEFT:
+        scrollBy(view, QPointF(-lineStep, 0));
+        return 0;
+    case VFVK_RIGHT:
+        scrollBy(view, QPointF(lineStep, 0));
+        return 0;
+    case VFVK_UP:
+        scrollBy(view, QPointF(0, -lineStep));
+        return 0;
+    case VFVK_DOWN:
+        scrollBy(view, QPointF(0, lineStep));
+        return 0;
+    case VFVK_PRIOR:
+        scrollBy(view, QPointF(0, -size.height()));
+        return 0;
+    case VFVK_NEXT:
+        scrollBy(view, QPointF(0, size.height()));
+        return 0;
+    case VFVK_HOME:
+        scrollBy(view, -view->scroll);
+        return 0;
+    case VFVK_END:
+        scrollBy(view, QPointF(0, contentSize(view).height()));
+        return 0;
+    case VFVK_ESCAPE:
+        if (view->drag == Control::NoDrag)
+            return 1;
+        view->drag = Control::NoDrag;
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+std::int64_t wheel(Control *view, std::uint64_t wParam, std::int64_t lParam, bool horizontal)
+{
+    const int delta = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+    if (delta == 0)
+        return 1;
+    const std::uint32_t keys = std::uint32_t(wParam & 0xFFFF);
+    if (!horizontal && (keys & VFMK_CONTROL)) {
+        setZoom(view, nextZoomStep(view->zoom, delta > 0), pointOf(lParam));
+        return 0;
+    }
+    const double step = -delta / 120.0 * lineStep;
+    if (horizontal)
+        scrollBy(view, QPointF(-step, 0)); // a positive horizontal delta moves right
+    else if (keys & VFMK_SHIFT)
+        scrollBy(view, QPointF(step, 0));
+    else
+        scrollBy(view, QPointF(0, step));
+    return 0;
+}
+
+} // namespace
+
+QPointF toDiagram(const Control *control, const QPointF &point)
+{
+    const double scale = control->deviceScale();
+    return scale > 0 ? (point + control->scroll) / scale : point;
+}
+
+QPointF toControl(const Control *control, const QPointF &point)
+{
+    return point * control->deviceScale() - control->scroll;
+}
+
+void clampScroll(Control *view)
+{
+    const QSizeF content = contentSize(view);
+    const QSize size = view->viewSize();
+    const double maxX = std::max(0.0, content.width() - size.width());
+    const double maxY = std::max(0.0, content.height() - size.height());
+    view->scroll.setX(std::clamp(view->scroll.x(), 0.0, maxX));
+    view->scroll.setY(std::clamp(view->scroll.y(), 0.0, maxY));
+}
+
+double nextZoomStep(double ratio, bool up)
+{
+    constexpr double epsilon = 1e-6;
+    if (up) {
+        for (double step : zoomSteps)
+            if (step > ratio + epsilon)
+                return step;
+        return MaximumZoom;
+    }
+    for (auto it = std::rbegin(zoomSteps); it != std::rend(zoomSteps); ++it)
+        if (*it < ratio - epsilon)
+            return *it;
+    return MinimumZoom;
+}
+
+void setZoom(Control *view, double ratio, const QPointF &anchor)
+{
+    if (!(ratio > 0))
+        return;
+    ratio = std::clamp(ratio, MinimumZoom, MaximumZoom);
+    if (std::abs(ratio - view->zoom) < 1e-9)
+        return;
+    const QPointF fixed = toDiagram(view, anchor);
+    view->zoom = ratio;
+    view->scroll = fixed * view->deviceScale() - anchor;
+    clampScroll(view);
+    view->ask(vfMessageNotifyScaleChanged);
+    repaint(view);
+}
+
+void paintView(const Control *view, QPainter &painter, const QSize &size, const QColor &background)
+{
+    painter.save();
+    painter.fillRect(QRect(QPoint(0, 0), size), background);
+    if (const Diagram *diagram = view->diagram) {
+        const double scale = view->deviceScale();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-view->scroll);
+        painter.scale(scale, scale);
+        const QRectF visible(toDiagram(view, QPointF(0, 0)), QSizeF(size) / scale);
+        diagram->draw(painter, visible, scale);
+    }
+    painter.restore();
+}
+
+std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t message, std::uint64_t wParam,
+                                 std::int64_t lParam)
+{
+    switch (message) {
+    case VFWM_PAINT: {
+        auto *painter = reinterpret_cast<QPainter *>(wParam);
+        if (!painter || !painter->isActive())
+            return 1;
+        const auto *widget = static_cast<const QWidget *>(window);
+        const QColor background = widget ? widget->palette().color(QPalette::Base) : QColor(Qt::white);
+        clampScroll(view);
+        paintView(view, *painter, view->viewSize(), background);
+        return 0;
+    }
+    case VFWM_SIZE:
+        clampScroll(view);
+        return 1;
+    case VFWM_LBUTTONDOWN:
+    case VFWM_MBUTTONDOWN: {
+        const QPointF point = pointOf(lParam);
+        const std::int32_t button = message == VFWM_LBUTTONDOWN ? 1 : 3;
+        if (button == 1 && toDiagramMouse(view, vfMousePress, button, point)) {
+            view->drag = Control::DiagramDrag;
+        } else {
+            view->drag = Control::Panning;
+            setCursor(view, vfCursorHandPoint);
+        }
+        view->lastPoint = point;
+        return 0;
+    }
+    case VFWM_LBUTTONDBLCLK:
+        return toDiagramMouse(view, vfMouseDoubleClick, 1, pointOf(lParam)) ? 0 : 1;
+    case VFWM_MOUSEMOVE: {
+        const QPointF point = pointOf(lParam);
+        switch (view->drag) {
+        case Control::Panning:
+            scrollBy(view, view->lastPoint - point);
+            break;
+        case Control::DiagramDrag:
+            toDiagramMouse(view, vfMouseMove, 1, point);
+            break;
+        case Control::NoDrag:
+            toDiagramMouse(view, vfMouseMove, 0, point);
+            setCursor(view, cursorAt(view, point));
+            break;
+        }
+        view->lastPoint = point;
+        return 0;
+    }
+    case VFWM_LBUTTONUP:
+    case VFWM_MBUTTONUP: {
+        const QPointF point = pointOf(lParam);
+        if (view->drag == Control::DiagramDrag)
+            toDiagramMouse(view, vfMouseRelease, 1, point);
+        view->drag = Control::NoDrag;
+        setCursor(view, cursorAt(view, point));
+        return 0;
+    }
+    case VFWM_RBUTTONDOWN:
+        toDiagramMouse(view, vfMousePress, 2, pointOf(lParam));
+        return 0;
+    case VFWM_RBUTTONUP:
+        return rightClick(view, pointOf(lParam));
+    case VFWM_MOUSEWHEEL:
+    case VFWM_MOUSEHWHEEL:
+        return wheel(view, wParam, lParam, message == VFWM_MOUSEHWHEEL);
+    case VFWM_KEYDOWN:
+        return keyDown(view, std::uint32_t(wParam));
+    case VFWM_KILLFOCUS:
+        view->drag = Control::NoDrag;
+        return 1;
+    case VFWM_MOUSELEAVE:
+        if (view->drag == Control::NoDrag)
+            setCursor(view, vfCursorDefault);
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+} // namespace meruimpl

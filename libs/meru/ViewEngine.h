@@ -1,0 +1,36 @@
+// What a view does with its window's events: painting at its zoom and scroll
+// position, panning, zooming, the cursor, the context menu and the keys.
+#pragma once
+
+#include "MeruObjects.h"
+
+#include <QColor>
+
+namespace meruimpl {
+
+// The zoom limits and the ratio after a reset.
+inline constexpr double MinimumZoom = 0.1;
+inline constexpr double MaximumZoom = 8.0;
+inline constexpr double ResetZoom = 1.0;
+
+// One event of the window; 0 when the view consumed it.
+std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t message, std::uint64_t wParam,
+                                 std::int64_t lParam);
+
+// Paints what the view shows on painter: the background over size, then the
+// diagram at the view's zoom and scroll position.
+void paintView(const Control *view, QPainter &painter, const QSize &size, const QColor &background);
+
+// Sets the zoom, keeping the diagram point under anchor (control space) in
+// place; tells the program when the ratio changed.
+void setZoom(Control *view, double ratio, const QPointF &anchor);
+double nextZoomStep(double ratio, bool up);
+
+// Keeps the scroll position inside the content.
+void clampScroll(Control *view);
+
+// Control space to diagram space and back.
+QPointF toDiagram(const Control *control, const QPointF &point);
+QPointF toControl(const Control *control, const QPointF &point);
+
+} // namespace meruimpl

@@ -1,0 +1,159 @@
+// The inside of libolm: an editing window (a QScintilla widget made as a
+// child of the program's widget), the editor that owns a document's settings
+// and reports events, and the state kept while a window is replaced.
+#pragma once
+
+#include "OlmAbi.h"
+
+#include <Qsci/qscidocument.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QPointer>
+#include <QSet>
+
+#include <cstdint>
+
+namespace olm {
+
+class Editor;
+class View;
+
+// One editing window; the handle the program knows as the Scintilla handle.
+struct Scintilla {
+    QPointer<View> view;
+    OlmNotifyFn notify = nullptr;
+    Editor *editor = nullptr;
+};
+
+struct Callback {
+    OlmEditorEventFn procedure = nullptr;
+    void *userData = nullptr;
+};
+
+// The document and the view of an editor while its window is replaced.
+struct ModuleState {
+    QsciDocument document;
+    std::int64_t anchor = 0;
+    std::int64_t caret = 0;
+    std::int64_t firstVisibleLine = 0;
+    int xOffset = 0;
+    int zoom = 0;
+};
+
+// The program's application callbacks, set once after loading.
+struct AppCallbacks {
+    OlmPopErrorFn popError = nullptr;
+    OlmGetDragFormatFn getDragFormat = nullptr;
+    OlmInsertSnippetFn insertSnippet = nullptr;
+    OlmRunOnMainFn runOnMain = nullptr;
+};
+AppCallbacks &appCallbacks();
+
+class View : public QsciScintilla
+{
+public:
+    View(Scintilla *owner, QWidget *parent);
+
+    Scintilla *owner() const { return m_owner; }
+    void setPlaceholder(const QString &text);
+    void setSingleLine(bool single) { m_singleLine = single; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void report(std::int32_t code, std::int64_t position = 0, std::int64_t length = 0, int modifiers = 0,
+                int margin = 0);
+    QByteArray dragFormat() const;
+
+    Scintilla *m_owner;
+    QString m_placeholder;
+    bool m_singleLine = false;
+};
+
+// What the editor does with a key, when it is not switched off.
+enum KeyAction : std::int32_t {
+    KeyActionCut = 0,
+    KeyActionBackspaceWord = 1,
+    KeyActionBackspaceLine = 2,
+    KeyActionLineCut = 3,
+    KeyActionLineCopy = 4,
+    KeyActionLineDelete = 5,
+    KeyActionLineTranspose = 6,
+    KeyActionUppercase = 7,
+    KeyActionLowercase = 8,
+    KeyActionCommentLine = 9,
+    KeyActionUnindent = 10,
+};
+
+class Editor
+{
+public:
+    explicit Editor(Scintilla *scintilla);
+    ~Editor();
+
+    Scintilla *scintilla() const { return m_scintilla; }
+    View *view() const { return m_scintilla ? m_scintilla->view.data() : nullptr; }
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+
+    // Moves the editor to another window and gives it the editor's settings.
+    void attach(Scintilla *scintilla);
+    void detach(Scintilla *scintilla);
+
+    Callback *callback = nullptr;
+    Callback *callbackEx = nullptr;
+    void handleNotify(const OlmNotification &notification);
+
+    bool handleKey(std::int32_t key, std::int32_t modifiers);
+    void disableKeyAction(std::int32_t action) { m_disabledActions.insert(action); }
+
+    // Settings, kept here so that a new window gets them.
+    bool editable = true;
+    bool wordWrap = false;
+    std::int32_t eolMode = QsciScintilla::EolUnix;
+    bool singleLine = false;
+    bool useTabs = false;
+    std::int32_t tabWidth = 4;
+    bool showLineNumber = false;
+    bool useFolding = false;
+    bool braceHighlight = false;
+    bool syntaxHighlight = true;
+    bool multipleSelection = false;
+    bool debugging = false;
+    std::int32_t language = 0;
+    std::int64_t syntaxLimitBytes = 10LL * 1024 * 1024;
+    double scale = 1.0;
+    QString placeholder;
+
+    void applySettings();
+    void applyLexer();
+    void updateLineNumberWidth();
+
+    QByteArray text() const;
+    std::int64_t length() const { return send(QsciScintillaBase::SCI_GETLENGTH); }
+    void replaceRange(std::int64_t start, std::int64_t length, const char *text, std::int64_t textLength);
+    // Replaces the whole text as one undo step, keeping the caret where it
+    // can.
+    void replaceAll(const QByteArray &text);
+
+    void pushClipboard();
+    void toggleLineComment(bool forceComment, bool forceUncomment);
+
+private:
+    void emitEvent(std::int32_t code, void *data);
+    void defineMarkers();
+    void clearKeyBindings();
+
+    Scintilla *m_scintilla = nullptr;
+    QSet<std::int32_t> m_disabledActions;
+};
+
+// The last texts cut or copied in any editor, newest first.
+QList<QByteArray> &clipboardStack();
+
+} // namespace olm

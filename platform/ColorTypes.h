@@ -1,0 +1,9 @@
+// The colour value shared by every layer: 0x00BBGGRR as the colour records of
+// forms, settings and the core library store it, with clNone for "no colour".
+#pragma once
+
+#include <QtGlobal>
+
+using TColor = quint32;
+
+inline constexpr TColor clNone = 0x1FFFFFFF;

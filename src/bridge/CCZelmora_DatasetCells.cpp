@@ -1,0 +1,298 @@
+// Dataset cells and raw data: shape, cell texts and bytes, cell and row
+// states, and the cached edits of a result set.
+#include "CCZelmora.h"
+
+#include "CCMarshal.h"
+#include "CodePage.h"
+#include "libkor.h"
+
+using namespace ccmarshal;
+using namespace libkorInterface;
+
+TCCConnType TCCZelmora::obtainDatasetConnType(void *hDataset)
+{
+    return TCCConnType(call(kor::obtainDatasetConnType, FCCHandle, hDataset));
+}
+
+qint32 TCCZelmora::obtainNumberOfColumns(void *hDataset) { return call(kor::obtainNumberOfColumns, FCCHandle, hDataset); }
+
+qint32 TCCZelmora::obtainNumberOfRows(void *hDataset) { return call(kor::obtainNumberOfRows, FCCHandle, hDataset); }
+
+qint32 TCCZelmora::obtainNumberOfRowsWithStatus(void *hDataset, TCCDatasetRowStatusFlag status)
+{
+    return call(kor::obtainNumberOfRowsWithStatus, FCCHandle, hDataset, std::uint32_t(status));
+}
+
+bool TCCZelmora::obtainFieldIsEditable(void *hDataset, qint32 index)
+{
+    return callBool(kor::obtainFieldIsEditable, FCCHandle, hDataset, index);
+}
+
+QString TCCZelmora::obtainFieldDisplayNameAtIndex(void *hDataset, qint32 index)
+{
+    return sizedText(CodePageUTF8, kor::obtainFieldDisplayNameAtIndex, FCCHandle, hDataset, index, result);
+}
+
+TCMDatasetFieldType TCCZelmora::obtainFieldTypeAtIndex(void *hDataset, qint32 index)
+{
+    return TCMDatasetFieldType(call(kor::obtainFieldTypeAtIndex, FCCHandle, hDataset, index));
+}
+
+TCMDatasetValueType TCCZelmora::obtainValueTypeAtIndex(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return TCMDatasetValueType(call(kor::obtainValueTypeAtIndex, FCCHandle, hDataset, columnIndex, rowIndex));
+}
+
+qint32 TCCZelmora::obtainFieldLength(void *hDataset, qint32 index)
+{
+    return call(kor::obtainFieldLength, FCCHandle, hDataset, index);
+}
+
+QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    const qint32 codePage = qint32(obtainDisplayDataEncoding(hDataset));
+    return sizedText(codePage, kor::obtainDisplayData, FCCHandle, hDataset, columnIndex, rowIndex, result);
+}
+
+QString TCCZelmora::obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    const qint32 codePage = qint32(obtainDisplayDataEncoding(hDataset));
+    return sizedText(codePage, kor::obtainStringData, FCCHandle, hDataset, columnIndex, rowIndex, result);
+}
+
+QString TCCZelmora::obtainMinifiedStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    const qint32 codePage = qint32(obtainDisplayDataEncoding(hDataset));
+    return sizedText(codePage, kor::obtainMinifiedStringData, FCCHandle, hDataset, columnIndex, rowIndex, result);
+}
+
+quint32 TCCZelmora::obtainDisplayDataEncoding(void *hDataset)
+{
+    return call(kor::obtainDisplayDataEncoding, FCCHandle, hDataset);
+}
+
+bool TCCZelmora::obtainDataIsNull(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return callBool(kor::obtainDataIsNull, FCCHandle, hDataset, columnIndex, rowIndex);
+}
+
+bool TCCZelmora::obtainDataIsExist(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return callBool(kor::obtainDataIsExist, FCCHandle, hDataset, columnIndex, rowIndex);
+}
+
+bool TCCZelmora::obtainDataIsValid(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return callBool(kor::obtainDataIsValid, FCCHandle, hDataset, columnIndex, rowIndex);
+}
+
+void TCCZelmora::obtainRawData(void *hDataset, qint32 columnIndex, qint32 rowIndex, const char *&displayData,
+                               qint64 &size)
+{
+    std::int64_t count = 0;
+    call(kor::obtainRawData, FCCHandle, hDataset, columnIndex, rowIndex, &displayData, &count);
+    size = count;
+}
+
+void TCCZelmora::obtainBFileDirectoryAndFileName(void *hDataset, qint32 columnIndex, qint32 rowIndex, QString &dir,
+                                                 QString &name)
+{
+    std::int64_t dirLength = 0, nameLength = 0;
+    call(kor::obtainBFileDirectoryAndFileName, FCCHandle, hDataset, columnIndex, rowIndex, static_cast<char *>(nullptr),
+         &dirLength, static_cast<char *>(nullptr), &nameLength);
+    QByteArray dirBytes(qsizetype(qMax<std::int64_t>(dirLength, 0)), '\0');
+    QByteArray nameBytes(qsizetype(qMax<std::int64_t>(nameLength, 0)), '\0');
+    call(kor::obtainBFileDirectoryAndFileName, FCCHandle, hDataset, columnIndex, rowIndex, dirBytes.data(), &dirLength,
+         nameBytes.data(), &nameLength);
+    dir = DecodeFromCodePage(dirBytes, CodePageUTF8);
+    name = DecodeFromCodePage(nameBytes, CodePageUTF8);
+}
+
+void TCCZelmora::updateBFileDirectoryAndFileName(void *hDataset, qint32 columnIndex, qint32 rowIndex,
+                                                 const QByteArray &directoryName, const QByteArray &fileName)
+{
+    call(kor::updateBFileDirectoryAndFileName, FCCHandle, hDataset, columnIndex, rowIndex, ByteTextIn(directoryName),
+         ByteTextIn(fileName));
+}
+
+TCCDatasetRowStatusFlag TCCZelmora::obtainRowStatus(void *hDataset, qint32 index)
+{
+    if (!hDataset)
+        return drsUnchange;
+    return TCCDatasetRowStatusFlag(call(kor::obtainRowStatus, FCCHandle, hDataset, index));
+}
+
+bool TCCZelmora::obtainColumnIsChanged(void *hDataset, qint32 columnIndex)
+{
+    return hDataset && callBool(kor::obtainColumnIsChanged, FCCHandle, hDataset, columnIndex);
+}
+
+bool TCCZelmora::obtainCellIsChanged(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return hDataset && callBool(kor::obtainCellIsChanged, FCCHandle, hDataset, columnIndex, rowIndex);
+}
+
+bool TCCZelmora::obtainCellIsEditable(void *hDataset, qint32 columnIndex, qint32 rowIndex)
+{
+    return hDataset && callBool(kor::obtainCellIsEditable, FCCHandle, hDataset, columnIndex, rowIndex);
+}
+
+bool TCCZelmora::obtainDatasetIsEditable(void *hDataset)
+{
+    return hDataset && callBool(kor::obtainDatasetIsEditable, FCCHandle, hDataset);
+}
+
+bool TCCZelmora::obtainDatasetIsChanged(void *hDataset)
+{
+    return hDataset && callBool(kor::obtainDatasetIsChanged, FCCHandle, hDataset);
+}
+
+void TCCZelmora::searchDataset(void *hDataset, void *searchDatasetInfo)
+{
+    call(kor::searchDataset, FCCHandle, hDataset, searchDatasetInfo);
+}
+
+void TCCZelmora::searchAndReplaceDataset(void *hDataset, void *searchDatasetInfo, bool isReplaceAll)
+{
+    call(kor::searchAndReplaceDataset, FCCHandle, hDataset, searchDatasetInfo, ZBool(isReplaceAll));
+}
+
+void TCCZelmora::expandDocumentField(void *hDataset, qint32 columnIndex)
+{
+    call(kor::expandDocumentField, FCCHandle, hDataset, columnIndex);
+}
+
+void TCCZelmora::collapseDocumentField(void *hDataset, qint32 columnIndex)
+{
+    call(kor::collapseDocumentField, FCCHandle, hDataset, columnIndex);
+}
+
+void TCCZelmora::collapseAllDocumentFields(void *hDataset) { call(kor::collapseAllDocumentFields, FCCHandle, hDataset); }
+
+bool TCCZelmora::obtainDocumentFieldIsExpanded(void *hDataset, qint32 columnIndex)
+{
+    return callBool(kor::obtainDocumentFieldIsExpanded, FCCHandle, hDataset, columnIndex);
+}
+
+void *TCCZelmora::expandArrayCellAsArrayDataset(void *hCMBase, qint32 columnIndex, qint32 rowIndex, bool muteError)
+{
+    return call(kor::expandArrayCellAsArrayDataset, FCCHandle, hCMBase, columnIndex, rowIndex, ZBool(muteError));
+}
+
+void TCCZelmora::collapseArrayDatasetAt(void *hCMBase, void *hTargetDataset)
+{
+    call(kor::collapseArrayDatasetAt, FCCHandle, hCMBase, hTargetDataset);
+}
+
+QString TCCZelmora::obtainFullPathForArrayDataset(void *hCMBase, qint32 columnIndex, qint32 rowIndex)
+{
+    return sizedText(CodePageUTF8, kor::obtainFullPathForArrayDataset, FCCHandle, hCMBase, columnIndex, rowIndex,
+                     result);
+}
+
+qint32 TCCZelmora::obtainStackedDatasetsCount(void *hCMBase)
+{
+    return call(kor::obtainStackedDatasetsCount, FCCHandle, hCMBase);
+}
+
+void *TCCZelmora::obtainStackedDatasetAtIndex(void *hCMBase, qint32 index)
+{
+    return call(kor::obtainStackedDatasetAtIndex, FCCHandle, hCMBase, index);
+}
+
+QString TCCZelmora::obtainStackedDatasetDescription(void *hCMBase)
+{
+    return text(kor::obtainStackedDatasetDescription, FCCHandle, hCMBase, result);
+}
+
+bool TCCZelmora::obtainStackedDatasetIsRoot(void *hCMBase)
+{
+    return callBool(kor::obtainStackedDatasetIsRoot, FCCHandle, hCMBase);
+}
+
+qint32 TCCZelmora::obtainRootColumnFromStackedDataset(void *hCMBase, qint32 currentColumnIndex)
+{
+    return call(kor::obtainRootColumnFromStackedDataset, FCCHandle, hCMBase, currentColumnIndex);
+}
+
+qint32 TCCZelmora::obtainRootRowFromStackedDataset(void *hCMBase, qint32 currentRowIndex)
+{
+    return call(kor::obtainRootRowFromStackedDataset, FCCHandle, hCMBase, currentRowIndex);
+}
+
+qint32 TCCZelmora::obtainColumnAtDatasetFromStackedDataset(void *hCMBase, void *hAtCMBase)
+{
+    return call(kor::obtainColumnAtDatasetFromStackedDataset, FCCHandle, hCMBase, hAtCMBase);
+}
+
+qint32 TCCZelmora::obtainRowAtDatasetFromStackedDataset(void *hCMBase, void *hAtCMBase)
+{
+    return call(kor::obtainRowAtDatasetFromStackedDataset, FCCHandle, hCMBase, hAtCMBase);
+}
+
+void *TCCZelmora::restoreAsRootDataset(void *hCMBase) { return call(kor::restoreAsRootDataset, FCCHandle, hCMBase); }
+
+TCMFieldTypeCategory TCCZelmora::obtainFieldTypeCategory(TCMDatasetFieldType fieldType)
+{
+    return TCMFieldTypeCategory(call(kor::obtainFieldTypeCategory, std::uint32_t(fieldType)));
+}
+
+void TCCZelmora::addRowToDataset(void *hDataset, void *hCMHolder)
+{
+    call(kor::addRowToDataset, FCCHandle, hDataset, hCMHolder);
+}
+
+void TCCZelmora::addRowToDatasetWithObject(void *hDataset, void *hCMHolder, void *hCMBase)
+{
+    call(kor::addRowToDatasetWithObject, FCCHandle, hDataset, hCMHolder, hCMBase);
+}
+
+bool TCCZelmora::insertDocumentToDataset(void *hDataset, void *hCMHolder, const char *data, qint64 dataLength)
+{
+    return callBool(kor::insertDocumentToDataset, FCCHandle, hDataset, hCMHolder, data, std::int64_t(dataLength),
+                    static_cast<void *>(nullptr));
+}
+
+bool TCCZelmora::updateDocumentInDataset(void *hDataset, void *hCMHolder, qint32 rowIndex, const char *data,
+                                         qint64 dataLength)
+{
+    return callBool(kor::updateDocumentInDataset, FCCHandle, hDataset, hCMHolder, rowIndex, data,
+                    std::int64_t(dataLength), static_cast<void *>(nullptr));
+}
+
+void TCCZelmora::deleteRowInDataset(void *hDataset, void *hCMHolder, qint32 index)
+{
+    call(kor::deleteRowInDataset, FCCHandle, hDataset, hCMHolder, index);
+}
+
+void TCCZelmora::updateCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                                     const char *data, qint64 dataLength)
+{
+    call(kor::updateCellInDataset, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex, data,
+         std::int64_t(dataLength));
+}
+
+void TCCZelmora::updateCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                                     const QString &data)
+{
+    const QByteArray bytes = EncodeToCodePage(data, qint32(obtainDisplayDataEncoding(hDataset)));
+    updateCellInDataset(hDataset, hCMHolder, columnIndex, rowIndex, zeroTerminated(bytes), bytes.size());
+}
+
+void TCCZelmora::updateCellInDatasetWithValueType(void *hDataset, void *hCMHolder, qint32 columnIndex,
+                                                  qint32 rowIndex, const char *data, qint64 dataLength,
+                                                  TCMDatasetValueType valueType)
+{
+    call(kor::updateCellInDatasetWithValueType, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex, data,
+         std::int64_t(dataLength), std::uint32_t(valueType));
+}
+
+void TCCZelmora::cancelCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex)
+{
+    call(kor::cancelCellInDataset, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex);
+}
+
+void TCCZelmora::cancelAllInDataset(void *hDataset, void *hCMHolder)
+{
+    call(kor::cancelAllInDataset, FCCHandle, hDataset, hCMHolder);
+}

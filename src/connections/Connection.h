@@ -1,0 +1,167 @@
+// TConnectionForm: the one window in which a connection of any database
+// system is created, edited or duplicated, tested and saved, shown modally
+// or embedded without a border in another window.
+//
+// The window owns no connection logic. It drives the core library's
+// connection form service: the service keeps a working copy of the
+// connection, the window binds model wrappers to that copy (and binds them
+// again whenever the core library replaces it), moves values between its
+// controls and the edited settings profile, and asks the service to test
+// and to save. Preparing, saving, testing and cancelling a test run on
+// thread-centre threads; what comes back to the window runs on the main
+// thread and does nothing once the window has gone.
+#pragma once
+
+#include "ConnectionRules.h"
+#include "KorInterface.h"
+#include "WindowList.h"
+
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class TCMHTTPTunnel;
+class TCMSSHTunnel;
+class TCMSSL;
+class TCMServer;
+class TCMServerSettings;
+class TNotificationBar;
+
+class TConnectionForm : public TWindowBaseForm
+{
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(QObject *ASender)>;
+    // The caller's veto on saving; runs on the saving thread and must not
+    // touch controls.
+    using TCanSaveEvent = std::function<bool(QObject *ASender, TCMServer *AServer)>;
+
+    explicit TConnectionForm(QWidget *AOwner = nullptr);
+    ~TConnectionForm() override;
+
+    void PrepareShowLibKor(libkorInterface::TCCConnType connType, qint32 serviceProvider, void *objectHandle,
+                           void *parentHandle, bool isDuplicate, bool isReprepare = false);
+    void UpdateServiceProvider(qint32 serviceProvider);
+    void *GetContextObjectHandle() override;
+    // The handle of the working copy, or nil before preparation.
+    void *getDirtyServerHandle() const;
+
+    TConnectionFormMode Mode() const { return FMode; }
+    libkorInterface::TCCConnType ConnType() const { return FConnType; }
+    qint32 ServiceProvider() const { return FServiceProvider; }
+    QString ServerName() const { return FServerName; }
+    void *ServerHandle() const { return FServerHandle; }
+    void *VirtualGroup() const { return FVirtualGroup; }
+    void SetVirtualGroup(void *AGroupHandle) { FVirtualGroup = AGroupHandle; }
+    bool SupportProfile() const { return FSupportProfile; }
+    void SetSupportProfile(bool AValue) { FSupportProfile = AValue; }
+
+    TNotifyEvent AfterOKEvent, AfterCancelEvent, AfterPrepareEvent;
+    TCanSaveEvent CanSaveEvent;
+    void SetBackEvent(TNotifyEvent AEvent);
+    void SetLoadSettingsEvent(TNotifyEvent AEvent);
+
+    // Called by the core library, maybe on one of its threads, whenever a
+    // form service replaces its working copy.
+    static void DirtyObjectChange(void *hFormService, void *hNewDirtyObject);
+
+    // The visible texts and parts that the window's callers and tests read.
+    QTabWidget *Pages() const { return PageControl1; }
+    TNotificationBar *NotificationBar() const { return FNotificationBar; }
+    QString TitleCap() const { return FTitleCap; }
+    bool IsPageVisible(const QString &AName) const;
+
+    // Notification handlers (called by name by the notification centre).
+    Q_INVOKABLE void OnCCConnFormTestConnectionMessageChanged(QObject *observer, const QString &notificationName,
+                                                             void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCCConnFormTestConnectionFailed(QObject *observer, const QString &notificationName,
+                                                     void *subject, void *ccUserInfo, void *uiUserInfo);
+
+    // Controls (public, as the window's callers and handlers use them).
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tsGeneral = nullptr, *tsAdvanced = nullptr, *tsDatabases = nullptr, *tsSSL = nullptr,
+            *tsSSH = nullptr, *tsHTTP = nullptr, *tsRemarks = nullptr;
+    QLineEdit *edConnectionName = nullptr, *edHost = nullptr, *edPort = nullptr, *edUserName = nullptr,
+              *edPassword = nullptr, *edDatabaseFile = nullptr, *edInitialDatabase = nullptr,
+              *edServiceName = nullptr, *edDataSourceName = nullptr;
+    QLabel *laHost = nullptr;
+    QCheckBox *ckSavePassword = nullptr;
+    QRadioButton *rbExisting = nullptr, *rbSQLite3 = nullptr, *rbSQLite2 = nullptr;
+    QComboBox *cbConnTypeOra = nullptr, *cbClientDriverVersion = nullptr;
+    QLineEdit *edSettingSavePath = nullptr, *edInitialQueries = nullptr, *edSessionLimit = nullptr,
+              *edEncryptedPassword = nullptr, *edEncryptedPasswordConfirm = nullptr;
+    QCheckBox *ckAutoConnect = nullptr, *ckSQLiteEncrypted = nullptr, *ckEncryptedSavePassword = nullptr;
+    QCheckBox *ckSSL = nullptr, *ckSSLAuthen = nullptr, *ckSaveClientKeyPassword = nullptr;
+    QLineEdit *edClientKey = nullptr, *edClientCert = nullptr, *edCACert = nullptr, *edClientKeyPassword = nullptr;
+    QCheckBox *ckSSH = nullptr, *ckSshSavePassword = nullptr;
+    QLineEdit *edSshHost = nullptr, *edSshPort = nullptr, *edSshUserName = nullptr, *edSshPassword = nullptr;
+    QCheckBox *ckHTTP = nullptr, *ckHTTPProxy = nullptr, *ckCertAuth = nullptr;
+    QLineEdit *edTunnelURL = nullptr, *edHTTPClientKey = nullptr, *edHTTPClientCert = nullptr,
+              *edProxyHost = nullptr, *edProxyPort = nullptr;
+    QPlainTextEdit *FRemarksMemo = nullptr;
+    QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
+                *btLoadSettings = nullptr;
+
+    void btOKClick();
+    void btTestConnectionClick();
+    void NotificationBarCancelTestConnection();
+    void NotificationBarDismiss();
+    bool ValidateSettings();
+    void SetupControls() override;
+    void LoadControlsFromSettings();
+    void SaveControlsToSettings();
+    void rbExistingClick();
+    void rbSQLite3Click();
+    void rbSQLite2Click();
+
+protected:
+    void UpdateCaption() override;
+    void FormCloseQuery(bool &CanClose) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    void BuildControls();
+    void LockCommitControls();
+    void UnlockCommitControls();
+    void CreateWrappers();
+    void FreeWrappers();
+    void BindToDirtyObject(void *hDirtyObject);
+    void BindToSettings(void *hSettings);
+    void ShowTestingBar();
+    void ShowTestMessage(const QString &AMessage, const QString &AURL, bool AFailed);
+    void ShowTestSuccess();
+    void SetRowVisible(QWidget *AField, bool AVisible);
+    void SetPageVisible(QWidget *APage, bool AVisible, const QString &ACaption = QString());
+    void MaskPasswordEdit(QLineEdit *AEdit);
+    void WireSecretEdit(QLineEdit *AEdit);
+    void SetSQLiteFileChoice(qint32 AChoice);
+    qint32 SQLiteFileChoice() const;
+
+    TCMServer *FCMServer = nullptr;
+    TCMServerSettings *FCMServerSettings = nullptr;
+    TCMSSL *FCMSSL = nullptr;
+    TCMSSHTunnel *FCMSSHTunnel = nullptr;
+    TCMHTTPTunnel *FCMHTTPTunnel = nullptr;
+    void *FVirtualGroup = nullptr;
+    TConnectionFormMode FMode = cfNewConnection;
+    bool FSupportProfile = false;
+    libkorInterface::TCCConnType FConnType = libkorInterface::ccUnknown;
+    qint32 FServiceProvider = 0;
+    QString FServerName;
+    void *FServerHandle = nullptr;
+    TNotifyEvent FBackEvent, FLoadSettingsEvent;
+    TNotificationBar *FNotificationBar = nullptr;
+    QList<QWidget *> FPageOrder;
+    QList<QString> FPageCaptions;
+    QList<QLineEdit *> FSecretEdits;
+};

@@ -1,0 +1,348 @@
+// TZelmoraGrid: the program's grid for tabular data. It shows one dataset,
+// normally a TCCDataset, one grid column per field and one grid row per
+// record, on top of the program's data-aware grid (DBGrid.h), and adds
+// frozen columns, row shading, a title row with field-type and comment
+// lines, sort and sorting-popup buttons, cell colours by record and cell
+// state, and its own cell painting (NULL-like markers, grouped numbers,
+// reformatted dates, check boxes, pictures).
+//
+// Sizes named "scaled n" are n pixels at 96 pixels per inch at the grid's
+// current pixels per inch (ScaleValue). Colours are 0x00BBGGRR values.
+//
+// Main thread only.
+#pragma once
+
+#include "CCDataset.h"
+#include "DBGrid.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h" // TGridRowShadingStyle
+
+#include <QHash>
+#include <QImage>
+#include <QListWidget>
+#include <QPoint>
+#include <QTimer>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+
+class TZelmoraGrid;
+
+enum THighlightMode { hmCell, hmRow, hmNone };
+enum THighlightFindMode {
+    hlNone,
+    hlColumnWithCaseSensitive,
+    hlColumnWithCaseInSensitive,
+    hlDataWithCaseSensitive,
+    hlDataWithCaseInSensitive,
+    hlDataWithColumn
+};
+enum TGridHeaderInfo { ghiFieldTypeIcon, ghiFieldTypeString, ghiComment, ghiCustomControl };
+// A set of TGridHeaderInfo: bit (1 << info).
+using TGridHeaderInfos = unsigned;
+inline constexpr TGridHeaderInfos HeaderInfoBit(TGridHeaderInfo info) { return 1u << unsigned(info); }
+enum TSortMarker { smNone, smDown, smUp, smFilter, smFilterDown, smFilterUp };
+enum TCustomCellProperty { cpBackgroundColor, cpTextColor, cpTextBold };
+
+// Left grid column, top record number, right grid column, bottom record
+// number; -1 is unset.
+using TSelectedCellsCoordinate = std::array<qint32, 4>;
+
+// Field Tag bits that steer painting and editing.
+inline constexpr int FieldTagStateImage = 1;
+inline constexpr int FieldTagMasked = 2;
+inline constexpr int FieldTagCustomDrawn = 4;
+
+// The font parameters of a cell are the canvas's Font and FontColor.
+using TGetBtnParamsEvent = std::function<void(TZelmoraGrid *sender, TField *field, TGridCanvas &font,
+                                              TColor &background, TSortMarker &sortMarker, bool isDown)>;
+using TGetCellParamsEvent =
+    std::function<void(TZelmoraGrid *sender, TField *field, TGridCanvas &font, TColor &background, bool highlight)>;
+using TGetCellPropsEvent =
+    std::function<void(TZelmoraGrid *sender, TField *field, TGridCanvas &font, TColor &background)>;
+using TDoActionOnClickEvent = std::function<void(int aCol, int aRow)>;
+using TGetStateImageEvent = std::function<void(TZelmoraGrid *sender, TField *field, TMemoryStream &stateImage)>;
+using TCUAfterDatasetDoneEvent = std::function<void(bool success, bool usedDataset)>;
+using TCUAfterDatasetDoneRef = std::function<void(bool success, bool usedDataset)>;
+using TUpdateStatusBar = std::function<void(const QString &updateMessage)>;
+using TObtainStatementAtIndex = std::function<QString(int rowIndex)>;
+using TObtainCopyStringAtIndex = std::function<QString(int columnIndex, int rowIndex)>;
+using TObtainBatchStatement = std::function<QString(const QList<int> &rows)>;
+using TObtainCustomTitleFontColor = std::function<bool(TColumn *col, int aRow, TColor &aFontColor)>;
+using TObtainCustomTitleHints = std::function<bool(TColumn *col, QString &hints)>;
+using TObtainCustomHeaderFieldType = std::function<QString(TColumn *col)>;
+using TObtainCustomHeaderControl = std::function<QWidget *(TColumn *col)>;
+using TObtainCustomHeaderControlMinWidth = std::function<int(TColumn *col)>;
+using TObtainCustomCellPropertyValue = std::function<QVariant(int aCol, int aRow, TCustomCellProperty aProperty)>;
+using TObtainCustomCellHints = std::function<bool(TColumn *col, int aRow, QString &hints)>;
+using TCanEditShow = std::function<bool(TZelmoraGrid *sender, TField *field)>;
+using TObtainFieldIsSelection = std::function<bool(TZelmoraGrid *sender, TField *field)>;
+using TObtainLogicallyFocused = std::function<bool(TZelmoraGrid *sender)>;
+
+// The pick-list search list of the grid.
+class TZelmoraPopupListbox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TZelmoraPopupListbox(QWidget *parent = nullptr);
+    bool IntegralHeight = false;
+};
+
+class TZelmoraGrid : public TCustomDBGrid {
+    Q_OBJECT
+    // Read and written by name by the theme code and the scroll-bar hooks.
+    Q_PROPERTY(uint Color READ Color WRITE SetColor)
+    Q_PROPERTY(uint FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(uint Color1 MEMBER Color1)
+    Q_PROPERTY(uint Color2 MEMBER Color2)
+    Q_PROPERTY(uint Color3 MEMBER Color3)
+    Q_PROPERTY(uint EditColor MEMBER EditColor)
+    Q_PROPERTY(uint FindHighlightColor MEMBER FindHighlightColor)
+    Q_PROPERTY(uint NullFontColor MEMBER NullFontColor)
+    Q_PROPERTY(uint CachedUpdateDeleteColor MEMBER CachedUpdateDeleteColor)
+    Q_PROPERTY(uint CachedUpdateDeleteFontColor MEMBER CachedUpdateDeleteFontColor)
+    Q_PROPERTY(bool HeaderBoldTitle MEMBER HeaderBoldTitle)
+    Q_PROPERTY(bool DarkTheme READ DarkTheme)
+    Q_PROPERTY(bool ScrollBarHighlightOn READ ScrollBarHighlightOn WRITE SetScrollBarHighlightOn)
+    Q_PROPERTY(QString ScrollBarHighlightColorsListStr READ ScrollBarHighlightColorsListStr)
+    Q_PROPERTY(bool ScrollBarHighlightNeedRepaint MEMBER ScrollBarHighlightNeedRepaint)
+
+public:
+    using TNotifyEvent = std::function<void(QObject *sender)>;
+
+    explicit TZelmoraGrid(QWidget *owner = nullptr);
+    ~TZelmoraGrid() override;
+
+    // --- Published ----------------------------------------------------------------
+    TColor Color1 = clWindow;
+    TColor Color2 = clWindow;
+    TColor Color3 = clWindow;
+    TColor EditColor = clWindow;
+    int FixedCols() const;
+    void SetFixedCols(int value);
+    int RowHeight() const { return FRowHeight; }
+    void SetRowHeight(int value);
+    bool AllowRowResize = false;
+    bool ShowNull = true;
+    bool ShowImage = false;
+    TGridRowShadingStyle RowShading = grsNone;
+    bool AutoFillPickList = true;
+    bool HeaderBoldTitle = false;
+    // The grid font; setting it also copies its size into the default font.
+    void SetFont(const QFont &value);
+    const QList<TColumn *> &SelectedCols() const { return FSelectedCols; }
+    TInplaceEdit *InplaceEditorW() const { return InplaceEditor(); }
+    TGetBtnParamsEvent OnGetBtnParams;
+    TGetCellParamsEvent OnGetCellParams;
+    TGetCellPropsEvent OnGetCellProps;
+    TObtainStatementAtIndex OnObtainInsertStatment;
+    TObtainStatementAtIndex OnObtainUpdateStatment;
+    TObtainBatchStatement OnObtainInsertBatchStatement;
+    TObtainCopyStringAtIndex OnObtainCopyStringForStringBlob;
+    TObtainCustomTitleFontColor OnObtainCustomTitleFontColor;
+    TObtainCustomTitleHints OnObtainCustomTitleHints;
+    TObtainCustomCellHints OnObtainCustomCellHints;
+    TObtainCustomHeaderFieldType OnObtainCustomHeaderFieldType;
+    TObtainCustomHeaderControl OnObtainCustomHeaderControl;
+    TObtainCustomHeaderControlMinWidth OnObtainCustomHeaderControlMinWidth;
+    TObtainCustomCellPropertyValue OnObtainCustomCellPropertyValue;
+    TCanEditShow OnCanEditShow;
+    TObtainFieldIsSelection OnObtainFieldIsSelection;
+    TObtainLogicallyFocused OnObtainLogicallyFocused;
+    bool ScrollBarHighlightOn() const { return FScrollBarHighlightOn; }
+    void SetScrollBarHighlightOn(bool value);
+    QString ScrollBarHighlightColorsListStr() const { return FScrollBarHighlightColorsListStr; }
+    bool ScrollBarHighlightNeedRepaint = false;
+    QString ColResizeKey = QStringLiteral("dummyColResizeKey");
+
+    // --- Public ---------------------------------------------------------------------
+    TSelectedCellsCoordinate SelectedCellsCoordinate{-1, -1, -1, -1};
+    int TitleOffset() const override;
+    bool ShowMemo = false;
+    QString IntegerFormat, FloatFormat, DateFormat, TimeFormat, DateTimeFormat;
+    QChar DecimalSeparator = QLatin1Char('.');
+    QChar ThousandSeparator = QLatin1Char(',');
+    bool ShowThousandsSeparator = false;
+    TNotifyEvent OnEditingChanged;
+    bool HighlightOn = false;
+    THighlightMode HighlightMode = hmNone;
+    bool FixedHighlightOn = true;
+    TZelmoraPopupListbox *SearchListbox() const { return FSearchListbox; }
+    bool TabStopInCell = true;
+    bool TransparentImage = false;
+    QHash<int, TColor> ValueTypeColorsMap; // key: a TCMDatasetValueType
+    QHash<int, TColor> ColumnColorsMap;    // key: root column index + 1
+    QList<std::pair<int, TColor>> ScrollBarHighlightColorsList;
+    TDoActionOnClickEvent DoActionOnClick;
+    QString FindString;
+    QString FindStringIgnoreValue;
+    QString FindInColumn;
+    bool HighlightFind = false;
+    THighlightFindMode HighlightFindMode = hlNone;
+    TGetStateImageEvent OnGetStateImage;
+    bool SortingPopup = false;
+    int SortingPopupColumn = -1;
+    QPoint SortingPopupPoint{-1, -1};
+    TNotifyEvent OnSortingPopupClick;
+    bool AllowMouseDrag = false;
+    TNotifyEvent CUDisableUIEvent, CUEnableUIEvent, CUCloseEvent;
+    TCUAfterDatasetDoneEvent CUAfterDatasetDoneEvent;
+    TCUAfterDatasetDoneRef CUAfterDatasetDoneRef;
+    bool CUClosing = false;
+    bool CUForceClose = false;
+    bool CUUIDisabled = false;
+    TUpdateStatusBar UpdateStatusBar;
+    std::function<qint64()> ObtainCurrentPageForStatusBar;
+    TNotifyEvent InplaceEditExit;
+    // Color is an RGB value from 0 to 0x40403F.
+    bool DarkTheme() const;
+    TColor HighlightColor = clHighlight;
+    TColor HighlightFontColor = clHighlightText;
+    TColor FindHighlightColor = 0xC8FFFF;
+    TColor NullFontColor = 0xD0BCB4;
+    TColor CachedUpdateDeleteColor = 0xEEEEEE;
+    TColor CachedUpdateDeleteFontColor = 0xD3D3D3;
+    bool RowHighlight = false;
+    bool ShowSelectionIndicator = true;
+    QString NullDisplayStr;
+    bool ClickBlankAreaToFocus = false;
+    bool EnableAddRow = true;
+    TDBGridClickEvent OnColSelect;
+    TNotifyEvent OnColResize;
+    TNotifyEvent OnHScroll;
+    TGridHeaderInfos HeaderInfos() const { return FHeaderInfos; }
+    void SetHeaderInfos(TGridHeaderInfos value);
+    bool HasHeaderInfo(TGridHeaderInfo info) const { return FHeaderInfos & HeaderInfoBit(info); }
+    int HeaderCustomControlHeight() const { return FHeaderCustomControlHeight; }
+    void SetHeaderCustomControlHeight(int value);
+    QWidget *HeaderPopupMenu = nullptr;
+    QWidget *IndicatorPopupMenu = nullptr;
+    int RowTopPadding = 2;
+    int PopupFreezedCol = 0;
+    bool EnableZoom = false;
+    double DefaultZoomRatio = 1.0;
+    double ZoomRatio = 1.0;
+    TNotifyEvent OnZoomRatioChange;
+
+    // --- Operations --------------------------------------------------------------------
+    // Moves the current column right behind the frozen ones and freezes it.
+    void FreezeSelectedCol();
+    void UnFreezeCol();
+    void ScrollToColumn(int aIndex);
+    QRect CurrentRect() const { return CellRect(Col(), Row()); }
+    void ResetSortingPopup();
+    void UpdateHeaderCustomControl(int index);
+    void UpdateHeaderCustomControls();
+    // The best width in pixels of data column aIndex.
+    int CalcColWidth(int aIndex);
+    void TriggerUpdateStatusBar();
+    int FirstScrollableColumn() const;
+    int LastVisibleColumn() const;
+
+    // --- Colours and title support ------------------------------------------------------
+    // The background of the cell of record rn (1-based) and field fn.
+    TColor GetCellBackgroundColor(int rn, int fn);
+    void ObtainCellParams(TField *field, TGridCanvas &font, TColor &background, bool highlight);
+    void MarkFixedCellSelected(int dataCol, int dataRow, TGridDrawState &state);
+    QRect SortingPopupButtonRect(int gridCol) const;
+    int TitleTextAreaHeight() const;
+    int RecNoOfBufferRow(int bufferRow);
+    TBookmark BookmarkOfBufferRow(int bufferRow);
+    // The current record is in the selected-rows list.
+    bool IsCurrentRowSelected();
+    // Title and cell icons, loaded on first use (index 0 .. 11).
+    QImage &GetCachedIconImage(int index);
+    void FreeCachedIconImages();
+    // The grid, its editor or the host's logical focus.
+    bool LogicallyFocused();
+    // The grid column whose title is under the mouse, or -1.
+    int MouseOverTitleColumn() const { return FMouseOverTitleColumn; }
+
+    QColor ToQColor(TColor color) const override;
+    void ChangeScale(int m, int d) override;
+
+protected:
+    void DrawCell(int col, int row, const QRect &rect, TGridDrawState state) override;
+    void DrawCellBackground(const QRect &rect, TColor color, TGridDrawState state, int dataCol,
+                            int dataRow) override;
+    void DrawColumnCell(const QRect &rect, int dataCol, TColumn *column, TGridDrawState state) override;
+    int ObtainTitleMargin(TColumn *column, int row) override;
+    int ObtainTitleTopOffset(TColumn *column, int row) override;
+    int ObtainTitleLeftIndent(TColumn *column, int row) override;
+    int ObtainTitleRightIndent(TColumn *column, int row) override;
+    bool ObtainCustomTitleFontColor(TColumn *column, int row, TColor &color) override;
+    bool IsCellHighlighted(int dataCol, int dataRow, const QString &value, TGridDrawState state) override;
+    void LayoutChanged() override;
+    void SetColumnAttributes() override;
+    void TopLeftChanged() override;
+    void ColWidthsChanged() override;
+    void RowHeightsChanged() override;
+    bool CanEditShow() override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void GridMouseLeave();
+
+private:
+    // Title drawing.
+    TSortMarker titleSortMarker(TColumn *column, bool isDown);
+    bool sortingPopupShows(int gridCol, TSortMarker marker) const;
+    void drawIndicatorStrip(const QRect &rect, int row, bool focused);
+    void drawTypeIcon(TColumn *column, const QRect &titleRect, TGridDrawState state);
+    void drawFieldTypeLine(TColumn *column, const QRect &titleRect, TGridDrawState state);
+    void drawCommentLine(TColumn *column, const QRect &titleRect, TGridDrawState state);
+    void drawTitleSelectionBar(int gridCol, TColumn *column, const QRect &titleRect, bool focused);
+    void drawTitleButton(int gridCol, const QRect &rect, const QImage &icon);
+    void drawSeparatorLine(const QRect &rect);
+    TColor selectionStripColor(bool focused);
+    bool rowsSelected() { return SelectedRows().Count() > 0; }
+    bool editorModified() const;
+    TCCDataset *ccDataset() const;
+
+    // Cell painting.
+    TAlignment cellTextAlignment(TField *field, TColumn *column);
+    bool isNumericCell(TField *field);
+    bool isDateTimeCell(TField *field);
+    void writeCellText(const QRect &rect, TField *field, TColumn *column, const QString &text);
+    void drawCheckBox(const QRect &rect, bool checked);
+    void drawStateImage(const QRect &rect, TField *field);
+    void drawBlobImage(const QRect &rect, TField *field);
+    void drawFormattedValue(const QRect &rect, TField *field, TColumn *column);
+
+    int FRowHeight = 17;
+    int FFixedColsRequest = 0;
+    TGridHeaderInfos FHeaderInfos = 0;
+    int FHeaderCustomControlHeight = 100;
+    bool FScrollBarHighlightOn = false;
+    QString FScrollBarHighlightColorsListStr;
+    QList<TColumn *> FSelectedCols;
+    TZelmoraPopupListbox *FSearchListbox = nullptr;
+
+    int FOldRecNo = 1;
+    int FOldColNo = 0;
+    bool FMoveLeftClick = false;
+    int FMoveX = 0;
+    QHash<int, TColumn *> FSelectedColIndexes;
+    int FMouseOverTitleColumn = -1;
+    bool FIsSortingPopupShow = false;
+    bool FMouseDown = false;
+    bool FDataCellDrag = false;
+    bool FIndicatorDrag = false;
+    bool FMouseDragging = false;
+    QPoint FMouseDragPoint;
+    QTimer *FExternalDragRowTimer = nullptr;
+    QTimer *FExternalDragColTimer = nullptr;
+    bool FExternalDragDown = false;
+    bool FExternalDragLeft = false;
+    int FExternalDragRowTimerInterval = 0;
+    int FExternalDragColTimerInterval = 0;
+    QPoint FPreviousCursorPos{-1, -1};
+    bool FCUDisableUIByMouseDown = false;
+    bool FVScrolling = false;
+    std::array<std::unique_ptr<QImage>, 12> FCachedIconImages;
+    QImage FCacheDrawBMP;
+    bool FIsScaling = false;
+    bool FDestroying = false;
+    QFont FDefaultFont;
+};

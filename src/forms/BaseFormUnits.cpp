@@ -1,0 +1,19 @@
+#include "BaseFormUnits.h"
+
+#include "BaseForm.h"
+
+#include <QApplication>
+
+TBaseForm *STFocusModeInfo::TryAndGetOriginalTopForm() const
+{
+    if (!originalTopForm)
+        return nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget != static_cast<QWidget *>(originalTopForm))
+            continue;
+        const bool framed = widget->isWindow() && !widget->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const bool docked = !widget->isWindow();
+        return framed || docked ? originalTopForm : nullptr;
+    }
+    return nullptr;
+}

@@ -1,0 +1,263 @@
+#include "WindowList.h"
+
+#include "DockTabHost.h"
+#include "DockableBaseForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <algorithm>
+
+QList<TWindowBaseForm *> &WindowList()
+{
+    static QList<TWindowBaseForm *> list;
+    return list;
+}
+
+QList<TWindowBaseForm *> &WindowCycleList()
+{
+    static QList<TWindowBaseForm *> list;
+    return list;
+}
+
+int &WindowCycleIndex()
+{
+    static int index = 0;
+    return index;
+}
+
+namespace {
+
+TWindowBaseForm *asWindowBaseForm(QWidget *widget)
+{
+    return qobject_cast<TWindowBaseForm *>(widget);
+}
+
+bool isWorkspaceWindow(QWidget *widget)
+{
+    const TWindowBaseForm *form = asWindowBaseForm(widget);
+    return form && form->IsWorkspaceWindow();
+}
+
+// The window a control sits in.
+QWidget *topLevelForm(QWidget *control)
+{
+    return control ? control->window() : nullptr;
+}
+
+// A tear-off window that shows one form in focus mode: the form's remembered
+// top form, else nil.
+QWidget *focusModeOrigin(QWidget *window)
+{
+    TDockTabStrip *strip = ObtainDockTabStrip(window);
+    if (!strip || strip->TabCount() != 1)
+        return nullptr;
+    auto *form = qobject_cast<TDockableBaseForm *>(strip->TabObject(0));
+    if (!form || !form->IsFocusMode())
+        return nullptr;
+    return form->FocusModeInfo().originalTopForm;
+}
+
+bool widgetExists(QWidget *widget)
+{
+    return widget && QApplication::allWidgets().contains(widget);
+}
+
+} // namespace
+
+TDockTabStrip *ObtainDockTabStrip(QWidget *AWindow)
+{
+    const TWindowBaseForm *form = asWindowBaseForm(AWindow);
+    if (!form || !(form->IsWorkspaceWindow() || form->IsTearOffWindow()))
+        return nullptr;
+    return form->DockTabStrip();
+}
+
+QWidget *WindowOfMenuData(const QVariant &AData)
+{
+    auto *widget = reinterpret_cast<QWidget *>(AData.value<quintptr>());
+    return widgetExists(widget) ? widget : nullptr;
+}
+
+TWindowBaseForm::TWindowBaseForm(QWidget *AOwner, TWindowKind AKind) : TLibkorBaseForm(AOwner), FWindowKind(AKind)
+{
+    FCCConnType = libkorInterface::ccUnknown;
+    // The workspace and tear-off windows join the cycle as the dock hosts;
+    // the tear-off window's forms are listed in its place.
+    if (FWindowKind != TWindowKind::TearOff)
+        WindowList().append(this);
+    if (FWindowKind != TWindowKind::Dockable)
+        WindowCycleList().append(this);
+}
+
+TWindowBaseForm::~TWindowBaseForm()
+{
+    WindowList().removeAll(this);
+    WindowCycleList().removeAll(this);
+}
+
+bool TWindowBaseForm::DeleteTabAndCheckClose(QWidget *AForm, bool ANotClosing)
+{
+    Q_UNUSED(ANotClosing);
+    TDockTabStrip *strip = DockTabStrip();
+    if (!strip)
+        return false;
+    const int index = strip->IndexOfObject(AForm);
+    if (index >= 0)
+        strip->DeleteTab(index);
+    if (strip->TabCount() > 0 || !IsTearOffWindow())
+        return false;
+    // The window goes once the current event has been handled, so that a
+    // form still leaving its panel is not freed with it.
+    hide();
+    Release();
+    return true;
+}
+
+void TWindowBaseForm::SetSmartTabsVisible(bool AVisible)
+{
+    if (TDockTabStrip *strip = DockTabStrip())
+        strip->setVisible(AVisible);
+}
+
+bool TWindowBaseForm::event(QEvent *AEvent)
+{
+    const bool result = TLibkorBaseForm::event(AEvent);
+    if (AEvent->type() == QEvent::WindowActivate && isWindow())
+        WindowCycleIndex() = int(WindowCycleList().indexOf(this));
+    return result;
+}
+
+void TWindowBaseForm::NextWindow(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    ActivateAdjacentWindow(+1);
+}
+
+void TWindowBaseForm::PreviousWindow(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    ActivateAdjacentWindow(-1);
+}
+
+void TWindowBaseForm::ActivateAdjacentWindow(int ADirection)
+{
+    QList<TWindowBaseForm *> &cycle = WindowCycleList();
+    const int cycleIndex = WindowCycleIndex();
+    if (cycleIndex < 0 || cycleIndex >= cycle.count() || !cycle[cycleIndex])
+        return;
+    QWidget *top = topLevelForm(cycle[cycleIndex]);
+    if (!top)
+        return;
+    TDockTabStrip *strip = ObtainDockTabStrip(top);
+    if (cycle.count() == 1 && strip && strip->TabCount() == 1)
+        return;
+
+    QWidget *window = top;
+    int tab = 0;
+    if (strip && strip->ActiveTab() + ADirection >= 0 && strip->ActiveTab() + ADirection < strip->TabCount()) {
+        tab = strip->ActiveTab() + ADirection;
+    } else if (strip) {
+        // Past the first or last tab: the next window in the cycle that is
+        // this host or one of its focus-mode windows.
+        QWidget *origin = focusModeOrigin(top);
+        QWidget *target = origin ? origin : top;
+        QWidget *found = nullptr;
+        const int count = int(cycle.count());
+        for (int step = 1; step <= count && !found; ++step) {
+            const int index = ((cycleIndex + ADirection * step) % count + count) % count;
+            QWidget *entry = cycle[index];
+            if (entry == target || (entry && focusModeOrigin(entry) == target))
+                found = entry;
+        }
+        if (!found)
+            return;
+        window = found;
+        strip = ObtainDockTabStrip(window);
+        tab = ADirection > 0 || !strip ? 0 : strip->TabCount() - 1;
+    }
+
+    QWidget *handle = nullptr;
+    if (tab == 0 && isWorkspaceWindow(window))
+        handle = window;
+    else if (strip && tab >= 0 && tab < strip->TabCount() && qobject_cast<TWindowBaseForm *>(strip->TabObject(tab)))
+        handle = static_cast<QWidget *>(qobject_cast<TWindowBaseForm *>(strip->TabObject(tab)));
+    else if (asWindowBaseForm(window))
+        handle = window;
+    else
+        return;
+    BringWindowToFront(handle, ADirection < 0, isWorkspaceWindow(window));
+}
+
+void TWindowBaseForm::BringWindowToFront(QWidget *WndHandle, bool Reverse, bool SwitchToObjectTab)
+{
+    if (!widgetExists(WndHandle))
+        return;
+    if (WndHandle->isWindow()) {
+        if (!qobject_cast<TBaseForm *>(WndHandle) && !qobject_cast<QMainWindow *>(WndHandle))
+            return;
+        if (isWorkspaceWindow(WndHandle)) {
+            if (SwitchToObjectTab)
+                if (TDockTabStrip *strip = ObtainDockTabStrip(WndHandle); strip && strip->TabCount() > 0)
+                    strip->SetActiveTab(0);
+            WndHandle->show();
+        }
+        if (WndHandle->isMinimized())
+            WndHandle->showNormal();
+        WndHandle->raise();
+        WndHandle->activateWindow();
+        return;
+    }
+    auto *dockable = qobject_cast<TDockableBaseForm *>(WndHandle);
+    if (!dockable)
+        return;
+    auto *host = asWindowBaseForm(WndHandle->window());
+    if (!host || !(host->IsTearOffWindow() || host->IsWorkspaceWindow()))
+        return;
+    if (TDockTabStrip *strip = host->DockTabStrip()) {
+        const int index = strip->IndexOfObject(dockable);
+        if (index >= 0)
+            strip->SetActiveTab(index);
+    }
+    BringWindowToFront(host, Reverse, false);
+}
+
+void TWindowBaseForm::DrawWindowMenu(QMenu *ActionClients, QAction *acBringToFront, QAction *acNextWindow)
+{
+    // Forms docked in a workspace window are reached through its tabs and
+    // stay out; forms docked in a tear-off window are listed.
+    QList<TWindowBaseForm *> entries;
+    for (TWindowBaseForm *window : WindowList())
+        if (window->IsWorkspaceWindow() || !isWorkspaceWindow(topLevelForm(window)))
+            entries.append(window);
+    std::stable_sort(entries.begin(), entries.end(), [](TWindowBaseForm *a, TWindowBaseForm *b) {
+        return a->windowTitle().compare(b->windowTitle(), Qt::CaseInsensitive) < 0;
+    });
+
+    ActionClients->clear();
+    int added = 0;
+    for (TWindowBaseForm *window : entries) {
+        if (window->IsWorkspaceWindow() && window->StartupPanelVisible())
+            continue;
+        QAction *item = ActionClients->addAction(window->windowTitle());
+        item->setData(QVariant::fromValue(quintptr(static_cast<QWidget *>(window))));
+        const bool own = window == this;
+        item->setCheckable(own);
+        item->setChecked(own);
+        item->setProperty("ImageIndex", own ? -1 : window->IconIndex());
+        QObject::connect(item, &QAction::triggered, acBringToFront, [item, acBringToFront] {
+            acBringToFront->setData(item->data());
+            acBringToFront->trigger();
+        });
+        ++added;
+    }
+    if (added > 0)
+        ActionClients->addSeparator();
+    QAction *next = ActionClients->addAction(acNextWindow->text());
+    next->setShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")));
+    QObject::connect(next, &QAction::triggered, acNextWindow, &QAction::trigger);
+}

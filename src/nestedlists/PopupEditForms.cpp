@@ -1,0 +1,448 @@
+#include "PopupEditForms.h"
+
+#include "FilterCriteriaBox.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "ThemeColors.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NodeObjectRole = Qt::UserRole + 1;
+constexpr int NodeHeight = 20;
+constexpr int TitleExtra = 6;
+constexpr TColor TitleColor = 0xB3B3B3;
+
+QColor colorOf(TColor AColor) { return ColorToQColor(AColor); }
+
+void fillPanel(QWidget *APanel, TColor AColor)
+{
+    APanel->setAutoFillBackground(true);
+    SetControlColor(APanel, AColor);
+}
+
+// The shadow shade of a colour: its lightness lowered by a quarter.
+TColor shadowOf(TColor AColor)
+{
+    return QColorToColor(ColorToQColor(AColor).darker(133));
+}
+
+const TPopupEditVTItemNodeObject *asPopupItem(const TVTItemNodeObject *AObject)
+{
+    return dynamic_cast<const TPopupEditVTItemNodeObject *>(AObject);
+}
+
+} // namespace
+
+// ---- TPopupEditForm
+
+TPopupEditForm::TPopupEditForm(QWidget *AOwner) : TPopupForm(AOwner)
+{
+    if (auto *box = dynamic_cast<TCustomBox *>(AOwner))
+        setFont(box->font());
+    resize(300, 300);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FEditorArea = new QWidget(this);
+    auto *area = new QVBoxLayout(FEditorArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(0);
+    layout->addWidget(FEditorArea, 1);
+
+    lbFields = new QListWidget(this);
+    lbFields->setFrameShape(QFrame::NoFrame);
+    meValue = new TMemo(this);
+    meValue->setFrameShape(QFrame::NoFrame);
+    edValue = new TEdit(this);
+    edValue->setText(QStringLiteral("edValue"));
+    mcValue = new QCalendarWidget(this);
+    tpValue = new QTimeEdit(this);
+    for (QWidget *editor : {static_cast<QWidget *>(lbFields), static_cast<QWidget *>(meValue),
+                            static_cast<QWidget *>(edValue), static_cast<QWidget *>(mcValue),
+                            static_cast<QWidget *>(tpValue)}) {
+        editor->setEnabled(false);
+        editor->hide();
+        editor->installEventFilter(this);
+    }
+    AddEditor(lbFields, true);
+    AddEditor(meValue, true);
+    AddEditor(edValue, false);
+    AddEditor(mcValue, false);
+    AddEditor(tpValue, false);
+    connect(lbFields, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (item && lbFields->currentItem())
+            ClickOK();
+    });
+
+    PanelBottom = new QWidget(this);
+    PanelBottom->setFixedHeight(41);
+    auto *bottom = new QVBoxLayout(PanelBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    PanelSeparator = new QWidget(PanelBottom);
+    PanelSeparator->setFixedHeight(1);
+    fillPanel(PanelSeparator, shadowOf(clBtnFace));
+    bottom->addWidget(PanelSeparator);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 7, 6, 8);
+    buttons->addStretch(1);
+    PanelButton = new QWidget(PanelBottom);
+    auto *buttonRow = new QHBoxLayout(PanelButton);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    buttonRow->setSpacing(6);
+    btOK = new TButton(PanelButton);
+    btOK->setText(Localization::rsPopupOK);
+    btOK->setFixedSize(75, 25);
+    btOK->setAutoDefault(false);
+    btCancel = new TButton(PanelButton);
+    btCancel->setText(Localization::rsPopupCancel);
+    btCancel->setFixedSize(75, 25);
+    btCancel->setAutoDefault(false);
+    buttonRow->addWidget(btOK);
+    buttonRow->addWidget(btCancel);
+    buttons->addWidget(PanelButton);
+    bottom->addLayout(buttons);
+    layout->addWidget(PanelBottom);
+
+    connect(btOK, &QPushButton::clicked, this, [this] { ClickOK(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { close(); });
+    fillPanel(this, clWindow);
+}
+
+void TPopupEditForm::AddEditor(QWidget *AEditor, bool Fill)
+{
+    auto *area = static_cast<QVBoxLayout *>(FEditorArea->layout());
+    if (Fill) {
+        area->addWidget(AEditor, 1);
+        return;
+    }
+    auto *holder = new QHBoxLayout;
+    holder->setContentsMargins(8, 8, 8, 0);
+    holder->addWidget(AEditor);
+    area->addLayout(holder);
+}
+
+void TPopupEditForm::ApplyTheme()
+{
+    TPopupForm::ApplyTheme();
+    if (!IsDarkThemeActive())
+        return;
+    fillPanel(this, 0x282828);
+    fillPanel(PanelSeparator, 0x505050);
+    fillPanel(PanelBottom, 0x404040);
+    fillPanel(PanelButton, 0x404040);
+}
+
+void TPopupEditForm::ClickOK()
+{
+    if (FOKClick)
+        FOKClick();
+}
+
+void TPopupEditForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool &Handled)
+{
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && !(Shift & Qt::ControlModifier)) {
+        Handled = true;
+        btOK->click();
+    } else if (Key == Qt::Key_Escape) {
+        Handled = true;
+        close();
+    }
+}
+
+void TPopupEditForm::keyPressEvent(QKeyEvent *AEvent)
+{
+    bool handled = false;
+    FormKeyDown(AEvent->key(), AEvent->modifiers(), handled);
+    if (!handled)
+        TPopupForm::keyPressEvent(AEvent);
+}
+
+bool TPopupEditForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // Keys pass the popup first, whichever of its controls has the focus.
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        bool handled = false;
+        FormKeyDown(key->key(), key->modifiers(), handled);
+        if (handled)
+            return true;
+    }
+    return TPopupForm::eventFilter(AWatched, AEvent);
+}
+
+// ---- TPopupEditCanResizeForm
+
+TPopupEditCanResizeForm::TPopupEditCanResizeForm(QWidget *AOwner) : TPopupEditForm(AOwner) { FResizable = true; }
+
+// ---- TEditForm
+
+TEditForm::TEditForm(QWidget *AOwner) : TPopupEditCanResizeForm(AOwner)
+{
+    edValue->setEnabled(true);
+    edValue->show();
+    FOKClick = [this] {
+        if (FEditStringEvent)
+            FEditStringEvent(nullptr, edValue->text());
+        close();
+    };
+    static_cast<QVBoxLayout *>(edValue->parentWidget()->layout())->addStretch(1);
+    resize(width(), 100);
+}
+
+void TEditForm::SetShouldShowTextHint(bool AValue)
+{
+    // Qt keeps the placeholder visible in an empty focused edit already.
+    FShouldShowTextHint = AValue;
+}
+
+// ---- TReadOnlyMemoForm
+
+TReadOnlyMemoForm::TReadOnlyMemoForm(QWidget *AOwner) : TPopupEditCanResizeForm(AOwner)
+{
+    meValue->setReadOnly(true);
+    meValue->setEnabled(true);
+    meValue->show();
+    // One OK button, where Cancel would stand.
+    btCancel->hide();
+    FOKClick = [this] { close(); };
+    resize(300, 300);
+}
+
+void TReadOnlyMemoForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool &Handled)
+{
+    Q_UNUSED(Shift);
+    if (Key == Qt::Key_Escape) {
+        Handled = true;
+        close();
+    }
+}
+
+// ---- TVirtualTreeForm
+
+TVirtualTreeForm::TVirtualTreeForm(QWidget *AOwner) : TPopupEditCanResizeForm(AOwner)
+{
+    FilterEdit = new TEdit(this);
+    FilterEdit->setPlaceholderText(Localization::rsPopupSearch);
+    FilterEdit->setClearButtonEnabled(true);
+    FilterEdit->installEventFilter(this);
+    vtValue = new QTreeWidget(this);
+    vtValue->setHeaderHidden(true);
+    vtValue->setIndentation(0);
+    vtValue->setRootIsDecorated(false);
+    vtValue->setFrameShape(QFrame::NoFrame);
+    vtValue->setSelectionMode(QAbstractItemView::SingleSelection);
+    vtValue->setItemDelegate(new TPopupEditTreeDelegate(this));
+    vtValue->installEventFilter(this);
+    AddEditor(FilterEdit, false);
+    AddEditor(vtValue, true);
+    connect(FilterEdit, &QLineEdit::textChanged, this, [this](const QString &text) { ApplyTextFilter(text); });
+    connect(vtValue, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeItemClicked(item); });
+    connect(vtValue, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+    FOKClick = [this] { AcceptSelectedItem(); };
+    resize(100, 200);
+    FFormRestoreSize = QSize(0, 0);
+    FShouldRepaintAfterKeyDown = true;
+    PanelBottom->hide();
+}
+
+TVirtualTreeForm::~TVirtualTreeForm()
+{
+    // The nodes go before the objects they point to.
+    vtValue->clear();
+}
+
+QTreeWidgetItem *TVirtualTreeForm::AddNode(TVTItemNodeObject *AObject, QTreeWidgetItem *AParent)
+{
+    FNodeObjects.emplace_back(AObject);
+    auto *item = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(vtValue);
+    item->setText(0, AObject ? AObject->Name : QString());
+    item->setData(0, NodeObjectRole, QVariant::fromValue(quintptr(AObject)));
+    if (AObject && AObject->ImageIndex >= 0) {
+        QIcon icon;
+        LoadImageFromImageList(il16x16, this, &icon, AObject->ImageIndex, false);
+        item->setIcon(0, icon);
+    }
+    return item;
+}
+
+TVTItemNodeObject *TVirtualTreeForm::NodeObject(const QTreeWidgetItem *AItem)
+{
+    return AItem ? reinterpret_cast<TVTItemNodeObject *>(AItem->data(0, NodeObjectRole).value<quintptr>()) : nullptr;
+}
+
+void TVirtualTreeForm::SelectNode(QTreeWidgetItem *AItem)
+{
+    vtValue->clearSelection();
+    if (!AItem)
+        return;
+    vtValue->setCurrentItem(AItem);
+    AItem->setSelected(true);
+}
+
+QTreeWidgetItem *TVirtualTreeForm::SelectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = vtValue->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+bool TVirtualTreeForm::IsSelectable(const TVTItemNodeObject *AObject)
+{
+    if (!AObject)
+        return false;
+    const TPopupEditVTItemNodeObject *item = asPopupItem(AObject);
+    return !item || item->CanSelect;
+}
+
+void TVirtualTreeForm::TreeSelectionChanged()
+{
+    for (QTreeWidgetItem *item : vtValue->selectedItems()) {
+        const TPopupEditVTItemNodeObject *object = asPopupItem(NodeObject(item));
+        if (object && !object->CanSelect)
+            item->setSelected(false);
+    }
+}
+
+void TVirtualTreeForm::TreeItemClicked(QTreeWidgetItem *AItem)
+{
+    if (AItem && IsSelectable(NodeObject(AItem)))
+        AcceptSelectedItem();
+}
+
+void TVirtualTreeForm::AcceptSelectedItem()
+{
+    TVTItemNodeObject *object = NodeObject(SelectedNode());
+    if (object && IsSelectable(object) && FSelectObjectEvent)
+        FSelectObjectEvent(this, object);
+    close();
+}
+
+void TVirtualTreeForm::ApplyTextFilter(const QString &AText)
+{
+    const QString wanted = AText.toUpper();
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
+        const TPopupEditVTItemNodeObject *object = asPopupItem(NodeObject(item));
+        const bool fixed = object && (object->ItemType == peitTitle || object->ItemType == peitSeparator);
+        item->setHidden(!fixed && !item->text(0).toUpper().contains(wanted));
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < vtValue->topLevelItemCount(); ++i)
+        walk(vtValue->topLevelItem(i));
+}
+
+void TVirtualTreeForm::FitSizeToItems()
+{
+    int w = GetScaledValue(200);
+    int h = 0;
+    const QFontMetrics metrics(font());
+    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *item) {
+        if (const TVTItemNodeObject *object = NodeObject(item)) {
+            w = std::max(w, metrics.horizontalAdvance(object->Name) + GetScaledValue(32));
+            h += GetScaledValue(NodeHeight);
+            const TPopupEditVTItemNodeObject *popupItem = asPopupItem(object);
+            if (popupItem && popupItem->ItemType == peitTitle)
+                h += GetScaledValue(TitleExtra);
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+    };
+    for (int i = 0; i < vtValue->topLevelItemCount(); ++i)
+        walk(vtValue->topLevelItem(i));
+    w = std::min(w, GetScaledValue(300));
+    h += GetScaledValue(41) + GetScaledValue(18);
+    h = std::clamp(h, GetScaledValue(150), GetScaledValue(300));
+    setMinimumSize(0, 0);
+    resize(w, h);
+    setMinimumSize(size());
+    resize(std::max(width(), FFormRestoreSize.width()), std::max(height(), FFormRestoreSize.height()));
+}
+
+void TVirtualTreeForm::Popup(int PosLeft, int PosTop)
+{
+    FitSizeToItems();
+    TPopupEditCanResizeForm::Popup(PosLeft, PosTop);
+}
+
+int TVirtualTreeForm::PopupModal(int PosLeft, int PosTop)
+{
+    FitSizeToItems();
+    return TPopupEditCanResizeForm::PopupModal(PosLeft, PosTop);
+}
+
+void TVirtualTreeForm::FormKeyDown(int Key, Qt::KeyboardModifiers Shift, bool &Handled)
+{
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && !(Shift & Qt::ControlModifier)) {
+        Handled = true;
+        AcceptSelectedItem();
+    } else if (Key == Qt::Key_Escape && !FilterEdit->hasFocus()) {
+        Handled = true;
+        close();
+    }
+    if (FShouldRepaintAfterKeyDown) {
+        FShouldRepaintAfterKeyDown = false;
+        vtValue->viewport()->update();
+        FilterEdit->update();
+    }
+}
+
+void TVirtualTreeForm::showEvent(QShowEvent *AEvent)
+{
+    TPopupEditCanResizeForm::showEvent(AEvent);
+    if (vtValue->isEnabled())
+        vtValue->setFocus();
+}
+
+// ---- TPopupEditTreeDelegate
+
+TPopupEditTreeDelegate::TPopupEditTreeDelegate(TVirtualTreeForm *AForm) : QStyledItemDelegate(AForm), FForm(AForm) {}
+
+void TPopupEditTreeDelegate::paint(QPainter *APainter, const QStyleOptionViewItem &AOption,
+                                   const QModelIndex &AIndex) const
+{
+    const auto *object = dynamic_cast<const TPopupEditVTItemNodeObject *>(reinterpret_cast<TVTItemNodeObject *>(
+        AIndex.data(NodeObjectRole).value<quintptr>()));
+    if (!object || object->ItemType == peitText) {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        return;
+    }
+    APainter->save();
+    const QRect rect = AOption.rect;
+    if (object->ItemType == peitTitle) {
+        QFont bold = AOption.font;
+        bold.setBold(true);
+        APainter->setFont(bold);
+        APainter->setPen(colorOf(TitleColor));
+        APainter->drawText(rect.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                           object->Name);
+    } else {
+        APainter->setPen(colorOf(clBtnFace));
+        const int y = rect.top() + rect.height() / 2 + FForm->GetScaledValue(1);
+        APainter->drawLine(rect.left(), y, rect.right() - rect.left(), y);
+    }
+    APainter->restore();
+}
+
+QSize TPopupEditTreeDelegate::sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+    const auto *object = dynamic_cast<const TPopupEditVTItemNodeObject *>(reinterpret_cast<TVTItemNodeObject *>(
+        AIndex.data(NodeObjectRole).value<quintptr>()));
+    const int extra = object && object->ItemType == peitTitle ? TitleExtra : 0;
+    size.setHeight(FForm->GetScaledValue(NodeHeight + extra));
+    return size;
+}

@@ -1,0 +1,678 @@
+#include "FilterNestedListRow.h"
+
+#include "FilterNestedList.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "ScaledFont.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int Margin = 12;
+constexpr int Gap = 5;
+constexpr int Indent = 20;
+constexpr int RowHeight = 18 + 2 + 2;
+constexpr int MeasuredTextLimit = 2048;
+constexpr TColor WarningColor = 0x241CED;
+constexpr TColor LabelLinkColor = 0xFF0000;
+
+bool inRange(qint32 value, qint32 from, qint32 to) { return value >= from && value <= to; }
+
+bool showsField(qint32 c) { return inRange(c, 0, 29); }
+bool showsFirstValue(qint32 c)
+{
+    return inRange(c, 1, 14) || inRange(c, 19, 25) || c == 28 || c == 29 || c == FilterCriteria::CustomExpression;
+}
+bool showsSecondValue(qint32 c) { return inRange(c, 19, 23); }
+bool showsValueType(qint32 c) { return inRange(c, 1, 6) || inRange(c, 19, 25); }
+
+QSize pictureSize(const QLabel *image, int fallback)
+{
+    const QPixmap pixmap = image->pixmap();
+    if (pixmap.isNull())
+        return {fallback, fallback};
+    return pixmap.deviceIndependentSize().toSize();
+}
+
+void showPicture(QWidget *source, QLabel *image, const QString &name)
+{
+    if (image->property("PictureName").toString() == name)
+        return;
+    image->setProperty("PictureName", name);
+    LoadImageFromResourceName(source, image, name, false, true);
+}
+
+TShiftState shiftOf(const QMouseEvent *event, bool isDouble)
+{
+    TShiftState shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= ssAlt;
+    if (event->buttons() & Qt::LeftButton)
+        shift |= ssLeft;
+    if (isDouble)
+        shift |= ssDouble;
+    return shift;
+}
+
+} // namespace
+
+TFilterNestedListRow::TFilterNestedListRow(QWidget *AOwner) : TNestedListWarningStatusRow(AOwner)
+{
+    FEnableCheckBox = new TNestedListCheckBox(this);
+    FEnableCheckBox->setText(QString());
+    FEnableCheckBox->setChecked(false);
+    FEnableCheckBox->installEventFilter(this);
+
+    FNegateLabel = CreateRowLabel([this] { NegateLabelClick(); });
+    FTagGroupLabel = CreateRowLabel({});
+    FOpenBracketLabel = CreateRowLabel({});
+    FCloseBracketlabel = CreateRowLabel({});
+    FFieldNameLabel = CreateRowLabel([] {});
+    FFilterCriteriaLabel = CreateRowLabel([] {});
+    FValue1Label = CreateRowLabel([this] { Value1LabelClick(); });
+    FValueSeparatorLabel = CreateRowLabel({});
+    FValue2Label = CreateRowLabel([this] { Value2LabelClick(); });
+    FDynamicDateTimeLabel = CreateRowLabel([] {});
+    FFilterValueTypeLabel = CreateRowLabel({});
+    FFilterOperatorLabel = CreateRowLabel([this] { FilterOperatorLabelClick(); });
+    FEmptyHintsLabel = CreateRowLabel({});
+    FValueSeparatorLabel->setAlignment(Qt::AlignCenter);
+    FEmptyHintsLabel->setText(Localization::rsFilterEmptyHint);
+    // The menus and popups behind the field name, the criterion and the
+    // relative date are not part of the row itself.
+    FFieldNameLabel->setCursor(Qt::PointingHandCursor);
+
+    FRowRightPanel = new QWidget(this);
+    FRowRightPanel->setAutoFillBackground(true);
+    FRowRightPanel->installEventFilter(this);
+
+    FAddImage = new QLabel(this);
+    FAddImage->setToolTip(QString()); // hints are not shown
+    FAddImage->setProperty("Hint", Localization::rsFilterAdd);
+    FAddImage->hide();
+    FAddImage->installEventFilter(this);
+    FAddBracketImage = new QLabel(this);
+    FAddBracketImage->setProperty("Hint", Localization::rsFilterInsertBracket);
+    FAddBracketImage->hide();
+    FAddBracketImage->installEventFilter(this);
+    FDeleteImage = new QLabel(FRowRightPanel);
+    FDeleteImage->setCursor(Qt::PointingHandCursor);
+    FDeleteImage->hide();
+    FDeleteImage->installEventFilter(this);
+
+    FSelectionPopupMenu = new QMenu(this);
+    setMouseTracking(true);
+}
+
+TFilterNestedListRow::~TFilterNestedListRow()
+{
+    UnbindImageFromControl(this, FDeleteImage);
+    UnbindImageFromControl(this, FAddImage);
+    UnbindImageFromControl(this, FAddBracketImage);
+}
+
+TFilterNestedList *TFilterNestedListRow::FilterList() const { return static_cast<TFilterNestedList *>(NestedList()); }
+
+int TFilterNestedListRow::S(int Value) const { return qRound(Value * ControlScaleFactor(this)); }
+
+bool TFilterNestedListRow::IsDark() const { return ZelmoraOptions.ZelmoraTheme == themeDark; }
+
+TNestedListHighDPILabel *TFilterNestedListRow::CreateRowLabel(const std::function<void()> &OnClick)
+{
+    auto *label = new TNestedListHighDPILabel(this);
+    label->hide();
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->installEventFilter(this);
+    if (OnClick) {
+        FClickHandlers.insert(label, OnClick);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    return label;
+}
+
+bool TFilterNestedListRow::GetCanDeleteRow() const
+{
+    return FRowType == frtExpression || FRowType == frtOpenBracket || FRowType == frtCloseBracket;
+}
+
+void TFilterNestedListRow::SetUpFont()
+{
+    const std::optional<QFont> font = ObtainScaledFont(this, &ZelmoraOptions.InterfaceFont);
+    if (!font)
+        return;
+    setFont(*font);
+    for (QLabel *label : findChildren<TNestedListHighDPILabel *>(Qt::FindDirectChildrenOnly))
+        label->setFont(*font);
+}
+
+void TFilterNestedListRow::UpdateUIControls()
+{
+    UpdateControlsVisibility();
+    LayoutControls();
+    UpdateFieldNameClickHandler();
+    UpdateLabelColors();
+}
+
+void TFilterNestedListRow::UpdateUIBackground()
+{
+    UpdateLabelColors();
+    update();
+}
+
+void TFilterNestedListRow::UpdateControlsVisibility()
+{
+    TFilterNestedListDataNode *node = FilterNode();
+    TFilterNestedList *list = FilterList();
+    if (!node || !list)
+        return;
+    const bool condition = FRowType == frtExpression;
+    const bool open = FRowType == frtOpenBracket;
+    const bool close = FRowType == frtCloseBracket;
+    const TFilterNestedListDataNode *parent = node->ParentFilterNode();
+    const bool last = parent && node->NodeIndex() == parent->ChildNodesCount() - 1;
+    const bool tagged = parent && !parent->TagGroup.isEmpty();
+    const bool mongo = list->ConnType == ccMONGODB;
+    const bool operatorModes = list->FilterMode == fmNormalFilter || list->FilterMode == fmChartsDataFilter;
+    const qint32 c = node->FilterCriteria;
+
+    FEnableCheckBox->setVisible(condition || open);
+    FTagGroupLabel->setVisible(open && !node->TagGroup.isEmpty());
+    FNegateLabel->setVisible(!mongo && (condition || open) && node->Negate && !tagged);
+    FOpenBracketLabel->setVisible(open);
+    FCloseBracketlabel->setVisible(close);
+    FFieldNameLabel->setVisible((condition && showsField(c) && !tagged) || FTagGroupLabel->isVisibleTo(this));
+    FFilterCriteriaLabel->setVisible(condition && !tagged);
+    FValue1Label->setVisible(condition && showsFirstValue(c));
+    FValue2Label->setVisible(condition && showsSecondValue(c));
+    FValueSeparatorLabel->setVisible(FValue1Label->isVisibleTo(this) && FValue2Label->isVisibleTo(this) && tagged);
+    FFilterValueTypeLabel->setVisible(condition && mongo && showsValueType(c));
+    FDynamicDateTimeLabel->setVisible(condition && c == FilterCriteria::DynamicDateTime);
+    FFilterOperatorLabel->setVisible((condition || close) && !last && operatorModes);
+    WarningImage()->setVisible((condition || (open && !node->TagGroup.isEmpty())) && node->HasWarning() &&
+                               node->Enable());
+    FShowAdd = FRowType == frtBracketAdd || FRowType == frtRootAdd || (last && (condition || close) && !tagged);
+    FShowAddBracket = FShowAdd && operatorModes;
+    FEmptyHintsLabel->setVisible(FRowType == frtRootAdd && node->ChildNodesCount() == 0);
+}
+
+int TFilterNestedListRow::MeasureLabel(const QLabel *Label) const
+{
+    const QString text = Label->property("FullText").isValid() ? Label->property("FullText").toString()
+                                                               : Label->text();
+    return Label->fontMetrics().horizontalAdvance(text.left(MeasuredTextLimit));
+}
+
+void TFilterNestedListRow::PlaceLabel(TNestedListHighDPILabel *Label, int &X)
+{
+    if (!Label->isVisibleTo(this))
+        return;
+    const int width = MeasureLabel(Label) + 2;
+    Label->setGeometry(X, 0, width, S(RowHeight));
+    X += width + S(Gap);
+    FPlacedLabels.append(Label);
+}
+
+void TFilterNestedListRow::UpdateValueLabelHint(QLabel *Label)
+{
+    QString hint = Label->text();
+    Label->setProperty("ShowHint", false);
+    TFilterNestedList *list = FilterList();
+    if (list && list->ObtainHintEvent) {
+        const QString answer = list->ObtainHintEvent(Label->text(), false);
+        if (!answer.isEmpty()) {
+            hint = answer;
+            Label->setProperty("ShowHint", true);
+        }
+    }
+    Label->setProperty("Hint", hint);
+    Label->setToolTip(Label->property("ShowHint").toBool() ? hint : QString());
+}
+
+void TFilterNestedListRow::LayoutControls()
+{
+    TFilterNestedListDataNode *node = FilterNode();
+    TFilterNestedList *list = FilterList();
+    if (!node || !list)
+        return;
+    const int h = S(RowHeight);
+    const int gap = S(Gap);
+    resize(width(), h);
+    FPlacedLabels.clear();
+
+    // 1. The check box.
+    FEnableCheckBox->setProperty("DarkTheme", list->DarkTheme());
+    const int boxSize = S(14);
+    FEnableCheckBox->setGeometry(S(Margin), (h - boxSize) / 2, boxSize, boxSize);
+    FEnableCheckBox->setChecked(node->Enable());
+    FEnableCheckBox->setEnabled(node->IsAncestorNodeEnable());
+
+    // 2. Indentation.
+    int x = S(Margin);
+    if (FRowType == frtExpression || FRowType == frtOpenBracket || FRowType == frtCloseBracket ||
+        FRowType == frtBracketAdd)
+        x += boxSize + gap;
+    const int level = node->CurrentLevel();
+    if ((FRowType == frtExpression || FRowType == frtOpenBracket || FRowType == frtCloseBracket) && level >= 1)
+        x += S(Indent) * (level - 1);
+    else if (FRowType == frtBracketAdd)
+        x += S(Indent) * level;
+
+    // 3. Texts and labels.
+    auto setText = [](QLabel *label, const QString &text) {
+        label->setProperty("FullText", QVariant());
+        label->setText(text);
+    };
+    setText(FFieldNameLabel, node->FieldName.isEmpty() ? QStringLiteral("<?>") : node->FieldName);
+    const bool tagShown = FTagGroupLabel->isVisibleTo(this);
+    if (tagShown)
+        PlaceLabel(FFieldNameLabel, x);
+    setText(FTagGroupLabel, node->TagGroup);
+    PlaceLabel(FTagGroupLabel, x);
+    setText(FNegateLabel, Localization::rsFilterNot);
+    PlaceLabel(FNegateLabel, x);
+    setText(FOpenBracketLabel, QStringLiteral("( "));
+    PlaceLabel(FOpenBracketLabel, x);
+    setText(FCloseBracketlabel, QStringLiteral(" ) "));
+    PlaceLabel(FCloseBracketlabel, x);
+    if (!tagShown)
+        PlaceLabel(FFieldNameLabel, x);
+    if (node->FilterCriteria == FilterCriteria::DynamicDateTime)
+        setText(FFilterCriteriaLabel, QStringLiteral(" = "));
+    else
+        setText(FFilterCriteriaLabel,
+                node->FilterCriteriaString.isEmpty() ? QStringLiteral("<?>") : node->FilterCriteriaString);
+    PlaceLabel(FFilterCriteriaLabel, x);
+    setText(FValue1Label, node->Value1);
+    UpdateValueLabelHint(FValue1Label);
+    if (node->Value1.isEmpty())
+        setText(FValue1Label, QStringLiteral("<?>"));
+    PlaceLabel(FValue1Label, x);
+    setText(FValueSeparatorLabel, QStringLiteral(" - "));
+    PlaceLabel(FValueSeparatorLabel, x);
+    setText(FValue2Label, node->Value2);
+    UpdateValueLabelHint(FValue2Label);
+    if (node->Value2.isEmpty())
+        setText(FValue2Label, QStringLiteral("<?>"));
+    PlaceLabel(FValue2Label, x);
+    setText(FFilterValueTypeLabel, node->FilterValueTypeString.isEmpty()
+                                       ? QStringLiteral("<?>")
+                                       : QLatin1Char('[') + node->FilterValueTypeString + QLatin1Char(']'));
+    PlaceLabel(FFilterValueTypeLabel, x);
+    setText(FDynamicDateTimeLabel, node->DynamicDateTimeDisplay);
+    PlaceLabel(FDynamicDateTimeLabel, x);
+    setText(FFilterOperatorLabel,
+            node->FilterOperatorString.isEmpty() ? QStringLiteral("<?>") : node->FilterOperatorString);
+    PlaceLabel(FFilterOperatorLabel, x);
+
+    // 5. The warning picture.
+    QLabel *warning = WarningImage();
+    if (warning->isVisibleTo(this)) {
+        const QSize size = pictureSize(warning, S(16));
+        warning->setGeometry(x, S(3), size.width(), size.height());
+        warning->setToolTip(node->WarningMessage());
+        x += size.width() + gap;
+    }
+
+    // 6.-7. The add pictures: in the row on add rows, else in the right
+    // panel.
+    const bool addRow = FRowType == frtBracketAdd || FRowType == frtRootAdd;
+    QWidget *holder = addRow ? static_cast<QWidget *>(this) : FRowRightPanel;
+    for (QLabel *image : {FAddImage, FAddBracketImage}) {
+        if (image->parentWidget() != holder)
+            image->setParent(holder);
+    }
+    FAddImage->setVisible(FShowAdd);
+    FAddBracketImage->setVisible(FShowAddBracket);
+    if (FShowAdd) {
+        showPicture(this, FAddImage, QStringLiteral("BTN_FILTER_ADD"));
+        const QSize size = pictureSize(FAddImage, S(16));
+        FAddImage->setGeometry(addRow ? x : S(7), 1 + (h - size.height()) / 2, size.width() + 1, size.height());
+        if (addRow)
+            x += FAddImage->width() + gap;
+    }
+    if (FShowAddBracket) {
+        showPicture(this, FAddBracketImage, QStringLiteral("BTN_FILTER_ADD_BACKET"));
+        const QSize size = pictureSize(FAddBracketImage, S(16));
+        const int left = addRow ? x : FAddImage->x() + FAddImage->width() + gap;
+        FAddBracketImage->setGeometry(left, 1 + (h - size.height()) / 2, size.width() + 1, size.height());
+        if (addRow)
+            x += FAddBracketImage->width() + gap;
+    }
+
+    // 8. The delete picture, at the right of the right panel.
+    const int deleteIndex = IsDark() ? 583 : 582;
+    if (FDeleteImage->property("ImageIndex").toInt() != deleteIndex) {
+        FDeleteImage->setProperty("ImageIndex", deleteIndex);
+        LoadImageFromImageList(il16x16, this, FDeleteImage, deleteIndex, true);
+    }
+    const QSize deleteSize = pictureSize(FDeleteImage, S(16));
+
+    // 9. The hint of an empty filter.
+    PlaceLabel(FEmptyHintsLabel, x);
+
+    // 10. The width the content needs.
+    FActualWidth = width();
+    QWidget *end = nullptr;
+    if (FEmptyHintsLabel->isVisibleTo(this) && !FPlacedLabels.isEmpty() && FPlacedLabels.last() == FEmptyHintsLabel)
+        end = FEmptyHintsLabel;
+    else if (warning->isVisibleTo(this))
+        end = warning;
+    else if (addRow && FShowAddBracket)
+        end = FAddBracketImage;
+    else if (addRow && FShowAdd)
+        end = FAddImage;
+    else if (!FPlacedLabels.isEmpty())
+        end = FPlacedLabels.last();
+    if (end)
+        FActualWidth = end->x() + end->width() + S(Margin);
+
+    // 11. The right panel.
+    int panelWidth = 0;
+    if (FRowType != frtRootAdd) {
+        if (!FShowAdd) {
+            panelWidth = deleteSize.width() + 2 * gap - 4;
+        } else {
+            const QWidget *edge = FShowAddBracket ? FAddBracketImage : FAddImage;
+            const int e = edge->x() + edge->width() + gap + deleteSize.width() + gap;
+            panelWidth = width() > FActualWidth + e ? width() - FActualWidth : e;
+        }
+    }
+    FRowRightPanel->setGeometry(width() - panelWidth, 0, panelWidth, h);
+    FRowRightPanel->setVisible(panelWidth > 0);
+    FDeleteImage->setGeometry(panelWidth - gap - deleteSize.width(), 1 + (h - deleteSize.height()) / 2,
+                              deleteSize.width(), deleteSize.height());
+
+    // 12. Shrinking long labels, second value first, the field name last.
+    const int minimum = FValue1Label->fontMetrics().horizontalAdvance(QStringLiteral("a..."));
+    int need = FActualWidth + panelWidth - S(Margin);
+    int leftmostShrunk = -1;
+    for (TNestedListHighDPILabel *label : {FValue2Label, FValue1Label, FFieldNameLabel}) {
+        label->setProperty("Shrunk", false);
+        const int w = label->width();
+        const int t = MeasureLabel(label);
+        if (need <= width() || !label->isVisibleTo(this) || t <= minimum)
+            continue;
+        const int narrowed = need - (w - minimum) > width() ? minimum : w - (need - width());
+        need = need - w + narrowed;
+        const QString full = label->text();
+        label->setProperty("FullText", full);
+        label->resize(narrowed, label->height());
+        label->setText(label->fontMetrics().elidedText(full, Qt::ElideRight, std::max(0, narrowed - 2)));
+        label->setProperty("Shrunk", narrowed < w);
+        if (narrowed < w) {
+            // A shrunk value shows its full text (or the host's hint); the
+            // field name shows no hint text.
+            label->setToolTip(label == FFieldNameLabel ? QString() : label->property("Hint").toString());
+            const int position = int(FPlacedLabels.indexOf(label));
+            if (leftmostShrunk < 0 || position < leftmostShrunk)
+                leftmostShrunk = position;
+        }
+    }
+    if (leftmostShrunk >= 0) {
+        for (int i = leftmostShrunk + 1; i < FPlacedLabels.size(); ++i) {
+            const QLabel *previous = FPlacedLabels[i - 1];
+            FPlacedLabels[i]->move(previous->x() + previous->width() + gap, FPlacedLabels[i]->y());
+        }
+        if (warning->isVisibleTo(this) && !FPlacedLabels.isEmpty()) {
+            const QLabel *lastLabel = FPlacedLabels.last();
+            warning->move(lastLabel->x() + lastLabel->width() + gap, warning->y());
+        }
+    }
+}
+
+void TFilterNestedListRow::UpdateFieldNameClickHandler()
+{
+    if (!FFieldNameLabel->isVisibleTo(this))
+        return;
+    if (FTagGroupLabel->isVisibleTo(this)) {
+        FClickHandlers.remove(FFieldNameLabel);
+        FFieldNameLabel->setCursor(Qt::ArrowCursor);
+    } else {
+        FClickHandlers.insert(FFieldNameLabel, [] {});
+        FFieldNameLabel->setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void TFilterNestedListRow::UpdateLabelColors()
+{
+    TFilterNestedListDataNode *node = FilterNode();
+    TFilterNestedList *list = FilterList();
+    if (!node || !list)
+        return;
+    const bool enabled = node->Enable() && node->IsAncestorNodeEnable();
+    const TColor font = list->FontColor();
+    const TColor keyword = list->KeywordFontColor();
+    struct Entry {
+        QLabel *label;
+        TColor colour;
+        bool warns;
+    };
+    const Entry entries[] = {
+        {FNegateLabel, font, false},
+        {FTagGroupLabel, font, false},
+        {FOpenBracketLabel, font, false},
+        {FCloseBracketlabel, font, false},
+        {FFieldNameLabel, keyword, true},
+        {FFilterCriteriaLabel, font, false},
+        {FValue1Label, keyword, true},
+        {FValueSeparatorLabel, font, false},
+        {FValue2Label, keyword, true},
+        {FDynamicDateTimeLabel, keyword, true},
+        {FFilterValueTypeLabel, list->HintsFontColor(), false},
+        {FFilterOperatorLabel, font, false},
+        {FEmptyHintsLabel, IsDark() ? TColor(0x808080) : clBtnShadow, false},
+    };
+    for (const Entry &entry : entries) {
+        TColor colour = entry.colour;
+        if (!enabled)
+            colour = list->DisableColor();
+        else if (entry.warns && node->HasWarning())
+            colour = WarningColor;
+        SetControlFontColor(entry.label, colour);
+    }
+}
+
+void TFilterNestedListRow::paintEvent(QPaintEvent *)
+{
+    TFilterNestedList *list = FilterList();
+    const bool dark = !list || list->DarkTheme();
+    TColor colour = BackgroundColor();
+    if (!Selected()) {
+        if (dark && colour == 0x523B17)
+            colour = 0x282828;
+        else if (!dark && colour == 0xFFEDD6)
+            colour = clWindow;
+    } else {
+        const bool active = list && list->Active();
+        const TColor hover = dark ? 0x36291A : 0xFFF9F3;
+        const TColor resting = dark ? 0x282828 : clWindow;
+        TColor fill = active ? (dark ? 0x523B17 : 0xFFEDD6) : resting;
+        if (fill == resting && colour == hover)
+            fill = hover;
+        colour = fill;
+    }
+    SetControlColor(FRowRightPanel, colour);
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorToQColor(colour));
+}
+
+// ---- Hover
+
+void TFilterNestedListRow::RowMouseEnter(QObject *Sender)
+{
+    if (CanDeleteRow()) {
+        FDeleteImage->show();
+        SetBackgroundColor(IsDark() ? 0x36291A : 0xFFF9F3);
+        update();
+    }
+    if (Sender == FAddImage)
+        showPicture(this, FAddImage, IsDark() ? QStringLiteral("BTN_FILTER_ADD_HOVER_DM")
+                                              : QStringLiteral("BTN_FILTER_ADD_HOVER"));
+    else if (Sender == FAddBracketImage)
+        showPicture(this, FAddBracketImage, IsDark() ? QStringLiteral("BTN_FILTER_ADD_BACKET_HOVER_DM")
+                                                     : QStringLiteral("BTN_FILTER_ADD_BACKET_HOVER"));
+}
+
+void TFilterNestedListRow::RowMouseLeave(QObject *Sender)
+{
+    if (CanDeleteRow()) {
+        FDeleteImage->hide();
+        SetBackgroundColor(IsDark() ? 0x282828 : clWindow);
+        update();
+    }
+    if (Sender == FAddImage)
+        showPicture(this, FAddImage, QStringLiteral("BTN_FILTER_ADD"));
+    else if (Sender == FAddBracketImage)
+        showPicture(this, FAddBracketImage, QStringLiteral("BTN_FILTER_ADD_BACKET"));
+}
+
+bool TFilterNestedListRow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (label && FClickHandlers.contains(label) && label->isEnabled()) {
+            QFont font = label->font();
+            font.setUnderline(true);
+            label->setFont(font);
+        }
+        RowMouseEnter(watched);
+        break;
+    case QEvent::Leave:
+        if (label && FClickHandlers.contains(label)) {
+            QFont font = label->font();
+            font.setUnderline(false);
+            label->setFont(font);
+        }
+        RowMouseLeave(watched);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool isDouble = event->type() == QEvent::MouseButtonDblClick;
+        if (watched == FEnableCheckBox) {
+            // The box never toggles itself: the node's state decides it.
+            if (isDouble)
+                FEnableCheckBox->SetStopToggleOnce(true);
+            else
+                EnableCheckBoxMouseDown(shiftOf(mouse, false));
+            return true;
+        }
+        NotifyNestedListRowMouseDown(mouse, isDouble);
+        FPressedOnChild = !isDouble;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (watched == FEnableCheckBox)
+            return true;
+        if (!FPressedOnChild)
+            return true;
+        FPressedOnChild = false;
+        auto *widget = static_cast<QWidget *>(watched);
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (!widget->rect().contains(at) || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return true;
+        if (watched == FAddImage)
+            AddImageClick();
+        else if (watched == FAddBracketImage)
+            AddBracketImageClick();
+        else if (watched == FDeleteImage)
+            DeleteImageClick();
+        else if (label && FClickHandlers.contains(label))
+            FClickHandlers.value(label)();
+        return true;
+    }
+    default: break;
+    }
+    return TNestedListWarningStatusRow::eventFilter(watched, event);
+}
+
+// ---- Clicks
+
+void TFilterNestedListRow::EnableCheckBoxMouseDown(TShiftState Shift)
+{
+    TFilterNestedList *list = FilterList();
+    if (!list)
+        return;
+    list->RowMouseDown(this, mbLeft, Shift);
+    list->HandleRowEnableDisable(this, !FEnableCheckBox->isChecked());
+    list->HandleRowContentChange(this);
+}
+
+void TFilterNestedListRow::NegateLabelClick()
+{
+    FilterNode()->Negate = false;
+    UpdateUIControls();
+    FilterList()->HandleRowUIUpdate(this);
+    FilterList()->HandleRowContentChange(this);
+}
+
+void TFilterNestedListRow::FilterOperatorLabelClick()
+{
+    TFilterNestedListDataNode *node = FilterNode();
+    node->FilterOperator = node->FilterOperator == foAnd ? foOr : foAnd;
+    FilterList()->UpdateDataNodeTexts(node);
+    UpdateUIControls();
+    FilterList()->HandleRowUIUpdate(this);
+    FilterList()->HandleRowContentChange(this);
+}
+
+TFilterNestedListDataNode *TFilterNestedListRow::AddParent() const
+{
+    if (FRowType == frtBracketAdd || FRowType == frtRootAdd)
+        return FilterNode();
+    return FilterNode() ? FilterNode()->ParentFilterNode() : nullptr;
+}
+
+void TFilterNestedListRow::AddImageClick()
+{
+    if (TFilterNestedListDataNode *parent = AddParent())
+        FilterList()->AddNewFilterNode(parent, false, -1);
+}
+
+void TFilterNestedListRow::AddBracketImageClick()
+{
+    if (TFilterNestedListDataNode *parent = AddParent())
+        FilterList()->AddNewFilterNode(parent, true, -1);
+}
+
+void TFilterNestedListRow::DeleteImageClick() { FilterList()->DeleteSelectedNodes(true); }
+
+void TFilterNestedListRow::RequestPopupValueEdit(QLabel *Label)
+{
+    const int type = Label == FValue2Label ? EditValueTypeValue2 : EditValueTypeValue1;
+    QPoint point(Label->x(), Label->y() + Label->height());
+    TFilterNestedList *list = FilterList();
+    if (list && list->horizontalScrollBar()->isVisible())
+        point.rx() += list->horizontalScrollBar()->value();
+    if (OnRequestPopupValueEdit)
+        OnRequestPopupValueEdit(this, type, mapToGlobal(point));
+}
+
+void TFilterNestedListRow::Value1LabelClick()
+{
+    const qint32 c = FilterNode()->FilterCriteria;
+    if (c == FilterCriteria::TypeIs || c == FilterCriteria::TypeIsNot)
+        return; // the type menu of document fields is not part of the row
+    RequestPopupValueEdit(FValue1Label);
+}
+
+void TFilterNestedListRow::Value2LabelClick() { RequestPopupValueEdit(FValue2Label); }

@@ -1,0 +1,126 @@
+// One row of the filter list. A condition row reads like a sentence: enable
+// check box, "NOT", field, criterion, values, value type, relative date and
+// the operator that joins the next condition; a group shows an opening row
+// ("( ") and a closing row (" ) "), an empty group an add row and an empty
+// filter one row with a hint. The row lays its parts out at any DPI,
+// shrinks long labels when it is too narrow, shows hover pictures and sends
+// every change to its list; it never changes the tree on its own.
+#pragma once
+
+#include "FilterItem.h"
+#include "NestedList.h"
+
+#include <QList>
+
+#include <functional>
+
+class QMenu;
+class TFilterNestedList;
+
+enum TFilterNestedListRowEditValueType { EditValueTypeValue1, EditValueTypeValue2 };
+
+class TFilterNestedListRow : public TNestedListWarningStatusRow
+{
+public:
+    explicit TFilterNestedListRow(QWidget *AOwner);
+    ~TFilterNestedListRow() override;
+
+    TFilterRowType RowType() const { return FRowType; }
+    void SetRowType(TFilterRowType AValue) { FRowType = AValue; }
+    int ActualWidth() const { return FActualWidth; }
+    // (row, EditValueType, screen point)
+    std::function<void(TFilterNestedListRow *Row, int EditValueType, const QPoint &Pos)> OnRequestPopupValueEdit;
+    std::function<void(TFilterNestedListRow *Row, int EditValueType, const QPoint &Pos)>
+        OnRequestPopupDynamicDateTimeEdit;
+
+    TFilterNestedList *FilterList() const;
+    TFilterNestedListDataNode *FilterNode() const
+    {
+        return static_cast<TFilterNestedListDataNode *>(DataNode());
+    }
+
+    bool GetCanDeleteRow() const override;
+    void UpdateUIControls() override;
+    void UpdateUIBackground() override;
+    void SetUpFont();
+    void LayoutControls();
+
+    // The parts, for the list and for tests.
+    TNestedListCheckBox *EnableCheckBox() const { return FEnableCheckBox; }
+    TNestedListHighDPILabel *NegateLabel() const { return FNegateLabel; }
+    TNestedListHighDPILabel *TagGroupLabel() const { return FTagGroupLabel; }
+    TNestedListHighDPILabel *OpenBracketLabel() const { return FOpenBracketLabel; }
+    TNestedListHighDPILabel *CloseBracketLabel() const { return FCloseBracketlabel; }
+    TNestedListHighDPILabel *FieldNameLabel() const { return FFieldNameLabel; }
+    TNestedListHighDPILabel *FilterCriteriaLabel() const { return FFilterCriteriaLabel; }
+    TNestedListHighDPILabel *Value1Label() const { return FValue1Label; }
+    TNestedListHighDPILabel *ValueSeparatorLabel() const { return FValueSeparatorLabel; }
+    TNestedListHighDPILabel *Value2Label() const { return FValue2Label; }
+    TNestedListHighDPILabel *DynamicDateTimeLabel() const { return FDynamicDateTimeLabel; }
+    TNestedListHighDPILabel *FilterValueTypeLabel() const { return FFilterValueTypeLabel; }
+    TNestedListHighDPILabel *FilterOperatorLabel() const { return FFilterOperatorLabel; }
+    TNestedListHighDPILabel *EmptyHintsLabel() const { return FEmptyHintsLabel; }
+    QLabel *AddImage() const { return FAddImage; }
+    bool AddImageShown() const { return FShowAdd; }
+    bool AddBracketImageShown() const { return FShowAddBracket; }
+    QLabel *AddBracketImage() const { return FAddBracketImage; }
+    QLabel *DeleteImage() const { return FDeleteImage; }
+    QWidget *RowRightPanel() const { return FRowRightPanel; }
+
+    // Click and hover handlers (the child controls' events end here).
+    void EnableCheckBoxMouseDown(TShiftState Shift);
+    void NegateLabelClick();
+    void FilterOperatorLabelClick();
+    void AddImageClick();
+    void AddBracketImageClick();
+    void DeleteImageClick();
+    void Value1LabelClick();
+    void Value2LabelClick();
+    void RowMouseEnter(QObject *Sender);
+    void RowMouseLeave(QObject *Sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TNestedListHighDPILabel *CreateRowLabel(const std::function<void()> &OnClick);
+    void UpdateControlsVisibility();
+    void UpdateFieldNameClickHandler();
+    void UpdateLabelColors();
+    void UpdateValueLabelHint(QLabel *Label);
+    void PlaceLabel(TNestedListHighDPILabel *Label, int &X);
+    int MeasureLabel(const QLabel *Label) const;
+    void RequestPopupValueEdit(QLabel *Label);
+    TFilterNestedListDataNode *AddParent() const;
+    bool IsDark() const;
+    int S(int Value) const;
+
+    TNestedListCheckBox *FEnableCheckBox = nullptr;
+    TNestedListHighDPILabel *FNegateLabel = nullptr;
+    TNestedListHighDPILabel *FTagGroupLabel = nullptr;
+    TNestedListHighDPILabel *FOpenBracketLabel = nullptr;
+    TNestedListHighDPILabel *FCloseBracketlabel = nullptr;
+    TNestedListHighDPILabel *FFieldNameLabel = nullptr;
+    TNestedListHighDPILabel *FFilterCriteriaLabel = nullptr;
+    TNestedListHighDPILabel *FValue1Label = nullptr;
+    TNestedListHighDPILabel *FValueSeparatorLabel = nullptr;
+    TNestedListHighDPILabel *FValue2Label = nullptr;
+    TNestedListHighDPILabel *FDynamicDateTimeLabel = nullptr;
+    TNestedListHighDPILabel *FFilterValueTypeLabel = nullptr;
+    TNestedListHighDPILabel *FFilterOperatorLabel = nullptr;
+    TNestedListHighDPILabel *FEmptyHintsLabel = nullptr;
+    QLabel *FAddImage = nullptr;
+    QLabel *FAddBracketImage = nullptr;
+    QLabel *FDeleteImage = nullptr;
+    QWidget *FRowRightPanel = nullptr;
+    QMenu *FSelectionPopupMenu = nullptr;
+    TFilterRowType FRowType = frtExpression;
+    int FActualWidth = 0;
+    // Click handlers of the labels that have one.
+    QHash<QObject *, std::function<void()>> FClickHandlers;
+    QList<TNestedListHighDPILabel *> FPlacedLabels;
+    bool FPressedOnChild = false;
+    bool FShowAdd = false;
+    bool FShowAddBracket = false;
+};

@@ -1,0 +1,557 @@
+#include "ControlFrame.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <cmath>
+
+using namespace libkorInterface;
+
+namespace {
+
+const char *const PanelNotifications[] = {
+    "CMControlRefresh",       "CMControlFetch",          "CMControlScroll",
+    "CMControlHighlight",     "CMControlGridViewAdd",    "CMControlGridViewInsert",
+    "CMControlGridViewDelete", "CMControlGridViewMoveUp", "CMControlGridViewMoveDown",
+};
+
+qint32 KindOfHandle(void *handle)
+{
+    TCMControlBase reader;
+    reader.FCCHandle = handle;
+    TCMAccessBracket bracket(reader, TCMAccessBracket::Unsafe);
+    return reader.readInt(0, -1);
+}
+
+} // namespace
+
+TControlFrame::TControlFrame(QWidget *AOwner) : QFrame(AOwner)
+{
+    setFont(QApplication::font());
+    FControlService = CoreFacade ? CoreFacade->createControlService() : nullptr;
+    FMinResizePadding = s(17);
+    FControlChangeTimer = new QTimer(this);
+    connect(FControlChangeTimer, &QTimer::timeout, this, [this] { controlChangeTimerTick(); });
+    resize(280, 400);
+}
+
+TControlFrame::~TControlFrame()
+{
+    // The controls report their destruction while the service still exists.
+    FControlChangeTimer->stop();
+    FControlChangePending = false;
+    delete FRootContainer.data();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    if (CoreFacade)
+        CoreFacade->deleteControlService(FControlService);
+}
+
+// ---- Building ----------------------------------------------------------------------
+
+void TControlFrame::prepareShow(void *rootContainer)
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    FScrollBarPadding = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+
+    delete FRootContainer.data();
+    FRootContainer = createControl(rootContainer, this);
+    FRootContainerHandle = rootContainer;
+    if (CoreFacade)
+        CoreFacade->controlBeginUse(FControlService, rootContainer);
+    if (FRootContainer) {
+        FRootContainer->setGeometry(rect());
+        FRootContainer->show();
+    }
+    refreshControl(FRootContainerHandle, FRootContainer, true, true);
+
+    if (NotificationCenter) {
+        for (const char *name : PanelNotifications)
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
+                                            QLatin1String(name), rootContainer, nullptr);
+    }
+}
+
+void TControlFrame::wireControl(TPanelControl *control)
+{
+    control->OnCMObjectDestroy = [this](TCMControlBase *view) { cmObjectDestroy(view); };
+    control->OnRequestParentLayout = [this](QWidget *c) { requestParentLayout(c); };
+    if (TControlChangeHandler *handler = control->FControlChangeHandler) {
+        handler->setOnActivateControlChangeTimer(
+            [this](QWidget *c, TNotifyEvent &change, quint32 interval) { activateControlChangeTimer(c, change, interval); });
+        handler->setOnDeactivateControlChangeTimer([this](QWidget *c) { deactivateControlChangeTimer(c); });
+    }
+}
+
+void TControlFrame::wireContainer(TControlContainerCore *container)
+{
+    container->OnHoldControl = [this](void *h) { holdControl(h); };
+    container->OnCreateControl = [this](void *h, QWidget *parent) { return createChildControl(h, parent); };
+    container->OnRefreshControl = [this](void *h, QWidget *c, bool layoutParent, bool refreshChildList) {
+        refreshControl(h, c, layoutParent, refreshChildList);
+    };
+    container->OnLayoutControl = [this](void *h, TCMControlContainerDirection direction, int left, int top,
+                                        int extraWidth, int &newLeft, int &newTop, bool &requireExtraWidth) {
+        layoutControl(h, direction, left, top, extraWidth, newLeft, newTop, requireExtraWidth);
+    };
+    container->OnObtainConstraintWidth = [this](QWidget *c) { return obtainConstraintWidth(c); };
+    container->OnRequestContextPopup = [](QWidget *, QPoint &) {};
+}
+
+void TControlFrame::holdControl(void *Handle)
+{
+    if (!FHandleControlMap.contains(Handle) && CoreFacade)
+        CoreFacade->controlBeginUse(FControlService, Handle);
+}
+
+QWidget *TControlFrame::createChildControl(void *Handle, QWidget *Parent)
+{
+    const bool mapped = FHandleControlMap.contains(Handle);
+    QWidget *control = createControl(Handle, Parent);
+    // A description that gets no control gives back the use its container
+    // took for it.
+    if (!control && !mapped && CoreFacade)
+        CoreFacade->controlEndUse(FControlService, Handle);
+    return control;
+}
+
+QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
+{
+    if (QWidget *existing = FHandleControlMap.value(Handle))
+        return existing;
+    if (!CoreFacade || !Handle || ObtainObjectTypeOfHandle(Handle) != Control)
+        return nullptr;
+    const qint32 kind = KindOfHandle(Handle);
+    void *service = FControlService;
+
+    TPanelControl *made = nullptr;
+    switch (kind) {
+    case ControlKindPanel: {
+        auto *panel = new TControlPanel(Handle, service, Parent);
+        wireContainer(panel);
+        panel->OnCheckContainInputControl = [this](QWidget *c) { return checkContainInputControl(c); };
+        if (auto *parentPanel = dynamic_cast<TControlPanel *>(Parent))
+            panel->FUnderHorizontalPanel = parentPanel->ContainerDirection() == ControlContainerDirectionHorizontal ||
+                                           parentPanel->FUnderHorizontalPanel;
+        panel->resize(s(185), s(41));
+        made = panel;
+        break;
+    }
+    case ControlKindSection: {
+        auto *section = new TControlSection(Handle, service, Parent);
+        wireContainer(section);
+        section->OnExpandedChangedEvent = [this](QWidget *c, bool expanded) { sectionExpandedChanged(c, expanded); };
+        section->resize(s(185), s(41));
+        made = section;
+        break;
+    }
+    case ControlKindScrollBox: {
+        auto *box = new TControlScrollBox(Handle, service, Parent);
+        wireContainer(box);
+        box->OnPageChange = [this](QWidget *c) { relayoutForWidth(c); };
+        box->resize(s(185), s(41));
+        made = box;
+        break;
+    }
+    case ControlKindSpace: {
+        auto *space = new TControlSpace(Handle, service, Parent);
+        space->resize(s(185), s(41));
+        space->FSeparator->resize(s(175), s(1));
+        made = space;
+        break;
+    }
+    case ControlKindLabel: {
+        auto *label = new TControlLabel(Handle, service, Parent);
+        label->resize(s(3), label->height());
+        made = label;
+        break;
+    }
+    case ControlKindComboBox:
+    case ControlKindAdvancedComboBox: {
+        TControlComboBox *combo = kind == ControlKindComboBox
+                                      ? new TControlComboBox(Handle, service, Parent)
+                                      : new TControlAdvancedComboBox(Handle, service, Parent);
+        combo->resize(s(145), combo->height());
+        made = combo;
+        break;
+    }
+    case ControlKindEdit: {
+        auto *edit = new TControlEdit(Handle, service, Parent);
+        edit->resize(s(121), edit->height());
+        made = edit;
+        break;
+    }
+    case ControlKindPasswordEdit: {
+        auto *password = new TControlPasswordEdit(Handle, service, Parent);
+        password->resize(s(121), password->height());
+        made = password;
+        break;
+    }
+    case ControlKindMemo: {
+        auto *memo = new TControlMemo(Handle, service, Parent);
+        memo->resize(s(200), s(150));
+        made = memo;
+        break;
+    }
+    case ControlKindCheckBox: {
+        auto *check = new TControlCheckBox(Handle, service, Parent);
+        check->resize(s(97), s(17));
+        made = check;
+        break;
+    }
+    case ControlKindRadioButton: {
+        auto *radio = new TControlRadioButton(Handle, service, Parent);
+        radio->resize(s(113), s(17));
+        made = radio;
+        break;
+    }
+    case ControlKindColorPicker: {
+        auto *picker = new TControlColorPicker(Handle, service, Parent);
+        picker->resize(s(185), s(41));
+        made = picker;
+        break;
+    }
+    case ControlKindSpinEdit: {
+        auto *spin = new TControlSpinEdit(Handle, service, Parent);
+        spin->resize(s(121), s(24));
+        made = spin;
+        break;
+    }
+    case ControlKindSlider: {
+        auto *slider = new TControlSlider(Handle, service, Parent);
+        slider->resize(s(150), s(17));
+        made = slider;
+        break;
+    }
+    case ControlKindButton: {
+        auto *button = new TControlButton(Handle, service, Parent);
+        button->resize(s(75), s(25));
+        made = button;
+        break;
+    }
+    case ControlKindTextLink: {
+        auto *link = new TControlTextLink(Handle, service, Parent);
+        link->resize(s(3), s(15));
+        made = link;
+        break;
+    }
+    case ControlKindImage: {
+        auto *image = new TControlImage(Handle, service, Parent);
+        image->FDefaultPadding = QSize(s(4) * 2, s(4) * 2);
+        image->resize(s(50), s(50));
+        made = image;
+        break;
+    }
+    case ControlKindItemPicker: {
+        auto *picker = new TControlItemPicker(Handle, service, Parent);
+        picker->resize(s(16), s(16));
+        made = picker;
+        break;
+    }
+    case ControlKindListBox: {
+        auto *list = new TControlListBox(Handle, service, Parent);
+        list->resize(list->width(), s(120));
+        made = list;
+        break;
+    }
+    case ControlKindSpeedButton: {
+        auto *button = new TControlSpeedButton(Handle, service, Parent);
+        button->resize(s(16), s(16));
+        made = button;
+        break;
+    }
+    case ControlKindPngSpeedButton: {
+        auto *button = new TControlPngSpeedButton(Handle, service, Parent);
+        button->resize(s(20), s(20));
+        made = button;
+        break;
+    }
+    case ControlKindTabularView: {
+        auto *view = new TControlTabularView(Handle, service, Parent);
+        view->resize(s(400), s(400));
+        made = view;
+        break;
+    }
+    case ControlKindGridView: {
+        auto *view = new TControlGridView(Handle, service, Parent);
+        view->resize(s(400), s(400));
+        made = view;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    wireControl(made);
+    QWidget *widget = made->widget();
+    if (auto *check = dynamic_cast<TControlCheckBox *>(made))
+        check->FColorPanel->show();
+    widget->show();
+    FHandleControlMap.insert(Handle, widget);
+    return widget;
+}
+
+// ---- Refreshing --------------------------------------------------------------------
+
+void TControlFrame::withoutDrawing(const std::function<void()> &work)
+{
+    setUpdatesEnabled(false);
+    struct Restore {
+        TControlFrame *frame;
+        ~Restore()
+        {
+            frame->setUpdatesEnabled(true);
+            frame->update();
+        }
+    } restore{this};
+    work();
+}
+
+void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutParent, bool refreshChildList)
+{
+    if (!Handle || !control)
+        return;
+    postPendingChanges();
+    if (auto *container = dynamic_cast<TControlContainerCore *>(control)) {
+        if (layoutParent) {
+            withoutDrawing([&] {
+                container->objectToControl(true, refreshChildList);
+                relayoutForWidth(FRootContainer);
+            });
+            checkScrollSizeChange();
+        } else {
+            container->objectToControl(false, refreshChildList);
+        }
+        return;
+    }
+    auto *leaf = dynamic_cast<TPanelControl *>(control);
+    if (!leaf)
+        return;
+    if (auto *combo = dynamic_cast<TControlComboBox *>(leaf))
+        combo->objectToControl(layoutParent, !refreshChildList);
+    else if (auto *list = dynamic_cast<TControlListBox *>(leaf))
+        list->objectToControl(layoutParent, !refreshChildList);
+    else if (auto *space = dynamic_cast<TControlSpace *>(leaf))
+        space->objectToControl(layoutParent, FShowSeparatorAsSpaceControl);
+    else
+        leaf->objectToControl(layoutParent);
+    if (layoutParent)
+        control->update();
+}
+
+void TControlFrame::requestParentLayout(QWidget *control)
+{
+    QWidget *parent = control ? control->parentWidget() : nullptr;
+    if (dynamic_cast<TControlSectionContentPanel *>(parent) ||
+        dynamic_cast<TControlPagePanel *>(parent))
+        parent = parent->parentWidget();
+    // A page panel sits in the scroll area's viewport.
+    if (parent && !dynamic_cast<TControlContainerCore *>(parent) && parent->parentWidget() &&
+        dynamic_cast<TControlScrollBox *>(parent->parentWidget()))
+        parent = parent->parentWidget();
+    if (auto *container = dynamic_cast<TControlContainerCore *>(parent)) {
+        container->layoutChilds(false);
+        container->layoutForExtraWidth();
+    }
+}
+
+void TControlFrame::relayoutForWidth(QWidget *control)
+{
+    if (!control || control->isHidden())
+        return;
+    if (control == FRootContainer) {
+        int reserve = s(8);
+        if (auto *box = dynamic_cast<TControlScrollBox *>(control); box && box->verticalScrollBar()->maximum() > 0)
+            reserve += FScrollBarPadding;
+        FResizePadding = std::max(FMinResizePadding, reserve);
+    }
+    auto recurseInto = [this](QWidget *host) {
+        for (QWidget *child : host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            relayoutForWidth(child);
+    };
+    if (auto *box = dynamic_cast<TControlScrollBox *>(control)) {
+        box->layoutForExtraWidth();
+        recurseInto(box->FPagePanel);
+    } else if (auto *section = dynamic_cast<TControlSection *>(control)) {
+        section->layoutForExtraWidth();
+        recurseInto(section->FContentPanel);
+    } else if (auto *panel = dynamic_cast<TControlPanel *>(control)) {
+        panel->layoutForExtraWidth();
+        recurseInto(panel);
+    } else if (dynamic_cast<TControlPagePanel *>(control)) {
+        recurseInto(control);
+    }
+}
+
+void TControlFrame::sectionExpandedChanged(QWidget *control, bool expanded)
+{
+    withoutDrawing([&] {
+        requestParentLayout(control);
+        relayoutForWidth(control);
+        if (auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data()); box && expanded)
+            box->ensureWidgetVisible(control);
+    });
+}
+
+void TControlFrame::checkScrollSizeChange()
+{
+    auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data());
+    if (!box)
+        return;
+    const QSize size = box->ScrollSize();
+    if (size == FCurrentScrollSize)
+        return;
+    FCurrentScrollSize = size;
+    if (OnScrollSizeChange)
+        OnScrollSizeChange(size);
+}
+
+void TControlFrame::frameResize()
+{
+    withoutDrawing([&] { relayoutForWidth(FRootContainer); });
+}
+
+void TControlFrame::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    if (FRootContainer)
+        FRootContainer->setGeometry(rect());
+    frameResize();
+}
+
+void TControlFrame::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // Every control recomputes its enabled state, without a new layout.
+    if (event->type() == QEvent::EnabledChange && FRootContainer)
+        refreshControl(FRootContainerHandle, FRootContainer, false, false);
+}
+
+void TControlFrame::cmObjectDestroy(TCMControlBase *view)
+{
+    void *handle = view ? view->FCCHandle : nullptr;
+    if (!handle)
+        return;
+    FHandleControlMap.remove(handle);
+    if (CoreFacade)
+        CoreFacade->controlEndUse(FControlService, handle);
+}
+
+int TControlFrame::obtainConstraintWidth(QWidget *control) const
+{
+    const int left = control->mapTo(const_cast<TControlFrame *>(this), QPoint(0, 0)).x();
+    return std::min(control->width(), width() - left);
+}
+
+bool TControlFrame::checkContainInputControl(QWidget *control) const
+{
+    if (auto *panel = dynamic_cast<TControlPanel *>(control))
+        return panel->ContainInputControl();
+    return dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlEdit *>(control) ||
+           dynamic_cast<TControlPasswordEdit *>(control) || dynamic_cast<TControlMemo *>(control) ||
+           dynamic_cast<TControlCheckBox *>(control) || dynamic_cast<TControlRadioButton *>(control) ||
+           dynamic_cast<TControlColorPicker *>(control) || dynamic_cast<TControlSpinEdit *>(control) ||
+           dynamic_cast<TControlSlider *>(control) || dynamic_cast<TControlItemPicker *>(control) ||
+           dynamic_cast<TControlListBox *>(control) || dynamic_cast<TControlTabularView *>(control) ||
+           dynamic_cast<TControlGridView *>(control);
+}
+
+// ---- Host operations -----------------------------------------------------------------
+
+QWidget *TControlFrame::findControl(void *APointer) const { return FHandleControlMap.value(APointer); }
+
+QWidget *TControlFrame::obtainSuggestedActiveControl()
+{
+    auto next = [this](bool tabStopsOnly) -> QWidget * {
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (!isAncestorOf(w))
+                continue;
+            if (!tabStopsOnly || (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        }
+        return nullptr;
+    };
+    QWidget *found = next(true);
+    if (!found)
+        found = next(false);
+    // Containers and display-only controls never take the first focus.
+    if (!found || dynamic_cast<TControlScrollBox *>(found) || dynamic_cast<TControlPanel *>(found) ||
+        dynamic_cast<TControlSection *>(found) || dynamic_cast<TControlSpace *>(found) ||
+        dynamic_cast<TControlItemPicker *>(found) || dynamic_cast<TControlImage *>(found) ||
+        dynamic_cast<TControlTabularView *>(found) || dynamic_cast<TControlGridView *>(found))
+        return nullptr;
+    return found;
+}
+
+void TControlFrame::scrollToDefaultFocusControl()
+{
+    if (dynamic_cast<TControlScrollBox *>(FRootContainer.data()) && CoreFacade)
+        CoreFacade->controlScrollToRootScrollBoxDefaultFocusControl(FControlService, FRootContainerHandle);
+}
+
+// ---- The change timer ------------------------------------------------------------------
+
+void TControlFrame::activateControlChangeTimer(QWidget *control, TNotifyEvent &controlChange, quint32 interval)
+{
+    if (control == FControlChangeCurrentControl && FControlChangePending) {
+        if (interval != ChangeWaitsForFlush)
+            FControlChangeTimer->start(int(std::min<quint32>(interval, INT_MAX)));
+        return;
+    }
+    deactivateControlChangeTimer(FControlChangeCurrentControl);
+    FControlChangeCurrentControl = control;
+    FControlChangePending = true;
+    FControlChangeEvent = controlChange;
+    FControlChangeTimer->stop();
+    if (interval != ChangeWaitsForFlush)
+        FControlChangeTimer->start(int(std::min<quint32>(interval, INT_MAX)));
+}
+
+void TControlFrame::controlChangeTimerTick()
+{
+    FControlChangeTimer->stop();
+    QPointer<QWidget> control = FControlChangeCurrentControl;
+    TNotifyEvent change = std::move(FControlChangeEvent);
+    FControlChangeCurrentControl = nullptr;
+    FControlChangeEvent = nullptr;
+    if (!FControlChangePending)
+        return;
+    FControlChangePending = false;
+    // A control that went meanwhile takes its change with it.
+    if (control && change)
+        change(control);
+}
+
+void TControlFrame::deactivateControlChangeTimer(QWidget *control)
+{
+    if (control && control == FControlChangeCurrentControl)
+        controlChangeTimerTick();
+}
+
+void TControlFrame::postPendingChanges() { deactivateControlChangeTimer(FControlChangeCurrentControl); }
+
+// ---- Notifications -------------------------------------------------------------------------
+
+void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QPointer<TControlFrame> frame(this);
+    const quint32 formID = FParentFormID;
+    auto work = [frame, formID, ccUserInfo] {
+        if (!frame || !IsFormAlive(formID))
+            return;
+        if (QWidget *control = frame->findControl(ccUserInfo))
+            frame->refreshControl(ccUserInfo, control, true, true);
+    };
+    if (ThreadCenter)
+        ThreadCenter->Queue(work);
+    else
+        QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}

@@ -1,0 +1,119 @@
+// TControlFrame: one property panel that the core library describes as a
+// tree of control descriptions, rendered as native controls.
+//
+// A host window creates the frame, sets ParentFormID, and hands it the root
+// description in prepareShow. The frame then makes one control per
+// description (by the description's kind), wires every container to its own
+// answers (hold, create, refresh, place, measure), keeps the map from
+// description handle to control through which the core library's
+// notifications find their control, and owns the panel's single change
+// timer, through which typed edits reach the core library after a pause.
+//
+// Every handle in the map has a live control and a use held in the frame's
+// control service; the use ends when the control reports its destruction.
+// Only the main thread touches the frame.
+#pragma once
+
+#include "PanelContainers.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+
+class TControlFrame : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit TControlFrame(QWidget *AOwner);
+    ~TControlFrame() override;
+
+    // Builds the panel for a root description; the previous panel's
+    // controls are freed first.
+    void prepareShow(void *rootContainer);
+    // The control mapped to a description handle, or nil.
+    QWidget *findControl(void *APointer) const;
+    // The control that should take the focus first, or nil.
+    QWidget *obtainSuggestedActiveControl();
+    // Fires the pending change at once.
+    void postPendingChanges();
+    // Asks the core library to scroll the root to its default-focus control.
+    void scrollToDefaultFocusControl();
+
+    // The frame's answers to the containers and controls.
+    QWidget *createControl(void *Handle, QWidget *Parent);
+    void refreshControl(void *Handle, QWidget *control, bool layoutParent, bool refreshChildList);
+    // Places the control of Handle by the rules of its kind; a handle
+    // without a control leaves the outputs as they are.
+    void layoutControl(void *Handle, libkorInterface::TCMControlContainerDirection direction, int left, int top,
+                       int extraWidth, int &newLeft, int &newTop, bool &requireExtraWidth);
+    void requestParentLayout(QWidget *control);
+    void relayoutForWidth(QWidget *control);
+
+    // The change timer.
+    void activateControlChangeTimer(QWidget *control, TNotifyEvent &controlChange, quint32 interval);
+    void deactivateControlChangeTimer(QWidget *control);
+    bool ControlChangePending() const { return FControlChangePending; }
+
+    quint32 ParentFormID() const { return FParentFormID; }
+    void setParentFormID(quint32 value) { FParentFormID = value; }
+    int IndentLevelWidth() const { return FIndentLevelWidth; }
+    void setIndentLevelWidth(int value) { FIndentLevelWidth = value; }
+    bool ApplySectionWidth() const { return FApplySectionWidth; }
+    void setApplySectionWidth(bool value) { FApplySectionWidth = value; }
+    int SectionWidth() const { return FSectionWidth; }
+    void setSectionWidth(int value) { FSectionWidth = value; }
+    bool EnableTextUndo() const { return FEnableTextUndo; }
+    void setEnableTextUndo(bool value) { FEnableTextUndo = value; }
+    bool ShowSeparatorAsSpaceControl() const { return FShowSeparatorAsSpaceControl; }
+    void setShowSeparatorAsSpaceControl(bool value) { FShowSeparatorAsSpaceControl = value; }
+    int ResizePadding() const { return FResizePadding; }
+    std::function<void(QSize)> OnScrollSizeChange;
+
+    QWidget *RootContainer() const { return FRootContainer; }
+
+    // "CMControlRefresh": the mapped control is read again, on the main
+    // thread, while the host window lives.
+    Q_INVOKABLE void OnCMControlRefresh(QObject *observer, const QString &notificationName, void *subject,
+                                        void *ccUserInfo, void *uiUserInfo);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int s(int v) const { return PanelScaleValue(this, v); }
+    void wireContainer(TControlContainerCore *container);
+    void wireControl(TPanelControl *control);
+    void holdControl(void *Handle);
+    QWidget *createChildControl(void *Handle, QWidget *Parent);
+    void cmObjectDestroy(TCMControlBase *view);
+    void sectionExpandedChanged(QWidget *control, bool expanded);
+    void checkScrollSizeChange();
+    void frameResize();
+    void controlChangeTimerTick();
+    int obtainConstraintWidth(QWidget *control) const;
+    bool checkContainInputControl(QWidget *control) const;
+    void withoutDrawing(const std::function<void()> &work);
+
+    void *FControlService = nullptr;
+    quint32 FParentFormID = 0;
+    QHash<void *, QWidget *> FHandleControlMap;
+    QHash<void *, quint32> FFetchMap;
+    QPointer<QWidget> FRootContainer;
+    void *FRootContainerHandle = nullptr;
+    int FScrollBarPadding = 0;
+    int FResizePadding = 0;
+    int FMinResizePadding = 0;
+    QSize FCurrentScrollSize;
+    int FIndentLevelWidth = 17;
+    bool FApplySectionWidth = true;
+    int FSectionWidth = 183;
+    bool FEnableTextUndo = true;
+    bool FShowSeparatorAsSpaceControl = false;
+    QTimer *FControlChangeTimer;
+    QPointer<QWidget> FControlChangeCurrentControl;
+    bool FControlChangePending = false;
+    TNotifyEvent FControlChangeEvent;
+};

@@ -1,0 +1,194 @@
+// The three containers of a property panel: the paged scroll box (the usual
+// root), the plain panel and the collapsible section. They share the
+// container protocol: the events through which they ask the frame to hold,
+// create, refresh, place and measure their children, the refresh from the
+// description, the two layout passes and the context menu built from the
+// description's menu items.
+//
+// The first pass (layoutChilds) places every child through OnLayoutControl
+// and records, in 96-DPI units, the width of each child that asked for extra
+// width and the top at which each child was placed; the second pass
+// (layoutForExtraWidth) hands the width that is left to those children.
+#pragma once
+
+#include "PanelControls.h"
+
+#include <QHash>
+#include <QScrollArea>
+
+class QMenu;
+
+class TControlContainerCore : public TPanelControl {
+public:
+    TControlContainerCore(void *handle, void *controlService, std::unique_ptr<TCMControlBase> view);
+
+    // Reread the description, (re)create the children, lay out.
+    void objectToControl(bool layoutParent) override { objectToControl(layoutParent, false); }
+    void objectToControl(bool layoutParent, bool refreshChildList);
+    // First pass; topDown when a parent or the refresh drives it.
+    void layoutChilds(bool topDown);
+    // Second pass: the width left goes to the children that asked for it.
+    void layoutForExtraWidth();
+
+    int FitWidth() const { return FFitWidth; }
+    quint32 IndentLevel() const { return FIndentLevel; }
+    libkorInterface::TCMControlContainerDirection ContainerDirection() const { return FContainerDirection; }
+    const QList<void *> &ChildList() const { return FChildList; }
+    // Child handle -> stored width or top, in 96-DPI units.
+    const QHash<void *, float> &MaxControlWidthDictionary() const { return FMaxControlWidthDictionary; }
+    const QHash<void *, float> &LayoutControlTopDictionary() const { return FLayoutControlTopDictionary; }
+
+    THoldControlEvent OnHoldControl;
+    TCreateControlEvent OnCreateControl;
+    TRefreshControlEvent OnRefreshControl;
+    TLayoutControlEvent OnLayoutControl;
+    TObtainConstraintWidthEvent OnObtainConstraintWidth;
+    TRequestContextPopupEvent OnRequestContextPopup;
+
+    // Builds the context menu from the description's menu items and shows
+    // it at the screen point; without items the frame's fallback runs.
+    void showContextMenu(QPoint globalPos);
+
+protected:
+    // Where the child of index goes.
+    virtual QWidget *childParent(qint32 index) = 0;
+    // Whose widgets a full refresh frees.
+    virtual QWidget *childrenHost() = 0;
+    // The class's own properties; the caller holds a read bracket.
+    virtual void readOwnProperties() {}
+    virtual bool readyToRefresh() const;
+    virtual void afterChildCreated(QWidget *) {}
+    virtual void clearChildState() {}
+    // The result of the first pass.
+    virtual void applyVertical(int maxWidth, int newTop) = 0;
+    virtual void applyHorizontal(int newLeft, int newTop, int maxHeight) = 0;
+    // What a refresh compares to decide whether the parent lays out again.
+    virtual QString layoutSnapshot() const { return {}; }
+    virtual bool roundsTops() const { return false; }
+    virtual bool alignsVertically() const { return true; }
+    virtual int shareBase() const { return FFitWidth; }
+
+    QWidget *self() { return widget(); }
+    void onMenuItemClicked(void *menuItem);
+
+    int FFitWidth = 0;
+    QHash<void *, float> FMaxControlWidthDictionary;
+    QHash<void *, float> FLayoutControlTopDictionary;
+    libkorInterface::TCMControlContainerDirection FContainerDirection =
+        libkorInterface::ControlContainerDirectionVertical;
+    libkorInterface::TCMControlContainerVerticalAlignment FVerticalAlignment =
+        libkorInterface::ControlContainerVerticalAlignmentTop;
+    QList<void *> FChildList;
+    bool FRequireExtraWidth = false;
+    QMenu *FPopupMenu = nullptr;
+};
+
+class TControlPanel : public QFrame, public TControlContainerCore {
+public:
+    TControlPanel(void *handle, void *controlService, QWidget *parent,
+                  std::unique_ptr<TCMControlBase> view = nullptr);
+    QWidget *widget() override { return this; }
+
+    // True when the panel's description asks for Max width or a child asked
+    // for extra width in the last first pass.
+    bool requireExtraWidth() const { return FRequireExtraWidth || !FMaxControlWidthDictionary.isEmpty(); }
+    bool ContainInputControl() const { return FContainInputControl; }
+    // Marks a panel placed (directly or further down) in a horizontal panel.
+    bool FUnderHorizontalPanel = false;
+    bool shouldApplySectionWidthWhenNoDescription() const;
+
+    TCheckContainInputControlEvent OnCheckContainInputControl;
+
+protected:
+    QWidget *childParent(qint32) override { return this; }
+    QWidget *childrenHost() override { return this; }
+    void readOwnProperties() override;
+    bool readyToRefresh() const override;
+    void afterChildCreated(QWidget *child) override;
+    void clearChildState() override { FContainInputControl = false; }
+    void applyVertical(int maxWidth, int newTop) override;
+    void applyHorizontal(int newLeft, int newTop, int maxHeight) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+    bool FContainInputControl = false;
+};
+
+// The section's header: its title and the expand switch.
+class TControlSectionHeader : public QLabel {
+public:
+    explicit TControlSectionHeader(QWidget *parent);
+    int FitWidth() const;
+    std::function<void()> OnToggle;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+class TControlSectionContentPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class TControlSection : public QFrame, public TControlContainerCore {
+public:
+    TControlSection(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+
+    bool requireExtraWidth() const { return FRequireExtraWidth || !FMaxControlWidthDictionary.isEmpty(); }
+    bool Expanded() const { return FExpanded; }
+    // Expands or collapses as the user does: the description learns it.
+    void setExpandedByUser(bool expanded);
+
+    TControlSectionHeader *FHeader;
+    TControlSectionContentPanel *FContentPanel;
+    TSectionExpandedChangedEvent OnExpandedChangedEvent;
+
+protected:
+    QWidget *childParent(qint32) override { return FContentPanel; }
+    QWidget *childrenHost() override { return FContentPanel; }
+    void readOwnProperties() override;
+    void applyVertical(int maxWidth, int newTop) override;
+    void applyHorizontal(int newLeft, int newTop, int maxHeight) override;
+    QString layoutSnapshot() const override;
+    bool roundsTops() const override { return true; }
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void applyHeight(int contentHeight);
+
+    bool FExpandable = false;
+    bool FExpanded = true;
+};
+
+// One page of the scroll box.
+class TControlPagePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class TControlScrollBox : public QScrollArea, public TControlContainerCore {
+public:
+    TControlScrollBox(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+
+    QSize ScrollSize() const { return FScrollSize; }
+    TControlPagePanel *FPagePanel;
+    // The header that shows the page titles.
+    QLabel *FPageHeaderPanel;
+    TPageChangeEvent OnPageChange;
+    TPageChangeEvent OnVisibleAreaChange;
+
+protected:
+    QWidget *childParent(qint32) override { return FPagePanel; }
+    QWidget *childrenHost() override { return FPagePanel; }
+    void readOwnProperties() override;
+    void applyVertical(int maxWidth, int newTop) override;
+    void applyHorizontal(int newLeft, int newTop, int maxHeight) override;
+    bool alignsVertically() const override { return false; }
+    int shareBase() const override { return FScrollSize.width(); }
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void setScrollSize(QSize size);
+    QSize FScrollSize;
+};

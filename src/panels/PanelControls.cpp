@@ -1,0 +1,762 @@
+#include "PanelControls.h"
+
+#include "CCZelmora.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+using namespace libkorInterface;
+
+double PanelScaleFactor(const QWidget *control)
+{
+    const int dpi = control ? control->logicalDpiX() : 96;
+    return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+int PanelScaleValue(const QWidget *control, int v)
+{
+    const int percent = int(std::lround(100.0 * PanelScaleFactor(control)));
+    return int((qint64(v) * percent) / 100);
+}
+
+namespace {
+
+int TextWidth(const QWidget *widget, const QString &text)
+{
+    return QFontMetrics(widget->font()).horizontalAdvance(text);
+}
+
+} // namespace
+
+// ---- TControlChangeHandler ----------------------------------------------------
+
+void TControlChangeHandler::ActivateControlChange(QWidget *control, TNotifyEvent controlChange, quint32 interval)
+{
+    if (interval == 0) {
+        if (controlChange)
+            controlChange(control);
+        return;
+    }
+    if (FOnActivateControlChangeTimer)
+        FOnActivateControlChangeTimer(control, controlChange, interval);
+}
+
+void TControlChangeHandler::DeactivateControlChange(QWidget *control)
+{
+    if (FOnDeactivateControlChangeTimer)
+        FOnDeactivateControlChangeTimer(control);
+}
+
+// ---- TPanelControl --------------------------------------------------------------
+
+TPanelControl::TPanelControl(void *handle, void *controlService, std::unique_ptr<TCMControlBase> view)
+    : FControlService(controlService), FView(std::move(view))
+{
+    FView->FCCHandle = handle;
+}
+
+TPanelControl::~TPanelControl()
+{
+    if (OnCMObjectDestroy)
+        OnCMObjectDestroy(FView.get());
+    delete FDescriptionLabel.data();
+}
+
+void TPanelControl::makeDescriptionLabel(QWidget *parent)
+{
+    FDescriptionLabel = new QLabel(parent);
+    FDescriptionLabel->hide();
+}
+
+void TPanelControl::readCommon()
+{
+    QWidget *self = widget();
+    QWidget *parent = self->parentWidget();
+    const bool parentEnabled = parent ? parent->isEnabled() : true;
+    self->setEnabled(parentEnabled && FView->Enabled());
+    FIndentLevel = FView->IndentLevel();
+    FSizeType = FView->SizeType();
+    if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {
+        FDescriptionPosition = input->DescriptionPosition();
+        FControlChangeInterval = input->ChangeInterval();
+    }
+    if (FDescriptionLabel) {
+        const QString caption = FView->Description();
+        FDescriptionLabel->setText(caption);
+        FDescriptionLabel->adjustSize();
+        FDescriptionLabel->setVisible(!caption.isEmpty());
+        FDescriptionLabel->setEnabled(self->isEnabled());
+    }
+}
+
+void TPanelControl::requestLayoutIfChanged(bool layoutParent, quint32 indentLevel, int sizeType, int labelWidth)
+{
+    if (!layoutParent || !OnRequestParentLayout)
+        return;
+    if (indentLevel != FIndentLevel || sizeType != int(FSizeType) || labelWidth != descriptionLabelWidth())
+        OnRequestParentLayout(widget());
+}
+
+void TPanelControl::controlChanged()
+{
+    if (CoreFacade)
+        CoreFacade->controlChanged(FControlService, handle());
+}
+
+// One refresh of a leaf: remember what the placement reads, read the
+// description in a read bracket, and ask for a layout when it changed.
+#define PANEL_REFRESH(layoutParent, body)                                                                             \
+    do {                                                                                                              \
+        const quint32 oldIndent = FIndentLevel;                                                                       \
+        const int oldSize = int(FSizeType);                                                                           \
+        const int oldLabel = descriptionLabelWidth();                                                                 \
+        FUpdating = true;                                                                                             \
+        {                                                                                                             \
+            TCMAccessBracket bracket(*FView, TCMAccessBracket::Read);                                                 \
+            readCommon();                                                                                             \
+            body                                                                                                      \
+        }                                                                                                             \
+        FUpdating = false;                                                                                            \
+        requestLayoutIfChanged(layoutParent, oldIndent, oldSize, oldLabel);                                           \
+    } while (false)
+
+// ---- Space and label ----------------------------------------------------------------
+
+TControlSpace::TControlSpace(void *handle, void *controlService, QWidget *parent)
+    : QWidget(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpace>())
+{
+    FSeparator = new QFrame(this);
+    FSeparator->setFrameShape(QFrame::HLine);
+    FSeparator->hide();
+}
+
+void TControlSpace::objectToControl(bool layoutParent) { objectToControl(layoutParent, false); }
+
+void TControlSpace::objectToControl(bool layoutParent, bool showSeparatorAsSpace)
+{
+    auto *space = static_cast<TCMControlSpace *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FSpaceLevel = space->SpaceLevel();
+        FSeparator->setVisible(space->Style() == ControlSpaceStyleSeparator && !showSeparatorAsSpace);
+    });
+}
+
+TControlLabel::TControlLabel(void *handle, void *controlService, QWidget *parent)
+    : QLabel(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlLabel>())
+{
+}
+
+void TControlLabel::objectToControl(bool layoutParent)
+{
+    PANEL_REFRESH(layoutParent, {
+        setText(FView->Description());
+        adjustSize();
+        if (text().isEmpty())
+            resize(0, height());
+    });
+}
+
+// ---- Combo box --------------------------------------------------------------------
+
+TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *parent,
+                                   std::unique_ptr<TCMControlBase> view)
+    : QComboBox(parent),
+      TPanelControl(handle, controlService, view ? std::move(view) : std::make_unique<TCMControlComboBox>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QComboBox::currentTextChanged, this, [this] {
+        if (!FUpdating)
+            FControlChangeHandler->ActivateControlChange(
+                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+}
+
+void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
+{
+    auto *combo = static_cast<TCMControlComboBox *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        combo->fetchProperties();
+        const QString shown = combo->ValueType_Cache() == ControlComboBoxValueTypeString
+                                  ? combo->StringValue_Cache()
+                                  : QString::number(combo->IntValue_Cache());
+        int at = findText(shown);
+        if (at < 0) {
+            addItem(shown);
+            at = count() - 1;
+        }
+        setCurrentIndex(at);
+    });
+    if (!skipFetch && OnFetch)
+        OnFetch(this);
+}
+
+void TControlComboBox::controlToObject()
+{
+    auto *combo = static_cast<TCMControlComboBox *>(FView.get());
+    {
+        TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
+        if (combo->ValueType() == ControlComboBoxValueTypeString)
+            combo->setStringValue(currentText());
+        else
+            combo->setIntValue(currentText().toLongLong());
+    }
+    controlChanged();
+}
+
+TControlAdvancedComboBox::TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent)
+    : TControlComboBox(handle, controlService, parent, std::make_unique<TCMControlAdvancedComboBox>())
+{
+}
+
+// ---- Edit -------------------------------------------------------------------------
+
+TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
+    : QLineEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlEdit>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (OnUserEdit)
+            OnUserEdit(this);
+        FControlChangeHandler->ActivateControlChange(
+            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
+}
+
+void TControlEdit::objectToControl(bool layoutParent)
+{
+    auto *edit = static_cast<TCMControlEdit *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        edit->fetchProperties();
+        setText(edit->Text_Cache());
+        setPlaceholderText(edit->PlaceHolder());
+        setReadOnly(edit->ReadOnly());
+    });
+}
+
+void TControlEdit::controlToObject()
+{
+    auto *edit = static_cast<TCMControlEdit *>(FView.get());
+    {
+        TCMAccessBracket bracket(*edit, TCMAccessBracket::ReadWrite);
+        edit->setText(text());
+    }
+    controlChanged();
+}
+
+int TControlEdit::AutoWidth(int extra) const { return std::max(0, extra) + TextWidth(this, text()) + 8; }
+
+void TControlEdit::focusOutEvent(QFocusEvent *event)
+{
+    FControlChangeHandler->DeactivateControlChange(this);
+    QLineEdit::focusOutEvent(event);
+}
+
+// ---- Password edit ------------------------------------------------------------------
+
+TControlPasswordEdit::TControlPasswordEdit(void *handle, void *controlService, QWidget *parent)
+    : QLineEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlPasswordEdit>())
+{
+    makeDescriptionLabel(parent);
+    setEchoMode(QLineEdit::Password);
+    FReveal = addAction(QIcon(), QLineEdit::TrailingPosition);
+    FReveal->setCheckable(true);
+    connect(FReveal, &QAction::toggled, this, [this](bool shown) {
+        // Nothing to reveal while the field stands for a saved password.
+        if (shown && FTextIsSavedPassword) {
+            FReveal->setChecked(false);
+            return;
+        }
+        setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        FControlChangeHandler->ActivateControlChange(
+            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+    connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
+}
+
+QString TControlPasswordEdit::SavedPasswordPlaceholder() { return QStringLiteral("••••••••"); }
+
+void TControlPasswordEdit::objectToControl(bool layoutParent)
+{
+    auto *password = static_cast<TCMControlPasswordEdit *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FPlaceHolder = password->PlaceHolder();
+        FTextIsSavedPassword = password->TextIsSavedPassword();
+        // A saved password stays in the core library: the field shows only
+        // that there is one.
+        setText(FTextIsSavedPassword ? QString() : password->Text());
+    });
+    updateReveal();
+}
+
+void TControlPasswordEdit::updateReveal()
+{
+    setPlaceholderText(FTextIsSavedPassword ? SavedPasswordPlaceholder() : FPlaceHolder);
+    if (FTextIsSavedPassword)
+        FReveal->setChecked(false);
+    FReveal->setEnabled(!FTextIsSavedPassword);
+    FReveal->setVisible(!FTextIsSavedPassword);
+}
+
+void TControlPasswordEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The first key replaces a saved password instead of editing it.
+    if (FTextIsSavedPassword && !event->text().isEmpty()) {
+        FTextIsSavedPassword = false;
+        clear();
+        updateReveal();
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TControlPasswordEdit::controlToObject()
+{
+    auto *password = static_cast<TCMControlPasswordEdit *>(FView.get());
+    {
+        TCMAccessBracket bracket(*password, TCMAccessBracket::ReadWrite);
+        password->setText(text());
+        password->setTextIsSavedPassword(FTextIsSavedPassword);
+    }
+    controlChanged();
+}
+
+void TControlPasswordEdit::focusOutEvent(QFocusEvent *event)
+{
+    FControlChangeHandler->DeactivateControlChange(this);
+    QLineEdit::focusOutEvent(event);
+}
+
+// ---- Memo -------------------------------------------------------------------------
+
+TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
+    : QPlainTextEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlMemo>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (FUpdating)
+            return;
+        if (OnUserEdit)
+            OnUserEdit(this);
+        FControlChangeHandler->ActivateControlChange(
+            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+}
+
+void TControlMemo::objectToControl(bool layoutParent)
+{
+    auto *memo = static_cast<TCMControlMemo *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FVerticalSizeType = memo->VerticalSizeType();
+        setPlainText(memo->Text());
+        setPlaceholderText(memo->PlaceHolder());
+        setReadOnly(memo->ReadOnly());
+    });
+}
+
+void TControlMemo::controlToObject()
+{
+    auto *memo = static_cast<TCMControlMemo *>(FView.get());
+    {
+        TCMAccessBracket bracket(*memo, TCMAccessBracket::ReadWrite);
+        memo->setText(toPlainText());
+    }
+    controlChanged();
+}
+
+void TControlMemo::focusOutEvent(QFocusEvent *event)
+{
+    FControlChangeHandler->DeactivateControlChange(this);
+    QPlainTextEdit::focusOutEvent(event);
+}
+
+// ---- Check box and radio button --------------------------------------------------------
+
+TControlCheckBox::TControlCheckBox(void *handle, void *controlService, QWidget *parent)
+    : QCheckBox(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlCheckBox>())
+{
+    FColorPanel = static_cast<QFrame *>(parentWidget());
+    FColorPanel->show();
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (!FUpdating)
+            controlToObject();
+    });
+}
+
+void TControlCheckBox::objectToControl(bool layoutParent)
+{
+    auto *check = static_cast<TCMControlCheckBox *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        check->fetchProperties();
+        setText(check->Description_Cache());
+        setChecked(check->Checked_Cache());
+        FCaptionWidth = TextWidth(this, text());
+    });
+}
+
+void TControlCheckBox::controlToObject()
+{
+    auto *check = static_cast<TCMControlCheckBox *>(FView.get());
+    {
+        TCMAccessBracket bracket(*check, TCMAccessBracket::ReadWrite);
+        check->setChecked(isChecked());
+    }
+    controlChanged();
+}
+
+TControlRadioButton::TControlRadioButton(void *handle, void *controlService, QWidget *parent)
+    : QRadioButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlRadioButton>())
+{
+    setAutoExclusive(false);
+    connect(this, &QRadioButton::toggled, this, [this] {
+        if (!FUpdating)
+            controlToObject();
+    });
+}
+
+void TControlRadioButton::objectToControl(bool layoutParent)
+{
+    auto *radio = static_cast<TCMControlRadioButton *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        setText(radio->Description());
+        setChecked(radio->Checked());
+        FCaptionWidth = TextWidth(this, text());
+    });
+}
+
+void TControlRadioButton::controlToObject()
+{
+    auto *radio = static_cast<TCMControlRadioButton *>(FView.get());
+    {
+        TCMAccessBracket bracket(*radio, TCMAccessBracket::ReadWrite);
+        radio->setChecked(isChecked());
+    }
+    controlChanged();
+}
+
+// ---- Colour picker, spin edit, slider ---------------------------------------------------
+
+TControlColorPicker::TControlColorPicker(void *handle, void *controlService, QWidget *parent)
+    : QFrame(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlColorPicker>())
+{
+    makeDescriptionLabel(parent);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+}
+
+void TControlColorPicker::objectToControl(bool layoutParent)
+{
+    auto *picker = static_cast<TCMControlColorPicker *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FShapeType = picker->ShapeType();
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, QColor(picker->R(), picker->G(), picker->B()));
+        setPalette(colours);
+    });
+}
+
+TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *parent)
+    : QSpinBox(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpinEdit>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (!FUpdating)
+            FControlChangeHandler->ActivateControlChange(
+                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+}
+
+void TControlSpinEdit::objectToControl(bool layoutParent)
+{
+    auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        setRange(spin->MinVal(), std::max(spin->MinVal(), spin->MaxVal()));
+        setSingleStep(std::max(1, spin->Increment()));
+        setValue(spin->Val());
+    });
+}
+
+void TControlSpinEdit::controlToObject()
+{
+    auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
+    {
+        TCMAccessBracket bracket(*spin, TCMAccessBracket::ReadWrite);
+        spin->setVal(value());
+    }
+    controlChanged();
+}
+
+TControlSlider::TControlSlider(void *handle, void *controlService, QWidget *parent)
+    : QSlider(Qt::Horizontal, parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSlider>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+    connect(this, &QSlider::valueChanged, this, [this] {
+        if (!FUpdating)
+            FControlChangeHandler->ActivateControlChange(
+                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    });
+}
+
+void TControlSlider::objectToControl(bool layoutParent)
+{
+    auto *slider = static_cast<TCMControlSlider *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        setRange(slider->MinVal(), std::max(slider->MinVal(), slider->MaxVal()));
+        setSingleStep(std::max(1, slider->Increment()));
+        setValue(slider->Val());
+    });
+}
+
+void TControlSlider::controlToObject()
+{
+    auto *slider = static_cast<TCMControlSlider *>(FView.get());
+    {
+        TCMAccessBracket bracket(*slider, TCMAccessBracket::ReadWrite);
+        slider->setVal(value());
+    }
+    controlChanged();
+}
+
+// ---- Buttons, links, images ---------------------------------------------------------------
+
+namespace {
+
+void ReportClick(void *controlService, void *handle)
+{
+    if (CoreFacade)
+        CoreFacade->controlClicked(controlService, handle);
+}
+
+} // namespace
+
+TControlButton::TControlButton(void *handle, void *controlService, QWidget *parent)
+    : QPushButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlButton>())
+{
+    connect(this, &QPushButton::clicked, this, [this] { ReportClick(FControlService, this->handle()); });
+}
+
+void TControlButton::objectToControl(bool layoutParent)
+{
+    PANEL_REFRESH(layoutParent, {
+        setText(FView->Description());
+        FCaptionWidth = TextWidth(this, text());
+    });
+}
+
+TControlTextLink::TControlTextLink(void *handle, void *controlService, QWidget *parent)
+    : QLabel(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlTextLink>())
+{
+    setTextFormat(Qt::RichText);
+    connect(this, &QLabel::linkActivated, this, [this] { ReportClick(FControlService, this->handle()); });
+}
+
+void TControlTextLink::objectToControl(bool layoutParent)
+{
+    PANEL_REFRESH(layoutParent, {
+        setText(QStringLiteral("<a href=\"#\">%1</a>").arg(FView->Description().toHtmlEscaped()));
+        adjustSize();
+    });
+}
+
+TControlImage::TControlImage(void *handle, void *controlService, QWidget *parent)
+    : QLabel(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlImage>())
+{
+}
+
+void TControlImage::objectToControl(bool layoutParent)
+{
+    auto *image = static_cast<TCMControlImage *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        image->fetchProperties();
+        FImageType = image->ImageType_Cache();
+        if (FImageType == ControlImageTypeFilePath)
+            setPixmap(QPixmap(image->ImagePath_Cache()));
+    });
+}
+
+TControlItemPicker::TControlItemPicker(void *handle, void *controlService, QWidget *parent)
+    : QWidget(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlItemPicker>())
+{
+    makeDescriptionLabel(parent);
+}
+
+void TControlItemPicker::objectToControl(bool layoutParent)
+{
+    auto *picker = static_cast<TCMControlItemPicker *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        const qint32 count = qint32(picker->DescriptionsCount());
+        while (FButtons.size() > count)
+            delete FButtons.takeLast();
+        while (FButtons.size() < count) {
+            auto *button = new QToolButton(this);
+            button->setCheckable(true);
+            button->show();
+            FButtons.append(button);
+        }
+        const qint32 checked = picker->CheckedIndex();
+        for (qint32 i = 0; i < count; ++i) {
+            FButtons[i]->setToolTip(picker->GetDescription(i));
+            FButtons[i]->setChecked(i == checked);
+        }
+    });
+}
+
+TControlListBox::TControlListBox(void *handle, void *controlService, QWidget *parent)
+    : QListWidget(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlListBox>())
+{
+    FContentPanel = static_cast<QFrame *>(parentWidget());
+    FContentPanel->show();
+    makeDescriptionLabel(parent);
+    FAddButton = new QToolButton(parent);
+    FAddButton->setText(QStringLiteral("+"));
+    FAddButton->show();
+    FDeleteButton = new QToolButton(parent);
+    FDeleteButton->setText(QStringLiteral("-"));
+    FDeleteButton->show();
+}
+
+void TControlListBox::objectToControl(bool layoutParent, bool skipFetch)
+{
+    auto *list = static_cast<TCMControlListBox *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        clear();
+        const qint32 count = list->GetItemCount();
+        for (qint32 i = 0; i < count; ++i)
+            addItem(list->GetItem(i));
+    });
+    if (!skipFetch && OnFetch)
+        OnFetch(this);
+}
+
+TControlSpeedButton::TControlSpeedButton(void *handle, void *controlService, QWidget *parent)
+    : QToolButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpeedButton>())
+{
+    connect(this, &QToolButton::clicked, this, [this] { ReportClick(FControlService, this->handle()); });
+}
+
+void TControlSpeedButton::objectToControl(bool layoutParent)
+{
+    auto *button = static_cast<TCMControlSpeedButton *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FImageType = button->ImageType();
+        setCheckable(true);
+        setChecked(button->Checked());
+        setToolTip(button->Description());
+    });
+}
+
+TControlPngSpeedButton::TControlPngSpeedButton(void *handle, void *controlService, QWidget *parent)
+    : QToolButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlPngSpeedButton>())
+{
+    connect(this, &QToolButton::clicked, this, [this] { ReportClick(FControlService, this->handle()); });
+}
+
+void TControlPngSpeedButton::objectToControl(bool layoutParent)
+{
+    auto *button = static_cast<TCMControlPngSpeedButton *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FImageType = button->ImageType();
+        setToolTip(button->Description());
+    });
+}
+
+// ---- Views ---------------------------------------------------------------------------------
+
+TControlTabularView::TControlTabularView(void *handle, void *controlService, QWidget *parent)
+    : QTreeWidget(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlTabularView>())
+{
+    makeDescriptionLabel(parent);
+}
+
+void TControlTabularView::objectToControl(bool layoutParent)
+{
+    auto *view = static_cast<TCMControlTabularView *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FDescriptionPosition = view->DescriptionPosition();
+        FVerticalSizeType = view->VerticalSizeType();
+        clear();
+        QStringList titles;
+        for (qint32 i = 0; i < qint32(view->ColumnHeadersCount()); ++i) {
+            TCMControlTabularViewColumnHeader header;
+            header.FCCHandle = view->GetColumnHeader(i);
+            TCMAccessBracket inner(header, TCMAccessBracket::Read);
+            titles << header.Description();
+        }
+        setHeaderLabels(titles);
+        for (qint32 i = 0; i < qint32(view->RowsCount()); ++i) {
+            TCMControlTabularViewRow row;
+            row.FCCHandle = view->GetRow(i);
+            TCMAccessBracket inner(row, TCMAccessBracket::Read);
+            row.fetchProperties();
+            QStringList cells;
+            for (const TCellText &cell : row.CellTexts_Cache())
+                cells << cell.text;
+            addTopLevelItem(new QTreeWidgetItem(cells));
+        }
+    });
+}
+
+namespace {
+
+QString GridCellText(TCMControlBase *cell)
+{
+    if (auto *edit = dynamic_cast<TCMControlEdit *>(cell))
+        return edit->Text_Cache();
+    if (auto *check = dynamic_cast<TCMControlCheckBox *>(cell))
+        return check->Checked_Cache() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto *combo = dynamic_cast<TCMControlComboBox *>(cell))
+        return combo->StringValue_Cache();
+    return cell ? cell->Description_Cache() : QString();
+}
+
+} // namespace
+
+TControlGridView::TControlGridView(void *handle, void *controlService, QWidget *parent)
+    : QTableWidget(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlGridView>())
+{
+    makeDescriptionLabel(parent);
+    FControlChangeHandler = new TControlChangeHandler(this);
+}
+
+void TControlGridView::objectToControl(bool layoutParent)
+{
+    auto *view = static_cast<TCMControlGridView *>(FView.get());
+    PANEL_REFRESH(layoutParent, {
+        FDescriptionPosition = view->DescriptionPosition();
+        FVerticalSizeType = view->VerticalSizeType();
+        const qint32 columns = qint32(view->ColumnHeadersCount());
+        const qint32 rows = qint32(view->RowsCount());
+        clear();
+        setColumnCount(columns);
+        setRowCount(rows);
+        QStringList titles;
+        for (qint32 i = 0; i < columns; ++i) {
+            TCMControlGridViewColumnHeader header;
+            header.FCCHandle = view->GetColumnHeader(i);
+            TCMAccessBracket inner(header, TCMAccessBracket::Read);
+            titles << header.Description();
+        }
+        setHorizontalHeaderLabels(titles);
+        for (qint32 r = 0; r < rows; ++r) {
+            TCMControlGridViewRow row;
+            row.FCCHandle = view->GetRow(r);
+            TCMAccessBracket inner(row, TCMAccessBracket::Read);
+            row.fetchProperties();
+            qint32 c = 0;
+            for (const TCellText &cell : row.CellTexts_Cache())
+                setItem(r, c++, new QTableWidgetItem(GridCellText(cell.view)));
+        }
+    });
+}

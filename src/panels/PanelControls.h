@@ -1,0 +1,377 @@
+// The rendered controls of a property panel, one class per description kind,
+// and what they share: the events through which the frame wires them, the
+// change handler, and the members the placement rules read.
+//
+// Every control is made by the frame's factory with (handle, controlService,
+// parent), makes its own description view and binds it to the handle,
+// reads the description in objectToControl, and writes edits back in
+// controlToObject. Its destructor reports the destruction to the frame
+// (OnCMObjectDestroy) before the view goes.
+//
+// The kinds here show the description's caption and value with the plain
+// native control of their sort; their richer behaviour belongs to them
+// alone and does not change the contract with the frame.
+#pragma once
+
+#include "CMControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+
+// ---- Event types --------------------------------------------------------------
+
+using TNotifyEvent = std::function<void(QWidget *sender)>;
+using TActivateControlChangeTimerEvent =
+    std::function<void(QWidget *control, TNotifyEvent &controlChange, quint32 interval)>;
+using TDeactivateControlChangeTimerEvent = std::function<void(QWidget *control)>;
+using THoldControlEvent = std::function<void(void *Handle)>;
+using TCreateControlEvent = std::function<QWidget *(void *Handle, QWidget *Parent)>;
+using TRefreshControlEvent =
+    std::function<void(void *Handle, QWidget *control, bool layoutParent, bool refreshChildList)>;
+using TLayoutControlEvent =
+    std::function<void(void *Handle, libkorInterface::TCMControlContainerDirection direction, int left, int top,
+                       int extraWidth, int &newLeft, int &newTop, bool &requireExtraWidth)>;
+using TObtainConstraintWidthEvent = std::function<int(QWidget *control)>;
+using TRequestContextPopupEvent = std::function<void(QWidget *control, QPoint &pt)>;
+using TRequestParentLayoutEvent = std::function<void(QWidget *control)>;
+using TCMObjectDestroyEvent = std::function<void(TCMControlBase *CMObject)>;
+using TCheckContainInputControlEvent = std::function<bool(QWidget *control)>;
+using TSectionExpandedChangedEvent = std::function<void(QWidget *control, bool expanded)>;
+using TPageChangeEvent = std::function<void(QWidget *control)>;
+
+// Sizes are designed at 96 pixels per inch: the control's scale factor, and
+// v scaled by it (v × round(100 × factor) / 100).
+double PanelScaleFactor(const QWidget *control);
+int PanelScaleValue(const QWidget *control, int v);
+
+// The unsigned form of -1: the change waits until it is flushed.
+inline constexpr quint32 ChangeWaitsForFlush = 0xFFFFFFFFu;
+
+// How an input control asks for the delayed push of an edit.
+class TControlChangeHandler : public QObject {
+public:
+    explicit TControlChangeHandler(QObject *owner) : QObject(owner) {}
+
+    void setOnActivateControlChangeTimer(TActivateControlChangeTimerEvent event)
+    {
+        FOnActivateControlChangeTimer = std::move(event);
+    }
+    void setOnDeactivateControlChangeTimer(TDeactivateControlChangeTimerEvent event)
+    {
+        FOnDeactivateControlChangeTimer = std::move(event);
+    }
+
+    // After each user edit: with interval 0 controlChange runs at once,
+    // otherwise the frame's timer takes it.
+    void ActivateControlChange(QWidget *control, TNotifyEvent controlChange, quint32 interval);
+    // The pending change of control, if any, runs now.
+    void DeactivateControlChange(QWidget *control);
+
+private:
+    TActivateControlChangeTimerEvent FOnActivateControlChangeTimer;
+    TDeactivateControlChangeTimerEvent FOnDeactivateControlChangeTimer;
+};
+
+// ---- What every rendered control shares -----------------------------------------
+
+class TPanelControl {
+public:
+    TPanelControl(void *handle, void *controlService, std::unique_ptr<TCMControlBase> view);
+    // Reports the destruction, then frees the view and the description label.
+    virtual ~TPanelControl();
+    TPanelControl(const TPanelControl &) = delete;
+    TPanelControl &operator=(const TPanelControl &) = delete;
+
+    virtual QWidget *widget() = 0;
+    TCMControlBase *view() const { return FView.get(); }
+    void *handle() const { return FView->FCCHandle; }
+
+    // Reads the description into the control.
+    virtual void objectToControl(bool layoutParent) = 0;
+    // Writes the control's value into the description and tells the core
+    // library; nothing for controls the user cannot edit.
+    virtual void controlToObject() {}
+
+    TCMObjectDestroyEvent OnCMObjectDestroy;
+    TRequestParentLayoutEvent OnRequestParentLayout;
+
+    // What the placement rules read.
+    quint32 FIndentLevel = 0;
+    libkorInterface::TCMControlSizeType FSizeType = libkorInterface::ControlSizeTypeAuto;
+    libkorInterface::TCMControlInputDescriptionPosition FDescriptionPosition =
+        libkorInterface::ControlInputDescriptionPositionLeft;
+    QPointer<QLabel> FDescriptionLabel;
+    int FCaptionWidth = 0;
+
+protected:
+    // The shared part of objectToControl: enabled state, indent level, size
+    // type and, for inputs, description position, change interval and the
+    // description label. The caller holds a read bracket.
+    void readCommon();
+    // Asks the parent to lay out again when what the placement reads changed.
+    void requestLayoutIfChanged(bool layoutParent, quint32 indentLevel, int sizeType, int labelWidth);
+    // Makes the description label beside the control.
+    void makeDescriptionLabel(QWidget *parent);
+    int descriptionLabelWidth() const { return FDescriptionLabel ? FDescriptionLabel->width() : 0; }
+    void controlChanged();
+
+    void *FControlService;
+    std::unique_ptr<TCMControlBase> FView;
+    quint32 FControlChangeInterval = 200;
+    // Set while a value from the core library is being shown, so that it
+    // never goes back as a user edit.
+    bool FUpdating = false;
+
+public:
+    TControlChangeHandler *FControlChangeHandler = nullptr;
+};
+
+// ---- Leaf controls --------------------------------------------------------------
+
+class TControlSpace : public QWidget, public TPanelControl {
+public:
+    TControlSpace(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    // The frame tells whether separators show as plain space.
+    void objectToControl(bool layoutParent, bool showSeparatorAsSpace);
+
+    QFrame *FSeparator;
+    quint32 FSpaceLevel = 1;
+};
+
+class TControlLabel : public QLabel, public TPanelControl {
+public:
+    TControlLabel(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+};
+
+class TControlComboBox : public QComboBox, public TPanelControl {
+public:
+    TControlComboBox(void *handle, void *controlService, QWidget *parent,
+                     std::unique_ptr<TCMControlBase> view = nullptr);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override { objectToControl(layoutParent, true); }
+    void objectToControl(bool layoutParent, bool skipFetch);
+    void controlToObject() override;
+    TNotifyEvent OnFetch;
+};
+
+class TControlAdvancedComboBox : public TControlComboBox {
+public:
+    TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent);
+};
+
+class TControlEdit : public QLineEdit, public TPanelControl {
+public:
+    TControlEdit(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+
+    // The width an Auto edit asks for: the text's width.
+    int AutoWidth(int extra) const;
+    bool FramedBorder() const { return hasFrame(); }
+    TNotifyEvent OnUserClick;
+    TNotifyEvent OnUserEdit;
+    QPointer<QWidget> FClearButton;
+    QPointer<QWidget> FToolButton;
+    int FToolCaptionWidth = 0;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// Never shows a saved password: while the description's text is one, the
+// field stays empty behind a placeholder and cannot be revealed; the first
+// key starts a new password.
+class TControlPasswordEdit : public QLineEdit, public TPanelControl {
+public:
+    TControlPasswordEdit(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+
+    bool TextIsSavedPassword() const { return FTextIsSavedPassword; }
+    QAction *RevealAction() const { return FReveal; }
+    // The placeholder of a saved password.
+    static QString SavedPasswordPlaceholder();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void updateReveal();
+
+    bool FTextIsSavedPassword = false;
+    QString FPlaceHolder;
+    QAction *FReveal;
+};
+
+class TControlMemo : public QPlainTextEdit, public TPanelControl {
+public:
+    TControlMemo(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+
+    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeAuto;
+    TNotifyEvent OnUserClick;
+    TNotifyEvent OnUserEdit;
+    QPointer<QWidget> FToolButton;
+    int FToolCaptionWidth = 0;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+class TControlCheckBox : public QCheckBox, public TPanelControl {
+public:
+    TControlCheckBox(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+
+    // The frame around the box, placed on the container.
+    QFrame *FColorPanel;
+};
+
+class TControlRadioButton : public QRadioButton, public TPanelControl {
+public:
+    TControlRadioButton(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+};
+
+class TControlColorPicker : public QFrame, public TPanelControl {
+public:
+    TControlColorPicker(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlColorPickerShapeType FShapeType = libkorInterface::ControlColorPickerShapeTypeRectangle;
+};
+
+class TControlSpinEdit : public QSpinBox, public TPanelControl {
+public:
+    TControlSpinEdit(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+};
+
+class TControlSlider : public QSlider, public TPanelControl {
+public:
+    TControlSlider(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+};
+
+class TControlButton : public QPushButton, public TPanelControl {
+public:
+    TControlButton(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+};
+
+class TControlTextLink : public QLabel, public TPanelControl {
+public:
+    TControlTextLink(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+};
+
+class TControlImage : public QLabel, public TPanelControl {
+public:
+    TControlImage(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
+    QSize FDefaultPadding;
+};
+
+class TControlItemPicker : public QWidget, public TPanelControl {
+public:
+    TControlItemPicker(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    QList<QToolButton *> FButtons;
+};
+
+class TControlListBox : public QListWidget, public TPanelControl {
+public:
+    TControlListBox(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override { objectToControl(layoutParent, true); }
+    void objectToControl(bool layoutParent, bool skipFetch);
+    TNotifyEvent OnFetch;
+    // The list's frame on the container, and the two buttons under it.
+    QFrame *FContentPanel;
+    QToolButton *FAddButton;
+    QToolButton *FDeleteButton;
+};
+
+class TControlSpeedButton : public QToolButton, public TPanelControl {
+public:
+    TControlSpeedButton(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
+    bool FArrowImage = false;
+    TNotifyEvent OnRequestLayoutImage;
+};
+
+class TControlPngSpeedButton : public QToolButton, public TPanelControl {
+public:
+    TControlPngSpeedButton(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
+};
+
+using TCMObjectHandleAddedEvent = std::function<void(void *Handle, QWidget *Control)>;
+using TCMObjectHandleRemovedEvent = std::function<void(void *Handle)>;
+
+// The two views list their rows' cell texts.
+class TControlTabularView : public QTreeWidget, public TPanelControl {
+public:
+    TControlTabularView(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
+    TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
+    TCMObjectHandleRemovedEvent OnCMObjectHandleRemoved;
+};
+
+class TControlGridView : public QTableWidget, public TPanelControl {
+public:
+    TControlGridView(void *handle, void *controlService, QWidget *parent);
+    QWidget *widget() override { return this; }
+    void objectToControl(bool layoutParent) override;
+    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
+    TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
+    TCMObjectHandleRemovedEvent OnCMObjectHandleRemoved;
+    QPointer<QWidget> FButtonPanel;
+    QList<QToolButton *> FButtons;
+};

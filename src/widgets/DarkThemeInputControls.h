@@ -1,0 +1,156 @@
+// Four more dark-theme members of the standard controls: TButtonedEdit,
+// TComboBox, TRadioButton and TGroupBox, over Qt's QLineEdit, QComboBox,
+// QRadioButton and QGroupBox.
+//
+// Like the rest of the family each paints exactly as its Qt class until its
+// published DarkTheme is true; the theme dispatcher then sets DarkTheme and
+// the colours by name. Writing a property only stores the value; the next
+// paint uses it. Colours are 0x00BBGGRR values; sizes are 96-DPI units.
+#pragma once
+
+#include "ThemeColors.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <optional>
+
+// A dark edit with a frame draws a one-pixel border (focused, enabled or
+// disabled colour) and a one-pixel ring of its own colour inside it; without
+// a frame nothing is drawn around it. ColorBorderHot is kept for the
+// dispatcher but not painted.
+class TButtonedEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
+    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
+    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
+    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
+    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+
+public:
+    explicit TButtonedEdit(QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FDarkTheme = false;
+    TColor FColorBorder = 0;
+    TColor FColorBorderHot = 0;
+    TColor FColorBorderFocused = 0;
+    TColor FColorBorderDisabled = 0;
+};
+
+// A dark combo box paints its frame, its button part and a two-pixel chevron
+// itself. A drop-down list (not editable) also paints the chosen item's text,
+// or the placeholder text when no item is chosen, and its focus rectangle;
+// an editable one leaves its text to the edit part, which takes the combo
+// box's colours.
+class TComboBox : public QComboBox
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
+    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
+    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
+    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
+    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    Q_PROPERTY(TColor ColorButton MEMBER FColorButton)
+    Q_PROPERTY(TColor ColorButtonHot MEMBER FColorButtonHot)
+    Q_PROPERTY(TColor ColorButtonClick MEMBER FColorButtonClick)
+    Q_PROPERTY(TColor ColorTextDisabled MEMBER FColorTextDisabled)
+
+public:
+    explicit TComboBox(QWidget *parent = nullptr);
+
+    bool IsHover() const { return FIsHover; }
+    bool DroppedDown() const { return FDroppedDown; }
+
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // The width of the button part at the right end.
+    int ButtonWidth() const;
+    void PaintButtonAndArrow(QPainter &painter, const QRect &client);
+    void TakeEditColours();
+
+    bool FDarkTheme = false;
+    bool FIsHover = false;
+    bool FDroppedDown = false;
+    TColor FColorBorder = 0;
+    TColor FColorBorderHot = 0;
+    TColor FColorBorderFocused = 0;
+    TColor FColorBorderDisabled = 0;
+    TColor FColorButton = 0;
+    TColor FColorButtonHot = 0;
+    TColor FColorButtonClick = 0;
+    TColor FColorTextDisabled = 0;
+};
+
+// A dark radio button draws its circle from the program's pictures
+// "RADIOBTN_ON", "RADIOBTN_OFF" (and the "RADIOBTN_DISABLED_" forms) in the
+// variant of its pixels per inch, its caption in ColorText or
+// ColorDisabledText and, with the focus, a dotted rectangle around the
+// caption.
+class TRadioButton : public QRadioButton
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
+    Q_PROPERTY(TColor ColorText MEMBER FColorText)
+    Q_PROPERTY(TColor ColorDisabledText MEMBER FColorDisabledText)
+
+public:
+    explicit TRadioButton(QWidget *parent = nullptr);
+    explicit TRadioButton(const QString &text, QWidget *parent = nullptr);
+
+    // The circle picture's resource name for a state at a resolution.
+    static QString CirclePictureName(bool checked, bool enabled, int pixelsPerInch);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FDarkTheme = false;
+    TColor FColorText = 0x000000;
+    TColor FColorDisabledText = 0x808080;
+    // The dotted pen's colour, taken from ColorText at the first dark paint
+    // and kept from then on.
+    std::optional<QColor> FDotPenColor;
+};
+
+// A dark group box draws a one-pixel frame in ColorBorder from half the
+// height of its font's digits down, and its caption 8 pixels from the left
+// (from the right in right-to-left reading) on its own background, which
+// hides the frame line behind the caption.
+class TGroupBox : public QGroupBox
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
+    Q_PROPERTY(TColor ColorText MEMBER FColorText)
+    Q_PROPERTY(TColor ColorDisabledText MEMBER FColorDisabledText)
+    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
+
+public:
+    explicit TGroupBox(QWidget *parent = nullptr);
+    explicit TGroupBox(const QString &title, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FDarkTheme = false;
+    TColor FColorText = clBlack;
+    TColor FColorDisabledText = 0x808080;
+    TColor FColorBorder = 0x808080;
+};

@@ -1,0 +1,306 @@
+// The connection editor's form services in the real libkor: whole working
+// copies, SQLite tests, cancelling, and saving new SQLite 3 files.
+#include "CCZelmora.h"
+#include "KorAbi.h"
+#include "KorInterface.h"
+#include "KorNotifications.h"
+#include "RuntimeLibrary.h"
+#include "libkor.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace libkorInterface;
+
+// Property numbers of connections shared with the program's classes.
+constexpr qint32 ServerName = 0;
+constexpr qint32 ServerVersionStr = 5;
+constexpr qint32 ActiveSettings = 10;
+constexpr qint32 ProjectConnections = 10;
+constexpr qint32 SQLiteDatabaseFile = 22;
+constexpr qint32 PGSQLSSHTunnel = 36;
+constexpr qint32 PGSQLSSL = 38;
+constexpr qint32 PGSQLHostname = 1;
+constexpr qint32 SQLiteFileChoice = 0;
+
+struct Posted {
+    std::string name;
+    std::string message;
+};
+std::mutex postedLock;
+std::vector<Posted> posted;
+
+void dispatch(void *, void *, const char *, const char *notificationName, void *, void *ccUserInfo, void *)
+{
+    struct Record {
+        const char *message;
+        const char *url;
+    };
+    const auto *record = static_cast<const Record *>(ccUserInfo);
+    std::lock_guard locker(postedLock);
+    posted.push_back({notificationName, record && record->message ? record->message : ""});
+}
+
+class ConnectionFormServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        center = kor::notificationCenterCreate(facade.FCCHandle, &dispatch);
+        std::lock_guard locker(postedLock);
+        posted.clear();
+    }
+    void TearDown() override
+    {
+        for (void *service : services)
+            facade.deleteFormService(service);
+        kor::notificationCenterDestroy(center);
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    template <class Work> auto read(Work work, void *handle)
+    {
+        void *accessor = kor::beginReadAccess(facade.FCCHandle, handle);
+        auto value = work(accessor);
+        kor::endAccess(facade.FCCHandle, accessor);
+        return value;
+    }
+    template <class Work> void write(void *handle, Work work)
+    {
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, handle);
+        work(accessor);
+        kor::endAccess(facade.FCCHandle, accessor);
+    }
+    void *project()
+    {
+        void *product = kor::getZelmoraContext(facade.FCCHandle);
+        return read([&](void *a) { return kor::objectReadObject(a, 3, -1); }, product);
+    }
+    std::string text(void *handle, qint32 property)
+    {
+        char *value = nullptr;
+        read([&](void *a) { kor::objectReadString(a, property, -1, &value); return 0; }, handle);
+        std::string result = value ? value : "";
+        kor::stringFree(value);
+        return result;
+    }
+    void *handleOf(void *object, qint32 property)
+    {
+        return read([&](void *a) { return kor::objectReadObject(a, property, -1); }, object);
+    }
+    // Whether object lies below (or is) root.
+    bool inside(void *object, void *root)
+    {
+        for (void *at = object; at; at = kor::objectGetParent(at))
+            if (at == root)
+                return true;
+        return false;
+    }
+
+    void *newService(TCMFormType formType, TCMObjectType serverType)
+    {
+        void *service = facade.createFormService(formType);
+        services.push_back(service);
+        facade.setFormServiceUsingHolder(service, project());
+        facade.openFormService(service);
+        facade.designFormPrepareNewObject(service, project(), serverType);
+        facade.connFormCompleteWorkingCopy(service);
+        kor::notificationCenterAddObserver(center, this, this, "OnAny", "CCConnFormTestConnectionFailed", service,
+                                           nullptr);
+        kor::notificationCenterAddObserver(center, this, this, "OnAny",
+                                           "CCConnFormTestConnectionMessageChanged", service, nullptr);
+        return service;
+    }
+    void *newSQLiteService(const QString &file, qint32 choice = 0)
+    {
+        void *service = newService(FormTypeConnForm_SQLITE, Server_SQLITE);
+        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+        write(settings, [&](void *a) { kor::objectWriteString(a, SQLiteDatabaseFile, file.toUtf8().constData(), -1); });
+        write(facade.obtainFormServiceCMFormRef(service),
+              [&](void *a) { kor::objectWriteInt(a, SQLiteFileChoice, choice, -1); });
+        return service;
+    }
+    std::vector<Posted> failures()
+    {
+        std::lock_guard locker(postedLock);
+        std::vector<Posted> found;
+        for (const Posted &p : posted)
+            if (p.name == "CCConnFormTestConnectionFailed")
+                found.push_back(p);
+        return found;
+    }
+    static void makeDatabase(const QString &path)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(a)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    TCCZelmora facade;
+    void *center = nullptr;
+    std::vector<void *> services;
+    QTemporaryDir dir;
+};
+
+TEST_F(ConnectionFormServiceTest, ANewConnectionHoldsItsOwnProfileAndTunnels)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    ASSERT_NE(working, nullptr);
+    void *settings = handleOf(working, ActiveSettings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(inside(settings, working));
+    for (qint32 part : {PGSQLSSHTunnel, PGSQLSSL}) {
+        void *sub = handleOf(settings, part);
+        ASSERT_NE(sub, nullptr) << part;
+        EXPECT_TRUE(inside(sub, working)) << part;
+    }
+    EXPECT_EQ(kor::objectGetConnType(working), std::uint32_t(ccPGSQL));
+}
+
+// Saving copies the connection with its settings and their sub-objects; an
+// edit saved back into it leaves every settings object below the connection.
+TEST_F(ConnectionFormServiceTest, EditingACopyLeavesTheConnectionUntilSaved)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    write(working, [](void *a) { kor::objectWriteString(a, ServerName, "pg1", -1); });
+    write(handleOf(working, ActiveSettings), [](void *a) { kor::objectWriteString(a, PGSQLHostname, "h1", -1); });
+    ASSERT_EQ(facade.connFormSave(service, true), 0);
+    void *saved = facade.designFormGetContextObjectRef(service);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(kor::objectGetParent(saved), project());
+    EXPECT_TRUE(inside(handleOf(saved, ActiveSettings), saved));
+    EXPECT_TRUE(inside(handleOf(handleOf(saved, ActiveSettings), PGSQLSSHTunnel), saved));
+
+    // Edit it in a second editor: the copy's profile is its own.
+    void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
+    services.push_back(editor);
+    facade.openFormService(editor);
+    facade.designFormPrepareExistingObject(editor, saved);
+    ASSERT_TRUE(facade.designFormFetch(editor));
+    facade.connFormCompleteWorkingCopy(editor);
+    void *copy = facade.designFormGetDirtyObjectRef(editor);
+    void *copySettings = handleOf(copy, ActiveSettings);
+    ASSERT_TRUE(inside(copySettings, copy));
+    EXPECT_EQ(text(copySettings, PGSQLHostname), "h1");
+    write(copySettings, [](void *a) { kor::objectWriteString(a, PGSQLHostname, "h2", -1); });
+    EXPECT_EQ(text(handleOf(saved, ActiveSettings), PGSQLHostname), "h1");
+    ASSERT_EQ(facade.connFormSave(editor, false), 0);
+    EXPECT_EQ(text(handleOf(saved, ActiveSettings), PGSQLHostname), "h2");
+    EXPECT_TRUE(inside(handleOf(saved, ActiveSettings), saved));
+}
+
+TEST_F(ConnectionFormServiceTest, TestingAnExistingSQLiteFile)
+{
+    const QString path = dir.filePath(QStringLiteral("existing.db"));
+    makeDatabase(path);
+    void *service = newSQLiteService(path);
+    EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, nullptr), 1);
+    EXPECT_FALSE(text(facade.designFormGetDirtyObjectRef(service), ServerVersionStr).empty());
+    EXPECT_TRUE(failures().empty());
+}
+
+TEST_F(ConnectionFormServiceTest, TestingAMissingFileFailsWithoutMakingIt)
+{
+    const QString path = dir.filePath(QStringLiteral("missing.db"));
+    void *service = newSQLiteService(path);
+    EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, nullptr), 2);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(failures().size(), 1u);
+    EXPECT_NE(failures()[0].message.find("does not exist"), std::string::npos);
+}
+
+TEST_F(ConnectionFormServiceTest, ClearFailures)
+{
+    const struct {
+        TCMFormType formType;
+        TCMObjectType serverType;
+        qint32 choice;
+        const char *says;
+    } cases[] = {
+        {FormTypeConnForm_SQLITE, Server_SQLITE, 1, "SQLite 2"},
+        {FormTypeConnForm_PGSQL, Server_PGSQL, 0, "client library not available"},
+        {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "client library not available"},
+    };
+    for (const auto &c : cases) {
+        {
+            std::lock_guard locker(postedLock);
+            posted.clear();
+        }
+        void *service = c.formType == FormTypeConnForm_SQLITE
+                            ? newSQLiteService(dir.filePath(QStringLiteral("x.db")), c.choice)
+                            : newService(c.formType, c.serverType);
+        EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, nullptr), 2) << c.says;
+        ASSERT_EQ(failures().size(), 1u) << c.says;
+        EXPECT_NE(failures()[0].message.find(c.says), std::string::npos) << failures()[0].message;
+    }
+}
+
+TEST_F(ConnectionFormServiceTest, CancellingReturnsAtOnce)
+{
+    // Opening a pipe blocks until someone writes to it: a test that hangs.
+    const QString path = dir.filePath(QStringLiteral("pipe.db"));
+    ASSERT_EQ(mkfifo(path.toUtf8().constData(), 0600), 0);
+    void *service = newSQLiteService(path);
+    auto result = std::async(std::launch::async, [&] { return facade.connFormTestConnnection(service, nullptr, nullptr); });
+    EXPECT_EQ(result.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    facade.connFormCancelTestConnection(service);
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), 0);
+    // Let the abandoned open finish.
+    const int fd = ::open(path.toUtf8().constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+TEST_F(ConnectionFormServiceTest, ANewSQLite3FileIsMadeButNeverOverAnExistingFile)
+{
+    const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
+    void *service = newSQLiteService(fresh, 2);
+    write(facade.designFormGetDirtyObjectRef(service), [](void *a) { kor::objectWriteString(a, ServerName, "s3", -1); });
+    ASSERT_EQ(facade.connFormSave(service, true), 0);
+    QFile made(fresh);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(made.read(16).startsWith("SQLite format 3"));
+
+    const QString taken = dir.filePath(QStringLiteral("taken.db"));
+    {
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    void *second = newSQLiteService(taken, 2);
+    EXPECT_EQ(facade.connFormSave(second, true), 2);
+    QFile kept(taken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+
+    void *sqlite2 = newSQLiteService(dir.filePath(QStringLiteral("two.db")), 1);
+    EXPECT_EQ(facade.connFormSave(sqlite2, true), 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.db"))));
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// What the data grid paints: the background rules, the markers of NULL-like
+// values, grouped numbers and reformatted dates. Texts are caught on their
+// way to the screen by a paint device that records them.
+#include "DataTestSupport.h"
+
+#include "GridCellText.h"
+#include "UIRoutines.h"
+#include "ZelmoraGrid.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+KorFixtureColumn column(const char *name, TCMDatasetFieldType type, std::int32_t length = 0)
+{
+    return {name, std::uint32_t(type), length, 1};
+}
+
+struct DrawnText {
+    QString text;
+    QColor color;
+};
+
+// A paint device that keeps the texts drawn on it and their pen colours.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<DrawnText> texts() const { return m_engine.texts; }
+    QStringList strings() const
+    {
+        QStringList out;
+        for (const DrawnText &drawn : m_engine.texts)
+            out << drawn.text;
+        return out;
+    }
+    QColor colorOf(const QString &text) const
+    {
+        for (const DrawnText &drawn : m_engine.texts) {
+            if (drawn.text == text)
+                return drawn.color;
+        }
+        return {};
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & QPaintEngine::DirtyPen)
+                pen = state.pen();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            texts.push_back({item.text(), pen.color()});
+        }
+        Type type() const override { return QPaintEngine::User; }
+        QPen pen;
+        QList<DrawnText> texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+class GridPaintingTest : public LibkorDataTest {
+protected:
+    void SetUp() override
+    {
+        LibkorDataTest::SetUp();
+        grid = std::make_unique<TZelmoraGrid>();
+        grid->resize(640, 300);
+        grid->show();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        dataset.reset();
+        LibkorDataTest::TearDown();
+    }
+    TCCDataset *link(void *set)
+    {
+        dataset = std::make_unique<TCCDataset>();
+        dataset->SetCCHandle(set);
+        dataset->CMHolder = &holder;
+        grid->SetDataSet(dataset.get());
+        dataset->Open();
+        return dataset.get();
+    }
+    std::unique_ptr<TextRecorder> paint()
+    {
+        auto recorder = std::make_unique<TextRecorder>(grid->size());
+        grid->render(recorder.get());
+        return recorder;
+    }
+
+    std::unique_ptr<TCCDataset> dataset;
+    std::unique_ptr<TZelmoraGrid> grid;
+};
+
+} // namespace
+
+TEST(GridCellText, GroupsTheIntegerPartOnly)
+{
+    struct Case {
+        const char *text;
+        char decimal, thousand;
+        const char *grouped;
+    } const cases[] = {
+        {"1234567.891", '.', ',', "1,234,567.891"},
+        {"-1234", '.', ',', "-1,234"},
+        {"-123", '.', ',', "-123"},
+        {"-123456", '.', ',', "-123,456"},
+        {".5", '.', ',', ".5"},
+        {"999", '.', ',', "999"},
+        {"1234567", '.', ',', "1,234,567"},
+        {"1234,5", ',', '.', "1.234,5"},
+        {"", '.', ',', ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GroupNumberText(QString::fromLatin1(c.text), QLatin1Char(c.decimal), QLatin1Char(c.thousand)),
+                  QString::fromLatin1(c.grouped))
+            << c.text;
+    }
+}
+
+TEST(GridCellText, PicturesFitWithoutGrowing)
+{
+    const QRect cell(10, 20, 100, 40);
+    EXPECT_EQ(FitImageRect(cell, QSize(20, 10)), QRect(50, 35, 20, 10)) << "a small picture is centred as it is";
+    const QRect wide = FitImageRect(cell, QSize(400, 40));
+    EXPECT_EQ(wide.width(), 100);
+    EXPECT_EQ(wide.height(), 10) << "a wide picture keeps its aspect ratio";
+    const QRect tall = FitImageRect(cell, QSize(20, 80));
+    EXPECT_EQ(tall.height(), 40);
+    EXPECT_EQ(tall.width(), 10);
+}
+
+TEST_F(GridPaintingTest, RowShadingColoursEveryThirdRecordAndAlternateRecords)
+{
+    std::vector<const char *> cells(12, "x");
+    link(resultSet(ccMYSQL, {column("a", DatasetFieldTypeString, 10)}, cells));
+    grid->Color1 = 0x111111;
+    grid->Color2 = 0x222222;
+    grid->Color3 = 0x333333;
+    grid->RowShading = grsEveryThirdRow;
+    for (int rn = 1; rn <= 12; ++rn) {
+        const TColor expected = rn % 6 == 0 ? 0x333333 : rn % 3 == 0 ? 0x222222 : 0x111111;
+        EXPECT_EQ(grid->GetCellBackgroundColor(rn, 1), expected) << rn;
+    }
+    grid->RowShading = grsAltRows;
+    EXPECT_EQ(grid->GetCellBackgroundColor(1, 1), 0x111111u);
+    EXPECT_EQ(grid->GetCellBackgroundColor(2, 1), 0x222222u);
+}
+
+TEST_F(GridPaintingTest, EditedCellBeatsFoundCellWhichBeatsColumnColour)
+{
+    void *set = resultSet(ccMYSQL, {column("a", DatasetFieldTypeString, 20), column("b", DatasetFieldTypeString, 20)},
+                          {"apple", "x", "Pineapple", "y", "plum", "z"});
+    link(set);
+    grid->Color1 = 0xFFFFFF;
+    grid->EditColor = 0x0000FF;
+    grid->ColumnColorsMap.insert(1, 0x00FF00);
+    grid->HighlightFind = true;
+    grid->HighlightFindMode = hlDataWithCaseInSensitive;
+    grid->FindString = QStringLiteral("APPLE");
+
+    dataset->SetRecNo(1);
+    EXPECT_EQ(grid->GetCellBackgroundColor(1, 1), grid->FindHighlightColor) << "found beats the column colour";
+    dataset->SetRecNo(3);
+    EXPECT_EQ(grid->GetCellBackgroundColor(3, 1), 0x00FF00u) << "no match: the column colour";
+    EXPECT_EQ(grid->GetCellBackgroundColor(3, 2), 0xFFFFFFu) << "a column without colour keeps the base";
+
+    facade.updateCellInDataset(set, &holder, 0, 1, QStringLiteral("crabapple"));
+    dataset->SetRecNo(2);
+    EXPECT_EQ(grid->GetCellBackgroundColor(2, 1), BlendColors(0xFFFFFF, 0x0000FF, 0.4)) << "edited beats found";
+
+    grid->FindStringIgnoreValue = QStringLiteral("apple");
+    dataset->SetRecNo(1);
+    EXPECT_EQ(grid->GetCellBackgroundColor(1, 1), 0x00FF00u) << "the exempt value is not highlighted";
+}
+
+TEST_F(GridPaintingTest, MarkersOfDefaultErrorAndNullValues)
+{
+    void *set = resultSet(ccMYSQL, {column("name", DatasetFieldTypeString, 20), column("n", DatasetFieldTypeString, 20)},
+                          {nullptr, "one", "\xff\xfe", "two"});
+    facade.addRowToDataset(set, &holder); // an inserted row of NULL cells
+    link(set);
+    grid->NullFontColor = 0x123456;
+
+    auto drawn = paint();
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("(NULL)")), 1);
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("(Error)")), 1);
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("(Default)")), 2) << "an untouched inserted row beats NULL";
+    EXPECT_EQ(drawn->colorOf(QStringLiteral("(Default)")), ColorToQColor(0x123456));
+
+    grid->NullDisplayStr = QStringLiteral("<null>");
+    drawn = paint();
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("<null>")), 1);
+    EXPECT_EQ(drawn->colorOf(QStringLiteral("<null>")), ColorToQColor(0x123456));
+
+    grid->ShowNull = false;
+    drawn = paint();
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("<null>")), 0);
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("(Default)")), 2) << "shown even with NULL display off";
+
+    facade.updateCellInDataset(set, &holder, 0, 2, QStringLiteral("typed"));
+    drawn = paint();
+    EXPECT_EQ(drawn->strings().count(QStringLiteral("(Default)")), 1) << "a changed cell is no default any more";
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("typed")));
+}
+
+TEST_F(GridPaintingTest, NumbersAreGroupedAndDatesReformattedInTextCells)
+{
+    link(resultSet(ccMYSQL, {column("amount", DatasetFieldTypeDouble, 20), column("code", DatasetFieldTypeString, 20)},
+                   {"1234567.891", "1234567", "-123", "-1234"}));
+    auto drawn = paint();
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("1234567.891"))) << "grouping is off by default";
+
+    grid->ShowThousandsSeparator = true;
+    drawn = paint();
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("1,234,567.891")));
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("-123")));
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("1234567"))) << "text columns are never grouped";
+
+    grid->SetDataSet(nullptr);
+    link(resultSet(ccSQLITE, {column("at", DatasetFieldTypeDateTime, 20)}, {"2024-01-02 10:11:12", "not a date"}));
+    grid->ShowMemo = true;
+    grid->DateTimeFormat = QStringLiteral("dd.mm.yyyy hh:nn");
+    drawn = paint();
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("02.01.2024 10:11")));
+    EXPECT_TRUE(drawn->strings().contains(QStringLiteral("not a date"))) << "unreadable text is shown unchanged";
+}

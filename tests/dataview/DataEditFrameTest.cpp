@@ -1,0 +1,498 @@
+// The data viewer over real libkor result sets: SQLite tables and queries
+// opened by libkor's test fixtures, and in-memory MongoDB results for the
+// dataset stack.
+#include "CCDataset.h"
+#include "CCZelmora.h"
+#include "CMTable.h"
+#include "DataEditFrame.h"
+#include "DialogServices.h"
+#include "EEMemo.h"
+#include "KorInterface.h"
+#include "KorTestFixtures.h"
+#include "RuntimeLibrary.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libolm.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace libkorInterface;
+
+namespace {
+
+struct Outcome {
+    bool success;
+    bool usedDataset;
+    bool operator==(const Outcome &other) const = default;
+};
+
+class DataEditFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibkor();
+        LoadLibolm();
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+    }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+        ASSERT_NE(function, nullptr);
+        fixtures = function();
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        savedFacade = CoreFacade;
+        CoreFacade = &facade;
+        frame = new TDataEditFrame(nullptr, nullptr);
+        frame->resize(900, 500);
+        savedHook = SetModalDialogHook([this](QDialog &dialog) {
+            Question q;
+            q.title = dialog.windowTitle();
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                q.texts << label->text();
+            for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+                q.texts << button->text();
+            questions.push_back(q);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        delete frame;
+        SetModalDialogHook(savedHook);
+        for (void *set : made)
+            fixtures->freeResultSet(set);
+        CoreFacade = savedFacade;
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    std::string database(const std::string &sql)
+    {
+        const std::string path = folder.filePath("data.db").toStdString();
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        char *error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return path;
+    }
+    std::string query(const std::string &path, const std::string &sql)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        std::string out;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void *target, int columns, char **values, char **) {
+                auto &text = *static_cast<std::string *>(target);
+                for (int i = 0; i < columns; ++i)
+                    text += std::string(i ? "," : (text.empty() ? "" : "|")) + (values[i] ? values[i] : "NULL");
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    }
+    void *sqliteTable(const std::string &path, const char *table)
+    {
+        char *error = nullptr;
+        void *set = fixtures->openSqliteTable(path.c_str(), table, &error);
+        EXPECT_NE(set, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        made.push_back(set);
+        return set;
+    }
+    void *sqliteQuery(const std::string &path, const char *sql)
+    {
+        char *error = nullptr;
+        void *set = fixtures->openSqliteQuery(path.c_str(), sql, &error);
+        EXPECT_NE(set, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        made.push_back(set);
+        return set;
+    }
+    void *resultSet(TCCConnType connType, const std::vector<KorFixtureColumn> &columns,
+                    const std::vector<const char *> &cells)
+    {
+        const auto rows = std::int32_t(cells.size() / columns.size());
+        void *set = fixtures->createResultSet(connType, 65001, columns.data(), std::int32_t(columns.size()),
+                                              cells.data(), rows);
+        made.push_back(set);
+        return set;
+    }
+
+    // Binds the handle and gives the displayed dataset a holder for its edits.
+    TCCDataset *show(void *handle)
+    {
+        frame->SetCCDataset(handle);
+        TCCDataset *dataset = frame->CCDatasetForDisplay();
+        dataset->CMHolder = &holder;
+        return dataset;
+    }
+    // The host's post: libkor writes the cached rows.
+    void postThroughLibkor()
+    {
+        frame->OnActionPostAll = [this] {
+            void *handle = frame->CCDatasetForDisplay()->CCHandle();
+            return fixtures->postResultSet(handle, nullptr) == 0;
+        };
+    }
+    void editCell(TCCDataset *dataset, int record, const char *field, const QString &value)
+    {
+        dataset->GotoMyBookmark(record);
+        dataset->Edit();
+        dataset->FieldByName(field)->SetAsString(value);
+        dataset->Post();
+    }
+    // Runs events until the outcome arrives or five seconds pass.
+    void waitFor(const std::optional<Outcome> &outcome)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!outcome && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+
+    struct Question {
+        QString title;
+        QStringList texts;
+    };
+    const KorTestFixtures *fixtures = nullptr;
+    TCCZelmora facade;
+    TCCZelmora *savedFacade = nullptr;
+    ModalDialogHook savedHook;
+    QTemporaryDir folder;
+    std::vector<void *> made;
+    int holder = 0;
+    TDataEditFrame *frame = nullptr;
+    std::vector<Question> questions;
+    int answer = 2;
+};
+
+const char *PeopleTable = "CREATE TABLE people(id INTEGER PRIMARY KEY, name TEXT, city TEXT);"
+                          "INSERT INTO people VALUES (1, 'Ann', 'Oslo'), (2, 'Bob', 'Rome'), (3, 'Cy', 'Lima');";
+
+// --- Save then act ------------------------------------------------------------------
+
+TEST_F(DataEditFrameTest, SaveThenActOutcomes)
+{
+    struct Case {
+        const char *name;
+        bool edit;
+        int answer; // the question's answer: 6 apply, 7 discard, 2 cancel
+        Outcome outcome;
+        const char *nameInDatabase; // of row 1 afterwards
+        bool stillPending;
+    };
+    const Case cases[] = {
+        {"no changes", false, 2, {true, false}, "Ann", false},
+        {"cancel", true, 2, {false, false}, "Ann", true},
+        {"discard", true, 7, {true, false}, "Ann", false},
+        {"applied", true, 6, {true, true}, "Anna", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = database(std::string("DROP TABLE IF EXISTS people;") + PeopleTable);
+        TCCDataset *dataset = show(sqliteTable(path, "people"));
+        postThroughLibkor();
+        if (c.edit)
+            editCell(dataset, 1, "name", "Anna");
+        answer = c.answer;
+        questions.clear();
+        std::optional<Outcome> outcome;
+        frame->OnNextPageClickDone = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+        frame->NextPageClick();
+        waitFor(outcome);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(*outcome, c.outcome);
+        EXPECT_EQ(questions.size(), c.edit ? 1u : 0u);
+        EXPECT_EQ(query(path, "SELECT name FROM people WHERE id = 1"), c.nameInDatabase);
+        EXPECT_EQ(frame->CCDatasetForDisplay()->GetCachedUpdateContentChanged(), c.stillPending);
+    }
+}
+
+TEST_F(DataEditFrameTest, TheQuestionNamesTheNumberOfPendingRecords)
+{
+    const std::string path = database(PeopleTable);
+    TCCDataset *dataset = show(sqliteTable(path, "people"));
+    for (int record = 1; record <= 3; ++record)
+        editCell(dataset, record, "city", "X");
+    answer = 2;
+    frame->SaveDataset(false, true);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, "Pending Records");
+    EXPECT_TRUE(questions[0].texts.contains(
+        "There are 3 pending records. Do you want to apply these changes to the database?"));
+    EXPECT_TRUE(questions[0].texts.contains("Apply Changes to 3 Records"));
+    EXPECT_TRUE(questions[0].texts.contains("Discard"));
+}
+
+// --- Posting ------------------------------------------------------------------------
+
+TEST_F(DataEditFrameTest, APostThatWritesNothingIsAFailureAndKeepsTheEdits)
+{
+    struct Case {
+        const char *name;
+        bool setAction;
+    };
+    for (const Case c : {Case{"no action", false}, Case{"failing action", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = database(std::string("DROP TABLE IF EXISTS people;") + PeopleTable);
+        TCCDataset *dataset = show(sqliteTable(path, "people"));
+        frame->OnActionPostAll = nullptr;
+        if (c.setAction)
+            frame->OnActionPostAll = [] { return false; };
+        editCell(dataset, 2, "name", "Bobby");
+        std::optional<Outcome> outcome;
+        frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+        frame->SaveDataset(false, false);
+        waitFor(outcome);
+        ASSERT_TRUE(outcome.has_value());
+        EXPECT_EQ(*outcome, (Outcome{false, true}));
+        EXPECT_FALSE(frame->PostRunning());
+        EXPECT_TRUE(frame->CCDatasetForDisplay()->GetCachedUpdateContentChanged());
+        TCCDataset *shown = frame->CCDatasetForDisplay();
+        shown->GotoMyBookmark(2);
+        EXPECT_EQ(shown->FieldByName("name")->AsString(), "Bobby");
+        EXPECT_EQ(query(path, "SELECT name FROM people WHERE id = 2"), "Bob");
+    }
+}
+
+TEST_F(DataEditFrameTest, EditedCellsAndAnAddedRowSurviveSaveAndReopen)
+{
+    const std::string path = database(PeopleTable);
+    void *handle = sqliteTable(path, "people");
+    TCCDataset *dataset = show(handle);
+    // No model object here: the row is added with the test's holder.
+    dataset->OnInsert = [&] { CoreFacade->addRowToDataset(handle, &holder); };
+    postThroughLibkor();
+    editCell(dataset, 1, "city", "Bergen");
+    editCell(dataset, 3, "name", "Cyd");
+    dataset->Append();
+    dataset->FieldByName("id")->SetAsString("4");
+    dataset->FieldByName("name")->SetAsString("Dee");
+    dataset->FieldByName("city")->SetAsString("Kyiv");
+    dataset->Post();
+    EXPECT_EQ(frame->PostAllUnsavedRecords(), 3);
+    std::optional<Outcome> outcome;
+    frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+    frame->SaveDataset(false, false);
+    waitFor(outcome);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, (Outcome{true, true}));
+
+    TCCDataset *reopened = show(sqliteTable(path, "people"));
+    ASSERT_EQ(reopened->RecordCount(), 4);
+    EXPECT_EQ(query(path, "SELECT id, name, city FROM people ORDER BY id"),
+              "1,Ann,Bergen|2,Bob,Rome|3,Cyd,Lima|4,Dee,Kyiv");
+}
+
+// --- Paging -------------------------------------------------------------------------
+
+TEST_F(DataEditFrameTest, PageEditTakesTheNumberAndAsksTheHostOnce)
+{
+    frame->CreatePageControls = true;
+    frame->DrawPageRecordViewControls();
+    frame->Page = 1;
+    int calls = 0;
+    frame->OnNoOfPagesEnterDone = [&](bool success, bool used) {
+        ++calls;
+        EXPECT_TRUE(success);
+        EXPECT_FALSE(used);
+    };
+    frame->edNoOfPages->setText("007");
+    EXPECT_FALSE(frame->NumberEditKeyPress(frame->edNoOfPages, QChar('\r')));
+    EXPECT_EQ(frame->Page, 7);
+    EXPECT_EQ(frame->edNoOfPages->text(), "7");
+    EXPECT_EQ(calls, 1);
+    frame->NumberEditKeyPress(frame->edNoOfPages, QChar('\r'));
+    EXPECT_EQ(calls, 1) << "an unchanged number saves nothing and calls nobody";
+    frame->edNoOfPages->setText("abc");
+    frame->edNoOfPagesEnter();
+    EXPECT_EQ(frame->Page, 1) << "text that is not a number counts as 1";
+    for (QChar key : {QChar('a'), QChar('-'), QChar(' ')})
+        EXPECT_TRUE(frame->NumberEditKeyPress(frame->edNoOfPages, key)) << "dropped: " << QString(key).toStdString();
+    for (QChar key : {QChar('5'), QChar('\b')})
+        EXPECT_FALSE(frame->NumberEditKeyPress(frame->edNoOfPages, key));
+}
+
+// --- Column settings -------------------------------------------------------------------
+
+TEST_F(DataEditFrameTest, NewColumnsGetTheCappedFitAndRowIdHidesOnTablesOnly)
+{
+    const std::string path = database(
+        "CREATE TABLE notes(id INTEGER, body TEXT);"
+        "INSERT INTO notes VALUES (1, '" + std::string(200, 'w') + "');");
+    TCMTable table;
+    for (bool isTable : {true, false}) {
+        SCOPED_TRACE(isTable ? "table" : "query result");
+        frame->CMBase = isTable ? &table : nullptr;
+        frame->ColProps().Clear();
+        frame->SetCCDataset(sqliteTable(path, "notes"));
+        frame->RestoreCurrentColProps();
+        TZelmoraGrid *grid = frame->NGrid;
+        ASSERT_GE(grid->ColumnCount(), 3);
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            TColumn *column = grid->Column(i);
+            const int width = grid->ColWidths(i + grid->IndicatorOffset());
+            EXPECT_EQ(width, std::min(grid->CalcColWidth(i), frame->DefaultColumnWidth()))
+                << column->FieldName.toStdString();
+            const bool rowId = column->FieldName.toUpper() == "ROWID";
+            EXPECT_EQ(column->Visible, !(rowId && isTable)) << column->FieldName.toStdString();
+        }
+    }
+    frame->CMBase = nullptr;
+}
+
+TEST_F(DataEditFrameTest, ColumnSettingsComeBackWithTheNextResult)
+{
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id, name, city FROM people"));
+    TZelmoraGrid *grid = frame->NGrid;
+    const int offset = grid->IndicatorOffset();
+    grid->SetColWidths(1 + offset, 222);
+    grid->MoveColumn(2, 0); // city first
+    frame->SaveCurrentColProps();
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id, name, city FROM people"));
+    frame->RestoreCurrentColProps();
+    EXPECT_EQ(grid->Column(0)->FieldName, "city");
+    int nameColumn = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName == "name")
+            nameColumn = i;
+    ASSERT_GE(nameColumn, 0);
+    EXPECT_EQ(grid->ColWidths(nameColumn + offset), 222);
+}
+
+TEST_F(DataEditFrameTest, SizeAllColumnsToFitWithoutShrinkOnlyGrows)
+{
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id, name, city FROM people"));
+    TZelmoraGrid *grid = frame->NGrid;
+    const int offset = grid->IndicatorOffset();
+    grid->SetColWidths(0 + offset, 400);
+    grid->SetColWidths(1 + offset, 3);
+    frame->SizeAllColumnsToFit(false);
+    EXPECT_EQ(grid->ColWidths(0 + offset), 400);
+    EXPECT_EQ(grid->ColWidths(1 + offset), grid->CalcColWidth(1));
+    frame->SizeAllColumnsToFit(true);
+    EXPECT_EQ(grid->ColWidths(0 + offset), grid->CalcColWidth(0));
+}
+
+// --- Views ----------------------------------------------------------------------------
+
+TEST_F(DataEditFrameTest, JsonViewShowsEveryRowAndFollowsTheCaret)
+{
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id, name FROM people ORDER BY id"));
+    frame->SetViewMode(vmJson);
+    EXPECT_EQ(frame->ViewMode(), vmJson);
+    TEEMemo *memo = frame->JsonViewMemo();
+    const QByteArray text(memo->GetTextPointer(), memo->GetTextLength());
+    EXPECT_EQ(text, QByteArray("// 1\r\n{\r\n  \"id\": 1,\r\n  \"name\": \"Ann\"\r\n}\r\n"
+                               "\r\n// 2\r\n{\r\n  \"id\": 2,\r\n  \"name\": \"Bob\"\r\n}\r\n"
+                               "\r\n// 3\r\n{\r\n  \"id\": 3,\r\n  \"name\": \"Cy\"\r\n}\r\n"));
+    const QList<qint64> &positions = frame->JsonViewDocumentPositionList();
+    ASSERT_EQ(positions.size(), 3);
+    frame->JsonViewMemoSelectionChanged(positions[1] + 1, 0);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 3);
+    frame->GoToRecord(2);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 2);
+    EXPECT_EQ(memo->GetCurrentPosition(), JsonViewCaretForRecord(positions, 2, text.size()));
+}
+
+TEST_F(DataEditFrameTest, AnEmptyResultReadsNoDocument)
+{
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id FROM people WHERE id > 99"));
+    frame->SetViewMode(vmJson);
+    TEEMemo *memo = frame->JsonViewMemo();
+    EXPECT_EQ(QByteArray(memo->GetTextPointer(), memo->GetTextLength()), QByteArray("// No Document"));
+}
+
+TEST_F(DataEditFrameTest, ViewModesSwitchPanelsAndBars)
+{
+    frame->CreatePageControls = true;
+    frame->CreateRecordControls = true;
+    frame->DrawPageRecordViewControls();
+    frame->show();
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteTable(path, "people"));
+    struct Case {
+        TViewMode mode;
+        bool pageBar, recordBar;
+    };
+    for (const Case &c : {Case{vmForm, false, true}, Case{vmTree, false, true}, Case{vmJson, true, false},
+                          Case{vmGrid, true, false}}) {
+        frame->SetViewMode(c.mode);
+        EXPECT_EQ(frame->ViewMode(), c.mode);
+        EXPECT_EQ(frame->PanelPage->isVisible(), c.pageBar) << int(c.mode);
+        EXPECT_EQ(frame->PanelRecordControls->isVisible(), c.recordBar) << int(c.mode);
+    }
+    frame->SetViewMode(vmForm);
+    EXPECT_EQ(frame->EditArray.size(), 4u) << "rowid, id, name, city";
+}
+
+// --- The MongoDB dataset stack ----------------------------------------------------------
+
+TEST_F(DataEditFrameTest, TheStackShowsLevelsAndClosesAboveOnly)
+{
+    const std::vector<KorFixtureColumn> documents{{"_id", DatasetFieldTypeString, 24, 1},
+                                                  {"tags", DatasetFieldTypeString, 50, 1}};
+    void *root = resultSet(ccMONGODB, documents, {"a1", "[\"x\",\"y\"]", "a2", "[]"});
+    const std::vector<KorFixtureColumn> elements{{"tags", DatasetFieldTypeString, 10, 1}};
+    void *level1 = resultSet(ccMONGODB, elements, {"x", "y"});
+    void *level2 = resultSet(ccMONGODB, elements, {"z"});
+    frame->Refresh(root);
+    ASSERT_EQ(frame->CCDatasets().size(), 1u);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root);
+    EXPECT_EQ(frame->ObtainCurrentColProps(), &frame->ColProps()) << "the root's settings are the main list";
+
+    frame->PushStackedDataset(level1);
+    frame->PushStackedDataset(level2);
+    ASSERT_EQ(frame->CCDatasets().size(), 3u);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), level2);
+
+    int unknown = 0;
+    frame->ShowStackedDataset(&unknown);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root) << "an unknown handle shows the root";
+
+    frame->CloseStackedDatasetsAbove(level2);
+    EXPECT_EQ(frame->CCDatasets().size(), 3u) << "nothing lies above the top";
+    frame->CloseStackedDatasetsAbove(&unknown);
+    EXPECT_EQ(frame->CCDatasets().size(), 3u);
+
+    frame->ShowStackedDataset(level1);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), level1);
+    frame->CloseStackedDatasetsAbove(level1);
+    ASSERT_EQ(frame->CCDatasets().size(), 2u);
+    EXPECT_EQ(frame->CCDatasets().back()->CCHandle(), level1);
+
+    frame->SetViewMode(vmJson);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root) << "the JSON view shows whole documents";
+    frame->SetViewMode(vmGrid);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), level1) << "the grid goes back to the top level";
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// Pictures of the four views for a person to look at: written only when
+// ZELMORA_DATAVIEW_SHOTS names a folder (run under a real X server).
+#include "CCDataset.h"
+#include "CCZelmora.h"
+#include "DataEditFrame.h"
+#include "KorInterface.h"
+#include "KorTestFixtures.h"
+#include "RuntimeLibrary.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libolm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace libkorInterface;
+
+namespace {
+
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+TEST(DataEditScreenshots, EachViewMode)
+{
+    const QString folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
+    LoadLibkor();
+    LoadLibolm();
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    auto fixturesOf = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    ASSERT_NE(fixturesOf, nullptr);
+    const KorTestFixtures *fixtures = fixturesOf();
+    TCCZelmora facade;
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    TCCZelmora *saved = CoreFacade;
+    CoreFacade = &facade;
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("shots.db").toStdString();
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE customers(id INTEGER PRIMARY KEY, name TEXT, city TEXT, balance REAL);"
+                 "INSERT INTO customers VALUES (1,'Ann Lee','Oslo',120.5),(2,'Bob Stone','Rome',80),"
+                 "(3,'Cy Park','Lima',NULL),(4,'Dee Moss','Kyiv',15.25);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    char *error = nullptr;
+    void *handle = fixtures->openSqliteTable(path.c_str(), "customers", &error);
+    ASSERT_NE(handle, nullptr);
+
+    {
+        TDataEditFrame frame(nullptr, nullptr);
+        frame.CreatePageControls = true;
+        frame.CreatePageUseLimitControls = true;
+        frame.CreateRecordControls = true;
+        frame.CreateViewControls = true;
+        frame.OnGetPagingPage = [](TDataEditFrame *) { return 1; };
+        frame.OnGetPagingLimit = [](TDataEditFrame *) { return 1000; };
+        frame.DrawPageRecordViewControls();
+        frame.UpdatePageRecordViewControls();
+        frame.NGrid->ShowMemo = true; // as a host showing memo text in the grid does
+        frame.NavigationGrid->ShowMemo = true;
+        frame.resize(800, 420);
+        frame.show();
+        frame.SetCCDataset(handle);
+        const std::pair<TViewMode, const char *> modes[] = {
+            {vmGrid, "grid"}, {vmForm, "form"}, {vmTree, "tree"}, {vmJson, "json"}};
+        for (const auto &[mode, name] : modes) {
+            frame.SetViewMode(mode);
+            settle();
+            const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
+            EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
+        }
+    }
+    fixtures->freeResultSet(handle);
+    CoreFacade = saved;
+    kor::contextDestroy(facade.FCCHandle);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// Docking forms into a host's tabs and floating them out into tear-off
+// windows, with the scaling that waits while a docked form is hidden.
+#include "DockTabHost.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Designer : public TDockableBaseForm
+{
+public:
+    explicit Designer(const QString &caption) { setWindowTitle(caption); }
+    bool allowClose = true;
+
+protected:
+    void FormCloseQuery(bool &CanClose) override { CanClose = allowClose; }
+};
+
+class Docking : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = TBaseForm::Create<TDockTabHostForm>();
+        host->setGeometry(100, 100, 400, 300);
+        first = dock(QStringLiteral("First"));
+        second = dock(QStringLiteral("Second"));
+        host->show();
+    }
+    void TearDown() override
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<TWindowBaseForm *> windows = WindowCycleList();
+        for (TWindowBaseForm *window : windows)
+            window->Free();
+        QApplication::processEvents();
+        ASSERT_TRUE(WindowCycleList().isEmpty());
+    }
+
+    Designer *dock(const QString &caption)
+    {
+        Designer *designer = TBaseForm::Create<Designer>(caption);
+        host->DockForm(designer);
+        return designer;
+    }
+
+    static TDockTabHostForm *hostOf(QWidget *form) { return qobject_cast<TDockTabHostForm *>(form->window()); }
+
+    TDockTabHostForm *host = nullptr;
+    Designer *first = nullptr;
+    Designer *second = nullptr;
+};
+
+TEST_F(Docking, DockedFormsAreTabsOfTheirHost)
+{
+    EXPECT_EQ(hostOf(first), host);
+    EXPECT_EQ(first->OwnerWinControl(), host->PanelDockHost());
+    EXPECT_EQ(host->DockTabStrip()->TabCount(), 2);
+    EXPECT_EQ(host->DockTabStrip()->TabObject(1), second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->UnderDockingOrFloating());
+}
+
+TEST_F(Docking, DraggingATabOutOpensATearOffWindowAtTheDropPoint)
+{
+    const QPoint drop(20000, 20000); // no window there
+    host->DockTabStrip()->DragTabOut(0, drop);
+    TDockTabHostForm *tearOff = hostOf(first);
+    ASSERT_NE(tearOff, nullptr);
+    ASSERT_NE(tearOff, host);
+    EXPECT_TRUE(tearOff->IsTearOffWindow());
+    EXPECT_EQ(tearOff->geometry().topLeft(), drop);
+    EXPECT_TRUE(tearOff->isVisible());
+    EXPECT_EQ(tearOff->DockTabStrip()->TabObject(0), first);
+    EXPECT_EQ(first->OwnerWinControl(), tearOff->PanelDockHost());
+    // One tab each: the strips hide, and the new window is a window of the
+    // cycle, not of the Window menu.
+    EXPECT_EQ(host->DockTabStrip()->TabCount(), 1);
+    EXPECT_FALSE(host->DockTabStrip()->isVisible());
+    EXPECT_FALSE(tearOff->DockTabStrip()->isVisible());
+    EXPECT_TRUE(WindowCycleList().contains(tearOff));
+    EXPECT_FALSE(WindowList().contains(tearOff));
+}
+
+TEST_F(Docking, FloatingWithoutPointMovesTheHostsNormalRectangle)
+{
+    host->DockTabStrip()->DeleteTab(1);
+    second->WMFloatForm(host, nullptr);
+    TDockTabHostForm *tearOff = hostOf(second);
+    ASSERT_NE(tearOff, host);
+    EXPECT_EQ(tearOff->geometry(), host->geometry().translated(20, 20));
+}
+
+TEST_F(Docking, FloatingAFormThatIsNotDockedDoesNothing)
+{
+    Designer *alone = TBaseForm::Create<Designer>(QStringLiteral("Alone"));
+    const int windows = int(WindowCycleList().count());
+    alone->WMFloatForm(nullptr, nullptr);
+    EXPECT_EQ(WindowCycleList().count(), windows);
+    EXPECT_TRUE(alone->isWindow());
+    alone->Free();
+}
+
+TEST_F(Docking, DockingBackClosesTheEmptiedTearOffWindow)
+{
+    host->DockTabStrip()->DragTabOut(0, QPoint(20000, 20000));
+    QPointer<TDockTabHostForm> tearOff = hostOf(first);
+    ASSERT_NE(tearOff.data(), host);
+    const QPoint overHostStrip = host->DockTabStrip()->mapToGlobal(host->DockTabStrip()->rect().center());
+    tearOff->DockTabStrip()->DragTabOut(0, overHostStrip);
+    if (hostOf(first) != host) // no window lookup on this platform: dock directly
+        GTEST_SKIP() << "the platform finds no window under a point";
+    EXPECT_EQ(host->DockTabStrip()->TabCount(), 2);
+    EXPECT_EQ(host->DockTabStrip()->ActiveTab(), host->DockTabStrip()->IndexOfObject(first));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull());
+}
+
+TEST_F(Docking, FreeingTheLastFormClosesItsTearOffWindow)
+{
+    host->DockTabStrip()->DragTabOut(0, QPoint(20000, 20000));
+    QPointer<TDockTabHostForm> tearOff = hostOf(first);
+    first->Free();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull());
+    EXPECT_EQ(host->DockTabStrip()->TabCount(), 1);
+}
+
+TEST_F(Docking, ScalingWaitsWhileADockedFormIsHidden)
+{
+    TDockTabHostForm *other = TBaseForm::Create<TDockTabHostForm>();
+    other->ChangeMonitorDpi(192);
+    other->show();
+    host->DockTabStrip()->DeleteTab(0);
+    other->DockTabStrip()->AddTab(first->windowTitle(), first, clNone);
+    first->WMDockForm(other->PanelDockHost(), false);
+    EXPECT_EQ(first->CurrentPPI(), 192);
+
+    // Hidden and docked: the change waits for the next show.
+    first->hide();
+    first->ChangeMonitorDpi(144);
+    EXPECT_EQ(first->CurrentPPI(), 192);
+    first->show();
+    EXPECT_EQ(first->CurrentPPI(), 144);
+}
+
+TEST_F(Docking, CloseStatusTellsTheTearOffWindowWhetherTheFormWent)
+{
+    second->allowClose = false;
+    EXPECT_EQ(second->CloseDockableForm(), cfAbort);
+    second->FCloseAfterSave = true;
+    EXPECT_EQ(second->CloseDockableForm(), cfClosing);
+    second->allowClose = true;
+    EXPECT_TRUE(second->CloseForm());
+    EXPECT_EQ(second->GetCloseFormStatus(), cfClosed);
+}
+
+} // namespace

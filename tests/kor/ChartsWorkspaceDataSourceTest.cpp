@@ -1,0 +1,449 @@
+// Data sources of a charts workspace on SQLite: join trees give the rows of
+// the equivalent hand-written SQL, custom fields and their formulas, the
+// field types read from declared column types, workspace connections,
+// previews paged through the result, and the sample workspace.
+#include "ChartsWorkspaceTestSupport.h"
+
+#include <map>
+
+using namespace chartstest;
+
+namespace {
+
+// The system's own SQLite, for making a database with declared types.
+class SqliteFile {
+public:
+    explicit SqliteFile(const QString &path) : m_library(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!m_library)
+            return;
+        auto open = reinterpret_cast<int (*)(const char *, void **, int, const char *)>(
+            dlsym(m_library, "sqlite3_open_v2"));
+        m_exec = reinterpret_cast<decltype(m_exec)>(dlsym(m_library, "sqlite3_exec"));
+        m_close = reinterpret_cast<decltype(m_close)>(dlsym(m_library, "sqlite3_close"));
+        constexpr int ReadWriteCreate = 0x2 | 0x4;
+        if (open(path.toUtf8().constData(), &m_db, ReadWriteCreate, nullptr) != 0)
+            m_db = nullptr;
+    }
+    ~SqliteFile()
+    {
+        if (m_db)
+            m_close(m_db);
+        if (m_library)
+            dlclose(m_library);
+    }
+    bool exec(const char *sql) { return m_db && m_exec(m_db, sql, nullptr, nullptr, nullptr) == 0; }
+
+private:
+    void *m_library;
+    void *m_db = nullptr;
+    int (*m_exec)(void *, const char *, void *, void *, char **) = nullptr;
+    int (*m_close)(void *) = nullptr;
+};
+
+constexpr qint32 FieldType = 6;
+constexpr qint32 ConditionLeftTable = 0, ConditionLeftField = 1, ConditionOperator = 3, ConditionRightTable = 4,
+                 ConditionRightField = 5;
+constexpr qint32 JoinConditions = 4;
+
+} // namespace
+
+class ChartsDataSourceTest : public ChartsWorkspaceTest {
+protected:
+    void *tableDataSource(void *service, const QString &name, const std::vector<std::string> &tableNames)
+    {
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, {}, dataSource, diagram));
+        for (const std::string &table : tableNames) {
+            void *object = sampleTable(table);
+            EXPECT_NE(object, nullptr) << table;
+            EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, object, nullptr)) << table;
+        }
+        // Every row, not the first page of them.
+        forgetPosts();
+        EXPECT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        return dataSource;
+    }
+    // Replaces the join of the node at index by one of joinType on one
+    // condition, as the join popup does.
+    void rejoin(void *service, void *dataSource, int index, TCMChartsDataSourceJoinType joinType,
+                const std::string &left, const std::string &leftField, const std::string &right,
+                const std::string &rightField)
+    {
+        void *node = list(dataSource, DataSourceNodes).at(std::size_t(index));
+        void *oldJoin = readObject(node, NodeJoin);
+        ASSERT_NE(oldJoin, nullptr);
+        void *join = facade.chartsWorkspaceFormObtainNewJoin();
+        ASSERT_NE(join, nullptr);
+        writeInt(join, JoinType, std::int32_t(joinType));
+        void *accessor = facade.beginReadWriteAccess(join);
+        void *condition = kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions,
+                                                     ChartsDataSourceJoinCondition, 0);
+        facade.endAccess(accessor);
+        ASSERT_NE(condition, nullptr);
+        writeString(condition, ConditionLeftTable, left);
+        writeString(condition, ConditionLeftField, leftField);
+        writeString(condition, ConditionOperator, "=");
+        writeString(condition, ConditionRightTable, right);
+        writeString(condition, ConditionRightField, rightField);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, oldJoin, join));
+    }
+};
+
+TEST_F(ChartsDataSourceTest, JoinTreesGiveTheRowsOfTheHandWrittenJoin)
+{
+    void *service = newService();
+
+    // Two tables: the join is found by the shared key column.
+    void *twoTables = tableDataSource(service, QStringLiteral("Orders"), {"orders", "customers"});
+    void *dataset = refreshed(service, twoTables);
+    ASSERT_NE(dataset, nullptr);
+    const std::vector<std::string> names = columns(dataset);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "orders.order_id");
+    EXPECT_NE(std::find(names.begin(), names.end(), "customers.company_name"), names.end());
+    const Rows expected = handRows("SELECT o.*, c.* FROM orders o JOIN customers c ON o.customer_id = c.customer_id");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(sorted(rows(dataset)), sorted(expected));
+
+    // Three tables joined left.
+    void *threeTables = tableDataSource(service, QStringLiteral("Lines"), {"customers", "orders", "order_lines"});
+    rejoin(service, threeTables, 1, ChartsDataSourceJoinTypeLeft, "customers", "customer_id", "orders", "customer_id");
+    rejoin(service, threeTables, 2, ChartsDataSourceJoinTypeLeft, "orders", "order_id", "order_lines", "order_id");
+    dataset = refreshed(service, threeTables);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(sorted(rows(dataset)),
+              sorted(handRows("SELECT c.*, o.*, l.* FROM customers c LEFT JOIN orders o ON c.customer_id = "
+                              "o.customer_id LEFT JOIN order_lines l ON o.order_id = l.order_id")));
+
+    // A table joined with itself: the orders of the same customer.
+    void *selfJoin = tableDataSource(service, QStringLiteral("Pairs"), {"orders", "orders"});
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, selfJoin), 2u);
+    rejoin(service, selfJoin, 1, ChartsDataSourceJoinTypeInner, "orders", "customer_id", "orders_1", "customer_id");
+    dataset = refreshed(service, selfJoin);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(columns(dataset).back(), "orders_1.ship_country");
+    EXPECT_EQ(sorted(rows(dataset)),
+              sorted(handRows("SELECT a.*, b.* FROM orders a JOIN orders b ON a.customer_id = b.customer_id")));
+}
+
+TEST_F(ChartsDataSourceTest, CustomFieldsAreComputedRowByRow)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(
+        service, QStringLiteral("Values"),
+        QStringLiteral("SELECT 'a' AS s, NULL AS t, 10 AS n, 0 AS z UNION ALL SELECT NULL, NULL, 4, 2 "
+                       "UNION ALL SELECT 'b', 'x', 9, 3"));
+    constexpr qint32 ConcatBody = 1, ConcatNullIfEmpty = 2, ConcatName = 4;
+    constexpr qint32 CalculatedBody = 0, CalculatedName = 2;
+    constexpr qint32 MappedRules = 1, MappedUseDefault = 3, MappedDefault = 4, MappedName = 7;
+    constexpr qint32 RuleMethod = 1, RuleValues = 2, RuleMapped = 5;
+    struct Case {
+        const char *name;
+        std::function<void *()> make;
+        std::map<std::string, std::string> byN; // value of n -> the field's value
+    };
+    auto concat = [&](const char *name, const char *body, bool nullIfEmpty) {
+        void *field = facade.chartsWorkspaceFormAddCustomConcatField(service, dataSource, QString(), nullptr);
+        writeString(field, ConcatName, name);
+        writeString(field, ConcatBody, body);
+        writeBool(field, ConcatNullIfEmpty, nullIfEmpty);
+        return field;
+    };
+    auto calculated = [&](const char *name, const char *formula) {
+        void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QString(), nullptr);
+        writeString(field, CalculatedName, name);
+        writeString(field, CalculatedBody, formula);
+        return field;
+    };
+    auto mapped = [&](const char *name, const char *otherwise) {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QStringLiteral("Q.s"));
+        writeString(field, MappedName, name);
+        void *accessor = facade.beginReadWriteAccess(field);
+        void *rule = kor::objectInsertNewObject(facade.FCCHandle, accessor, MappedRules,
+                                                ChartsDataSourceCustomMappedFieldRule, 0);
+        facade.endAccess(accessor);
+        writeInt(rule, RuleMethod, 0);
+        accessor = facade.beginReadWriteAccess(rule);
+        kor::objectInsertString(accessor, RuleValues, "a", 0);
+        facade.endAccess(accessor);
+        writeString(rule, RuleMapped, "Alpha");
+        if (otherwise) {
+            writeBool(field, MappedUseDefault, true);
+            writeString(field, MappedDefault, otherwise);
+        }
+        return field;
+    };
+    const Case cases[] = {
+        {"Joined", [&] { return concat("Joined", "[Q.s]-[Q.t]", false); },
+         {{"10", "a-"}, {"4", "-"}, {"9", "b-x"}}},
+        {"OrNothing", [&] { return concat("OrNothing", "[Q.s][Q.t]", true); },
+         {{"10", "a"}, {"4", "<null>"}, {"9", "bx"}}},
+        {"Label", [&] { return calculated("Label", "IF([Q.n] > 5, 'big', 'small') & '!'"); },
+         {{"10", "big!"}, {"4", "small!"}, {"9", "big!"}}},
+        {"Mapped", [&] { return mapped("Mapped", nullptr); }, {{"10", "Alpha"}, {"4", "<null>"}, {"9", "b"}}},
+        {"MappedOrOther", [&] { return mapped("MappedOrOther", "Other"); },
+         {{"10", "Alpha"}, {"4", "Other"}, {"9", "Other"}}},
+    };
+    for (const Case &item : cases) {
+        void *field = item.make();
+        ASSERT_NE(field, nullptr) << item.name;
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << item.name;
+    }
+    // Dividing by zero gives NULL, not a failure of the row.
+    void *ratio = calculated("Ratio", "[Q.n] / [Q.z]");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, ratio));
+
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr);
+    const std::vector<std::string> n = column(dataset, "Q.n");
+    ASSERT_EQ(n.size(), 3u);
+    for (const Case &item : cases) {
+        const std::vector<std::string> values = column(dataset, item.name);
+        ASSERT_EQ(values.size(), n.size()) << item.name;
+        for (std::size_t row = 0; row < n.size(); ++row)
+            EXPECT_EQ(values[row], item.byN.at(n[row])) << item.name << " where n = " << n[row];
+    }
+    const std::vector<std::string> ratios = column(dataset, "Ratio");
+    for (std::size_t row = 0; row < n.size(); ++row) {
+        if (n[row] == "10")
+            EXPECT_EQ(ratios[row], "<null>");
+        else
+            EXPECT_DOUBLE_EQ(std::stod(ratios[row]), n[row] == "4" ? 2.0 : 3.0);
+    }
+}
+
+TEST_F(ChartsDataSourceTest, FormulaThatCannotBeReadKeepsTheCopyOpenAndSaysWhy)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    const struct {
+        const char *formula;
+        const char *reason;
+    } cases[] = {
+        {"[Q.one] +", "ends too early"},
+        {"[Q.two] * 2", "does not exist"},
+        {"ROUND()", "does not take 0 arguments"},
+        {"'open", "not closed"},
+        {"[Field]", "refers to itself"},
+    };
+    for (const auto &item : cases) {
+        SCOPED_TRACE(item.formula);
+        void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QString(), nullptr);
+        writeString(field, 2, "Field");
+        writeString(field, 0, item.formula);
+        forgetErrors();
+        EXPECT_FALSE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find(item.reason), std::string::npos) << errors()[0];
+        // The editor may still cancel its copy.
+        EXPECT_TRUE(facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, field));
+    }
+    QList<void *> fields;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, nullptr,
+                                                                    ChartsFieldSortTypeDefault, fields));
+    EXPECT_EQ(fields.size(), 1);
+}
+
+TEST_F(ChartsDataSourceTest, DeclaredColumnTypesGiveTheFieldTypeCodes)
+{
+    const QString path = documents.filePath(QStringLiteral("typed.db"));
+    {
+        SqliteFile file(path);
+        ASSERT_TRUE(file.exec("CREATE TABLE typed (a INTEGER, b INT, c BIGINT, d VARCHAR(20), e TEXT, f CLOB, "
+                              "g REAL, h DOUBLE PRECISION, i FLOAT, j NUMERIC(10,2), k DATE, l DATETIME, "
+                              "m TIMESTAMP, n TIME, o BOOLEAN, p BLOB, q JSON, r UUID, s);"
+                              "INSERT INTO typed VALUES (1, 2, 3, 'x', 'y', 'z', 1.5, 2.5, 3.5, 4.25, "
+                              "'2024-01-02', '2024-01-02 03:04:05', '2024-01-02 03:04:05', '03:04:05', 1, "
+                              "x'00', '{}', 'u', NULL);"));
+    }
+    const struct {
+        const char *column;
+        std::int32_t code;
+    } expected[] = {{"a", 3},  {"b", 1},  {"c", 3},  {"d", 7},  {"e", 7},  {"f", 8},  {"g", 5},
+                    {"h", 5},  {"i", 6},  {"j", 5},  {"k", 9},  {"l", 12}, {"m", 12}, {"n", 10},
+                    {"o", 17}, {"p", 14}, {"q", 36}, {"r", 20}, {"s", 0}};
+
+    // The database is a connection kept in the workspace.
+    void *service = newService();
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    ASSERT_NE(server, nullptr);
+    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path.toStdString());
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Typed"), server,
+                                                                       dataSource, diagram));
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, server),
+              ChartsDataSourceServerOwnershipWorkspace);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("T"),
+                                                               QStringLiteral("SELECT * FROM typed")));
+
+    QList<void *> fields{nullptr};
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, nullptr,
+                                                                    ChartsFieldSortTypeDefault, fields));
+    ASSERT_EQ(fields.size(), qsizetype(std::size(expected) + 1));
+    EXPECT_EQ(fields.front(), nullptr); // appended behind what the list held
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        void *field = fields.at(qsizetype(i + 1));
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, field),
+                  QStringLiteral("T.") + QString::fromLatin1(expected[i].column));
+        EXPECT_EQ(readInt(field, FieldType), expected[i].code) << expected[i].column;
+    }
+
+    // The workspace connection travels with the file.
+    const QString file = documents.filePath(QStringLiteral("typed.zbi"));
+    writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *saving = newService();
+    ASSERT_TRUE(openFile(saving, file));
+    facade.chartsWorkspaceFormPrepareImportServer(saving, ccSQLITE, 0, server);
+    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path.toStdString());
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(saving, nullptr, server));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(saving, QStringLiteral("Typed"), server,
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(saving, dataSource, server, QStringLiteral("T"),
+                                                               QStringLiteral("SELECT a, d FROM typed")));
+    ASSERT_EQ(facade.designFormSave(saving, false), 0);
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, file));
+    void *again = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+    void *dataset = refreshed(reopened, again);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(rows(dataset), (Rows{{"1", "x"}}));
+}
+
+TEST_F(ChartsDataSourceTest, PreviewPagesThroughTheResult)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Ordered"),
+                                       QStringLiteral("SELECT order_id FROM orders ORDER BY order_id"));
+    const Rows all = handRows("SELECT order_id FROM orders ORDER BY order_id");
+    ASSERT_GT(all.size(), 25u);
+    auto page = [&](std::size_t from, std::size_t count) {
+        return Rows(all.begin() + std::ptrdiff_t(from), all.begin() + std::ptrdiff_t(std::min(from + count, all.size())));
+    };
+    auto lastEnd = [&]() -> void * {
+        void *last = nullptr;
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        for (const Posted &post : posts()) {
+            if (post.name == "ChartsDataSourceEndOperation")
+                last = infoAt<void *>(post, 0);
+        }
+        return last;
+    };
+
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, true, 10));
+    EXPECT_EQ(rows(lastEnd()), page(0, 10));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewNextPage(service, dataSource));
+    EXPECT_EQ(rows(lastEnd()), page(10, 10));
+    EXPECT_EQ(facade.chartsWorkspaceFormDataSourcePreviewObtainPage(service, dataSource), 2);
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewLastPage(service, dataSource));
+    const std::size_t lastPage = (all.size() + 9) / 10;
+    EXPECT_EQ(rows(lastEnd()), page((lastPage - 1) * 10, 10));
+    EXPECT_EQ(facade.chartsWorkspaceFormDataSourcePreviewObtainPage(service, dataSource), qint64(lastPage));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewFirstPage(service, dataSource));
+    EXPECT_EQ(rows(lastEnd()), page(0, 10));
+    EXPECT_EQ(facade.chartsWorkspaceFormDataSourcePreviewObtainLimitNumber(service, dataSource), 10);
+    EXPECT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewObtainUseLimit(service, dataSource));
+    // Without the limit, every row.
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 10));
+    EXPECT_EQ(rows(lastEnd()), all);
+}
+
+TEST_F(ChartsDataSourceTest, SampleWorkspaceOpensAndEveryDataSourceGivesRows)
+{
+    void *service = newService();
+    facade.chartsWorkspaceFormPrepareSampleFileSource(service);
+    ASSERT_TRUE(facade.designFormFetch(service)) << (errors().empty() ? "" : errors().back());
+    EXPECT_TRUE(facade.designFormIsUsingExternalFileSource(service));
+    const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
+    ASSERT_EQ(count, 3);
+    for (qint32 i = 0; i < count; ++i) {
+        void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, i, false);
+        SCOPED_TRACE(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource).toStdString());
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(
+                      service, dataSource, facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0)),
+                  ChartsDataSourceServerOwnershipCurrentProject);
+        void *dataset = refreshed(service, dataSource);
+        ASSERT_NE(dataset, nullptr);
+        EXPECT_GT(rows(dataset).size(), 5u);
+        EXPECT_GT(facade.chartsWorkspaceFormObtainDataSourceLastUpdateTime(service, dataSource), 0);
+        for (const std::string &name : columns(dataset)) {
+            // Every custom field computes for some row.
+            const std::vector<std::string> values = column(dataset, name);
+            EXPECT_TRUE(std::any_of(values.begin(), values.end(), [](const std::string &v) { return v != "<null>"; }))
+                << name;
+        }
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValuesBound)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
+                                       QStringLiteral("SELECT customer_id, company_name, country FROM customers"));
+    constexpr qint32 DataSourceFilters = 3, DataSourceSorts = 4, DataSourceProjections = 5;
+    auto insert = [&](void *list, TCMObjectType type) {
+        void *accessor = facade.beginReadWriteAccess(list);
+        void *item = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, type, 0);
+        facade.endAccess(accessor);
+        return item;
+    };
+    void *filter = insert(readObject(dataSource, DataSourceFilters), Filter);
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "Q.country");
+    writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    // A value that would change the statement if it were pasted into it.
+    writeString(filter, FilterPropertyValue1, "Germany' OR '1'='1");
+    void *sort = insert(readObject(dataSource, DataSourceSorts), Sort);
+    writeString(sort, SortPropertyFieldName, "Q.company_name");
+    writeInt(sort, SortPropertySortType, cstDescending);
+    writeBool(sort, SortPropertyEnable, true);
+    void *projection = insert(readObject(dataSource, DataSourceProjections), Projection);
+    writeString(projection, ProjectionPropertyFieldName, "Q.company_name");
+    writeBool(projection, ProjectionPropertyEnable, true);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+
+    auto lastRowsAfter = [&](int ends, const std::function<void()> &save) {
+        forgetPosts();
+        save();
+        EXPECT_TRUE(waitFor([&](const std::vector<Posted> &all) {
+            return std::count_if(all.begin(), all.end(), [&](const Posted &p) {
+                       return p.name == "ChartsDataSourceEndOperation" && p.subject == dataSource;
+                   }) == ends;
+        }));
+        void *last = nullptr;
+        for (const Posted &post : posts()) {
+            if (post.name == "ChartsDataSourceEndOperation")
+                last = infoAt<void *>(post, 0);
+        }
+        return last ? rows(last) : Rows{{"<failed>"}};
+    };
+    EXPECT_EQ(lastRowsAfter(3,
+                            [&] {
+                                facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+                                facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource);
+                                facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+                            }),
+              Rows{});
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+
+    writeString(filter, FilterPropertyValue1, "Germany");
+    const Rows expected = handRows("SELECT company_name FROM customers WHERE country = 'Germany' "
+                                   "ORDER BY company_name DESC");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(lastRowsAfter(1, [&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }),
+              expected);
+}

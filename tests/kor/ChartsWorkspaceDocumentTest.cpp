@@ -1,0 +1,382 @@
+// The workspace document of a charts workspace form service: reading and
+// writing the file (objects of later versions kept, damaged files refused,
+// saves that fail part way), the notifications and undo of edits, the
+// window's routines, and working copies that are cancelled or ended twice.
+#include "ChartsWorkspaceTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace chartstest;
+
+namespace {
+
+// A workspace as a later version might write it: a data source of this
+// version with a member it does not know, a data source stamped with a later
+// format, a chart, a dashboard with a page and its objects in z-order, a
+// parameter and an object of a kind it does not know.
+QByteArray laterVersionWorkspace()
+{
+    return R"({
+  "format": "Zelmora BI workspace",
+  "formatVersion": 2,
+  "id": "ws-1",
+  "chartTheme": "dark",
+  "futureTopLevel": {"mode": 3},
+  "objects": [
+    {"kind": "dataSource", "id": "ds-1", "name": "Customers", "formatVersion": 1,
+     "linkedConnections": ["Zelmora Sample"],
+     "nodes": [{"id": "n-1", "type": 1, "name": "Q", "connection": "Zelmora Sample",
+                "sql": "SELECT customer_id, company_name FROM customers",
+                "fields": [{"name": "customer_id", "type": 3}, {"name": "company_name", "type": 7}]}],
+     "customFields": [{"kind": "calculated", "id": "cf-1", "name": "Twice", "formula": "[Q.customer_id] * 2"}],
+     "futureSetting": {"a": [1, 2, 3]}},
+    {"kind": "dataSource", "id": "ds-2", "name": "Later", "formatVersion": 2, "linkedConnections": []},
+    {"kind": "chart", "id": "ch-1", "name": "Chart", "chartType": 11, "dataSource": "ds-1"},
+    {"kind": "dashboard", "id": "db-1", "name": "Board",
+     "pages": [{"id": "p-1", "name": "Page 1",
+                "objects": [{"kind": "chart", "id": "o-1", "chart": "ch-1", "left": 1, "top": 2, "width": 3,
+                             "height": 4, "z": 0},
+                            {"kind": "text", "id": "o-2", "left": 5, "top": 6, "width": 7, "height": 8, "z": 1,
+                             "text": "Hello"}]}]},
+    {"kind": "parameter", "id": "pa-1", "name": "Year", "dataType": 3, "value": "2024"},
+    {"kind": "storyBoard", "id": "sb-1", "name": "Story", "frames": [{"dashboard": "db-1", "seconds": 5}]}
+  ]
+}
+)";
+}
+
+QJsonObject objectOfKind(const QJsonDocument &document, const QString &kind, int skip = 0)
+{
+    for (const QJsonValue &value : document.object().value(QStringLiteral("objects")).toArray()) {
+        if (value.toObject().value(QStringLiteral("kind")).toString() == kind && skip-- == 0)
+            return value.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(ChartsWorkspaceTest, FileOfLaterVersionKeepsWhatItDoesNotKnowThroughSaveAndReopen)
+{
+    const QString path = documents.filePath(QStringLiteral("later.zbi"));
+    writeFile(path, laterVersionWorkspace());
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
+
+    // The data source of the later format counts only when asked for.
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), 2);
+    void *current = facade.chartsWorkspaceFormObtainDataSource(service, 0, true);
+    void *later = facade.chartsWorkspaceFormObtainDataSource(service, 1, true);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, current),
+              JsonForwardCompatibleStateCompatible);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, later),
+              JsonForwardCompatibleStatePartiallyIncompatible);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, nullptr),
+              JsonForwardCompatibleStateUnknown);
+
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    const QByteArray saved = bytesOf(path);
+    const QJsonDocument original = QJsonDocument::fromJson(laterVersionWorkspace());
+    const QJsonDocument written = QJsonDocument::fromJson(saved);
+    ASSERT_TRUE(written.isObject());
+    EXPECT_EQ(written.object().value(QStringLiteral("format")).toString(), QStringLiteral("Zelmora BI workspace"));
+    EXPECT_EQ(written.object().value(QStringLiteral("futureTopLevel")),
+              original.object().value(QStringLiteral("futureTopLevel")));
+    EXPECT_EQ(objectOfKind(written, QStringLiteral("storyBoard")), objectOfKind(original, QStringLiteral("storyBoard")));
+    EXPECT_EQ(objectOfKind(written, QStringLiteral("dataSource")).value(QStringLiteral("futureSetting")),
+              objectOfKind(original, QStringLiteral("dataSource")).value(QStringLiteral("futureSetting")));
+    // Pages keep their objects in z-order, with what this version does not read.
+    const QJsonArray pageObjects = objectOfKind(written, QStringLiteral("dashboard"))
+                                       .value(QStringLiteral("pages")).toArray().at(0).toObject()
+                                       .value(QStringLiteral("objects")).toArray();
+    ASSERT_EQ(pageObjects.size(), 2);
+    EXPECT_EQ(pageObjects.at(1).toObject().value(QStringLiteral("text")).toString(), QStringLiteral("Hello"));
+    EXPECT_EQ(pageObjects.at(1).toObject().value(QStringLiteral("z")).toInt(), 1);
+    EXPECT_EQ(objectOfKind(written, QStringLiteral("parameter")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("2024"));
+
+    // Reopened and saved again, the document is the same to the byte.
+    void *again = newService();
+    ASSERT_TRUE(openFile(again, path));
+    ASSERT_EQ(facade.designFormSave(again, false), 0);
+    EXPECT_EQ(bytesOf(path), saved);
+}
+
+TEST_F(ChartsWorkspaceTest, DamagedOrForeignFileFailsWithItsReasonAndChangesNothing)
+{
+    const QString good = documents.filePath(QStringLiteral("good.zbi"));
+    writeFile(good, laterVersionWorkspace());
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"not JSON", "this is not a workspace", "not a JSON document"},
+        {"half written", laterVersionWorkspace().left(300), "not a JSON document"},
+        {"another program's file", R"({"format": "Spreadsheet", "formatVersion": 1})", "not a Zelmora BI workspace"},
+        {"no version", R"({"format": "Zelmora BI workspace"})", "no format version"},
+        {"wrong type", R"({"format": "Zelmora BI workspace", "formatVersion": 1,
+                          "objects": [{"kind": "dataSource", "name": 5}]})", "wrong kind"},
+    };
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, good));
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        const QString path = documents.filePath(QStringLiteral("bad.zcharts"));
+        writeFile(path, item.bytes);
+        forgetErrors();
+        EXPECT_FALSE(openFile(service, path));
+        const std::vector<std::string> shown = errors();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(path.toStdString()), std::string::npos) << shown[0];
+        EXPECT_NE(shown[0].find(item.reason), std::string::npos) << shown[0];
+        // The open workspace is untouched.
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), 2);
+        EXPECT_EQ(bytesOf(path), item.bytes);
+    }
+}
+
+TEST_F(ChartsWorkspaceTest, SaveThatFailsPartWayLeavesTheOldFileAsItWas)
+{
+    const QString path = documents.filePath(QStringLiteral("kept.zbi"));
+    writeFile(path, laterVersionWorkspace());
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, dataSource, QStringLiteral("Renamed")));
+
+    forgetErrors();
+    fixtures().failNextWorkspaceWriteAfter(100);
+    EXPECT_NE(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(bytesOf(path), laterVersionWorkspace());
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("could not be saved"), std::string::npos) << errors()[0];
+    // No half-written temporary file is left behind.
+    EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("kept.zbi")}));
+    bool needSave = false;
+    bool canClose = true;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_TRUE(needSave);
+
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    EXPECT_TRUE(bytesOf(path).contains("\"Renamed\""));
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_FALSE(needSave);
+    EXPECT_TRUE(canClose);
+}
+
+TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnThread)
+{
+    void *service = newService();
+    void *charts = chartsOf(service);
+    ASSERT_NE(charts, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = reinterpret_cast<void *>(1);
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Sales"),
+                                                                      {sampleServer()}, dataSource, diagram));
+    EXPECT_EQ(diagram, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, dataSource, QStringLiteral("Revenue")));
+    settle(service);
+
+    std::vector<std::string> names;
+    std::vector<Posted> undoInfo;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsFieldSortTypeChanged")
+            continue;
+        names.push_back(post.name);
+        EXPECT_EQ(post.subject, charts) << post.name;
+        EXPECT_NE(post.thread, std::this_thread::get_id()) << post.name;
+        if (post.name == "UndoInfoChanged")
+            undoInfo.push_back(post);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ChartsChanged", "ChartsObjectAdded", "UndoInfoChanged",
+                                               "ChartsChanged", "ChartsObjectNameChanged", "UndoInfoChanged"}));
+    ASSERT_EQ(undoInfo.size(), 2u);
+    EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 0), 2);
+    EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 4), 0);
+    EXPECT_EQ(infoAt<std::uint8_t>(undoInfo[1], 8), 1);
+
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource), QStringLiteral("Revenue"));
+    EXPECT_FALSE(facade.chartsWorkspaceFormIsDataSourceNameAvailable(service, QStringLiteral("Revenue")));
+    EXPECT_TRUE(facade.chartsWorkspaceFormIsDataSourceNameAvailable(service, QStringLiteral("Sales")));
+    // A taken name is refused and changes nothing.
+    void *other = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Other"), {}, other,
+                                                                      diagram));
+    EXPECT_FALSE(facade.chartsWorkspaceFormSetDataSourceName(service, other, QStringLiteral("Revenue")));
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNewDataSourceName(service), QStringLiteral("Data Source 1"));
+}
+
+TEST_F(ChartsWorkspaceTest, NilOrForeignHandlesDoNothingAndPostNothing)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    settle(service);
+    forgetPosts();
+    forgetErrors();
+    int stranger = 0;
+    const std::vector<std::pair<const char *, std::function<bool()>>> calls = {
+        {"rename nil", [&] { return facade.chartsWorkspaceFormSetDataSourceName(service, nullptr, "X"); }},
+        {"rename foreign", [&] { return facade.chartsWorkspaceFormSetDataSourceName(service, &stranger, "X"); }},
+        {"mode nil", [&] { return facade.chartsWorkspaceFormUpdateDataSourceMode(service, nullptr, true); }},
+        {"remove nil server",
+         [&] { return facade.chartsWorkspaceFormRemoveSourceServer(service, dataSource, nullptr); }},
+        {"node on nil data source",
+         [&] { return facade.chartsWorkspaceFormAddJoinTreeNode(service, nullptr, sampleServer(), nullptr); }},
+        {"node of nil object",
+         [&] { return facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, nullptr, nullptr); }},
+        {"delete nothing", [&] { return facade.chartsWorkspaceFormDeleteChartsObjects(service, {}, {}); }},
+        {"copy nothing", [&] { return facade.chartsWorkspaceFormAreChartsObjectsCopyable(service, {}); }},
+        {"nil service", [&] { return facade.chartsWorkspaceFormRefreshData(nullptr, dataSource); }},
+        {"server in use, nil", [&] { return facade.chartsWorkspaceFormCheckIsSourceServerInUse(service, dataSource, nullptr); }},
+        {"custom field of nil",
+         [&] { return facade.chartsWorkspaceFormAddCustomMappedField(service, nullptr, "Q.one") != nullptr; }},
+    };
+    for (const auto &[what, call] : calls)
+        EXPECT_FALSE(call()) << what;
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, nullptr), QString());
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, nullptr), 0u);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, nullptr), 0u);
+    settle(service);
+    for (const Posted &post : posts())
+        EXPECT_EQ(post.name, "ChartsFieldSortTypeChanged");
+    EXPECT_TRUE(errors().empty());
+}
+
+namespace {
+struct RoutineCalls {
+    std::mutex lock;
+    std::vector<std::string> calls;
+};
+RoutineCalls &routineCalls()
+{
+    static RoutineCalls made;
+    return made;
+}
+void beginConnecting(void *uiForm, std::int64_t formID, void *dataSource, void *server)
+{
+    std::lock_guard locker(routineCalls().lock);
+    routineCalls().calls.push_back("begin " + std::to_string(formID) + (uiForm && dataSource && server ? "" : " nil"));
+}
+void endConnecting(void *uiForm, std::int64_t formID, void *dataSource, void *server, quint8 connected)
+{
+    std::lock_guard locker(routineCalls().lock);
+    routineCalls().calls.push_back("end " + std::to_string(formID) + (connected ? " connected" : " failed") +
+                                   (uiForm && dataSource && server ? "" : " nil"));
+}
+} // namespace
+
+TEST_F(ChartsWorkspaceTest, ConnectingRoutinesAreCalledWithTheWindowAndNotAfterTheServiceIsGone)
+{
+    {
+        std::lock_guard locker(routineCalls().lock);
+        routineCalls().calls.clear();
+    }
+    int window = 0;
+    void *service = newService();
+    facade.chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(service, &window, 42, beginConnecting);
+    facade.chartsWorkspaceFormSetServerEndConnectingCallbackFunc(service, &window, 42, endConnecting);
+    void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(rows(dataset), (Rows{{"1"}}));
+    {
+        std::lock_guard locker(routineCalls().lock);
+        EXPECT_EQ(routineCalls().calls, (std::vector<std::string>{"begin 42", "end 42 connected"}));
+        routineCalls().calls.clear();
+    }
+    // A data source whose connection has gone keeps the error and calls no routine.
+    void *lost = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Lost"), {}, lost,
+                                                                      diagram));
+    EXPECT_EQ(refreshed(service, lost), nullptr);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceLastUpdateTime(service, lost), 0);
+    EXPECT_GT(facade.chartsWorkspaceFormObtainDataSourceLastUpdateTime(service, dataSource), 0);
+
+    facade.closeFormService(service);
+    facade.deleteFormService(service);
+    services.clear();
+    EXPECT_FALSE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+    std::lock_guard locker(routineCalls().lock);
+    EXPECT_TRUE(routineCalls().calls.empty());
+}
+
+TEST_F(ChartsWorkspaceTest, CancelledWorkingCopiesLeaveTheDocumentAsItWas)
+{
+    const QString path = documents.filePath(QStringLiteral("copies.zbi"));
+    writeFile(path, laterVersionWorkspace());
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    const QByteArray before = bytesOf(path);
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+
+    // A new custom field, edited and cancelled.
+    const QStringList depending{QStringLiteral("Q.company_name")};
+    void *added = facade.chartsWorkspaceFormAddCustomConcatField(service, dataSource, QString(), &depending);
+    ASSERT_NE(added, nullptr);
+    writeString(added, 4, "Label");
+    EXPECT_TRUE(facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, added));
+    // An existing custom field, edited and cancelled.
+    void *existing = facade.chartsWorkspaceFormObtainCustomField(service, dataSource, QStringLiteral("cf-1"));
+    ASSERT_NE(existing, nullptr);
+    void *copy = facade.chartsWorkspaceFormEditCustomField(service, dataSource, existing);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, existing);
+    writeString(copy, 0, "[Q.customer_id] * 3");
+    EXPECT_TRUE(facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, copy));
+    // A workspace connection being added, cancelled.
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    ASSERT_NE(server, nullptr);
+    facade.chartsWorkspaceFormCancelImportServer(service, server);
+
+    EXPECT_EQ(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(bytesOf(path), before);
+    bool needSave = true;
+    bool canClose = false;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_FALSE(needSave);
+    EXPECT_TRUE(errors().empty());
+
+    // Ending a copy a second time is refused and said so.
+    EXPECT_FALSE(facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, copy));
+    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, added));
+    facade.chartsWorkspaceFormCancelImportServer(service, server);
+    const std::vector<std::string> shown = errors();
+    ASSERT_EQ(shown.size(), 3u);
+    for (const std::string &text : shown)
+        EXPECT_NE(text.find("working copy"), std::string::npos) << text;
+}
+
+TEST_F(ChartsWorkspaceTest, ConfirmedCustomFieldIsOneUndoableStep)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 6 AS n"));
+    void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QStringLiteral("Q.n"),
+                                                                     nullptr);
+    ASSERT_NE(field, nullptr);
+    writeString(field, 0, "[Q.n] / 4");
+    writeString(field, 2, "Quarter");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field));
+    EXPECT_EQ(column(refreshed(service, dataSource), "Quarter"), (std::vector<std::string>{"1.5"}));
+
+    // The confirmed copy is the field now, found by its identifier.
+    const QString identifier = facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, field);
+    EXPECT_FALSE(identifier.isEmpty());
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainCustomField(service, dataSource, identifier), field);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, field),
+              QStringLiteral("Quarter"));
+    bool needSave = false;
+    bool canClose = true;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_TRUE(needSave);
+    EXPECT_FALSE(canClose);
+}

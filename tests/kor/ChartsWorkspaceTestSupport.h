@@ -1,0 +1,409 @@
+// What the charts workspace tests share: the real libkor with a context
+// whose documents folder holds the sample database, a notification centre
+// that records every post, the error routine recorded, and readers of
+// objects and datasets.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "libkor.h"
+
+#include "KorInterface.h"
+#include "KorTestFixtures.h"
+#include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace chartstest {
+
+using namespace libkorInterface;
+
+// Numbers of the object tree the tests read.
+constexpr qint32 ContextLocalProject = 3;
+constexpr qint32 ProjectConnections = 10;
+constexpr qint32 ServerSchemas = 42;
+constexpr qint32 SchemaTables = 15;
+// The workspace's form object names its charts container.
+constexpr qint32 FormCharts = 0;
+// A data source's join-tree nodes and a node's join; a join's type.
+constexpr qint32 DataSourceNodes = 45;
+constexpr qint32 NodeJoin = 3;
+constexpr qint32 JoinType = 3;
+// A workspace connection's settings and their database file.
+constexpr qint32 ServerSettings = 10;
+constexpr qint32 SettingsDatabaseFile = 22;
+
+struct Posted {
+    std::string name;
+    void *subject = nullptr;
+    std::vector<unsigned char> info;
+    std::thread::id thread;
+};
+
+struct Recorder {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> errors;
+    std::vector<Posted> posts;
+};
+
+inline Recorder &recorder()
+{
+    static Recorder made;
+    return made;
+}
+
+inline void captureError(void *, std::intptr_t, const char *text)
+{
+    std::lock_guard locker(recorder().lock);
+    recorder().errors.emplace_back(text ? text : "");
+    recorder().changed.notify_all();
+}
+
+// The records the workspace posts: 12 bytes of undo information, the
+// dataset of an ended operation, an object handle and its kind.
+inline void capturePost(void *, void *, const char *, const char *name, void *subject, void *info, void *)
+{
+    const std::string notification = name ? name : "";
+    std::size_t size = 0;
+    if (info) {
+        if (notification == "UndoInfoChanged" || notification.rfind("ChartsObject", 0) == 0)
+            size = 12;
+        else if (notification == "ChartsDataSourceEndOperation")
+            size = 8;
+    }
+    std::lock_guard locker(recorder().lock);
+    Posted posted{notification, subject, {}, std::this_thread::get_id()};
+    posted.info.assign(static_cast<unsigned char *>(info), static_cast<unsigned char *>(info) + size);
+    recorder().posts.push_back(std::move(posted));
+    recorder().changed.notify_all();
+}
+
+inline const KorTestFixtures &fixtures()
+{
+    auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    return *get();
+}
+
+template <class T> T infoAt(const Posted &posted, std::size_t offset)
+{
+    T value{};
+    if (posted.info.size() >= offset + sizeof(T))
+        std::memcpy(&value, posted.info.data() + offset, sizeof(T));
+    return value;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class ChartsWorkspaceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        ASSERT_TRUE(documents.isValid());
+        {
+            std::lock_guard locker(recorder().lock);
+            recorder().errors.clear();
+            recorder().posts.clear();
+        }
+        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        fetcher.FCCHandle = facade.FCCHandle;
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        center = kor::notificationCenterCreate(facade.FCCHandle, capturePost);
+        for (const char *name :
+             {"ChartsChanged", "UndoInfoChanged", "ChartsObjectAdded", "ChartsObjectDeleted", "ChartsObjectClosed",
+              "ChartsObjectNameChanged", "ChartsObjectNewContentUpdated", "ChartsObjectUndoContentUpdated",
+              "ChartsObjectListFetched", "ChartsDataSourceBeginOperation", "ChartsDataSourceEndOperation",
+              "ChartsFieldSortTypeChanged", "SchemaObjectListFetched", "ServerObjectListFetched"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (void *service : services) {
+            facade.closeFormService(service);
+            facade.deleteFormService(service);
+        }
+        kor::notificationCenterDestroy(center);
+        kor::contextDestroy(facade.FCCHandle);
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    // ---- Services and files
+    void *newService()
+    {
+        void *service = facade.createFormService(FormTypeChartsWorkspace);
+        facade.setFormServiceUsingHolder(service, localProject());
+        facade.openFormService(service);
+        services.push_back(service);
+        return service;
+    }
+    bool openFile(void *service, const QString &path)
+    {
+        facade.designFormPrepareExternalFileSource(service, path, localProject());
+        return facade.designFormFetch(service);
+    }
+    void *chartsOf(void *service) { return readObject(facade.obtainFormServiceCMFormRef(service), FormCharts); }
+    QString samplePath() const { return documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db")); }
+    void *localProject() { return readObject(facade.getZelmoraContext(), ContextLocalProject); }
+    void *sampleServer()
+    {
+        const std::vector<void *> servers = list(localProject(), ProjectConnections);
+        return servers.empty() ? nullptr : servers.front();
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // ---- Objects
+    void *readObject(void *object, qint32 property, qint32 index = -1)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        void *value = kor::objectReadObject(accessor, property, index);
+        facade.endAccess(accessor);
+        return value;
+    }
+    std::vector<void *> list(void *object, qint32 property)
+    {
+        std::vector<void *> items;
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t count = kor::objectReadListCount(accessor, property);
+        for (std::int32_t i = 0; i < count; ++i)
+            items.push_back(kor::objectReadObject(accessor, property, i));
+        facade.endAccess(accessor);
+        return items;
+    }
+    std::int32_t readInt(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t value = kor::objectReadInt(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    void writeString(void *object, qint32 property, const std::string &value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteString(accessor, property, value.c_str(), -1);
+        facade.endAccess(accessor);
+    }
+    void writeInt(void *object, qint32 property, std::int32_t value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteInt(accessor, property, value, -1);
+        facade.endAccess(accessor);
+    }
+    void writeBool(void *object, qint32 property, bool value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteBool(accessor, property, value ? 1 : 0, -1);
+        facade.endAccess(accessor);
+    }
+
+    // ---- What libkor posts and shows
+    bool waitFor(const std::function<bool(const std::vector<Posted> &)> &done)
+    {
+        std::unique_lock locker(recorder().lock);
+        return recorder().changed.wait_for(locker, std::chrono::seconds(20), [&] { return done(recorder().posts); });
+    }
+    bool waitForPost(const std::string &name, void *subject)
+    {
+        return waitFor([&](const std::vector<Posted> &posts) {
+            return std::any_of(posts.begin(), posts.end(),
+                               [&](const Posted &p) { return p.name == name && p.subject == subject; });
+        });
+    }
+    void forgetPosts()
+    {
+        std::lock_guard locker(recorder().lock);
+        recorder().posts.clear();
+    }
+    std::vector<Posted> posts()
+    {
+        std::lock_guard locker(recorder().lock);
+        return recorder().posts;
+    }
+    std::vector<std::string> errors()
+    {
+        std::lock_guard locker(recorder().lock);
+        return recorder().errors;
+    }
+    void forgetErrors()
+    {
+        std::lock_guard locker(recorder().lock);
+        recorder().errors.clear();
+    }
+    // Waits until the notifications of everything done so far are out: an
+    // edit's last one is its undo information.
+    void settle(void *service)
+    {
+        facade.chartsWorkspaceFormUpdatedFieldSortType(service);
+        waitForPost("ChartsFieldSortTypeChanged", chartsOf(service));
+    }
+
+    // ---- Data
+    // Refreshes the data source and answers the dataset of its end (nil
+    // when the run failed).
+    void *refreshed(void *service, void *dataSource)
+    {
+        forgetPosts();
+        EXPECT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        for (const Posted &post : posts()) {
+            if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+                return infoAt<void *>(post, 0);
+        }
+        return nullptr;
+    }
+    std::vector<std::string> columns(void *dataset)
+    {
+        std::vector<std::string> names;
+        const std::int32_t count = kor::obtainNumberOfColumns(facade.FCCHandle, dataset);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int64_t length = kor::obtainFieldDisplayNameAtIndex(facade.FCCHandle, dataset, i, nullptr);
+            std::string name(std::size_t(std::max<std::int64_t>(length, 0)), '\0');
+            if (length > 0)
+                kor::obtainFieldDisplayNameAtIndex(facade.FCCHandle, dataset, i, name.data());
+            names.push_back(name);
+        }
+        return names;
+    }
+    Rows rows(void *dataset)
+    {
+        Rows result;
+        const std::int32_t count = kor::obtainNumberOfRows(facade.FCCHandle, dataset);
+        const std::int32_t width = kor::obtainNumberOfColumns(facade.FCCHandle, dataset);
+        for (std::int32_t row = 0; row < count; ++row) {
+            std::vector<std::string> cells;
+            for (std::int32_t column = 0; column < width; ++column) {
+                if (kor::obtainDataIsNull(facade.FCCHandle, dataset, column, row)) {
+                    cells.emplace_back("<null>");
+                    continue;
+                }
+                const char *data = nullptr;
+                std::int64_t size = 0;
+                kor::obtainRawData(facade.FCCHandle, dataset, column, row, &data, &size);
+                cells.emplace_back(data ? std::string(data, std::size_t(size)) : std::string());
+            }
+            result.push_back(std::move(cells));
+        }
+        return result;
+    }
+    // The values of one column, by name.
+    std::vector<std::string> column(void *dataset, const std::string &name)
+    {
+        const std::vector<std::string> names = columns(dataset);
+        const auto at = std::find(names.begin(), names.end(), name);
+        std::vector<std::string> values;
+        if (at == names.end())
+            return values;
+        for (const auto &row : rows(dataset))
+            values.push_back(row[std::size_t(at - names.begin())]);
+        return values;
+    }
+    // The rows of hand-written SQL on the sample database.
+    Rows handRows(const std::string &sql)
+    {
+        char *error = nullptr;
+        void *dataset = fixtures().openSqliteQuery(samplePath().toUtf8().constData(), sql.c_str(), &error);
+        EXPECT_NE(dataset, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        if (!dataset)
+            return {};
+        Rows result = rows(dataset);
+        fixtures().freeResultSet(dataset);
+        return result;
+    }
+    static Rows sorted(Rows rows)
+    {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // A data source over a query of the sample database.
+    void *queryDataSource(void *service, const QString &name, const QString &sql)
+    {
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, {sampleServer()}, dataSource,
+                                                                          diagram));
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, sampleServer(),
+                                                                   QStringLiteral("Q"), sql));
+        return dataSource;
+    }
+    // The sample database's tables, listed from its catalogue.
+    void *sampleTable(const std::string &name)
+    {
+        if (tables.empty()) {
+            EXPECT_TRUE(fetcher.fetchServerChildren(sampleServer()));
+            EXPECT_TRUE(waitForPost("ServerObjectListFetched", sampleServer()));
+            void *schema = nullptr;
+            for (void *item : list(sampleServer(), ServerSchemas)) {
+                if (objectName(item) == "main")
+                    schema = item;
+            }
+            EXPECT_NE(schema, nullptr);
+            EXPECT_TRUE(fetcher.fetchTables(schema, true));
+            EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema));
+            tables = list(schema, SchemaTables);
+        }
+        for (void *table : tables) {
+            if (objectName(table) == name)
+                return table;
+        }
+        return nullptr;
+    }
+    std::string objectName(void *object)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        char *text = nullptr;
+        kor::objectReadString(accessor, 0, -1, &text);
+        facade.endAccess(accessor);
+        std::string value = text ? text : "";
+        kor::stringFree(text);
+        return value;
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+    void *center = nullptr;
+    std::vector<void *> services;
+    std::vector<void *> tables;
+};
+
+} // namespace chartstest

@@ -1,0 +1,317 @@
+// The filter list: the rows a tree gives in each mode, loading and saving,
+// the field a new condition takes, moving with Ctrl+Up and Ctrl+Down, and
+// the editing operations on the selection.
+#include "BaseForm.h"
+#include "FilterTestSupport.h"
+
+#include <QWidget>
+
+namespace filtertest {
+namespace {
+
+constexpr quint16 VK_SPACE = 0x20;
+constexpr quint16 VK_UP = 0x26;
+constexpr quint16 VK_DOWN = 0x28;
+
+class ListTest : public FilterTest {
+protected:
+    void SetUp() override
+    {
+        FilterTest::SetUp();
+        host.resize(700, 400);
+        list = new TFilterNestedList(&host);
+        list->resize(700, 400);
+    }
+
+    void Load(const std::vector<Spec> &specs, TFilterMode mode = fmNormalFilter)
+    {
+        list->FilterMode = mode;
+        list->CMFiltersHandle = NewFilterList(specs);
+        list->LoadListData();
+    }
+
+    // "E", "O", "C", "B" and "R" per display row.
+    QString RowKinds() const
+    {
+        static const char kinds[] = {'E', 'O', 'C', 'B', 'R'};
+        QString text;
+        for (TNestedListRow *row : list->DisplayRows())
+            text += QLatin1Char(kinds[static_cast<TFilterNestedListRow *>(row)->RowType()]);
+        return text;
+    }
+
+    // Field names in tree order, groups in parentheses, "!" for disabled.
+    static QString Tree(TFilterNestedListDataNode *node)
+    {
+        QStringList parts;
+        for (int i = 0; i < node->ChildNodesCount(); ++i) {
+            TFilterNestedListDataNode *child = node->ChildAt(i);
+            QString part = child->FilterCriteria == FilterCriteria::Group ? QLatin1Char('(') + Tree(child) + ')'
+                                                                          : child->FieldName;
+            if (!child->Enable())
+                part += QLatin1Char('!');
+            parts.append(part);
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+    QString Tree() const { return Tree(list->FilterRootNode()); }
+
+    TNestedListRow *RowOf(const QString &field, TFilterRowType type = frtExpression) const
+    {
+        for (TNestedListRow *row : list->DisplayRows()) {
+            auto *filterRow = static_cast<TFilterNestedListRow *>(row);
+            if (filterRow->FilterNode()->FieldName == field && filterRow->RowType() == type)
+                return row;
+        }
+        return nullptr;
+    }
+    TNestedListRow *GroupRow(int index) const
+    {
+        int seen = 0;
+        for (TNestedListRow *row : list->DisplayRows())
+            if (static_cast<TFilterNestedListRow *>(row)->RowType() == frtOpenBracket && seen++ == index)
+                return row;
+        return nullptr;
+    }
+
+    void Press(quint16 key, TShiftState shift = 0)
+    {
+        list->HandleKeyDown(list, key, shift);
+    }
+
+    // Pictures come from the base form that holds a control.
+    TBaseForm host;
+    TFilterNestedList *list = nullptr; // owned by host
+};
+
+struct RowCase {
+    const char *name;
+    std::vector<Spec> specs;
+    TFilterMode mode;
+    const char *rows;
+};
+
+class RowSequence : public ListTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowSequence, FollowsTheTreeAndTheMode)
+{
+    Load(GetParam().specs, GetParam().mode);
+    EXPECT_EQ(RowKinds(), QString::fromLatin1(GetParam().rows));
+    EXPECT_EQ(list->FilterItemCount(), list->DisplayRows().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RowSequence,
+    ::testing::Values(RowCase{"Empty", {}, fmNormalFilter, "R"},
+                      RowCase{"Flat", {Cond("a", 1), Cond("b", 1)}, fmNormalFilter, "EE"},
+                      RowCase{"Group", {Group({Cond("a", 1), Cond("b", 1)})}, fmNormalFilter, "OEEC"},
+                      RowCase{"EmptyGroup", {Group({}), Cond("c", 1)}, fmChartsDataFilter, "OBCE"},
+                      RowCase{"EmptyGroupInDisplayMode", {Group({})}, fmChartsDisplayFilter, "OC"},
+                      RowCase{"Nested", {Group({Cond("a", 1), Group({Cond("b", 1)})})}, fmNormalFilter,
+                              "OEOECC"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ListTest, AnEmptyFilterShowsOneAddRowWithItsHint)
+{
+    Load({});
+    ASSERT_EQ(list->FilterItemCount(), 1);
+    EXPECT_TRUE(list->IsEmpty());
+    auto *row = static_cast<TFilterNestedListRow *>(list->DisplayRows().first());
+    EXPECT_TRUE(row->EmptyHintsLabel()->isVisibleTo(row));
+    EXPECT_TRUE(row->AddImageShown());
+    EXPECT_FALSE(row->AddImage()->pixmap().isNull());
+    EXPECT_FALSE(list->NestedListChanged());
+}
+
+struct FieldChoiceCase {
+    const char *name;
+    std::vector<Spec> existing;
+    bool withFields;
+    const char *field;
+    qint32 criteria;
+};
+
+class FieldChoice : public ListTest, public ::testing::WithParamInterface<FieldChoiceCase> {};
+
+TEST_P(FieldChoice, ANewConditionTakesTheFirstFieldWithoutAnEnabledCondition)
+{
+    Load(GetParam().existing);
+    if (GetParam().withFields) {
+        list->FieldNameList().AddObject(QStringLiteral("a"), DatasetFieldTypeString);
+        list->FieldNameList().AddObject(QStringLiteral("b"), DatasetFieldTypeInt);
+        list->FieldNameList().AddObject(QStringLiteral("c"), DatasetFieldTypeString);
+    }
+    list->AddNewFilterNode(list->FilterRootNode(), false, -1);
+    TFilterNestedListDataNode *root = list->FilterRootNode();
+    TFilterNestedListDataNode *added = root->ChildAt(root->ChildNodesCount() - 1);
+    EXPECT_EQ(added->FieldName, QString::fromLatin1(GetParam().field));
+    EXPECT_EQ(added->FilterCriteria, GetParam().criteria);
+    EXPECT_TRUE(list->NestedListChanged());
+    ASSERT_EQ(list->SelectedRowIndexes().size(), 1);
+    EXPECT_EQ(list->DisplayRows()[list->SelectedRowIndexes().first()]->DataNode(), added);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldChoice,
+    ::testing::Values(FieldChoiceCase{"FirstFree", {Cond("a", 7)}, true, "b", 1},
+                      FieldChoiceCase{"AllTakenGivesTheFirst", {Cond("a", 7), Cond("b", 1), Cond("c", 7)}, true,
+                                      "a", 7},
+                      FieldChoiceCase{"DisabledDoesNotCount",
+                                      {Cond("a", 7), [] {
+                                           Spec s = Cond("b", 1);
+                                           s.Enable = false;
+                                           return s;
+                                       }()},
+                                      true, "b", 1},
+                      FieldChoiceCase{"NoFields", {}, false, "", 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct MoveCase {
+    const char *name;
+    TFilterMode mode;
+    bool groupEnabled;
+    const char *selected;
+    quint16 key;
+    const char *tree;
+};
+
+class CtrlMoves : public ListTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CtrlMoves, MoveIntoAndOutOfGroups)
+{
+    const MoveCase &c = GetParam();
+    Load({Cond("c1", 1), Group({Cond("c2", 1), Cond("c3", 1)}, c.groupEnabled), Cond("c4", 1)}, c.mode);
+    list->SelectRow(RowOf(QString::fromLatin1(c.selected)));
+    Press(c.key, ssCtrl);
+    EXPECT_EQ(Tree(), QString::fromLatin1(c.tree));
+    // The moved condition stays selected.
+    ASSERT_EQ(list->SelectedRowIndexes().size(), 1);
+    EXPECT_EQ(static_cast<TFilterNestedListDataNode *>(
+                  list->DisplayRows()[list->SelectedRowIndexes().first()]->DataNode())
+                  ->FieldName,
+              QString::fromLatin1(c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtrlMoves,
+    ::testing::Values(
+        MoveCase{"FirstOfGroupUpLeavesIt", fmNormalFilter, true, "c2", VK_UP, "c1 c2 (c3) c4"},
+        MoveCase{"BelowGroupUpEntersAtItsEnd", fmNormalFilter, true, "c4", VK_UP, "c1 (c2 c3 c4)"},
+        MoveCase{"IntoADisabledGroupDisables", fmNormalFilter, false, "c4", VK_UP, "c1 (c2 c3 c4!)!"},
+        MoveCase{"AboveGroupDownEntersFirst", fmChartsDataFilter, true, "c1", VK_DOWN, "(c1 c2 c3) c4"},
+        MoveCase{"LastOfGroupDownLeavesIt", fmNormalFilter, true, "c3", VK_DOWN, "c1 (c2) c3 c4"},
+        MoveCase{"FirstTopLevelStays", fmNormalFilter, true, "c1", VK_UP, "c1 (c2 c3) c4"},
+        MoveCase{"DisplayModeNestedDoesNotMove", fmChartsDisplayFilter, true, "c2", VK_UP, "c1 (c2 c3) c4"},
+        MoveCase{"DisplayModePassesGroups", fmChartsDisplayFilter, true, "c4", VK_UP, "c1 c4 (c2 c3)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ListTest, UpWithoutCtrlOnlyMovesTheSelection)
+{
+    Load({Cond("a", 1), Cond("b", 1)});
+    list->SelectRow(RowOf(QStringLiteral("b")));
+    Press(VK_UP);
+    EXPECT_EQ(Tree(), QStringLiteral("a b"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{0});
+    EXPECT_FALSE(list->NestedListChanged());
+}
+
+TEST_F(ListTest, SpaceFlipsTheConditionFirstSoItEndsWithTheGroupsState)
+{
+    Load({Group({Cond("a", 1), Cond("b", 1)})});
+    list->SelectRows({GroupRow(0), RowOf(QStringLiteral("a"))});
+    Press(VK_SPACE);
+    EXPECT_EQ(Tree(), QStringLiteral("(a! b!)!"));
+    Press(VK_SPACE);
+    EXPECT_EQ(Tree(), QStringLiteral("(a b)"));
+}
+
+TEST_F(ListTest, DeletingAFieldsConditionsIsCaseSensitiveAndKeepsEmptyGroups)
+{
+    Load({Cond("Amount", 1), Group({Cond("Amount", 1)}), Group({Cond("amount", 1), Cond("Amount", 3)})});
+    list->DeleteNodesWithFieldName(QStringLiteral("Amount"));
+    EXPECT_EQ(Tree(), QStringLiteral("() (amount)"));
+    EXPECT_TRUE(list->NestedListChanged());
+    EXPECT_FALSE(list->SelectedRowIndexes().isEmpty());
+}
+
+TEST_F(ListTest, DeleteKeyRemovesAGroupWithItsContent)
+{
+    Load({Cond("a", 1), Group({Cond("b", 1), Cond("c", 1)})});
+    list->SelectRow(GroupRow(0));
+    quint16 key = 0x2E;
+    list->HandleKeyDown(list, key, 0);
+    EXPECT_EQ(Tree(), QStringLiteral("a"));
+    EXPECT_EQ(RowKinds(), QStringLiteral("E"));
+}
+
+TEST_F(ListTest, GroupingSelectedSiblingsPutsThemInANewGroupInPlace)
+{
+    Load({Cond("a", 1), Cond("b", 1), Cond("c", 1)});
+    list->SelectRows({RowOf(QStringLiteral("c")), RowOf(QStringLiteral("b"))});
+    list->GroupSelectedWithBracket();
+    EXPECT_EQ(Tree(), QStringLiteral("a (b c)"));
+    EXPECT_EQ(list->SelectedRowIndexes().size(), 2);
+}
+
+TEST_F(ListTest, SavingWritesOnlyAfterAnEdit)
+{
+    Load({Cond("a", 1)});
+    const QStringList before = DescribeList(list->CMFiltersHandle);
+    {
+        TCMFilters filters;
+        filters.FCCHandle = list->CMFiltersHandle;
+        TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+        filters.addNewFilter();
+    }
+    list->SaveListData();
+    EXPECT_EQ(DescribeList(list->CMFiltersHandle).size(), 2); // untouched
+
+    void *other = NewFilterList({Cond("x", 1), Cond("y", 1)});
+    list->LoadListDataWithHandle(other);
+    EXPECT_TRUE(list->NestedListChanged());
+    list->SaveListData();
+    EXPECT_FALSE(list->NestedListChanged());
+    EXPECT_EQ(DescribeList(list->CMFiltersHandle), DescribeList(other));
+    Q_UNUSED(before);
+}
+
+TEST_F(ListTest, AppliedFieldsAreThoseOfTopLevelConditions)
+{
+    Load({Cond("a", 1), Group({Cond("b", 1)})});
+    EXPECT_TRUE(list->IsFieldFilteredAndApplied(QStringLiteral("a")));
+    EXPECT_FALSE(list->IsFieldFilteredAndApplied(QStringLiteral("b")));
+    list->CollectFilteredFields();
+    EXPECT_TRUE(list->IsFieldFiltered(QStringLiteral("b")));
+}
+
+TEST_F(ListTest, DisablingAnEmptyListMakesNewConditionsStartDisabled)
+{
+    Load({});
+    list->DisableAll();
+    list->AddNewFilterNode(list->FilterRootNode(), false, -1);
+    EXPECT_FALSE(list->FilterRootNode()->ChildAt(0)->Enable());
+}
+
+TEST_F(ListTest, AnEmptiedGroupShowsItsAddRowOnlyWhereBracketsAreAllowed)
+{
+    for (TFilterMode mode : {fmNormalFilter, fmChartsDisplayFilter}) {
+        Load({Group({Cond("a", 1)})}, mode);
+        list->SelectRow(RowOf(QStringLiteral("a")));
+        list->DeleteSelectedNodes(true);
+        EXPECT_EQ(RowKinds(), QString::fromLatin1(mode == fmNormalFilter ? "OBC" : "OC"));
+    }
+}
+
+TEST_F(ListTest, WarningsNeedListsOfOneLength)
+{
+    Load({Cond("a", 1), Cond("b", 1)});
+    list->UpdateFieldWarnings({QStringLiteral("a")}, {QStringLiteral("gone")}, {true});
+    auto *a = static_cast<TFilterNestedListDataNode *>(RowOf(QStringLiteral("a"))->DataNode());
+    EXPECT_TRUE(a->HasWarning());
+    EXPECT_EQ(a->WarningMessage(), QStringLiteral("gone"));
+    list->UpdateFieldWarnings({QStringLiteral("a"), QStringLiteral("b")}, {QString()}, {false, false});
+    EXPECT_TRUE(a->HasWarning());
+}
+
+} // namespace
+} // namespace filtertest
