@@ -1,9 +1,12 @@
 #include "PopupEditForms.h"
 
+#include "ClientDataSet.h"
 #include "FilterCriteriaBox.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ThemeColors.h"
+#include "UIRoutines.h"
+#include "ZelmoraGrid.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -12,7 +15,9 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QBuffer>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,6 +47,61 @@ TColor shadowOf(TColor AColor)
 const TPopupEditVTItemNodeObject *asPopupItem(const TVTItemNodeObject *AObject)
 {
     return dynamic_cast<const TPopupEditVTItemNodeObject *>(AObject);
+}
+
+// The silent abort of an insert into the index-field grid while inserting
+// is switched off; it names why, but shows nothing.
+class EInsertDisabled : public EAbort
+{
+public:
+    const char *what() const noexcept override { return "FDisableInsert = true"; }
+};
+
+// The picture as a bitmap file in the stream.
+void writeBitmap(const QImage &AImage, TMemoryStream &AStream)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    AImage.save(&buffer, "BMP");
+    AStream.Clear();
+    AStream.Write(bytes.constData(), bytes.size());
+    AStream.Seek(0, soBeginning);
+}
+
+// The three values of an index-field record; an invalid variant is NULL.
+struct TIndexFieldValues {
+    QVariant Name;
+    QVariant Selected;
+    QVariant SubPart;
+};
+
+TIndexFieldValues readIndexFieldValues(TField *AName, TField *ASelected, TField *ASubPart)
+{
+    TIndexFieldValues values;
+    if (!AName->IsNull())
+        values.Name = AName->AsString();
+    if (!ASelected->IsNull())
+        values.Selected = ASelected->AsBoolean();
+    if (!ASubPart->IsNull())
+        values.SubPart = ASubPart->AsInteger();
+    return values;
+}
+
+void writeIndexFieldValues(const TIndexFieldValues &AValues, TField *AName, TField *ASelected, TField *ASubPart)
+{
+    if (AValues.Name.isValid())
+        AName->SetAsString(AValues.Name.toString());
+    else
+        AName->Clear();
+    if (AValues.Selected.isValid())
+        ASelected->SetAsBoolean(AValues.Selected.toBool());
+    else
+        ASelected->Clear();
+    if (AValues.SubPart.isValid())
+        ASubPart->SetAsInteger(AValues.SubPart.toInt());
+    else
+        ASubPart->Clear();
 }
 
 } // namespace
@@ -98,7 +158,21 @@ TPopupEditForm::TPopupEditForm(QWidget *AOwner) : TPopupForm(AOwner)
     fillPanel(PanelSeparator, shadowOf(clBtnFace));
     bottom->addWidget(PanelSeparator);
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 7, 6, 8);
+    buttons->setContentsMargins(3, 7, 6, 8);
+    PanelButton2 = new QWidget(PanelBottom);
+    auto *moveRow = new QHBoxLayout(PanelButton2);
+    moveRow->setContentsMargins(0, 0, 0, 0);
+    moveRow->setSpacing(0);
+    btUp = new QToolButton(PanelButton2);
+    btDown = new QToolButton(PanelButton2);
+    for (QToolButton *button : {btUp, btDown}) {
+        button->setAutoRaise(true);
+        button->setFixedSize(25, 25);
+        button->setEnabled(false);
+        moveRow->addWidget(button);
+    }
+    PanelButton2->hide();
+    buttons->addWidget(PanelButton2);
     buttons->addStretch(1);
     PanelButton = new QWidget(PanelBottom);
     auto *buttonRow = new QHBoxLayout(PanelButton);
@@ -120,7 +194,121 @@ TPopupEditForm::TPopupEditForm(QWidget *AOwner) : TPopupForm(AOwner)
 
     connect(btOK, &QPushButton::clicked, this, [this] { ClickOK(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(btUp, &QToolButton::clicked, this, [this] { MoveIndexField(-1); });
+    connect(btDown, &QToolButton::clicked, this, [this] { MoveIndexField(1); });
     fillPanel(this, clWindow);
+    CreateIndexFieldEditor();
+}
+
+TPopupEditForm::~TPopupEditForm()
+{
+    // The grid lets go of the data set before the data set goes.
+    if (ngValue)
+        ngValue->SetDataSet(nullptr);
+}
+
+void TPopupEditForm::CreateIndexFieldEditor()
+{
+    const bool dark = IsDarkThemeActive();
+    LoadImageFromResourceName(this, btUp, ObtainThemedResourceName(QStringLiteral("BB2_UP"), dark), false, true);
+    LoadImageFromResourceName(this, btDown, ObtainThemedResourceName(QStringLiteral("BB2_DOWN"), dark), false, true);
+
+    QImage unchecked;
+    QImage checked;
+    LoadImageFromResourceName(this, &unchecked, QStringLiteral("BTN_UNCHECK"), false, false);
+    LoadImageFromResourceName(this, &checked, QStringLiteral("BTN_CHECK"), false, false);
+    writeBitmap(checked, FCheckedBitmapStream);
+    writeBitmap(unchecked, FUncheckedBitmapStream);
+    FDisableInsert = false;
+
+    mdIndexFields = std::make_unique<TClientDataSet>();
+    mdIndexFields->FieldDefs().Add(QStringLiteral("Selected"), ftBoolean);
+    mdIndexFields->FieldDefs().Add(QStringLiteral("Name"), ftWideString, 8192);
+    mdIndexFields->FieldDefs().Add(QStringLiteral("SubPart"), ftInteger);
+    mdIndexFields->BeforeInsert = [this](TDataSet *) {
+        if (FDisableInsert)
+            throw EInsertDisabled();
+    };
+    mdIndexFields->CreateDataSet();
+    // Names are shown, not typed; MoveIndexField opens the field for its
+    // own writes only.
+    mdIndexFields->FieldByName(QStringLiteral("Name"))->ReadOnly = true;
+
+    ngValue = new TZelmoraGrid(this);
+    ngValue->setFrameShape(QFrame::NoFrame);
+    ngValue->ShowNull = false;
+    ngValue->ShowImage = true;
+    ngValue->SetColor(clWhite);
+    ngValue->Color1 = clWhite;
+    ngValue->Color2 = clWhite;
+    ngValue->Color3 = clWhite;
+    ngValue->SetDataSet(mdIndexFields.get());
+    const int offset = ngValue->IndicatorOffset();
+    ngValue->SetColWidths(offset + 0, 32);
+    ngValue->SetColWidths(offset + 1, 128);
+    ngValue->setEnabled(false);
+    ngValue->hide();
+    ngValue->installEventFilter(this);
+    AddEditor(ngValue, true);
+}
+
+void TPopupEditForm::MoveIndexField(int Delta)
+{
+    TDataSet *data = mdIndexFields.get();
+    if (!data || !data->Active() || data->IsEmpty())
+        return;
+    TField *name = data->FieldByName(QStringLiteral("Name"));
+    TField *selected = data->FieldByName(QStringLiteral("Selected"));
+    TField *subPart = data->FieldByName(QStringLiteral("SubPart"));
+    struct TReadOnlyAgain {
+        TField *Field;
+        ~TReadOnlyAgain() { Field->ReadOnly = true; }
+    } readOnlyAgain{name};
+
+    const TIndexFieldValues first = readIndexFieldValues(name, selected, subPart);
+    if (data->MoveBy(Delta) != Delta)
+        return;
+    const TIndexFieldValues neighbour = readIndexFieldValues(name, selected, subPart);
+    name->ReadOnly = false;
+    data->Edit();
+    writeIndexFieldValues(first, name, selected, subPart);
+    data->MoveBy(-Delta);
+    data->Edit();
+    writeIndexFieldValues(neighbour, name, selected, subPart);
+    data->MoveBy(Delta);
+}
+
+void TPopupEditForm::FormResize()
+{
+    if (!ngValue || ngValue->ColumnCount() < 3)
+        return;
+    const int offset = ngValue->IndicatorOffset();
+    const int least = GetScaledValue(20);
+    auto widenNarrowColumns = [&] {
+        for (int i = 0; i < ngValue->ColumnCount(); ++i) {
+            if (ngValue->Column(i)->Width < least)
+                ngValue->SetColWidths(offset + i, least);
+        }
+    };
+    widenNarrowColumns();
+    TColumn *selectedColumn = ngValue->Column(0);
+    TColumn *nameColumn = ngValue->Column(1);
+    TColumn *subPartColumn = ngValue->Column(2);
+    if (nameColumn->Visible) {
+        int width = this->width() - GetScaledValue(60);
+        if (selectedColumn->Visible)
+            width -= selectedColumn->Width;
+        if (subPartColumn->Visible)
+            width -= subPartColumn->Width;
+        ngValue->SetColWidths(offset + 1, width);
+    }
+    widenNarrowColumns();
+}
+
+void TPopupEditForm::resizeEvent(QResizeEvent *AEvent)
+{
+    TPopupForm::resizeEvent(AEvent);
+    FormResize();
 }
 
 void TPopupEditForm::AddEditor(QWidget *AEditor, bool Fill)
@@ -145,6 +333,7 @@ void TPopupEditForm::ApplyTheme()
     fillPanel(PanelSeparator, 0x505050);
     fillPanel(PanelBottom, 0x404040);
     fillPanel(PanelButton, 0x404040);
+    fillPanel(PanelButton2, 0x404040);
 }
 
 void TPopupEditForm::ClickOK()

@@ -7,6 +7,8 @@
 
 #include "PopupForm.h"
 
+#include "DataSet.h"
+
 #include <QSize>
 #include <QStyledItemDelegate>
 
@@ -16,6 +18,9 @@
 
 class QCalendarWidget;
 class QListWidget;
+class QToolButton;
+class TClientDataSet;
+class TZelmoraGrid;
 class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -47,6 +52,7 @@ class TPopupEditForm : public TPopupForm
 {
 public:
     explicit TPopupEditForm(QWidget *AOwner);
+    ~TPopupEditForm() override;
 
     void ApplyTheme() override;
 
@@ -60,9 +66,29 @@ public:
     QWidget *PanelButton = nullptr;
     TButton *btOK = nullptr;
     TButton *btCancel = nullptr;
+    // The index-field editor: a grid of the records of mdIndexFields
+    // (Selected, Name, SubPart) with up and down buttons at the bottom left
+    // that move the current record.
+    TZelmoraGrid *ngValue = nullptr;
+    QWidget *PanelButton2 = nullptr;
+    QToolButton *btUp = nullptr;
+    QToolButton *btDown = nullptr;
+    std::unique_ptr<TClientDataSet> mdIndexFields;
+
+    bool DisableInsert() const { return FDisableInsert; }
+    void SetDisableInsert(bool AValue) { FDisableInsert = AValue; }
+    // The check-box pictures (checked and unchecked) as bitmap files.
+    const TMemoryStream &CheckedBitmapStream() const { return FCheckedBitmapStream; }
+    const TMemoryStream &UncheckedBitmapStream() const { return FUncheckedBitmapStream; }
 
     // Runs btOK's click handler.
     void ClickOK();
+    // Swaps the current record of mdIndexFields with its neighbour Delta
+    // (-1 or +1) records away and stays on the moved record; nothing on the
+    // first or last record.
+    void MoveIndexField(int Delta);
+    // Fits the grid's columns to the popup's width.
+    void FormResize();
 
 protected:
     // Enter without Ctrl clicks OK, Escape closes; Handled is set when the
@@ -73,13 +99,19 @@ protected:
     void AddEditor(QWidget *AEditor, bool Fill);
 
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
     // The click handler of btOK; none in the base.
     std::function<void()> FOKClick;
 
 private:
+    void CreateIndexFieldEditor();
+
     QWidget *FEditorArea = nullptr;
+    TMemoryStream FCheckedBitmapStream;
+    TMemoryStream FUncheckedBitmapStream;
+    bool FDisableInsert = false;
 };
 
 class TPopupEditCanResizeForm : public TPopupEditForm

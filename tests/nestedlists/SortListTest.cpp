@@ -5,6 +5,8 @@
 #include "CMSorts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 
 using namespace filtertest;
@@ -305,4 +307,33 @@ TEST_F(SortListTest, ADoubleClickOnTheCheckBoxFlipsTwice)
     EXPECT_TRUE(node->Enable);
     EXPECT_TRUE(row->EnableCheckBox()->StopToggleOnce());
     EXPECT_TRUE(list->NestedListChanged());
+}
+
+TEST_F(SortListTest, CopiedItemsPasteBackAfterTheOnesThere)
+{
+    void *handle = NewSortList({{"name", cstAscending, true, "s1"}, {"age", cstDescending, false, {}}});
+    list->SortHandle = handle;
+    list->LoadListData();
+    SelectOnly(1);
+    list->CopySelectedSorts();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(copied.isEmpty());
+
+    list->PasteSorts();
+    EXPECT_EQ(Names(), QStringList({"name", "age", "age"}));
+    EXPECT_TRUE(list->NestedListChanged());
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>({2}));
+    list->SaveListData();
+    EXPECT_EQ(DescribeSorts(handle), QStringList({"name 1 e1 s1", "age 2 e0 ", "age 2 e0 "}));
+
+    // Copy All then paste doubles the list; any other clipboard text is
+    // ignored and leaves the list as it was.
+    list->CopyAllSorts();
+    list->PasteSorts();
+    EXPECT_EQ(Names(), QStringList({"name", "age", "age", "name", "age", "age"}));
+    const int eventsBefore = changedEvents;
+    QGuiApplication::clipboard()->setText(QStringLiteral("name ASC"));
+    list->PasteSorts();
+    EXPECT_EQ(Names(), QStringList({"name", "age", "age", "name", "age", "age"}));
+    EXPECT_EQ(changedEvents, eventsBefore);
 }
