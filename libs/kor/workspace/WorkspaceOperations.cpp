@@ -189,7 +189,7 @@ bool discardPendingChanges(Service &ws, void *object)
             for (ObjectCopy::Property &property : saved->properties)
                 property.objects.clear();
         }
-        restoreInto(list, *saved);
+        forms::writeInto(list, *saved);
     }
     return true;
 }
@@ -517,7 +517,7 @@ void reprepareImportServer(Service &ws, void *reference, void *importServer)
     const std::optional<ObjectCopy> settings = forms::copyOf(fromSettings);
     if (!settings || !toSettings)
         return;
-    restoreInto(toSettings, *settings);
+    forms::writeInto(toSettings, *settings);
     auto locker = writing();
     auto *target = static_cast<KorObject *>(importServer);
     if (textValue(*target, dbtree::ServerProp::Name).empty()) {
@@ -571,7 +571,7 @@ void cancelImportServer(Service &ws, void *server)
     if (copy && copy->original) {
         // An existing connection goes back to how it was.
         if (const std::optional<ObjectCopy> before = forms::copyOf(copy->object.get())) {
-            restoreInto(copy->original, *before);
+            forms::writeInto(copy->original, *before);
             ws.fixHandles(copy->dataSource);
         }
     }
@@ -625,10 +625,10 @@ bool editImportServer(Service &ws, void *dataSource)
     const std::optional<ObjectCopy> before = forms::copyOf(copy->object.get());
     if (!edited || !before)
         return false;
-    restoreInto(server, *before);
+    forms::writeInto(server, *before);
     ws.fixHandles(target);
     return ws.edit(target, [&](KorObject &) {
-        restoreInto(server, *edited);
+        forms::writeInto(server, *edited);
         ws.fixHandles(target);
         return true;
     });

@@ -131,44 +131,6 @@ const ObjectElements *listValue(const KorObject &object, std::int32_t property)
     return valueOf<ObjectElements>(object, property);
 }
 
-bool restoreInto(void *target, const ObjectCopy &copy)
-{
-    KorObject *object = nullptr;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        object = ObjectStore::instance().findLocked(target);
-    }
-    if (!object)
-        return false;
-    std::vector<ObjectElements> lists;
-    for (const ObjectCopy::Property &property : copy.properties) {
-        if (!std::holds_alternative<ObjectElements>(property.value))
-            continue;
-        ObjectElements made;
-        for (const ObjectCopy &element : property.objects)
-            made.push_back(forms::make(element, object));
-        lists.push_back(std::move(made));
-    }
-    ObjectElements dropped;
-    std::unique_lock locker(ObjectStore::instance().lock());
-    if (!ObjectStore::instance().findLocked(target))
-        return false;
-    std::size_t next = 0;
-    for (const ObjectCopy::Property &property : copy.properties) {
-        StoredValue *value = object->properties().find(property.number);
-        if (std::holds_alternative<ObjectElements>(property.value)) {
-            ObjectElements &made = lists[next++];
-            if (auto *list = value ? std::get_if<ObjectElements>(value) : nullptr) {
-                dropped.insert(dropped.end(), list->begin(), list->end());
-                *list = std::move(made);
-            }
-        } else if (value && value->index() == property.value.index()) {
-            *value = property.value;
-        }
-    }
-    return true;
-}
-
 std::string newIdentifier()
 {
     static std::mutex lock;
@@ -444,7 +406,7 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
 {
     {
         std::lock_guard locker(m_editLock);
-        restoreInto(m_charts, charts);
+        forms::writeInto(m_charts, charts);
         // Objects without an identity get one now; references use them.
         std::unique_lock store(ObjectStore::instance().lock());
         if (textValue(*m_charts, ChartsProp::Id).empty())
@@ -646,11 +608,11 @@ bool WorkspaceService::edit(KorObject *object, const std::function<bool(KorObjec
     step.object = object;
     step.notification = notification;
     step.undo = [this, kept, before = std::move(*before)] {
-        restoreInto(kept.get(), before);
+        forms::writeInto(kept.get(), before);
         fixHandles(kept.get());
     };
     step.redo = [this, kept, after = std::move(*after)] {
-        restoreInto(kept.get(), after);
+        forms::writeInto(kept.get(), after);
         fixHandles(kept.get());
     };
     pushStep(std::move(step));

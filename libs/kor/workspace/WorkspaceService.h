@@ -248,11 +248,6 @@ void setHandleValue(KorObject &object, std::int32_t property, void *value);
 ObjectElements *listValue(KorObject &object, std::int32_t property);
 const ObjectElements *listValue(const KorObject &object, std::int32_t property);
 
-// Writes a copy's values into the live object behind target, as it stood
-// when the copy was taken: each object list gets new objects made from the
-// copy, under the object itself. False when target is gone.
-bool restoreInto(void *target, const forms::ObjectCopy &copy);
-
 // Moves the objects of list that pred selects to dropped. An object must
 // never go while the store's lock is held, so dropped is declared before
 // the lock and outlives it.

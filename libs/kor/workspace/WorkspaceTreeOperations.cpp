@@ -741,7 +741,7 @@ bool updateNodeJoin(Service &ws, void *dataSource, void *oldJoin, void *newJoin)
     if (!holder || !content)
         return false;
     const bool done = ws.edit(target, [&](KorObject &object) {
-        restoreInto(oldJoin, *content);
+        forms::writeInto(oldJoin, *content);
         ws.fixHandles(&object);
         return true;
     });
@@ -949,7 +949,7 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
     return ws.edit(target, [&](KorObject &object) {
         if (open->original) {
             const std::optional<ObjectCopy> content = forms::copyOf(open->object.get());
-            return content && restoreInto(open->original, *content);
+            return content && forms::writeInto(open->original, *content);
         }
         auto locker = writing();
         ObjectElements *customs = listValue(object, DataSourceProp::CustomFields);
@@ -1292,7 +1292,7 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
     if (objectText(*before) != objectText(*after)) {
         std::shared_ptr<KorObject> kept = target->shared_from_this();
         auto restore = [&ws, kept, list](const ObjectCopy &state) {
-            restoreInto(list, state);
+            forms::writeInto(list, state);
             std::lock_guard locker(ws.extras().lock);
             ws.extras().savedCriteria[list] = state;
         };
