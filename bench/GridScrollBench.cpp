@@ -6,11 +6,12 @@
 // same query to /dev/null in the same run.
 //
 //   grid_scroll_bench [rows]      (default 1000000)
+#include "BenchSupport.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "KorTestFixtures.h"
-#include "ZelmoraGrid.h"
 #include "libkor.h"
+#include "ZelmoraGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,66 +19,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <set>
 #include <string>
 
 namespace {
-
-const char *const Query = "SELECT * FROM t";
-
-void makeDatabase(const std::string &path, long rows)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                 "CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b REAL, c TEXT, d TEXT, e INTEGER, f REAL,"
-                 " g TEXT, h TEXT, i INTEGER);"
-                 "BEGIN;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1, &stmt, nullptr);
-    for (long r = 1; r <= rows; ++r) {
-        const std::string name = "name " + std::to_string(r);
-        sqlite3_bind_int64(stmt, 1, r);
-        sqlite3_bind_int64(stmt, 2, r * 7 % 1000);
-        sqlite3_bind_double(stmt, 3, r / 3.0);
-        sqlite3_bind_text(stmt, 4, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 5, "2024-01-02 10:11:12", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 6, -r);
-        sqlite3_bind_double(stmt, 7, r * 0.25);
-        sqlite3_bind_text(stmt, 8, "lorem ipsum dolor", -1, SQLITE_STATIC);
-        sqlite3_bind_text(stmt, 9, name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(stmt, 10, r % 2);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-double runTool(const std::string &path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execlp("sqlite3", "sqlite3", path.c_str(), Query, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? timer.nsecsElapsed() / 1e9 : -1;
-}
 
 // The dataset of the grid, counting the rows whose cells are read.
 class CountingDataset : public TCCDataset {
@@ -123,16 +70,14 @@ int main(int argc, char **argv)
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("bench.db").toStdString();
-    makeDatabase(path, rows);
-    const double toolSeconds = runTool(path);
+    makeBenchDatabase(path, rows);
+    long toolPeakKb = 0;
+    const double toolRun = runSqliteTool(path, toolPeakKb);
+    const double toolSeconds = toolPeakKb < 0 ? -1 : toolRun;
 
-    LoadLibkor();
-    auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-    if (!function) {
-        std::fprintf(stderr, "libkor could not be loaded\n");
+    const KorTestFixtures *fixtures = loadBenchFixtures();
+    if (!fixtures)
         return 1;
-    }
-    const KorTestFixtures *fixtures = function();
     TCCZelmora facade;
     facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     CoreFacade = &facade;
@@ -140,7 +85,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     char *error = nullptr;
-    void *set = fixtures->openSqliteQuery(path.c_str(), Query, &error);
+    void *set = fixtures->openSqliteQuery(path.c_str(), BenchQuery, &error);
     if (!set) {
         std::fprintf(stderr, "%s\n", error ? error : "no result");
         return 1;

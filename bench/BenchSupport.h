@@ -1,0 +1,22 @@
+// What the benchmarks share: the 10-column table they scroll, the baseline
+// run of the sqlite3 command-line tool, and libkor's fixture table.
+#pragma once
+
+#include "KorTestFixtures.h"
+
+#include <string>
+
+// The query every benchmark runs, on the table makeBenchDatabase writes.
+extern const char *const BenchQuery;
+
+// Writes a table t of rows rows and 10 columns of mixed types to path.
+void makeBenchDatabase(const std::string &path, long rows);
+
+// Runs the sqlite3 tool on BenchQuery with its output to /dev/null; answers
+// seconds, and the child's peak memory in KiB in peakKb (-1 when the tool is
+// missing or fails).
+double runSqliteTool(const std::string &path, long &peakKb);
+
+// Loads libkor and answers its fixture table; nil, with a line on stderr,
+// when libkor cannot be loaded.
+const KorTestFixtures *loadBenchFixtures();
