@@ -1635,12 +1635,35 @@ enum TCMCatalogUserAccess_MSSQL : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMCatalogUserAccess_MSSQLCount = 3;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMChartsAggregateType : std::uint32_t {
     ChartsAggregateTypeNone = 0,
     ChartsAggregateTypeNone2,
     ChartsAggregateTypeSum,
-    ChartsAggregateTypeExtractSecond = 27,
+    ChartsAggregateTypeAverage,
+    ChartsAggregateTypeFirst,
+    ChartsAggregateTypeLast,
+    ChartsAggregateTypeCount,
+    ChartsAggregateTypeCountDistinct,
+    ChartsAggregateTypeMin,
+    ChartsAggregateTypeMax,
+    ChartsAggregateTypeMedian,
+    ChartsAggregateTypeYear,
+    ChartsAggregateTypeQuarter,
+    ChartsAggregateTypeMonth,
+    ChartsAggregateTypeWeek,
+    ChartsAggregateTypeDay,
+    ChartsAggregateTypeHour,
+    ChartsAggregateTypeMinute,
+    ChartsAggregateTypeSecond,
+    ChartsAggregateTypeExtractYear,
+    ChartsAggregateTypeExtractQuarter,
+    ChartsAggregateTypeExtractMonth,
+    ChartsAggregateTypeExtractWeek,
+    ChartsAggregateTypeExtractDaysOfTheWeek,
+    ChartsAggregateTypeExtractDay,
+    ChartsAggregateTypeExtractHour,
+    ChartsAggregateTypeExtractMinute,
+    ChartsAggregateTypeExtractSecond,
 };
 inline constexpr std::uint32_t TCMChartsAggregateTypeCount = 28;
 
@@ -1727,12 +1750,44 @@ enum TCMChartsFieldSortType : std::uint32_t {
 };
 inline constexpr std::uint32_t TCMChartsFieldSortTypeCount = 3;
 
-// Only the values in use are named; the ordinals between them are reserved.
 enum TCMChartsFieldType : std::uint32_t {
     ChartsFieldTypeDefault = 0,
     ChartsFieldTypeInt,
     ChartsFieldTypeUInt,
-    ChartsFieldTypeJson = 36,
+    ChartsFieldTypeInt64,
+    ChartsFieldTypeUInt64,
+    ChartsFieldTypeDouble,
+    ChartsFieldTypeFloat,
+    ChartsFieldTypeString,
+    ChartsFieldTypeStringBlob,
+    ChartsFieldTypeDate,
+    ChartsFieldTypeTime,
+    ChartsFieldTypeTimeWithTimeZone,
+    ChartsFieldTypeDateTime,
+    ChartsFieldTypeDateTimeWithTimeZone,
+    ChartsFieldTypeBlob,
+    ChartsFieldTypeEnum,
+    ChartsFieldTypeSet,
+    ChartsFieldTypeBit,
+    ChartsFieldTypeFile,
+    ChartsFieldTypeBinary,
+    ChartsFieldTypeGUID,
+    ChartsFieldTypeGeometry,
+    ChartsFieldTypeInterval,
+    ChartsFieldTypeIntervalYear,
+    ChartsFieldTypeIntervalMonth,
+    ChartsFieldTypeIntervalDay,
+    ChartsFieldTypeIntervalHour,
+    ChartsFieldTypeIntervalMinute,
+    ChartsFieldTypeIntervalSecond,
+    ChartsFieldTypeIntervalYearToMonth,
+    ChartsFieldTypeIntervalDayToHour,
+    ChartsFieldTypeIntervalDayToMinute,
+    ChartsFieldTypeIntervalDayToSecond,
+    ChartsFieldTypeIntervalHourToMinute,
+    ChartsFieldTypeIntervalHourToSecond,
+    ChartsFieldTypeIntervalMinuteToSecond,
+    ChartsFieldTypeJson,
 };
 inline constexpr std::uint32_t TCMChartsFieldTypeCount = 37;
 
@@ -3655,5 +3710,25 @@ struct STChartsDashboardChartListFilterInfo {
     std::int32_t chartType;
     TCMChartsDashboardSortType sortType;
 };
+
+// ---- Time structure of the chart field range dialog: made and freed by
+// libkor (chartsWorkspaceFormObtainNewSTChartsTimeStructure, ...Free...).
+// The program reads and writes month, year and quarter only.
+struct STChartsTimeStructure {
+    std::int32_t second;
+    std::int32_t minute;
+    std::int32_t hour;
+    std::int32_t day;         // 1 to 31
+    std::int32_t dayOfWeek;   // 1 Monday to 7 Sunday
+    std::int32_t dayOfYear;   // 1 to 366
+    std::int32_t week;        // ISO week, 1 to 53
+    std::int32_t millisecond;
+    std::uint32_t month;      // 1 to 12
+    std::int32_t year;
+    std::int32_t reserved;
+    std::uint32_t quarter;    // 1 to 4
+};
+static_assert(offsetof(STChartsTimeStructure, month) == 32 && offsetof(STChartsTimeStructure, year) == 36 &&
+              offsetof(STChartsTimeStructure, quarter) == 44 && sizeof(STChartsTimeStructure) == 48);
 
 } // namespace libkorInterface

@@ -13,11 +13,13 @@
 #pragma once
 
 #include "KorInterface.h"
+#include "libkorInterface.h"
 
 #include <QStringList>
 #include <QVariantList>
 
 #include <bitset>
+#include <memory>
 
 class StringListTarget;
 
@@ -499,6 +501,35 @@ public:
     // ---- SQL running and sessions (CCZelmora_SQL.cpp)
 
     // ---- Virtual groups, favorites, recents and jumps (CCZelmora_Groups.cpp)
+    // The user's lists of places. A jump names an object with the window
+    // kind (TCMFormType ordinal) and level to open it in. The object
+    // overloads send a vector of exactly that one handle.
+    void *addVirtualGroup(void *hHolder, libkorInterface::TCMVirtualGroupType vgroupType);
+    bool addObjectToVirtualGroup(void *hCMBase, void *hVGroup);
+    bool addObjectToVirtualGroup(const QList<void *> &objectList, void *hVGroup);
+    bool removeObjectFromVirtualGroup(void *hCMBase);
+    bool removeObjectFromVirtualGroup(const QList<void *> &objectList);
+    QString obtainDefaultFavoriteName(void *hCMObject, qint32 formType);
+    QString jumpObtainFormLocalizedDescription(void *hCMJump);
+    void addFavorite(qint32 index, const QString &name, void *hCMObject, qint32 formType, qint32 formLevel);
+    void removeFavorite(qint32 index);
+    void removeAllRecents();
+    void addContinue(const QString &name, void *hCMObject, qint32 formType, qint32 formLevel);
+    void removeAllContinues();
+    void saveContinues();
+    void addStartupByJumpParams(const QString &name, void *hCMObject, qint32 formType, qint32 formLevel);
+    void addStartupByJumpHandle(void *hCMJump);
+    void removeStartup(qint32 index);
+    void loadStartups();
+    void saveStartups();
+    // Asks the core library to open the jump's object; the request comes
+    // back as "JumpOpenFormForObject", whose follow-up information the
+    // receiving window lets go of with freeJumpFollowUpInfo.
+    void jumpTo(void *hJump);
+    void freeJumpFollowUpInfo(void *hJumpFollowUpInfo);
+    // Puts the object at the front of the recents, opened in formType.
+    void reportAddToRecents(void *hObject, qint32 formType);
+
 
     // ---- Operations, SQL splitter, parser cache and identifier cache (CCZelmora_Operations.cpp)
     // The core library's running jobs: an ID of 1 or more names a running
@@ -830,14 +861,287 @@ public:
     // ---- MongoDB, Redis, schema analysis and script parsing (CCZelmora_NoSQL.cpp)
 
     // ---- Charts workspace form: charts (CCZelmora_Charts.cpp)
+    // Field-name lists (StringListTarget.h): each item's object is the
+    // TCMDatasetFieldType ordinal of the field (ChartsFieldTypeToDatasetFieldType);
+    // the caller owns them.
+    static libkorInterface::TCMDatasetFieldType ChartsFieldTypeToDatasetFieldType(qint32 chartsFieldType);
+    bool chartsWorkspaceFormOpenChartDesign(void *hCMFormService, void *hChartsChart);
+    qint32 chartsWorkspaceFormObtainNumberOfCharts(void *hCMFormService);
+    // hDiagram is nil while no charts library draws.
+    bool chartsWorkspaceFormAddChart(void *hCMFormService, const QString &name, void *hChartsDataSource,
+                                     void *&hChartsChart, void *&hDiagram);
+    bool chartsWorkspaceFormDuplicateChart(void *hCMFormService, void *hChartsChart, bool openAfterDuplicated);
+    void *chartsWorkspaceFormObtainChart(void *hCMFormService, qint32 index);
+    QString chartsWorkspaceFormObtainChartName(void *hCMFormService, void *hChartsChart);
+    QString chartsWorkspaceFormObtainNewChartName(void *hCMFormService);
+    bool chartsWorkspaceFormSetChartName(void *hCMFormService, void *hChartsChart, const QString &name);
+    void *chartsWorkspaceFormObtainChartDataSource(void *hCMFormService, void *hChartsChart);
+    void chartsWorkspaceFormSetChartDataSource(void *hCMFormService, void *hChartsChart, void *hChartsDataSource);
+    // hChartsCharts must not be nil.
+    void chartsWorkspaceFormSetChartsDataSource(void *hCMFormService, const QList<void *> *hChartsCharts,
+                                                void *hChartsDataSource);
+    // Appends the fields (never nil ones) to fieldList without clearing it.
+    bool chartsWorkspaceFormFetchDataSourceFields(void *hCMFormService, void *hChartsDataSource,
+                                                  libkorInterface::TCMChartsFieldSortType fieldSortType,
+                                                  QList<void *> &fieldList);
+    void chartsWorkspaceFormRefreshDataSourcePropertyControl(void *hCMFormService, void *hChartsDataSource);
+    std::unique_ptr<class StringObjectList> chartsWorkspaceFormObtainAllFieldsFromDataSource(void *hCMFormService,
+                                                                                       void *hChartsDataSource);
+    std::unique_ptr<class StringObjectList> chartsWorkspaceFormObtainAllFieldsForChartFilters(void *hCMFormService,
+                                                                                        void *hChartsChart);
+    std::unique_ptr<class StringObjectList> chartsWorkspaceFormObtainAllFieldsForChartHavingFilters(void *hCMFormService,
+                                                                                              void *hChartsChart);
+    // fieldSubInfoList receives a new list (what it held is not freed).
+    std::unique_ptr<class StringObjectList> chartsWorkspaceFormObtainAllFieldsForChartSorts(
+        void *hCMFormService, void *hChartsChart, std::unique_ptr<QStringList> &fieldSubInfoList);
+    std::unique_ptr<class StringObjectList> chartsWorkspaceFormObtainAllAggregateFieldsForChartSorts(
+        void *hCMFormService, void *hChartsChart, std::unique_ptr<QStringList> &fieldSubInfoList);
+    QString chartsWorkspaceFormObtainFilterHint(void *hCMFormService, void *hChartsObject, const QString &str,
+                                                bool obtainHintInValueList);
+    quint8 chartsWorkspaceFormUpdateChartType(void *hCMFormService, void *hChartsChart, qint32 chartType);
+    // nil when the core library gives no list.
+    std::unique_ptr<QList<qint32>> chartsWorkspaceFormObtainSupportChartTypes(void *hCMFormService,
+                                                                            void *hChartsChart);
+    void chartsWorkspaceFormRefreshChartPropertyControl(void *hCMFormService, void *hChartsChart);
+    quint32 chartsWorkspaceFormObtainChartsPropertiesColorSeriesTemplateCount(void *hCMFormService,
+                                                                             void *hChartsChart);
+    libkorInterface::TCMChartsColorSeriesTemplate chartsWorkspaceFormObtainChartsPropertiesColorSeriesTemplateEnum(
+        void *hCMFormService, void *hChartsChart, quint32 index);
+    void chartsWorkspaceFormApplyChartsPropertiesColorSeriesTemplate(
+        void *hCMFormService, void *hChartsChart, libkorInterface::TCMChartsColorSeriesTemplate tmplateEnum);
+    void chartsWorkspaceFormResetChartsPropertiesColorSeriesValues(void *hCMFormService, void *hChartsChart);
+    quint32 chartsWorkspaceFormObtainColorSeriesTemplateCount(void *hCMFormService);
+    // TColor values: the framework's 0x00BBGGRR.
+    QList<quint32> chartsWorkspaceFormObtainColorSeriesValues(void *hCMFormService, quint32 index);
+    void chartsWorkspaceFormChartSaveFilters(void *hCMFormService, void *hChartsChart);
+    void chartsWorkspaceFormChartSaveHavingFilters(void *hCMFormService, void *hChartsChart);
+    void chartsWorkspaceFormChartSaveSorts(void *hCMFormService, void *hChartsChart);
 
     // ---- Charts workspace form: chart fields, ranges and time values (CCZelmora_ChartFields.cpp)
+    qint32 chartsWorkspaceFormObtainMetricsSize(void *hCMFormService, void *hChartsChart);
+    QString chartsWorkspaceFormObtainMetricName(void *hCMFormService, void *hChartsChart, qint32 metricIndex);
+    QString chartsWorkspaceFormObtainMetricTooltip(void *hCMFormService, void *hChartsChart, qint32 metricIndex);
+    qint32 chartsWorkspaceFormObtainMetricChartFieldsSize(void *hCMFormService, void *hChartsChart,
+                                                          qint32 metricIndex);
+    qint32 chartsWorkspaceFormObtainMetricChartFieldsLimit(void *hCMFormService, void *hChartsChart,
+                                                           qint32 metricIndex);
+    void *chartsWorkspaceFormObtainMetricChartField(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                    qint32 fieldIndex);
+    QString chartsWorkspaceFormObtainMetricChartFieldFullDisplayName(void *hCMFormService, void *hChartsChart,
+                                                                     void *chartField);
+    bool chartsWorkspaceFormCopyAndInsertMetricChartField(void *hCMFormService, void *hChartsChart,
+                                                          void *sourceChartField, qint32 targetMetricIndex,
+                                                          qint32 targetFieldIndex);
+    bool chartsWorkspaceFormCopyAndReplaceMetricChartField(void *hCMFormService, void *hChartsChart,
+                                                           void *sourceChartField, qint32 targetMetricIndex,
+                                                           qint32 targetFieldIndex);
+    bool chartsWorkspaceFormMoveMetricChartField(void *hCMFormService, void *hChartsChart, qint32 sourceMetricIndex,
+                                                 qint32 sourceFieldIndex, qint32 targetMetricIndex,
+                                                 qint32 targetFieldIndex);
+    bool chartsWorkspaceFormSwapMetricChartField(void *hCMFormService, void *hChartsChart, qint32 sourceMetricIndex,
+                                                 qint32 sourceFieldIndex, qint32 targetMetricIndex,
+                                                 qint32 targetFieldIndex);
+    bool chartsWorkspaceFormDeleteMetricChartField(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                   qint32 fieldIndex);
+    // objectList must not be nil.
+    bool chartsWorkspaceFormDeleteMetricChartFields(void *hCMFormService, void *hChartsChart,
+                                                    const QList<void *> *objectList);
+    bool chartsWorkspaceFormClearMetricChartFields(void *hCMFormService, void *hChartsChart, qint32 metricIndex);
+    bool chartsWorkspaceFormRenameMetricChartField(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                   qint32 fieldIndex, const QString &newName);
+    // The enumeration lists are always made, possibly empty; in menu order.
+    QList<libkorInterface::TCMChartsAggregateType> chartsWorkspaceFormObtainAvailableAggregateTypes(
+        void *hCMFormService, void *hChartsChart, qint32 metricIndex, qint32 fieldIndex);
+    bool chartsWorkspaceFormUpdateMetricChartFieldAggregateType(
+        void *hCMFormService, void *hChartsChart, qint32 metricIndex, qint32 fieldIndex,
+        libkorInterface::TCMChartsAggregateType newAggregateType);
+    bool chartsWorkspaceFormCheckMetricChartFieldSupportActAsGroup(void *hCMFormService, void *hChartsChart,
+                                                                   qint32 metricIndex, qint32 fieldIndex,
+                                                                   bool &actedAsGroup);
+    bool chartsWorkspaceFormUpdateMetricChartFieldActAsGroup(void *hCMFormService, void *hChartsChart,
+                                                             qint32 metricIndex, qint32 fieldIndex);
+    bool chartsWorkspaceFormObtainMetricChartFieldSortType(void *hCMFormService, void *hChartsChart,
+                                                           void *hChartsChartField,
+                                                           libkorInterface::TCMTableColumnSortType &sortType);
+    bool chartsWorkspaceFormObtainMetricChartFieldIsFiltered(void *hCMFormService, void *hChartsChart,
+                                                             void *hChartsChartField);
+    void chartsWorkspaceFormQuickFilterMetricChartField(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                        qint32 fieldIndex, qint32 criteria, const QString &value);
+    void chartsWorkspaceFormRemoveMetricChartFieldFilter(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                         qint32 fieldIndex);
+    void chartsWorkspaceFormRemoveAllMetricChartFieldFilters(void *hCMFormService, void *hChartsChart);
+    QList<libkorInterface::TCMChartsSortCategory> chartsWorkspaceFormObtainMetricChartFieldSupportedSortCategories(
+        void *hCMFormService, void *hChartsChart, qint32 metricIndex, qint32 fieldIndex);
+    void chartsWorkspaceFormQuickSortMetricChartField(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                      qint32 fieldIndex, bool sortAsc,
+                                                      libkorInterface::TCMChartsSortCategory sortCategory);
+    void chartsWorkspaceFormRemoveAllMetricChartFieldSorts(void *hCMFormService, void *hChartsChart);
+    bool chartsWorkspaceFormCheckMetricChartFieldSupportRange(void *hCMFormService, void *hChartsChart,
+                                                              qint32 metricIndex, qint32 fieldIndex);
+    // A working copy, ended by exactly one Update (true) or Cancel.
+    void *chartsWorkspaceFormEditMetricChartFieldRange(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                       qint32 fieldIndex);
+    bool chartsWorkspaceFormCancelUpdateMetricChartFieldRange(void *hCMFormService, void *hChartsChart,
+                                                              qint32 metricIndex, qint32 fieldIndex);
+    bool chartsWorkspaceFormUpdateMetricChartFieldRange(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                        qint32 fieldIndex);
+    bool chartsWorkspaceFormRemoveMetricChartFieldRangeInfo(void *hCMFormService, void *hChartsChart,
+                                                            qint32 metricIndex, qint32 fieldIndex);
+    QStringList chartsWorkspaceFormObtainDefaultCustomRangeStopValues(
+        void *hCMFormService, libkorInterface::TCMChartsFieldType fieldType,
+        libkorInterface::TCMChartsAggregateType aggregateType, const QString &minValueStr, const QString &maxValueStr);
+    bool chartsWorkspaceFormObtainFormattedRangeValueFromISODateTime(
+        void *hCMFormService, libkorInterface::TCMChartsFieldType fieldType,
+        libkorInterface::TCMChartsAggregateType aggregateType, const QString &isoDateTime, QString &formattedValue);
+    QString chartsWorkspaceFormPreviewMetricChartFieldCustomRanges(void *hCMFormService, void *hChartsChart,
+                                                                   libkorInterface::TCMChartsFieldType fieldType,
+                                                                   libkorInterface::TCMChartsAggregateType aggregateType,
+                                                                   void *hChartFieldRangeInfo);
+    QString chartsWorkspaceFormCalculateBinSizeOfChartField(void *hCMFormService, void *hChartsChart,
+                                                            qint32 metricIndex, qint32 fieldIndex);
+    // True when the count was asked for; "ChartsChartFieldMiscInfoUpdated"
+    // (user info 1) says when it is there.
+    bool chartsWorkspaceFormFetchChartFieldDistinctCount(void *hCMFormService, void *hChartsChart, qint32 metricIndex,
+                                                         qint32 fieldIndex);
+    // The same for the minimum and maximum (user info 2), read then from the
+    // chart's properties 13 and 14.
+    bool chartsWorkspaceFormChartUpdateRangeFieldMinMaxValues(void *hCMFormService, void *hChartsDataSource,
+                                                              void *hChartsChartField);
+    QList<libkorInterface::TCMChartsValueOperation> chartsWorkspaceFormObtainAvailableValueOperations(
+        void *hCMFormService, void *hChartsChart, qint32 metricIndex, qint32 fieldIndex);
+    bool chartsWorkspaceFormUpdateMetricChartFieldValueOperation(
+        void *hCMFormService, void *hChartsChart, qint32 metricIndex, qint32 fieldIndex,
+        libkorInterface::TCMChartsValueOperation newValueOperation);
+    QString chartsWorkspaceFormConvertToRawData(void *hCMFormService, void *hChartsChart,
+                                                const QString &fieldFullDisplayName, const QString &displayData);
+    QString chartsWorkspaceFormConvertToDisplayData(void *hCMFormService, void *hChartsChart,
+                                                    const QString &fieldFullDisplayName, const QString &rawData);
+    bool chartsWorkspaceFormIsValidDisplayData(void *hCMFormService, void *hChartsChart,
+                                               const QString &fieldFullDisplayName, const QString &displayData,
+                                               bool isList);
+    // A time structure (libkorInterface::STChartsTimeStructure) is freed with
+    // FreeSTChartsTimeStructure exactly once.
+    void *chartsWorkspaceFormObtainNewSTChartsTimeStructure();
+    bool chartsWorkspaceFormConvertISODateTimeToSTChartsTimeStructure(void *hCMFormService,
+                                                                      libkorInterface::TCMChartsFieldType fieldType,
+                                                                      const QString &isoDateTime,
+                                                                      void *timeStructure);
+    QString chartsWorkspaceFormConvertISODateTimeFromSTChartsTimeStructure(
+        void *hCMFormService, libkorInterface::TCMChartsFieldType fieldType,
+        libkorInterface::TCMChartsAggregateType aggregateType, void *timeStructure);
+    void chartsWorkspaceFormFreeSTChartsTimeStructure(void *timeStructure);
 
     // ---- Charts workspace form: dashboards and presentation (CCZelmora_Dashboards.cpp)
+    bool chartsWorkspaceFormOpenDashboardDesign(void *hCMFormService, void *hChartsDashboard);
+    qint32 chartsWorkspaceFormObtainNumberOfDashboards(void *hCMFormService);
+    // The new dashboard and its drawing are written to the references (the
+    // drawing stays nil while the charts library draws nothing).
+    bool chartsWorkspaceFormAddDashboard(void *hCMFormService, const QString &name, void *&hChartsDashboard,
+                                         void *&hDiagram);
+    bool chartsWorkspaceFormDuplicateDashboard(void *hCMFormService, void *hChartsDashboard, bool openAfterDuplicated);
+    void *chartsWorkspaceFormObtainDashboard(void *hCMFormService, qint32 index);
+    QString chartsWorkspaceFormObtainDashboardName(void *hCMFormService, void *hChartsDashboard);
+    QString chartsWorkspaceFormObtainNewDashboardName(void *hCMFormService);
+    bool chartsWorkspaceFormSetDashboardName(void *hCMFormService, void *hChartsDashboard, const QString &name);
+    bool chartsWorkspaceFormDeleteDashboards(void *hCMFormService, const QList<void *> &objectList);
+    void chartsWorkspaceFormRefreshDashboardPropertyControl(void *hCMFormService, void *hChartsDashboard);
+    // hChartsDashboard may be a chart presented alone.
+    void chartsWorkspaceFormBeginPresentation(void *hCMFormService, void *hChartsDashboard,
+                                              void *&hChartsPresentationDashboard);
+    void chartsWorkspaceFormEndPresentation(void *hCMFormService, void *hChartsPresentationDashboard);
+    bool chartsWorkspaceFormRunPresentationDataPipeline(void *hCMFormService, void *hChartsPresentationDashboard);
+    // One record per chart in the core library's order, chartName left empty
+    // for the caller to fill; empty when the core library's two lists differ
+    // in length. A nil chart handle is kept.
+    QList<libkorInterface::STChartListResult> chartsWorkspaceFormObtainDashboardChartList(
+        void *hCMFormService, void *hChartsDashboard, const libkorInterface::STChartsDashboardChartListFilterInfo &filterInfo);
+    // The chart-type codes (0 to 22) of the charts the dashboard shows; never nil.
+    QList<qint32> chartsWorkspaceFormObtainUsedChartType(void *hCMFormService, void *hChartsDashboard);
+    bool chartsWorkspaceFormUpdateIntervalRefreshTimer(void *hCMFormService, void *hChartObject,
+                                                       libkorInterface::TCMChartsIntervalRefreshType intervalType,
+                                                       qint64 customIntervalValue,
+                                                       libkorInterface::TCMChartsIntervalRefreshTimeUnit customIntervalUnitType);
 
     // ---- Charts workspace form: validity, relations, undo and source connections (CCZelmora_ChartsValidity.cpp)
+    // Whether the object (or the connection or table of a data source, or
+    // the data source of a chart) is still used by other workspace objects.
+    // DeleteDataSouceCheckInUse is spelled so, without the r.
+    bool chartsWorkspaceFormDeleteDataSouceCheckInUse(void *hCMFormService, void *hChartsDataSource);
+    bool chartsWorkspaceFormDeleteDataSourceServerCheckInUse(void *hCMFormService, void *hChartsDataSource,
+                                                             void *hServer);
+    bool chartsWorkspaceFormDeleteDataSourceTableCheckInUse(void *hCMFormService, void *hChartsDataSource, void *hNode);
+    bool chartsWorkspaceFormDeleteChartCheckInUse(void *hCMFormService, void *hChartsChart);
+    bool chartsWorkspaceFormDeleteChartDataSourceInUse(void *hCMFormService, void *hChartsChart,
+                                                       void *hChartsDataSource);
+    // Empty when the core library gives no text.
+    QString chartsWorkspaceFormObtainPendingObjectWarningMessage(void *hCMFormService, void *hCMObject);
+    bool chartsWorkspaceFormObtainIsValid(void *hCMFormService, void *hCMObject);
+    // 0 the normal icon; 1 and 2 its two marked variants.
+    qint32 chartsWorkspaceFormObtainObjectDisplayStatus(void *hCMFormService, void *hCMObject);
+    QString chartsWorkspaceFormObtainInvalidObjectErrorMessage(void *hCMFormService, void *hCMObject);
+    // forceSilence: validate without showing messages.
+    bool chartsWorkspaceFormValidateWorkspace(void *hCMFormService, bool forceSilence);
+    bool chartsWorkspaceFormValidateDataSource(void *hCMFormService, void *hChartsDataSource, bool forceSilence);
+    bool chartsWorkspaceFormValidateChart(void *hCMFormService, void *hChartsChart, bool forceSilence);
+    bool chartsWorkspaceFormValidateDashboard(void *hCMFormService, void *hChartsDashboard, bool forceSilence);
+    // The answer comes as "ChartsObjectRelationFetched", whose information
+    // is the object's relation handle. Read relations only between Lock and
+    // Unlock; the two lists are handle vectors of further relation handles
+    // that belong to the relation: read them with handleVectorCount and
+    // handleVectorItem, never free them. The getters take no context handle.
+    void chartsWorkspaceFormFetchObjectRelation(void *hCMFormService, void *hCMObject, bool postRelated);
+    void chartsWorkspaceFormLockObjectRelations(void *hCMFormService);
+    void chartsWorkspaceFormUnlockObjectRelations(void *hCMFormService);
+    void *chartsWorkspaceFormGetObjectRelationObject(void *objectRelationHandle);
+    void *chartsWorkspaceFormGetObjectRelationUsingList(void *objectRelationHandle);
+    void *chartsWorkspaceFormGetObjectRelationUsedByList(void *objectRelationHandle);
+    // Undo and redo run on a worker thread between the two session brackets,
+    // which are called on the main thread.
+    bool chartsWorkspaceFormUndo(void *hCMFormService);
+    bool chartsWorkspaceFormRedo(void *hCMFormService);
+    void chartsWorkspaceFormBeginUndoSession(void *hCMFormService);
+    void chartsWorkspaceFormEndUndoSession(void *hCMFormService);
+    void chartsWorkspaceFormNotifyActionBegin(void *hCMFormService);
+    void chartsWorkspaceFormNotifyActionDone(void *hCMFormService);
+    QString chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(void *hCMFormService, void *hCMObject);
+    bool chartsWorkspaceFormOpenServer(void *hCMFormService, void *hChartsDataSource, void *hServer,
+                                       bool needFetchServerInfo);
+    bool chartsWorkspaceFormCloseServer(void *hCMFormService, void *hServer);
+    bool chartsWorkspaceFormChangeConnectionPassword(void *hCMFormService, void *hServer);
+    void chartsWorkspaceFormResetAllServerPasswordsAndClearLocalCache(void *hCMFormService);
+    void chartsWorkspaceFormResetServerPasswords(void *hCMFormService, void *hChartsObject);
+    // The holder that owns the workspace (a project or the application context).
+    void *chartsWorkspaceFormObtainWorkspaceOwner(void *hCMFormService);
+    // Identifies the workspace file (the key of per-workspace settings).
+    QString chartsWorkspaceFormObtainChartsWorkspaceHashedPath(void *hCMFormService);
+    bool chartsWorkspaceFormSetupWorkspaceFromDataObject(void *hCMFormService, void *hBase);
+    bool chartsWorkspaceFormSetupWorkspaceFromSQL(void *hCMFormService, void *hHolder, const QString &sqlName,
+                                                  const QString &sql);
+    bool chartsWorkspaceFormCheckHolderAndSQLIsValidForWorkspace(void *hCMFormService, void *hHolder,
+                                                                 const QString &sql);
 
     // ---- Charts workspace form: parameters (CCZelmora_ChartsParameters.cpp)
+    void *chartsWorkspaceFormObtainParameterCollection(void *hCMFormService);
+    bool chartsWorkspaceFormOpenParameterCollectionDesign(void *hCMFormService, void *parameterCollection);
+    // The parameter handles, nil ones left out; nil when the core library
+    // gives no list.
+    std::unique_ptr<QList<void *>> chartsWorkspaceFormObtainParameters(void *hCMFormService,
+                                                                       bool includeDataSourceRetrievalParameter,
+                                                                       bool includeClientAttributeParameter);
+    // A working copy, ended by exactly one successful UpdateParameter or one
+    // CancelUpdateParameter.
+    void *chartsWorkspaceFormAddParameter(void *hCMFormService);
+    void *chartsWorkspaceFormEditParameter(void *hCMFormService, void *parameter);
+    void *chartsWorkspaceFormObtainParameterControlService(void *hCMFormService, void *dirtyParameter,
+                                                           void *origParameter, bool forPresentation);
+    bool chartsWorkspaceFormUpdateParameter(void *hCMFormService, void *dirtyParameter, void *origParameter,
+                                            bool forPresentation);
+    bool chartsWorkspaceFormCancelUpdateParameter(void *hCMFormService, void *parameter);
+    bool chartsWorkspaceFormDuplicateParameter(void *hCMFormService, void *parameter);
+    bool chartsWorkspaceFormSetParameterName(void *hCMFormService, void *parameter, const QString &name);
+    QString chartsWorkspaceFormObtainParameterIdentifier(void *hCMFormService, const QString &parameterName);
+    bool chartsWorkspaceFormIsParameterIdentifier(void *hCMFormService, const QString &str);
+    QString chartsWorkspaceFormObtainParameterSupportLevelsDisplayName(void *hCMFormService, qint32 levels);
 
     // ---- AI assistant (CCZelmora_AI.cpp)
 

@@ -5,6 +5,10 @@
 #include "CMServerSettings.h"
 #include "CONotificationCenter.h"
 #include "ConnectionDialog.h"
+#include "DarkTheme.h"
+#include "DarkThemeControls.h"
+#include "DarkThemeInputControls.h"
+#include "Localization.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -17,6 +21,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,12 +30,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace libkorInterface;
 
 namespace {
+
+// A label's caption: its text followed by the colon.
+QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
 
 constexpr qint32 SaveSuccess = 0;
 constexpr qint32 TestStatusUnknown = 0;
@@ -104,11 +113,12 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     FNotificationBar = new TNotificationBar(this);
     FNotificationBar->SetOnDismiss([this] { NotificationBarDismiss(); });
     FNotificationBar->SetAlpha(230);
-    FNotificationBar->AddButton(QStringLiteral("Cancel"), [this] { NotificationBarCancelTestConnection(); });
+    FNotificationBar->AddButton(Localization::rsCancel, [this] { NotificationBarCancelTestConnection(); });
     FNotificationBar->SetWordWrap(true);
     FNotificationBar->hide();
     SetBackEvent(nullptr);
     SetLoadSettingsEvent(nullptr);
+    setWindowTitle(Localization::rsConnection);
     resize(900, 700);
 }
 
@@ -127,8 +137,9 @@ void TConnectionForm::BuildControls()
     PageControl1 = new QTabWidget(this);
     root->addWidget(PageControl1, 1);
 
+    // Plain frames, so that the theme paints the pages as panels.
     const auto page = [this](const QString &name, const QString &caption) {
-        auto *widget = new QWidget;
+        auto *widget = new QFrame;
         widget->setObjectName(name);
         auto *form = new QFormLayout(widget);
         form->setVerticalSpacing(6);
@@ -139,33 +150,33 @@ void TConnectionForm::BuildControls()
     };
     const auto form = [](QWidget *pageWidget) { return static_cast<QFormLayout *>(pageWidget->layout()); };
     const auto edit = [this](const QString &name) {
-        auto *e = new QLineEdit(this);
+        auto *e = new TEdit(this);
         e->setObjectName(name);
         return e;
     };
     const auto check = [this](const QString &name, const QString &caption) {
-        auto *c = new QCheckBox(caption, this);
+        auto *c = new TCheckBox(caption, this);
         c->setObjectName(name);
         return c;
     };
 
-    tsGeneral = page(QStringLiteral("tsGeneral"), QStringLiteral("General"));
-    tsAdvanced = page(QStringLiteral("tsAdvanced"), QStringLiteral("Advanced"));
-    tsDatabases = page(QStringLiteral("tsDatabases"), QStringLiteral("Databases"));
+    tsGeneral = page(QStringLiteral("tsGeneral"), Localization::rsConnEdGeneral);
+    tsAdvanced = page(QStringLiteral("tsAdvanced"), Localization::rsAdvanced);
+    tsDatabases = page(QStringLiteral("tsDatabases"), Localization::rsConnEdDatabases);
     tsSSL = page(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
     tsSSH = page(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
     tsHTTP = page(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
-    tsRemarks = page(QStringLiteral("tsRemarks"), QStringLiteral("Remarks"));
+    tsRemarks = page(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
 
     // General
     edConnectionName = edit(QStringLiteral("edConnectionName"));
-    form(tsGeneral)->addRow(QStringLiteral("Connection Name:"), edConnectionName);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionName), this), edConnectionName);
     auto *modes = new QWidget(this);
     auto *modesRow = new QHBoxLayout(modes);
     modesRow->setContentsMargins(0, 0, 0, 0);
-    rbExisting = new QRadioButton(QStringLiteral("Existing Database File"), modes);
-    rbSQLite3 = new QRadioButton(QStringLiteral("New SQLite 3"), modes);
-    rbSQLite2 = new QRadioButton(QStringLiteral("New SQLite 2"), modes);
+    rbExisting = new TRadioButton(Localization::rsConnEdExistingDatabaseFile, modes);
+    rbSQLite3 = new TRadioButton(Localization::rsConnEdNewSQLite3, modes);
+    rbSQLite2 = new TRadioButton(Localization::rsConnEdNewSQLite2, modes);
     rbExisting->setObjectName(QStringLiteral("rbExisting"));
     rbSQLite3->setObjectName(QStringLiteral("rbSQLite3"));
     rbSQLite2->setObjectName(QStringLiteral("rbSQLite2"));
@@ -176,111 +187,156 @@ void TConnectionForm::BuildControls()
     connect(rbExisting, &QRadioButton::clicked, this, &TConnectionForm::rbExistingClick);
     connect(rbSQLite3, &QRadioButton::clicked, this, &TConnectionForm::rbSQLite3Click);
     connect(rbSQLite2, &QRadioButton::clicked, this, &TConnectionForm::rbSQLite2Click);
-    form(tsGeneral)->addRow(QStringLiteral("Type:"), modes);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdType), this), modes);
     edDatabaseFile = edit(QStringLiteral("edDatabaseFile"));
-    form(tsGeneral)->addRow(QStringLiteral("Database File:"), edDatabaseFile);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDatabaseFile), this), edDatabaseFile);
     edDataSourceName = edit(QStringLiteral("edDataSourceName"));
-    form(tsGeneral)->addRow(QStringLiteral("Data Source:"), edDataSourceName);
-    cbConnTypeOra = new QComboBox(this);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDataSource), this), edDataSourceName);
+    cbConnTypeOra = new TComboBox(this);
     cbConnTypeOra->setObjectName(QStringLiteral("cbConnTypeOra"));
-    cbConnTypeOra->addItems({QStringLiteral("Basic"), QStringLiteral("TNS")});
-    form(tsGeneral)->addRow(QStringLiteral("Connection Type:"), cbConnTypeOra);
+    cbConnTypeOra->addItems({Localization::rsConnEdBasic, Localization::rsConnEdTNS});
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnTypeOra);
+    cbTNS = new TComboBox(this);
+    cbTNS->setObjectName(QStringLiteral("cbTNS"));
+    cbTNS->setEditable(true);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdNetServiceName), this), cbTNS);
     edHost = edit(QStringLiteral("edHost"));
-    laHost = new QLabel(QStringLiteral("Host:"), this);
+    laHost = new TLabel(Colon(Localization::rsConnEdHost), this);
     form(tsGeneral)->addRow(laHost, edHost);
     edPort = edit(QStringLiteral("edPort"));
-    form(tsGeneral)->addRow(QStringLiteral("Port:"), edPort);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
     edServiceName = edit(QStringLiteral("edServiceName"));
-    form(tsGeneral)->addRow(QStringLiteral("Service Name:"), edServiceName);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edServiceName);
     edInitialDatabase = edit(QStringLiteral("edInitialDatabase"));
-    form(tsGeneral)->addRow(QStringLiteral("Initial Database:"), edInitialDatabase);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdInitialDatabase), this), edInitialDatabase);
+    cbAuthentication = new TComboBox(this);
+    cbAuthentication->setObjectName(QStringLiteral("cbAuthentication"));
+    // Item data: the TCMAuthType_MSSQL ordinal of the entry.
+    cbAuthentication->addItem(Localization::rsConnEdSQLServerAuthentication, qint32(AuthTypeDefault_MSSQL));
+    cbAuthentication->addItem(Localization::rsConnEdWindowsAuthentication, qint32(AuthTypeWindows_MSSQL));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication);
     edUserName = edit(QStringLiteral("edUserName"));
-    form(tsGeneral)->addRow(QStringLiteral("User Name:"), edUserName);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
     edPassword = edit(QStringLiteral("edPassword"));
-    form(tsGeneral)->addRow(QStringLiteral("Password:"), edPassword);
-    ckSavePassword = check(QStringLiteral("ckSavePassword"), QStringLiteral("Save password"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsPassword), this), edPassword);
+    ckSavePassword = check(QStringLiteral("ckSavePassword"), Localization::rsConnEdSavePassword);
     ckSavePassword->setChecked(true);
     form(tsGeneral)->addRow(QString(), ckSavePassword);
 
     // Advanced
     edSettingSavePath = edit(QStringLiteral("edSettingSavePath"));
-    form(tsAdvanced)->addRow(QStringLiteral("Settings Location:"), edSettingSavePath);
-    ckAutoConnect = check(QStringLiteral("ckAutoConnect"), QStringLiteral("Auto connect"));
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdSettingsLocation), this), edSettingSavePath);
+    ckAutoConnect = check(QStringLiteral("ckAutoConnect"), Localization::rsConnEdAutoConnect);
     form(tsAdvanced)->addRow(QString(), ckAutoConnect);
-    ckSQLiteEncrypted = check(QStringLiteral("ckSQLiteEncrypted"), QStringLiteral("Encrypted"));
+    ckSQLiteEncrypted = check(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
     form(tsAdvanced)->addRow(QString(), ckSQLiteEncrypted);
     edEncryptedPassword = edit(QStringLiteral("edEncryptedPassword"));
-    form(tsAdvanced)->addRow(QStringLiteral("Password:"), edEncryptedPassword);
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsPassword), this), edEncryptedPassword);
     edEncryptedPasswordConfirm = edit(QStringLiteral("edEncryptedPasswordConfirm"));
-    form(tsAdvanced)->addRow(QStringLiteral("Confirm Password:"), edEncryptedPasswordConfirm);
-    ckEncryptedSavePassword = check(QStringLiteral("ckEncryptedSavePassword"), QStringLiteral("Save password"));
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdConfirmPassword), this),
+                             edEncryptedPasswordConfirm);
+    ckEncryptedSavePassword = check(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
     form(tsAdvanced)->addRow(QString(), ckEncryptedSavePassword);
     edSessionLimit = edit(QStringLiteral("edSessionLimit"));
-    form(tsAdvanced)->addRow(QStringLiteral("Limit Connection Sessions:"), edSessionLimit);
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdLimitConnectionSessions), this), edSessionLimit);
     edInitialQueries = edit(QStringLiteral("edInitialQueries"));
-    form(tsAdvanced)->addRow(QStringLiteral("Initial Queries:"), edInitialQueries);
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdInitialQueries), this), edInitialQueries);
 
     // SSL
-    ckSSL = check(QStringLiteral("ckSSL"), QStringLiteral("Use SSL"));
+    ckSSL = check(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
     form(tsSSL)->addRow(QString(), ckSSL);
-    ckSSLAuthen = check(QStringLiteral("ckSSLAuthen"), QStringLiteral("Use authentication"));
+    ckSSLAuthen = check(QStringLiteral("ckSSLAuthen"), Localization::rsConnEdUseAuthentication);
     form(tsSSL)->addRow(QString(), ckSSLAuthen);
     edClientKey = edit(QStringLiteral("edClientKey"));
-    form(tsSSL)->addRow(QStringLiteral("Client Key:"), edClientKey);
+    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKey), this), edClientKey);
     edClientKeyPassword = edit(QStringLiteral("edClientKeyPassword"));
-    form(tsSSL)->addRow(QStringLiteral("Client Key Password:"), edClientKeyPassword);
-    ckSaveClientKeyPassword = check(QStringLiteral("ckSaveClientKeyPassword"), QStringLiteral("Save password"));
+    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKeyPassword), this), edClientKeyPassword);
+    ckSaveClientKeyPassword = check(QStringLiteral("ckSaveClientKeyPassword"), Localization::rsConnEdSavePassword);
     form(tsSSL)->addRow(QString(), ckSaveClientKeyPassword);
     edClientCert = edit(QStringLiteral("edClientCert"));
-    form(tsSSL)->addRow(QStringLiteral("Client Certificate:"), edClientCert);
+    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientCertificate), this), edClientCert);
     edCACert = edit(QStringLiteral("edCACert"));
-    form(tsSSL)->addRow(QStringLiteral("CA Certificate:"), edCACert);
+    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdCACertificate), this), edCACert);
 
     // SSH
-    ckSSH = check(QStringLiteral("ckSSH"), QStringLiteral("Use SSH Tunnel"));
+    ckSSH = check(QStringLiteral("ckSSH"), Localization::rsConnEdUseSSHTunnel);
     form(tsSSH)->addRow(QString(), ckSSH);
     edSshHost = edit(QStringLiteral("edSshHost"));
-    form(tsSSH)->addRow(QStringLiteral("Host:"), edSshHost);
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edSshHost);
     edSshPort = edit(QStringLiteral("edSshPort"));
-    form(tsSSH)->addRow(QStringLiteral("Port:"), edSshPort);
-    edSshUserName = edit(QStringLiteral("edSshUserName"));
-    form(tsSSH)->addRow(QStringLiteral("User Name:"), edSshUserName);
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edSshPort);
+    edSshUsername = edit(QStringLiteral("edSshUsername"));
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edSshUsername);
+    cbSshAuthenMethod = new TComboBox(this);
+    cbSshAuthenMethod->setObjectName(QStringLiteral("cbSshAuthenMethod"));
+    cbSshAuthenMethod->addItems({Localization::rsPassword, Localization::rsConnEdPublicKey,
+                                 Localization::rsConnEdPasswordAndPublicKey});
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationMethod), this), cbSshAuthenMethod);
     edSshPassword = edit(QStringLiteral("edSshPassword"));
-    form(tsSSH)->addRow(QStringLiteral("Password:"), edSshPassword);
-    ckSshSavePassword = check(QStringLiteral("ckSshSavePassword"), QStringLiteral("Save password"));
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsPassword), this), edSshPassword);
+    ckSshSavePassword = check(QStringLiteral("ckSshSavePassword"), Localization::rsConnEdSavePassword);
     form(tsSSH)->addRow(QString(), ckSshSavePassword);
+    edSshPrivateKey = edit(QStringLiteral("edSshPrivateKey"));
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPrivateKey), this), edSshPrivateKey);
+    edSshPassphrase = edit(QStringLiteral("edSshPassphrase"));
+    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPassphrase), this), edSshPassphrase);
+    ckSshSavePassphrase = check(QStringLiteral("ckSshSavePassphrase"), Localization::rsConnEdSavePassphrase);
+    form(tsSSH)->addRow(QString(), ckSshSavePassphrase);
 
     // HTTP
-    ckHTTP = check(QStringLiteral("ckHTTP"), QStringLiteral("Use HTTP Tunnel"));
+    ckHTTP = check(QStringLiteral("ckHTTP"), Localization::rsConnEdUseHTTPTunnel);
     form(tsHTTP)->addRow(QString(), ckHTTP);
-    edTunnelURL = edit(QStringLiteral("edTunnelURL"));
-    form(tsHTTP)->addRow(QStringLiteral("Tunnel URL:"), edTunnelURL);
-    ckCertAuth = check(QStringLiteral("ckCertAuth"), QStringLiteral("Use certificate authentication"));
+    edHttpURL = edit(QStringLiteral("edHttpURL"));
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdTunnelURL), this), edHttpURL);
+    ckEncodeBase64 = check(QStringLiteral("ckEncodeBase64"), Localization::rsConnEdEncodeBase64);
+    form(tsHTTP)->addRow(QString(), ckEncodeBase64);
+    ckPasswordAuth = check(QStringLiteral("ckPasswordAuth"), Localization::rsConnEdUsePasswordAuthentication);
+    form(tsHTTP)->addRow(QString(), ckPasswordAuth);
+    edAuthenUsername = edit(QStringLiteral("edAuthenUsername"));
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edAuthenUsername);
+    edAuthenPassword = edit(QStringLiteral("edAuthenPassword"));
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edAuthenPassword);
+    ckSaveAuthenPass = check(QStringLiteral("ckSaveAuthenPass"), Localization::rsConnEdSavePassword);
+    form(tsHTTP)->addRow(QString(), ckSaveAuthenPass);
+    ckCertAuth = check(QStringLiteral("ckCertAuth"), Localization::rsConnEdUseCertificateAuthentication);
     form(tsHTTP)->addRow(QString(), ckCertAuth);
     edHTTPClientKey = edit(QStringLiteral("edHTTPClientKey"));
-    form(tsHTTP)->addRow(QStringLiteral("Client Key:"), edHTTPClientKey);
+    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientKey, this), edHTTPClientKey);
     edHTTPClientCert = edit(QStringLiteral("edHTTPClientCert"));
-    form(tsHTTP)->addRow(QStringLiteral("Client Certificate:"), edHTTPClientCert);
-    ckHTTPProxy = check(QStringLiteral("ckHTTPProxy"), QStringLiteral("Use Proxy Server"));
+    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientCertificate, this), edHTTPClientCert);
+    edHTTPCACert = edit(QStringLiteral("edHTTPCACert"));
+    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdCACertificate, this), edHTTPCACert);
+    edHTTPPassphrase = edit(QStringLiteral("edHTTPPassphrase"));
+    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdPassphrase, this), edHTTPPassphrase);
+    ckHTTPProxy = check(QStringLiteral("ckHTTPProxy"), Localization::rsConnEdUseProxy);
     form(tsHTTP)->addRow(QString(), ckHTTPProxy);
     edProxyHost = edit(QStringLiteral("edProxyHost"));
-    form(tsHTTP)->addRow(QStringLiteral("Proxy Host:"), edProxyHost);
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edProxyHost);
     edProxyPort = edit(QStringLiteral("edProxyPort"));
-    form(tsHTTP)->addRow(QStringLiteral("Proxy Port:"), edProxyPort);
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edProxyPort);
+    edProxyUsername = edit(QStringLiteral("edProxyUsername"));
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edProxyUsername);
+    edProxyPassword = edit(QStringLiteral("edProxyPassword"));
+    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edProxyPassword);
+    ckSaveProxyPass = check(QStringLiteral("ckSaveProxyPass"), Localization::rsConnEdSavePassword);
+    form(tsHTTP)->addRow(QString(), ckSaveProxyPass);
 
     // Remarks
-    FRemarksMemo = new QPlainTextEdit(this);
+    FRemarksMemo = new TMemo(this);
     FRemarksMemo->setObjectName(QStringLiteral("FRemarksMemo"));
-    form(tsRemarks)->addRow(QStringLiteral("Remarks:"), FRemarksMemo);
+    form(tsRemarks)->addRow(new TLabel(Colon(Localization::rsConnEdRemarks), this), FRemarksMemo);
 
     // Bottom panel
     auto *bottom = new QHBoxLayout;
-    btTestConnection = new QPushButton(QStringLiteral("Test Connection"), this);
-    btLoadSettings = new QPushButton(QStringLiteral("Load Settings"), this);
-    btBack = new QPushButton(QStringLiteral("Back"), this);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btTestConnection = new TButton(Localization::rsConnEdTestConnection, this);
+    btLoadSettings = new TButton(Localization::rsConnEdImportSettings, this);
+    btBack = new TButton(Localization::rsConnEdBack, this);
+    btOK = new TButton(Localization::rsOK, this);
+    btCancel = new TButton(Localization::rsCancel, this);
     btOK->setDefault(true);
+    // The themed buttons wrap a caption that does not fit; these stay on one line.
+    for (QPushButton *button : {btTestConnection, btLoadSettings, btBack, btOK, btCancel})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     bottom->addWidget(btTestConnection);
     bottom->addWidget(btLoadSettings);
     bottom->addStretch();
@@ -301,18 +357,58 @@ void TConnectionForm::BuildControls()
     });
 
     for (QLineEdit *secret : {edPassword, edEncryptedPassword, edEncryptedPasswordConfirm, edClientKeyPassword,
-                              edSshPassword})
+                              edSshPassword, edSshPassphrase, edAuthenPassword, edHTTPPassphrase, edProxyPassword})
         WireSecretEdit(secret);
+    connect(cbConnTypeOra, &QComboBox::activated, this, [this] { cbConnTypeOraChange(); });
+    connect(cbAuthentication, &QComboBox::activated, this, [this] { cbAuthenticationChange(); });
+    connect(cbSshAuthenMethod, &QComboBox::activated, this, [this] {
+        edSshPassword->clear();
+        edSshPrivateKey->clear();
+        edSshPassphrase->clear();
+        cbSshAuthenMethodChange();
+    });
+    // The option handlers follow the boxes however they change, so that a
+    // value set by code leaves the page as consistent as a click does.
+    const auto onToggle = [this](QCheckBox *box, void (TConnectionForm::*handler)()) {
+        connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });
+    };
+    onToggle(ckSSL, &TConnectionForm::ckSSLClick);
+    onToggle(ckSSLAuthen, &TConnectionForm::ckSSLAuthenClick);
+    onToggle(ckSaveClientKeyPassword, &TConnectionForm::ckSaveClientKeyPasswordClick);
+    onToggle(ckSSH, &TConnectionForm::ckSSHClick);
+    onToggle(ckSshSavePassword, &TConnectionForm::ckSshSavePasswordClick);
+    onToggle(ckSshSavePassphrase, &TConnectionForm::ckSshSavePassphraseClick);
+    onToggle(ckHTTP, &TConnectionForm::ckHTTPClick);
+    onToggle(ckPasswordAuth, &TConnectionForm::ckPasswordAuthClick);
+    onToggle(ckSaveAuthenPass, &TConnectionForm::ckSaveAuthenPassClick);
+    onToggle(ckCertAuth, &TConnectionForm::ckCertAuthClick);
+    onToggle(ckHTTPProxy, &TConnectionForm::ckHTTPProxyClick);
+    onToggle(ckSaveProxyPass, &TConnectionForm::ckSaveProxyPassClick);
+    onToggle(ckSavePassword, &TConnectionForm::ckSavePasswordClick);
     connect(ckSQLiteEncrypted, &QCheckBox::toggled, this, [this](bool on) {
         const bool newFile = rbSQLite3->isChecked();
         edEncryptedPassword->setEnabled(on);
         edEncryptedPasswordConfirm->setEnabled(on && newFile);
         ckEncryptedSavePassword->setEnabled(on);
     });
-    connect(ckSavePassword, &QCheckBox::toggled, this, [this](bool on) {
-        if (FConnType == ccSQLITE && rbExisting->isChecked())
-            edPassword->setEnabled(on);
-    });
+}
+
+void TConnectionForm::ApplyTheme()
+{
+    TWindowBaseForm::ApplyTheme();
+    if (!IsDarkThemeActive())
+        return;
+    // The page control has no themed kind of its own: its tabs take the
+    // panel and window greys through the palette.
+    QPalette palette = PageControl1->tabBar()->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(DarkPanelColor));
+    palette.setColor(QPalette::Button, ColorToQColor(DarkWindowColor));
+    palette.setColor(QPalette::WindowText, ColorToQColor(DarkTextColor));
+    palette.setColor(QPalette::ButtonText, ColorToQColor(DarkTextColor));
+    palette.setColor(QPalette::Light, ColorToQColor(DarkSeparatorColor));
+    palette.setColor(QPalette::Dark, ColorToQColor(DarkSeparatorColor));
+    PageControl1->tabBar()->setPalette(palette);
+    PageControl1->setPalette(palette);
 }
 
 void TConnectionForm::WireSecretEdit(QLineEdit *AEdit)
@@ -394,7 +490,7 @@ void TConnectionForm::SetupControls()
 
     SetPageVisible(tsAdvanced, type != ccODBC);
     SetPageVisible(tsDatabases, In(type, {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS}),
-                   type == ccSQLITE ? QStringLiteral("Attached Databases") : QStringLiteral("Databases"));
+                   type == ccSQLITE ? Localization::rsConnEdAttachedDatabases : Localization::rsConnEdDatabases);
     SetPageVisible(tsSSL, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB, ccREDIS}));
     SetPageVisible(tsSSH, In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccDAMENG}));
     const bool gauss = type == ccPGSQL &&
@@ -411,18 +507,23 @@ void TConnectionForm::SetupControls()
     SetRowVisible(cbConnTypeOra, type == ccORA && provider != spOceanBaseEnterprise_ORA &&
                                      provider != spAliyunOceanBase_ORA);
     SetRowVisible(edHost, server);
-    SetRowVisible(edPort, server);
+    // SQL Server keeps its port in the host text.
+    SetRowVisible(edPort, server && type != ccMSSQL);
     SetRowVisible(edServiceName, type == ccORA);
+    SetRowVisible(cbTNS, false);
+    SetRowVisible(cbAuthentication, type == ccMSSQL);
     SetRowVisible(edInitialDatabase, In(type, {ccPGSQL, ccMSSQL, ccMONGODB}));
     SetRowVisible(edUserName, true);
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);
+    ckSavePassword->setEnabled(true);
+    edPassword->setEnabled(ckSavePassword->isChecked());
 
     const bool endpoint = (In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB}) && provider == spRDS) ||
                           (type == ccMYSQL && provider == spAurora_MYSQL) ||
                           (type == ccPGSQL && (provider == spRedshift || provider == spAurora_PGSQL)) ||
                           (type == ccMONGODB && provider == spDocumentDB);
-    laHost->setText(endpoint ? QStringLiteral("Endpoint") + QLatin1Char(':') : QStringLiteral("Host:"));
+    laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
 
     SetRowVisible(ckSQLiteEncrypted, sqlite);
     SetRowVisible(edEncryptedPassword, sqlite);
@@ -436,6 +537,14 @@ void TConnectionForm::SetupControls()
     SetRowVisible(edCACert, In(type, {ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}));
     SetRowVisible(edClientCert, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccREDIS}));
 
+    if (type == ccORA)
+        cbConnTypeOraChange();
+    if (type == ccMSSQL)
+        cbAuthenticationChange();
+    cbSshAuthenMethodChange();
+    ckSSLClick();
+    ckSSHClick();
+    ckHTTPClick();
     if (sqlite) {
         if (rbSQLite3->isChecked())
             rbSQLite3Click();
@@ -487,6 +596,204 @@ void TConnectionForm::rbSQLite2Click()
     edEncryptedPassword->setEnabled(false);
     edEncryptedPasswordConfirm->setEnabled(false);
     ckEncryptedSavePassword->setEnabled(false);
+}
+
+void TConnectionForm::cbConnTypeOraChange()
+{
+    using namespace ServiceProviders;
+    const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
+    if (FConnType != ccORA || provider == spOceanBaseEnterprise_ORA || provider == spAliyunOceanBase_ORA)
+        return;
+    const bool tns = cbConnTypeOra->currentIndex() == 1;
+    SetRowVisible(cbTNS, tns);
+    cbTNS->setEnabled(tns);
+    for (QWidget *row : {static_cast<QWidget *>(edHost), static_cast<QWidget *>(edPort),
+                         static_cast<QWidget *>(edServiceName)}) {
+        SetRowVisible(row, !tns);
+        row->setEnabled(!tns);
+    }
+}
+
+void TConnectionForm::cbAuthenticationChange()
+{
+    if (FConnType != ccMSSQL)
+        return;
+    // Positions follow the core library's order of TCMAuthType_MSSQL.
+    const int position = cbAuthentication->currentIndex();
+    const bool user = position == 0 || position == 2 || position == 4 || position == 5 || position == 6;
+    const bool password = position == 0 || position == 2 || position == 6;
+    SetRowVisible(edUserName, user);
+    edUserName->setEnabled(user);
+    SetRowVisible(edPassword, password);
+    SetRowVisible(ckSavePassword, password);
+    ckSavePassword->setEnabled(password);
+    edPassword->setEnabled(password && ckSavePassword->isChecked());
+}
+
+void TConnectionForm::cbSshAuthenMethodChange()
+{
+    const int method = cbSshAuthenMethod->currentIndex();
+    const bool password = method == SSHAuthMethodPassword || method == SSHAuthMethodPasswordAndPublicKey;
+    const bool key = method == SSHAuthMethodPublicKey || method == SSHAuthMethodPasswordAndPublicKey;
+    SetRowVisible(edSshPassword, password);
+    SetRowVisible(ckSshSavePassword, password);
+    SetRowVisible(edSshPrivateKey, key);
+    SetRowVisible(edSshPassphrase, key);
+    SetRowVisible(ckSshSavePassphrase, key);
+}
+
+// ---- Tunnels, SSL and kept passwords ---------------------------------------------------
+
+void TConnectionForm::SetFieldEnabled(QWidget *AField, bool AEnabled)
+{
+    AField->setEnabled(AEnabled);
+    for (QWidget *pageWidget : FPageOrder) {
+        auto *form = static_cast<QFormLayout *>(pageWidget->layout());
+        if (QWidget *label = form->labelForField(AField)) {
+            label->setEnabled(AEnabled);
+            return;
+        }
+    }
+}
+
+void TConnectionForm::resetConnStatus()
+{
+    if (FNotificationBar)
+        FNotificationBar->hide();
+}
+
+void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn)
+{
+    // A password that is not kept is not typed either.
+    if (!ASaveBox->isChecked())
+        AEdit->clear();
+    AEdit->setEnabled(AFeatureOn && ASaveBox->isChecked());
+}
+
+void TConnectionForm::ckSavePasswordClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSavePassword, edPassword, ckSavePassword->isEnabled());
+}
+
+void TConnectionForm::ckSaveClientKeyPasswordClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSaveClientKeyPassword, edClientKeyPassword, ckSSL->isChecked() && ckSSLAuthen->isChecked());
+}
+
+void TConnectionForm::ckSshSavePasswordClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSshSavePassword, edSshPassword, ckSSH->isChecked());
+}
+
+void TConnectionForm::ckSshSavePassphraseClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSshSavePassphrase, edSshPassphrase, ckSSH->isChecked());
+}
+
+void TConnectionForm::ckSaveAuthenPassClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSaveAuthenPass, edAuthenPassword, ckPasswordAuth->isChecked() && ckHTTP->isChecked());
+}
+
+void TConnectionForm::ckSaveProxyPassClick()
+{
+    resetConnStatus();
+    GuardPasswordEdit(ckSaveProxyPass, edProxyPassword, ckHTTPProxy->isChecked() && ckHTTP->isChecked());
+}
+
+void TConnectionForm::ckSSLClick()
+{
+    const bool on = ckSSL->isChecked();
+    ckSSLAuthen->setEnabled(on);
+    // SSL and the HTTP tunnel exclude each other.
+    if (on)
+        ckHTTP->setChecked(false);
+    ckHTTP->setEnabled(!on && !ckSSH->isChecked());
+    ckSSLAuthenClick();
+    resetConnStatus();
+}
+
+void TConnectionForm::ckSSLAuthenClick()
+{
+    resetConnStatus();
+    const bool k = FConnType == ccREDIS ? ckSSL->isEnabled() && ckSSL->isChecked()
+                                        : ckSSLAuthen->isEnabled() && ckSSLAuthen->isChecked();
+    SetFieldEnabled(edClientKey, k);
+    SetFieldEnabled(edClientKeyPassword, k && ckSaveClientKeyPassword->isChecked());
+    ckSaveClientKeyPassword->setEnabled(k);
+    const bool c = FConnType == ccMONGODB ? ckSSL->isChecked() : k;
+    SetFieldEnabled(edCACert, c);
+    SetFieldEnabled(edClientCert, c);
+}
+
+void TConnectionForm::ckSSHClick()
+{
+    const bool on = ckSSH->isChecked();
+    for (QWidget *field : {static_cast<QWidget *>(edSshHost), static_cast<QWidget *>(edSshPort),
+                           static_cast<QWidget *>(edSshUsername), static_cast<QWidget *>(edSshPrivateKey),
+                           static_cast<QWidget *>(cbSshAuthenMethod)})
+        SetFieldEnabled(field, on);
+    ckSshSavePassword->setEnabled(on);
+    ckSshSavePassphrase->setEnabled(on);
+    SetFieldEnabled(edSshPassword, on && ckSshSavePassword->isChecked());
+    SetFieldEnabled(edSshPassphrase, on && ckSshSavePassphrase->isChecked());
+    // One tunnel at a time.
+    if (on)
+        ckHTTP->setChecked(false);
+    ckHTTP->setEnabled(!on && !ckSSL->isChecked());
+    resetConnStatus();
+}
+
+void TConnectionForm::ckHTTPClick()
+{
+    const bool on = ckHTTP->isChecked();
+    SetFieldEnabled(edHttpURL, on);
+    ckEncodeBase64->setEnabled(on);
+    ckPasswordAuth->setEnabled(on);
+    ckPasswordAuthClick();
+    ckHTTPProxy->setEnabled(on);
+    ckHTTPProxyClick();
+    ckCertAuth->setEnabled(on);
+    ckCertAuthClick();
+    if (on) {
+        ckSSL->setChecked(false);
+        ckSSH->setChecked(false);
+    }
+    ckSSL->setEnabled(!on);
+    ckSSH->setEnabled(!on);
+    resetConnStatus();
+}
+
+void TConnectionForm::ckPasswordAuthClick()
+{
+    resetConnStatus();
+    const bool a = ckPasswordAuth->isChecked() && ckHTTP->isChecked();
+    SetFieldEnabled(edAuthenUsername, a);
+    ckSaveAuthenPass->setEnabled(a);
+    SetFieldEnabled(edAuthenPassword, a && ckSaveAuthenPass->isChecked());
+}
+
+void TConnectionForm::ckHTTPProxyClick()
+{
+    resetConnStatus();
+    const bool a = ckHTTPProxy->isChecked() && ckHTTP->isChecked();
+    for (QWidget *field : {edProxyHost, edProxyPort, edProxyUsername})
+        SetFieldEnabled(field, a);
+    ckSaveProxyPass->setEnabled(a);
+    SetFieldEnabled(edProxyPassword, a && ckSaveProxyPass->isChecked());
+}
+
+void TConnectionForm::ckCertAuthClick()
+{
+    resetConnStatus();
+    const bool a = ckCertAuth->isChecked() && ckHTTP->isChecked();
+    for (QWidget *field : {edHTTPClientKey, edHTTPClientCert, edHTTPCACert, edHTTPPassphrase})
+        SetFieldEnabled(field, a);
 }
 
 // ---- Preparing -------------------------------------------------------------------
@@ -614,7 +921,7 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
         FServerHandle = objectHandle;
     if (!parentHandle && FServerHandle)
         parentHandle = kor::objectGetHolder(FServerHandle);
-    FTitleCap = QStringLiteral("New Connection");
+    FTitleCap = Localization::rsConnEdNewConnection;
     if (!isReprepare) {
         SetFormType(FormTypeOf(connType));
         FCSFormHandle = CoreFacade->createFormService(FormTypeOf(connType));
@@ -626,10 +933,12 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
                 FMode = cfDuplicateConnection;
             } else {
                 FMode = cfEditConnection;
-                FServerName = ObtainCMBaseByHandle(objectHandle, true)
-                                  ? ObtainCMBaseByHandle(objectHandle, true)->GetName()
-                                  : QString();
-                FTitleCap = FServerName + QStringLiteral(" - ") + QStringLiteral("Edit Connection");
+                if (TCMBase *server = ObtainCMBaseByHandle(objectHandle, true)) {
+                    server->beginReadAccess();
+                    FServerName = server->GetName();
+                    server->endAccess();
+                }
+                FTitleCap = FServerName + QStringLiteral(" - ") + Localization::rsConnEdEditConnection;
             }
         } else {
             CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, ServerTypeOf(connType));
@@ -653,7 +962,7 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
                                         QStringLiteral("CCConnFormTestConnectionFailed"), FCSFormHandle, nullptr);
     }
     LockCommitControls();
-    FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
     UpdateCaption();
     SetupControls();
 
@@ -752,6 +1061,16 @@ void TConnectionForm::LoadControlsFromSettings()
     edDatabaseFile->setText(s.DatabaseFile());
     edInitialDatabase->setText(s.InitialDatabase());
     edServiceName->setText(s.ServiceName());
+    cbConnTypeOra->setCurrentIndex(s.ConnectionMode() == ConnModeTNS_ORA ? 1 : 0);
+    cbTNS->setCurrentText(s.TNS());
+    {
+        // Windows Kerberos is shown as Windows Authentication; a value the
+        // list lacks leaves nothing selected, so saving keeps it.
+        qint32 type = qint32(s.AuthenticationType());
+        if (type == 7)
+            type = qint32(AuthTypeWindows_MSSQL);
+        cbAuthentication->setCurrentIndex(cbAuthentication->findData(type));
+    }
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
     edSessionLimit->setText(QString::number(s.SessionLimit() == 0 ? 10 : s.SessionLimit()));
@@ -776,20 +1095,41 @@ void TConnectionForm::LoadControlsFromSettings()
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {
         edSshHost->setText(FCMSSHTunnel->Host());
         edSshPort->setText(QString::number(FCMSSHTunnel->Port()));
-        edSshUserName->setText(FCMSSHTunnel->Username());
+        edSshUsername->setText(FCMSSHTunnel->Username());
+        cbSshAuthenMethod->setCurrentIndex(qint32(FCMSSHTunnel->GetAuthenticationMethod()));
         ckSshSavePassword->setChecked(FCMSSHTunnel->SavePassword());
         if (s.UseSSH() && ShouldMaskSecret(FMode, FCMSSHTunnel->SavePassword(), FCMSSHTunnel->GetPassword()))
             MaskPasswordEdit(edSshPassword);
+        edSshPrivateKey->setText(FCMSSHTunnel->PkeyPath());
+        ckSshSavePassphrase->setChecked(FCMSSHTunnel->SavePassphrase());
+        if (s.UseSSH() && ShouldMaskSecret(FMode, FCMSSHTunnel->SavePassphrase(), FCMSSHTunnel->GetPassphrase()))
+            MaskPasswordEdit(edSshPassphrase);
     }
     ckHTTP->setChecked(s.UseHTTP());
     if (FCMHTTPTunnel && FCMHTTPTunnel->FCCHandle) {
-        edTunnelURL->setText(FCMHTTPTunnel->URL());
-        ckCertAuth->setChecked(FCMHTTPTunnel->UseCA());
-        edHTTPClientKey->setText(FCMHTTPTunnel->ClientKey());
-        edHTTPClientCert->setText(FCMHTTPTunnel->ClientCert());
-        ckHTTPProxy->setChecked(FCMHTTPTunnel->UseProxy());
-        edProxyHost->setText(FCMHTTPTunnel->Host());
-        edProxyPort->setText(QString::number(FCMHTTPTunnel->Port()));
+        TCMHTTPTunnel &t = *FCMHTTPTunnel;
+        edHttpURL->setText(t.URL());
+        ckEncodeBase64->setChecked(t.EncodeBase64());
+        ckPasswordAuth->setChecked(t.UsePasswordAuth());
+        edAuthenUsername->setText(t.Username());
+        ckSaveAuthenPass->setChecked(t.SavePassword());
+        if (s.UseHTTP() && t.UsePasswordAuth() && ShouldMaskSecret(FMode, t.SavePassword(), t.Password()))
+            MaskPasswordEdit(edAuthenPassword);
+        ckCertAuth->setChecked(t.UseCA());
+        edHTTPClientKey->setText(t.ClientKey());
+        edHTTPClientCert->setText(t.ClientCert());
+        edHTTPCACert->setText(t.CACert());
+        // No save flag guards this secret: it is masked whenever an edited
+        // tunnel uses certificates.
+        if (FMode != cfNewConnection && s.UseHTTP() && t.UseCA())
+            MaskPasswordEdit(edHTTPPassphrase);
+        ckHTTPProxy->setChecked(t.UseProxy());
+        edProxyHost->setText(t.Host());
+        edProxyPort->setText(QString::number(t.Port()));
+        edProxyUsername->setText(t.ProxyUsername());
+        ckSaveProxyPass->setChecked(t.SaveProxyPassword());
+        if (s.UseHTTP() && t.UseProxy() && ShouldMaskSecret(FMode, t.SaveProxyPassword(), t.ProxyPassword()))
+            MaskPasswordEdit(edProxyPassword);
     }
     SetupControls();
 }
@@ -818,6 +1158,15 @@ void TConnectionForm::SaveControlsToSettings()
     s.setDatabaseFile(edDatabaseFile->text());
     s.setInitialDatabase(edInitialDatabase->text());
     s.setServiceName(edServiceName->text());
+    s.setConnectionMode(cbConnTypeOra->currentIndex() == 1 ? ConnModeTNS_ORA : ConnModeBasic_ORA);
+    s.setTNS(cbTNS->currentText());
+    if (FConnType == ccMSSQL) {
+        QList<qint32> values;
+        for (int index = 0; index < cbAuthentication->count(); ++index)
+            values.append(cbAuthentication->itemData(index).toInt());
+        s.setAuthenticationType(TCMAuthType_MSSQL(
+            DropDownValueToStore(cbAuthentication->currentIndex(), values, qint32(s.AuthenticationType()))));
+    }
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());
     s.setSessionLimit(NumberOrDefault(edSessionLimit->text(), 0));
@@ -843,20 +1192,39 @@ void TConnectionForm::SaveControlsToSettings()
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {
         FCMSSHTunnel->setHost(edSshHost->text());
         FCMSSHTunnel->setPort(NumberOrDefault(edSshPort->text(), DefaultPort_SSH));
-        FCMSSHTunnel->setUsername(edSshUserName->text());
+        FCMSSHTunnel->setUsername(edSshUsername->text());
         FCMSSHTunnel->setSavePassword(ckSshSavePassword->isChecked());
         if (const std::optional<QString> secret = SecretToStore(edSshPassword->text()))
             FCMSSHTunnel->SetPassword(*secret);
+        FCMSSHTunnel->SetAuthenticationMethod(TCMSSHAuthMethod(qMax(0, cbSshAuthenMethod->currentIndex())));
+        FCMSSHTunnel->setPkeyPath(edSshPrivateKey->text());
+        FCMSSHTunnel->setSavePassphrase(ckSshSavePassphrase->isChecked());
+        if (const std::optional<QString> secret = SecretToStore(edSshPassphrase->text()))
+            FCMSSHTunnel->SetPassphrase(*secret);
     }
     s.setUseHTTP(ckHTTP->isChecked());
     if (FCMHTTPTunnel && FCMHTTPTunnel->FCCHandle) {
-        FCMHTTPTunnel->setURL(edTunnelURL->text());
-        FCMHTTPTunnel->setUseCA(ckCertAuth->isChecked());
-        FCMHTTPTunnel->setClientKey(edHTTPClientKey->text());
-        FCMHTTPTunnel->setClientCert(edHTTPClientCert->text());
-        FCMHTTPTunnel->setUseProxy(ckHTTPProxy->isChecked());
-        FCMHTTPTunnel->setHost(edProxyHost->text());
-        FCMHTTPTunnel->setPort(NumberOrDefault(edProxyPort->text(), 0));
+        TCMHTTPTunnel &t = *FCMHTTPTunnel;
+        t.setURL(edHttpURL->text());
+        t.setEncodeBase64(ckEncodeBase64->isChecked());
+        t.setUsePasswordAuth(ckPasswordAuth->isChecked());
+        t.setUsername(edAuthenUsername->text());
+        t.setSavePassword(ckSaveAuthenPass->isChecked());
+        if (const std::optional<QString> secret = SecretToStore(edAuthenPassword->text()))
+            t.SetPassword(*secret);
+        t.setUseCA(ckCertAuth->isChecked());
+        t.setClientKey(edHTTPClientKey->text());
+        t.setClientCert(edHTTPClientCert->text());
+        t.setCACert(edHTTPCACert->text());
+        if (const std::optional<QString> secret = SecretToStore(edHTTPPassphrase->text()))
+            t.SetPassphrase(*secret);
+        t.setUseProxy(ckHTTPProxy->isChecked());
+        t.setHost(edProxyHost->text());
+        t.setPort(NumberOrDefault(edProxyPort->text(), 0));
+        t.setProxyUsername(edProxyUsername->text());
+        t.setSaveProxyPassword(ckSaveProxyPass->isChecked());
+        if (const std::optional<QString> secret = SecretToStore(edProxyPassword->text()))
+            t.SetProxyPassword(*secret);
     }
 }
 
@@ -872,9 +1240,9 @@ bool TConnectionForm::ValidateSettings()
     in.useSSH = ckSSH->isChecked();
     in.sshHost = edSshHost->text();
     in.sshPort = edSshPort->text();
-    in.sshUser = edSshUserName->text();
+    in.sshUser = edSshUsername->text();
     in.useHTTP = ckHTTP->isChecked();
-    in.tunnelURL = edTunnelURL->text();
+    in.tunnelURL = edHttpURL->text();
     in.useHTTPProxy = ckHTTPProxy->isChecked();
     in.proxyHost = edProxyHost->text();
     in.proxyPort = edProxyPort->text();
@@ -895,7 +1263,7 @@ void TConnectionForm::btOKClick()
     SaveControlsToSettings();
     void *parent = nullptr;
     DisableUI();
-    FStatusCap = QStringLiteral("Saving") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     UpdateCaption();
     const quint32 formID = FormID();
     void *service = FCSFormHandle;
@@ -945,7 +1313,7 @@ void TConnectionForm::FormCloseQuery(bool &CanClose)
 void TConnectionForm::ShowTestingBar()
 {
     FNotificationBar->SetStyle(nbsLoading);
-    FNotificationBar->SetTitle(QStringLiteral("Testing connection") + QStringLiteral("..."));
+    FNotificationBar->SetTitle(Localization::rsConnEdTestingConnection + QStringLiteral("..."));
     FNotificationBar->SetMessage(QString());
     FNotificationBar->SetURL(QString());
     FNotificationBar->SetButtonVisible(0, true);
@@ -963,14 +1331,14 @@ void TConnectionForm::ShowTestMessage(const QString &AMessage, const QString &AU
 {
     if (AFailed) {
         FNotificationBar->SetStyle(nbsError);
-        FNotificationBar->SetTitle(QStringLiteral("Test Failed"));
+        FNotificationBar->SetTitle(Localization::rsConnEdTestFailed);
         FNotificationBar->SetButtonVisible(0, false);
         FNotificationBar->SetShowCopyButton(true);
         FNotificationBar->SetShowDismissButton(true);
     }
     FNotificationBar->SetMessage(AMessage);
     FNotificationBar->SetURL(AURL);
-    FNotificationBar->SetURLCaption(QStringLiteral("Learn More"));
+    FNotificationBar->SetURLCaption(Localization::rsConnEdLearnMore);
     FNotificationBar->show();
     FNotificationBar->raise();
 }
@@ -978,13 +1346,13 @@ void TConnectionForm::ShowTestMessage(const QString &AMessage, const QString &AU
 void TConnectionForm::ShowTestSuccess()
 {
     FNotificationBar->SetStyle(nbsReady);
-    FNotificationBar->SetTitle(QStringLiteral("Connection Successful"));
+    FNotificationBar->SetTitle(Localization::rsConnEdConnectionSuccessful);
     QString version;
     if (FCMServer && FCMServer->FCCHandle) {
         FCMServer->fetchProperties();
         version = FCMServer->ServerVersionStr();
     }
-    FNotificationBar->SetMessage(QStringLiteral("Server Version") + QStringLiteral(": ") + version);
+    FNotificationBar->SetMessage(Localization::rsConnEdServerVersion + QStringLiteral(": ") + version);
     FNotificationBar->SetURL(QString());
     FNotificationBar->SetButtonVisible(0, false);
     FNotificationBar->SetShowDismissButton(true);
@@ -999,7 +1367,7 @@ void TConnectionForm::btTestConnectionClick()
     FNotificationBar->hide();
     SaveControlsToSettings();
     DisableUI();
-    FStatusCap = QStringLiteral("Testing") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsConnEdTesting + QStringLiteral(" - ");
     UpdateCaption();
     ShowTestingBar();
     const quint32 formID = FormID();

@@ -97,17 +97,23 @@ public:
     QLabel *laHost = nullptr;
     QCheckBox *ckSavePassword = nullptr;
     QRadioButton *rbExisting = nullptr, *rbSQLite3 = nullptr, *rbSQLite2 = nullptr;
-    QComboBox *cbConnTypeOra = nullptr, *cbClientDriverVersion = nullptr;
+    QComboBox *cbConnTypeOra = nullptr, *cbClientDriverVersion = nullptr, *cbTNS = nullptr,
+              *cbAuthentication = nullptr, *cbSshAuthenMethod = nullptr;
     QLineEdit *edSettingSavePath = nullptr, *edInitialQueries = nullptr, *edSessionLimit = nullptr,
               *edEncryptedPassword = nullptr, *edEncryptedPasswordConfirm = nullptr;
     QCheckBox *ckAutoConnect = nullptr, *ckSQLiteEncrypted = nullptr, *ckEncryptedSavePassword = nullptr;
     QCheckBox *ckSSL = nullptr, *ckSSLAuthen = nullptr, *ckSaveClientKeyPassword = nullptr;
     QLineEdit *edClientKey = nullptr, *edClientCert = nullptr, *edCACert = nullptr, *edClientKeyPassword = nullptr;
     QCheckBox *ckSSH = nullptr, *ckSshSavePassword = nullptr;
-    QLineEdit *edSshHost = nullptr, *edSshPort = nullptr, *edSshUserName = nullptr, *edSshPassword = nullptr;
-    QCheckBox *ckHTTP = nullptr, *ckHTTPProxy = nullptr, *ckCertAuth = nullptr;
-    QLineEdit *edTunnelURL = nullptr, *edHTTPClientKey = nullptr, *edHTTPClientCert = nullptr,
-              *edProxyHost = nullptr, *edProxyPort = nullptr;
+    QLineEdit *edSshHost = nullptr, *edSshPort = nullptr, *edSshUsername = nullptr, *edSshPassword = nullptr,
+              *edSshPrivateKey = nullptr, *edSshPassphrase = nullptr;
+    QCheckBox *ckSshSavePassphrase = nullptr;
+    QCheckBox *ckHTTP = nullptr, *ckHTTPProxy = nullptr, *ckCertAuth = nullptr, *ckEncodeBase64 = nullptr,
+              *ckPasswordAuth = nullptr, *ckSaveAuthenPass = nullptr, *ckSaveProxyPass = nullptr;
+    QLineEdit *edHttpURL = nullptr, *edHTTPClientKey = nullptr, *edHTTPClientCert = nullptr,
+              *edHTTPCACert = nullptr, *edHTTPPassphrase = nullptr, *edAuthenUsername = nullptr,
+              *edAuthenPassword = nullptr, *edProxyHost = nullptr, *edProxyPort = nullptr,
+              *edProxyUsername = nullptr, *edProxyPassword = nullptr;
     QPlainTextEdit *FRemarksMemo = nullptr;
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
@@ -123,8 +129,28 @@ public:
     void rbExistingClick();
     void rbSQLite3Click();
     void rbSQLite2Click();
+    void cbConnTypeOraChange();
+    void cbAuthenticationChange();
+    void cbSshAuthenMethodChange();
+    // The tunnel, SSL and kept-password handlers: each derives the enabled
+    // states of its dependent controls from the current control values.
+    void resetConnStatus();
+    void ckSavePasswordClick();
+    void ckSaveClientKeyPasswordClick();
+    void ckSshSavePasswordClick();
+    void ckSshSavePassphraseClick();
+    void ckSaveAuthenPassClick();
+    void ckSaveProxyPassClick();
+    void ckSSLClick();
+    void ckSSLAuthenClick();
+    void ckSSHClick();
+    void ckHTTPClick();
+    void ckPasswordAuthClick();
+    void ckHTTPProxyClick();
+    void ckCertAuthClick();
 
 protected:
+    void ApplyTheme() override;
     void UpdateCaption() override;
     void FormCloseQuery(bool &CanClose) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -141,6 +167,9 @@ private:
     void ShowTestMessage(const QString &AMessage, const QString &AURL, bool AFailed);
     void ShowTestSuccess();
     void SetRowVisible(QWidget *AField, bool AVisible);
+    // Enables a field together with its row's label.
+    void SetFieldEnabled(QWidget *AField, bool AEnabled);
+    void GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn);
     void SetPageVisible(QWidget *APage, bool AVisible, const QString &ACaption = QString());
     void MaskPasswordEdit(QLineEdit *AEdit);
     void WireSecretEdit(QLineEdit *AEdit);

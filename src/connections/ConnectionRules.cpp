@@ -1,11 +1,13 @@
 #include "ConnectionRules.h"
 
+#include "Localization.h"
+
 #include <QList>
 
 QString ConnectionFormTitle(TConnectionFormMode mode, const QString &serverName, const QString &typeDisplayName)
 {
-    QString title = mode == cfEditConnection ? serverName + QStringLiteral(" - ") + QStringLiteral("Edit Connection")
-                                             : QStringLiteral("New Connection");
+    QString title = mode == cfEditConnection ? serverName + QStringLiteral(" - ") + Localization::rsConnEdEditConnection
+                                             : Localization::rsConnEdNewConnection;
     return title + QStringLiteral(" (") + typeDisplayName + QStringLiteral(")");
 }
 
@@ -56,15 +58,15 @@ QString ValidateConnectionSettings(const TConnectionValidationInput &in)
     const auto blank = [](const QString &text) { return text.trimmed().isEmpty(); };
     if (in.sqliteEncrypted && in.sqlite3NewFile &&
         (blank(in.encryptedPassword) || in.encryptedPassword != in.encryptedPasswordConfirm))
-        return QStringLiteral("Confirm Password does not match Password");
+        return Localization::rsConnEdConfirmPasswordMismatch;
     if (in.useSSH && (blank(in.sshHost) || blank(in.sshPort) || blank(in.sshUser)))
-        return QStringLiteral("SSH Host, Port and User name must be entered");
+        return Localization::rsConnEdSSHFieldsRequired;
     if (in.useHTTP && blank(in.tunnelURL))
-        return QStringLiteral("HTTP Tunnel URL must be entered");
+        return Localization::rsConnEdTunnelURLRequired;
     if (in.useHTTPProxy && (blank(in.proxyHost) || blank(in.proxyPort)))
-        return QStringLiteral("Proxy Host and Port must be entered");
+        return Localization::rsConnEdProxyRequired;
     if (in.useCertAuth && (blank(in.clientKey) || blank(in.clientCert)))
-        return QStringLiteral("Client Key and Client Certificate must be entered");
+        return Localization::rsConnEdClientKeyCertRequired;
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #include "NotificationBar.h"
 
+#include "Localization.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -30,7 +32,7 @@ TNotificationBar::TNotificationBar(QWidget *AParent) : QFrame(AParent)
     texts->addWidget(FLinkLabel);
     row->addLayout(texts, 1);
     FCopyButton = new QToolButton(this);
-    FCopyButton->setText(QStringLiteral("Copy"));
+    FCopyButton->setText(Localization::rsConnEdCopy);
     FCopyButton->hide();
     connect(FCopyButton, &QToolButton::clicked, this,
             [this] { QApplication::clipboard()->setText(FTitleLabel->text() + QLatin1Char('\n') + FMessageLabel->text()); });

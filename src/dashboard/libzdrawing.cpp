@@ -1,6 +1,10 @@
 #include "libzdrawing.h"
 
+#include "MessageDialog.h"
 #include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace zdrawing {
 
@@ -17,9 +21,13 @@ namespace {
 zplatform::RuntimeLibrary &library()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdrawingFileName),
-                                              QStringLiteral("libzdrawing function %1 cannot linked"));
+                                              QStringLiteral("ZDrawing function %1 cannot be linked"));
     return instance;
 }
+
+// Set when the file was not in the program's folder: the loader then never
+// reaches the runtime library, whose status stays 0.
+bool fileAbsent = false;
 
 void clearEntries()
 {
@@ -30,11 +38,27 @@ void clearEntries()
 
 } // namespace
 
+QString LibzdrawingPath()
+{
+    return QDir(zplatform::RuntimeLibrary::searchFolder()).absoluteFilePath(QString::fromLatin1(LibzdrawingFileName));
+}
+
 void *BindLibzdrawingEntry(const char *name) { return library().bindName(name); }
 
 void LoadLibzdrawing()
 {
     UnloadLibzdrawing();
+    // A library of this name elsewhere on the search path is not ours: when
+    // the program's folder lacks the file, the runtime library must not be
+    // asked, since it would fall back to the system's search.
+    if (!QFileInfo(LibzdrawingPath()).isFile()) {
+        fileAbsent = true;
+        zplatform::MessageDlg(QStringLiteral("Missing required library %1, %2")
+                       .arg(QString::fromLatin1(LibzdrawingFileName))
+                       .arg(zplatform::RuntimeLibrary::ErrorFileNotFound),
+                              zplatform::MessageType::Error, zplatform::ButtonOK);
+        return;
+    }
     library().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     zdrawing::name = reinterpret_cast<zdrawing::name##_t>(BindLibzdrawingEntry(#name));
@@ -46,9 +70,13 @@ void LoadLibzdrawing()
 void UnloadLibzdrawing()
 {
     clearEntries();
+    fileAbsent = false;
     library().unload();
 }
 
 void *LibzdrawingHandle() { return library().handle(); }
 
-quint8 LibzdrawingLoadStatus() { return library().status(); }
+quint8 LibzdrawingLoadStatus()
+{
+    return fileAbsent ? quint8(zplatform::LoadStatusFileMissing) : library().status();
+}

@@ -4,6 +4,7 @@
 
 #include "ZAbi.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace zdrawing {
@@ -19,15 +20,22 @@ namespace zdrawing {
 
 extern const char *const LibzdrawingFileName;
 
-// Loads libzdrawing (unloading it first) and binds its entries in list
-// order. Failures are shown in an error box; LibzdrawingLoadStatus tells what
-// happened.
+// The one file that is loaded: libzdrawing.so in the program's folder
+// (RuntimeLibrary::searchFolder), never a library of that name found
+// elsewhere by the system's search.
+QString LibzdrawingPath();
+
+// Loads libzdrawing (unloading it first) and binds its 27 entries by name in
+// list order. Failures are shown in one error box ("Missing required library
+// libzdrawing.so, <code>" or "ZDrawing function <name> cannot be linked");
+// LibzdrawingLoadStatus tells what happened, and entries after a missing one
+// stay nil.
 void LoadLibzdrawing();
 // Frees the library when loaded; the handle goes, the status becomes 0 and
 // the variables nil.
 void UnloadLibzdrawing();
-// The export of this name; a missing one sets status 2 and throws
-// "libzdrawing function <name> cannot linked".
+// The export of this name; a missing one sets status 2 and throws the
+// entry's loader error.
 void *BindLibzdrawingEntry(const char *name);
 
 void *LibzdrawingHandle();

@@ -152,6 +152,13 @@ void TZelmoraGrid::LayoutChanged()
     const int topRow = TopRow();
     const int col = Col();
     TCustomDBGrid::LayoutChanged();
+    // Button styles go with the fields that left the grid.
+    for (auto it = FColumnButtonStyles.begin(); it != FColumnButtonStyles.end();) {
+        bool shown = false;
+        for (int i = 0; i < ColumnCount() && !shown; ++i)
+            shown = Column(i)->FieldName == it.key();
+        it = shown ? std::next(it) : FColumnButtonStyles.erase(it);
+    }
     if (DataLink()->Active() && FixedCols() > 0) {
         SetCol(std::min(std::max(col, FirstScrollableColumn()), ColCount() - 1));
         if (leftCol > 1)
@@ -458,6 +465,52 @@ bool TZelmoraGrid::CanEditShow()
         return OnCanEditShow(this, column ? column->Field : nullptr);
     }
     return true;
+}
+
+TColumnButtonStyle TZelmoraGrid::ColumnButtonStyle(const TColumn *column) const
+{
+    return column ? FColumnButtonStyles.value(column->FieldName, cbsAuto) : cbsAuto;
+}
+
+void TZelmoraGrid::SetColumnButtonStyle(const TColumn *column, TColumnButtonStyle style)
+{
+    if (!column)
+        return;
+    if (style == cbsAuto)
+        FColumnButtonStyles.remove(column->FieldName);
+    else
+        FColumnButtonStyles.insert(column->FieldName, style);
+    viewport()->update();
+}
+
+QRect TZelmoraGrid::editButtonIn(const QRect &cellRect) const
+{
+    const int width = std::min(ScaleValue(18), cellRect.width() / 2);
+    return QRect(cellRect.right() - width + 1, cellRect.top(), width, cellRect.height());
+}
+
+QRect TZelmoraGrid::EditButtonRect() const
+{
+    if (!DataLink()->Active() || Row() < TitleOffset())
+        return {};
+    const TColumn *column = Column(Col() - IndicatorOffset());
+    if (!column || !column->Field || ColumnButtonStyle(column) != cbsEllipsis)
+        return {};
+    const QRect cell = CellRect(Col(), Row());
+    return cell.isEmpty() ? QRect() : editButtonIn(cell);
+}
+
+void TZelmoraGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && OnEditButtonClick) {
+        const QRect button = EditButtonRect();
+        if (!button.isEmpty() && button.contains(event->position().toPoint())) {
+            event->accept();
+            OnEditButtonClick(this);
+            return;
+        }
+    }
+    TCustomDBGrid::mousePressEvent(event);
 }
 
 void TZelmoraGrid::mouseMoveEvent(QMouseEvent *event)

@@ -46,6 +46,10 @@ using TGridHeaderInfos = unsigned;
 inline constexpr TGridHeaderInfos HeaderInfoBit(TGridHeaderInfo info) { return 1u << unsigned(info); }
 enum TSortMarker { smNone, smDown, smUp, smFilter, smFilterDown, smFilterUp };
 enum TCustomCellProperty { cpBackgroundColor, cpTextColor, cpTextBold };
+// The button that the current cell of a column offers: cbsAuto none of its
+// own (a pick list drops down from the editor), cbsEllipsis a "..." button
+// at the cell's right edge that fires OnEditButtonClick, cbsNone nothing.
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 
 // Left grid column, top record number, right grid column, bottom record
 // number; -1 is unset.
@@ -225,6 +229,14 @@ public:
     double DefaultZoomRatio = 1.0;
     double ZoomRatio = 1.0;
     TNotifyEvent OnZoomRatioChange;
+    // A column keeps its button style while the grid shows its field, also
+    // when the columns are laid out again; a new result starts without.
+    TColumnButtonStyle ColumnButtonStyle(const TColumn *column) const;
+    void SetColumnButtonStyle(const TColumn *column, TColumnButtonStyle style);
+    // The ellipsis button of the current cell; empty when it shows none.
+    QRect EditButtonRect() const;
+    // A click on the current cell's ellipsis button.
+    TNotifyEvent OnEditButtonClick;
 
     // --- Operations --------------------------------------------------------------------
     // Moves the current column right behind the frozen ones and freezes it.
@@ -281,6 +293,7 @@ protected:
     void RowHeightsChanged() override;
     bool CanEditShow() override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void GridMouseLeave();
 
@@ -310,6 +323,10 @@ private:
     void drawBlobImage(const QRect &rect, TField *field);
     void drawFormattedValue(const QRect &rect, TField *field, TColumn *column);
 
+    void drawEditButton(const QRect &cellRect);
+    QRect editButtonIn(const QRect &cellRect) const;
+
+    QHash<QString, TColumnButtonStyle> FColumnButtonStyles; // by field name
     int FRowHeight = 17;
     int FFixedColsRequest = 0;
     TGridHeaderInfos FHeaderInfos = 0;

@@ -108,6 +108,16 @@ bool TZelmoraGrid::editorModified() const
 // Cell drawing
 // ---------------------------------------------------------------------------
 
+void TZelmoraGrid::drawEditButton(const QRect &cellRect)
+{
+    TGridCanvas &canvas = Canvas();
+    const QRect button = editButtonIn(cellRect);
+    canvas.BrushColor = clBtnFace;
+    canvas.FillRect(button);
+    canvas.FontColor = clBtnText;
+    canvas.DrawText(button, QStringLiteral("..."), Qt::AlignCenter);
+}
+
 void TZelmoraGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState state)
 {
     const bool focused = LogicallyFocused();
@@ -130,6 +140,9 @@ void TZelmoraGrid::DrawCell(int col, int row, const QRect &rect, TGridDrawState 
     if (RowHighlight && DataLink()->Active() && row == Row())
         state |= gdRowSelected;
     TCustomDBGrid::DrawCell(col, row, rect, state);
+    if (active && !(state & gdFixed) && col == Col() && row == Row() && column &&
+        ColumnButtonStyle(column) == cbsEllipsis)
+        drawEditButton(rect);
 
     if (active && (state & gdFixed) && row < titleRows && column) {
         const QRect titleRect = CalcTitleRect(column, row);

@@ -1,5 +1,7 @@
 #include "ColProps.h"
 
+#include <functional>
+
 #include <algorithm>
 
 namespace {
@@ -62,4 +64,41 @@ void TColPropList::SortByColIndex()
             return false;
         return a.Prop->ColIndex < b.Prop->ColIndex;
     });
+}
+
+void RemoveCollapsedColProps(TColPropList *colProps, const TFieldExpansionInfos *expansionInfos,
+                             const QString &fieldName, bool all)
+{
+    if (!colProps || !expansionInfos)
+        return;
+    QStringList removed;
+    if (all) {
+        for (const QStringList &names : *expansionInfos)
+            removed += names;
+    } else {
+        // Depth first through the expansions below the collapsed field.
+        std::function<void(const QString &)> collect = [&](const QString &name) {
+            for (const QString &sub : expansionInfos->value(name)) {
+                removed << sub;
+                if (!removed.count(sub) || removed.count(sub) == 1)
+                    collect(sub);
+            }
+        };
+        collect(fieldName);
+    }
+    colProps->SetSorted(false);
+    colProps->SortByColIndex();
+    int count = 0;
+    for (int i = 0; i < colProps->Count(); ++i) {
+        TColProp *prop = colProps->Prop(i);
+        if (!prop || prop->ColIndex == -1)
+            continue;
+        if (removed.contains(colProps->Name(i))) {
+            prop->ColIndex = -1;
+            ++count;
+        } else {
+            prop->ColIndex -= count;
+        }
+    }
+    colProps->SetSorted(true);
 }

@@ -4,7 +4,9 @@
 // sorted mode to be ordered by column index.
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -49,3 +51,15 @@ private:
     std::vector<Entry> FEntries;
     bool FSorted = true;
 };
+
+// Per stack level: expanded document field -> the names of the sub-fields
+// (columns) that its expansion added.
+using TFieldExpansionInfos = QHash<QString, QStringList>;
+
+// Collapsing document fields: the entries of the collapsed sub-fields (all
+// expansions with all, else those under fieldName and, depth first, under
+// each of them) get ColIndex -1, and every later entry moves left by the
+// number removed before it. Entries already at -1 are not counted again.
+// The list stays sorted by name afterwards. Nothing for a nil list.
+void RemoveCollapsedColProps(TColPropList *colProps, const TFieldExpansionInfos *expansionInfos,
+                             const QString &fieldName, bool all);

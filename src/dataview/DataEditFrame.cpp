@@ -3,12 +3,20 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMTable.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "StringListTarget.h"
+#include "TovelField.h"
+#include "ZelmoraRoutines_Strings.h"
 #include "EEMemo.h"
 #include "MessageDialogs.h"
 #include "DataEditOptions.h"
+#include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,7 +26,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,8 +114,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
     FPostAllMsgLabel = new QLabel(PanelPostAll);
-    auto *apply = new QPushButton(QStringLiteral("Apply"), PanelPostAll);
-    auto *discard = new QPushButton(QStringLiteral("Discard"), PanelPostAll);
+    auto *apply = new QPushButton(Localization::rsDEApply, PanelPostAll);
+    auto *discard = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
     PanelPostAll->layout()->addWidget(FPostAllMsgLabel);
     static_cast<QBoxLayout *>(PanelPostAll->layout())->addStretch();
     PanelPostAll->layout()->addWidget(apply);
@@ -119,6 +126,32 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     panelMain->layout()->addWidget(PanelPostAll);
 
     PanelGrid = makePanel(PanelMainClient);
+    PanelBreadCrumbView = makePanel(PanelGrid, QBoxLayout::LeftToRight);
+    PanelBreadCrumbView->setFixedHeight(34);
+    btBreadCrumbLeft = new QToolButton(PanelBreadCrumbView);
+    btBreadCrumbLeft->setText(QStringLiteral("<"));
+    btBreadCrumbLeft->setAutoRaise(true);
+    btBreadCrumbRight = new QToolButton(PanelBreadCrumbView);
+    btBreadCrumbRight->setText(QStringLiteral(">"));
+    btBreadCrumbRight->setAutoRaise(true);
+    sbBreadCrumb = new QScrollArea(PanelBreadCrumbView);
+    sbBreadCrumb->setFrameShape(QFrame::NoFrame);
+    sbBreadCrumb->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbBreadCrumb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbBreadCrumb->setWidgetResizable(false);
+    PanelBreadCrumbView->layout()->addWidget(btBreadCrumbLeft);
+    PanelBreadCrumbView->layout()->addWidget(sbBreadCrumb);
+    PanelBreadCrumbView->layout()->addWidget(btBreadCrumbRight);
+    btBreadCrumbLeft->hide();
+    btBreadCrumbRight->hide();
+    connect(btBreadCrumbLeft, &QToolButton::clicked, this, [this] {
+        sbBreadCrumb->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    });
+    connect(btBreadCrumbRight, &QToolButton::clicked, this, [this] {
+        sbBreadCrumb->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    });
+    PanelBreadCrumbView->hide();
+    PanelGrid->layout()->addWidget(PanelBreadCrumbView);
     NGrid = new TZelmoraGrid(PanelGrid);
     NGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                       dgConfirmDelete | dgMultiSelect | dgTitleClick | dgTitleHotTrack);
@@ -134,10 +167,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelMainClient->layout()->addWidget(PanelFormView);
 
     PanelTreeView = makePanel(PanelMainClient);
-    TreeView = new QTreeWidget(PanelTreeView);
-    TreeView->setColumnCount(2);
-    TreeView->setHeaderLabels({QStringLiteral("Key"), QStringLiteral("Value")});
-    PanelTreeView->layout()->addWidget(TreeView);
+    FTreeViewFrame = new TDatasetTreeViewFrame(PanelTreeView);
+    PanelTreeView->layout()->addWidget(FTreeViewFrame);
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 
@@ -155,6 +186,19 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelBottom2 = makePanel(this, QBoxLayout::LeftToRight);
     PanelBottom2->setFixedHeight(24);
     frameLayout->addWidget(PanelBottom2);
+    TovelDBNavigator1 = new TTovelDBNavigator(PanelBottom2);
+    TovelDBNavigator1->setFixedWidth(11 * 22);
+    TovelDBNavigator1->SetupButtonsImage(DataEditOptionDarkTheme());
+    TovelDBNavigator1->BeforeAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
+        TovelDBNavigator1BeforeAction(button);
+    };
+    TovelDBNavigator1->AfterAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
+        TovelDBNavigator1AfterAction(button);
+    };
+    TovelDBNavigator1->IsInserting = [this] {
+        return FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && FCCDatasetForDisplay->State() == dsInsert;
+    };
+    PanelBottom2->layout()->addWidget(TovelDBNavigator1);
     PanelRecordControls = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
     PanelRecordControls->hide();
     PanelPageControls = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
@@ -164,6 +208,10 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     FetchProgressTimer = new QTimer(this);
     FetchProgressTimer->setInterval(50);
+    FUpdateSelectedCellsTimer = new QTimer(this);
+    FUpdateSelectedCellsTimer->setInterval(100);
+    connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
+            [this] { UpdateSelectedCellsTimerTimer(FUpdateSelectedCellsTimer); });
 
     SetLocalization();
     ApplyTheme();
@@ -173,6 +221,9 @@ TDataEditFrame::~TDataEditFrame()
 {
     FDestroying = true;
     *FAliveToken = false;
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    FUpdateSelectedCellsTimer->stop();
     unbind();
     for (TCCDataset *dataset : FCCDatasets)
         freeDataset(dataset);
@@ -182,6 +233,7 @@ TDataEditFrame::~TDataEditFrame()
 void TDataEditFrame::SetLocalization()
 {
     setWindowTitle(QString());
+    UpdateGridNavigatorHints();
 }
 
 void TDataEditFrame::ApplyTheme()
@@ -194,6 +246,18 @@ void TDataEditFrame::ApplyTheme()
         NGrid->SetFontColor(0xE0E0E0);
         NavigationGrid->SetFontColor(0xE0E0E0);
     }
+    TovelDBNavigator1->SetupButtonsImage(dark);
+    showViewPictures();
+}
+
+void TDataEditFrame::showViewPictures()
+{
+    const bool dark = DataEditOptionDarkTheme();
+    const std::pair<QToolButton *, const char *> views[] = {
+        {btGridView, "VIEW_GRID"}, {btFormView, "VIEW_FORM"}, {btTreeView, "VIEW_TREE"}, {btJsonView, "VIEW_JSON"}};
+    for (const auto &[button, picture] : views)
+        if (button)
+            ShowBarPicture(button, QString::fromLatin1(picture), dark);
 }
 
 bool TDataEditFrame::hostAlive() const
@@ -225,9 +289,11 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
     }
     if (!dataset->Active())
         return dataset;
+    dataset->BeforeScroll = [this](TDataSet *dataSet) { DatasetBeforeScroll(dataSet); };
     dataset->AfterScroll = [this](TDataSet *) {
         if (IsFormView())
             reloadFormEdits();
+        TovelDBNavigator1->UpdateButtons();
         GetBlobData();
     };
     dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
@@ -250,6 +316,7 @@ void TDataEditFrame::freeDataset(TCCDataset *dataset)
 void TDataEditFrame::unbind()
 {
     FCCDatasetForDisplay = nullptr;
+    TovelDBNavigator1->SetDataSet(nullptr);
     NGrid->SetDataSet(nullptr);
     NavigationGrid->SetDataSet(nullptr);
 }
@@ -259,6 +326,7 @@ void TDataEditFrame::bindDisplay(TCCDataset *dataset)
     FCCDatasetForDisplay = dataset;
     NGrid->SetDataSet(dataset);
     NavigationGrid->SetDataSet(dataset);
+    TovelDBNavigator1->SetDataSet(dataset);
 }
 
 void TDataEditFrame::bindingSteps(TCCDataset *dataset)
@@ -267,8 +335,13 @@ void TDataEditFrame::bindingSteps(TCCDataset *dataset)
     FFetchedNewDataset = true;
     FNeedToUpdateTreeView = true;
     FNeedToUpdateJsonView = true;
+    UpdateDatasetBreadCrumbs();
+    UpdateGridNavigatorHints();
     ShowHidePostAllPanel(false);
+    SetEnumLists();
     NGrid->AllowMouseDrag = dataset && dataset->Active();
+    if (!dataset || !dataset->Active())
+        TovelDBNavigator1->EnableStopRefreshBtnsOnly();
 }
 
 int TDataEditFrame::stackIndexOf(TCCDataset *dataset) const
@@ -379,6 +452,99 @@ void TDataEditFrame::ReopenDisplayedDataset()
     TCCDataset *dataset = CreateCCDataset(handle);
     FCCDatasets.insert(FCCDatasets.begin() + index, dataset);
     bindingSteps(dataset);
+}
+
+void TDataEditFrame::ExpandArrayCellAsArrayDataset()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    const int col = NGrid->Col() - NGrid->IndicatorOffset();
+    if (!dataset || !dataset->Active() || col < 0 || col >= NGrid->ColumnCount() || !NGrid->Column(col)->Field)
+        return;
+    const int columnIndex = NGrid->Column(col)->Field->FieldNo - 1;
+    const int rowIndex = dataset->RecNo() - 1;
+    // The level below keeps its column settings for the way back.
+    SaveColProps(NGrid, ObtainCurrentColProps());
+    const int fixedCols = NGrid->FixedCols();
+    UnFreezeColumns();
+    setUpdatesEnabled(false);
+    bool opened = false;
+    auto finish = [&] {
+        if (!opened)
+            NGrid->SetFixedCols(fixedCols);
+        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
+        if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && !FCCDatasetForDisplay->IsEmpty())
+            FCCDatasetForDisplay->First();
+        setUpdatesEnabled(true);
+    };
+    try {
+        if (void *handle = dataset->ExpandArrayCellAsArrayDataset(columnIndex, rowIndex)) {
+            PushStackedDataset(handle);
+            opened = true;
+            const QString key = ObtainStackedDatasetsKey();
+            if (!FColPropsForArrayDatasets.contains(key))
+                FColPropsForArrayDatasets.insert(key, std::make_shared<TColPropList>());
+            // A freshly opened level has no expanded document fields.
+            const int level = stackIndexOf(FCCDatasetForDisplay);
+            if (level >= 0) {
+                while (int(FFieldExpansionInfosInLevel.size()) <= level)
+                    FFieldExpansionInfosInLevel.emplace_back();
+                FFieldExpansionInfosInLevel[std::size_t(level)].clear();
+            }
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TDataEditFrame::CollapseArrayDatasetAt(void *targetDataset)
+{
+    TCCDataset *shown = FCCDatasetForDisplay;
+    if (!targetDataset || !shown || shown->CCHandle() == targetDataset)
+        return;
+    const bool inStack = std::any_of(FCCDatasets.begin(), FCCDatasets.end(),
+                                     [&](TCCDataset *level) { return level->CCHandle() == targetDataset; });
+    if (!inStack)
+        return;
+    UnFreezeColumns();
+    setUpdatesEnabled(false);
+    qint32 row = 0, column = 0;
+    auto finish = [&] {
+        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
+        TCCDataset *target = FCCDatasetForDisplay;
+        if (target && target->Active() && !target->IsEmpty()) {
+            target->GotoMyBookmark(std::max(row, 0) + 1);
+            // Back on the cell the array was opened from.
+            for (int i = 0; i < NGrid->ColumnCount(); ++i)
+                if (NGrid->Column(i)->Field && NGrid->Column(i)->Field->FieldNo - 1 == column) {
+                    NGrid->SetCol(i + NGrid->IndicatorOffset());
+                    break;
+                }
+        }
+        setUpdatesEnabled(true);
+    };
+    try {
+        SaveColProps(NGrid, ObtainCurrentColProps());
+        row = shown->ObtainRowAtDatasetFromStackedDataset(targetDataset);
+        column = shown->ObtainColumnAtDatasetFromStackedDataset(targetDataset);
+        shown->CollapseArrayDatasetAt(targetDataset);
+        ShowStackedDataset(targetDataset);
+        CloseStackedDatasetsAbove(targetDataset);
+        UpdateDatasetBreadCrumbs();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TDataEditFrame::CollapseArrayDatasetAtRoot()
+{
+    TCCDataset *shown = FCCDatasetForDisplay;
+    if (!shown || shown == rootDataset() || shown->ObtainStackedDatasetsCount() == 0)
+        return;
+    CollapseArrayDatasetAt(rootDataset()->CCHandle());
 }
 
 QString TDataEditFrame::ObtainStackedDatasetsKey()
@@ -561,28 +727,38 @@ void TDataEditFrame::goBackToRootForWholeDocuments()
 
 void TDataEditFrame::SwitchToTreeView()
 {
-    if (NGrid->isVisible() && NGrid->EditorMode())
-        NGrid->SetEditorMode(false);
+    // The node of the current cell, so that the tree opens where the grid was.
+    QString nodePath;
+    bool havePath = false;
+    if (!PanelGrid->isHidden()) {
+        if (NGrid->EditorMode())
+            NGrid->SetEditorMode(false);
+        const int column = NGrid->Col() - NGrid->IndicatorOffset();
+        if (FCCDatasetForDisplay && FCCDatasetForDisplay == rootDataset() && column >= 0 &&
+            column < NGrid->ColumnCount() && NGrid->Column(column)->Field) {
+            nodePath = NGrid->Column(column)->FieldName;
+            havePath = true;
+        }
+    }
     showViewPanel(PanelTreeView);
     PanelFormViewLeft->hide();
     UpdatePageRecordViewControls();
     goBackToRootForWholeDocuments();
     RefreshTreeView();
+    if (havePath)
+        FTreeViewFrame->SelectDataRowByNodePath(nodePath);
 }
 
 void TDataEditFrame::RefreshTreeView()
 {
     if (!FNeedToUpdateTreeView)
         return;
-    TreeView->clear();
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (dataset && dataset->Active() && dataset->RecordCount() > 0) {
-        const int row = dataset->RecNo() - 1;
-        auto *top = new QTreeWidgetItem(TreeView, {QStringLiteral("(%1)").arg(row + 1), QString()});
-        for (int c = 0; c < int(dataset->FieldInfos().size()); ++c)
-            new QTreeWidgetItem(top, {dataset->FieldInfos()[std::size_t(c)].FieldName,
-                                      dataset->ObtainDisplayData(c, row)});
-        top->setExpanded(true);
+        const int row = std::max(dataset->RecNo(), 1) - 1;
+        FTreeViewFrame->PrepareShow(rowJson(row), row, dataset->ReadOnly());
+    } else {
+        FTreeViewFrame->Clear();
     }
     FNeedToUpdateTreeView = false;
     ShowHidePostAllPanel(false);
@@ -664,8 +840,48 @@ void TDataEditFrame::DestroyPanelFormView()
     qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     delete PanelFormViewContainer->layout();
     EditArray.clear();
+    FFormEditors.clear();
     LabelArray.clear();
     FFormViewInitialized = false;
+}
+
+// The editor of one field, by its class and core-library type; link is the
+// editor's data binding, the answer the widget that goes into the form.
+QWidget *TDataEditFrame::createFormEditor(TField *field, int fieldIndex, int editorHeight, TDBControlLink *&link)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    const auto &infos = dataset->FieldInfos();
+    const TCMDatasetFieldType type =
+        fieldIndex < int(infos.size()) ? infos[std::size_t(fieldIndex)].FieldType : DatasetFieldTypeDefault;
+    auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+    const bool dark = DataEditOptionDarkTheme();
+    if (dynamic_cast<TTovelWideMemoField *>(field)) {
+        auto *memo = new TDBMemo(PanelFormViewContainer);
+        memo->setFixedHeight(4 * editorHeight);
+        memo->FDarkTheme = dark;
+        link = memo;
+        return memo;
+    }
+    if (field->IsBlob() && !dynamic_cast<TTovelWideMemoField *>(field) && field->DataType() != ftMemo &&
+        field->DataType() != ftWideMemo) {
+        auto *image = new TDBImage(PanelFormViewContainer);
+        image->setFixedSize(100, 100);
+        image->FDarkTheme = dark;
+        link = image;
+        return image;
+    }
+    if (wide && !wide->PickList.isEmpty() && type != DatasetFieldTypeSet) {
+        auto *combo = new TDBComboBox(PanelFormViewContainer);
+        combo->addItems(wide->PickList);
+        combo->setFixedHeight(editorHeight + 1);
+        combo->FDarkTheme = dark;
+        link = combo;
+        return combo;
+    }
+    auto *edit = new TDBEdit(PanelFormViewContainer);
+    edit->FDarkTheme = dark;
+    link = edit;
+    return edit;
 }
 
 void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
@@ -673,8 +889,12 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active() || FFormViewInitialized)
         return;
+    PanelFormView->setUpdatesEnabled(false);
     auto *layout = new QGridLayout(PanelFormViewContainer);
     layout->setContentsMargins(8, 8, 8, 8);
+    layout->setVerticalSpacing(8);
+    const int editorHeight = QLineEdit().sizeHint().height();
+    const auto &infos = dataset->FieldInfos();
     int row = 0;
     for (int i = 0; i < dataset->FieldCount(); ++i) {
         TField *field = dataset->Fields(i);
@@ -688,6 +908,7 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         const QFontMetrics metrics(label->font());
         QString caption = field->FieldName;
         if (metrics.horizontalAdvance(caption) >= 120) {
+            // The longest leading part narrower than 115, then "...".
             label->setToolTip(caption);
             while (!caption.isEmpty() && metrics.horizontalAdvance(caption) >= 115)
                 caption.chop(1);
@@ -695,21 +916,48 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         }
         label->setText(caption);
         label->setFixedWidth(142);
-        auto *edit = new QLineEdit(PanelFormViewContainer);
-        edit->setProperty("fieldIndex", i);
-        edit->setReadOnly(dataset->ReadOnly());
-        layout->addWidget(label, row, 0);
-        layout->addWidget(edit, row, 1);
+        TDBControlLink *link = nullptr;
+        QWidget *editor = createFormEditor(field, i, editorHeight, link);
+        link->FieldIndex = i;
+        link->FieldName = field->FieldName;
+        link->OnUserChange = [this, link] { formEditChanged(link); };
+        editor->setEnabled(!dataset->ReadOnly() && !field->ReadOnly);
+        layout->addWidget(label, row, 0, Qt::AlignTop);
+        layout->addWidget(editor, row, 1, Qt::AlignTop | (dynamic_cast<TDBImage *>(editor) ? Qt::AlignLeft : Qt::Alignment()));
         LabelArray.push_back(label);
-        EditArray.push_back(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this, i] { formEditChanged(i); });
+        EditArray.push_back(editor);
+        FFormEditors.push_back(link);
+        // Date and time fields, SET fields with values and FILE fields edit
+        // through the popup value editor behind a "..." button.
+        const TCMDatasetFieldType type =
+            i < int(infos.size()) ? infos[std::size_t(i)].FieldType : DatasetFieldTypeDefault;
+        auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+        const bool ellipsis = dynamic_cast<TTovelCustomDateTimeField *>(field) ||
+                              (wide && type == DatasetFieldTypeSet && !wide->PickList.isEmpty()) ||
+                              (wide && type == DatasetFieldTypeFile);
+        const bool foreign = HasForeignKey && HasForeignKey(i);
+        if (ellipsis || foreign) {
+            auto *button = new QToolButton(PanelFormViewContainer);
+            button->setText(QStringLiteral("..."));
+            button->setFixedSize(editorHeight, editorHeight);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setProperty("editorIndex", int(EditArray.size()) - 1);
+            layout->addWidget(button, row, 2, Qt::AlignTop);
+            EditArray.push_back(button);
+        }
         ++row;
     }
+    layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
     FFormViewInitialized = true;
     reloadFormEdits();
-    if (needToSetFocus && !EditArray.empty() && EditArray.front()->isVisible())
-        EditArray.front()->setFocus();
+    if (needToSetFocus) {
+        const int selected = NGrid->Col() - NGrid->IndicatorOffset();
+        for (TDBControlLink *link : FFormEditors)
+            if (link->FieldIndex == selected && link->Widget()->isVisible())
+                link->Widget()->setFocus();
+    }
+    PanelFormView->setUpdatesEnabled(true);
 }
 
 void TDataEditFrame::reloadFormEdits()
@@ -717,28 +965,59 @@ void TDataEditFrame::reloadFormEdits()
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active())
         return;
-    for (QLineEdit *edit : EditArray) {
-        TField *field = dataset->Fields(edit->property("fieldIndex").toInt());
-        const QSignalBlocker block(edit);
-        edit->setText(field->IsNull() ? QString() : field->AsString());
-    }
+    for (TDBControlLink *link : FFormEditors)
+        if (link->FieldIndex < dataset->FieldCount())
+            link->Reload(dataset->Fields(link->FieldIndex));
 }
 
-void TDataEditFrame::formEditChanged(int fieldIndex)
+void TDataEditFrame::formEditChanged(TDBControlLink *editor)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
-    if (!dataset || !dataset->Active())
+    if (!dataset || !dataset->Active() || editor->FieldIndex >= dataset->FieldCount())
         return;
-    for (QLineEdit *edit : EditArray)
-        if (edit->property("fieldIndex").toInt() == fieldIndex) {
-            try {
-                dataset->Edit();
-                dataset->Fields(fieldIndex)->SetAsString(edit->text());
-            } catch (const std::exception &error) {
-                ShowMessageDlgBox(zplatform::MessageType::Information, QString::fromUtf8(error.what()), zplatform::ButtonOK);
-            }
-        }
+    try {
+        if (dataset->State() != dsEdit && dataset->State() != dsInsert)
+            dataset->Edit();
+        dataset->Fields(editor->FieldIndex)->SetAsString(editor->EditText());
+    } catch (const EAbort &) {
+    } catch (const std::exception &error) {
+        DatasetErrorHandler(dataset, error);
+    }
     ShowHidePostAllPanel(false);
+}
+
+void TDataEditFrame::SetFormViewButton()
+{
+    if (!FFormViewInitialized)
+        return;
+    DestroyPanelFormView();
+    if (IsFormView())
+        InitializePanelFormView(true);
+}
+
+void TDataEditFrame::SetGridButton()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || dataset->ReadOnly())
+        return;
+    NGrid->BeginUpdate();
+    for (int c = 0; c < NGrid->ColumnCount(); ++c) {
+        TColumn *column = NGrid->Column(c);
+        if (!column->Field || column->Field->ReadOnly)
+            continue;
+        auto *wide = dynamic_cast<TTovelWideStringField *>(column->Field);
+        if (wide && !wide->PickList.isEmpty())
+            column->PickList = wide->PickList;
+        // Sets and files are picked in a popup editor, dates in a calendar.
+        const int info = column->Field->FieldNo - 1;
+        const TCMDatasetFieldType type = info >= 0 && info < int(dataset->FieldInfos().size())
+                                             ? dataset->FieldInfos()[std::size_t(info)].FieldType
+                                             : DatasetFieldTypeDefault;
+        if ((wide && (type == DatasetFieldTypeSet || type == DatasetFieldTypeFile)) ||
+            dynamic_cast<TTovelCustomDateTimeField *>(column->Field))
+            NGrid->SetColumnButtonStyle(column, cbsEllipsis);
+    }
+    NGrid->EndUpdate();
 }
 
 // --- Column settings --------------------------------------------------------------
@@ -870,7 +1149,7 @@ void TDataEditFrame::SetDefaultColWidth()
         NGrid->SetColWidths(i + NGrid->IndicatorOffset(), std::min(NGrid->CalcColWidth(i), DefaultColumnWidth()));
 }
 
-void TDataEditFrame::SizeColumnToFit()
+QList<int> TDataEditFrame::SelectedTargetColumns() const
 {
     QList<int> targets;
     const auto &block = NGrid->SelectedCellsCoordinate;
@@ -886,6 +1165,12 @@ void TDataEditFrame::SizeColumnToFit()
         for (int i = 0; i < NGrid->ColumnCount(); ++i)
             targets.append(i);
     }
+    return targets;
+}
+
+void TDataEditFrame::SizeColumnToFit()
+{
+    const QList<int> targets = SelectedTargetColumns();
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (*it < 0 || *it >= NGrid->ColumnCount() || !NGrid->Column(*it)->Visible)
             continue;
@@ -893,6 +1178,23 @@ void TDataEditFrame::SizeColumnToFit()
         if (width > 0)
             NGrid->SetColWidths(*it + NGrid->IndicatorOffset(), width);
     }
+}
+
+void TDataEditFrame::SetColumnWidth()
+{
+    const int offset = NGrid->IndicatorOffset();
+    const int column = NGrid->PopupFreezedCol > 0 ? NGrid->PopupFreezedCol : NGrid->Col();
+    QString value = QString::number(column >= 0 && column < NGrid->ColumnCount() + offset ? NGrid->ColWidths(column) : 0);
+    if (InputText(Localization::rsDESetColumnWidth, Localization::rsDEEnterColumnWidth, value) != 1)
+        return;
+    bool ok = false;
+    const int width = value.trimmed().toInt(&ok);
+    if (!ok || width <= 0)
+        return;
+    const QList<int> targets = SelectedTargetColumns();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (*it >= 0 && *it < NGrid->ColumnCount())
+            NGrid->SetColWidths(*it + offset, width);
 }
 
 void TDataEditFrame::SizeAllColumnsToFit(bool shrinkColumnsWidth)
@@ -922,6 +1224,7 @@ void TDataEditFrame::DrawPageRecordViewControls()
         btFormView = barButton(plViewer, QStringLiteral("▤"), QStringLiteral("Form View"));
         btTreeView = barButton(plViewer, QStringLiteral("⊞"), QStringLiteral("Tree View"));
         btJsonView = barButton(plViewer, QStringLiteral("{}"), QStringLiteral("JSON View"));
+        showViewPictures();
         btGridView->setCheckable(true);
         btGridView->setChecked(true);
         connect(btGridView, &QToolButton::clicked, this, [this] { SetViewMode(vmGrid); });
@@ -1332,6 +1635,7 @@ void TDataEditFrame::OnDatasetPostAll()
     if (!dataset || dataset->PostAllThreadActive || FPostRunning ||
         !CoreFacade->obtainDatasetIsChanged(dataset->CCHandle()))
         return;
+    subscribePoster();
     FPostHaveError = false;
     NGrid->CUUIDisabled = true;
     dataset->PostAllThreadActive = true;
@@ -1388,6 +1692,7 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     NGrid->viewport()->update();
     reloadFormEdits();
     ShowHidePostAllPanel(false);
+    unsubscribePoster();
     callDone(success, true);
 }
 
@@ -1523,12 +1828,18 @@ void TDataEditFrame::EnableControls()
         dataset->MoveBy(LastRow - NGrid->Row());
         dataset->GotoMyBookmark(LastBookmark);
     }
+    // Columns with a foreign key open the referenced rows from "...".
+    if (HasForeignKey)
+        for (int i = 0; i < NGrid->ColumnCount(); ++i)
+            if (HasForeignKey(i))
+                NGrid->SetColumnButtonStyle(NGrid->Column(i), cbsEllipsis);
     if (LastCol <= NGrid->ColumnCount())
         NGrid->SetCol(LastCol);
     if (LastLeftCol <= NGrid->ColumnCount())
         NGrid->SetLeftCol(LastLeftCol);
     if (LastFixedCols <= NGrid->ColumnCount())
         NGrid->SetFixedCols(LastFixedCols);
+    SetGridButton();
     for (QWidget *panel : {PanelPageControls, PanelRecordControls, plViewer})
         if (panel)
             panel->setEnabled(true);
@@ -1578,4 +1889,353 @@ void TDataEditFrame::GetBlobData()
                 NGrid->viewport()->update();
         });
     });
+}
+
+// --- Navigator ---------------------------------------------------------------------------
+
+void TDataEditFrame::TovelDBNavigator1BeforeAction(TNavigateBtn button)
+{
+    if (button == nbRefresh) {
+        if (OnNavigatorRefresh)
+            OnNavigatorRefresh();
+        Abort();
+    }
+    if (button == nbDelete) {
+        // Deleting selected records goes through the grid's own command.
+        if (TCCDataset *dataset = FCCDatasetForDisplay; dataset && dataset->Active() && !dataset->IsEmpty()) {
+            try {
+                dataset->Delete();
+            } catch (const EAbort &) {
+            } catch (const std::exception &error) {
+                DatasetErrorHandler(dataset, error);
+            }
+            ShowHidePostAllPanel(false);
+        }
+        Abort();
+    }
+    if (button == nbStop) {
+        if (OnNavigatorStop)
+            OnNavigatorStop();
+        return;
+    }
+    auto *dataset = dynamic_cast<TCCDataset *>(NGrid->DataSet());
+    if (!dataset || !dataset->Active())
+        return;
+    switch (button) {
+    case nbInsert:
+    case nbAppend:
+        NGrid->SelectedRows().Clear();
+        dataset->BeforePostAll();
+        break;
+    case nbFirst:
+    case nbPrior:
+        if (dataset->Eof() || dataset->RecNo() > 1)
+            dataset->BeforePostAll();
+        break;
+    case nbNext:
+    case nbLast:
+        if (dataset->Eof() || dataset->RecNo() < dataset->RecordCount())
+            dataset->BeforePostAll();
+        break;
+    case nbPost:
+        FCanPostAll = true;
+        dataset->BeforePostAll();
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataEditFrame::TovelDBNavigator1AfterAction(TNavigateBtn button)
+{
+    if (button == nbCancel && NGrid->EditorMode())
+        NGrid->SetEditorMode(false);
+    if ((button == nbAppend || button == nbCancel) && ViewMode() == vmTree) {
+        FNeedToUpdateTreeView = true;
+        RefreshTreeView();
+    }
+    ShowHidePostAllPanel(false);
+    if (IsFormView())
+        reloadFormEdits();
+}
+
+void TDataEditFrame::UpdateGridNavigatorHints()
+{
+    QStringList hints{Localization::rsDEFirstRecord, Localization::rsDEPreviousRecord, Localization::rsDENextRecord,
+                      Localization::rsDELastRecord};
+    if (CCConnType() == ccMONGODB) {
+        const bool nested = FCCDatasetForDisplay && FCCDatasetForDisplay != rootDataset();
+        hints << (nested ? Localization::rsDEInsertElement : Localization::rsDEInsertDocument)
+              << (nested ? Localization::rsDEAddElement : Localization::rsDEAddDocument)
+              << (nested ? Localization::rsDEDeleteElements : Localization::rsDEDeleteDocuments);
+    } else {
+        hints << Localization::rsDEInsertRecord << Localization::rsDEAddRecord << Localization::rsDEDeleteRecords;
+    }
+    hints << Localization::rsDEApplyChanges << Localization::rsDEDiscardChanges << Localization::rsDERefresh
+          << Localization::rsDEStop;
+    TovelDBNavigator1->SetHints(hints);
+}
+
+// --- Breadcrumbs of the dataset stack -------------------------------------------------
+
+void TDataEditFrame::UpdateDatasetBreadCrumbs()
+{
+    for (QToolButton *button : FBreadCrumbButtonList)
+        button->deleteLater();
+    FBreadCrumbButtonList.clear();
+    delete sbBreadCrumb->takeWidget();
+    if (FCCDatasets.size() < 2) {
+        PanelBreadCrumbView->hide();
+        return;
+    }
+    auto *strip = new QWidget;
+    auto *layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(4);
+    for (std::size_t i = 0; i < FCCDatasets.size(); ++i) {
+        TCCDataset *level = FCCDatasets[i];
+        QString text = i > 0 ? CoreFacade->obtainStackedDatasetDescription(level->CCHandle()) : QString();
+        if (text.isEmpty())
+            text = CMBase ? CMBase->Name() : QString();
+        if (text.isEmpty())
+            text = Localization::rsDEResult;
+        if (i > 0) {
+            auto *arrow = new QLabel(QStringLiteral("›"), strip);
+            layout->addWidget(arrow);
+        }
+        auto *button = new QToolButton(strip);
+        button->setAutoRaise(true);
+        button->setText(text);
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+        button->setCheckable(true);
+        button->setChecked(level == FCCDatasetForDisplay);
+        void *handle = level->CCHandle();
+        connect(button, &QToolButton::clicked, this, [this, handle] {
+            // Clicking a level goes back to it; the levels above it close.
+            if (!FCCDatasetForDisplay || FCCDatasetForDisplay->CCHandle() == handle) {
+                UpdateDatasetBreadCrumbs();
+                return;
+            }
+            CollapseArrayDatasetAt(handle);
+        });
+        layout->addWidget(button);
+        FBreadCrumbButtonList.push_back(button);
+    }
+    strip->adjustSize();
+    sbBreadCrumb->setWidget(strip);
+    PanelBreadCrumbView->show();
+    const bool overflow = strip->width() > sbBreadCrumb->viewport()->width();
+    btBreadCrumbLeft->setVisible(overflow);
+    btBreadCrumbRight->setVisible(overflow);
+}
+
+void TDataEditFrame::RemoveCollapsedColProps(TColPropList *colProps, const TFieldExpansionInfos *expansionInfos,
+                                             const QString &fieldName, bool all)
+{
+    ::RemoveCollapsedColProps(colProps, expansionInfos, fieldName, all);
+}
+
+// --- Dataset events ---------------------------------------------------------------------
+
+void TDataEditFrame::DatasetBeforeScroll(TDataSet *)
+{
+    if (!IsFormView() || !FFormViewInitialized || !NavigationGrid->hasFocus() || !IsWaitingForApplyCancel())
+        return;
+    NGrid->CUAfterDatasetDoneEvent = nullptr;
+    bool saved = true;
+    NGrid->CUAfterDatasetDoneRef = [&saved](bool success, bool) { saved = success; };
+    const bool ask = !((IsFormView() || ViewMode() == vmTree) && ObtainNeedCommitRollback && ObtainNeedCommitRollback());
+    SaveDataset(false, ask);
+    if (!saved || (ask && IsWaitingForApplyCancel()))
+        Abort();
+}
+
+void TDataEditFrame::DatasetErrorHandler(TDataSet *, const std::exception &error)
+{
+    ShowMessageWithIcon(QString::fromUtf8(error.what()), int(zplatform::MessageType::Information));
+}
+
+void TDataEditFrame::FocusGrid()
+{
+    if (NGrid->isVisible() && NGrid->isEnabled())
+        NGrid->setFocus();
+}
+
+// --- Multi-cell update ----------------------------------------------------------------
+
+void TDataEditFrame::ArmSelectedCellsUpdate(QObject *source)
+{
+    FUpdateSelectedCellsSource = source;
+    FUpdateSelectedCellsTimer->start();
+}
+
+void TDataEditFrame::writeSelectedCells(const QString &text)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || dataset->ReadOnly())
+        return;
+    const int offset = NGrid->IndicatorOffset();
+    const auto &block = NGrid->SelectedCellsCoordinate;
+    QList<int> columns;
+    int firstRow = dataset->RecNo(), lastRow = dataset->RecNo();
+    if (block[0] != -1) {
+        for (int c = block[0]; c <= block[2]; ++c)
+            columns << c - offset;
+        // Block rows are grid rows; the first data row is right below the titles.
+        const int top = dataset->RecNo() - (NGrid->Row() - block[1]);
+        firstRow = top;
+        lastRow = top + (block[3] - block[1]);
+    } else {
+        columns << NGrid->Col() - offset;
+    }
+    const int current = dataset->RecNo();
+    dataset->SetDisablePostAll(true);
+    try {
+        for (int record = firstRow; record <= lastRow; ++record) {
+            if (record < 1 || record > dataset->RecordCount())
+                continue;
+            dataset->GotoMyBookmark(record);
+            dataset->Edit();
+            for (int column : columns)
+                if (column >= 0 && column < NGrid->ColumnCount() && NGrid->Column(column)->Field &&
+                    !NGrid->Column(column)->Field->ReadOnly)
+                    NGrid->Column(column)->Field->SetAsString(text);
+            dataset->Post();
+        }
+        dataset->GotoMyBookmark(current);
+    } catch (const EAbort &) {
+    } catch (const std::exception &error) {
+        DatasetErrorHandler(dataset, error);
+    }
+    dataset->SetDisablePostAll(false);
+}
+
+void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
+{
+    QObject *source = sender == FUpdateSelectedCellsTimer ? FUpdateSelectedCellsSource.data() : sender;
+    FUpdateSelectedCellsTimer->stop();
+    QString text;
+    if (auto *edit = qobject_cast<QLineEdit *>(source))
+        text = edit->text();
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(source))
+        text = memo->toPlainText();
+    else
+        source = nullptr;
+    if (source) {
+        writeSelectedCells(text);
+        if (IsFormView())
+            reloadFormEdits();
+    }
+    ShowHidePostAllPanel(false);
+}
+
+void TDataEditFrame::FlushSelectedCellsUpdate(QObject *sender)
+{
+    if (!FUpdateSelectedCellsTimer->isActive())
+        return;
+    UpdateSelectedCellsTimerTimer(sender ? sender : FUpdateSelectedCellsTimer);
+    FUpdateSelectedCellsTimer->stop();
+}
+
+// --- ENUM and SET pick lists ------------------------------------------------------------
+
+void TDataEditFrame::SetEnumLists()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    const TCCConnType connType = CCConnType();
+    if (!dataset || !dataset->Active() || !CMBase ||
+        (connType != ccMYSQL && connType != ccPGSQL && connType != ccMARIADB))
+        return;
+    void *handle = dataset->CCHandle();
+    void *holder = CMBase->CCHolder();
+    if (!handle || !holder)
+        return;
+    QList<int> columns;
+    const auto &infos = dataset->FieldInfos();
+    for (int i = 0; i < int(infos.size()); ++i)
+        if (infos[std::size_t(i)].FieldType == DatasetFieldTypeEnum ||
+            infos[std::size_t(i)].FieldType == DatasetFieldTypeSet)
+            columns << i;
+    FEnumCount = int(columns.size());
+    const std::weak_ptr<bool> alive = FAliveToken;
+    for (int column : columns) {
+        ThreadCenter->StartThread([this, alive, holder, handle, column] {
+            struct {
+                void *dataset;
+                qint32 columnIndex;
+            } params{handle, column};
+            StringObjectList values;
+            CoreFacade->obtainMiscListForEnumGroup(holder, MiscTableViewColumnEnumValues, &params, false, false,
+                                                   &values);
+            QStringList texts;
+            for (qsizetype i = 0; i < values.Count(); ++i)
+                texts << UnescapeSQLString(values.Strings(i));
+            ThreadCenter->Queue([this, alive, column, texts] {
+                if (alive.expired() || !*alive.lock() || !hostAlive())
+                    return;
+                bool filled = false;
+                TCCDataset *shown = FCCDatasetForDisplay;
+                if (shown && column < int(shown->FieldInfos().size())) {
+                    TField *field = shown->FindField(shown->FieldInfos()[std::size_t(column)].FieldName);
+                    if (auto *wide = dynamic_cast<TTovelWideStringField *>(field)) {
+                        wide->PickList = texts;
+                        filled = true;
+                    }
+                }
+                --FEnumCount;
+                if (filled && FEnumCount == 0) {
+                    SetGridButton();
+                    SetFormViewButton();
+                }
+            });
+        });
+    }
+}
+
+// --- Poster notifications -----------------------------------------------------------------
+
+void TDataEditFrame::subscribePoster()
+{
+    FPosterSubject = rootDataset() ? rootDataset()->CCHandle() : nullptr;
+    if (!NotificationCenter)
+        return;
+    NotificationCenter->addObserver(this, this, QStringLiteral("OnCSDatasetPosterExecuted"),
+                                    QStringLiteral("CSDatasetPosterExecuted"), FPosterSubject, nullptr);
+    NotificationCenter->addObserver(this, this, QStringLiteral("OnCSDatasetPosterError"),
+                                    QStringLiteral("CSDatasetPosterError"), FPosterSubject, nullptr);
+}
+
+void TDataEditFrame::unsubscribePoster()
+{
+    if (!NotificationCenter)
+        return;
+    NotificationCenter->removeAllObserver(this, QStringLiteral("CSDatasetPosterExecuted"));
+    NotificationCenter->removeAllObserver(this, QStringLiteral("CSDatasetPosterError"));
+}
+
+namespace {
+// The poster's user information: two 32-bit integers, then the statement.
+struct PosterUserInfo {
+    qint32 first;
+    qint32 second;
+    const char *query;
+};
+} // namespace
+
+void TDataEditFrame::OnCSDatasetPosterExecuted(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    const auto *info = static_cast<const PosterUserInfo *>(ccUserInfo);
+    OnCSDatasetPosterExecuted(info->first, info->second, QByteArray(info->query ? info->query : ""));
+}
+
+void TDataEditFrame::OnCSDatasetPosterError(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    const auto *info = static_cast<const PosterUserInfo *>(ccUserInfo);
+    OnCSDatasetPosterError(info->second, QByteArray(info->query ? info->query : ""));
 }

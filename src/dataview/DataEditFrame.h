@@ -13,6 +13,9 @@
 #pragma once
 
 #include "ColProps.h"
+#include "DataEditControls.h"
+#include "DatasetTreeView.h"
+#include "TovelDBNavigator.h"
 #include "JsonViewText.h"
 #include "ZelmoraGrid.h"
 
@@ -29,7 +32,6 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
-class QTreeWidget;
 class QTimer;
 class TCMBase;
 class TCMForm;
@@ -57,6 +59,15 @@ using TObtainRowJson = std::function<QByteArray(void *hDataset, int rowIndex)>;
 class TDataEditFrame : public QFrame {
     Q_OBJECT
 public:
+    // The two notifications of a running post, called by the notification
+    // centre by name. ccUserInfo: executed {finished, total, query}, error
+    // {-, row index, query}: 32-bit integers and a UTF-8 text pointer at
+    // offset 8.
+    Q_INVOKABLE void OnCSDatasetPosterExecuted(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCSDatasetPosterError(QObject *observer, const QString &notificationName, void *subject,
+                                            void *ccUserInfo, void *uiUserInfo);
+
     TDataEditFrame(QWidget *owner, QWidget *parent);
     ~TDataEditFrame() override;
 
@@ -110,7 +121,27 @@ public:
     void ShowStackedDataset(void *hDataset);
     void CloseStackedDatasetsAbove(void *hDataset);
     void ReopenDisplayedDataset();
+    // Opens the current cell's array (or embedded document) as a stacked
+    // dataset above the displayed one and displays it.
+    void ExpandArrayCellAsArrayDataset();
+    // Goes back to the stacked level with that handle and closes the levels
+    // above it; nothing for a missing target or the displayed level itself.
+    void CollapseArrayDatasetAt(void *targetDataset);
+    void CollapseArrayDatasetAtRoot();
     QString ObtainStackedDatasetsKey();
+    void UpdateDatasetBreadCrumbs();
+    void UpdateGridNavigatorHints();
+    // Marks the column properties of collapsed sub-fields as removed.
+    void RemoveCollapsedColProps(TColPropList *colProps, const TFieldExpansionInfos *expansionInfos,
+                                 const QString &fieldName, bool all);
+    // Before a scroll in form view while the pending-changes bar waits: saves
+    // first, and refuses the scroll (silent abort) when the user keeps the
+    // changes or the save fails.
+    void DatasetBeforeScroll(TDataSet *dataSet);
+    // A delete, edit or post error of a dataset: one information box; the
+    // record keeps its state.
+    void DatasetErrorHandler(TDataSet *dataSet, const std::exception &error);
+    void FocusGrid();
     TColPropList *ObtainCurrentColProps();
     void RestoreToRootDatasetIfNeeded();
     void SaveGridPosition();
@@ -140,6 +171,11 @@ public:
     void SetDefaultColWidth();
     void SizeColumnToFit();
     void SizeAllColumnsToFit(bool shrinkColumnsWidth);
+    // Asks for a width and gives it to the selected columns.
+    void SetColumnWidth();
+    // Width of the selected columns of the width commands, in grid column
+    // indexes (without the indicator).
+    QList<int> SelectedTargetColumns() const;
     void FreezeSelectedColumn();
     void UnFreezeColumns();
     int DefaultColumnWidth() const;
@@ -166,6 +202,8 @@ public:
     void cbNoOfRowsClick();
     void GoToRecord();
     void GoToRecord(int index);
+    void TovelDBNavigator1BeforeAction(TNavigateBtn button);
+    void TovelDBNavigator1AfterAction(TNavigateBtn button);
 
     // --- Saving and posting --------------------------------------------------------------
     void SaveDataset(bool closeAfterFinish, bool needAsk);
@@ -186,6 +224,16 @@ public:
     void EnableControlsForCopy();
     void DisableControlsForCopy();
     void GetBlobData();
+    // Background fill of the pick lists of ENUM and SET columns.
+    void SetEnumLists();
+    void SetGridButton();
+    void SetFormViewButton();
+    // Multi-cell editing: a value typed into source waits 100 ms, then goes
+    // into every selected cell at once; leaving the editor writes it at once.
+    void ArmSelectedCellsUpdate(QObject *source);
+    void UpdateSelectedCellsTimerTimer(QObject *sender);
+    void FlushSelectedCellsUpdate(QObject *sender);
+    QTimer *UpdateSelectedCellsTimer() const { return FUpdateSelectedCellsTimer; }
     void ApplyTheme();
     void SetLocalization();
 
@@ -198,7 +246,12 @@ public:
             *PanelNoOfRows = nullptr, *plViewer = nullptr, *PanelPostAll = nullptr;
     QScrollArea *PanelFormView = nullptr;
     QWidget *PanelFormViewContainer = nullptr;
-    QTreeWidget *TreeView = nullptr;
+    TDatasetTreeViewFrame *FTreeViewFrame = nullptr;
+    TTovelDBNavigator *TovelDBNavigator1 = nullptr;
+    QWidget *PanelBreadCrumbView = nullptr;
+    QScrollArea *sbBreadCrumb = nullptr;
+    QToolButton *btBreadCrumbLeft = nullptr, *btBreadCrumbRight = nullptr;
+    std::vector<QToolButton *> FBreadCrumbButtonList;
     TEEMemo *JsonViewMemo() const { return FJsonViewMemo; }
     QLineEdit *edNoOfRows = nullptr, *edNoOfPages = nullptr;
     QCheckBox *cbNoOfRows = nullptr;
@@ -207,7 +260,9 @@ public:
                 *btNextRecord = nullptr, *btLastRecord = nullptr, *btGridView = nullptr, *btFormView = nullptr,
                 *btTreeView = nullptr, *btJsonView = nullptr;
     QLabel *FPostAllMsgLabel = nullptr;
-    std::vector<QLineEdit *> EditArray;
+    // Form view: the editors, each followed by its "..." button when it has one.
+    std::vector<QWidget *> EditArray;
+    std::vector<TDBControlLink *> FFormEditors;
     std::vector<TAlignment> AligmentMem;
     QTimer *FetchProgressTimer = nullptr;
 
@@ -229,7 +284,12 @@ private:
     void datasetPostAllDone(bool success);
     void afterPostRefresh();
     void showViewPanel(QWidget *panel);
-    void formEditChanged(int fieldIndex);
+    void showViewPictures();
+    void formEditChanged(TDBControlLink *editor);
+    QWidget *createFormEditor(TField *field, int fieldIndex, int editorHeight, TDBControlLink *&link);
+    void writeSelectedCells(const QString &text);
+    void subscribePoster();
+    void unsubscribePoster();
     void reloadFormEdits();
     void pageEditEnter(QLineEdit *edit, qint32 &stored, const TCUAfterDatasetDoneEvent &done);
     bool displaysTable() const;
@@ -262,5 +322,10 @@ private:
     qint32 LastBookmark = 0;
     int LastRow = 0, LastCol = 0, LastLeftCol = 0, LastFixedCols = 0;
     bool FDestroying = false;
+    QTimer *FUpdateSelectedCellsTimer = nullptr;
+    QPointer<QObject> FUpdateSelectedCellsSource;
+    std::vector<TFieldExpansionInfos> FFieldExpansionInfosInLevel{1};
+    void *FPosterSubject = nullptr;
+    int FEnumCount = 0;
     std::shared_ptr<bool> FAliveToken;
 };

@@ -6,7 +6,10 @@
 #include "InstanceChannel.h"
 #include "Localization.h"
 #include "MessageDialog.h"
+#include "AutoSaveRecover.h"
 #include "PlotforgeMainForm.h"
+#include "StartScreenWorkspaceHost.h"
+#include "UpdateDialog.h"
 #include "ProductInfo.h"
 #include "RuntimeLibrary.h"
 #include "ZParser.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 #include <QProcess>
 #include <QUrl>
 
@@ -143,11 +147,31 @@ int ApplicationMain()
     QApplication::setApplicationDisplayName(ProductTitle);
     QApplication::setApplicationName(ProductTitle);
 
-    auto mainForm = std::make_unique<TPlotforgeMainForm>();
+    // The hidden hub: made once, never shown, freed after the message loop.
+    auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
+    std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),
+                                                                     freeForm);
+    PlotforgeMainForm = mainForm.get();
+    SetApplicationMainForm(mainForm.get());
+    HubServices().ShowUpdateDialog = ShowUpdateDialog;
+    HubServices().RunAutoSaveRecoverDialog = [] {
+        // The dialog frees itself when it closes; a failure before that
+        // frees it here and goes on to the caller's error box.
+        QPointer<TAutoSaveRecoverForm> dialog = TBaseForm::Create<TAutoSaveRecoverForm>(PlotforgeMainForm);
+        try {
+            dialog->PrepareShow();
+            dialog->ShowModal();
+        } catch (...) {
+            if (dialog)
+                dialog->Free();
+            throw;
+        }
+    };
+    RegisterWorkspaceStartScreen();
     OpenWorkspaceStartupScreen(nullptr);
     if (!parameters.isEmpty() && !CoreFacade->requireRecover() && !(isJob && (inBackground || inSetupContext)))
         ThreadCenter->StartThread(&TProgramJobs::CommandJob);
-    mainForm->AfterFirstShowStartUp();
+    AfterFirstShowStartUp();
     StatSendEvent(nullptr, EventAppLaunchCompleted);
 
     QApplication::exec();
@@ -155,6 +179,7 @@ int ApplicationMain()
     CoreFacade->stopCollectingIdentifiers();
     StatSendEvent(nullptr, EventAppQuit);
     UpdaterAfterQuit();
+    SetApplicationMainForm(nullptr);
     mainForm.reset();
     if (UpdateRestartRequested)
         RestartApplication();

@@ -1,15 +1,29 @@
 #include "PlotforgeMainForm.h"
 
 #include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CMContext.h"
+#include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
+#include "MessageDialog.h"
 #include "ProductInfo.h"
+#include "WindowList.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
 
-#include <memory>
+#include <utility>
 
+TPlotforgeMainForm *PlotforgeMainForm = nullptr;
 bool UpdateRestartRequested = false;
 
 bool WindowCaptionEndsWithAppTitle(const QWidget *window)
@@ -28,17 +42,98 @@ QString InstanceChannelName()
     return name.isEmpty() ? zplatform::InstanceChannel::defaultName() : name;
 }
 
-TPlotforgeMainForm::TPlotforgeMainForm(const QString &channelName, QWidget *parent)
-    : QWidget(parent)
+namespace {
+
+// The observations of the hub, in the order they are made. The recent-list
+// notification is the one whose handler is not named after it.
+const std::pair<const char *, const char *> HubObservations[] = {
+    {"ContextObjectListFetched", "OnContextObjectListFetched"},
+    {"PlotforgeRecentListFetched", "OnRecentListFetched"},
+    {"CloudObjectListFetched", "OnCloudObjectListFetched"},
+    {"ProjectObjectListFetched", "OnProjectObjectListFetched"},
+    {"ContextObjectListCached", "OnContextObjectListCached"},
+    {"RecentListCached", "OnRecentListCached"},
+    {"CloudObjectListCached", "OnCloudObjectListCached"},
+    {"ProjectObjectListCached", "OnProjectObjectListCached"},
+    {"ZwsSignedIn", "OnZwsSignedIn"},
+    {"ZwsSignedOut", "OnZwsSignedOut"},
+    {"ZwsUserInfoChanged", "OnZwsUserInfoChanged"},
+    {"ZwsSignInExpired", "OnZwsSignInExpired"},
+    {"ZwsMaintenance", "OnZwsMaintenance"},
+    {"ZwsMaintenanceEnded", "OnZwsMaintenanceEnded"},
+    {"ZelmoraCloudUsageExceedHistoryChanged", "OnZelmoraCloudUsageExceedHistoryChanged"},
+    {"ZelmoraCloudNumberOfPendingChanged", "OnZelmoraCloudNumberOfPendingChanged"},
+    {"ZelmoraCloudNumberOfConflictChanged", "OnZelmoraCloudNumberOfConflictChanged"},
+    {"JumpOpenFormForObject", "OnJumpOpenFormForObject"},
+    {"CSOperationBegin", "OnCSOperationBegin"},
+    {"CSOperationEnd", "OnCSOperationEnd"},
+    {"ChartsWorkspaceSnapshotted", "OnChartsWorkspaceSnapshotted"},
+};
+
+template <class Callback>
+void addOnce(std::map<TBaseForm *, Callback> &registry, TBaseForm *form, Callback callback)
+{
+    if (registry.count(form))
+        throw EFormError(QStringLiteral("Duplicates not allowed"));
+    registry.emplace(form, std::move(callback));
+}
+
+// Walks the windows registered when the walk starts; a window removed by an
+// earlier callback of the walk is passed over. Each callback runs from a
+// copy, so a callback may remove its own window.
+template <class Callback, class... Args>
+void fanOut(const std::map<TBaseForm *, Callback> &registry, Args... args)
+{
+    std::vector<TBaseForm *> forms;
+    forms.reserve(registry.size());
+    for (const auto &entry : registry)
+        forms.push_back(entry.first);
+    for (TBaseForm *form : forms) {
+        const auto found = registry.find(form);
+        if (found == registry.end() || !found->second)
+            continue;
+        const Callback callback = found->second;
+        callback(args...);
+    }
+}
+
+bool isWorkspaceWindow(const TWindowBaseForm *window)
+{
+    return window->IsWorkspaceWindow() || window->inherits("TChartsWorkspaceDesignForm");
+}
+
+bool isWebLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool isWorkspaceFile(const QString &parameter)
+{
+    const QFileInfo file(parameter);
+    const QString suffix = file.suffix().toLower();
+    return (suffix == QLatin1String("zbi") || suffix == QLatin1String("zcharts")) && file.isFile();
+}
+
+} // namespace
+
+TPlotforgeMainForm::TPlotforgeMainForm(const QString &channelName, QWidget *parent) : TBaseForm(parent)
 {
     setObjectName(QStringLiteral("PlotforgeMainForm"));
     FChannel = new zplatform::InstanceChannel(
-        channelName.isEmpty() ? InstanceChannelName() : channelName,
-        [] { return ShowsWorkspaceWindow(); },
+        channelName.isEmpty() ? InstanceChannelName() : channelName, [] { return ShowsWorkspaceWindow(); },
         [this](const QByteArray &block) { WMCopyData(block); }, this);
 }
 
-TPlotforgeMainForm::~TPlotforgeMainForm() = default;
+TPlotforgeMainForm::~TPlotforgeMainForm()
+{
+    // FormDestroy has to see the whole hub, whichever way it is freed.
+    BeforeDestruction();
+    if (PlotforgeMainForm == this)
+        PlotforgeMainForm = nullptr;
+}
 
 bool TPlotforgeMainForm::IsListening() const { return FChannel->isListening(); }
 
@@ -46,29 +141,259 @@ bool TPlotforgeMainForm::ShowsWorkspaceWindow()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (const QWidget *window : windows)
-        if (qstrcmp(window->metaObject()->className(), "TChartsWorkspaceDesignForm") == 0 &&
-            WindowCaptionEndsWithAppTitle(window))
+        if (window->inherits("TChartsWorkspaceDesignForm") && WindowCaptionEndsWithAppTitle(window))
             return true;
     return false;
 }
 
+// ---- Creation and destruction
+
+void TPlotforgeMainForm::FormCreate()
+{
+    if (CoreFacade) {
+        FCMContext = std::make_unique<TCMContext>();
+        FCMContext->FCCHandle = CoreFacade->getContext();
+        FZelmoraContext = std::make_unique<TCMContext>();
+        FZelmoraContext->FCCHandle = CoreFacade->getZelmoraContext();
+    }
+    if (NotificationCenter)
+        for (const auto &[notification, handler] : HubObservations)
+            NotificationCenter->addObserver(this, this, QString::fromLatin1(handler),
+                                            QString::fromLatin1(notification), nullptr, nullptr);
+    refreshAll();
+    if (CurrentTheme() == themeDark)
+        EnableDarkVclStyle(true);
+}
+
+void TPlotforgeMainForm::refreshAll()
+{
+    if (!FCMContext)
+        return;
+    void *contextHandle = FCMContext->FCCHandle;
+    StartHubThread([contextHandle] {
+        if (CoreObjectFetcher)
+            CoreObjectFetcher->fetchRecents(contextHandle);
+    });
+    FetchContextProperties(FCMContext.get());
+    SyncObjectChildList(FCMContext.get(), gnRecent);
+    SyncObjectChildList(FCMContext.get(), gnCloud);
+    const auto syncLocalProject = [](TCMContext *context) {
+        if (auto *project = dynamic_cast<TCMProject *>(
+                ObtainCMBaseByHandle(context->FLocalProjectHandle_Cache, false)))
+            SyncObjectChildList(project, gnServer);
+    };
+    syncLocalProject(FCMContext.get());
+    FetchContextProperties(FZelmoraContext.get());
+    syncLocalProject(FZelmoraContext.get());
+}
+
+void TPlotforgeMainForm::FetchContextProperties(TCMContext *context)
+{
+    RefetchObjectProperties(context);
+    if (TCMBase *project = ObtainCMBaseByHandle(context->FLocalProjectHandle_Cache, true))
+        RefetchObjectProperties(project);
+}
+
+void TPlotforgeMainForm::FormDestroy()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    // The hub's threads use its contexts: they end first. What they hand to
+    // the main thread meanwhile finds the hub gone and does nothing.
+    QElapsedTimer waited;
+    waited.start();
+    const int timeout = ThreadCenter ? ThreadCenter->WaitTimeout() : 0;
+    while (FRunningThreads.load() > 0 && waited.elapsed() < timeout)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (FRunningThreads.load() > 0) {
+        // A thread still inside the core library keeps its contexts.
+        (void)FCMContext.release();
+        (void)FZelmoraContext.release();
+    }
+    FCMContext.reset();
+    FZelmoraContext.reset();
+    FObjectListChangeCallbackDict.clear();
+    FObjectPropertiesChangeCallbackDict.clear();
+    FUpdateStatusBarCallbackDict.clear();
+    FUpdateInformationPaneCallbackDict.clear();
+    FSnapshotDict.clear();
+}
+
+// ---- Registries and fan-outs
+
+void TPlotforgeMainForm::registerObjectListChangeCallback(TBaseForm *form, TObjectListChangeCallback callback)
+{
+    addOnce(FObjectListChangeCallbackDict, form, std::move(callback));
+}
+
+void TPlotforgeMainForm::registerObjectPropertiesChangeCallback(TBaseForm *form,
+                                                                TObjectPropertiesChangeCallback callback)
+{
+    addOnce(FObjectPropertiesChangeCallbackDict, form, std::move(callback));
+}
+
+void TPlotforgeMainForm::registerUpdateStatusBarCallback(TBaseForm *form, TUpdateStatusBarCallback callback)
+{
+    addOnce(FUpdateStatusBarCallbackDict, form, std::move(callback));
+}
+
+void TPlotforgeMainForm::registerUpdateInformationPaneCallback(TBaseForm *form,
+                                                               TUpdateInformationPaneCallback callback)
+{
+    addOnce(FUpdateInformationPaneCallbackDict, form, std::move(callback));
+}
+
+void TPlotforgeMainForm::removeObjectListChangeCallback(TBaseForm *form) { FObjectListChangeCallbackDict.erase(form); }
+
+void TPlotforgeMainForm::removeObjectPropertiesChangeCallback(TBaseForm *form)
+{
+    FObjectPropertiesChangeCallbackDict.erase(form);
+}
+
+void TPlotforgeMainForm::removeUpdateStatusBarCallback(TBaseForm *form) { FUpdateStatusBarCallbackDict.erase(form); }
+
+void TPlotforgeMainForm::removeUpdateInformationPaneCallback(TBaseForm *form)
+{
+    FUpdateInformationPaneCallbackDict.erase(form);
+}
+
+void TPlotforgeMainForm::NotifyObjectListChanged(TCMBase *object, TGroupName group)
+{
+    fanOut(FObjectListChangeCallbackDict, object, group);
+}
+
+void TPlotforgeMainForm::NotifyObjectPropertiesChanged(TCMBase *object)
+{
+    fanOut(FObjectPropertiesChangeCallbackDict, object);
+}
+
+void TPlotforgeMainForm::NotifyUpdateStatusBar() { fanOut(FUpdateStatusBarCallbackDict); }
+
+void TPlotforgeMainForm::NotifyUpdateInformationPane() { fanOut(FUpdateInformationPaneCallbackDict); }
+
+void TPlotforgeMainForm::ZelmoraCloudUpdateUserInfo() { NotifyObjectListChanged(FCMContext.get(), gnCloud); }
+
+void TPlotforgeMainForm::ZelmoraCloudObjectPropertiesChanged(TCMBase *object) { NotifyObjectPropertiesChanged(object); }
+
+// ---- Windows and theme
+
+bool TPlotforgeMainForm::CloseChartsForms()
+{
+    const QList<TWindowBaseForm *> windows = WindowList();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        TWindowBaseForm *window = windows.at(i);
+        if (!IsFormAlive(window->FormID()) || !isWorkspaceWindow(window))
+            continue;
+        // Posted, so that each window closes through its own close handling
+        // once the walk is over.
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    }
+    QCoreApplication::processEvents();
+    // Windows that chose to be freed go now, not at the next turn of the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return WindowList().isEmpty();
+}
+
+void TPlotforgeMainForm::ApplyTheme()
+{
+    const qint32 style = CurrentTheme() == themeDark ? 2 : 0;
+    const THubServices &services = HubServices();
+    if (services.dv_setThemeStyle)
+        services.dv_setThemeStyle(style);
+    if (services.zdp_setThemeStyle)
+        services.zdp_setThemeStyle(style);
+}
+
+// ---- Second copy of the program
+
 void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
 {
     const QStringList parameters = ParseHandOverBlock(block);
-    if (!CoreFacade || !CoreFacade->commandManagerIsValidCommand(&parameters))
-        return;
-    if (!ThreadCenter)
-        return;
-    // The job gets a copy of its own, freed when the job is done.
-    auto copy = std::make_shared<QStringList>(parameters);
-    ThreadCenter->StartThread([copy] { CoreFacade->commandManagerExecuteCommand(copy.get()); });
+    // The sender is released at once; what the parameters ask for is looked
+    // at afterwards, on the main thread's own turn.
+    QPointer<TPlotforgeMainForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, parameters] {
+            if (!self || !IsFormAlive(self->FormID()))
+                return;
+            // Another process sent these: they are data, never trusted as
+            // orders. A job runs only when the user agrees to it.
+            if (CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
+                const int answer = zplatform::MessageDlg(
+                    QStringLiteral("Another start of %1 asks to run this command:\n\n%2\n\nRun it?")
+                        .arg(ProductTitle, parameters.join(QLatin1Char(' '))),
+                    zplatform::MessageType::Confirmation, zplatform::ButtonYes | zplatform::ButtonNo);
+                if (answer != zplatform::mrYes || !self || !ThreadCenter)
+                    return;
+                // The job gets a copy of its own, freed when the job is done.
+                auto copy = std::make_shared<QStringList>(parameters);
+                self->StartHubThread([copy] {
+                    if (CoreFacade)
+                        CoreFacade->commandManagerExecuteCommand(copy.get());
+                });
+                return;
+            }
+            if (parameters.size() == 2 && parameters.first().compare(QLatin1String("-uri"), Qt::CaseInsensitive) == 0) {
+                const QString &link = parameters.at(1);
+                if (isWebLink(link))
+                    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+                else
+                    zplatform::MessageDlg(QStringLiteral("The link cannot be opened: only web links (http or "
+                                                         "https) are handed to the desktop.\n%1")
+                                              .arg(link),
+                                          zplatform::MessageType::Error, zplatform::ButtonOK);
+                return;
+            }
+            for (const QString &parameter : parameters)
+                if (isWorkspaceFile(parameter) && HubServices().OpenWorkspaceFile)
+                    HubServices().OpenWorkspaceFile(QFileInfo(parameter).absoluteFilePath());
+        },
+        Qt::QueuedConnection);
 }
 
-void TPlotforgeMainForm::AfterFirstShowStartUp()
+// ---- Work on other threads and its way back
+
+void TPlotforgeMainForm::StartHubThread(std::function<void()> work)
 {
-    // Work saved automatically before an earlier run ended is offered first;
-    // nothing is saved automatically yet, so the library answers that none
-    // waits.
-    if (CoreFacade)
-        CoreFacade->requireRecover();
+    if (!ThreadCenter)
+        return;
+    ++FRunningThreads;
+    struct Done {
+        std::atomic<int> &count;
+        ~Done() { --count; }
+    };
+    try {
+        ThreadCenter->StartThread([this, work = std::move(work)] {
+            Done done{FRunningThreads};
+            work();
+        });
+    } catch (...) {
+        --FRunningThreads;
+        throw;
+    }
 }
+
+void TPlotforgeMainForm::QueueWhileAlive(std::function<void()> work)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([formID, work = std::move(work)] {
+        if (IsFormAlive(formID))
+            work();
+    });
+}
+
+void TPlotforgeMainForm::SynchronizeWhileAlive(std::function<void()> work)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    ThreadCenter->Synchronize([formID, &work] {
+        if (IsFormAlive(formID))
+            work();
+    });
+}
+
+TCMBase *TPlotforgeMainForm::WrapperOf(void *handle) { return ObtainCMBaseByHandle(handle, false); }

@@ -4,6 +4,22 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStackedWidget>
+
+namespace {
+
+TWorkspaceStartScreenFactory &startScreenFactory()
+{
+    static TWorkspaceStartScreenFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void SetWorkspaceStartScreenFactory(TWorkspaceStartScreenFactory factory)
+{
+    startScreenFactory() = std::move(factory);
+}
 
 TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, QWidget *parent)
     : QMainWindow(parent), FParentHolder(parentHolder)
@@ -16,6 +32,20 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
         resize(area.width() * 3 / 4, area.height() * 3 / 4);
         move(area.center() - rect().center());
     }
+    FPages = new QStackedWidget(this);
+    setCentralWidget(FPages);
+    if (startScreenFactory())
+        FStartScreen = startScreenFactory()(this);
+    if (FStartScreen) {
+        FPages->addWidget(FStartScreen);
+        ShowStartScreen();
+    }
+}
+
+void TChartsWorkspaceDesignForm::ShowStartScreen()
+{
+    if (FStartScreen)
+        FPages->setCurrentWidget(FStartScreen);
 }
 
 TChartsWorkspaceDesignForm::~TChartsWorkspaceDesignForm() = default;

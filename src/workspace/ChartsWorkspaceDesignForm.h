@@ -5,7 +5,17 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
+class QStackedWidget;
 class TCMHolder;
+class TChartsWorkspaceDesignForm;
+
+// Makes the start screen of a new workspace window. The shell registers it,
+// since the start screen lives above this folder; without one the window
+// starts empty.
+using TWorkspaceStartScreenFactory = std::function<QWidget *(TChartsWorkspaceDesignForm *window)>;
+void SetWorkspaceStartScreenFactory(TWorkspaceStartScreenFactory factory);
 
 class TChartsWorkspaceDesignForm : public QMainWindow {
     Q_OBJECT
@@ -16,8 +26,15 @@ public:
     // The project or cloud holder the window belongs to; nil for none.
     TCMHolder *ParentHolder() const { return FParentHolder; }
 
+    // The embedded start screen, shown while no workspace document is open;
+    // nil when no factory was registered.
+    QWidget *StartScreen() const { return FStartScreen; }
+    void ShowStartScreen();
+
 private:
     TCMHolder *FParentHolder;
+    QStackedWidget *FPages = nullptr;
+    QWidget *FStartScreen = nullptr;
 };
 
 // Opens a new workspace window that shows its start screen; with nil the

@@ -17,7 +17,7 @@ namespace {
 zplatform::RuntimeLibrary &library()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibtarnFileName),
-                                              QStringLiteral("libtarn function %1 cannot linked"));
+                                              QStringLiteral("DV function %1 cannot linked"));
     return instance;
 }
 

@@ -2,7 +2,7 @@
 // variable per entry, bound by name.
 #pragma once
 
-#include "ZAbi.h"
+#include "TarnAbi.h"
 
 #include <QtGlobal>
 
@@ -26,7 +26,7 @@ void LoadLibtarn();
 // the variables nil.
 void UnloadLibtarn();
 // The export of this name; a missing one sets status 2 and throws
-// "libtarn function <name> cannot linked".
+// "DV function <name> cannot linked".
 void *BindLibtarnEntry(const char *name);
 
 void *LibtarnHandle();

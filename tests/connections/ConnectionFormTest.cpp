@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QFormLayout>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -122,6 +124,121 @@ TEST_F(ConnectionFormTest, PagesPerSystem)
     }
 }
 
+TEST_F(ConnectionFormTest, ANewConnectionShowsItsSystemsUsualPorts)
+{
+    struct Case {
+        TCCConnType type;
+        const char *port;
+    };
+    const Case cases[] = {
+        {ccMYSQL, "3306"}, {ccMARIADB, "3306"}, {ccPGSQL, "5432"},  {ccORA, "1521"},
+        {ccMSSQL, "1433"}, {ccMONGODB, "27017"}, {ccREDIS, "6379"}, {ccDAMENG, "5236"},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type);
+        EXPECT_EQ(editor->edPort->text(), QString::fromLatin1(c.port)) << c.type;
+        // SQL Server keeps its port in the host text, bare when it is the usual one.
+        EXPECT_EQ(editor->edHost->text(), QString()) << c.type;
+        if (editor->IsPageVisible(QStringLiteral("tsSSH")))
+            EXPECT_EQ(editor->edSshPort->text(), QStringLiteral("22")) << c.type;
+        delete editor;
+    }
+}
+
+TEST_F(ConnectionFormTest, TunnelRowsFollowTheirBoxes)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    // Nothing of a tunnel is typed while the tunnel is off.
+    for (QWidget *field : std::initializer_list<QWidget *>{editor->edSshHost, editor->edSshPort, editor->edSshUsername,
+                                                           editor->edSshPassword, editor->cbSshAuthenMethod,
+                                                           editor->edHttpURL, editor->ckPasswordAuth,
+                                                           editor->ckHTTPProxy, editor->edProxyHost})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+
+    editor->ckSshSavePassword->setChecked(true);
+    EXPECT_FALSE(editor->edSshPassword->isEnabled());
+    editor->ckSSH->setChecked(true);
+    EXPECT_TRUE(editor->edSshHost->isEnabled());
+    EXPECT_TRUE(editor->edSshPassword->isEnabled());
+    EXPECT_FALSE(editor->edSshPassphrase->isEnabled()) << "its save box is off";
+    EXPECT_FALSE(editor->ckHTTP->isEnabled());
+
+    // Off again: the HTTP tunnel comes back only while SSL is off.
+    editor->ckSSL->setChecked(true);
+    editor->ckSSH->setChecked(false);
+    EXPECT_FALSE(editor->edSshHost->isEnabled());
+    EXPECT_FALSE(editor->ckHTTP->isEnabled());
+    editor->ckSSL->setChecked(false);
+    EXPECT_TRUE(editor->ckHTTP->isEnabled());
+
+    editor->ckSSH->setChecked(true);
+    editor->ckSSH->setChecked(false);
+    editor->ckHTTP->setChecked(true);
+    EXPECT_FALSE(editor->ckSSH->isEnabled());
+    EXPECT_FALSE(editor->ckSSL->isEnabled());
+    EXPECT_TRUE(editor->edHttpURL->isEnabled());
+    EXPECT_FALSE(editor->edProxyHost->isEnabled());
+    editor->ckHTTPProxy->setChecked(true);
+    EXPECT_TRUE(editor->edProxyHost->isEnabled());
+    EXPECT_FALSE(editor->edProxyPassword->isEnabled());
+    editor->ckSaveProxyPass->setChecked(true);
+    EXPECT_TRUE(editor->edProxyPassword->isEnabled());
+    editor->ckHTTP->setChecked(false);
+    EXPECT_TRUE(editor->ckSSH->isEnabled());
+    EXPECT_TRUE(editor->ckSSL->isEnabled());
+    EXPECT_FALSE(editor->edProxyHost->isEnabled());
+}
+
+TEST_F(ConnectionFormTest, UncheckingASaveBoxEmptiesItsPassword)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    struct Case {
+        QCheckBox *box;
+        QLineEdit *edit;
+    };
+    const Case cases[] = {
+        {editor->ckSavePassword, editor->edPassword},     {editor->ckSshSavePassword, editor->edSshPassword},
+        {editor->ckSshSavePassphrase, editor->edSshPassphrase}, {editor->ckSaveAuthenPass, editor->edAuthenPassword},
+        {editor->ckSaveProxyPass, editor->edProxyPassword},
+    };
+    for (const Case &c : cases) {
+        c.box->setChecked(true);
+        c.edit->setText(QStringLiteral("kept"));
+        // Even while the feature that owns it is off.
+        c.box->setChecked(false);
+        EXPECT_EQ(c.edit->text(), QString()) << c.edit->objectName().toStdString();
+        EXPECT_FALSE(c.edit->isEnabled()) << c.edit->objectName().toStdString();
+    }
+}
+
+TEST_F(ConnectionFormTest, CaptionsCarryOneColonWhereTheyHaveOne)
+{
+    TConnectionForm editor;
+    // The caption of a field's row, wherever its page is.
+    const auto label = [&editor](QWidget *field) {
+        for (QWidget *page : editor.findChildren<QWidget *>())
+            if (auto *form = qobject_cast<QFormLayout *>(page->layout()))
+                if (auto *caption = qobject_cast<QLabel *>(form->labelForField(field)))
+                    return caption->text();
+        return QString();
+    };
+    struct Case {
+        QWidget *field;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {editor.edPassword, "Password:"},         {editor.edEncryptedPassword, "Password:"},
+        {editor.edConnectionName, "Connection Name:"}, {editor.edSshPassphrase, "Passphrase:"},
+        {editor.edHTTPPassphrase, "Passphrase"},  {editor.edHTTPCACert, "CA Certificate"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(label(c.field), QString::fromLatin1(c.caption)) << c.field->objectName().toStdString();
+    EXPECT_EQ(editor.ckSQLiteEncrypted->text(), QStringLiteral("Encrypted:"));
+    EXPECT_EQ(editor.ckSSH->text(), QStringLiteral("Use SSH tunnel"));
+    EXPECT_EQ(editor.btLoadSettings->text(), QStringLiteral("Import Settings"));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Connection"));
+}
+
 TEST_F(ConnectionFormTest, SQLiteGeneralPageAndFileModes)
 {
     TConnectionForm *editor = Prepared(ccSQLITE);
@@ -154,7 +271,7 @@ TEST_F(ConnectionFormTest, AFailedCheckWarnsAndSavesNothing)
     TConnectionForm *editor = Prepared(ccPGSQL);
     editor->ckSSH->setChecked(true);
     editor->edSshHost->setText(QStringLiteral("gate"));
-    editor->edSshUserName->setText(QStringLiteral("me"));
+    editor->edSshUsername->setText(QStringLiteral("me"));
     editor->edSshPort->clear();
     editor->btOKClick();
     ASSERT_EQ(messages.size(), 1);

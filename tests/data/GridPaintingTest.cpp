@@ -8,6 +8,8 @@
 #include "ZelmoraGrid.h"
 
 #include <QPaintEngine>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <memory>
@@ -258,4 +260,52 @@ TEST_F(GridPaintingTest, NumbersAreGroupedAndDatesReformattedInTextCells)
     drawn = paint();
     EXPECT_TRUE(drawn->strings().contains(QStringLiteral("02.01.2024 10:11")));
     EXPECT_TRUE(drawn->strings().contains(QStringLiteral("not a date"))) << "unreadable text is shown unchanged";
+}
+
+TEST_F(GridPaintingTest, AnEllipsisColumnShowsItsButtonOnTheCurrentCellAndReportsClicks)
+{
+    link(resultSet(ccMYSQL, {column("name", DatasetFieldTypeString, 20), column("born", DatasetFieldTypeString, 20)},
+                   {"Ann", "1990-01-01", "Bob", "1980-02-02"}));
+    const int offset = grid->IndicatorOffset();
+    TColumn *born = grid->Column(1);
+    EXPECT_EQ(grid->ColumnButtonStyle(born), cbsAuto);
+    grid->SetColumnButtonStyle(born, cbsEllipsis);
+    int clicks = 0;
+    grid->OnEditButtonClick = [&](QObject *sender) {
+        EXPECT_EQ(sender, grid.get());
+        ++clicks;
+    };
+    auto click = [&](const QPoint &at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &release);
+    };
+
+    struct Case {
+        int column;
+        int buttons;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}}) {
+        SCOPED_TRACE(c.column);
+        grid->SetCol(c.column + offset);
+        EXPECT_EQ(paint()->strings().count(QStringLiteral("...")), c.buttons) << "only the current cell has one";
+        EXPECT_EQ(grid->EditButtonRect().isEmpty(), c.buttons == 0);
+    }
+    const QRect button = grid->EditButtonRect();
+    EXPECT_TRUE(grid->CurrentRect().contains(button));
+    EXPECT_EQ(button.right(), grid->CurrentRect().right());
+    click(button.center());
+    EXPECT_EQ(clicks, 1);
+    click(grid->CurrentRect().topLeft() + QPoint(2, 2));
+    EXPECT_EQ(clicks, 1) << "the rest of the cell is no button";
+
+    // Columns laid out again keep their style; a new result starts without.
+    grid->SetColWidths(2 + offset, 90);
+    EXPECT_EQ(grid->ColumnButtonStyle(grid->Column(1)), cbsEllipsis);
+    grid->SetDataSet(nullptr);
+    link(resultSet(ccMYSQL, {column("born", DatasetFieldTypeString, 20)}, {"2000-03-03"}));
+    EXPECT_EQ(grid->ColumnButtonStyle(grid->Column(0)), cbsAuto);
 }

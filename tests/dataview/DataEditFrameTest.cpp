@@ -22,11 +22,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolButton>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -400,6 +402,126 @@ TEST_F(DataEditFrameTest, SizeAllColumnsToFitWithoutShrinkOnlyGrows)
     EXPECT_EQ(grid->ColWidths(0 + offset), grid->CalcColWidth(0));
 }
 
+TEST_F(DataEditFrameTest, SetColumnWidthTakesOnlyAWholeWidthAboveZero)
+{
+    const std::string path = database(PeopleTable);
+    frame->SetCCDataset(sqliteQuery(path, "SELECT id, name, city FROM people"));
+    TZelmoraGrid *grid = frame->NGrid;
+    const int offset = grid->IndicatorOffset();
+    grid->SetCol(1 + offset);
+    const int before = grid->ColWidths(1 + offset);
+    const int other = grid->ColWidths(0 + offset);
+    struct Case {
+        const char *name;
+        int result; // 1 OK, 2 Cancel
+        const char *typed;
+        int width;
+    };
+    const Case cases[] = {{"cancelled", 2, "120", before}, {"letters", 1, "wide", before}, {"empty", 1, "", before},
+                          {"zero", 1, "0", before},        {"negative", 1, "-5", before},  {"a width", 1, "120", 120}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetColWidths(1 + offset, before);
+        QString initial, title;
+        SetModalDialogHook([&](QDialog &dialog) {
+            title = dialog.windowTitle();
+            for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+                if (!edit->isHidden()) {
+                    initial = edit->text();
+                    edit->setText(QString::fromUtf8(c.typed));
+                }
+            return c.result;
+        });
+        frame->SetColumnWidth();
+        EXPECT_EQ(title, "Set Column Width");
+        EXPECT_EQ(initial, QString::number(before)) << "the dialog starts from the current column's width";
+        EXPECT_EQ(grid->ColWidths(1 + offset), c.width);
+        EXPECT_EQ(grid->ColWidths(0 + offset), other) << "only the current column is a target";
+    }
+}
+
+// --- Poster notifications and the navigator --------------------------------------------
+
+// The record a running post hands its two notifications: two 32-bit numbers
+// and the statement's UTF-8 text at offset 8.
+struct PosterRecord {
+    qint32 first;
+    qint32 second;
+    const char *query;
+};
+static_assert(offsetof(PosterRecord, query) == 8);
+
+TEST_F(DataEditFrameTest, PosterNotificationsReportShareStatementAndFailingRow)
+{
+    const std::string path = database(PeopleTable);
+    show(sqliteTable(path, "people"));
+    QStringList captions, messages;
+    QList<bool> errors;
+    frame->OnActionUpdateCaption = [&](TCCDataset *, const QString &caption) { captions << caption; };
+    frame->OnActionUpdateStatusBar = [&](TCCDataset *, const QString &message, bool isError) {
+        messages << message;
+        errors << isError;
+    };
+    auto drain = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    struct Case {
+        qint32 finished, total;
+        const char *caption;
+    };
+    for (const Case &c : {Case{2, 5, "40% -- "}, Case{1, 3, "33% -- "}, Case{5, 5, "100% -- "}, Case{0, 0, "100% -- "}}) {
+        captions.clear();
+        messages.clear();
+        errors.clear();
+        const PosterRecord record{c.finished, c.total, "UPDATE people SET name = 'Å' WHERE id = 1"};
+        frame->OnCSDatasetPosterExecuted(frame, QStringLiteral("CSDatasetPosterExecuted"), nullptr,
+                                         const_cast<PosterRecord *>(&record), nullptr);
+        drain();
+        EXPECT_EQ(captions, QStringList{c.caption}) << c.finished << "/" << c.total;
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8("UPDATE people SET name = 'Å' WHERE id = 1")});
+        EXPECT_EQ(errors, QList<bool>{false});
+    }
+
+    messages.clear();
+    errors.clear();
+    frame->CCDatasetForDisplay()->GotoMyBookmark(1);
+    const PosterRecord failed{0, 2, "DELETE FROM people WHERE id = 3"};
+    frame->OnCSDatasetPosterError(frame, QStringLiteral("CSDatasetPosterError"), nullptr,
+                                  const_cast<PosterRecord *>(&failed), nullptr);
+    drain();
+    EXPECT_EQ(messages, QStringList{"DELETE FROM people WHERE id = 3"});
+    EXPECT_EQ(errors, QList<bool>{true});
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 3) << "the dataset stands on the failing row";
+}
+
+TEST_F(DataEditFrameTest, NavigatorRefreshAsksTheHostAndLeavesTheDatasetAlone)
+{
+    const std::string path = database(PeopleTable);
+    TCCDataset *dataset = show(sqliteTable(path, "people"));
+    dataset->GotoMyBookmark(2);
+    int refreshes = 0;
+    frame->OnNavigatorRefresh = [&] { ++refreshes; };
+    TTovelDBNavigator *navigator = frame->TovelDBNavigator1;
+    EXPECT_TRUE(navigator->Button(nbRefresh)->isEnabled());
+    EXPECT_FALSE(navigator->BtnClick(nbRefresh)) << "the navigator's own action is stopped";
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(frame->CCDatasetForDisplay(), dataset);
+    EXPECT_EQ(dataset->RecNo(), 2);
+    frame->OnNavigatorRefresh = nullptr;
+    EXPECT_FALSE(navigator->BtnClick(nbRefresh)) << "without a host callback nothing happens";
+    EXPECT_EQ(refreshes, 1);
+
+    // Without a dataset the host can still be asked for one.
+    frame->OnNavigatorRefresh = [&] { ++refreshes; };
+    delete frame;
+    frame = new TDataEditFrame(nullptr, nullptr);
+    frame->OnNavigatorRefresh = [&] { ++refreshes; };
+    EXPECT_TRUE(frame->TovelDBNavigator1->Button(nbRefresh)->isEnabled());
+    frame->TovelDBNavigator1->BtnClick(nbRefresh);
+    EXPECT_EQ(refreshes, 2);
+}
+
 // --- Views ----------------------------------------------------------------------------
 
 TEST_F(DataEditFrameTest, JsonViewShowsEveryRowAndFollowsTheCaret)
@@ -493,6 +615,63 @@ TEST_F(DataEditFrameTest, TheStackShowsLevelsAndClosesAboveOnly)
     EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root) << "the JSON view shows whole documents";
     frame->SetViewMode(vmGrid);
     EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), level1) << "the grid goes back to the top level";
+}
+
+TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)
+{
+    const std::vector<KorFixtureColumn> documents{{"_id", DatasetFieldTypeString, 24, 0},
+                                                  {"orders", DatasetFieldTypeString, 0, 0}};
+    void *root = resultSet(ccMONGODB, documents,
+                           {"a1", R"([{"sku":"p1","qty":2},{"sku":"p2","qty":5}])", "a2", R"([{"sku":"p3"}])"});
+    frame->Refresh(root);
+    TZelmoraGrid *grid = frame->NGrid;
+    const int offset = grid->IndicatorOffset();
+    ASSERT_EQ(grid->ColumnCount(), 2);
+    EXPECT_TRUE(frame->PanelBreadCrumbView->isHidden()) << "one level needs no breadcrumbs";
+    frame->CCDatasetForDisplay()->GotoMyBookmark(1);
+    grid->SetCol(1 + offset);
+    frame->ExpandArrayCellAsArrayDataset();
+
+    ASSERT_EQ(frame->CCDatasets().size(), 2u);
+    TCCDataset *level = frame->CCDatasetForDisplay();
+    EXPECT_EQ(level, frame->CCDatasets().back());
+    ASSERT_EQ(level->RecordCount(), 2);
+    QStringList rows;
+    for (int record = 1; record <= 2; ++record) {
+        level->GotoMyBookmark(record);
+        rows << level->FieldByName("sku")->AsString() + "=" + level->FieldByName("qty")->AsString();
+    }
+    EXPECT_EQ(rows, (QStringList{"p1=2", "p2=5"}));
+    EXPECT_EQ(frame->ObtainStackedDatasetsKey(), "orders");
+    ASSERT_NE(frame->ObtainCurrentColProps(), nullptr) << "the level gets column settings of its own";
+    EXPECT_NE(frame->ObtainCurrentColProps(), &frame->ColProps());
+
+    EXPECT_FALSE(frame->PanelBreadCrumbView->isHidden());
+    QStringList crumbs;
+    for (QToolButton *button : frame->FBreadCrumbButtonList)
+        crumbs << button->text();
+    EXPECT_EQ(crumbs, (QStringList{"Result", "orders"}));
+
+    // A refresh with the top level's handle rebuilds the whole stack.
+    frame->Refresh(level->CCHandle());
+    ASSERT_EQ(frame->CCDatasets().size(), 2u);
+    EXPECT_EQ(frame->CCDatasets().front()->CCHandle(), root);
+
+    frame->FBreadCrumbButtonList.front()->click();
+    ASSERT_EQ(frame->CCDatasets().size(), 1u);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root);
+    EXPECT_EQ(CoreFacade->obtainStackedDatasetsCount(root), 1) << "libkor closed the level too";
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 1);
+    EXPECT_EQ(grid->Column(grid->Col() - offset)->FieldName, "orders") << "back on the cell it was opened from";
+
+    // The second document's array: the grid shows its single element.
+    frame->CCDatasetForDisplay()->GotoMyBookmark(2);
+    grid->SetCol(1 + offset);
+    frame->ExpandArrayCellAsArrayDataset();
+    ASSERT_EQ(frame->CCDatasets().size(), 2u);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
+    frame->CollapseArrayDatasetAtRoot();
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 2);
 }
 
 } // namespace

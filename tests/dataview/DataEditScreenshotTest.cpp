@@ -95,4 +95,73 @@ TEST(DataEditScreenshots, EachViewMode)
     kor::contextDestroy(facade.FCCHandle);
 }
 
+TEST(DataEditScreenshots, StackedArrayLevelWithBreadcrumbs)
+{
+    const QString folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
+    LoadLibkor();
+    LoadLibolm();
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    auto fixturesOf = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    ASSERT_NE(fixturesOf, nullptr);
+    const KorTestFixtures *fixtures = fixturesOf();
+    TCCZelmora facade;
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    TCCZelmora *saved = CoreFacade;
+    CoreFacade = &facade;
+
+    const KorFixtureColumn columns[] = {{"_id", DatasetFieldTypeString, 24, 0},
+                                        {"customer", DatasetFieldTypeString, 40, 0},
+                                        {"orders", DatasetFieldTypeString, 0, 0},
+                                        {"address", DatasetFieldTypeString, 0, 0}};
+    const char *cells[] = {
+        "64f0a1", "Ann Lee",
+        R"([{"sku":"P-100","qty":2,"price":19.5,"tags":["gift","red"]},)"
+        R"({"sku":"P-220","qty":1,"price":240},{"sku":"P-310","qty":5,"price":3.25,"note":"bulk"}])",
+        R"({"zip":"0150","city":"Oslo","street":"Storgata 1"})",
+        "64f0a2", "Bob Stone", R"([{"sku":"P-100","qty":1,"price":19.5}])",
+        R"({"zip":"00184","city":"Rome","street":"Via Nazionale 5"})"};
+    void *handle = fixtures->createResultSet(ccMONGODB, 65001, columns, 4, cells, 2);
+    ASSERT_NE(handle, nullptr);
+
+    {
+        TDataEditFrame frame(nullptr, nullptr);
+        frame.CreatePageControls = true;
+        frame.CreateRecordControls = true;
+        frame.CreateViewControls = true;
+        frame.OnGetPagingPage = [](TDataEditFrame *) { return 1; };
+        frame.OnGetPagingLimit = [](TDataEditFrame *) { return 1000; };
+        frame.DrawPageRecordViewControls();
+        frame.UpdatePageRecordViewControls();
+        frame.resize(800, 420);
+        frame.show();
+        frame.Refresh(handle);
+        frame.UpdatePageRecordViewControls(); // as the end of the host's query does
+        auto shoot = [&](const char *name) {
+            settle();
+            const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
+            EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
+        };
+        shoot("mongo-root");
+        frame.CCDatasetForDisplay()->GotoMyBookmark(1);
+        frame.NGrid->SetCol(2 + frame.NGrid->IndicatorOffset());
+        frame.ExpandArrayCellAsArrayDataset();
+        ASSERT_EQ(frame.CCDatasets().size(), 2u);
+        shoot("stacked-array");
+        frame.CCDatasetForDisplay()->GotoMyBookmark(1);
+        frame.NGrid->SetCol(3 + frame.NGrid->IndicatorOffset());
+        frame.ExpandArrayCellAsArrayDataset();
+        ASSERT_EQ(frame.CCDatasets().size(), 3u);
+        shoot("stacked-array-nested");
+        frame.SetViewMode(vmTree);
+        shoot("mongo-tree");
+        frame.SetViewMode(vmGrid);
+    }
+    fixtures->freeResultSet(handle);
+    CoreFacade = saved;
+    kor::contextDestroy(facade.FCCHandle);
+}
+
 } // namespace

@@ -40,8 +40,10 @@ const SideLoader loaders[] = {
      "VF function vf_registerCallback cannot linked"},
     {LibzdataprofilingFileName, LoadLibzdataprofiling, UnloadLibzdataprofiling, LibzdataprofilingLoadStatus,
      LibzdataprofilingHandle, nullptr},
-    {LibtarnFileName, LoadLibtarn, UnloadLibtarn, LibtarnLoadStatus, LibtarnHandle, nullptr},
-    {LibzdrawingFileName, LoadLibzdrawing, UnloadLibzdrawing, LibzdrawingLoadStatus, LibzdrawingHandle, nullptr},
+    {LibtarnFileName, LoadLibtarn, UnloadLibtarn, LibtarnLoadStatus, LibtarnHandle,
+     "DV function dv_freeString cannot linked"},
+    {LibzdrawingFileName, LoadLibzdrawing, UnloadLibzdrawing, LibzdrawingLoadStatus, LibzdrawingHandle,
+     "ZDrawing function zdraw_freeString cannot be linked"},
     {ResvistaFileName, LoadResvista, UnloadResvista, ResvistaLoadStatus, ResvistaHandle, nullptr},
     {ResgridFileName, LoadResgrid, UnloadResgrid, ResgridLoadStatus, ResgridHandle, nullptr},
 };

@@ -169,6 +169,9 @@ TEST_F(StartUpTest, DamagedCoreLibraryStopsBeforeTheChecks)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a library");
     damaged.close();
+    // The drawing library is taken only from the searched folder.
+    ASSERT_TRUE(QFile::link(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libzdrawing.so")),
+                            folder.filePath(QStringLiteral("libzdrawing.so"))));
     zplatform::RuntimeLibrary::setSearchFolder(folder.path());
 
     StartUpApplication();

@@ -8,6 +8,7 @@
 #include "forms/ObjectCopy.h"
 #include "notify/NotificationHub.h"
 #include "servers/ServerObjects.h"
+#include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
@@ -486,8 +487,13 @@ std::int32_t save(forms::FormService &service, bool saveAs)
         }
     }
     const std::int32_t result = service.save(saveAs);
-    if (result == forms::SaveSuccess)
+    if (result == forms::SaveSuccess) {
         completeWorkingCopy(service);
+        // The saved connection is on disk before the editor hears of it.
+        std::string error;
+        if (!localfile::save(service.context(), error))
+            forms::showError(error);
+    }
     return result;
 }
 

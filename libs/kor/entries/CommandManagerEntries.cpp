@@ -2,6 +2,8 @@
 // redirection.
 #include "KorEntryDecls.h"
 
+#include "forms/FormService.h"
+#include "recovery/AutoSaveRecovery.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 
@@ -55,8 +57,30 @@ extern "C" ZBool kor_commandManagerExecuteCommand(void *context, const char *com
     return isKnownJob(korlib::Context::find(context), command);
 }
 
-// Nothing is saved automatically yet, so nothing ever waits.
-extern "C" ZBool kor_requireRecover(void *context) { return false; }
+// Auto-saved work waits while the auto-save folder holds workspace files
+// (recovery/AutoSaveRecovery.h).
+extern "C" ZBool kor_requireRecover(void *context)
+{
+    return korlib::Context::find(context) && korlib::recovery::requireRecover(context);
+}
+
+extern "C" void kor_recoverFormPrepare(void *context, void *formService)
+{
+    if (auto service = korlib::forms::services::find(context, formService))
+        korlib::recovery::prepare(context, *service);
+}
+
+extern "C" void kor_recoverFormRecover(void *context, void *formService)
+{
+    if (auto service = korlib::forms::services::find(context, formService))
+        korlib::recovery::recover(context, *service);
+}
+
+extern "C" void kor_recoverFormCancel(void *context, void *formService)
+{
+    if (auto service = korlib::forms::services::find(context, formService))
+        korlib::recovery::cancel(context, *service);
+}
 
 // Web links are for the desktop's browser; links of the program's own
 // schemes stay in this process. The answer is always a text of the library's

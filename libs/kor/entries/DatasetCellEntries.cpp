@@ -2,6 +2,7 @@
 // store. Each entry looks the handle up and hands the work to the store.
 #include "KorEntryDecls.h"
 
+#include "resultset/DatasetStack.h"
 #include "resultset/Datasets.h"
 #include "store/KorText.h"
 
@@ -200,35 +201,66 @@ extern "C" ZBool kor_obtainDatasetIsChanged(void *, void *dataset)
     return withStore(dataset, [](ResultStore &store) { return flag(store.changed()); });
 }
 
-// --- Stacks: only array cells of documents open stacked datasets ------------
+// --- Stacks: array and document cells opened as stacked datasets ------------
+
+extern "C" void *kor_expandArrayCellAsArrayDataset(void *, void *dataset, std::int32_t columnIndex,
+                                                   std::int32_t rowIndex, ZBool)
+{
+    // No error box is shown from here, so muting changes nothing.
+    return stacks::openCell(dataset, columnIndex, rowIndex);
+}
+
+extern "C" void kor_collapseArrayDatasetAt(void *, void *dataset, void *targetDataset)
+{
+    stacks::closeAbove(dataset, targetDataset);
+}
+
+extern "C" std::int64_t kor_obtainFullPathForArrayDataset(void *, void *dataset, std::int32_t columnIndex,
+                                                          std::int32_t rowIndex, char *buffer)
+{
+    return copyOut(stacks::cellPath(dataset, columnIndex, rowIndex), buffer);
+}
 
 extern "C" std::int32_t kor_obtainStackedDatasetsCount(void *, void *dataset)
 {
-    return findDataset(dataset) ? 1 : 0;
+    return std::int32_t(stacks::members(dataset).size());
 }
 
 extern "C" void *kor_obtainStackedDatasetAtIndex(void *, void *dataset, std::int32_t index)
 {
-    return index == 0 && findDataset(dataset) ? dataset : nullptr;
+    const std::vector<void *> members = stacks::members(dataset);
+    return index >= 0 && std::size_t(index) < members.size() ? members[std::size_t(index)] : nullptr;
 }
 
-extern "C" ZBool kor_obtainStackedDatasetIsRoot(void *, void *dataset) { return flag(findDataset(dataset) != nullptr); }
+extern "C" void kor_obtainStackedDatasetDescription(void *, void *dataset, char **description)
+{
+    if (description)
+        *description = korlib::handOutText(stacks::description(dataset));
+}
+
+extern "C" ZBool kor_obtainStackedDatasetIsRoot(void *, void *dataset) { return flag(stacks::isRoot(dataset)); }
 
 extern "C" std::int32_t kor_obtainRootColumnFromStackedDataset(void *, void *dataset, std::int32_t currentColumnIndex)
 {
-    return findDataset(dataset) ? currentColumnIndex : -1;
+    return stacks::rootColumn(dataset, currentColumnIndex);
 }
 
 extern "C" std::int32_t kor_obtainRootRowFromStackedDataset(void *, void *dataset, std::int32_t currentRowIndex)
 {
-    return findDataset(dataset) ? currentRowIndex : -1;
+    return stacks::rootRow(dataset, currentRowIndex);
 }
 
-extern "C" std::int32_t kor_obtainColumnAtDatasetFromStackedDataset(void *, void *, void *) { return -1; }
+extern "C" std::int32_t kor_obtainColumnAtDatasetFromStackedDataset(void *, void *dataset, void *atDataset)
+{
+    return stacks::columnAt(dataset, atDataset);
+}
 
-extern "C" std::int32_t kor_obtainRowAtDatasetFromStackedDataset(void *, void *, void *) { return -1; }
+extern "C" std::int32_t kor_obtainRowAtDatasetFromStackedDataset(void *, void *dataset, void *atDataset)
+{
+    return stacks::rowAt(dataset, atDataset);
+}
 
-extern "C" void *kor_restoreAsRootDataset(void *, void *dataset) { return findDataset(dataset) ? dataset : nullptr; }
+extern "C" void *kor_restoreAsRootDataset(void *, void *dataset) { return stacks::restoreRoot(dataset); }
 
 extern "C" std::uint32_t kor_obtainFieldTypeCategory(std::uint32_t fieldType)
 {

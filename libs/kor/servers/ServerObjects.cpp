@@ -65,6 +65,27 @@ std::uint32_t subObjectType(Setting row, System system)
     }
 }
 
+// The port that a server of each system listens on out of the box, in the
+// column order of System; 0 for a system reached without one.
+constexpr std::uint32_t defaultPorts[SystemCount] = {3306, 3306, 5432, 1521, 1433, 0, 27017, 6379, 0, 0, 5236};
+constexpr std::uint32_t DefaultSentinelPort = 26379;
+constexpr std::uint32_t DefaultSSHPort = 22;
+
+// A new settings object starts at its system's usual ports, so that a new
+// connection needs only its host. The caller holds the store's lock.
+void applyDefaultPortsLocked(PropertySet &properties, System system)
+{
+    const auto set = [&](Setting row, std::uint32_t port) {
+        const std::int32_t number = settingNumber(row, system);
+        if (number < 0 || port == 0)
+            return;
+        if (StoredValue *value = properties.find(number))
+            *value = port;
+    };
+    set(Setting::Port, defaultPorts[std::size_t(system)]);
+    set(Setting::SentinelPortMain, DefaultSentinelPort);
+}
+
 // Makes the sub-objects of a new settings object of system and points its
 // handle properties at them; the object holds them in HeldParts.
 void completeSettings(KorObject &settings, System system)
@@ -79,6 +100,7 @@ void completeSettings(KorObject &settings, System system)
     ObjectStore &store = ObjectStore::instance();
     std::unique_lock locker(store.lock());
     PropertySet &properties = settings.properties();
+    applyDefaultPortsLocked(properties, system);
     auto *held = properties.find(SettingsProp::HeldParts);
     auto *list = held ? std::get_if<ObjectElements>(held) : nullptr;
     if (!list)
@@ -107,11 +129,20 @@ std::shared_ptr<KorObject> makeSettings(System system, KorObject *server)
 
 // ---- Sub-objects and entries
 
+// The number of the SSH tunnel's port.
+constexpr std::int32_t SSHTunnelPort = 1;
+
 ObjectKind sshTunnelKind()
 {
-    return {{{0, K::Text}, {1, K::UInt32}, {2, K::Text}, {3, K::Int32}, {4, K::Text}, {5, K::Bool}, {6, K::Text},
-             {7, K::Bool}, {8, K::Text}},
-            {}};
+    ObjectKind kind{{{0, K::Text}, {SSHTunnelPort, K::UInt32}, {2, K::Text}, {3, K::Int32}, {4, K::Text}, {5, K::Bool},
+                     {6, K::Text}, {7, K::Bool}, {8, K::Text}},
+                    {}};
+    kind.completeNew = [](KorObject &tunnel) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        if (StoredValue *port = tunnel.properties().find(SSHTunnelPort))
+            *port = DefaultSSHPort;
+    };
+    return kind;
 }
 
 ObjectKind httpTunnelKind()

@@ -12,6 +12,7 @@
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
 #include "operations/OperationServices.h"
+#include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
@@ -46,7 +47,7 @@ SerialWorker &worker()
 
 // ---- What a fetch does -------------------------------------------------------------
 
-enum class Level { Project, Server, Schema, Table, Context };
+enum class Level { Project, Workspaces, Server, Schema, Table, Context };
 
 // One list of one kind of container: what loads it, the operation name it
 // runs under and the type its notification names.
@@ -67,6 +68,7 @@ std::optional<Plan> planOf(std::uint32_t list)
     case KorFetchIndexs: return Plan{Level::Schema, Index_SQLITE, "FetchIndexList"};
     case KorFetchTriggers: return Plan{Level::Schema, Trigger_SQLITE, "FetchTriggerList"};
     case KorFetchFields: return Plan{Level::Table, TableField_SQLITE, "FetchFieldList"};
+    case KorFetchChartWorkspaces: return Plan{Level::Workspaces, ChartsWorkspace, "FetchChartsWorkspaceList"};
     case KorFetchRecents: return Plan{Level::Context, JumpRecent, "FetchRecentList"};
     default: return std::nullopt;
     }
@@ -76,7 +78,8 @@ bool fits(Level level, std::uint32_t type, TCCConnType connType)
 {
     switch (level) {
     case Level::Context: return type == libkorInterface::Context;
-    case Level::Project: return kinds::isProject(type);
+    case Level::Project:
+    case Level::Workspaces: return kinds::isProject(type);
     case Level::Server: return kinds::isServer(type);
     // Schemas and tables exist only for the systems libkor lists.
     case Level::Schema: return kinds::isSchema(type) && connType == ccSQLITE;
@@ -117,7 +120,9 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
     Status status = Status::success();
     switch (plan.level) {
     case Level::Context:
-        // Nothing is recorded as recent yet: the list stays as it is.
+        // The recents live in the context's lists, restored with its local
+        // project and changed as the user opens objects.
+        localProjectOf(context);
         if (post)
             NotificationHub::post(context, "PlotforgeRecentListFetched", container,
                                   reinterpret_cast<void *>(std::uintptr_t(plan.listedType)));
@@ -126,6 +131,10 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         // The connections of a project live in the tree itself; the local
         // project gets its embedded default connection on the way.
         localProjectOf(context);
+        break;
+    case Level::Workspaces:
+        // Read again from the documents folder at every fetch.
+        recents::listWorkspaces(context, container);
         break;
     case Level::Server: status = syncServer(context, container); break;
     case Level::Schema: status = syncSchema(context, container); break;

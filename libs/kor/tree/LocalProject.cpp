@@ -3,7 +3,10 @@
 #include "TreeKinds.h"
 #include "TreeObjects.h"
 #include "drivers/SampleDatabase.h"
+#include "recents/Recents.h"
+#include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
+#include "store/LocalProjectFile.h"
 
 #include <filesystem>
 #include <mutex>
@@ -89,6 +92,10 @@ KorObject *localProjectOf(const void *context)
             projects->push_back(project);
         setHandle(*product, ContextProp::LocalProject, project.get());
     });
+    // The user's own connections saved by an earlier run.
+    localfile::load(context, *project);
+    // And the recents of an earlier run.
+    recents::restore(context);
     if (!documents.empty())
         addEmbeddedDefault(context, *project, sampleDatabasePath(documents));
     return project.get();
@@ -108,6 +115,10 @@ bool setDocumentsFolder(const void *context, const std::string &folder, std::str
     const drivers::Status made = drivers::SampleDatabase::ensure(path);
     if (!made)
         message = made.message;
+    // The sample workspace is listed from the first start on; the
+    // open-sample action writes it (and says why not) when this could not.
+    std::string sampleError;
+    recents::ensureSampleWorkspace(folder, sampleError);
     std::lock_guard top(topLock());
     if (project)
         addEmbeddedDefault(context, *project, path);

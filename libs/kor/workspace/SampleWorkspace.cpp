@@ -264,6 +264,14 @@ std::string sampleDatabaseOf(Service &ws)
 
 } // namespace
 
+bool writeSampleWorkspace(const std::string &path, std::string &error)
+{
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored))
+        return true;
+    return writeFileAtomically(path, SampleWorkspace, error);
+}
+
 void prepareSampleFileSource(Service &ws)
 {
     const std::shared_ptr<forms::FormService> service = ws.formService();

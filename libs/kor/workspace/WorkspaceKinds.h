@@ -193,15 +193,33 @@ namespace ChartProp {
 enum : std::int32_t {
     Name = 0,
     DataSource = 3, // handle, from DataSourceUUID
-    ChartType = 7,
+    ChartType = 7,  // 0 to 22 (charts/ChartWells.h)
     CreateTime = 8,
     ModifyTime = 9,
+    HavingFilters = 10, // handles of the lists in HeldCriteria: display filters,
+    Filters = 11,       // data filters
+    Sorts = 12,         // and sorts
+    FieldMinValue = 13, // ISO or number text of the last minimum asked for
+    FieldMaxValue = 14,
     Remarks = 15,
     Id = 40,
     DataSourceUUID = 41,
+    Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type
+    ColorTemplate = 43, // TCMChartsColorSeriesTemplate
+    ColorValues = 44,   // Int32List of 0x00RRGGBB colours, one per series
+    HeldCriteria = 47,  // the Filters, HavingFilters and Sorts lists, in that order
     ObjectVersion = 48,
     Extra = ExtraProperty,
 };
+}
+// A well (metric) of a chart: its name as the well table gives it, and its
+// fields, ChartsChartField objects (charts/ChartModel.h).
+namespace MetricProp {
+enum : std::int32_t { Name = 0, Fields = 1, Extra = ExtraProperty };
+}
+// The working copy of a field's range.
+namespace RangeInfoProp {
+enum : std::int32_t { IsCustom = 0, BinSize = 1, StopValues = 2 };
 }
 
 namespace DashboardProp {
@@ -210,11 +228,19 @@ enum : std::int32_t {
     CreateTime = 1,
     ModifyTime = 2,
     Remarks = 11,
+    IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
     Id = 40,
     Pages = 41, // DashboardPage objects
+    HeldIntervalRefreshConfig = 42,
     ObjectVersion = 48,
     Extra = ExtraProperty,
 };
+}
+
+// How often a dashboard's data is refreshed (TCMChartsIntervalRefreshType;
+// the custom value counts TCMChartsIntervalRefreshTimeUnit units).
+namespace IntervalRefreshProp {
+enum : std::int32_t { IntervalType = 0, CustomValue = 1, CustomUnit = 2 };
 }
 
 // A page of a dashboard and the objects on it, kept in z-order (the first

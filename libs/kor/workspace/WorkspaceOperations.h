@@ -103,6 +103,10 @@ void fieldSortTypeChanged(Service &ws);
 bool setFunctionStar(Service &ws, const std::string &function, bool star);
 bool unstarAllFunctions(Service &ws);
 
+// The SQLite database file of a connection object (a data source's source
+// connection), or false with why there is none fit to show.
+bool databaseOf(void *server, std::string &path, std::string &error);
+
 // ---- Preview and criteria
 enum class PageMove { First, Last, Next, Previous };
 bool movePreview(Service &ws, void *dataSource, PageMove move);
@@ -114,6 +118,12 @@ bool setPreviewLimit(Service &ws, void *dataSource, bool useLimit, std::int32_t 
 std::int64_t lastUpdateTime(Service &ws, void *dataSource);
 // which: DataSourceProp::Filters, Sorts or Projections.
 void saveCriteria(Service &ws, void *dataSource, std::int32_t which);
+// Takes what the criteria list of target (a data source or chart) holds now
+// as saved: one undoable step of target when it differs from the last save.
+void recordCriteriaSave(Service &ws, KorObject *target, void *list);
 void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited);
+
+// Writes the sample workspace to path unless a file is there.
+bool writeSampleWorkspace(const std::string &path, std::string &error);
 
 } // namespace korlib::workspace::ops

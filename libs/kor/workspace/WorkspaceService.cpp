@@ -1,6 +1,8 @@
 #include "WorkspaceService.h"
 
 #include "KorEntryDecls.h"
+#include "Relations.h"
+#include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "filters/FilterKinds.h"
@@ -315,7 +317,8 @@ std::shared_ptr<WorkspaceService> WorkspaceService::ofService(forms::FormService
 }
 
 WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &service, KorObject *charts)
-    : m_context(service->context()), m_service(service), m_charts(charts)
+    : m_context(service->context()), m_service(service), m_charts(charts),
+      m_relations(std::make_unique<RelationGraph>())
 {
 }
 
@@ -398,6 +401,105 @@ bool WorkspaceService::callRename(const std::string &currentName, std::string &n
         newName = kor_stringVectorItem(vector, 0);
     kor_stringVectorFree(vector);
     return confirmed;
+}
+
+// ---- Document states -----------------------------------------------------------------------------
+
+namespace {
+
+// One object of a document state: the object itself, its plain values and,
+// per object list, the objects the list held, in order.
+struct StateNode {
+    std::shared_ptr<KorObject> object;
+    std::vector<std::pair<std::int32_t, StoredValue>> values;
+    std::vector<std::pair<std::int32_t, std::vector<StateNode>>> lists;
+};
+
+// What a data refresh writes: it belongs to the data, not to an edit, so
+// undo and redo leave it as the last refresh left it.
+bool isRefreshResult(std::uint32_t type, std::int32_t property)
+{
+    if (type != ChartsDataSource)
+        return false;
+    switch (property) {
+    case DataSourceProp::LastUpdateTime:
+    case DataSourceProp::RefreshErrorMsg:
+    case DataSourceProp::RefreshErrorURL:
+    case DataSourceProp::FetchedRows:
+    case DataSourceProp::FetchedRowsInOperation:
+    case DataSourceProp::TotalRows:
+    case DataSourceProp::PreviewInfo:
+    case DataSourceProp::IsEditingEmbeddedForm: return true;
+    default: return false;
+    }
+}
+
+void captureLocked(const std::shared_ptr<KorObject> &object, StateNode &node)
+{
+    node.object = object;
+    object->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (const auto *list = std::get_if<ObjectElements>(&value)) {
+            std::vector<StateNode> children(list->size());
+            for (std::size_t i = 0; i < list->size(); ++i)
+                captureLocked((*list)[i], children[i]);
+            node.lists.emplace_back(number, std::move(children));
+        } else {
+            node.values.emplace_back(number, value);
+        }
+    });
+}
+
+// Writes node back into its object and the objects of its lists. What the
+// lists held before goes to dropped, to be let go after the store's lock.
+void restoreLocked(const StateNode &node, ObjectElements &dropped)
+{
+    PropertySet &properties = node.object->properties();
+    const std::uint32_t type = node.object->type();
+    for (const auto &[number, value] : node.values) {
+        StoredValue *current = properties.find(number);
+        if (current && current->index() == value.index() && !isRefreshResult(type, number))
+            *current = value;
+    }
+    for (const auto &[number, children] : node.lists) {
+        StoredValue *current = properties.find(number);
+        auto *list = current ? std::get_if<ObjectElements>(current) : nullptr;
+        if (!list)
+            continue;
+        for (std::shared_ptr<KorObject> &held : *list)
+            dropped.push_back(std::move(held));
+        list->clear();
+        for (const StateNode &child : children)
+            list->push_back(child.object);
+        for (const StateNode &child : children)
+            restoreLocked(child, dropped);
+    }
+}
+
+} // namespace
+
+struct WorkspaceService::DocumentState {
+    StateNode root;
+};
+
+std::shared_ptr<const WorkspaceService::DocumentState> WorkspaceService::captureDocument() const
+{
+    auto state = std::make_shared<DocumentState>();
+    std::shared_lock store(ObjectStore::instance().lock());
+    std::shared_ptr<KorObject> charts;
+    if (ObjectStore::instance().findLocked(m_charts))
+        charts = sharedObject(m_charts);
+    if (!charts)
+        return nullptr;
+    captureLocked(charts, state->root);
+    return state;
+}
+
+void WorkspaceService::restoreDocument(const DocumentState &state)
+{
+    ObjectElements dropped; // outlives the lock
+    std::unique_lock store(ObjectStore::instance().lock());
+    if (ObjectStore::instance().findLocked(state.root.object.get()))
+        restoreLocked(state.root, dropped);
 }
 
 // ---- The document ------------------------------------------------------------------------------------
@@ -591,30 +693,20 @@ bool WorkspaceService::edit(KorObject *object, const std::function<bool(KorObjec
     if (!object)
         return false;
     std::lock_guard locker(m_editLock);
-    const std::shared_ptr<KorObject> kept = sharedObject(object);
-    std::optional<ObjectCopy> before = forms::copyOf(object);
-    if (!kept || !before)
+    if (!ObjectStore::instance().find(object))
         return false;
-    if (!change(*object))
+    std::shared_ptr<const DocumentState> before = captureDocument();
+    if (!before || !change(*object))
         return false;
     if (const std::int32_t modified = modifyTimeProperty(object->type()); modified >= 0) {
         std::unique_lock store(ObjectStore::instance().lock());
         setIntValue(*object, modified, nowSeconds());
     }
-    std::optional<ObjectCopy> after = forms::copyOf(object);
-    if (!after)
-        return false;
     Step step;
+    step.before = std::move(before);
+    step.after = captureDocument();
     step.object = object;
     step.notification = notification;
-    step.undo = [this, kept, before = std::move(*before)] {
-        forms::writeInto(kept.get(), before);
-        fixHandles(kept.get());
-    };
-    step.redo = [this, kept, after = std::move(*after)] {
-        forms::writeInto(kept.get(), after);
-        fixHandles(kept.get());
-    };
     pushStep(std::move(step));
     announceEdit(object, notification);
     return true;
@@ -626,32 +718,27 @@ void WorkspaceService::add(const std::shared_ptr<KorObject> &object)
     if (list < 0)
         return;
     std::lock_guard locker(m_editLock);
-    auto insert = [this, object, list] {
+    Step step;
+    step.before = captureDocument();
+    {
         std::unique_lock store(ObjectStore::instance().lock());
         if (ObjectElements *objects = listValue(*m_charts, list))
             objects->push_back(object);
-    };
-    auto take = [this, object, list] {
-        std::shared_ptr<KorObject> keep = object;
-        std::unique_lock store(ObjectStore::instance().lock());
-        if (ObjectElements *objects = listValue(*m_charts, list))
-            objects->erase(std::remove(objects->begin(), objects->end(), object), objects->end());
-    };
-    insert();
+    }
     fixHandles(object.get());
-    pushStep(Step{take, insert, object.get(), "ChartsObjectAdded"});
+    step.after = captureDocument();
+    step.object = object.get();
+    step.notification = "ChartsObjectAdded";
+    pushStep(std::move(step));
     announceEdit(object.get(), "ChartsObjectAdded");
 }
 
 bool WorkspaceService::remove(const std::vector<KorObject *> &objects)
 {
     std::lock_guard locker(m_editLock);
-    struct Taken {
-        std::shared_ptr<KorObject> object;
-        std::int32_t list;
-        std::size_t index;
-    };
-    std::vector<Taken> taken;
+    ObjectElements taken; // outlives the store's lock
+    Step step;
+    step.before = captureDocument();
     for (KorObject *object : objects) {
         if (!topLevel(object))
             continue;
@@ -662,28 +749,17 @@ bool WorkspaceService::remove(const std::vector<KorObject *> &objects)
                                         [&](const std::shared_ptr<KorObject> &item) { return item.get() == object; });
         if (found == elements->end())
             continue;
-        taken.push_back({*found, list, std::size_t(found - elements->begin())});
+        taken.push_back(*found);
         elements->erase(found);
     }
     if (taken.empty())
         return false;
-    auto putBack = [this, taken] {
-        std::unique_lock store(ObjectStore::instance().lock());
-        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
-            ObjectElements *elements = listValue(*m_charts, it->list);
-            elements->insert(elements->begin() + std::ptrdiff_t(std::min(it->index, elements->size())), it->object);
-        }
-    };
-    auto takeAgain = [this, taken] {
-        std::unique_lock store(ObjectStore::instance().lock());
-        for (const Taken &item : taken) {
-            ObjectElements *elements = listValue(*m_charts, item.list);
-            elements->erase(std::remove(elements->begin(), elements->end(), item.object), elements->end());
-        }
-    };
-    pushStep(Step{putBack, takeAgain, taken.front().object.get(), "ChartsObjectDeleted"});
-    for (const Taken &item : taken)
-        announceEdit(item.object.get(), "ChartsObjectDeleted");
+    step.after = captureDocument();
+    step.object = taken.front().get();
+    step.notification = "ChartsObjectDeleted";
+    pushStep(std::move(step));
+    for (const std::shared_ptr<KorObject> &item : taken)
+        announceEdit(item.get(), "ChartsObjectDeleted");
     return true;
 }
 
@@ -710,7 +786,12 @@ void WorkspaceService::record(void *object, std::function<void()> undo, std::fun
                               const char *notification)
 {
     std::lock_guard locker(m_editLock);
-    pushStep(Step{std::move(undo), std::move(redo), object, notification});
+    Step step;
+    step.undo = std::move(undo);
+    step.redo = std::move(redo);
+    step.object = object;
+    step.notification = notification;
+    pushStep(std::move(step));
     announceEdit(object, notification);
 }
 
@@ -721,7 +802,10 @@ bool WorkspaceService::undo()
         return false;
     --m_position;
     const Step &step = m_steps[m_position];
-    step.undo();
+    if (step.before)
+        restoreDocument(*step.before);
+    else if (step.undo)
+        step.undo();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     return true;
 }
@@ -733,7 +817,10 @@ bool WorkspaceService::redo()
         return false;
     const Step &step = m_steps[m_position];
     ++m_position;
-    step.redo();
+    if (step.after)
+        restoreDocument(*step.after);
+    else if (step.redo)
+        step.redo();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     return true;
 }
@@ -750,6 +837,29 @@ std::int32_t WorkspaceService::redoCount() const
     return std::int32_t(m_steps.size() - m_position);
 }
 
+void WorkspaceService::beginUndoSession() { post("UndoBegin", m_charts); }
+
+void WorkspaceService::endUndoSession() { post("UndoEnd", m_charts); }
+
+void WorkspaceService::actionBegun()
+{
+    std::lock_guard locker(m_editLock);
+    ++m_runningActions;
+}
+
+void WorkspaceService::actionDone()
+{
+    std::lock_guard locker(m_editLock);
+    if (m_runningActions > 0)
+        --m_runningActions;
+}
+
+std::int32_t WorkspaceService::runningActions() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_runningActions;
+}
+
 // ---- Notifications -----------------------------------------------------------------------------------
 
 void WorkspaceService::post(const char *name, void *subject, std::vector<unsigned char> record)
@@ -758,6 +868,19 @@ void WorkspaceService::post(const char *name, void *subject, std::vector<unsigne
     notifier().post([context, name = std::string(name), subject, record = std::move(record)]() mutable {
         NotificationHub::post(context, name, subject, record.empty() ? nullptr : record.data());
     });
+}
+
+void WorkspaceService::postInfo(const char *name, void *subject, void *info)
+{
+    const void *context = m_context;
+    notifier().post([context, name = std::string(name), subject, info] {
+        NotificationHub::post(context, name, subject, info);
+    });
+}
+
+void WorkspaceService::postValue(const char *name, void *subject, std::intptr_t value)
+{
+    postInfo(name, subject, reinterpret_cast<void *>(value));
 }
 
 void WorkspaceService::postUndoInfo()
@@ -784,9 +907,65 @@ void WorkspaceService::announceEdit(void *object, const char *notification)
         post(notification, m_charts, std::move(record));
     }
     postUndoInfo();
+    if (validity::noteChanges(*this))
+        post("ChartsObjectValidityChanged", m_charts);
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------
+
+namespace {
+
+struct HeldList {
+    std::uint32_t type;
+    std::int32_t handleProperty;
+};
+
+// Gives object the criteria lists it holds in heldProperty, one per entry of
+// wanted and in that order (the n-th list of a type is the n-th entry of
+// that type), making those it lacks, and points each handle property at
+// its list.
+void holdCriteriaLists(KorObject &object, std::int32_t heldProperty, std::initializer_list<HeldList> wanted)
+{
+    filters::ensureKinds();
+    std::vector<std::size_t> missing;
+    {
+        std::shared_lock store(ObjectStore::instance().lock());
+        const ObjectElements *held = listValue(object, heldProperty);
+        if (!held)
+            return;
+        std::size_t index = 0;
+        for (const HeldList &list : wanted) {
+            const auto before = std::count_if(wanted.begin(), wanted.begin() + index,
+                                              [&](const HeldList &other) { return other.type == list.type; });
+            const auto have = std::count_if(held->begin(), held->end(),
+                                            [&](const auto &item) { return item->type() == list.type; });
+            if (have <= before)
+                missing.push_back(index);
+            ++index;
+        }
+    }
+    std::vector<std::shared_ptr<KorObject>> made;
+    for (std::size_t index : missing)
+        made.push_back(ObjectStore::create((wanted.begin() + index)->type, &object));
+    std::unique_lock store(ObjectStore::instance().lock());
+    ObjectElements *held = listValue(object, heldProperty);
+    if (!held)
+        return;
+    for (auto &item : made)
+        held->push_back(item);
+    std::vector<bool> taken(held->size(), false);
+    for (const HeldList &list : wanted) {
+        for (std::size_t i = 0; i < held->size(); ++i) {
+            if (!taken[i] && (*held)[i]->type() == list.type) {
+                taken[i] = true;
+                setHandleValue(object, list.handleProperty, (*held)[i].get());
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
 
 void WorkspaceService::fixHandles(KorObject *object)
 {
@@ -809,36 +988,11 @@ void WorkspaceService::fixHandles(KorObject *object)
         return;
     }
     if (type == ChartsDataSource) {
-        filters::ensureKinds();
-        // Every data source has its three criteria lists.
-        std::vector<std::uint32_t> missing;
-        {
-            std::shared_lock store(ObjectStore::instance().lock());
-            const ObjectElements *held = listValue(*object, DataSourceProp::HeldCriteria);
-            for (std::uint32_t wanted : {std::uint32_t(Filters), std::uint32_t(Sorts), std::uint32_t(Projections)}) {
-                const bool has = held && std::any_of(held->begin(), held->end(),
-                                                     [&](const auto &item) { return item->type() == wanted; });
-                if (!has)
-                    missing.push_back(wanted);
-            }
-        }
-        std::vector<std::shared_ptr<KorObject>> made;
-        for (std::uint32_t type : missing)
-            made.push_back(ObjectStore::create(type, object));
+        holdCriteriaLists(*object, DataSourceProp::HeldCriteria,
+                          {{Filters, DataSourceProp::Filters},
+                           {Sorts, DataSourceProp::Sorts},
+                           {Projections, DataSourceProp::Projections}});
         std::unique_lock store(ObjectStore::instance().lock());
-        ObjectElements *held = listValue(*object, DataSourceProp::HeldCriteria);
-        if (held) {
-            for (auto &item : made)
-                held->push_back(item);
-            for (const auto &item : *held) {
-                if (item->type() == Filters)
-                    setHandleValue(*object, DataSourceProp::Filters, item.get());
-                else if (item->type() == Sorts)
-                    setHandleValue(*object, DataSourceProp::Sorts, item.get());
-                else if (item->type() == Projections)
-                    setHandleValue(*object, DataSourceProp::Projections, item.get());
-            }
-        }
         if (ObjectElements *servers = listValue(*object, DataSourceProp::WorkspaceServers)) {
             for (const auto &server : *servers) {
                 const ObjectElements *settings = listValue(*server, dbtree::ServerProp::HeldSettings);
@@ -870,6 +1024,11 @@ void WorkspaceService::fixHandles(KorObject *object)
         if (type == ChartsChart) {
             setHandleValue(*object, ChartProp::DataSource,
                            byId(ChartsProp::DataSources, textValue(*object, ChartProp::DataSourceUUID)));
+            store.unlock();
+            holdCriteriaLists(*object, ChartProp::HeldCriteria,
+                              {{Filters, ChartProp::Filters},
+                               {Filters, ChartProp::HavingFilters},
+                               {Sorts, ChartProp::Sorts}});
             return;
         }
         if (ObjectElements *pages = listValue(*object, DashboardProp::Pages)) {

@@ -8,7 +8,14 @@
 // history, the working copies it handed out and the last results of its
 // data sources.
 //
-// Every edit is one step of the undo history; after it the service posts,
+// Every edit is one step of the undo history. A step keeps the whole
+// document as it was before and after the edit (every object of the tree
+// with its values and the order of its lists, the objects themselves held),
+// and undo or redo writes that state back into the same objects: the
+// handles the windows hold stay the handles of the same objects, at every
+// depth, and a deleted object comes back as itself. What a data refresh
+// writes (last update, last error, row counts) is the data's, not the
+// user's, and is left as it is. After an edit the service posts,
 // on its own notifying thread and in this order, "ChartsChanged", the
 // notification of the object that changed and "UndoInfoChanged" (undo
 // count, redo count, modified), each with the charts container as subject.
@@ -40,6 +47,8 @@
 #include <vector>
 
 namespace korlib::workspace {
+
+class RelationGraph;
 
 // The routines a window registers, each with the window and its form
 // identifier, passed back first on every call.
@@ -128,6 +137,25 @@ public:
     bool redo();
     std::int32_t undoCount() const;
     std::int32_t redoCount() const;
+    // The brackets the window puts around an undo or redo run: "UndoBegin"
+    // and "UndoEnd", in order with the step's own notifications.
+    void beginUndoSession();
+    void endUndoSession();
+    // Long actions of the windows on the workspace, begun and done in pairs;
+    // a done without its begin is ignored.
+    void actionBegun();
+    void actionDone();
+    std::int32_t runningActions() const;
+
+    // The graph of which objects use which (Relations.h).
+    RelationGraph &relations() { return *m_relations; }
+    // The validity of each top-level object as last told to the windows
+    // (Validity.h).
+    struct KnownValidity {
+        std::mutex lock;
+        std::unordered_map<const void *, bool> valid;
+    };
+    KnownValidity &knownValidity() { return m_knownValidity; }
 
     // ---- Source connections
     std::vector<SourceServer> sourceServers(KorObject *dataSource);
@@ -161,6 +189,11 @@ public:
 
     // Posts one notification on the notifying thread.
     void post(const char *name, void *subject, std::vector<unsigned char> record = {});
+    // The same with info itself as the notification's information.
+    void postInfo(const char *name, void *subject, void *info);
+    // The same with a number as the information itself (a row count, a
+    // code), not the address of one.
+    void postValue(const char *name, void *subject, std::intptr_t value);
     // The three notifications of an edit of object.
     void announceEdit(void *object, const char *notification);
 
@@ -187,12 +220,19 @@ public:
     void fixHandles(KorObject *object);
 
 private:
+    struct DocumentState;
+    // A step either restores whole document states, or (when recorded with
+    // closures of the caller's making) runs those.
     struct Step {
+        std::shared_ptr<const DocumentState> before;
+        std::shared_ptr<const DocumentState> after;
         std::function<void()> undo;
         std::function<void()> redo;
         void *object = nullptr;
         const char *notification = "";
     };
+    std::shared_ptr<const DocumentState> captureDocument() const;
+    void restoreDocument(const DocumentState &state);
     void pushStep(Step step);
     void postUndoInfo();
 
@@ -205,6 +245,9 @@ private:
     std::size_t m_position = 0;
     std::size_t m_savedPosition = 0;
     bool m_savedPositionLost = false;
+    std::int32_t m_runningActions = 0;
+    std::unique_ptr<RelationGraph> m_relations;
+    KnownValidity m_knownValidity;
     std::string m_filePath;
 
     mutable std::mutex m_routineLock;

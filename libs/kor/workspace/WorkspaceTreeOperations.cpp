@@ -76,7 +76,8 @@ std::string freeNodeName(const KorObject &dataSource, const std::string &base, b
     }
 }
 
-// The database file of a connection object, or why there is none.
+} // namespace
+
 bool databaseOf(void *server, std::string &path, std::string &error)
 {
     if (!server) {
@@ -108,6 +109,8 @@ bool databaseOf(void *server, std::string &path, std::string &error)
     }
     return true;
 }
+
+namespace {
 
 bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error)
 {
@@ -1272,6 +1275,12 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
         auto locker = reading();
         list = handleValue(*target, which);
     }
+    recordCriteriaSave(ws, target, list);
+    ws.refresh(target);
+}
+
+void recordCriteriaSave(Service &ws, KorObject *target, void *list)
+{
     std::optional<ObjectCopy> after = forms::copyOf(list);
     if (!after)
         return;
@@ -1300,7 +1309,6 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
             target, [restore, state = *before] { restore(state); }, [restore, state = *after] { restore(state); },
             "ChartsObjectNewContentUpdated");
     }
-    ws.refresh(target);
 }
 
 void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited)

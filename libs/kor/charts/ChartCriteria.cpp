@@ -1,0 +1,276 @@
+#include "ChartCriteria.h"
+
+#include "ChartSpecOfChart.h"
+#include "KorInterface.h"
+#include "filters/FilterKinds.h"
+#include "filters/FilterSql.h"
+#include "parameters/ParameterOperations.h"
+#include "workspace/WorkspaceKinds.h"
+#include "workspace/WorkspaceOperations.h"
+
+#include <algorithm>
+#include <shared_mutex>
+
+namespace korlib::charts::criteria {
+
+using namespace libkorInterface;
+using namespace workspace;
+
+namespace {
+
+std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
+
+struct FieldColumn {
+    std::string name;
+    std::uint32_t fieldType = 0;
+};
+
+// The result column of a field of chart (store locked); nullopt when field
+// is none of chart's.
+std::optional<FieldColumn> columnLocked(KorObject &chart, const void *field)
+{
+    std::int32_t m = 0, f = 0;
+    if (!positionOf(chart, field, m, f))
+        return std::nullopt;
+    const WellSpec *well = wellAt(chartTypeOf(chart), m);
+    const KorObject *object = fieldAt(chart, m, f);
+    if (!well || !object)
+        return std::nullopt;
+    return FieldColumn{columnNameOf(*object, *well), std::uint32_t(intValue(*object, ChartFieldProp::FieldType))};
+}
+
+std::optional<FieldColumn> columnAt(KorObject &chart, std::int32_t metricIndex, std::int32_t fieldIndex)
+{
+    auto locker = reading();
+    const KorObject *field = fieldAt(chart, metricIndex, fieldIndex);
+    return field ? columnLocked(chart, field) : std::nullopt;
+}
+
+KorObject *listOf(KorObject &chart, std::int32_t which)
+{
+    auto locker = reading();
+    return ObjectStore::instance().findLocked(handleValue(chart, which));
+}
+
+// Changes the items of a list of chart (store locked while change runs),
+// then saves the list as one step and fetches the chart's data.
+template <class Change> void changeList(Service &ws, KorObject &chart, std::int32_t which, std::int32_t itemsProperty,
+                                        Change change)
+{
+    KorObject *list = listOf(chart, which);
+    if (!list)
+        return;
+    ObjectElements dropped; // outlives the lock
+    {
+        auto locker = writing();
+        ObjectElements *items = listValue(*list, itemsProperty);
+        if (!items || !change(*items, dropped))
+            return;
+    }
+    ops::recordCriteriaSave(ws, &chart, list);
+    chartEdited(ws, &chart);
+}
+
+bool namesField(const std::shared_ptr<KorObject> &item, std::int32_t property, const std::string &name)
+{
+    return textValue(*item, property) == name;
+}
+
+// The criterion of the condition list for a designer's code.
+std::optional<std::int32_t> criterionOf(std::int32_t code)
+{
+    switch (code) {
+    case 1: return FilterCriteriaEqual;
+    case 2: return FilterCriteriaNotEqual;
+    case 4: return FilterCriteriaLessThanOrEqual;
+    case 6: return FilterCriteriaGreaterThanOrEqual;
+    case 7: return FilterCriteriaContains;
+    case 9: return FilterCriteriaDoesNotContain;
+    case 24: return FilterCriteriaInList;
+    case 25: return FilterCriteriaNotInList;
+    default: return std::nullopt;
+    }
+}
+
+// A chart field type's dataset field type: the member of the same name up
+// to GUID, the default beyond.
+std::int32_t datasetFieldTypeOf(std::uint32_t fieldType)
+{
+    return fieldType >= ChartsFieldTypeInt && fieldType <= ChartsFieldTypeGUID ? std::int32_t(fieldType + 1)
+                                                                                : DatasetFieldTypeDefault;
+}
+
+} // namespace
+
+void save(Service &ws, void *chart, std::int32_t which)
+{
+    KorObject *object = chartOf(ws, chart);
+    if (!object || (which != ChartProp::Filters && which != ChartProp::HavingFilters && which != ChartProp::Sorts))
+        return;
+    KorObject *list = listOf(*object, which);
+    if (!list)
+        return;
+    ops::recordCriteriaSave(ws, object, list);
+    chartEdited(ws, chart);
+}
+
+void quickFilter(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex, std::int32_t criteria,
+                 const std::string &value)
+{
+    KorObject *object = chartOf(ws, chart);
+    const std::optional<std::int32_t> criterion = criterionOf(criteria);
+    const std::optional<FieldColumn> column = object ? columnAt(*object, metricIndex, fieldIndex) : std::nullopt;
+    KorObject *list = object ? listOf(*object, ChartProp::HavingFilters) : nullptr;
+    if (!column || !criterion || !list)
+        return;
+    filters::ensureKinds();
+    std::shared_ptr<KorObject> condition = ObjectStore::create(Filter, list);
+    changeList(ws, *object, ChartProp::HavingFilters, FiltersPropertyFilters,
+               [&](ObjectElements &items, ObjectElements &dropped) {
+                   takeOut(items, [&](const auto &item) { return namesField(item, FilterPropertyFieldName, column->name); },
+                           dropped);
+                   setTextValue(*condition, FilterPropertyFieldName, column->name);
+                   setIntValue(*condition, FilterPropertyCriteria, *criterion);
+                   setIntValue(*condition, FilterPropertyFieldType, datasetFieldTypeOf(column->fieldType));
+                   setTextValue(*condition, FilterPropertyValue1, value);
+                   setBoolValue(*condition, FilterPropertyEnable, true);
+                   items.push_back(condition);
+                   return true;
+               });
+}
+
+void removeFieldFilter(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex)
+{
+    KorObject *object = chartOf(ws, chart);
+    const std::optional<FieldColumn> column = object ? columnAt(*object, metricIndex, fieldIndex) : std::nullopt;
+    if (!column)
+        return;
+    changeList(ws, *object, ChartProp::HavingFilters, FiltersPropertyFilters,
+               [&](ObjectElements &items, ObjectElements &dropped) {
+                   takeOut(items, [&](const auto &item) { return namesField(item, FilterPropertyFieldName, column->name); },
+                           dropped);
+                   return !dropped.empty();
+               });
+}
+
+void removeAllFieldFilters(Service &ws, void *chart)
+{
+    KorObject *object = chartOf(ws, chart);
+    if (!object)
+        return;
+    changeList(ws, *object, ChartProp::HavingFilters, FiltersPropertyFilters,
+               [](ObjectElements &items, ObjectElements &dropped) {
+                   dropped.swap(items);
+                   return !dropped.empty();
+               });
+}
+
+void quickSort(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex, bool ascending,
+               std::uint32_t category)
+{
+    KorObject *object = chartOf(ws, chart);
+    const std::optional<FieldColumn> column = object ? columnAt(*object, metricIndex, fieldIndex) : std::nullopt;
+    KorObject *list = object ? listOf(*object, ChartProp::Sorts) : nullptr;
+    if (!column || !list || category < ChartsSortCategoryDefault || category > ChartsSortCategoryGroupValue)
+        return;
+    const char *subInfo = category == ChartsSortCategoryGroupValue        ? SortSubInfoGroupValue
+                          : category == ChartsSortCategoryRowGrandTotal    ? SortSubInfoRowTotal
+                          : category == ChartsSortCategoryColumnGrandTotal ? SortSubInfoColumnTotal
+                                                                           : "";
+    filters::ensureKinds();
+    std::shared_ptr<KorObject> sort = ObjectStore::create(Sort, list);
+    changeList(ws, *object, ChartProp::Sorts, SortsPropertySorts, [&](ObjectElements &items, ObjectElements &dropped) {
+        takeOut(items, [&](const auto &item) { return namesField(item, SortPropertyFieldName, column->name); },
+                dropped);
+        setTextValue(*sort, SortPropertyFieldName, column->name);
+        setIntValue(*sort, SortPropertySortType, ascending ? cstAscending : cstDescending);
+        setTextValue(*sort, SortPropertySubInfo, subInfo);
+        setBoolValue(*sort, SortPropertyEnable, true);
+        items.insert(items.begin(), sort);
+        return true;
+    });
+}
+
+void removeAllSorts(Service &ws, void *chart)
+{
+    KorObject *object = chartOf(ws, chart);
+    if (!object)
+        return;
+    changeList(ws, *object, ChartProp::Sorts, SortsPropertySorts, [](ObjectElements &items, ObjectElements &dropped) {
+        dropped.swap(items);
+        return !dropped.empty();
+    });
+}
+
+bool fieldSortType(Service &ws, void *chart, void *field, std::uint32_t &sortType)
+{
+    sortType = cstDefault;
+    KorObject *object = chartOf(ws, chart);
+    KorObject *list = object ? listOf(*object, ChartProp::Sorts) : nullptr;
+    if (!list)
+        return false;
+    auto locker = reading();
+    const std::optional<FieldColumn> column = columnLocked(*object, field);
+    const ObjectElements *items = listValue(*list, SortsPropertySorts);
+    if (!column || !items)
+        return false;
+    for (const auto &item : *items) {
+        if (boolValue(*item, SortPropertyEnable) && namesField(item, SortPropertyFieldName, column->name)) {
+            sortType = intValue(*item, SortPropertySortType) == cstDescending ? cstDescending : cstAscending;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isFieldFiltered(Service &ws, void *chart, void *field)
+{
+    KorObject *object = chartOf(ws, chart);
+    if (!object)
+        return false;
+    auto locker = reading();
+    const std::optional<FieldColumn> column = columnLocked(*object, field);
+    if (!column)
+        return false;
+    for (std::int32_t which : {ChartProp::Filters, ChartProp::HavingFilters}) {
+        const KorObject *list = ObjectStore::instance().findLocked(handleValue(*object, which));
+        const ObjectElements *items = list ? listValue(*list, FiltersPropertyFilters) : nullptr;
+        for (std::size_t i = 0; items && i < items->size(); ++i) {
+            if (boolValue(*(*items)[i], FilterPropertyEnable) &&
+                namesField((*items)[i], FilterPropertyFieldName, column->name))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string filterHint(Service &ws, void *object, const std::string &text, bool inValueList)
+{
+    if (!ws.topLevel(object))
+        return {};
+    const auto trimmed = [](std::string value) {
+        const auto first = value.find_first_not_of(" \t");
+        const auto last = value.find_last_not_of(" \t");
+        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    };
+    std::vector<std::string> values;
+    if (inValueList) {
+        for (const std::string &item : filters::splitListValues(text))
+            values.push_back(trimmed(item));
+    } else {
+        values.push_back(trimmed(text));
+    }
+    std::string hint;
+    for (KorObject *parameter : parameters::parametersOf(ws)) {
+        auto locker = reading();
+        const std::string name = textValue(*parameter, ParameterProp::Name);
+        if (std::find(values.begin(), values.end(), parameters::identifierOf(name)) == values.end())
+            continue;
+        hint += (hint.empty() ? "" : "\n") + std::string("Parameter \"") + name +
+                "\": " + textValue(*parameter, ParameterProp::CurrentValue);
+    }
+    return hint;
+}
+
+} // namespace korlib::charts::criteria

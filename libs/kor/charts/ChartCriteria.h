@@ -1,0 +1,46 @@
+// The criteria lists of a chart: its data filters (conditions on the data
+// source's rows), display filters (conditions on the chart's aggregated
+// values) and sorts, kept like a data source's lists (WorkspaceKinds.h
+// ChartProp::HeldCriteria). The designer edits a list in place and then
+// saves it; a save, a quick filter or a quick sort is one undoable step of
+// the chart and fetches the chart's data anew.
+//
+// The quick entries act on the display filters and the sorts and name a
+// field by its result column (ChartSpecOfChart.h columnNameOf).
+#pragma once
+
+#include "ChartModel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korlib::charts::criteria {
+
+using Service = WorkspaceService;
+
+// which: ChartProp::Filters, HavingFilters or Sorts.
+void save(Service &ws, void *chart, std::int32_t which);
+
+// criteria: the designer's codes, 1 equal, 2 not equal, 4 less or equal,
+// 6 greater or equal, 7 contains, 9 does not contain, 24 in list, 25 not in
+// list. The new condition replaces those the field had.
+void quickFilter(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex, std::int32_t criteria,
+                 const std::string &value);
+void removeFieldFilter(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex);
+void removeAllFieldFilters(Service &ws, void *chart);
+// The field's sort goes first; a sort it had before goes.
+void quickSort(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex, bool ascending,
+               std::uint32_t category);
+void removeAllSorts(Service &ws, void *chart);
+
+// sortType: the field's TCMTableColumnSortType; false when it is not sorted.
+bool fieldSortType(Service &ws, void *chart, void *field, std::uint32_t &sortType);
+bool isFieldFiltered(Service &ws, void *chart, void *field);
+
+// The hint a filter editor shows for a value typed against object (a data
+// source or chart): which workspace parameter the value, or each item of a
+// value list, stands for and that parameter's current value, one line per
+// parameter; empty when it names none.
+std::string filterHint(Service &ws, void *object, const std::string &text, bool inValueList);
+
+} // namespace korlib::charts::criteria

@@ -1,0 +1,735 @@
+#include "ChartDataEngine.h"
+
+#include "KorInterface.h"
+#include "filters/DynamicDates.h"
+#include "filters/FilterKinds.h"
+#include "filters/FilterSql.h"
+#include "forms/ObjectCopy.h"
+#include "workspace/SqliteQuery.h"
+#include "workspace/WorkspaceService.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace korlib::charts {
+
+namespace {
+
+using namespace libkorInterface;
+using workspace::quoteName;
+using workspace::SqlFragment;
+
+bool isBucket(ChartAggregate a) { return a >= ChartAggregate::Year && a <= ChartAggregate::Second; }
+bool isExtract(ChartAggregate a) { return a >= ChartAggregate::ExtractYear && a <= ChartAggregate::ExtractSecond; }
+bool isGrouping(ChartAggregate a)
+{
+    return a == ChartAggregate::None || a == ChartAggregate::None2 || isBucket(a) || isExtract(a);
+}
+bool isMeasureAggregate(ChartAggregate a) { return a >= ChartAggregate::Sum && a <= ChartAggregate::Median; }
+bool needsWindow(ChartAggregate a)
+{
+    return a == ChartAggregate::First || a == ChartAggregate::Last || a == ChartAggregate::Median;
+}
+// Whether the aggregate gives a number whatever the field holds.
+bool isNumericAggregate(ChartAggregate a)
+{
+    return a == ChartAggregate::Sum || a == ChartAggregate::Average || a == ChartAggregate::Count ||
+           a == ChartAggregate::CountDistinct || a == ChartAggregate::Median;
+}
+
+// A dimension's value before any range: the field, a period start or a part.
+std::string groupValue(const ChartDimension &d)
+{
+    const std::string v = quoteName("v") + "." + quoteName(d.field);
+    const auto part = [&](const char *format) { return "CAST(strftime('" + std::string(format) + "', " + v + ") AS INTEGER)"; };
+    switch (d.aggregate) {
+    case ChartAggregate::Year: return "strftime('%Y-01-01', " + v + ")";
+    case ChartAggregate::Quarter:
+        return "(strftime('%Y-', " + v + ") || printf('%02d', ((" + part("%m") + " + 2) / 3) * 3 - 2) || '-01')";
+    case ChartAggregate::Month: return "strftime('%Y-%m-01', " + v + ")";
+    case ChartAggregate::Week: return "date(" + v + ", '-6 days', 'weekday 1')"; // the Monday that starts it
+    case ChartAggregate::Day: return "date(" + v + ")";
+    case ChartAggregate::Hour: return "strftime('%Y-%m-%d %H:00:00', " + v + ")";
+    case ChartAggregate::Minute: return "strftime('%Y-%m-%d %H:%M:00', " + v + ")";
+    case ChartAggregate::Second: return "strftime('%Y-%m-%d %H:%M:%S', " + v + ")";
+    case ChartAggregate::ExtractYear: return part("%Y");
+    case ChartAggregate::ExtractQuarter: return "((" + part("%m") + " + 2) / 3)";
+    case ChartAggregate::ExtractMonth: return part("%m");
+    case ChartAggregate::ExtractWeek: return part("%W");
+    case ChartAggregate::ExtractDaysOfTheWeek: return part("%w"); // 0 is Sunday
+    case ChartAggregate::ExtractDay: return part("%d");
+    case ChartAggregate::ExtractHour: return part("%H");
+    case ChartAggregate::ExtractMinute: return part("%M");
+    case ChartAggregate::ExtractSecond: return part("%S");
+    default: return v;
+    }
+}
+
+// The key a dimension groups by: its value, or the number of its range.
+bool groupKey(const ChartDimension &d, SqlFragment &out, std::string &error)
+{
+    const std::string value = groupValue(d);
+    if (!d.range) {
+        out.text(value);
+        return true;
+    }
+    const ChartRange &range = *d.range;
+    const std::string x =
+        d.dateField && !isExtract(d.aggregate) ? "julianday(" + value + ")" : "(" + value + ")";
+    if (!range.custom) {
+        if (!(range.binWidth > 0) || !std::isfinite(range.binWidth)) {
+            error = "Bin size should be larger than 0";
+            return false;
+        }
+        // floor(x / w), with CAST rounding towards zero.
+        out.text("(CAST(" + x + " / ").value(range.binWidth).text(" AS INTEGER) - (" + x + " / ")
+            .value(range.binWidth)
+            .text(" < CAST(" + x + " / ")
+            .value(range.binWidth)
+            .text(" AS INTEGER)))");
+        return true;
+    }
+    std::vector<double> stops = range.stops;
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
+    if (stops.size() < 2 || stops.size() != range.stops.size()) {
+        error = "Custom range should have at least 2 unique values";
+        return false;
+    }
+    out.text("(CASE WHEN " + x + " IS NULL THEN NULL");
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        out.text(" WHEN " + x + " < ").value(stops[i]).text(" THEN " + std::to_string(i));
+    out.text(" ELSE " + std::to_string(stops.size()) + " END)");
+    return true;
+}
+
+std::string list(const std::vector<std::string> &names)
+{
+    std::string out;
+    for (const std::string &name : names)
+        out += (out.empty() ? "" : ", ") + quoteName(name);
+    return out;
+}
+
+std::string over(const std::vector<std::string> &partition, const std::string &order)
+{
+    std::string out = "OVER (";
+    if (!partition.empty())
+        out += "PARTITION BY " + list(partition);
+    if (!order.empty())
+        out += std::string(partition.empty() ? "" : " ") + "ORDER BY " + order;
+    return out + ")";
+}
+
+// ---- Filter lists with names and parameters resolved
+
+struct ResultColumnFacts {
+    std::string alias;
+    bool numeric = false;
+};
+
+struct Rewrite {
+    const std::vector<ChartParameter> *parameters = nullptr;
+    // Display filters: the result's columns by name.
+    const std::map<std::string, ResultColumnFacts> *columns = nullptr;
+    std::string error;
+};
+
+const std::string *parameterValue(const Rewrite &rw, std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    for (const ChartParameter &p : *rw.parameters) {
+        if (!p.identifier.empty() && p.identifier == text)
+            return &p.value;
+    }
+    return nullptr;
+}
+
+void rewriteCondition(forms::ObjectCopy &copy, Rewrite &rw)
+{
+    for (forms::ObjectCopy::Property &property : copy.properties) {
+        for (forms::ObjectCopy &child : property.objects)
+            rewriteCondition(child, rw);
+    }
+    if (copy.type != Filter)
+        return;
+    std::int32_t criteria = FilterCriteriaEqual;
+    for (const forms::ObjectCopy::Property &property : copy.properties) {
+        if (property.number == FilterPropertyCriteria && std::holds_alternative<std::int32_t>(property.value))
+            criteria = std::get<std::int32_t>(property.value);
+    }
+    const bool listValue = criteria == FilterCriteriaInList || criteria == FilterCriteriaNotInList;
+    bool numeric = false;
+    for (forms::ObjectCopy::Property &property : copy.properties) {
+        auto *text = std::get_if<StoredText>(&property.value);
+        if (!text)
+            continue;
+        if ((property.number == FilterPropertyValue1 || property.number == FilterPropertyValue2) &&
+            !rw.parameters->empty()) {
+            if (const std::string *value = parameterValue(rw, text->bytes)) {
+                text->bytes = *value;
+            } else if (listValue && property.number == FilterPropertyValue1) {
+                std::vector<std::string> items = filters::splitListValues(text->bytes);
+                bool replaced = false;
+                for (std::string &item : items) {
+                    if (const std::string *value = parameterValue(rw, item)) {
+                        item = *value;
+                        replaced = true;
+                    }
+                }
+                if (replaced) {
+                    std::string joined;
+                    for (const std::string &item : items)
+                        joined += (joined.empty() ? "\"" : ",\"") + item + "\"";
+                    text->bytes = joined;
+                }
+            }
+        } else if (property.number == FilterPropertyFieldName && rw.columns && criteria != FilterCriteriaGroup &&
+                   criteria != FilterCriteriaCustomExpression) {
+            const auto found = rw.columns->find(text->bytes);
+            if (found == rw.columns->end()) {
+                if (rw.error.empty())
+                    rw.error = "The display filter names \"" + text->bytes + "\", which is not a field of the chart.";
+                continue;
+            }
+            text->bytes = found->second.alias;
+            numeric = found->second.numeric;
+        }
+    }
+    if (numeric) {
+        // Aggregates are numbers: the values typed against them are too.
+        for (forms::ObjectCopy::Property &property : copy.properties) {
+            if (property.number == FilterPropertyFieldType)
+                property.value = std::int32_t(DatasetFieldTypeDouble);
+        }
+    }
+}
+
+filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const filters::CivilTime &now)
+{
+    if (!filterList)
+        return {};
+    if (rw.parameters->empty() && !rw.columns)
+        return filters::buildWhereClause(filterList, ccSQLITE, now);
+    filters::WhereClause clause;
+    std::optional<forms::ObjectCopy> copy = forms::copyOf(filterList);
+    if (!copy || copy->type != Filters) {
+        clause.ok = false;
+        clause.error = "The object is no filter list.";
+        return clause;
+    }
+    rewriteCondition(*copy, rw);
+    if (!rw.error.empty()) {
+        clause.ok = false;
+        clause.error = rw.error;
+        return clause;
+    }
+    filters::ensureKinds();
+    const std::shared_ptr<KorObject> resolved = forms::make(*copy, nullptr);
+    return filters::buildWhereClause(resolved.get(), ccSQLITE, now);
+}
+
+bool appendWhere(SqlFragment &out, const filters::WhereClause &where, std::string &error)
+{
+    if (!where.ok) {
+        error = where.error;
+        return false;
+    }
+    if (!where.sql.empty()) {
+        out.text(" WHERE ").text(where.sql);
+        out.parameters.insert(out.parameters.end(), where.parameters.begin(), where.parameters.end());
+    }
+    return true;
+}
+
+// ---- Julian days
+
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + std::int64_t(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, std::int64_t &y, unsigned &m, unsigned &d)
+{
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = std::int64_t(yoe) + era * 400 + (m <= 2);
+}
+
+constexpr double UnixEpochJulianDay = 2440587.5;
+
+double julianDay(std::int64_t y, unsigned m, unsigned d, double seconds)
+{
+    return double(daysFromCivil(y, m, d)) + UnixEpochJulianDay + seconds / 86400.0;
+}
+
+std::string numberText(double value)
+{
+    if (value == 0)
+        value = 0; // no "-0"
+    char buffer[64];
+    const auto [end, failed] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return failed == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+ChartValue valueOf(const resultset::CellView &cell)
+{
+    switch (cell.kind) {
+    case resultset::CellKind::Integer: return cell.integer;
+    case resultset::CellKind::Float: return cell.real;
+    case resultset::CellKind::Text:
+    case resultset::CellKind::Blob: return std::string(cell.bytes);
+    default: return std::monostate{};
+    }
+}
+
+} // namespace
+
+// ---- Range stops ---------------------------------------------------------------------------------
+
+std::optional<double> rangeStopFromIsoText(std::string_view text)
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0;
+    const std::string s(text);
+    char separator = 0;
+    int used = 0;
+    if (std::sscanf(s.c_str(), "%d-%d-%d%n", &year, &month, &day, &used) != 3)
+        return std::nullopt;
+    std::size_t at = std::size_t(used);
+    if (at < s.size()) {
+        separator = s[at];
+        if (separator != ' ' && separator != 'T')
+            return std::nullopt;
+        int more = 0;
+        if (std::sscanf(s.c_str() + at + 1, "%d:%d%n", &hour, &minute, &more) != 2)
+            return std::nullopt;
+        at += 1 + std::size_t(more);
+        if (at < s.size()) {
+            if (s[at] != ':')
+                return std::nullopt;
+            const char *begin = s.c_str() + at + 1;
+            const char *end = s.c_str() + s.size();
+            const auto [stop, failed] = std::from_chars(begin, end, second);
+            if (failed != std::errc() || stop != end)
+                return std::nullopt;
+        }
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second >= 61)
+        return std::nullopt;
+    return julianDay(year, unsigned(month), unsigned(day), hour * 3600.0 + minute * 60.0 + second);
+}
+
+std::optional<double> rangeStopFromTimeRecord(ChartAggregate aggregate, int year, int part)
+{
+    switch (aggregate) {
+    case ChartAggregate::Year: return julianDay(year, 1, 1, 0);
+    case ChartAggregate::Quarter:
+        if (part < 1 || part > 4)
+            return std::nullopt;
+        return julianDay(year, unsigned((part - 1) * 3 + 1), 1, 0);
+    case ChartAggregate::Month:
+        if (part < 1 || part > 12)
+            return std::nullopt;
+        return julianDay(year, unsigned(part), 1, 0);
+    default: return std::nullopt;
+    }
+}
+
+std::string rangeStopText(double stop, bool dateField)
+{
+    if (!dateField)
+        return numberText(stop);
+    const double sinceEpoch = stop - UnixEpochJulianDay;
+    std::int64_t days = std::int64_t(std::floor(sinceEpoch));
+    std::int64_t seconds = std::llround((sinceEpoch - double(days)) * 86400.0);
+    if (seconds >= 86400) {
+        ++days;
+        seconds -= 86400;
+    }
+    std::int64_t y = 0;
+    unsigned m = 0, d = 0;
+    civilFromDays(days, y, m, d);
+    char buffer[48];
+    if (seconds == 0)
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
+    else
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02d:%02d:%02d", static_cast<long long>(y), m, d,
+                      int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+    return buffer;
+}
+
+std::string rangeLabel(const ChartRange &range, bool dateField, std::int64_t bin)
+{
+    if (!range.custom) {
+        return "[" + rangeStopText(double(bin) * range.binWidth, dateField) + ", " +
+               rangeStopText(double(bin + 1) * range.binWidth, dateField) + ")";
+    }
+    std::vector<double> stops = range.stops;
+    std::sort(stops.begin(), stops.end());
+    if (stops.empty())
+        return {};
+    if (bin <= 0)
+        return "<" + rangeStopText(stops.front(), dateField);
+    if (std::size_t(bin) >= stops.size())
+        return ">=" + rangeStopText(stops.back(), dateField);
+    return "[" + rangeStopText(stops[std::size_t(bin) - 1], dateField) + ", " +
+           rangeStopText(stops[std::size_t(bin)], dateField) + ")";
+}
+
+// ---- The statement -----------------------------------------------------------------------------------
+
+ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model)
+{
+    ChartStatement result;
+    std::string &error = result.error;
+
+    // Every column of the result, by its name.
+    std::vector<const ChartDimension *> keys;
+    for (const ChartDimension &d : spec.dimensions)
+        keys.push_back(&d);
+    for (const ChartDimension &d : spec.series)
+        keys.push_back(&d);
+    std::map<std::string, ResultColumnFacts> columns;
+    const auto addColumn = [&](const std::string &name, const std::string &alias, bool numeric) {
+        if (name.empty()) {
+            error = "A field of the chart has no name.";
+            return false;
+        }
+        if (!columns.emplace(name, ResultColumnFacts{alias, numeric}).second) {
+            error = "Two fields of the chart are named \"" + name + "\".";
+            return false;
+        }
+        return true;
+    };
+    std::vector<std::string> dimensionKeys, seriesKeys, allKeys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const ChartDimension &d = *keys[i];
+        if (d.field.empty()) {
+            error = "\"" + d.name + "\" names no field.";
+            return result;
+        }
+        if (!isGrouping(d.aggregate)) {
+            error = "\"" + d.name + "\" groups the chart and cannot be aggregated.";
+            return result;
+        }
+        const std::string alias = "k" + std::to_string(i);
+        if (!addColumn(d.name, alias, isExtract(d.aggregate) && !d.range))
+            return result;
+        (i < spec.dimensions.size() ? dimensionKeys : seriesKeys).push_back(alias);
+        allKeys.push_back(alias);
+    }
+    bool windows = false;
+    bool ordered = false;
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const ChartMeasure &m = spec.measures[j];
+        if (m.field.empty()) {
+            error = "\"" + m.name + "\" names no field.";
+            return result;
+        }
+        if (!isMeasureAggregate(m.aggregate)) {
+            error = "\"" + m.name + "\" needs an aggregate.";
+            return result;
+        }
+        if (!addColumn(m.name, "m" + std::to_string(j), isNumericAggregate(m.aggregate)))
+            return result;
+        windows = windows || needsWindow(m.aggregate);
+        ordered = ordered || m.aggregate == ChartAggregate::First || m.aggregate == ChartAggregate::Last;
+    }
+
+    // The data source's rows; their order matters only to First and Last.
+    workspace::DataSourceModel rowsModel = model;
+    if (!ordered)
+        rowsModel.sorts = nullptr;
+    const workspace::BuiltQuery rows = workspace::buildQuery(rowsModel, std::nullopt);
+    if (!rows.ok) {
+        error = rows.error;
+        return result;
+    }
+    const filters::CivilTime now = filters::localNow();
+
+    // Level 0: one row per source row, with its keys and measure inputs.
+    SqlFragment level0;
+    level0.text("SELECT ");
+    bool first = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        level0.text(first ? "" : ", ");
+        if (!groupKey(*keys[i], level0, error))
+            return result;
+        level0.text(" AS ").text(quoteName(allKeys[i]));
+        first = false;
+    }
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        level0.text(first ? "" : ", ")
+            .text(quoteName("v") + "." + quoteName(spec.measures[j].field))
+            .text(" AS ")
+            .text(quoteName("x" + std::to_string(j)));
+        first = false;
+    }
+    if (ordered)
+        level0.text(", ROW_NUMBER() OVER () AS ").text(quoteName("o"));
+    if (first)
+        level0.text("1");
+    level0.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
+    Rewrite dataRewrite{&spec.parameters, nullptr, {}};
+    if (!appendWhere(level0, conditionOf(spec.dataFilters, dataRewrite, now), error))
+        return result;
+
+    // Level 1: what Median, First and Last need of the other rows of a group.
+    SqlFragment grouped;
+    if (windows) {
+        grouped.text("SELECT *");
+        for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+            const std::string x = quoteName("x" + std::to_string(j));
+            const std::string n = std::to_string(j);
+            switch (spec.measures[j].aggregate) {
+            case ChartAggregate::Median:
+                grouped.text(", ROW_NUMBER() " + over(allKeys, x + " NULLS LAST") + " AS " + quoteName("r" + n));
+                grouped.text(", COUNT(" + x + ") " + over(allKeys, "") + " AS " + quoteName("n" + n));
+                break;
+            case ChartAggregate::First:
+            case ChartAggregate::Last: {
+                const bool last = spec.measures[j].aggregate == ChartAggregate::Last;
+                std::string window = over(allKeys, x + " IS NULL, " + quoteName("o") + (last ? " DESC" : ""));
+                window.insert(window.size() - 1, " ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING");
+                grouped.text(", FIRST_VALUE(" + x + ") " + window + " AS " + quoteName("f" + n));
+                break;
+            }
+            default: break;
+            }
+        }
+        grouped.text(" FROM (").append(level0).text(") AS ").text(quoteName("r"));
+    } else {
+        grouped = std::move(level0);
+    }
+
+    // Level 2: one row per group.
+    SqlFragment level2;
+    level2.text("SELECT ");
+    first = true;
+    for (const std::string &key : allKeys) {
+        level2.text(first ? "" : ", ").text(quoteName(key));
+        first = false;
+    }
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string n = std::to_string(j);
+        const std::string x = quoteName("x" + n);
+        std::string aggregate;
+        switch (spec.measures[j].aggregate) {
+        case ChartAggregate::Sum: aggregate = "SUM(" + x + ")"; break;
+        case ChartAggregate::Average: aggregate = "AVG(" + x + ")"; break;
+        case ChartAggregate::Count: aggregate = "COUNT(" + x + ")"; break;
+        case ChartAggregate::CountDistinct: aggregate = "COUNT(DISTINCT " + x + ")"; break;
+        case ChartAggregate::Min: aggregate = "MIN(" + x + ")"; break;
+        case ChartAggregate::Max: aggregate = "MAX(" + x + ")"; break;
+        case ChartAggregate::Median: {
+            const std::string r = quoteName("r" + n), c = quoteName("n" + n);
+            aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN ((" + c + " + 1) / 2, (" + c +
+                        " + 2) / 2) THEN " + x + " END)";
+            break;
+        }
+        default: aggregate = "MIN(" + quoteName("f" + n) + ")"; break; // First, Last: one value per group
+        }
+        level2.text(first ? "" : ", ").text(aggregate).text(" AS ").text(quoteName("m" + n));
+        first = false;
+    }
+    if (first)
+        level2.text("COUNT(*) AS ").text(quoteName("c"));
+    level2.text(" FROM (").append(grouped).text(") AS ").text(quoteName("g"));
+    if (!allKeys.empty())
+        level2.text(" GROUP BY ").text(list(allKeys));
+    else
+        level2.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
+
+    // Level 3: the display filter on the groups, and the differences.
+    const std::string axisOrder = list(dimensionKeys);
+    SqlFragment level3;
+    level3.text("SELECT *");
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const ChartValueOperation op = spec.measures[j].valueOperation;
+        const std::string m = quoteName("m" + std::to_string(j));
+        if (op == ChartValueOperation::Subtract || op == ChartValueOperation::SubtractAndCumulative)
+            level3.text(", " + m + " - LAG(" + m + ") " + over(seriesKeys, axisOrder) + " AS " +
+                        quoteName("d" + std::to_string(j)));
+    }
+    level3.text(" FROM (").append(level2).text(") AS ").text(quoteName("h"));
+    Rewrite displayRewrite{&spec.parameters, &columns, {}};
+    if (!appendWhere(level3, conditionOf(spec.displayFilters, displayRewrite, now), error))
+        return result;
+
+    // Level 4: the values shown, the running totals, and the order.
+    SqlFragment &out = result.statement;
+    out.text("SELECT ");
+    first = true;
+    for (const std::string &key : allKeys) {
+        out.text(first ? "" : ", ").text(quoteName(key));
+        first = false;
+    }
+    std::string running = over(seriesKeys, axisOrder);
+    running.insert(running.size() - 1, running.size() > 7 ? " ROWS UNBOUNDED PRECEDING" : "ROWS UNBOUNDED PRECEDING");
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string n = std::to_string(j);
+        const std::string m = quoteName("m" + n), d = quoteName("d" + n);
+        out.text(first ? "" : ", ");
+        first = false;
+        switch (spec.measures[j].valueOperation) {
+        case ChartValueOperation::Subtract: out.text(d); break;
+        case ChartValueOperation::Cumulative: out.text("SUM(" + m + ") " + running); break;
+        case ChartValueOperation::SubtractAndCumulative: out.text("SUM(" + d + ") " + running); break;
+        default: out.text(m); break;
+        }
+        out.text(" AS ").text(quoteName("p" + n));
+    }
+    if (first)
+        out.text("1");
+
+    std::vector<std::string> order;
+    if (spec.chartType != ChartTypeTreemap) {
+        for (std::size_t s = 0; s < spec.sorts.size(); ++s) {
+            const ChartSort &sort = spec.sorts[s];
+            const std::string direction = sort.ascending ? " ASC" : " DESC";
+            if (sort.category == ChartSortCategory::Unknown)
+                continue;
+            const auto found = columns.find(sort.name);
+            if (sort.category == ChartSortCategory::Default || sort.category == ChartSortCategory::GroupValue) {
+                if (found == columns.end()) {
+                    error = "The chart is sorted by \"" + sort.name + "\", which is not a field of the chart.";
+                    return result;
+                }
+                const std::string &alias = found->second.alias;
+                if (sort.category == ChartSortCategory::Default) {
+                    order.push_back(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias) + direction);
+                    continue;
+                }
+                // A group's total: the first measure over the group's rows,
+                // at the level of the named dimension.
+                const std::vector<std::string> &level =
+                    std::count(dimensionKeys.begin(), dimensionKeys.end(), alias) ? dimensionKeys : seriesKeys;
+                const auto at = std::find(level.begin(), level.end(), alias);
+                if (at == level.end() || spec.measures.empty()) {
+                    error = "\"" + sort.name + "\" cannot be sorted by its group value.";
+                    return result;
+                }
+                const std::vector<std::string> partition(level.begin(), at + 1);
+                const std::string key = quoteName("s" + std::to_string(s));
+                out.text(", SUM(" + quoteName("m0") + ") " + over(partition, "") + " AS " + key);
+                order.push_back(key + direction);
+                continue;
+            }
+            // Grand totals of a measure: over the series for a row, over the
+            // rows for a series.
+            std::string measure = "m0";
+            if (!sort.name.empty()) {
+                if (found == columns.end() || found->second.alias.front() != 'm') {
+                    error = "The chart is sorted by the total of \"" + sort.name + "\", which is not a value of the chart.";
+                    return result;
+                }
+                measure = found->second.alias;
+            } else if (spec.measures.empty()) {
+                error = "The chart has no value to total.";
+                return result;
+            }
+            const std::string key = quoteName("s" + std::to_string(s));
+            out.text(", SUM(" + quoteName(measure) + ") " +
+                     over(sort.category == ChartSortCategory::RowGrandTotal ? dimensionKeys : seriesKeys, "") +
+                     " AS " + key);
+            order.push_back(key + direction);
+        }
+    }
+    for (const std::string &key : allKeys)
+        order.push_back(quoteName(key));
+    out.text(" FROM (").append(level3).text(") AS ").text(quoteName("w"));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        out.text(i ? ", " : " ORDER BY ").text(order[i]);
+    result.ok = true;
+    return result;
+}
+
+// ---- Running it -----------------------------------------------------------------------------------
+
+ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
+{
+    ChartResult result;
+    ChartStatement statement = buildChartStatement(spec, source.model);
+    if (!statement.ok) {
+        result.error = statement.error;
+        return result;
+    }
+    result.sql = statement.statement.sql;
+    workspace::SqliteQuery database;
+    std::string error;
+    if (!database.open(source.databasePath, error)) {
+        result.error = error;
+        return result;
+    }
+    const std::unique_ptr<resultset::ResultStore> rows = database.run(statement.statement, error);
+    if (!rows) {
+        result.error = error.empty() ? std::string("The data could not be read.") : error;
+        return result;
+    }
+    std::vector<const ChartDimension *> keys;
+    for (const ChartDimension &d : spec.dimensions) {
+        keys.push_back(&d);
+        result.columns.push_back({d.name, ChartColumnRole::Dimension});
+    }
+    for (const ChartDimension &d : spec.series) {
+        keys.push_back(&d);
+        result.columns.push_back({d.name, ChartColumnRole::Series});
+    }
+    for (const ChartMeasure &m : spec.measures)
+        result.columns.push_back({m.name, ChartColumnRole::Measure});
+    const int width = int(result.columns.size());
+    result.rows.reserve(std::size_t(rows->rowCount()));
+    for (std::int32_t row = 0; row < rows->rowCount(); ++row) {
+        std::vector<ChartValue> values;
+        values.reserve(std::size_t(width));
+        for (int column = 0; column < width; ++column) {
+            const resultset::CellView cell = rows->cell(row, column);
+            if (std::size_t(column) < keys.size() && keys[std::size_t(column)]->range &&
+                cell.kind == resultset::CellKind::Integer) {
+                const ChartDimension &d = *keys[std::size_t(column)];
+                values.emplace_back(rangeLabel(*d.range, d.dateField && !isExtract(d.aggregate), cell.integer));
+            } else {
+                values.push_back(valueOf(cell));
+            }
+        }
+        result.rows.push_back(std::move(values));
+    }
+    result.ok = true;
+    return result;
+}
+
+ChartResult runChartOfWorkspace(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,
+                                const ChartSource &source, const std::function<void(const ChartResult &)> &keep)
+{
+    ChartResult result = runChartQuery(spec, source);
+    if (keep)
+        keep(result);
+    if (result.ok) {
+        // The row count travels as the user info itself, not behind a pointer.
+        ws.postValue("ChartsChartDataFetched", chart, static_cast<std::int32_t>(result.rows.size()));
+    }
+    return result;
+}
+
+} // namespace korlib::charts

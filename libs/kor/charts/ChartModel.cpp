@@ -1,0 +1,332 @@
+#include "ChartModel.h"
+
+#include "KorInterface.h"
+#include "forms/FormJson.h"
+#include "workspace/WorkspaceKinds.h"
+#include "workspace/WorkspaceOperations.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <shared_mutex>
+
+namespace korlib::charts {
+
+using namespace libkorInterface;
+using namespace workspace;
+namespace json = forms::json;
+
+namespace {
+
+std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
+
+using Palette = std::array<std::int32_t, 8>;
+constexpr std::array<Palette, ColorTemplateCount> Palettes{{
+    {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2, 0x59A14F, 0xEDC948, 0xB07AA1, 0xFF9DA7},
+    {0x1F77B4, 0xFF7F0E, 0x2CA02C, 0xD62728, 0x9467BD, 0x8C564B, 0xE377C2, 0x7F7F7F},
+    {0x08306B, 0x08519C, 0x2171B5, 0x4292C6, 0x6BAED6, 0x9ECAE1, 0xC6DBEF, 0xDEEBF7},
+    {0x00441B, 0x006D2C, 0x238B45, 0x41AB5D, 0x74C476, 0xA1D99B, 0xC7E9C0, 0xE5F5E0},
+    {0x7F0000, 0xB30000, 0xD7301F, 0xEF6548, 0xFC8D59, 0xFDBB84, 0xFDD49E, 0xFEE8C8},
+    {0x3F007D, 0x54278F, 0x6A51A3, 0x807DBA, 0x9E9AC8, 0xBCBDDC, 0xDADAEB, 0xEFEDF5},
+    {0x8DD3C7, 0xFFFFB3, 0xBEBADA, 0xFB8072, 0x80B1D3, 0xFDB462, 0xB3DE69, 0xFCCDE5},
+    {0x1B9E77, 0xD95F02, 0x7570B3, 0xE7298A, 0x66A61E, 0xE6AB02, 0xA6761D, 0x666666},
+}};
+
+// The members of a field's Extra that stand for its numbered properties.
+struct Mirrored {
+    const char *key;
+    std::int32_t property;
+    bool text;
+};
+constexpr std::array MirroredProperties{
+    Mirrored{"displayName", ChartFieldProp::DisplayName, true},
+    Mirrored{"table", ChartFieldProp::TableName, true},
+    Mirrored{"fieldId", ChartFieldProp::FieldUUID, true},
+    Mirrored{"aggregate", ChartFieldProp::AggregateType, false},
+    Mirrored{"datasetType", ChartFieldProp::DatasetType, false},
+    Mirrored{"valueOperation", ChartFieldProp::ValueOperation, false},
+};
+constexpr const char *RangeKey = "range";
+
+json::Value extraOf(const KorObject &field)
+{
+    std::optional<json::Value> extra = json::parse(textValue(field, ExtraProperty));
+    return extra && extra->type == json::Value::Type::Object ? *extra : json::Value::object();
+}
+
+// extra without the members this file writes.
+json::Value othersOf(const json::Value &extra)
+{
+    json::Value kept = json::Value::object();
+    for (std::size_t i = 0; i < extra.keys.size(); ++i) {
+        bool ours = extra.keys[i] == RangeKey;
+        for (const Mirrored &mirrored : MirroredProperties)
+            ours = ours || extra.keys[i] == mirrored.key;
+        if (!ours)
+            kept.add(extra.keys[i], extra.items[i]);
+    }
+    return kept;
+}
+
+std::optional<std::int64_t> integerOf(const json::Value &value)
+{
+    if (value.type != json::Value::Type::Number)
+        return std::nullopt;
+    std::int64_t number = 0;
+    const char *end = value.text.data() + value.text.size();
+    const auto [at, error] = std::from_chars(value.text.data(), end, number);
+    return error == std::errc() && at == end ? std::optional(number) : std::nullopt;
+}
+
+json::Value rangeValue(const RangeState &range)
+{
+    json::Value out = json::Value::object();
+    out.add("custom", json::Value::of(range.custom));
+    out.add("binSize", json::Value::string(range.binSize));
+    json::Value stops = json::Value::array();
+    for (const std::string &stop : range.stops)
+        stops.push(json::Value::string(stop));
+    out.add("stops", std::move(stops));
+    return out;
+}
+
+void writeExtra(KorObject &field, const json::Value &others, const std::optional<RangeState> &range)
+{
+    json::Value extra = others;
+    for (const Mirrored &mirrored : MirroredProperties) {
+        if (mirrored.text)
+            extra.add(mirrored.key, json::Value::string(textValue(field, mirrored.property)));
+        else
+            extra.add(mirrored.key, json::Value::number(std::to_string(intValue(field, mirrored.property))));
+    }
+    if (range)
+        extra.add(RangeKey, rangeValue(*range));
+    setTextValue(field, ExtraProperty, json::write(extra));
+}
+
+} // namespace
+
+std::vector<std::int32_t> templateColors(std::uint32_t templateEnum)
+{
+    if (templateEnum < ChartsColorSeriesTemplatePalette1 || templateEnum > ChartsColorSeriesTemplatePalette8)
+        return {};
+    const Palette &palette = Palettes[templateEnum - ChartsColorSeriesTemplatePalette1];
+    return {palette.begin(), palette.end()};
+}
+
+// ---- Objects ---------------------------------------------------------------------------------------------------
+
+std::int32_t chartTypeOf(const KorObject &chart) { return std::int32_t(intValue(chart, ChartProp::ChartType)); }
+
+ObjectElements *metricsOf(KorObject &chart) { return listValue(chart, ChartProp::Metrics); }
+
+ObjectElements *fieldsOf(KorObject &metric) { return listValue(metric, MetricProp::Fields); }
+
+KorObject *fieldAt(KorObject &chart, std::int32_t metricIndex, std::int32_t fieldIndex)
+{
+    ObjectElements *metrics = metricsOf(chart);
+    if (!metrics || metricIndex < 0 || std::size_t(metricIndex) >= metrics->size() || fieldIndex < 0)
+        return nullptr;
+    ObjectElements *fields = fieldsOf(*(*metrics)[std::size_t(metricIndex)]);
+    return fields && std::size_t(fieldIndex) < fields->size() ? (*fields)[std::size_t(fieldIndex)].get() : nullptr;
+}
+
+bool positionOf(KorObject &chart, const void *field, std::int32_t &metricIndex, std::int32_t &fieldIndex)
+{
+    ObjectElements *metrics = metricsOf(chart);
+    if (!metrics || !field)
+        return false;
+    for (std::size_t m = 0; m < metrics->size(); ++m) {
+        if (ObjectElements *fields = fieldsOf(*(*metrics)[m])) {
+            for (std::size_t f = 0; f < fields->size(); ++f) {
+                if ((*fields)[f].get() == field) {
+                    metricIndex = std::int32_t(m);
+                    fieldIndex = std::int32_t(f);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+KorObject *chartOfField(KorObject &field)
+{
+    if (field.type() != ChartsChartField)
+        return nullptr;
+    KorObject *metric = field.parent();
+    KorObject *chart = metric && metric->type() == ChartsChartFieldsInfo ? metric->parent() : nullptr;
+    return chart && chart->type() == ChartsChart ? chart : nullptr;
+}
+
+void persistField(KorObject &field)
+{
+    const json::Value extra = extraOf(field);
+    writeExtra(field, othersOf(extra), rangeOf(field));
+}
+
+void reviveField(KorObject &field)
+{
+    if (!textValue(field, ChartFieldProp::FieldUUID).empty())
+        return;
+    const json::Value extra = extraOf(field);
+    for (const Mirrored &mirrored : MirroredProperties) {
+        const json::Value *value = extra.member(mirrored.key);
+        if (!value)
+            continue;
+        if (mirrored.text && value->type == json::Value::Type::String)
+            setTextValue(field, mirrored.property, value->text);
+        else if (const auto number = integerOf(*value); !mirrored.text && number)
+            setIntValue(field, mirrored.property, *number);
+    }
+    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, rangeOf(field).has_value());
+}
+
+std::optional<RangeState> rangeOf(const KorObject &field)
+{
+    const json::Value extra = extraOf(field);
+    const json::Value *range = extra.member(RangeKey);
+    if (!range || range->type != json::Value::Type::Object)
+        return std::nullopt;
+    RangeState state;
+    if (const json::Value *custom = range->member("custom"))
+        state.custom = custom->type == json::Value::Type::Bool && custom->boolean;
+    if (const json::Value *binSize = range->member("binSize"); binSize && binSize->type == json::Value::Type::String)
+        state.binSize = binSize->text;
+    if (const json::Value *stops = range->member("stops"); stops && stops->type == json::Value::Type::Array) {
+        for (const json::Value &stop : stops->items) {
+            if (stop.type == json::Value::Type::String)
+                state.stops.push_back(stop.text);
+        }
+    }
+    return state;
+}
+
+void setRange(KorObject &field, const std::optional<RangeState> &range)
+{
+    writeExtra(field, othersOf(extraOf(field)), range);
+    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
+}
+
+// ---- Charts of a workspace -----------------------------------------------------------------------------------
+
+KorObject *chartOf(WorkspaceService &ws, const void *handle)
+{
+    KorObject *top = ws.topLevel(handle);
+    return top && top->type() == ChartsChart ? top : nullptr;
+}
+
+std::vector<KorObject *> chartsOf(WorkspaceService &ws)
+{
+    std::vector<KorObject *> result;
+    auto locker = reading();
+    if (const ObjectElements *charts = listValue(*ws.charts(), ChartsProp::ChartList)) {
+        for (const auto &chart : *charts)
+            result.push_back(chart.get());
+    }
+    return result;
+}
+
+ObjectElements makeMetrics(KorObject *chart, std::int32_t chartType)
+{
+    ObjectElements metrics;
+    for (const WellSpec &well : wellsOf(chartType)) {
+        std::shared_ptr<KorObject> metric = ObjectStore::create(ChartsChartFieldsInfo, chart);
+        auto locker = writing();
+        setTextValue(*metric, MetricProp::Name, well.name);
+        metrics.push_back(std::move(metric));
+    }
+    return metrics;
+}
+
+void prepareChart(WorkspaceService &ws, KorObject *chart)
+{
+    if (!chart)
+        return;
+    std::lock_guard edits(ws.editLock());
+    std::int32_t type = 0;
+    std::size_t have = 0;
+    {
+        auto locker = reading();
+        type = chartTypeOf(*chart);
+        const ObjectElements *metrics = metricsOf(*chart);
+        have = metrics ? metrics->size() : 0;
+    }
+    // A chart from a file of another version may lack wells of its type.
+    ObjectElements missing;
+    if (have < wellsOf(type).size()) {
+        missing = makeMetrics(chart, type);
+        missing.erase(missing.begin(), missing.begin() + std::ptrdiff_t(have));
+    }
+    auto locker = writing();
+    if (ObjectElements *metrics = metricsOf(*chart)) {
+        metrics->insert(metrics->end(), missing.begin(), missing.end());
+        for (const auto &metric : *metrics) {
+            if (ObjectElements *fields = fieldsOf(*metric)) {
+                for (const auto &field : *fields)
+                    reviveField(*field);
+            }
+        }
+    }
+}
+
+std::vector<void *> dataSourceFields(WorkspaceService &ws, void *dataSource, std::uint32_t sortType)
+{
+    std::vector<void *> fields;
+    ops::allFields(ws, dataSource, nullptr, sortType, fields);
+    return fields;
+}
+
+std::optional<SourceField> sourceFieldOf(WorkspaceService &ws, void *dataSource, void *field)
+{
+    const std::vector<void *> fields = dataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault);
+    if (!field || std::find(fields.begin(), fields.end(), field) == fields.end())
+        return std::nullopt;
+    SourceField source;
+    source.displayName = ops::fieldFullName(ws, dataSource, field);
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(field);
+    if (!object)
+        return std::nullopt;
+    if (object->type() == ChartsChartField) {
+        source.name = textValue(*object, FieldProp::Name);
+        source.table = textValue(*object, FieldProp::TableName);
+        source.uuid = textValue(*object, FieldProp::FieldUUID);
+        source.fieldType = std::uint32_t(intValue(*object, FieldProp::FieldType));
+        source.datasetType = std::uint32_t(intValue(*object, FieldProp::DatasetType));
+        return source;
+    }
+    const CustomFieldLayout layout = customFieldLayout(object->type());
+    source.name = source.displayName;
+    source.uuid = textValue(*object, layout.uuid);
+    if (object->type() == ChartsDataSourceCustomChangeTypeField)
+        source.fieldType = std::uint32_t(intValue(*object, ChangeTypeProp::FieldType));
+    else if (object->type() == ChartsDataSourceCustomCalculatedField)
+        source.fieldType = ChartsFieldTypeDouble;
+    else
+        source.fieldType = ChartsFieldTypeString;
+    return source;
+}
+
+std::string queryColumnOf(WorkspaceService &ws, KorObject *chart, KorObject *field)
+{
+    void *dataSource = nullptr;
+    std::string uuid;
+    std::string own;
+    {
+        auto locker = reading();
+        dataSource = handleValue(*chart, ChartProp::DataSource);
+        uuid = textValue(*field, ChartFieldProp::FieldUUID);
+        own = textValue(*field, ChartFieldProp::DisplayName);
+    }
+    // By identity, so that a renamed node or custom field is still found.
+    for (void *candidate : dataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault)) {
+        const std::optional<SourceField> source = sourceFieldOf(ws, dataSource, candidate);
+        if (source && !uuid.empty() && source->uuid == uuid)
+            return source->displayName;
+    }
+    return own;
+}
+
+} // namespace korlib::charts

@@ -1,0 +1,244 @@
+#include "ChartSpecOfChart.h"
+
+#include "ChartModel.h"
+#include "ChartValues.h"
+#include "KorInterface.h"
+#include "parameters/ParameterOperations.h"
+#include "workspace/DataSourceSql.h"
+#include "workspace/WorkspaceKinds.h"
+#include "workspace/WorkspaceOperations.h"
+
+#include <array>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+namespace korlib::charts {
+
+using namespace libkorInterface;
+using namespace workspace;
+
+namespace {
+
+std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+
+constexpr std::array<const char *, TCMChartsAggregateTypeCount> AggregateLabels{
+    "None",         "None",          "Sum",           "Average",       "First",      "Last",
+    "Count",        "Count Distinct", "Min",          "Max",           "Median",     "Year",
+    "Quarter",      "Month",         "Week",          "Day",           "Hour",       "Minute",
+    "Second",       "Year of",       "Quarter of",    "Month of",      "Week of",    "Day of Week of",
+    "Day of",       "Hour of",       "Minute of",     "Second of"};
+
+bool aggregates(const WellSpec &well, std::uint32_t aggregate)
+{
+    return well.role == WellRole::Measure && aggregate != ChartsAggregateTypeNone &&
+           aggregate != ChartsAggregateTypeNone2;
+}
+
+std::optional<ChartRange> rangeFor(const KorObject &field, bool dateField)
+{
+    const std::optional<RangeState> state = rangeOf(field);
+    if (!state)
+        return std::nullopt;
+    ChartRange range;
+    range.custom = state->custom;
+    if (!range.custom) {
+        range.binWidth = numberOf(state->binSize).value_or(0);
+        return range;
+    }
+    for (const std::string &stop : state->stops) {
+        const std::optional<double> value = dateField ? rangeStopFromIsoText(stop) : numberOf(stop);
+        if (value)
+            range.stops.push_back(*value);
+    }
+    return range;
+}
+
+std::vector<ChartSort> sortsOf(const void *list)
+{
+    std::vector<ChartSort> sorts;
+    const KorObject *object = list ? ObjectStore::instance().findLocked(list) : nullptr;
+    const ObjectElements *items = object ? listValue(*object, SortsPropertySorts) : nullptr;
+    if (!items)
+        return sorts;
+    for (const auto &item : *items) {
+        const std::string name = textValue(*item, SortPropertyFieldName);
+        if (!boolValue(*item, SortPropertyEnable) || name.empty())
+            continue;
+        ChartSort sort;
+        sort.category = sortCategoryOfSubInfo(textValue(*item, SortPropertySubInfo));
+        // A total is the first value's, whatever group field asked for it.
+        sort.name = sort.category == ChartSortCategory::RowGrandTotal ||
+                            sort.category == ChartSortCategory::ColumnGrandTotal
+                        ? std::string()
+                        : name;
+        sort.ascending = intValue(*item, SortPropertySortType) != cstDescending;
+        sorts.push_back(std::move(sort));
+    }
+    return sorts;
+}
+
+struct ChartData {
+    std::mutex lock;
+    std::unordered_map<const void *, ChartResult> results;
+};
+ChartData &chartDataStore()
+{
+    static ChartData made;
+    return made;
+}
+
+} // namespace
+
+std::string aggregateLabel(std::uint32_t aggregate)
+{
+    return aggregate < AggregateLabels.size() ? AggregateLabels[aggregate] : "";
+}
+
+ChartSortCategory sortCategoryOfSubInfo(const std::string &subInfo)
+{
+    if (subInfo == SortSubInfoGroupValue)
+        return ChartSortCategory::GroupValue;
+    if (subInfo == SortSubInfoRowTotal)
+        return ChartSortCategory::RowGrandTotal;
+    if (subInfo == SortSubInfoColumnTotal)
+        return ChartSortCategory::ColumnGrandTotal;
+    return ChartSortCategory::Default;
+}
+
+std::string columnNameOf(const KorObject &field, const WellSpec &well)
+{
+    const std::string name = textValue(field, ChartFieldProp::DisplayName);
+    const auto aggregate = std::uint32_t(intValue(field, ChartFieldProp::AggregateType));
+    return aggregates(well, aggregate) ? aggregateLabel(aggregate) + "(" + name + ")" : name;
+}
+
+ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
+{
+    ChartQuery query;
+    KorObject *object = chartOf(ws, chart);
+    if (!object) {
+        query.error = "The object is not a chart of the workspace.";
+        return query;
+    }
+    prepareChart(ws, object);
+    KorObject *dataSource = nullptr;
+    // The fields of the wells, with what the data source calls their columns.
+    struct Placed {
+        KorObject *field;
+        const WellSpec *well;
+        bool firstGroupWell;
+    };
+    std::vector<Placed> placed;
+    {
+        auto locker = reading();
+        dataSource = static_cast<KorObject *>(handleValue(*object, ChartProp::DataSource));
+        query.spec.chartType = chartTypeOf(*object);
+        query.spec.dataFilters = handleValue(*object, ChartProp::Filters);
+        query.spec.displayFilters = handleValue(*object, ChartProp::HavingFilters);
+        query.spec.sorts = sortsOf(handleValue(*object, ChartProp::Sorts));
+        ObjectElements *metrics = metricsOf(*object);
+        bool groupSeen = false;
+        for (std::size_t m = 0; metrics && m < metrics->size(); ++m) {
+            const WellSpec *well = wellAt(query.spec.chartType, std::int32_t(m));
+            const ObjectElements *fields = fieldsOf(*(*metrics)[m]);
+            if (!well || !fields)
+                continue;
+            const bool first = well->role == WellRole::Group && !groupSeen;
+            groupSeen = groupSeen || well->role == WellRole::Group;
+            for (const auto &field : *fields)
+                placed.push_back({field.get(), well, first});
+        }
+    }
+    dataSource = ws.dataSource(dataSource);
+    if (!dataSource) {
+        query.error = "The chart has no data source.";
+        return query;
+    }
+    {
+        auto locker = reading();
+        query.source.model = modelOf(*dataSource);
+    }
+    for (const Placed &at : placed) {
+        const std::string column = queryColumnOf(ws, object, at.field);
+        auto locker = reading();
+        const auto aggregate = std::uint32_t(intValue(*at.field, ChartFieldProp::AggregateType));
+        const std::string name = columnNameOf(*at.field, *at.well);
+        if (aggregates(*at.well, aggregate)) {
+            ChartMeasure measure;
+            measure.field = column;
+            measure.name = name;
+            measure.aggregate = ChartAggregate(aggregate);
+            measure.valueOperation = ChartValueOperation(intValue(*at.field, ChartFieldProp::ValueOperation));
+            query.spec.measures.push_back(std::move(measure));
+            continue;
+        }
+        ChartDimension dimension;
+        dimension.field = column;
+        dimension.name = name;
+        dimension.aggregate = aggregate == ChartsAggregateTypeNone2 ? ChartAggregate::None : ChartAggregate(aggregate);
+        const FieldClass kind = classOf(std::uint32_t(intValue(*at.field, ChartFieldProp::FieldType)));
+        dimension.dateField = kind == FieldClass::Date || kind == FieldClass::DateTime;
+        dimension.range = rangeFor(*at.field, dimension.dateField);
+        (at.well->role == WellRole::Measure || at.firstGroupWell ? query.spec.dimensions : query.spec.series)
+            .push_back(std::move(dimension));
+    }
+    for (KorObject *parameter : parameters::parametersOf(ws)) {
+        auto locker = reading();
+        query.spec.parameters.push_back({parameters::identifierOf(textValue(*parameter, ParameterProp::Name)),
+                                         textValue(*parameter, ParameterProp::CurrentValue)});
+    }
+    const BuiltQuery rows = buildQuery(query.source.model, std::nullopt);
+    if (!rows.ok) {
+        query.error = rows.error;
+        return query;
+    }
+    if (!ops::databaseOf(ws.serverNamed(dataSource, rows.server), query.source.databasePath, query.error))
+        return query;
+    query.ok = true;
+    return query;
+}
+
+void fetchChartData(WorkspaceService &ws, void *chart)
+{
+    if (!chartOf(ws, chart))
+        return;
+    const std::weak_ptr<WorkspaceService> weak = ws.weak_from_this();
+    detail::postDataWork([weak, chart] {
+        const std::shared_ptr<WorkspaceService> live = weak.lock();
+        if (!live || !chartOf(*live, chart))
+            return;
+        const auto keep = [chart](const ChartResult &result) {
+            std::lock_guard locker(chartDataStore().lock);
+            chartDataStore().results[chart] = result;
+        };
+        const ChartQuery query = chartQueryOf(*live, chart);
+        if (query.ok) {
+            runChartOfWorkspace(*live, chart, query.spec, query.source, keep);
+        } else {
+            ChartResult failed;
+            failed.error = query.error;
+            keep(failed);
+        }
+    });
+}
+
+void chartEdited(WorkspaceService &ws, void *chart)
+{
+    bool open = false;
+    {
+        std::lock_guard locker(ws.designLock());
+        open = ws.openDesigns().count(chart) > 0;
+    }
+    if (open)
+        fetchChartData(ws, chart);
+}
+
+std::optional<ChartResult> chartData(const void *chart)
+{
+    std::lock_guard locker(chartDataStore().lock);
+    const auto found = chartDataStore().results.find(chart);
+    return found == chartDataStore().results.end() ? std::nullopt : std::optional(found->second);
+}
+
+} // namespace korlib::charts

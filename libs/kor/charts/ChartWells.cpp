@@ -1,0 +1,240 @@
+#include "ChartWells.h"
+
+#include "KorInterface.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace korlib::charts {
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr WellRole G = WellRole::Group;
+constexpr WellRole M = WellRole::Measure;
+
+// name, hint, limit, role, ranges, value operations, act as group
+constexpr WellSpec Axis{"Axis", "The values along the axis: one bar or point per value.", 2, G, true, false, false};
+constexpr WellSpec Value{"Value", "What the chart measures, aggregated per axis value.", 10, M, false, true, false};
+constexpr WellSpec Series{"Series", "Splits each value into one series per value of this field.", 1, G, true, false,
+                          false};
+constexpr WellSpec BarValue{"Bar Value", "What the bars measure.", 5, M, false, true, false};
+constexpr WellSpec LineValue{"Line Value", "What the lines measure.", 5, M, false, true, false};
+constexpr WellSpec SingleAxis{"Axis", "The values along the axis.", 1, G, true, false, false};
+constexpr WellSpec SingleValue{"Value", "What the chart measures.", 1, M, false, true, false};
+constexpr WellSpec Breakdown{"Breakdown", "Splits each step into its parts.", 1, G, true, false, false};
+constexpr WellSpec TornadoValue{"Value", "The two measures shown left and right of the axis.", 2, M, false, false,
+                                false};
+constexpr WellSpec Category{"Category", "One slice per value of this field.", 1, G, true, false, false};
+constexpr WellSpec SliceValue{"Value", "The size of each slice.", 1, M, false, false, false};
+constexpr WellSpec X{"X", "The horizontal position of each point.", 1, M, false, false, false};
+constexpr WellSpec Y{"Y", "The vertical position of each point.", 1, M, false, false, false};
+constexpr WellSpec Colour{"Colour", "Colours the points by the values of this field.", 1, G, true, false, false};
+constexpr WellSpec Size{"Size", "The size of each point.", 1, M, false, false, false};
+constexpr WellSpec XAxis{"X-Axis", "The columns of the grid.", 1, G, true, false, false};
+constexpr WellSpec YAxis{"Y-Axis", "The rows of the grid.", 1, G, true, false, false};
+constexpr WellSpec CellValue{"Value", "The colour of each cell.", 1, M, false, false, false};
+constexpr WellSpec Tiles{"Category", "Nested tiles, one level per field.", 3, G, true, false, false};
+constexpr WellSpec TileValue{"Value", "The size of each tile.", 1, M, false, false, false};
+constexpr WellSpec TrendDate{"Date", "The time over which the value is followed.", 1, G, true, false, false};
+constexpr WellSpec Target{"Target", "The value to reach.", 1, M, false, false, false};
+constexpr WellSpec Rows{"Rows", "One row per value of these fields.", 20, G, true, false, false};
+constexpr WellSpec Columns{"Columns", "One column per value of these fields.", 20, G, true, false, false};
+constexpr WellSpec Values{"Values", "The values shown in the cells.", 20, M, false, true, true};
+constexpr WellSpec ControlField{"Field", "The field whose values the control offers.", 1, G, false, false, false};
+
+constexpr std::array BarWells{Axis, Value, Series};
+constexpr std::array BarLineWells{Axis, BarValue, LineValue, Series};
+constexpr std::array WaterfallWells{SingleAxis, SingleValue, Breakdown};
+constexpr std::array TornadoWells{SingleAxis, TornadoValue, Series};
+constexpr std::array PieWells{Category, SliceValue};
+constexpr std::array ScatterWells{X, Y, Colour, Size};
+constexpr std::array HeatmapWells{XAxis, YAxis, CellValue};
+constexpr std::array TreemapWells{Tiles, TileValue};
+constexpr std::array ValueWells{SingleValue};
+constexpr std::array TrendWells{SingleValue, TrendDate};
+constexpr std::array TargetWells{SingleValue, Target};
+constexpr std::array TableWells{Rows, Columns, Values};
+constexpr std::array ControlWells{ControlField};
+
+constexpr std::array<std::span<const WellSpec>, ChartTypeCount> Table{
+    BarWells,       // vertical bar
+    BarWells,       // vertical stacked bar
+    BarWells,       // horizontal bar
+    BarWells,       // horizontal stacked bar
+    BarWells,       // line
+    BarWells,       // area
+    BarWells,       // stacked area
+    BarLineWells,   // bar and line
+    BarLineWells,   // stacked bar and line
+    WaterfallWells, // waterfall
+    TornadoWells,   // tornado
+    PieWells,       // pie
+    PieWells,       // donut
+    ScatterWells,   // scatter
+    HeatmapWells,   // heatmap
+    TreemapWells,   // treemap
+    ValueWells,     // value
+    TrendWells,     // trend
+    TargetWells,    // KPI
+    TargetWells,    // gauge
+    TableWells,     // table
+    TableWells,     // pivot table
+    ControlWells,   // control
+};
+
+} // namespace
+
+std::span<const WellSpec> wellsOf(std::int32_t chartType)
+{
+    return isChartType(chartType) ? Table[std::size_t(chartType)] : std::span<const WellSpec>();
+}
+
+const WellSpec *wellAt(std::int32_t chartType, std::int32_t index)
+{
+    const std::span<const WellSpec> wells = wellsOf(chartType);
+    return index >= 0 && std::size_t(index) < wells.size() ? &wells[std::size_t(index)] : nullptr;
+}
+
+FieldClass classOf(std::uint32_t fieldType)
+{
+    switch (fieldType) {
+    case ChartsFieldTypeInt:
+    case ChartsFieldTypeUInt:
+    case ChartsFieldTypeInt64:
+    case ChartsFieldTypeUInt64:
+    case ChartsFieldTypeDouble:
+    case ChartsFieldTypeFloat:
+    case ChartsFieldTypeBit:
+        return FieldClass::Number;
+    case ChartsFieldTypeDefault:
+    case ChartsFieldTypeString:
+    case ChartsFieldTypeStringBlob:
+    case ChartsFieldTypeEnum:
+    case ChartsFieldTypeSet:
+    case ChartsFieldTypeGUID:
+        return FieldClass::Text;
+    case ChartsFieldTypeDate:
+        return FieldClass::Date;
+    case ChartsFieldTypeDateTime:
+    case ChartsFieldTypeDateTimeWithTimeZone:
+        return FieldClass::DateTime;
+    case ChartsFieldTypeTime:
+    case ChartsFieldTypeTimeWithTimeZone:
+        return FieldClass::Time;
+    default:
+        return FieldClass::Other;
+    }
+}
+
+std::vector<std::uint32_t> aggregatesFor(const WellSpec &well, std::uint32_t fieldType)
+{
+    const FieldClass kind = classOf(fieldType);
+    if (well.role == WellRole::Group) {
+        switch (kind) {
+        case FieldClass::Date:
+            return {ChartsAggregateTypeNone,         ChartsAggregateTypeYear,         ChartsAggregateTypeQuarter,
+                    ChartsAggregateTypeMonth,        ChartsAggregateTypeWeek,         ChartsAggregateTypeDay,
+                    ChartsAggregateTypeExtractYear,  ChartsAggregateTypeExtractQuarter,
+                    ChartsAggregateTypeExtractMonth, ChartsAggregateTypeExtractWeek,
+                    ChartsAggregateTypeExtractDaysOfTheWeek, ChartsAggregateTypeExtractDay};
+        case FieldClass::DateTime:
+            return {ChartsAggregateTypeNone,         ChartsAggregateTypeYear,         ChartsAggregateTypeQuarter,
+                    ChartsAggregateTypeMonth,        ChartsAggregateTypeWeek,         ChartsAggregateTypeDay,
+                    ChartsAggregateTypeHour,         ChartsAggregateTypeMinute,       ChartsAggregateTypeSecond,
+                    ChartsAggregateTypeExtractYear,  ChartsAggregateTypeExtractQuarter,
+                    ChartsAggregateTypeExtractMonth, ChartsAggregateTypeExtractWeek,
+                    ChartsAggregateTypeExtractDaysOfTheWeek, ChartsAggregateTypeExtractDay,
+                    ChartsAggregateTypeExtractHour,  ChartsAggregateTypeExtractMinute,
+                    ChartsAggregateTypeExtractSecond};
+        case FieldClass::Time:
+            return {ChartsAggregateTypeNone,         ChartsAggregateTypeHour,          ChartsAggregateTypeMinute,
+                    ChartsAggregateTypeSecond,       ChartsAggregateTypeExtractHour,   ChartsAggregateTypeExtractMinute,
+                    ChartsAggregateTypeExtractSecond};
+        default:
+            return {ChartsAggregateTypeNone};
+        }
+    }
+    std::vector<std::uint32_t> measures;
+    if (kind == FieldClass::Number)
+        measures = {ChartsAggregateTypeSum, ChartsAggregateTypeAverage, ChartsAggregateTypeMedian,
+                    ChartsAggregateTypeMin, ChartsAggregateTypeMax};
+    else if (kind == FieldClass::Date || kind == FieldClass::DateTime || kind == FieldClass::Time)
+        measures = {ChartsAggregateTypeMin, ChartsAggregateTypeMax};
+    for (std::uint32_t common : {ChartsAggregateTypeCount, ChartsAggregateTypeCountDistinct,
+                                 ChartsAggregateTypeFirst, ChartsAggregateTypeLast})
+        measures.push_back(common);
+    if (well.actAsGroup)
+        measures.push_back(ChartsAggregateTypeNone2);
+    return measures;
+}
+
+std::uint32_t defaultAggregate(const WellSpec &well, std::uint32_t fieldType)
+{
+    if (well.role == WellRole::Group)
+        return ChartsAggregateTypeNone;
+    return classOf(fieldType) == FieldClass::Number ? ChartsAggregateTypeSum : ChartsAggregateTypeCount;
+}
+
+std::vector<std::uint32_t> valueOperationsFor(const WellSpec &well, std::uint32_t fieldType)
+{
+    if (!well.valueOperations || well.role != WellRole::Measure || classOf(fieldType) == FieldClass::Other)
+        return {};
+    return {ChartsValueOperationNone, ChartsValueOperationSubtract, ChartsValueOperationCumulative,
+            ChartsValueOperationSubtractAndCumulative};
+}
+
+std::vector<std::uint32_t> sortCategoriesFor(std::int32_t chartType, const WellSpec &well)
+{
+    if (chartType == ChartPivotTable) {
+        if (std::strcmp(well.name, Rows.name) == 0)
+            return {ChartsSortCategoryDefault, ChartsSortCategoryGroupValue, ChartsSortCategoryRowGrandTotal};
+        if (std::strcmp(well.name, Columns.name) == 0)
+            return {ChartsSortCategoryDefault, ChartsSortCategoryGroupValue, ChartsSortCategoryColumnGrandTotal};
+    }
+    if (well.role == WellRole::Group)
+        return {ChartsSortCategoryDefault, ChartsSortCategoryGroupValue};
+    return {ChartsSortCategoryDefault};
+}
+
+bool supportsRange(const WellSpec &well, std::uint32_t fieldType)
+{
+    if (!well.ranges)
+        return false;
+    const FieldClass kind = classOf(fieldType);
+    return kind == FieldClass::Number || kind == FieldClass::Date || kind == FieldClass::DateTime ||
+           kind == FieldClass::Time;
+}
+
+std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::vector<std::int32_t> &counts,
+                                             std::int32_t toType)
+{
+    const std::span<const WellSpec> from = wellsOf(fromType);
+    const std::span<const WellSpec> to = wellsOf(toType);
+    std::vector<std::int32_t> used(to.size(), 0);
+    std::vector<std::vector<std::int32_t>> placed(counts.size());
+    for (std::size_t well = 0; well < counts.size(); ++well)
+        placed[well].assign(std::size_t(std::max(counts[well], 0)), -1);
+    // Wells of the same name first, so that no other well takes their room.
+    for (const bool sameName : {true, false}) {
+        for (std::size_t well = 0; well < placed.size() && well < from.size(); ++well) {
+            for (std::int32_t &target : placed[well]) {
+                if (target >= 0)
+                    continue;
+                for (std::size_t candidate = 0; candidate < to.size() && target < 0; ++candidate) {
+                    const bool fits = sameName ? std::strcmp(to[candidate].name, from[well].name) == 0
+                                               : to[candidate].role == from[well].role;
+                    if (fits && used[candidate] < to[candidate].limit) {
+                        target = std::int32_t(candidate);
+                        ++used[candidate];
+                    }
+                }
+            }
+        }
+    }
+    return placed;
+}
+
+} // namespace korlib::charts

@@ -1,0 +1,35 @@
+// The local project's workspaces: the workspace files (.zbi, .zcharts) in
+// the program's folder under the user's documents folder ("Zelmora
+// Plotforge"), listed as ChartsWorkspace file objects in the project's list
+// property 12, by name, with path, size and times. The list is read again
+// from the folder at every fetch; a file that stays keeps its handle.
+//
+// On a fresh machine the folder holds no sample workspace: the context
+// writes "Zelmora Sample.zbi" there once it knows the documents folder, and
+// never over a file of that name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korlib::recents {
+
+inline constexpr const char *SampleWorkspaceFileName = "Zelmora Sample.zbi";
+
+// The program's folder under documentsFolder.
+std::string workspaceFolder(const std::string &documentsFolder);
+
+// The workspace files of folder, by file name; none for a missing folder.
+std::vector<std::string> workspaceFiles(const std::string &folder);
+
+// Brings project's workspace list in line with the folder: only the local
+// project of a context whose documents folder is known lists files, any
+// other project's list stays as it is. False for no live project.
+bool listWorkspaces(const void *context, void *project);
+
+// Writes the sample workspace into the program's folder under
+// documentsFolder unless a file of its name is there; false with the reason
+// in error when it could not be written.
+bool ensureSampleWorkspace(const std::string &documentsFolder, std::string &error);
+
+} // namespace korlib::recents

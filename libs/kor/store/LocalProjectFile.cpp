@@ -1,0 +1,273 @@
+#include "LocalProjectFile.h"
+
+#include "KorInterface.h"
+#include "forms/FormProfiles.h"
+#include "forms/ObjectCopy.h"
+#include "store/Context.h"
+#include "store/ObjectKinds.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+#include <sstream>
+#include <vector>
+
+namespace korlib::localfile {
+
+using namespace libkorInterface;
+namespace db = korlib::dbtree;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *FileName = "LocalConnections.json";
+constexpr const char *DocumentName = "My Connections";
+// The file is no form's profile; it borrows the profile document's format.
+constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
+
+namespace FileProp {
+enum : std::int32_t { Connections = 1, Facts = 2, Links = 3 };
+}
+constexpr std::size_t FactsPerConnection = 3;
+
+// One writer at a time, so two saves never rename over each other halfway.
+std::mutex writeLock;
+
+// Where an object sits below its connection: per level the list property
+// and the index in it.
+using Path = std::vector<std::pair<std::int32_t, std::size_t>>;
+
+std::string pathText(const Path &path)
+{
+    std::ostringstream text;
+    for (std::size_t level = 0; level < path.size(); ++level)
+        text << (level ? "/" : "") << path[level].first << ':' << path[level].second;
+    return text.str();
+}
+
+std::optional<Path> pathOf(const std::string &text)
+{
+    Path path;
+    std::istringstream in(text);
+    std::string step;
+    while (std::getline(in, step, '/')) {
+        const auto colon = step.find(':');
+        if (colon == std::string::npos)
+            return std::nullopt;
+        char *end = nullptr;
+        const long number = std::strtol(step.c_str(), &end, 10);
+        const unsigned long index = std::strtoul(step.c_str() + colon + 1, &end, 10);
+        if (*end != '\0')
+            return std::nullopt;
+        path.emplace_back(std::int32_t(number), std::size_t(index));
+    }
+    return path;
+}
+
+// Every object of the connection and its path (caller holds the store's lock).
+void collect(KorObject &object, Path &at, std::map<const void *, Path> &paths)
+{
+    paths[&object] = at;
+    object.properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (auto *list = std::get_if<ObjectElements>(&value)) {
+            for (std::size_t index = 0; index < list->size(); ++index) {
+                at.emplace_back(number, index);
+                collect(*(*list)[index], at, paths);
+                at.pop_back();
+            }
+        }
+    });
+}
+
+// "connection;owner path;property;target path" for every handle that stays
+// inside the connection.
+void linksOf(std::size_t connection, KorObject &root, std::vector<StoredText> &links)
+{
+    std::map<const void *, Path> paths;
+    Path at;
+    collect(root, at, paths);
+    for (const auto &[object, ownerPath] : paths) {
+        auto *owner = static_cast<KorObject *>(const_cast<void *>(object));
+        owner->properties().forEach([&](std::int32_t number, StoredValue &value) {
+            const auto *handle = std::get_if<HandleRef>(&value);
+            if (!handle || !handle->handle)
+                return;
+            const auto target = paths.find(handle->handle);
+            if (target == paths.end())
+                return;
+            links.push_back(StoredText{std::to_string(connection) + ';' + pathText(ownerPath) + ';' +
+                                           std::to_string(number) + ';' + pathText(target->second),
+                                       false});
+        });
+    }
+}
+
+KorObject *follow(KorObject &root, const Path &path)
+{
+    KorObject *at = &root;
+    for (const auto &[number, index] : path) {
+        StoredValue *value = at->properties().find(number);
+        auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
+        if (!list || index >= list->size())
+            return nullptr;
+        at = (*list)[index].get();
+    }
+    return at;
+}
+
+// The catalogue a server answered with is fetched again, never kept.
+void dropFetchedLists(forms::ObjectCopy &connection)
+{
+    std::erase_if(connection.properties, [](const forms::ObjectCopy::Property &property) {
+        return property.number == db::ServerProp::Children || property.number == db::ServerProp::Users;
+    });
+}
+
+KorObject *localProjectIfMade(const void *context)
+{
+    const Context *found = Context::find(context);
+    KorObject *product = found ? found->productContext() : nullptr;
+    if (!product)
+        return nullptr;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return static_cast<KorObject *>(db::handleOf(*product, db::ContextProp::LocalProject));
+}
+
+template <class T> const T *valueOf(const forms::ObjectCopy &copy, std::int32_t number)
+{
+    for (const forms::ObjectCopy::Property &property : copy.properties)
+        if (property.number == number)
+            return std::get_if<T>(&property.value);
+    return nullptr;
+}
+
+const std::vector<forms::ObjectCopy> *objectsOf(const forms::ObjectCopy &copy, std::int32_t number)
+{
+    for (const forms::ObjectCopy::Property &property : copy.properties)
+        if (property.number == number && std::holds_alternative<ObjectElements>(property.value))
+            return &property.objects;
+    return nullptr;
+}
+
+} // namespace
+
+std::string filePath()
+{
+    fs::path folder;
+    if (const char *settings = std::getenv("ZELMORA_SETTINGS_DIR"); settings && *settings) {
+        folder = settings;
+    } else {
+        const char *config = std::getenv("XDG_CONFIG_HOME");
+        const char *home = std::getenv("HOME");
+        folder = config && *config ? fs::path(config) : fs::path(home ? home : ".") / ".config";
+        folder /= "Zelmora Plotforge/registry";
+    }
+    return (folder / FileName).string();
+}
+
+bool save(const void *context, std::string &error)
+{
+    KorObject *project = localProjectIfMade(context);
+    if (!project)
+        return true;
+    std::vector<void *> servers;
+    forms::ObjectCopy document;
+    document.type = Project;
+    forms::ObjectCopy::Property connections{FileProp::Connections, ObjectElements{}, {}};
+    std::vector<std::int32_t> facts;
+    std::vector<StoredText> links;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *children = db::listOf(*project, db::ProjectProp::Children))
+            for (const std::shared_ptr<KorObject> &child : *children)
+                if (kinds::isServer(child->type()) && !db::boolOf(*child, db::ServerProp::IsEmbeddedDefault) &&
+                    !db::boolOf(*child, db::ServerProp::IsCloudObject))
+                    servers.push_back(child.get());
+        for (std::size_t index = 0; index < servers.size(); ++index) {
+            auto *server = static_cast<KorObject *>(servers[index]);
+            const ConnectionFacts known = server->connectionFacts().value_or(ConnectionFacts{});
+            facts.insert(facts.end(), {std::int32_t(known.connType), known.serviceProvider, known.serverVersion});
+            linksOf(index, *server, links);
+        }
+    }
+    for (void *server : servers) {
+        std::optional<forms::ObjectCopy> copy = forms::copyOf(server);
+        if (!copy)
+            continue;
+        dropFetchedLists(*copy);
+        connections.objects.push_back(std::move(*copy));
+    }
+    if (connections.objects.size() != servers.size()) {
+        error = "A connection changed while the local project was being written; it is written again at the next "
+                "save.";
+        return false;
+    }
+    document.properties.push_back(std::move(connections));
+    document.properties.push_back({FileProp::Facts, std::move(facts), {}});
+    document.properties.push_back({FileProp::Links, std::move(links), {}});
+    std::lock_guard serial(writeLock);
+    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+}
+
+void load(const void *context, KorObject &project)
+{
+    const std::string path = filePath();
+    std::error_code missing;
+    if (!fs::exists(path, missing))
+        return;
+    std::string error;
+    const std::optional<forms::profiles::Profile> read = forms::profiles::read(path, DocumentFormType, error);
+    if (!read)
+        return;
+    const std::vector<forms::ObjectCopy> *copies = objectsOf(read->object, FileProp::Connections);
+    const auto *facts = valueOf<std::vector<std::int32_t>>(read->object, FileProp::Facts);
+    const auto *links = valueOf<std::vector<StoredText>>(read->object, FileProp::Links);
+    if (!copies)
+        return;
+
+    ObjectElements made;
+    for (const forms::ObjectCopy &copy : *copies)
+        made.push_back(kinds::isServer(copy.type) ? forms::make(copy, &project) : nullptr);
+
+    db::commit(context, [&](ObjectElements &) {
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            if (!made[index])
+                continue;
+            if (facts && facts->size() >= (index + 1) * FactsPerConnection) {
+                const std::int32_t *at = facts->data() + index * FactsPerConnection;
+                made[index]->setConnectionFacts({std::uint32_t(at[0]), at[1], at[2]});
+            }
+        }
+        if (links) {
+            for (const StoredText &link : *links) {
+                std::vector<std::string> parts;
+                std::istringstream in(link.bytes);
+                for (std::string part; std::getline(in, part, ';');)
+                    parts.push_back(part);
+                while (parts.size() < 4)
+                    parts.emplace_back();
+                const std::size_t connection = std::strtoul(parts[0].c_str(), nullptr, 10);
+                const std::optional<Path> ownerPath = pathOf(parts[1]);
+                const std::optional<Path> targetPath = pathOf(parts[3]);
+                if (connection >= made.size() || !made[connection] || !ownerPath || !targetPath)
+                    continue;
+                KorObject *owner = follow(*made[connection], *ownerPath);
+                KorObject *target = follow(*made[connection], *targetPath);
+                StoredValue *value =
+                    owner ? owner->properties().find(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
+                if (auto *handle = value ? std::get_if<HandleRef>(value) : nullptr; handle && target)
+                    handle->handle = target;
+            }
+        }
+        if (ObjectElements *children = db::listOf(project, db::ProjectProp::Children))
+            for (const std::shared_ptr<KorObject> &server : made)
+                if (server)
+                    children->push_back(server);
+    });
+}
+
+} // namespace korlib::localfile

@@ -1,0 +1,251 @@
+#include "Relations.h"
+
+#include "KorEntryDecls.h"
+#include "WorkspaceKinds.h"
+#include "workers/SerialWorker.h"
+
+#include <algorithm>
+#include <shared_mutex>
+#include <unordered_set>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+
+namespace {
+
+const std::vector<std::shared_ptr<KorObject>> &listOf(const KorObject &charts, std::int32_t property)
+{
+    static const ObjectElements none;
+    const ObjectElements *list = listValue(charts, property);
+    return list ? *list : none;
+}
+
+} // namespace
+
+std::string parameterReference(const std::string &name) { return "{{" + name + "}}"; }
+
+void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
+{
+    const_cast<KorObject &>(object).properties().forEach([&](std::int32_t, StoredValue &value) {
+        if (const auto *text = std::get_if<StoredText>(&value)) {
+            visit(text->bytes);
+        } else if (const auto *texts = std::get_if<std::vector<StoredText>>(&value)) {
+            for (const StoredText &item : *texts)
+                visit(item.bytes);
+        } else if (const auto *list = std::get_if<ObjectElements>(&value)) {
+            for (const std::shared_ptr<KorObject> &item : *list)
+                forEachText(*item, visit);
+        }
+    });
+}
+
+std::vector<Use> usesOf(WorkspaceService &ws)
+{
+    std::vector<Use> uses;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const KorObject &charts = *ws.charts();
+    const ObjectElements &dataSources = listOf(charts, ChartsProp::DataSources);
+    const ObjectElements &chartList = listOf(charts, ChartsProp::ChartList);
+    const ObjectElements &dashboards = listOf(charts, ChartsProp::Dashboards);
+    const ObjectElements &parameters = listOf(charts, ChartsProp::Parameters);
+
+    auto byId = [](const ObjectElements &objects, const std::string &id) -> KorObject * {
+        if (id.empty())
+            return nullptr;
+        for (const auto &item : objects) {
+            if (textValue(*item, 40) == id)
+                return item.get();
+        }
+        return nullptr;
+    };
+
+    for (const auto &chart : chartList) {
+        if (KorObject *dataSource = byId(dataSources, textValue(*chart, ChartProp::DataSourceUUID)))
+            uses.push_back({chart.get(), dataSource});
+    }
+    for (const auto &dashboard : dashboards) {
+        std::vector<KorObject *> shown;
+        if (const ObjectElements *pages = listValue(*dashboard, DashboardProp::Pages)) {
+            for (const auto &page : *pages) {
+                if (const ObjectElements *items = listValue(*page, PageProp::Objects)) {
+                    for (const auto &item : *items) {
+                        KorObject *chart = byId(chartList, textValue(*item, PageObjectProp::ChartUUID));
+                        if (chart && std::find(shown.begin(), shown.end(), chart) == shown.end())
+                            shown.push_back(chart);
+                    }
+                }
+            }
+        }
+        for (KorObject *chart : shown)
+            uses.push_back({dashboard.get(), chart});
+    }
+    if (!parameters.empty()) {
+        std::vector<std::pair<KorObject *, std::string>> references;
+        for (const auto &parameter : parameters) {
+            const std::string name = textValue(*parameter, ParameterProp::Name);
+            if (!name.empty())
+                references.emplace_back(parameter.get(), parameterReference(name));
+        }
+        for (const ObjectElements *users : {&dataSources, &chartList, &dashboards}) {
+            for (const auto &user : *users) {
+                std::unordered_set<KorObject *> found;
+                forEachText(*user, [&](const std::string &text) {
+                    if (text.find("{{") == std::string::npos)
+                        return;
+                    for (const auto &[parameter, reference] : references) {
+                        if (text.find(reference) != std::string::npos)
+                            found.insert(parameter);
+                    }
+                });
+                // In the order of the parameter list.
+                for (const auto &[parameter, reference] : references) {
+                    if (found.count(parameter))
+                        uses.push_back({user.get(), parameter});
+                }
+            }
+        }
+    }
+    return uses;
+}
+
+// ---- The graph ---------------------------------------------------------------------------------------
+
+RelationGraph::RelationGraph() = default;
+
+RelationGraph::~RelationGraph()
+{
+    for (auto &[object, node] : m_nodes) {
+        kor_handleVectorFree(node->usingList);
+        kor_handleVectorFree(node->usedByList);
+    }
+}
+
+void RelationGraph::lock()
+{
+    std::unique_lock locker(m_state);
+    const std::thread::id self = std::this_thread::get_id();
+    m_released.wait(locker, [&] { return m_depth == 0 || m_owner == self; });
+    m_owner = self;
+    ++m_depth;
+}
+
+void RelationGraph::unlock()
+{
+    std::lock_guard locker(m_state);
+    if (m_depth == 0 || m_owner != std::this_thread::get_id())
+        return;
+    if (--m_depth == 0) {
+        m_owner = std::thread::id();
+        m_released.notify_all();
+    }
+}
+
+RelationGraph::Node *RelationGraph::nodeFor(void *object)
+{
+    std::unique_ptr<Node> &node = m_nodes[object];
+    if (!node) {
+        node = std::make_unique<Node>();
+        node->object = object;
+    }
+    return node.get();
+}
+
+void *RelationGraph::update(WorkspaceService &ws, void *object)
+{
+    const std::vector<Use> uses = usesOf(ws);
+    std::vector<void *> objects;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        for (std::int32_t list :
+             {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards, ChartsProp::Parameters}) {
+            if (const ObjectElements *items = listValue(*ws.charts(), list)) {
+                for (const auto &item : *items)
+                    objects.push_back(item.get());
+            }
+        }
+    }
+    lock();
+    // Nodes of objects that left the workspace stay, with empty lists.
+    for (auto &[key, node] : m_nodes) {
+        kor_handleVectorFree(node->usingList);
+        kor_handleVectorFree(node->usedByList);
+        node->usingList = kor_handleVectorCreate();
+        node->usedByList = kor_handleVectorCreate();
+    }
+    for (void *item : objects) {
+        Node *node = nodeFor(item);
+        if (!node->usingList) {
+            node->usingList = kor_handleVectorCreate();
+            node->usedByList = kor_handleVectorCreate();
+        }
+    }
+    for (const Use &use : uses) {
+        Node *user = nodeFor(use.user);
+        Node *used = nodeFor(use.used);
+        kor_handleVectorAdd(user->usingList, used);
+        kor_handleVectorAdd(used->usedByList, user);
+    }
+    void *answer = nullptr;
+    if (std::find(objects.begin(), objects.end(), object) != objects.end())
+        answer = nodeFor(object);
+    unlock();
+    return answer;
+}
+
+std::vector<void *> RelationGraph::neighbours(void *node)
+{
+    std::vector<void *> result;
+    for (void *list : {usingListOf(node), usedByListOf(node)}) {
+        const std::int32_t count = kor_handleVectorCount(list);
+        for (std::int32_t i = 0; i < count; ++i)
+            result.push_back(kor_handleVectorItem(list, i));
+    }
+    return result;
+}
+
+void *RelationGraph::objectOf(void *node) { return static_cast<Node *>(node)->object; }
+void *RelationGraph::usingListOf(void *node) { return static_cast<Node *>(node)->usingList; }
+void *RelationGraph::usedByListOf(void *node) { return static_cast<Node *>(node)->usedByList; }
+
+// ---- The fetch ---------------------------------------------------------------------------------------
+
+namespace {
+SerialWorker &relationWorker()
+{
+    static SerialWorker worker(false);
+    return worker;
+}
+} // namespace
+
+void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, bool postRelated)
+{
+    if (!ws || !ws->topLevel(object))
+        return;
+    const std::weak_ptr<WorkspaceService> weak = ws;
+    relationWorker().post([weak, object, postRelated] {
+        const std::shared_ptr<WorkspaceService> self = weak.lock();
+        if (!self || !self->formService())
+            return;
+        RelationGraph &graph = self->relations();
+        void *node = graph.update(*self, object);
+        if (!node)
+            return;
+        std::vector<void *> posted{node};
+        if (postRelated) {
+            graph.lock();
+            for (void *related : graph.neighbours(node)) {
+                if (std::find(posted.begin(), posted.end(), related) == posted.end())
+                    posted.push_back(related);
+            }
+            graph.unlock();
+        }
+        for (void *item : posted) {
+            void *subject = RelationGraph::objectOf(item);
+            self->postInfo("ChartsObjectRelationFetched", subject, item);
+            self->postInfo("ChartsObjectRelationFetched", self->charts(), item);
+        }
+    });
+}
+
+} // namespace korlib::workspace

@@ -1,0 +1,91 @@
+// Which objects of a workspace use which.
+//
+// A chart uses the data source it is bound to; a dashboard uses the charts
+// on its pages; a data source, chart or dashboard uses every parameter that
+// one of its texts (a query, a formula, a filter value, ...) refers to as
+// {{name}}. Parameters use nothing. The uses form no cycle.
+//
+// The relation graph answers the windows' question "what does this object
+// use, and what uses it" in the background: a node per top-level object,
+// each with a handle vector of the nodes it uses and one of the nodes that
+// use it. A node stays at its address for the life of the workspace and is
+// brought up to date in place by every fetch, so a handle posted with
+// "ChartsObjectRelationFetched" never dangles; its vectors are replaced by a
+// fetch, which is why readers read only between lock() and unlock() and keep
+// nothing of the graph after it.
+#pragma once
+
+#include "WorkspaceService.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace korlib::workspace {
+
+struct Use {
+    KorObject *user = nullptr;
+    KorObject *used = nullptr;
+};
+
+// Every use among the top-level objects of ws as the document stands.
+std::vector<Use> usesOf(WorkspaceService &ws);
+
+// How texts refer to the parameter named name.
+std::string parameterReference(const std::string &name);
+
+// Runs visit for every text value of object and of the objects its lists
+// hold, deep. The caller holds the store's lock.
+void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit);
+
+class RelationGraph {
+public:
+    RelationGraph();
+    ~RelationGraph();
+    RelationGraph(const RelationGraph &) = delete;
+    RelationGraph &operator=(const RelationGraph &) = delete;
+
+    // The lock of the graph; the same thread may take it again. An unlock
+    // by a thread that does not hold it is ignored.
+    void lock();
+    void unlock();
+
+    // Brings every node up to date with the document; the node of object,
+    // nil when it is not a top-level object of ws.
+    void *update(WorkspaceService &ws, void *object);
+    // The nodes that node uses and that use it (read under the lock).
+    std::vector<void *> neighbours(void *node);
+
+    // The getters of a node; they do not check their handle.
+    static void *objectOf(void *node);
+    static void *usingListOf(void *node);
+    static void *usedByListOf(void *node);
+
+private:
+    struct Node {
+        void *object = nullptr;
+        void *usingList = nullptr;  // handle vector of nodes
+        void *usedByList = nullptr; // handle vector of nodes
+    };
+    Node *nodeFor(void *object);
+
+    std::mutex m_state;
+    std::condition_variable m_released;
+    std::thread::id m_owner;
+    std::int32_t m_depth = 0;
+    std::unordered_map<const void *, std::unique_ptr<Node>> m_nodes;
+};
+
+// Computes the relations of object on libkor's relation thread and posts
+// "ChartsObjectRelationFetched" with its node as the information, once for
+// the object as subject and once for the charts container; with postRelated
+// the objects it uses and that use it are posted the same way.
+void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, bool postRelated);
+
+} // namespace korlib::workspace

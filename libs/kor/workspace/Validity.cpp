@@ -1,0 +1,394 @@
+#include "Validity.h"
+
+#include "DataSourceSql.h"
+#include "Relations.h"
+#include "WorkspaceKinds.h"
+#include "WorkspaceOperations.h"
+#include "forms/FormMessages.h"
+
+#include <algorithm>
+#include <shared_mutex>
+
+namespace korlib::workspace::validity {
+
+using namespace libkorInterface;
+
+namespace {
+
+std::string quoted(const std::string &name) { return "\"" + name + "\""; }
+
+const char *kindName(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource: return "data source";
+    case ChartsChart: return "chart";
+    case ChartsDashboard: return "dashboard";
+    case ChartsParameter: return "parameter";
+    default: return "object";
+    }
+}
+
+KorObject *byId(const KorObject &charts, std::int32_t list, const std::string &id)
+{
+    if (id.empty())
+        return nullptr;
+    if (const ObjectElements *objects = listValue(charts, list)) {
+        for (const auto &item : *objects) {
+            if (textValue(*item, 40) == id)
+                return item.get();
+        }
+    }
+    return nullptr;
+}
+
+// The name of a live object that a handle property still names (an object
+// taken out of the workspace lives on in its undo history); empty when it
+// is gone. The caller holds the store's lock.
+std::string nameBehind(const KorObject &object, std::int32_t handleProperty)
+{
+    KorObject *target = ObjectStore::instance().findLocked(handleValue(object, handleProperty));
+    return target ? textValue(*target, 0) : std::string();
+}
+
+// The names in {{...}} of the texts of object that no parameter has. The
+// caller holds the store's lock.
+std::vector<std::string> missingParameters(const KorObject &charts, const KorObject &object)
+{
+    std::vector<std::string> known;
+    if (const ObjectElements *parameters = listValue(charts, ChartsProp::Parameters)) {
+        for (const auto &parameter : *parameters)
+            known.push_back(textValue(*parameter, ParameterProp::Name));
+    }
+    std::vector<std::string> missing;
+    forEachText(object, [&](const std::string &text) {
+        for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 2)) {
+            const std::size_t end = text.find("}}", at + 2);
+            if (end == std::string::npos)
+                return;
+            const std::string name = text.substr(at + 2, end - at - 2);
+            if (!name.empty() && name.find('{') == std::string::npos &&
+                std::find(known.begin(), known.end(), name) == known.end() &&
+                std::find(missing.begin(), missing.end(), name) == missing.end())
+                missing.push_back(name);
+        }
+    });
+    return missing;
+}
+
+std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
+{
+    std::string name;
+    std::vector<std::string> nodeServers;
+    std::string refreshError;
+    DataSourceModel model;
+    std::vector<std::string> missing;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        name = textValue(*dataSource, DataSourceProp::Name);
+        if (const ObjectElements *nodes = listValue(*dataSource, DataSourceProp::Nodes)) {
+            for (const auto &node : *nodes) {
+                const std::string server = textValue(*node, NodeProp::ServerName);
+                if (!server.empty() && std::find(nodeServers.begin(), nodeServers.end(), server) == nodeServers.end())
+                    nodeServers.push_back(server);
+            }
+        }
+        refreshError = textValue(*dataSource, DataSourceProp::RefreshErrorMsg);
+        model = modelOf(*dataSource);
+        missing = missingParameters(*ws.charts(), *dataSource);
+    }
+    const std::vector<SourceServer> sources = ws.sourceServers(dataSource);
+    for (const std::string &server : nodeServers) {
+        const auto found = std::find_if(sources.begin(), sources.end(),
+                                        [&](const SourceServer &source) { return source.name == server; });
+        if (found == sources.end() || found->ownership == ChartsDataSourceServerOwnershipDangling)
+            return "Data source " + quoted(name) + " reads through the connection " + quoted(server) +
+                   ", which is no longer in the project.";
+    }
+    for (const CustomFieldModel &field : model.customFields) {
+        std::string error;
+        if (!customFieldExpression(model, field, error))
+            return "The custom field " + quoted(field.name) + " of data source " + quoted(name) +
+                   " cannot be computed: " + error;
+    }
+    if (!missing.empty())
+        return "Data source " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+               ", which the workspace does not have.";
+    if (!refreshError.empty())
+        return "Data source " + quoted(name) + " could not read its data: " + refreshError;
+    return {};
+}
+
+std::string chartReason(WorkspaceService &ws, KorObject *chart)
+{
+    std::string name;
+    std::string dataSourceName;
+    KorObject *dataSource = nullptr;
+    bool bound = false;
+    std::vector<std::string> missing;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        name = textValue(*chart, ChartProp::Name);
+        const std::string id = textValue(*chart, ChartProp::DataSourceUUID);
+        bound = !id.empty();
+        dataSource = byId(*ws.charts(), ChartsProp::DataSources, id);
+        dataSourceName = dataSource ? textValue(*dataSource, DataSourceProp::Name) : nameBehind(*chart, ChartProp::DataSource);
+        missing = missingParameters(*ws.charts(), *chart);
+    }
+    if (bound && !dataSource) {
+        if (!dataSourceName.empty())
+            return "The data source " + quoted(dataSourceName) + " of chart " + quoted(name) + " was deleted.";
+        return "The data source of chart " + quoted(name) + " is not in this workspace.";
+    }
+    if (dataSource) {
+        const std::string reason = dataSourceReason(ws, dataSource);
+        if (!reason.empty())
+            return "The data source " + quoted(dataSourceName) + " of chart " + quoted(name) + " is not valid. " +
+                   reason;
+    }
+    if (!missing.empty())
+        return "Chart " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+               ", which the workspace does not have.";
+    return {};
+}
+
+std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const std::string name = textValue(*dashboard, DashboardProp::Name);
+    if (const ObjectElements *pages = listValue(*dashboard, DashboardProp::Pages)) {
+        for (const auto &page : *pages) {
+            const ObjectElements *items = listValue(*page, PageProp::Objects);
+            if (!items)
+                continue;
+            for (const auto &item : *items) {
+                const std::string id = textValue(*item, PageObjectProp::ChartUUID);
+                if (id.empty() || byId(*ws.charts(), ChartsProp::ChartList, id))
+                    continue;
+                const std::string chartName = nameBehind(*item, PageObjectProp::SourceChart);
+                const std::string where = " on page " + quoted(textValue(*page, PageProp::Name)) + " of dashboard " +
+                                          quoted(name);
+                if (!chartName.empty())
+                    return "The chart " + quoted(chartName) + where + " was deleted.";
+                return "A chart" + where + " is not in this workspace.";
+            }
+        }
+    }
+    const std::vector<std::string> missing = missingParameters(*ws.charts(), *dashboard);
+    if (!missing.empty())
+        return "Dashboard " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+               ", which the workspace does not have.";
+    return {};
+}
+
+// The top-level objects of ws, unknown kinds included.
+std::vector<KorObject *> everyObject(WorkspaceService &ws)
+{
+    std::vector<KorObject *> objects;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
+                              ChartsProp::Parameters, ChartsProp::UnknownObjects}) {
+        if (const ObjectElements *items = listValue(*ws.charts(), list)) {
+            for (const auto &item : *items)
+                objects.push_back(item.get());
+        }
+    }
+    return objects;
+}
+
+std::string reasonOf(WorkspaceService &ws, KorObject *object)
+{
+    switch (object->type()) {
+    case ChartsDataSource: return dataSourceReason(ws, object);
+    case ChartsChart: return chartReason(ws, object);
+    case ChartsDashboard: return dashboardReason(ws, object);
+    case ChartsUnknownObject: return incompatibleMessage(ws, object);
+    default: return {};
+    }
+}
+
+// A top-level object of ws, unknown kinds included.
+KorObject *member(WorkspaceService &ws, void *object)
+{
+    if (KorObject *top = ws.topLevel(object))
+        return top;
+    if (ws.compatibility(object) == JsonForwardCompatibleStateFullyIncompatible)
+        return static_cast<KorObject *>(object);
+    return nullptr;
+}
+
+} // namespace
+
+std::string invalidReason(WorkspaceService &ws, void *object)
+{
+    KorObject *top = member(ws, object);
+    return top ? reasonOf(ws, top) : std::string();
+}
+
+bool isValid(WorkspaceService &ws, void *object)
+{
+    KorObject *top = member(ws, object);
+    return top && reasonOf(ws, top).empty();
+}
+
+std::string pendingWarning(WorkspaceService &ws, void *object)
+{
+    if (!ws.dataSource(object) || !ops::hasPendingChanges(ws, object))
+        return {};
+    return "Data source " + quoted(ws.nameOf(object)) +
+           " has changes to its filters, sorts or projections that are not applied yet.";
+}
+
+std::string incompatibleMessage(WorkspaceService &ws, void *object)
+{
+    switch (ws.compatibility(object)) {
+    case JsonForwardCompatibleStateFullyIncompatible: {
+        std::string name;
+        std::string kind;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            KorObject *found = ObjectStore::instance().findLocked(object);
+            name = found ? textValue(*found, UnknownProp::ObjectName) : std::string();
+            kind = found ? textValue(*found, UnknownProp::ObjectTypeDisplayName) : std::string();
+        }
+        return quoted(name) + (kind.empty() ? std::string() : " (" + kind + ")") +
+               " was made by a later version of Zelmora BI and cannot be shown or changed in this version.";
+    }
+    case JsonForwardCompatibleStatePartiallyIncompatible: {
+        KorObject *top = ws.topLevel(object);
+        return "This " + std::string(kindName(top ? top->type() : 0)) + ", " + quoted(ws.nameOf(object)) +
+               ", was saved by a later version of Zelmora BI; what this version does not know of it cannot be "
+               "shown or changed.";
+    }
+    default: return {};
+    }
+}
+
+std::int32_t displayStatus(WorkspaceService &ws, void *object)
+{
+    KorObject *top = member(ws, object);
+    if (!top)
+        return 0;
+    if (!reasonOf(ws, top).empty())
+        return 1;
+    if (ws.compatibility(top) == JsonForwardCompatibleStatePartiallyIncompatible ||
+        !pendingWarning(ws, top).empty())
+        return 2;
+    return 0;
+}
+
+bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silent)
+{
+    KorObject *top = ws.topLevel(object);
+    if (!top || top->type() != type)
+        return false;
+    const std::string reason = reasonOf(ws, top);
+    if (noteChanges(ws))
+        ws.post("ChartsObjectValidityChanged", ws.charts());
+    if (!reason.empty() && !silent)
+        forms::showError(reason);
+    return reason.empty();
+}
+
+bool validateWorkspace(WorkspaceService &ws, bool silent)
+{
+    std::string reasons;
+    for (KorObject *object : everyObject(ws)) {
+        const std::string reason = reasonOf(ws, object);
+        if (!reason.empty())
+            reasons += (reasons.empty() ? "" : "\n") + reason;
+    }
+    if (noteChanges(ws))
+        ws.post("ChartsObjectValidityChanged", ws.charts());
+    if (!reasons.empty() && !silent)
+        forms::showError(reasons);
+    return reasons.empty();
+}
+
+bool noteChanges(WorkspaceService &ws)
+{
+    std::unordered_map<const void *, bool> now;
+    for (KorObject *object : everyObject(ws))
+        now[object] = reasonOf(ws, object).empty();
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    std::lock_guard locker(known.lock);
+    const bool changed = now != known.valid;
+    known.valid = std::move(now);
+    return changed;
+}
+
+// ---- In use ------------------------------------------------------------------------------------------
+
+bool dataSourceInUse(WorkspaceService &ws, void *dataSource)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
+        return false;
+    const std::vector<Use> uses = usesOf(ws);
+    return std::any_of(uses.begin(), uses.end(), [&](const Use &use) { return use.used == target; });
+}
+
+bool dataSourceServerInUse(WorkspaceService &ws, void *dataSource, void *server)
+{
+    return ops::isSourceServerInUse(ws, dataSource, server);
+}
+
+bool dataSourceTableInUse(WorkspaceService &ws, void *dataSource, void *node)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !node)
+        return false;
+    std::vector<KorObject *> users;
+    for (const Use &use : usesOf(ws)) {
+        if (use.used == target)
+            users.push_back(use.user);
+    }
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes);
+    if (!nodes)
+        return false;
+    const auto found = std::find_if(nodes->begin(), nodes->end(), [&](const auto &item) { return item.get() == node; });
+    if (found == nodes->end())
+        return false;
+    const std::string id = textValue(**found, NodeProp::DatasetUUID);
+    const std::string prefix = textValue(**found, NodeProp::DisplayName) + ".";
+    for (const auto &other : *nodes) {
+        if (other.get() != node && !id.empty() && textValue(*other, NodeProp::ParentUUID) == id)
+            return true;
+    }
+    // A field of the node by its full display name: "[<node>.<column>]" in
+    // formulas and templates, "<node>.<column>" where a field is named alone.
+    bool refers = false;
+    auto look = [&](const std::string &text) {
+        if (!refers && (text.rfind(prefix, 0) == 0 || text.find("[" + prefix) != std::string::npos))
+            refers = true;
+    };
+    if (const ObjectElements *fields = listValue(*target, DataSourceProp::CustomFields)) {
+        for (const auto &field : *fields)
+            forEachText(*field, look);
+    }
+    for (KorObject *user : users)
+        forEachText(*user, look);
+    return refers;
+}
+
+bool chartInUse(WorkspaceService &ws, void *chart)
+{
+    KorObject *target = ws.topLevel(chart);
+    if (!target || target->type() != ChartsChart)
+        return false;
+    const std::vector<Use> uses = usesOf(ws);
+    return std::any_of(uses.begin(), uses.end(), [&](const Use &use) { return use.used == target; });
+}
+
+bool chartUsesDataSource(WorkspaceService &ws, void *chart, void *dataSource)
+{
+    KorObject *target = ws.topLevel(chart);
+    KorObject *source = ws.dataSource(dataSource);
+    if (!target || target->type() != ChartsChart || !source)
+        return false;
+    const std::vector<Use> uses = usesOf(ws);
+    return std::any_of(uses.begin(), uses.end(),
+                       [&](const Use &use) { return use.user == target && use.used == source; });
+}
+
+} // namespace korlib::workspace::validity

@@ -1,0 +1,59 @@
+// Whether the objects of a workspace can do their work, and why not.
+//
+// A data source is invalid when a table of it reads through a connection
+// the project no longer has, when one of its custom fields cannot be
+// computed, when its last refresh failed, or when it refers to a parameter
+// the workspace does not have. A chart is invalid when its data source was
+// deleted or is not in the workspace, when its data source is invalid, or
+// when it refers to a missing parameter. A dashboard is invalid when a chart
+// on one of its pages was deleted, or when it refers to a missing parameter.
+// An object of a kind this version does not know is invalid as well.
+// Parameters are always valid.
+//
+// An object is pending when it has changes that are not applied yet (the
+// filters, sorts and projections of a data source), and incompatible when a
+// later version wrote it. Display status: 0 normal, 1 invalid, 2 pending or
+// only partly understood.
+#pragma once
+
+#include "WorkspaceService.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korlib::workspace::validity {
+
+// Why object is not valid, fit to show; empty when it is valid or is no
+// top-level object of ws.
+std::string invalidReason(WorkspaceService &ws, void *object);
+// True for a top-level object of ws with no reason to be invalid.
+bool isValid(WorkspaceService &ws, void *object);
+std::string pendingWarning(WorkspaceService &ws, void *object);
+std::string incompatibleMessage(WorkspaceService &ws, void *object);
+std::int32_t displayStatus(WorkspaceService &ws, void *object);
+
+// Validates one object (of kind type, a TCMObjectType) or, with a nil
+// object, the whole workspace; unless silent the reasons are shown through
+// the error routine. Posts "ChartsObjectValidityChanged" when a validity
+// changed since the windows were last told.
+bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silent);
+bool validateWorkspace(WorkspaceService &ws, bool silent);
+
+// Takes note of the validity of every top-level object; true when one
+// changed since the last note (an object that came or went counts too).
+bool noteChanges(WorkspaceService &ws);
+
+// ---- Before something is deleted: is it still used?
+// A chart is bound to the data source.
+bool dataSourceInUse(WorkspaceService &ws, void *dataSource);
+// A table of the data source reads through the connection.
+bool dataSourceServerInUse(WorkspaceService &ws, void *dataSource, void *server);
+// Another table is joined to the node, or a custom field of the data
+// source or a chart bound to it refers to a field of the node.
+bool dataSourceTableInUse(WorkspaceService &ws, void *dataSource, void *node);
+// A dashboard shows the chart.
+bool chartInUse(WorkspaceService &ws, void *chart);
+// The chart is bound to the data source.
+bool chartUsesDataSource(WorkspaceService &ws, void *chart, void *dataSource);
+
+} // namespace korlib::workspace::validity

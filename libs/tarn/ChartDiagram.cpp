@@ -1,0 +1,152 @@
+#include "ChartDiagram.h"
+
+#include "ChartResult.h"
+#include "Workspace.h"
+#include "render/ChartRenderer.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <map>
+
+namespace tarnimpl {
+
+namespace {
+
+std::map<void *, ChartDiagram *> &diagrams()
+{
+    static std::map<void *, ChartDiagram *> all;
+    return all;
+}
+
+const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagramHost *),
+                                  void (*getSize)(void *, TVFControlSize *),
+                                  void (*draw)(void *, void *, const TVFControlRect *, double),
+                                  void (*dispose)(void *))
+{
+    static TVFDiagramClass cls = [&] {
+        TVFDiagramClass c{};
+        c.size = sizeof(TVFDiagramClass);
+        c.attach = attach;
+        c.getSize = getSize;
+        c.draw = draw;
+        c.orientation = vfLandscape;
+        c.dispose = dispose;
+        return c;
+    }();
+    return &cls;
+}
+
+} // namespace
+
+ChartDiagram::ChartDiagram(Workspace &workspace, void *chart) : m_workspace(workspace), m_chart(chart)
+{
+    m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose), this);
+    if (!m_diagram)
+        return;
+    diagrams()[m_diagram] = this;
+    workspace.vf.contextAddDiagram(workspace.context, m_diagram);
+}
+
+ChartDiagram::~ChartDiagram()
+{
+    if (!m_diagram)
+        return;
+    void *diagram = m_diagram;
+    diagrams().erase(diagram);
+    m_workspace.vf.contextRemoveDiagram(m_workspace.context, diagram);
+    m_workspace.vf.diagramFree(diagram);
+}
+
+bool ChartDiagram::setResult(const TDVChartResult *result)
+{
+    if (!readChartResult(result, m_table, m_style))
+        return false;
+    m_hasResult = true;
+    refresh();
+    return true;
+}
+
+tarn::ChartStyle ChartDiagram::style() const
+{
+    tarn::ChartStyle look = m_style;
+    look.theme = m_workspace.darkCharts() ? tarn::ChartTheme::Dark : tarn::ChartTheme::Light;
+    return look;
+}
+
+void ChartDiagram::refresh() const
+{
+    if (m_host && m_host->invalidate && m_diagram)
+        m_host->invalidate(m_diagram);
+}
+
+void ChartDiagram::paint(QPainter &painter, const QRectF &rect) const
+{
+    // Before the first result the chart draws as one without data.
+    tarn::renderChart(painter, rect, m_table, style());
+}
+
+bool ChartDiagram::writePicture(const QString &path, const QSize &size) const
+{
+    if (path.isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = false;
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        const QImage image = tarn::renderChartImage(m_table, style(), size);
+        written = !image.isNull() && image.save(&file, suffix == QLatin1String("png") ? "PNG" : "JPG");
+    } else if (suffix == QLatin1String("svg")) {
+        written = tarn::writeChartSvg(file, m_table, style(), size);
+    } else if (suffix == QLatin1String("pdf")) {
+        written = tarn::writeChartPdf(file, m_table, style(), size);
+    }
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void ChartDiagram::attach(void *owner, void *, const TVFDiagramHost *host)
+{
+    static_cast<ChartDiagram *>(owner)->m_host = host;
+}
+
+void ChartDiagram::getSize(void *, TVFControlSize *size)
+{
+    if (!size)
+        return;
+    size->width = DefaultWidth;
+    size->height = DefaultHeight;
+}
+
+void ChartDiagram::draw(void *owner, void *painter, const TVFControlRect *, double)
+{
+    if (!painter)
+        return;
+    static_cast<ChartDiagram *>(owner)->paint(*static_cast<QPainter *>(painter),
+                                              QRectF(0, 0, DefaultWidth, DefaultHeight));
+}
+
+void ChartDiagram::dispose(void *owner)
+{
+    // libmeru frees the diagram itself (with its context, say): forget it.
+    auto *self = static_cast<ChartDiagram *>(owner);
+    diagrams().erase(self->m_diagram);
+    self->m_diagram = nullptr;
+    self->m_host = nullptr;
+}
+
+ChartDiagram *liveChartDiagram(void *diagram)
+{
+    if (!diagram)
+        return nullptr;
+    const auto found = diagrams().find(diagram);
+    return found == diagrams().end() ? nullptr : found->second;
+}
+
+} // namespace tarnimpl

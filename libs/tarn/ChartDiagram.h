@@ -1,0 +1,67 @@
+// The diagram of one chart of a workspace: a libmeru diagram that draws the
+// chart's last result through the renderer, and the pictures made from it.
+#pragma once
+
+#include "TarnAbi.h"
+#include "render/ChartTable.h"
+
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QRectF;
+
+namespace tarnimpl {
+
+struct Workspace;
+
+class ChartDiagram {
+public:
+    // The extent of a chart diagram, in diagram units.
+    static constexpr int DefaultWidth = 800;
+    static constexpr int DefaultHeight = 500;
+
+    // Makes the libmeru diagram in the workspace's context; diagram() is nil
+    // when libmeru refused it.
+    ChartDiagram(Workspace &workspace, void *chart);
+    ~ChartDiagram();
+    ChartDiagram(const ChartDiagram &) = delete;
+    ChartDiagram &operator=(const ChartDiagram &) = delete;
+
+    void *diagram() const { return m_diagram; }
+    void *chart() const { return m_chart; }
+    Workspace &workspace() const { return m_workspace; }
+
+    // Takes a new result; false (nothing changes) for a malformed record.
+    bool setResult(const TDVChartResult *result);
+    bool hasResult() const { return m_hasResult; }
+    const tarn::ChartTable &table() const { return m_table; }
+    // The chart's look with the workspace's theme applied.
+    tarn::ChartStyle style() const;
+
+    // Repaints every view showing the diagram.
+    void refresh() const;
+    void paint(QPainter &painter, const QRectF &rect) const;
+    // PNG, JPG or JPEG, SVG or PDF by the path's extension, written whole or
+    // not at all. False for another extension or a failed write.
+    bool writePicture(const QString &path, const QSize &size) const;
+
+private:
+    static void attach(void *owner, void *diagram, const TVFDiagramHost *host);
+    static void getSize(void *owner, TVFControlSize *size);
+    static void draw(void *owner, void *painter, const TVFControlRect *area, double scale);
+    static void dispose(void *owner);
+
+    Workspace &m_workspace;
+    void *m_chart = nullptr;
+    void *m_diagram = nullptr;
+    const TVFDiagramHost *m_host = nullptr;
+    tarn::ChartTable m_table;
+    tarn::ChartStyle m_style;
+    bool m_hasResult = false;
+};
+
+// The chart diagram behind a libmeru diagram handle, or nil.
+ChartDiagram *liveChartDiagram(void *diagram);
+
+} // namespace tarnimpl

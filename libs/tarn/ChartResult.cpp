@@ -1,0 +1,96 @@
+#include "ChartResult.h"
+
+#include <QDateTime>
+
+namespace tarnimpl {
+
+namespace {
+
+QString text(const char *utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+
+bool readCell(const TDVChartCell &cell, QVariant &value)
+{
+    switch (cell.kind) {
+    case dvCellNull:
+        value = QVariant();
+        return true;
+    case dvCellNumber:
+        value = cell.number;
+        return true;
+    case dvCellText:
+        if (!cell.text)
+            return false;
+        value = QString::fromUtf8(cell.text);
+        return true;
+    case dvCellDateTime: {
+        if (!cell.text)
+            return false;
+        const QString iso = QString::fromUtf8(cell.text);
+        const QDateTime moment = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        if (moment.isValid()) {
+            value = moment;
+            return true;
+        }
+        const QDate day = QDate::fromString(iso, Qt::ISODate);
+        // A text that is no date stays a text rather than failing the chart.
+        value = day.isValid() ? QVariant(day) : QVariant(iso);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn::ChartStyle &style)
+{
+    if (!result || result->size < sizeof(TDVChartResult))
+        return false;
+    if (result->chartType < 0 || result->chartType >= tarn::ChartTypeCount)
+        return false;
+    if (result->columnCount < 0 || result->rowCount < 0)
+        return false;
+    if ((result->columnCount > 0 && !result->columns) ||
+        (result->columnCount > 0 && result->rowCount > 0 && !result->cells))
+        return false;
+
+    tarn::ChartTable read;
+    for (std::int32_t c = 0; c < result->columnCount; ++c) {
+        const TDVChartColumn &column = result->columns[c];
+        if (column.role < dvColumnDimension || column.role > dvColumnTarget)
+            return false;
+        if (column.type < dvCellNumber || column.type > dvCellDateTime)
+            return false;
+        read.columns.append({text(column.name), tarn::ColumnRole(column.role), tarn::ColumnType(column.type)});
+    }
+    if (result->columnCount > 0) {
+        read.rows.reserve(result->rowCount);
+        for (std::int32_t r = 0; r < result->rowCount; ++r) {
+            QList<QVariant> row;
+            row.reserve(result->columnCount);
+            for (std::int32_t c = 0; c < result->columnCount; ++c) {
+                QVariant value;
+                if (!readCell(result->cells[std::size_t(r) * std::size_t(result->columnCount) + std::size_t(c)], value))
+                    return false;
+                row.append(value);
+            }
+            read.rows.append(row);
+        }
+    }
+
+    tarn::ChartStyle look = style;
+    look.type = tarn::ChartType(result->chartType);
+    look.colorTemplate = result->colorTemplate > 0 ? std::uint32_t(result->colorTemplate) : 1;
+    look.stacked = result->stacked != 0;
+    look.horizontal = result->horizontal != 0;
+    look.valueLabels = result->valueLabels != 0;
+    look.legend = result->legend != 0;
+    look.title = text(result->title);
+
+    table = std::move(read);
+    style = std::move(look);
+    return true;
+}
+
+} // namespace tarnimpl

@@ -1,0 +1,24 @@
+// The few libmeru entries the charts library uses, taken from the copy of
+// libmeru that the program has loaded. Without it the library makes no
+// workspace: every diagram it draws lives in a libmeru context.
+#pragma once
+
+#include "MeruAbi.h"
+
+namespace tarnimpl::meru {
+
+struct Entries {
+    void *(*contextCreate)() = nullptr;
+    void (*contextFree)(void *context) = nullptr;
+    void (*contextAddDiagram)(void *context, void *diagram) = nullptr;
+    void (*contextRemoveDiagram)(void *context, void *diagram) = nullptr;
+    void *(*diagramCreate)(const TVFDiagramClass *diagramClass, void *owner) = nullptr;
+    void (*diagramFree)(void *diagram) = nullptr;
+};
+
+// The entries, or false when libmeru is not loaded or lacks one of them.
+// Looked up on every call: the program may unload libmeru and load it again
+// at another address.
+bool entries(Entries &out);
+
+} // namespace tarnimpl::meru

@@ -1,7 +1,0 @@
-// libtarn, the charts library; it will render charts, dashboards and themes.
-// It exports the rows of its entry list by name; the list has none yet.
-#include "ZAbi.h"
-
-#define ZNAMED(position, result, name, params) ZABI_EXPORT result name params;
-#include "TarnEntries.inc"
-#undef ZNAMED

@@ -1,0 +1,117 @@
+#include "Workspace.h"
+
+#include "ChartDiagram.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace tarnimpl {
+
+std::int32_t applicationTheme = DVChartThemeStyleDefault;
+
+namespace {
+
+std::map<void *, std::unique_ptr<Workspace>> &workspaces()
+{
+    static std::map<void *, std::unique_ptr<Workspace>> all;
+    return all;
+}
+
+std::set<char *> &handedOut()
+{
+    static std::set<char *> texts;
+    return texts;
+}
+
+} // namespace
+
+Workspace::Workspace() = default;
+Workspace::~Workspace() = default;
+
+void Workspace::raise(std::int32_t eventKind, std::uint64_t data, std::uint64_t extra) const
+{
+    if (callback)
+        callback(userData, eventKind, data, extra);
+}
+
+bool Workspace::darkCharts() const
+{
+    if (chartTheme == DVChartThemeStyleDark)
+        return true;
+    if (chartTheme == DVChartThemeStyleLight)
+        return false;
+    return applicationTheme == DVChartThemeStyleDark;
+}
+
+std::vector<void *> Workspace::items(void *pointerList) const
+{
+    std::vector<void *> result;
+    if (!pointerList || !services.pointerListCount || !services.pointerListItem)
+        return result;
+    const std::int32_t count = services.pointerListCount(pointerList);
+    for (std::int32_t i = 0; i < count; ++i)
+        result.push_back(services.pointerListItem(pointerList, i));
+    return result;
+}
+
+void Workspace::invalidateAll() const
+{
+    for (const auto &[chart, diagram] : charts)
+        diagram->refresh();
+}
+
+Workspace *createWorkspace(const TDVKorServices *services)
+{
+    auto workspace = std::make_unique<Workspace>();
+    if (!meru::entries(workspace->vf))
+        return nullptr;
+    workspace->context = workspace->vf.contextCreate();
+    if (!workspace->context)
+        return nullptr;
+    // A record from an older caller may be shorter: take what it has.
+    if (services && services->size >= sizeof(std::uint32_t))
+        std::memcpy(&workspace->services, services,
+                    std::min<std::size_t>(services->size, sizeof(TDVKorServices)));
+    workspace->services.size = sizeof(TDVKorServices);
+    Workspace *made = workspace.get();
+    workspaces()[made->context] = std::move(workspace);
+    return made;
+}
+
+void freeWorkspace(void *handle)
+{
+    auto found = workspaces().find(handle);
+    if (found == workspaces().end())
+        return;
+    std::unique_ptr<Workspace> workspace = std::move(found->second);
+    workspaces().erase(found);
+    // The diagrams leave the context before it goes.
+    workspace->charts.clear();
+    workspace->vf.contextFree(workspace->context);
+}
+
+Workspace *liveWorkspace(void *handle)
+{
+    if (!handle)
+        return nullptr;
+    const auto found = workspaces().find(handle);
+    return found == workspaces().end() ? nullptr : found->second.get();
+}
+
+char *handOutText(const std::string &text)
+{
+    char *copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    handedOut().insert(copy);
+    return copy;
+}
+
+void freeText(char *text)
+{
+    // Only what this library handed out, and only once.
+    if (text && handedOut().erase(text))
+        delete[] text;
+}
+
+} // namespace tarnimpl

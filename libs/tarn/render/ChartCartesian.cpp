@@ -1,0 +1,811 @@
+#include "ChartPainting.h"
+
+#include "ChartGeometry.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tarn::painting {
+
+namespace {
+
+bool isStackedType(const ChartStyle &s)
+{
+    switch (s.type) {
+    case ChartType::VerticalStackedBar:
+    case ChartType::HorizontalStackedBar:
+    case ChartType::StackedArea:
+    case ChartType::StackedBarAndLine:
+        return true;
+    default:
+        return s.stacked;
+    }
+}
+
+struct ValueAxis {
+    AxisScale scale;
+    double from = 0; // pixel of scale.lower
+    double to = 1;   // pixel of scale.upper
+    double map(double v) const
+    {
+        const double span = scale.upper - scale.lower;
+        return from + (v - scale.lower) / (span == 0 ? 1 : span) * (to - from);
+    }
+};
+
+struct CategoryPlot {
+    QRectF plot;
+    bool horizontal = false;
+    int count = 0;
+    ValueAxis value;
+    std::optional<ValueAxis> second;
+    double slot() const { return (horizontal ? plot.height() : plot.width()) / std::max(1, count); }
+    double centre(int i) const
+    {
+        return (horizontal ? plot.top() : plot.left()) + slot() * (i + 0.5);
+    }
+};
+
+struct Range {
+    double lo = 0;
+    double hi = 0;
+    void add(double v)
+    {
+        if (!std::isfinite(v))
+            return;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+};
+
+double maxTickWidth(const QFontMetricsF &fm, const AxisScale &s, bool absolute)
+{
+    double w = 0;
+    for (double t : s.ticks)
+        w = std::max(w, fm.horizontalAdvance(formatTick(absolute ? std::abs(t) : t, s.step)));
+    return w;
+}
+
+// Lays out and draws grid, value axis (or axes) and category labels; the
+// marks go into the returned plot.
+CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &categories, Range primary,
+                              const Range *secondary, bool horizontal, bool absoluteTicks = false)
+{
+    CategoryPlot cp;
+    cp.horizontal = horizontal;
+    cp.count = int(categories.size());
+    const double textH = c.fmSmall.height();
+    c.p.setFont(c.small);
+
+    double maxLabel = 0;
+    for (const QString &cat : categories)
+        maxLabel = std::max(maxLabel, c.fmSmall.horizontalAdvance(cat));
+
+    if (!horizontal) {
+        const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
+        cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
+        const double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
+        double rightW = 10;
+        if (secondary) {
+            ValueAxis s2;
+            s2.scale = niceScale(secondary->lo, secondary->hi, maxTicks, true);
+            rightW = maxTickWidth(c.fmSmall, s2.scale, false) + 8;
+            cp.second = s2;
+        }
+        const double plotLeft = body.left() + leftW;
+        const double plotW = std::max(1.0, body.width() - leftW - rightW);
+        const double slot = plotW / std::max(1, cp.count);
+
+        // Category labels: level when they fit their slot, else turned by
+        // 45 degrees; either way only every stride-th when they crowd.
+        const double maxExtent = std::min(maxLabel, std::max(40.0, body.height() * 0.3));
+        bool rotate = maxLabel + 6 > slot;
+        // Before turning labels, try them on two lines of their slot.
+        bool twoLines = false;
+        if (rotate && slot >= 40) {
+            twoLines = true;
+            for (const QString &cat : categories) {
+                const QRectF need = c.fmSmall.boundingRect(QRectF(0, 0, slot - 6, 4 * textH),
+                                                           Qt::TextWordWrap | Qt::AlignHCenter, cat);
+                if (need.width() > slot - 6 || need.height() > 2 * c.fmSmall.lineSpacing() + 1) {
+                    twoLines = false;
+                    break;
+                }
+            }
+            rotate = !twoLines;
+        }
+        int stride = 1;
+        double areaH = (twoLines ? textH + c.fmSmall.lineSpacing() : textH) + 6;
+        if (rotate) {
+            stride = labelStride(cp.count, slot, textH * 1.414, textH * 0.6);
+            areaH = maxExtent * 0.7071 + textH * 0.7071 + 8;
+        }
+        cp.plot = QRectF(plotLeft, body.top() + textH / 2, plotW, std::max(1.0, body.height() - areaH - textH / 2));
+        cp.value.from = cp.plot.bottom();
+        cp.value.to = cp.plot.top();
+        if (cp.second) {
+            cp.second->from = cp.plot.bottom();
+            cp.second->to = cp.plot.top();
+        }
+
+        // Grid and value ticks.
+        for (double t : cp.value.scale.ticks) {
+            const double y = cp.value.map(t);
+            c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
+            c.p.drawLine(QPointF(cp.plot.left(), y), QPointF(cp.plot.right(), y));
+            c.p.setPen(c.tc.mutedText);
+            c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
+                         formatTick(absoluteTicks ? std::abs(t) : t, cp.value.scale.step));
+        }
+        if (cp.second) {
+            for (double t : cp.second->scale.ticks) {
+                const double y = cp.second->map(t);
+                c.p.setPen(c.tc.mutedText);
+                c.p.drawText(QRectF(cp.plot.right() + 6, y - textH / 2, rightW - 6, textH),
+                             Qt::AlignLeft | Qt::AlignVCenter, formatTick(t, cp.second->scale.step));
+            }
+        }
+        c.p.setPen(QPen(c.tc.axis, 1));
+        c.p.drawLine(cp.plot.bottomLeft(), cp.plot.bottomRight());
+
+        c.p.setPen(c.tc.mutedText);
+        for (int i = 0; i < cp.count; i += stride) {
+            const double x = cp.centre(i);
+            if (twoLines) {
+                c.p.drawText(QRectF(x - (slot - 6) / 2, cp.plot.bottom() + 4, slot - 6, areaH - 4),
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, categories[i]);
+            } else if (!rotate) {
+                const double w = slot * stride;
+                c.p.drawText(QRectF(x - w / 2, cp.plot.bottom() + 4, w, textH), Qt::AlignHCenter | Qt::AlignTop,
+                             c.fmSmall.elidedText(categories[i], Qt::ElideRight, w));
+            } else {
+                // Labels near the left edge are shortened to stay inside.
+                const double extent = std::min(maxExtent, (x - body.left()) / 0.7071 - textH);
+                if (extent < textH)
+                    continue;
+                c.p.save();
+                c.p.translate(x, cp.plot.bottom() + 4);
+                c.p.rotate(-45);
+                c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
+                             c.fmSmall.elidedText(categories[i], Qt::ElideRight, extent));
+                c.p.restore();
+            }
+        }
+        return cp;
+    }
+
+    // Horizontal: categories down the left, values along the bottom.
+    const double labelW = std::min(maxLabel, body.width() * 0.3);
+    const double plotLeft = body.left() + labelW + 8;
+    const double areaH = textH + 6;
+    const double plotW = std::max(1.0, body.right() - plotLeft - 12);
+    const int maxTicks = std::clamp(int(plotW / 90), 2, 8);
+    cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
+    cp.plot = QRectF(plotLeft, body.top(), plotW, std::max(1.0, body.height() - areaH));
+    cp.value.from = cp.plot.left();
+    cp.value.to = cp.plot.right();
+    const int tickCount = int(cp.value.scale.ticks.size());
+    const double tickSlot = tickCount > 1 ? plotW / (tickCount - 1) : plotW;
+    const int tickStride = labelStride(tickCount, tickSlot, maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks), 8);
+    for (int k = 0; k < tickCount; ++k) {
+        const double t = cp.value.scale.ticks[k];
+        const double x = cp.value.map(t);
+        c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
+        c.p.drawLine(QPointF(x, cp.plot.top()), QPointF(x, cp.plot.bottom()));
+        if (k % tickStride == 0) {
+            c.p.setPen(c.tc.mutedText);
+            c.p.drawText(QRectF(x - tickSlot * tickStride / 2, cp.plot.bottom() + 4, tickSlot * tickStride, textH),
+                         Qt::AlignHCenter | Qt::AlignTop,
+                         formatTick(absoluteTicks ? std::abs(t) : t, cp.value.scale.step));
+        }
+    }
+    const double slot = cp.slot();
+    const int stride = labelStride(cp.count, slot, textH, 1);
+    c.p.setPen(c.tc.mutedText);
+    for (int i = 0; i < cp.count; i += stride) {
+        const double y = cp.centre(i);
+        c.p.drawText(QRectF(body.left(), y - textH / 2, labelW, textH), Qt::AlignRight | Qt::AlignVCenter,
+                     c.fmSmall.elidedText(categories[i], Qt::ElideRight, labelW));
+    }
+    return cp;
+}
+
+// A bar of category cat, the sub-th of subCount side by side, from value a
+// to value b on the given axis.
+QRectF barRect(const CategoryPlot &cp, const ValueAxis &axis, int cat, int sub, int subCount, double a, double b)
+{
+    const double slot = cp.slot();
+    const double group = slot * (subCount > 1 ? 0.8 : 0.7);
+    const double width = group / std::max(1, subCount);
+    const double start = (cp.horizontal ? cp.plot.top() : cp.plot.left()) + slot * cat + (slot - group) / 2 + width * sub;
+    const double pa = axis.map(a), pb = axis.map(b);
+    const double gap = width > 6 ? 1 : 0;
+    if (cp.horizontal)
+        return QRectF(std::min(pa, pb), start + gap / 2, std::abs(pb - pa), width - gap);
+    return QRectF(start + gap / 2, std::min(pa, pb), width - gap, std::abs(pb - pa));
+}
+
+// A bar's value: inside a stacked segment; else just past the bar's end,
+// or inside it when there is no room outside. Nowhere when it would
+// collide with another label.
+void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
+{
+    const QString text = formatValue(value);
+    const double w = c.fmSmall.horizontalAdvance(text) + 4;
+    const double h = c.fmSmall.height();
+    const QColor fill = c.p.brush().color();
+    const QRectF centred(bar.center().x() - w / 2, bar.center().y() - h / 2, w, h);
+    const bool fitsInside = bar.width() >= w && bar.height() >= h;
+    bool placedInside = false;
+    if (inside) {
+        if (!fitsInside || !space.tryPlace(centred))
+            return;
+        placedInside = true;
+    } else {
+        QRectF outside;
+        if (horizontal) {
+            outside = value >= 0 ? QRectF(bar.right() + 3, bar.center().y() - h / 2, w, h)
+                                 : QRectF(bar.left() - 3 - w, bar.center().y() - h / 2, w, h);
+        } else {
+            outside = value >= 0 ? QRectF(bar.center().x() - w / 2, bar.top() - h - 1, w, h)
+                                 : QRectF(bar.center().x() - w / 2, bar.bottom() + 1, w, h);
+        }
+        if (space.tryPlace(outside)) {
+            drawHalo(c, outside);
+            c.p.setFont(c.small);
+            c.p.setPen(c.tc.text);
+            c.p.drawText(outside, Qt::AlignCenter, text);
+            return;
+        }
+        if (!fitsInside || !space.tryPlace(centred))
+            return;
+        placedInside = true;
+    }
+    if (placedInside) {
+        c.p.setFont(c.small);
+        c.p.setPen(textOn(fill));
+        c.p.drawText(centred, Qt::AlignCenter, text);
+    }
+}
+
+QList<LegendEntry> seriesLegend(const Ctx &c, const PivotedData &data)
+{
+    QList<LegendEntry> entries;
+    if (data.series.size() < 2)
+        return entries;
+    for (int i = 0; i < data.series.size(); ++i)
+        entries.append({data.series[i].name, c.colour(i), data.series[i].secondary});
+    return entries;
+}
+
+} // namespace
+
+// Bars, lines and areas over categories; bar-and-line charts put their
+// secondary series on the second axis.
+void drawCategoryChart(Ctx &c, const QRectF &rect, const PivotedData &data)
+{
+    const ChartType type = c.style.type;
+    const bool stacked = isStackedType(c.style);
+    const bool barLine = type == ChartType::BarAndLine || type == ChartType::StackedBarAndLine;
+    const bool lineOnly = type == ChartType::Line;
+    const bool area = type == ChartType::Area || type == ChartType::StackedArea;
+    const bool horizontal = type == ChartType::HorizontalBar || type == ChartType::HorizontalStackedBar ||
+                            ((type == ChartType::VerticalBar || type == ChartType::VerticalStackedBar) &&
+                             c.style.horizontal);
+
+    // Which series are drawn as bars/areas (primary) and which as lines on
+    // the second axis.
+    QList<int> primary, lines;
+    for (int i = 0; i < data.series.size(); ++i)
+        (data.series[i].secondary ? lines : primary).append(i);
+    if (barLine && lines.isEmpty() && primary.size() >= 2)
+        lines.append(primary.takeLast());
+    if (!barLine) {
+        primary.append(lines);
+        lines.clear();
+    }
+
+    QList<QList<double>> primaryValues;
+    for (int i : primary)
+        primaryValues.append(data.series[i].values);
+    const QList<QList<StackSegment>> stacks = stackSeries(primaryValues);
+    const bool stackPrimary = stacked && (area || !lineOnly);
+
+    Range r1, r2;
+    for (int k = 0; k < primary.size(); ++k) {
+        for (int cat = 0; cat < data.categories.size(); ++cat) {
+            if (stackPrimary) {
+                r1.add(stacks[k][cat].base);
+                r1.add(stacks[k][cat].top);
+            } else {
+                r1.add(data.series[primary[k]].values[cat]);
+            }
+        }
+    }
+    for (int i : lines) {
+        for (double v : data.series[i].values)
+            r2.add(v);
+    }
+
+    QList<LegendEntry> legend;
+    if (c.style.legend) {
+        legend = seriesLegend(c, data);
+        for (LegendEntry &e : legend)
+            e.line = e.line || lineOnly;
+        for (int i : lines)
+            if (i < legend.size())
+                legend[i].line = true;
+    }
+    const Frame frame = layoutFrame(c, rect, legend);
+    drawTitle(c, frame);
+    drawLegend(c, frame, legend);
+
+    const CategoryPlot cp =
+        drawCategoryAxes(c, frame.body, data.categories, r1, lines.isEmpty() ? nullptr : &r2, horizontal);
+    // Labels stay within the plot (and the strip above it), clear of the
+    // axis labels.
+    LabelSpace labels(cp.plot.adjusted(-2, -c.fmSmall.height() - 2, 2, 2));
+    const int n = int(data.categories.size());
+
+    auto pointOf = [&](const ValueAxis &axis, int cat, double v) {
+        return horizontal ? QPointF(axis.map(v), cp.centre(cat)) : QPointF(cp.centre(cat), axis.map(v));
+    };
+
+    auto drawLine = [&](const QList<double> &values, const ValueAxis &axis, const QColor &colour, bool markers) {
+        // One polyline per run of present values; a missing value breaks
+        // the line. Long lines take bevel joins, which stroke far faster
+        // than round ones and look the same at that density.
+        c.p.setBrush(Qt::NoBrush);
+        c.p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, n > 200 ? Qt::BevelJoin : Qt::RoundJoin));
+        QPolygonF run;
+        for (int cat = 0; cat <= n; ++cat) {
+            if (cat < n && std::isfinite(values[cat])) {
+                run.append(pointOf(axis, cat, values[cat]));
+                continue;
+            }
+            if (run.size() > 1)
+                c.p.drawPolyline(run);
+            else if (run.size() == 1)
+                c.p.drawPoint(run.first());
+            run.clear();
+        }
+        if (markers) {
+            c.p.setBrush(c.tc.background);
+            c.p.setPen(QPen(colour, 2));
+            for (int cat = 0; cat < n; ++cat) {
+                if (std::isfinite(values[cat]))
+                    c.p.drawEllipse(pointOf(axis, cat, values[cat]), 3, 3);
+            }
+        }
+    };
+
+    const bool markers = cp.slot() >= 14;
+    if (area) {
+        // Filled areas, back to front so the first series stays in front.
+        for (int k = int(primary.size()) - 1; k >= 0; --k) {
+            const QList<double> &values = data.series[primary[k]].values;
+            QPolygonF top, bottom;
+            for (int cat = 0; cat < n; ++cat) {
+                double base = 0, v = values[cat];
+                if (stackPrimary) {
+                    base = stacks[k][cat].base;
+                    v = stacks[k][cat].top;
+                } else if (!std::isfinite(v)) {
+                    v = 0;
+                }
+                top.append(pointOf(cp.value, cat, v));
+                bottom.prepend(pointOf(cp.value, cat, std::clamp(base, cp.value.scale.lower, cp.value.scale.upper)));
+            }
+            QColor fill = c.colour(primary[k]);
+            fill.setAlphaF(stackPrimary ? 0.85 : 0.3);
+            c.p.setPen(Qt::NoPen);
+            c.p.setBrush(fill);
+            c.p.drawPolygon(top + bottom);
+            c.p.setBrush(Qt::NoBrush);
+            c.p.setPen(QPen(c.colour(primary[k]), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            c.p.drawPolyline(top);
+        }
+    } else if (lineOnly) {
+        for (int k = 0; k < primary.size(); ++k)
+            drawLine(data.series[primary[k]].values, cp.value, c.colour(primary[k]), markers);
+    } else {
+        const int sub = stackPrimary ? 1 : int(primary.size());
+        for (int k = 0; k < primary.size(); ++k) {
+            const QList<double> &values = data.series[primary[k]].values;
+            c.p.setPen(Qt::NoPen);
+            c.p.setBrush(c.colour(primary[k]));
+            for (int cat = 0; cat < n; ++cat) {
+                if (!std::isfinite(values[cat]))
+                    continue;
+                const QRectF bar = stackPrimary
+                                       ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
+                                       : barRect(cp, cp.value, cat, k, sub, 0, values[cat]);
+                c.p.drawRect(bar);
+            }
+        }
+    }
+    for (int i : lines)
+        drawLine(data.series[i].values, *cp.second, c.colour(i), markers);
+    // Bar labels after the lines, so that no line runs over them.
+    const int sub = stackPrimary ? 1 : int(primary.size());
+    if (c.style.valueLabels && !lineOnly && !area) {
+        for (int k = 0; k < primary.size(); ++k) {
+            const QList<double> &values = data.series[primary[k]].values;
+            c.p.setBrush(c.colour(primary[k]));
+            for (int cat = 0; cat < n; ++cat) {
+                if (!std::isfinite(values[cat]))
+                    continue;
+                const QRectF bar = stackPrimary
+                                       ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
+                                       : barRect(cp, cp.value, cat, k, sub, 0, values[cat]);
+                drawValueLabel(c, labels, bar, values[cat], horizontal, stackPrimary);
+            }
+        }
+    }
+    if (c.style.valueLabels && (lineOnly || area || !lines.isEmpty())) {
+        const QList<int> labelled = (lineOnly || area) ? primary : lines;
+        for (int i : labelled) {
+            const ValueAxis &axis = data.series[i].secondary || lines.contains(i) ? *cp.second : cp.value;
+            for (int cat = 0; cat < n; ++cat) {
+                const double v = data.series[i].values[cat];
+                if (!std::isfinite(v))
+                    continue;
+                const QPointF pt = pointOf(axis, cat, v);
+                const QString text = formatValue(v);
+                const double w = c.fmSmall.horizontalAdvance(text) + 4, h = c.fmSmall.height();
+                const QRectF r(pt.x() - w / 2, pt.y() - h - 4, w, h);
+                if (labels.tryPlace(r)) {
+                    drawHalo(c, r);
+                    c.p.setFont(c.small);
+                    c.p.setPen(c.tc.text);
+                    c.p.drawText(r, Qt::AlignCenter, text);
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- waterfall
+
+void drawWaterfall(Ctx &c, const QRectF &rect, const PivotedData &data)
+{
+    const QList<double> &steps = data.series.first().values;
+    QStringList categories = data.categories;
+    categories.append(c.style.totalText);
+    const int n = int(data.categories.size());
+    QList<double> start(n + 1, 0), end(n + 1, 0);
+    double running = 0;
+    Range range;
+    for (int i = 0; i < n; ++i) {
+        const double v = std::isfinite(steps[i]) ? steps[i] : 0;
+        start[i] = running;
+        running += v;
+        end[i] = running;
+        range.add(start[i]);
+        range.add(end[i]);
+    }
+    start[n] = 0;
+    end[n] = running;
+    range.add(running);
+
+    const QColor rise = c.tc.positive, fall = c.tc.negative, total = c.colour(0);
+    QList<LegendEntry> legend;
+    const Frame frame = layoutFrame(c, rect, legend);
+    drawTitle(c, frame);
+    const CategoryPlot cp = drawCategoryAxes(c, frame.body, categories, range, nullptr, false);
+    LabelSpace labels(cp.plot.adjusted(-2, -c.fmSmall.height() - 2, 2, 2));
+    for (int i = 0; i <= n; ++i) {
+        const QRectF bar = barRect(cp, cp.value, i, 0, 1, start[i], end[i]);
+        const QColor colour = i == n ? total : (end[i] >= start[i] ? rise : fall);
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(colour);
+        c.p.drawRect(bar.height() < 1 ? bar.adjusted(0, -0.5, 0, 0.5) : bar);
+        if (i < n) {
+            // The step to the next bar's start.
+            const QRectF next = barRect(cp, cp.value, i + 1, 0, 1, start[i + 1], end[i + 1]);
+            const double y = cp.value.map(end[i]);
+            QPen dash(c.tc.axis, 1, Qt::DashLine);
+            c.p.setPen(dash);
+            c.p.drawLine(QPointF(bar.right(), y), QPointF(next.left(), y));
+        }
+        if (c.style.valueLabels) {
+            const double v = i == n ? running : end[i] - start[i];
+            drawValueLabel(c, labels, bar, v, false, false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- tornado
+
+void drawTornado(Ctx &c, const QRectF &rect, const PivotedData &data)
+{
+    const ChartSeries &left = data.series[0];
+    const ChartSeries *right = data.series.size() > 1 ? &data.series[1] : nullptr;
+    double m = 0;
+    for (double v : left.values)
+        if (std::isfinite(v))
+            m = std::max(m, std::abs(v));
+    if (right)
+        for (double v : right->values)
+            if (std::isfinite(v))
+                m = std::max(m, std::abs(v));
+    if (m == 0)
+        m = 1;
+    QList<LegendEntry> legend;
+    if (c.style.legend) {
+        legend.append({left.name, c.colour(0)});
+        if (right)
+            legend.append({right->name, c.colour(1)});
+    }
+    const Frame frame = layoutFrame(c, rect, legend);
+    drawTitle(c, frame);
+    drawLegend(c, frame, legend);
+    Range range{-m, m};
+    const CategoryPlot cp = drawCategoryAxes(c, frame.body, data.categories, range, nullptr, true, true);
+    LabelSpace labels(cp.plot.adjusted(-2, -2, 2, 2));
+    for (int side = 0; side < 2; ++side) {
+        const ChartSeries *s = side == 0 ? &left : right;
+        if (!s)
+            continue;
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(c.colour(side));
+        for (int cat = 0; cat < data.categories.size(); ++cat) {
+            const double v = s->values[cat];
+            if (!std::isfinite(v))
+                continue;
+            const double signedV = side == 0 ? -std::abs(v) : std::abs(v);
+            const QRectF bar = barRect(cp, cp.value, cat, 0, 1, 0, signedV);
+            c.p.setBrush(c.colour(side));
+            c.p.drawRect(bar);
+            if (c.style.valueLabels)
+                drawValueLabel(c, labels, bar, signedV, true, false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- scatter
+
+void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
+{
+    const QList<int> measures = columnsWithRole(table, ColumnRole::Measure);
+    QList<int> groupCols = columnsWithRole(table, ColumnRole::Series);
+    if (groupCols.isEmpty()) {
+        const QList<int> dims = columnsWithRole(table, ColumnRole::Dimension);
+        if (!dims.isEmpty())
+            groupCols.append(dims.first());
+    }
+    const int xc = measures[0], yc = measures[1], sc = measures.size() > 2 ? measures[2] : -1;
+    struct Point {
+        double x, y, size;
+        int group;
+    };
+    QList<Point> points;
+    QStringList groups;
+    QHash<QString, int> groupIndex;
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY, smax = 0;
+    for (const auto &row : table.rows) {
+        const double x = cellNumber(row.value(xc)), y = cellNumber(row.value(yc));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const double s = sc >= 0 ? cellNumber(row.value(sc)) : kNaN;
+        QString key;
+        for (int g : groupCols)
+            key += (key.isEmpty() ? QString() : QStringLiteral(" / ")) + cellText(row.value(g), table.columns[g].type);
+        auto it = groupIndex.constFind(key);
+        if (it == groupIndex.constEnd()) {
+            it = groupIndex.insert(key, int(groups.size()));
+            groups.append(key);
+        }
+        points.append({x, y, s, *it});
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+        if (std::isfinite(s))
+            smax = std::max(smax, std::abs(s));
+    }
+    QList<LegendEntry> legend;
+    if (c.style.legend && groups.size() > 1) {
+        for (int i = 0; i < groups.size(); ++i)
+            legend.append({groups[i], c.colour(i)});
+    }
+    const Frame frame = layoutFrame(c, rect, legend);
+    drawTitle(c, frame);
+    drawLegend(c, frame, legend);
+    if (points.isEmpty()) {
+        drawNoData(c, frame.body);
+        return;
+    }
+    const double textH = c.fmSmall.height();
+    c.p.setFont(c.small);
+    const QRectF body = frame.body;
+    ValueAxis ax, ay;
+    ay.scale = niceScale(ymin, ymax, std::clamp(int(body.height() / 50), 2, 8));
+    const double leftW = maxTickWidth(c.fmSmall, ay.scale, false) + 8;
+    const QRectF plot(body.left() + leftW, body.top() + textH * 1.5, std::max(1.0, body.width() - leftW - 12),
+                      std::max(1.0, body.height() - textH * 3.5 - 6));
+    ax.scale = niceScale(xmin, xmax, std::clamp(int(plot.width() / 90), 2, 8));
+    ax.from = plot.left();
+    ax.to = plot.right();
+    ay.from = plot.bottom();
+    ay.to = plot.top();
+    for (double t : ay.scale.ticks) {
+        const double y = ay.map(t);
+        c.p.setPen(QPen(c.tc.grid, 1));
+        c.p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        c.p.setPen(c.tc.mutedText);
+        c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
+                     formatTick(t, ay.scale.step));
+    }
+    const int tickCount = int(ax.scale.ticks.size());
+    const double tickSlot = tickCount > 1 ? plot.width() / (tickCount - 1) : plot.width();
+    const int stride = labelStride(tickCount, tickSlot, maxTickWidth(c.fmSmall, ax.scale, false), 8);
+    for (int k = 0; k < tickCount; ++k) {
+        const double t = ax.scale.ticks[k];
+        const double x = ax.map(t);
+        c.p.setPen(QPen(c.tc.grid, 1));
+        c.p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        if (k % stride == 0) {
+            c.p.setPen(c.tc.mutedText);
+            c.p.drawText(QRectF(x - tickSlot * stride / 2, plot.bottom() + 4, tickSlot * stride, textH),
+                         Qt::AlignHCenter | Qt::AlignTop, formatTick(t, ax.scale.step));
+        }
+    }
+    c.p.setPen(QPen(c.tc.axis, 1));
+    c.p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    c.p.drawLine(plot.bottomLeft(), plot.topLeft());
+    // Axis names: x under the axis at the right, y above the axis.
+    c.p.setPen(c.tc.mutedText);
+    c.p.drawText(QRectF(plot.left(), plot.bottom() + textH + 6, plot.width(), textH), Qt::AlignRight | Qt::AlignTop,
+                 table.columns[xc].name);
+    c.p.drawText(QRectF(body.left(), body.top(), plot.width(), textH), Qt::AlignLeft | Qt::AlignTop,
+                 table.columns[yc].name);
+
+    c.p.save();
+    c.p.setClipRect(plot.adjusted(-20, -20, 20, 20));
+    for (const Point &pt : points) {
+        double r = 4;
+        if (std::isfinite(pt.size) && smax > 0)
+            r = 3 + std::sqrt(std::abs(pt.size) / smax) * 15;
+        QColor fill = c.colour(pt.group);
+        fill.setAlphaF(0.7);
+        c.p.setBrush(fill);
+        c.p.setPen(QPen(c.colour(pt.group), 1));
+        c.p.drawEllipse(QPointF(ax.map(pt.x), ay.map(pt.y)), r, r);
+    }
+    c.p.restore();
+}
+
+// ---------------------------------------------------------------- heatmap
+
+void drawHeatmap(Ctx &c, const QRectF &rect, const ChartTable &table)
+{
+    // Across: the first dimension; down: the series columns, or else the
+    // dimensions after the first.
+    const QList<int> dims = columnsWithRole(table, ColumnRole::Dimension);
+    QList<int> down = columnsWithRole(table, ColumnRole::Series);
+    if (down.isEmpty())
+        down = dims.mid(1);
+    const int across = dims.isEmpty() ? -1 : dims.first();
+    const int measure = columnsWithRole(table, ColumnRole::Measure).first();
+    QStringList xs, ys;
+    QHash<QString, int> xi, yi;
+    QHash<qint64, double> cells;
+    double lo = INFINITY, hi = -INFINITY;
+    for (const auto &row : table.rows) {
+        const QString x = across >= 0 ? cellText(row.value(across), table.columns[across].type) : QString();
+        QString y;
+        for (int d : down)
+            y += (y.isEmpty() ? QString() : QStringLiteral(" / ")) + cellText(row.value(d), table.columns[d].type);
+        if (!xi.contains(x)) {
+            xi.insert(x, int(xs.size()));
+            xs.append(x);
+        }
+        if (!yi.contains(y)) {
+            yi.insert(y, int(ys.size()));
+            ys.append(y);
+        }
+        const double v = cellNumber(row.value(measure));
+        if (!std::isfinite(v))
+            continue;
+        const qint64 key = (qint64(xi[x]) << 32) | yi[y];
+        cells[key] += v;
+    }
+    for (double v : std::as_const(cells)) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    const Frame frame = layoutFrame(c, rect, {});
+    drawTitle(c, frame);
+    if (cells.isEmpty()) {
+        drawNoData(c, frame.body);
+        return;
+    }
+    const double textH = c.fmSmall.height();
+    c.p.setFont(c.small);
+    double maxY = 0, maxX = 0;
+    for (const QString &y : ys)
+        maxY = std::max(maxY, c.fmSmall.horizontalAdvance(y));
+    for (const QString &x : xs)
+        maxX = std::max(maxX, c.fmSmall.horizontalAdvance(x));
+    const double labelW = std::min(maxY, frame.body.width() * 0.25) + (down.isEmpty() ? 0 : 8);
+    const double rampW = 56;
+    const double plotW = std::max(1.0, frame.body.width() - labelW - rampW);
+    const double cellW = plotW / xs.size();
+    const bool rotate = maxX + 6 > cellW;
+    const double extent = std::min(maxX, frame.body.height() * 0.25);
+    const double areaH = rotate ? extent * 0.7071 + textH + 8 : textH + 6;
+    const QRectF plot(frame.body.left() + labelW, frame.body.top(), plotW,
+                      std::max(1.0, frame.body.height() - areaH));
+    const double cellH = plot.height() / ys.size();
+    const QColor low = blend(c.tc.surface, c.colour(0), 0.08);
+    const QColor high = c.style.theme == ChartTheme::Dark ? c.colour(0).lighter(135) : c.colour(0);
+    LabelSpace labels(plot);
+    for (int x = 0; x < xs.size(); ++x) {
+        for (int y = 0; y < ys.size(); ++y) {
+            const QRectF cell(plot.left() + x * cellW, plot.top() + y * cellH, cellW, cellH);
+            const auto it = cells.constFind((qint64(x) << 32) | y);
+            if (it == cells.constEnd()) {
+                c.p.setPen(Qt::NoPen);
+                c.p.setBrush(c.tc.surface);
+                c.p.drawRect(cell.adjusted(1, 1, -1, -1));
+                continue;
+            }
+            const double t = hi > lo ? (*it - lo) / (hi - lo) : 1;
+            const QColor fill = blend(low, high, t);
+            c.p.setPen(Qt::NoPen);
+            c.p.setBrush(fill);
+            c.p.drawRect(cell.adjusted(1, 1, -1, -1));
+            if (c.style.valueLabels) {
+                const QString text = formatValue(*it);
+                const double w = c.fmSmall.horizontalAdvance(text) + 4;
+                const QRectF r(cell.center().x() - w / 2, cell.center().y() - textH / 2, w, textH);
+                if (w <= cellW - 2 && textH <= cellH - 2 && labels.tryPlace(r)) {
+                    c.p.setPen(textOn(fill));
+                    c.p.drawText(r, Qt::AlignCenter, text);
+                }
+            }
+        }
+    }
+    c.p.setPen(c.tc.mutedText);
+    const int yStride = labelStride(int(ys.size()), cellH, textH, 1);
+    for (int y = 0; y < ys.size(); y += yStride) {
+        c.p.drawText(QRectF(frame.body.left(), plot.top() + (y + 0.5) * cellH - textH / 2, labelW - 8, textH),
+                     Qt::AlignRight | Qt::AlignVCenter, c.fmSmall.elidedText(ys[y], Qt::ElideRight, labelW - 8));
+    }
+    const int xStride = rotate ? labelStride(int(xs.size()), cellW, textH * 1.414, 2) : 1;
+    for (int x = 0; x < xs.size(); x += xStride) {
+        const double cx = plot.left() + (x + 0.5) * cellW;
+        if (!rotate) {
+            c.p.drawText(QRectF(cx - cellW / 2, plot.bottom() + 4, cellW, textH), Qt::AlignHCenter | Qt::AlignTop,
+                         c.fmSmall.elidedText(xs[x], Qt::ElideRight, cellW));
+        } else {
+            c.p.save();
+            c.p.translate(cx, plot.bottom() + 4);
+            c.p.rotate(-45);
+            c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
+                         c.fmSmall.elidedText(xs[x], Qt::ElideRight, extent));
+            c.p.restore();
+        }
+    }
+    // The colour ramp with its lowest and highest values.
+    const QRectF ramp(plot.right() + 14, plot.top(), 10, std::min(plot.height(), 160.0));
+    QLinearGradient g(ramp.bottomLeft(), ramp.topLeft());
+    g.setColorAt(0, low);
+    g.setColorAt(1, high);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(g);
+    c.p.drawRect(ramp);
+    c.p.setPen(c.tc.mutedText);
+    c.p.drawText(QRectF(ramp.right() + 3, ramp.top() - 2, rampW - 27, textH), Qt::AlignLeft | Qt::AlignTop,
+                 c.fmSmall.elidedText(formatValue(hi), Qt::ElideRight, rampW - 27));
+    c.p.drawText(QRectF(ramp.right() + 3, ramp.bottom() - textH + 2, rampW - 27, textH),
+                 Qt::AlignLeft | Qt::AlignBottom, c.fmSmall.elidedText(formatValue(lo), Qt::ElideRight, rampW - 27));
+}
+
+} // namespace tarn::painting

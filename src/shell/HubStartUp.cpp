@@ -1,0 +1,111 @@
+// The start-up work after the first workspace window is shown, the big
+// cloud synchronisation and the services the hub is wired to.
+#include "PlotforgeMainForm.h"
+
+#include "CCZelmora.h"
+#include "CMContext.h"
+#include "MessageDialogs.h"
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// Another process of the same executable file, found through the process
+// table of the system.
+bool otherProcessRunsThisProgram()
+{
+    const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString ownPid = QString::number(QCoreApplication::applicationPid());
+    const QDir processes(QStringLiteral("/proc"));
+    const QStringList entries = processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : entries) {
+        if (pid == ownPid || pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        const QString executable = QFileInfo(processes.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
+        if (!executable.isEmpty() && QFileInfo(executable).canonicalFilePath() == own)
+            return true;
+    }
+    return false;
+}
+
+THubServices makeDefaultServices()
+{
+    THubServices services;
+    services.IsOtherInstanceRunning = otherProcessRunsThisProgram;
+    return services;
+}
+
+} // namespace
+
+THubServices &HubServices()
+{
+    static THubServices services = makeDefaultServices();
+    return services;
+}
+
+void TPlotforgeMainForm::bigSync()
+{
+    const TCMBaseListPtr clouds = getCloudList([](TCMBase *object) {
+        auto *cloud = dynamic_cast<TCMCloud *>(object);
+        return cloud && cloud->Status() == libkorInterface::ssOpened;
+    });
+    if (!clouds)
+        return;
+    for (TCMBase *cloud : *clouds) {
+        void *handle = cloud->FCCHandle;
+        StartHubThread([handle] {
+            const auto &sync = HubServices().zelmoraSyncBigSync;
+            if (sync)
+                sync(handle, true, false, true, nullptr);
+        });
+    }
+}
+
+void AfterFirstShowStartUp()
+{
+    TPlotforgeMainForm *hub = PlotforgeMainForm;
+    const THubServices &services = HubServices();
+    // What the update dialog calls when an update needs the program to end:
+    // the current workspace window's Close action, which closes them all.
+    const std::function<void()> closeApplication = [] {
+        if (HubServices().CloseCurrentWorkspaceWindow)
+            HubServices().CloseCurrentWorkspaceWindow();
+    };
+
+    if (CoreFacade && CoreFacade->requireRecover()) {
+        try {
+            if (services.RunAutoSaveRecoverDialog)
+                services.RunAutoSaveRecoverDialog();
+        } catch (const std::exception &error) {
+            ShowErrorMessage(QString::fromUtf8(error.what()));
+        }
+        CoreFacade->openStartupForms();
+    }
+
+    if (hub)
+        hub->bigSync();
+
+    const bool otherRunning = services.IsOtherInstanceRunning && services.IsOtherInstanceRunning();
+    if (!TCCZelmora::commandLineParameters().isEmpty() || otherRunning)
+        return;
+
+    zplatform::SettingsKey key;
+    if (key.open(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(OptionsKeyPath), false)) {
+        const QString valueName = QStringLiteral("AutoCheckUpdate");
+        if (!key.valueExists(valueName))
+            key.writeDWord(valueName, 1);
+        if (key.readDWord(valueName).value_or(0) != 0 && services.ShowUpdateDialog)
+            services.ShowUpdateDialog(true, closeApplication);
+        key.close();
+    }
+    if (services.RegisterOpenWithApplication)
+        services.RegisterOpenWithApplication(false);
+    if (services.RegisterURLProtocols)
+        services.RegisterURLProtocols(false);
+}

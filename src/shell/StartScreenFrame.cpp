@@ -1,0 +1,1407 @@
+#include "StartScreenFrame.h"
+
+#include "BaseForm.h"
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CMProject.h"
+#include "DarkTheme.h"
+#include "GroupNames.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "ResourcePictures.h"
+#include "ZelmoraRoutines_Strings.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString countText(const QString &pattern, int count)
+{
+    QString text = pattern;
+    return text.replace(QLatin1String("%s"), QString::number(count));
+}
+
+int scaled(const QWidget *w, int value)
+{
+    return qRound(value * ControlScaleFactor(w));
+}
+
+QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+
+// The dark theme is on when the options record chose it or the process was
+// switched to it.
+bool darkTheme() { return AppDarkMode() || CurrentTheme() == themeDark; }
+
+void setBackground(QWidget *w, const QColor &color)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, color);
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget *w, const QColor &color)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, color);
+    w->setPalette(palette);
+}
+
+} // namespace
+
+// ---- The owner-data model behind one list view or tile view -------------------
+
+class TStartScreenListModel : public QAbstractTableModel {
+public:
+    enum Kind { Objects, Projects };
+    TStartScreenListModel(TStartupScreenFrame *frame, QTreeView *view, Kind kind, bool tiles, QObject *parent)
+        : QAbstractTableModel(parent), FFrame(frame), FView(view), FKind(kind), FTiles(tiles)
+    {
+    }
+
+    TCMBaseList *FList = nullptr;
+    TListColumns FColumns;
+    int FCount = 0;
+
+    void setList(TCMBaseList *list)
+    {
+        beginResetModel();
+        FList = list;
+        FCount = list ? int(list->size()) : 0;
+        endResetModel();
+    }
+    void setColumns(const TListColumns &columns)
+    {
+        beginResetModel();
+        FColumns = columns;
+        endResetModel();
+    }
+    TCMBase *objectAt(int row) const
+    {
+        return FList && row >= 0 && row < FList->size() && row < FCount ? FList->at(row) : nullptr;
+    }
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : FCount; }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : (FTiles ? 1 : std::max<int>(1, FColumns.size()));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < FColumns.size())
+            return FColumns.at(section).caption;
+        return {};
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        TCMBase *object = objectAt(index.row());
+        if (!object)
+            return {};
+        TListItemData item;
+        item.data = object;
+        if (FKind == Projects) {
+            item.caption = StartScreenDisplayName(object);
+            item.imageStr = QStringLiteral("SS_PROJECT_16");
+            if (auto *project = dynamic_cast<TCMProject *>(object)) {
+                item.subItems << project->FCloudOwnerFullName_Cache << project->FCloudProjectRole_Cache;
+                if (FTiles && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+                    item.caption += QStringLiteral(" (") + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
+            }
+        } else if (FTiles) {
+            item.caption = StartScreenDisplayName(object);
+        } else {
+            FFrame->fillRow(FView, index.row(), item);
+        }
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return index.column() == 0 ? item.caption : item.subItems.value(index.column() - 1);
+        case Qt::DecorationRole:
+            if (index.column() != 0)
+                return {};
+            if (FTiles)
+                return tilePicture(object);
+            return item.imageStr.isEmpty() ? QVariant() : QVariant(QIcon(FFrame->picture(item.imageStr)));
+        case Qt::ToolTipRole:
+            if (!FTiles)
+                return {};
+            if (auto *project = dynamic_cast<TCMProject *>(object); project && FKind == Projects)
+                return StartScreenDisplayName(object) + QStringLiteral("\r\n") + Localization::rsStartOwner +
+                       QStringLiteral(": ") + project->FCloudOwnerFullName_Cache + QStringLiteral("\r\n") +
+                       Localization::rsStartRole + QStringLiteral(": ") + project->FCloudProjectRole_Cache;
+            if (FFrame->FObtainInfoTipCallback)
+                return FFrame->FObtainInfoTipCallback(object);
+            return item.caption;
+        default: return {};
+        }
+    }
+
+private:
+    QVariant tilePicture(TCMBase *object) const
+    {
+        const int size = scaled(FFrame, 120);
+        if (FKind == Projects) {
+            auto *project = dynamic_cast<TCMProject *>(object);
+            const QString name = project && project->FCloudProjectMembersCount_Cache >= 2
+                                     ? QStringLiteral("ZELMORA_CLOUD_PROJECT_COLLABORATE200")
+                                     : QStringLiteral("ZELMORA_CLOUD_PROJECT200");
+            return QIcon(FFrame->picture(name).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+        if (FFrame->FObtainSnapshotCallback) {
+            const QPixmap snapshot = FFrame->FObtainSnapshotCallback(object, size, size);
+            if (!snapshot.isNull())
+                return QIcon(snapshot);
+        }
+        return QIcon(FFrame->picture(QStringLiteral("SS_WORKSPACE_TILE"))
+                         .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    TStartupScreenFrame *FFrame;
+    QTreeView *FView;
+    Kind FKind;
+    bool FTiles;
+};
+
+// ---- The drawing of the navigation entries -------------------------------------
+
+class TViewTargetDelegate : public QStyledItemDelegate {
+public:
+    TViewTargetDelegate(TStartupScreenFrame *frame) : QStyledItemDelegate(frame), FFrame(frame) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        FFrame->drawViewTargetItem(painter, index.row(), option.rect, option.state & QStyle::State_Selected,
+                                   option.state & QStyle::State_MouseOver);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return QSize(scaled(FFrame, 200), scaled(FFrame, 40));
+    }
+
+private:
+    TStartupScreenFrame *FFrame;
+};
+
+// ---- Creation ------------------------------------------------------------------
+
+TStartupScreenFrame::TStartupScreenFrame(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("StartupScreenFrame"));
+    FFilter = [this](TCMBase *object) {
+        // Only the letters a-z are upper-cased, on both sides.
+        auto upper = [](QString text) {
+            for (QChar &c : text)
+                if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                    c = QChar(c.unicode() - 32);
+            return text;
+        };
+        return upper(StartScreenDisplayName(object)).contains(upper(beSearch->text()));
+    };
+    createControls();
+    FListViewColumnSortInfoDict.insert(lvCloudObjectInfo, TListViewColumnSortInfo{});
+    FListViewColumnSortInfoDict.insert(lvCloudAllProjectsInfo, TListViewColumnSortInfo{});
+}
+
+TStartupScreenFrame::~TStartupScreenFrame()
+{
+    // The views outlive the lists while the widget tree goes down.
+    detachLists();
+}
+
+void TStartupScreenFrame::detachLists()
+{
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(lvObjectInfo),
+                                    static_cast<QAbstractItemView *>(lvCloudObjectInfo),
+                                    static_cast<QAbstractItemView *>(lvCloudAllProjectsInfo),
+                                    static_cast<QAbstractItemView *>(FGridViewFrame),
+                                    static_cast<QAbstractItemView *>(FCloudAllProjectsGridViewFrame)})
+        modelOf(view)->setList(nullptr);
+}
+
+void TStartupScreenFrame::createControls()
+{
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+
+    plMain = new QSplitter(Qt::Horizontal, this);
+    plMain->setObjectName(QStringLiteral("plMain"));
+    plMain->setChildrenCollapsible(false);
+    mainLayout->addWidget(plMain, 1);
+
+    // Navigation pane
+    plLeft = new QWidget(plMain);
+    plLeft->setObjectName(QStringLiteral("plLeft"));
+    plLeft->setMinimumWidth(150);
+    auto *leftLayout = new QVBoxLayout(plLeft);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    lbViewTarget = new QListWidget(plLeft);
+    lbViewTarget->setObjectName(QStringLiteral("lbViewTarget"));
+    lbViewTarget->setFrameShape(QFrame::NoFrame);
+    lbViewTarget->setMouseTracking(true);
+    lbViewTarget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbViewTarget->setItemDelegate(new TViewTargetDelegate(this));
+    leftLayout->addWidget(lbViewTarget);
+    connect(lbViewTarget, &QListWidget::itemClicked, this, [this] { listBoxViewTargetClick(); });
+
+    // Object area
+    plClient = new QWidget(plMain);
+    plClient->setObjectName(QStringLiteral("plClient"));
+    auto *clientLayout = new QVBoxLayout(plClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+
+    plIntroView = new QWidget(plClient);
+    plIntroView->setObjectName(QStringLiteral("plIntroView"));
+    plIntroView->hide();
+    auto *introLayout = new QGridLayout(plIntroView);
+    plIntro = new QWidget(plIntroView);
+    plIntro->setObjectName(QStringLiteral("plIntro"));
+    introLayout->addWidget(plIntro, 0, 0, Qt::AlignCenter);
+    clientLayout->addWidget(plIntroView);
+
+    plMainView = new QWidget(plClient);
+    plMainView->setObjectName(QStringLiteral("plMainView"));
+    clientLayout->addWidget(plMainView);
+    auto *mainViewLayout = new QVBoxLayout(plMainView);
+    mainViewLayout->setContentsMargins(0, scaled(this, 10), 0, 0);
+    mainViewLayout->setSpacing(0);
+
+    auto *plToolbar = new QWidget(plMainView);
+    plToolbar->setFixedHeight(scaled(this, 35));
+    auto *toolbarLayout = new QHBoxLayout(plToolbar);
+    toolbarLayout->setContentsMargins(scaled(this, 20), 0, scaled(this, 8), 0);
+    FNewProjectBtn = new QPushButton(plToolbar);
+    FNewProjectBtn->setObjectName(QStringLiteral("FNewProjectBtn"));
+    FNewProjectBtn->setFlat(true);
+    toolbarLayout->addWidget(FNewProjectBtn);
+    toolbarLayout->addStretch(1);
+    beSearch = new QLineEdit(plToolbar);
+    beSearch->setObjectName(QStringLiteral("beSearch"));
+    beSearch->setClearButtonEnabled(true);
+    beSearch->setFixedWidth(scaled(this, 180));
+    toolbarLayout->addWidget(beSearch);
+    mainViewLayout->addWidget(plToolbar);
+    connect(beSearch, &QLineEdit::textChanged, this, &TStartupScreenFrame::searchTextChanged);
+    beSearch->installEventFilter(this);
+
+    // Path bar
+    plPath = new QWidget(plMainView);
+    plPath->setObjectName(QStringLiteral("plPath"));
+    plPath->setFixedHeight(scaled(this, 25));
+    auto *pathLayout = new QHBoxLayout(plPath);
+    pathLayout->setContentsMargins(scaled(this, 20), 0, 0, 0);
+    pathLayout->setSpacing(0);
+    btnPathLeft = new QToolButton(plPath);
+    btnPathLeft->setText(QStringLiteral("<"));
+    btnPathLeft->setAutoRaise(true);
+    btnPathRight = new QToolButton(plPath);
+    btnPathRight->setText(QStringLiteral(">"));
+    btnPathRight->setAutoRaise(true);
+    sbPath = new QScrollArea(plPath);
+    sbPath->setObjectName(QStringLiteral("sbPath"));
+    sbPath->setFrameShape(QFrame::NoFrame);
+    sbPath->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbPath->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbPath->setWidgetResizable(false);
+    plPathClient = new QWidget;
+    sbPath->setWidget(plPathClient);
+    pathLayout->addWidget(btnPathLeft);
+    pathLayout->addWidget(sbPath, 1);
+    pathLayout->addWidget(btnPathRight);
+    mainViewLayout->addWidget(plPath);
+    sbPath->installEventFilter(this);
+
+    FScrollLeftTimer = new QTimer(plPath);
+    FScrollLeftTimer->setInterval(50);
+    FScrollRightTimer = new QTimer(plPath);
+    FScrollRightTimer->setInterval(50);
+    // Holding an arrow repeats after 300 ms, one line every 50 ms.
+    auto tick = [this](QTimer *timer, int &count, int direction) {
+        if (++count >= 6)
+            scrollPath(direction);
+        QScrollBar *bar = sbPath->horizontalScrollBar();
+        if ((direction < 0 && bar->value() <= 0) ||
+            (direction > 0 && bar->value() + sbPath->viewport()->width() >= bar->maximum() + bar->pageStep()))
+            timer->stop();
+    };
+    connect(FScrollLeftTimer, &QTimer::timeout, this, [this, tick] { tick(FScrollLeftTimer, FScrollLeftCount, -1); });
+    connect(FScrollRightTimer, &QTimer::timeout, this, [this, tick] { tick(FScrollRightTimer, FScrollRightCount, 1); });
+    connect(btnPathLeft, &QToolButton::pressed, this, [this] { scrollPath(-1); FScrollLeftCount = 0; FScrollLeftTimer->start(); });
+    connect(btnPathLeft, &QToolButton::released, FScrollLeftTimer, &QTimer::stop);
+    connect(btnPathRight, &QToolButton::pressed, this, [this] { scrollPath(1); FScrollRightCount = 0; FScrollRightTimer->start(); });
+    connect(btnPathRight, &QToolButton::released, FScrollRightTimer, &QTimer::stop);
+
+    FSearchTimer = new QTimer(beSearch);
+    FSearchTimer->setInterval(300);
+    connect(FSearchTimer, &QTimer::timeout, this, &TStartupScreenFrame::searchTimerTimer);
+
+    // The lists
+    auto *plObjectMainViewClient = new QWidget(plMainView);
+    auto *objectClientLayout = new QVBoxLayout(plObjectMainViewClient);
+    objectClientLayout->setContentsMargins(0, scaled(this, 8), 0, 0);
+    mainViewLayout->addWidget(plObjectMainViewClient, 1);
+
+    auto makeTree = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
+        auto *view = new QTreeView(parent);
+        view->setObjectName(QLatin1String(name));
+        view->setFrameShape(QFrame::NoFrame);
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->header()->setSectionsClickable(true);
+        view->header()->setSortIndicatorShown(false);
+        view->header()->setStretchLastSection(false);
+        view->setModel(new TStartScreenListModel(this, view, kind, false, view));
+        connect(view, &QTreeView::doubleClicked, this, [this, view](const QModelIndex &index) {
+            if (TCMBase *object = modelOf(view)->objectAt(index.row()); object && FOpenObjectCallback)
+                FOpenObjectCallback(object);
+        });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        return view;
+    };
+    auto makeGrid = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
+        auto *view = new QListView(parent);
+        view->setObjectName(QLatin1String(name));
+        view->setFrameShape(QFrame::NoFrame);
+        view->setViewMode(QListView::IconMode);
+        view->setResizeMode(QListView::Adjust);
+        view->setMovement(QListView::Static);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setUniformItemSizes(true);
+        view->setWordWrap(true);
+        view->setIconSize(QSize(scaled(this, 120), scaled(this, 120)));
+        view->setGridSize(QSize(scaled(this, 200), scaled(this, 170)));
+        view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
+        connect(view, &QListView::doubleClicked, this, [this, view](const QModelIndex &index) {
+            if (TCMBase *object = modelOf(view)->objectAt(index.row()); object && FOpenObjectCallback)
+                FOpenObjectCallback(object);
+        });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        return view;
+    };
+
+    plObjectInfo = new QWidget(plObjectMainViewClient);
+    plObjectInfo->setObjectName(QStringLiteral("plObjectInfo"));
+    auto *objectInfoLayout = new QVBoxLayout(plObjectInfo);
+    objectInfoLayout->setContentsMargins(0, 0, 0, 0);
+    lvObjectInfo = makeTree(plObjectInfo, "lvObjectInfo", TStartScreenListModel::Objects);
+    lvCloudObjectInfo = makeTree(plObjectInfo, "lvCloudObjectInfo", TStartScreenListModel::Objects);
+    FGridViewFrame = makeGrid(plObjectInfo, "FGridViewFrame", TStartScreenListModel::Objects);
+    objectInfoLayout->addWidget(lvObjectInfo);
+    objectInfoLayout->addWidget(lvCloudObjectInfo);
+    objectInfoLayout->addWidget(FGridViewFrame);
+    objectClientLayout->addWidget(plObjectInfo);
+
+    plCloudAllProjectsInfo = new QWidget(plObjectMainViewClient);
+    plCloudAllProjectsInfo->setObjectName(QStringLiteral("plCloudAllProjectsInfo"));
+    auto *projectsLayout = new QVBoxLayout(plCloudAllProjectsInfo);
+    projectsLayout->setContentsMargins(0, 0, 0, 0);
+    lvCloudAllProjectsInfo = makeTree(plCloudAllProjectsInfo, "lvCloudAllProjectsInfo", TStartScreenListModel::Projects);
+    FCloudAllProjectsGridViewFrame =
+        makeGrid(plCloudAllProjectsInfo, "FCloudAllProjectsGridViewFrame", TStartScreenListModel::Projects);
+    projectsLayout->addWidget(lvCloudAllProjectsInfo);
+    projectsLayout->addWidget(FCloudAllProjectsGridViewFrame);
+    objectClientLayout->addWidget(plCloudAllProjectsInfo);
+    modelOf(lvCloudAllProjectsInfo)->setColumns({{Localization::rsStartName, scaled(this, 200), ProjectColumnName},
+                                                 {Localization::rsStartOwner, scaled(this, 130), ProjectColumnOwner},
+                                                 {Localization::rsStartRole, scaled(this, 130), ProjectColumnRole}});
+    for (QTreeView *view : {lvObjectInfo, lvCloudObjectInfo, lvCloudAllProjectsInfo}) {
+        connect(view->header(), &QHeaderView::sectionClicked, this,
+                [this, view](int column) { ListViewColumnClick(view, column); });
+    }
+
+    // The empty views lie in front of their lists.
+    auto makeEmpty = [this](QWidget *parent, const char *name, QLabel *&label) {
+        auto *view = new QWidget(parent);
+        view->setObjectName(QLatin1String(name));
+        auto *layout = new QVBoxLayout(view);
+        layout->addStretch(1);
+        auto *image = new QLabel(view);
+        image->setObjectName(QStringLiteral("imgEmpty"));
+        image->setAlignment(Qt::AlignCenter);
+        layout->addWidget(image);
+        label = new QLabel(view);
+        QFont font(QStringLiteral("Segoe UI"));
+        font.setPointSize(16);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        layout->addStretch(1);
+        view->hide();
+        parent->installEventFilter(this);
+        return view;
+    };
+    plObjectEmptyView = makeEmpty(plObjectInfo, "plObjectEmptyView", laObjectEmpty);
+    plCloudProjectEmptyView = makeEmpty(plCloudAllProjectsInfo, "plCloudProjectEmptyView", laCloudProjectEmpty);
+
+    // Information pane
+    plRight = new QWidget(plMain);
+    plRight->setObjectName(QStringLiteral("plRight"));
+    plRight->setMinimumWidth(150);
+    auto *rightLayout = new QVBoxLayout(plRight);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    auto *plRightTop = new QWidget(plRight);
+    plRightTop->setFixedHeight(scaled(this, 25));
+    auto *rightTopLayout = new QHBoxLayout(plRightTop);
+    rightTopLayout->setContentsMargins(0, 0, 0, 0);
+    rightTopLayout->setSpacing(0);
+    imInformationGeneral = new QLabel(plRightTop);
+    imInformationProject = new QLabel(plRightTop);
+    for (QLabel *tab : {imInformationGeneral, imInformationProject}) {
+        tab->setFixedSize(scaled(this, 25), scaled(this, 25));
+        tab->setAlignment(Qt::AlignCenter);
+        tab->installEventFilter(this);
+    }
+    rightTopLayout->addStretch(1);
+    rightTopLayout->addWidget(imInformationGeneral);
+    rightTopLayout->addWidget(imInformationProject);
+    rightTopLayout->addStretch(1);
+    rightLayout->addWidget(plRightTop);
+    plRightGeneral = new QWidget(plRight);
+    plRightProject = new QWidget(plRight);
+    rightLayout->addWidget(plRightGeneral, 1);
+    rightLayout->addWidget(plRightProject, 1);
+    plRightProject->hide();
+
+    plMain->addWidget(plLeft);
+    plMain->addWidget(plClient);
+    plMain->addWidget(plRight);
+    plMain->setStretchFactor(1, 1);
+
+    // Status bar with the view and pane buttons
+    auto *plStatusBar = new QWidget(this);
+    plStatusBar->setObjectName(QStringLiteral("plStatusBar"));
+    plStatusBar->setFixedHeight(scaled(this, 22));
+    auto *statusLayout = new QHBoxLayout(plStatusBar);
+    statusLayout->setContentsMargins(scaled(this, 6), 0, 0, 0);
+    statusLayout->setSpacing(0);
+    laStatus = new QLabel(plStatusBar);
+    statusLayout->addWidget(laStatus, 1);
+    auto makeButton = [this, plStatusBar, statusLayout](const char *name, bool checked) {
+        auto *button = new QToolButton(plStatusBar);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        button->setChecked(checked);
+        button->setFixedSize(scaled(this, 21), scaled(this, 21));
+        statusLayout->addWidget(button);
+        return button;
+    };
+    btListView = makeButton("btListView", false);
+    btGridView = makeButton("btGridView", true);
+    btListView->setAutoExclusive(true);
+    btGridView->setAutoExclusive(true);
+    btShowViewTarget = makeButton("btShowViewTarget", true);
+    btShowInfoPane = makeButton("btShowInfoPane", true);
+    connect(btListView, &QToolButton::clicked, this, [this] { RefreshObjectList(); });
+    connect(btGridView, &QToolButton::clicked, this, [this] { RefreshObjectList(); });
+    connect(btShowViewTarget, &QToolButton::toggled, plLeft, &QWidget::setVisible);
+    connect(btShowInfoPane, &QToolButton::toggled, plRight, &QWidget::setVisible);
+    mainLayout->addWidget(plStatusBar);
+}
+
+void TStartupScreenFrame::SetupNewObjectCallback(const QString &caption, const QString &imageStr,
+                                                 std::function<void()> newObjectCallback)
+{
+    FNewObjectCallback = std::move(newObjectCallback);
+    FNewObjectItem = {caption, imageStr, [this] {
+                          if (FNewObjectCallback)
+                              FNewObjectCallback();
+                      }};
+}
+
+void TStartupScreenFrame::SetupOpenObjectCallback(const QString &caption, TOpenObjectCallback openObjectCallback)
+{
+    FDesignObjectCaption = caption;
+    FOpenObjectCallback = std::move(openObjectCallback);
+}
+
+void TStartupScreenFrame::SetupObtainObjectListCallback(const QString &emptyImageStr, const QString &emptyCaption,
+                                                        TObtainObjectListCallback obtainObjectListCallback)
+{
+    FObjectEmptyImgStr = emptyImageStr;
+    FObjectEmptyCaption = emptyCaption;
+    FObtainObjectListCallback = std::move(obtainObjectListCallback);
+}
+
+void TStartupScreenFrame::SetupInitColumn(const TInitColumnsCallback &initColumnsCallback)
+{
+    if (!initColumnsCallback)
+        return;
+    TListColumns columns;
+    initColumnsCallback(columns, true, true);
+    modelOf(lvObjectInfo)->setColumns(columns);
+    columns.clear();
+    initColumnsCallback(columns, false, true);
+    modelOf(lvCloudObjectInfo)->setColumns(columns);
+}
+
+void TStartupScreenFrame::SetParentForm(QWidget *parentForm)
+{
+    if (!parentForm)
+        return;
+    FParentForm = parentForm;
+    auto *form = qobject_cast<TBaseForm *>(parentForm);
+    FParentFormID = form ? form->FormID() : 0;
+}
+
+// ---- Showing ---------------------------------------------------------------------
+
+void TStartupScreenFrame::PrepareShow()
+{
+    setLocalization();
+    prepareIntroInfo();
+
+    FViewTargetItemList.clear();
+    if (FSupportNewObject)
+        FViewTargetItemList.append(FNewObjectItem);
+    FViewTargetItemList.append({Localization::rsStartOpen + QStringLiteral("..."), QStringLiteral("OPEN_24"), [this] {
+                                    if (FOpenObjectCallback)
+                                        FOpenObjectCallback(nullptr);
+                                }});
+    FViewTargetItemList.append({QString(), QString(), {}});
+    FViewTargetItemList.append({Localization::rsStartRecents, QStringLiteral("RECENT_24"), {}});
+    FViewTargetTopItemIndex = int(FViewTargetItemList.size()) - 1;
+
+    QFont font = lbViewTarget->font();
+    font.setPointSize(11);
+    lbViewTarget->setFont(font);
+    lbViewTarget->clear();
+    for (const TViewTargetItemInfo &info : FViewTargetItemList) {
+        auto *item = new QListWidgetItem(info.caption, lbViewTarget);
+        if (info.caption.isEmpty())
+            item->setFlags(Qt::NoItemFlags);
+    }
+    lbViewTarget->setCurrentRow(FViewTargetTopItemIndex);
+
+    FCurrentTabInfo = {imInformationGeneral, QStringLiteral("INFO_GENERAL"), QStringLiteral("INFO_GENERAL_SELECTED"),
+                       plRightGeneral};
+    imInformationGeneral->setPixmap(picture(QStringLiteral("INFO_GENERAL_SELECTED")));
+    imInformationProject->setPixmap(picture(QStringLiteral("INFO_PROJECT")));
+    plRightGeneral->show();
+    plRightProject->hide();
+
+    RefreshViewTarget();
+    RefreshObjectList();
+    ApplyTheme();
+}
+
+void TStartupScreenFrame::setLocalization()
+{
+    btShowViewTarget->setToolTip(Localization::rsStartHideShowNavigationPane);
+    btShowInfoPane->setToolTip(Localization::rsStartHideShowInformationPane);
+    btListView->setToolTip(Localization::rsStartDetail);
+    btGridView->setToolTip(Localization::rsStartIcon);
+    beSearch->setPlaceholderText(Localization::rsStartSearch);
+    FNewProjectBtn->setText(QStringLiteral("+ ") + Localization::rsStartNewProject);
+    modelOf(lvCloudAllProjectsInfo)->setColumns({{Localization::rsStartName, scaled(this, 200), ProjectColumnName},
+                                                 {Localization::rsStartOwner, scaled(this, 130), ProjectColumnOwner},
+                                                 {Localization::rsStartRole, scaled(this, 130), ProjectColumnRole}});
+    for (QTreeView *view : {lvObjectInfo, lvCloudObjectInfo, lvCloudAllProjectsInfo}) {
+        const TListColumns &columns = modelOf(view)->FColumns;
+        for (int i = 0; i < columns.size(); ++i)
+            view->setColumnWidth(i, columns.at(i).width);
+    }
+}
+
+void TStartupScreenFrame::prepareIntroInfo()
+{
+    qDeleteAll(plIntro->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    delete plIntro->layout();
+    FIntroLabelList.clear();
+    FIntroButtonList.clear();
+    auto *layout = new QGridLayout(plIntro);
+    layout->setHorizontalSpacing(scaled(this, 40));
+    layout->setVerticalSpacing(scaled(this, 10));
+    FGetStartedLabel = new QLabel(Localization::rsStartGetStarted, plIntro);
+    QFont headingFont(QStringLiteral("Tahoma"));
+    headingFont.setPointSize(14);
+    FGetStartedLabel->setFont(headingFont);
+    FGetStartedLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(FGetStartedLabel, 0, 0, 1, std::max<int>(1, FIntroInfoList.size()));
+    layout->setRowMinimumHeight(1, scaled(this, 20));
+    for (int i = 0; i < FIntroInfoList.size(); ++i) {
+        const TIntroInfo &info = FIntroInfoList.at(i);
+        auto *image = new QLabel(plIntro);
+        image->setObjectName(QStringLiteral("imgIntro%1").arg(i));
+        image->setPixmap(picture(info.imgStr));
+        image->setAlignment(Qt::AlignCenter);
+        layout->addWidget(image, 2, i, Qt::AlignHCenter);
+        auto *label = new QLabel(info.msg, plIntro);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setFixedWidth(scaled(this, 150));
+        layout->addWidget(label, 3, i, Qt::AlignHCenter | Qt::AlignTop);
+        FIntroLabelList.append(label);
+        if (info.action) {
+            auto *button = new QPushButton(info.actionCaption, plIntro);
+            connect(button, &QPushButton::clicked, this, [action = info.action] { action(); });
+            layout->addWidget(button, 4, i, Qt::AlignHCenter);
+            FIntroButtonList.append(button);
+        }
+    }
+}
+
+void TStartupScreenFrame::ApplyTheme()
+{
+    const bool dark = darkTheme();
+    ApplyThemeToControl(this, dark);
+    const QColor window = dark ? rgb(40, 40, 40) : QApplication::palette().color(QPalette::Base);
+    for (QWidget *w : {static_cast<QWidget *>(this), plClient, plIntroView, plMainView, plLeft, plRight})
+        setBackground(w, window);
+    setBackground(lbViewTarget, window);
+    setTextColor(laObjectEmpty, dark ? rgb(176, 176, 176) : rgb(172, 172, 172));
+    setTextColor(laCloudProjectEmpty, dark ? rgb(176, 176, 176) : rgb(172, 172, 172));
+    if (FGetStartedLabel)
+        setTextColor(FGetStartedLabel, dark ? rgb(176, 176, 176) : rgb(112, 112, 112));
+    for (QLabel *label : std::as_const(FIntroLabelList))
+        setTextColor(label, dark ? rgb(208, 208, 208) : rgb(25, 25, 25));
+    const QString blue = QStringLiteral("QPushButton { background: rgb(65,155,249); color: white; border: none;"
+                                        " padding: 4px 14px; } QPushButton:pressed { background: rgb(61,165,221); }");
+    FNewProjectBtn->setStyleSheet(blue);
+    for (QPushButton *button : std::as_const(FIntroButtonList))
+        button->setStyleSheet(blue);
+    const QString suffix = dark ? QStringLiteral("_DARK") : QString();
+    btListView->setIcon(picture(QStringLiteral("GLYPH_DETAILVIEW") + suffix));
+    btGridView->setIcon(picture(QStringLiteral("GLYPH_ICONVIEW") + suffix));
+    btShowViewTarget->setIcon(picture(QStringLiteral("GLYPH_LEFTPANEL") + suffix));
+    btShowInfoPane->setIcon(picture(QStringLiteral("GLYPH_RIGHTPANEL") + suffix));
+    FCloudImageDictionary.clear();
+    lbViewTarget->viewport()->update();
+    RefreshPathBar();
+}
+
+QPixmap TStartupScreenFrame::picture(const QString &name) const
+{
+    if (name.isEmpty())
+        return {};
+    const QString key = name + (darkTheme() ? QStringLiteral("|dark") : QString());
+    auto found = FCloudImageDictionary.constFind(key);
+    if (found != FCloudImageDictionary.constEnd())
+        return *found;
+    // The frame may sit in a window that is not a base form, so it looks the
+    // picture up itself, in the size variant of its scale.
+    const double scale = ControlScaleFactor(this);
+    QPixmap pixmap;
+    if (const auto found = FindResourceInModules(name, scale)) {
+        pixmap = QPixmap::fromImage(LoadResourcePicture(*found));
+        if (found->Name != name)
+            pixmap.setDevicePixelRatio(scale);
+    }
+    FCloudImageDictionary.insert(key, pixmap);
+    return pixmap;
+}
+
+// ---- Navigation pane -----------------------------------------------------------
+
+void TStartupScreenFrame::RefreshViewTarget()
+{
+    std::unique_ptr<TCMBaseList> candidates;
+    if (FObtainObjectListCallback) {
+        candidates = FObtainObjectListCallback(FCMContext, [](TCMBase *object) {
+            auto *cloud = dynamic_cast<TCMCloud *>(object);
+            return cloud && cloud->Status() == libkorInterface::ssOpened;
+        });
+    }
+    if (!candidates)
+        candidates = std::make_unique<TCMBaseList>();
+    std::stable_sort(candidates->begin(), candidates->end(),
+                     [](TCMBase *a, TCMBase *b) { return CloudListCompare(a, b) < 0; });
+
+    const int fixedCount = int(FViewTargetItemList.size());
+    for (int i = lbViewTarget->count() - 1; i >= fixedCount; --i) {
+        auto *object = static_cast<TCMBase *>(lbViewTarget->item(i)->data(Qt::UserRole).value<void *>());
+        if (!candidates->contains(object))
+            FViewTargetPathDict.remove(object);
+        delete lbViewTarget->takeItem(i);
+    }
+    for (TCMBase *cloud : std::as_const(*candidates)) {
+        auto *item = new QListWidgetItem(StartScreenDisplayName(cloud), lbViewTarget);
+        item->setData(Qt::UserRole, QVariant::fromValue<void *>(cloud));
+        if (!FViewTargetPathDict.contains(cloud))
+            FViewTargetPathDict.insert(cloud, std::make_shared<TCMBaseList>(TCMBaseList{cloud}));
+    }
+
+    int index = FViewTargetTopItemIndex;
+    if (FCurrentViewTarget) {
+        for (int i = fixedCount; i < lbViewTarget->count(); ++i)
+            if (lbViewTarget->item(i)->data(Qt::UserRole).value<void *>() == FCurrentViewTarget)
+                index = i;
+    }
+    if (lbViewTarget->currentRow() != index || (index == FViewTargetTopItemIndex && FCurrentViewTarget)) {
+        lbViewTarget->setCurrentRow(index);
+        listBoxViewTargetClick();
+    }
+}
+
+void TStartupScreenFrame::listBoxViewTargetClick()
+{
+    int index = lbViewTarget->currentRow();
+    if (index < 0)
+        return;
+    if (index < FViewTargetTopItemIndex) {
+        const std::function<void()> action = FViewTargetItemList.value(index).action;
+        index = FViewTargetTopItemIndex;
+        lbViewTarget->setCurrentRow(index);
+        if (action)
+            action();
+    }
+    FCurrentViewTarget = static_cast<TCMBase *>(lbViewTarget->item(index)->data(Qt::UserRole).value<void *>());
+    RefreshObjectList();
+    if (FListBoxViewTargetClickCallback)
+        FListBoxViewTargetClickCallback();
+}
+
+void TStartupScreenFrame::SetCurrentViewTarget(TCMBase *target)
+{
+    int index = target ? -1 : FViewTargetTopItemIndex;
+    for (int i = int(FViewTargetItemList.size()); target && i < lbViewTarget->count(); ++i)
+        if (lbViewTarget->item(i)->data(Qt::UserRole).value<void *>() == target)
+            index = i;
+    if (index < 0 || lbViewTarget->currentRow() == index)
+        return;
+    lbViewTarget->setCurrentRow(index);
+    listBoxViewTargetClick();
+}
+
+void TStartupScreenFrame::SelectCloud()
+{
+    if (dynamic_cast<TCMCloud *>(FCurrentViewTarget))
+        return;
+    for (int i = std::max(0, FViewTargetTopItemIndex); i < lbViewTarget->count(); ++i) {
+        if (dynamic_cast<TCMCloud *>(static_cast<TCMBase *>(lbViewTarget->item(i)->data(Qt::UserRole).value<void *>()))) {
+            if (lbViewTarget->currentRow() == i)
+                return;
+            lbViewTarget->setCurrentRow(i);
+            listBoxViewTargetClick();
+            return;
+        }
+    }
+}
+
+void TStartupScreenFrame::drawViewTargetItem(QPainter *painter, int index, const QRect &rect, bool selected,
+                                             bool hovered)
+{
+    QListWidgetItem *item = lbViewTarget->item(index);
+    if (!item)
+        return;
+    const QString text = item->text();
+    const bool dark = darkTheme();
+    QColor brush = lbViewTarget->palette().color(QPalette::Base);
+    QColor pen = lbViewTarget->palette().color(QPalette::Text);
+    if (selected && !text.isEmpty()) {
+        brush = lbViewTarget->palette().color(QPalette::Highlight);
+        pen = lbViewTarget->palette().color(QPalette::HighlightedText);
+    } else if (hovered && !text.isEmpty()) {
+        brush = dark ? rgb(88, 88, 88) : rgb(166, 202, 240);
+    }
+    painter->fillRect(rect, brush);
+
+    QString icon;
+    QString overlay;
+    if (index >= FViewTargetItemList.size()) {
+        auto *object = static_cast<TCMBase *>(item->data(Qt::UserRole).value<void *>());
+        if (auto *cloud = dynamic_cast<TCMCloud *>(object)) {
+            icon = dynamic_cast<TCMPublicCloud *>(cloud) ? QStringLiteral("CLOUD_24") : QStringLiteral("ONPREM_24");
+            if (cloud->FUnderMaintenance_Cache || cloud->FLastSyncHasError_Cache)
+                overlay = QStringLiteral("WARNING_24");
+            else if (cloud->FConflictCount_Cache > 0)
+                overlay = QStringLiteral("CONFLICT_24");
+            else if (cloud->FPendingCount_Cache > 0)
+                overlay = QStringLiteral("PENDING_24");
+        }
+    } else {
+        icon = FViewTargetItemList.at(index).imageStr;
+    }
+    const int indent = scaled(this, FViewTargetItemPadding);
+    int x = indent;
+    if (!icon.isEmpty()) {
+        const QPixmap image = picture(icon);
+        const QSize size = image.deviceIndependentSize().toSize();
+        const QPoint at(rect.left() + indent, rect.top() + (rect.height() - size.height()) / 2);
+        painter->drawPixmap(at, image);
+        if (!overlay.isEmpty())
+            painter->drawPixmap(at, picture(overlay));
+        x += size.width() + indent;
+    }
+    painter->setPen(pen);
+    const QRect textRect(rect.left() + x, rect.top(), rect.width() - 2 * x, rect.height());
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine,
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+}
+
+// ---- Paths ---------------------------------------------------------------------
+
+TCMBaseList *TStartupScreenFrame::GetCurrentViewPath() const
+{
+    if (!FCurrentViewTarget)
+        return nullptr;
+    auto found = FViewTargetPathDict.constFind(FCurrentViewTarget);
+    return found == FViewTargetPathDict.constEnd() ? nullptr : found->get();
+}
+
+TCMBase *TStartupScreenFrame::GetCurrentViewBase() const
+{
+    TCMBaseList *path = GetCurrentViewPath();
+    return path && !path->isEmpty() ? path->last() : nullptr;
+}
+
+TCMBase *TStartupScreenFrame::GetCurrentProject() const
+{
+    TCMBase *base = GetCurrentViewBase();
+    if (dynamic_cast<TCMProject *>(base))
+        return base;
+    if (IsVirtualGroupObject(base))
+        return ObtainCMBaseByHandle(base->CCProject(), false);
+    return nullptr;
+}
+
+void TStartupScreenFrame::NavigateToObject(TCMBase *object)
+{
+    TCMBaseList *path = GetCurrentViewPath();
+    if (!path || !object)
+        return;
+    const qsizetype position = path->indexOf(object);
+    if (position >= 0) {
+        while (path->size() > position + 1)
+            path->removeLast();
+    } else {
+        path->append(object);
+    }
+    {
+        const QSignalBlocker blocker(beSearch);
+        beSearch->clear();
+    }
+    FSearchTimer->stop();
+    FApplyFilter = nullptr;
+    if (dynamic_cast<TCMProject *>(object) && FFetchObjectCallback)
+        FFetchObjectCallback(object);
+    RefreshObjectList();
+}
+
+void TStartupScreenFrame::NavigateUp()
+{
+    TCMBaseList *path = GetCurrentViewPath();
+    if (path && path->size() >= 2)
+        NavigateToObject(path->at(path->size() - 2));
+}
+
+QString TStartupScreenFrame::ObtainPathImageStr(TCMBase *object) const
+{
+    if (!object)
+        return QStringLiteral("OV_Recent");
+    if (dynamic_cast<TCMPublicCloud *>(object))
+        return QStringLiteral("OV_Zelmora_Cloud");
+    if (dynamic_cast<TCMCloud *>(object))
+        return QStringLiteral("OV_OnPrem");
+    if (IsVirtualGroupObject(object))
+        return QStringLiteral("OV_Model_Virtual_Group");
+    if (dynamic_cast<TCMProject *>(object))
+        return QStringLiteral("SS_PROJECT_16");
+    return QStringLiteral("SS_WORKSPACE_16");
+}
+
+void TStartupScreenFrame::RefreshPathBar()
+{
+    plPath->setUpdatesEnabled(false);
+    qDeleteAll(plPathClient->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+
+    TCMBaseList *path = GetCurrentViewPath();
+    QStringList names;
+    if (path)
+        for (TCMBase *object : std::as_const(*path))
+            names << StartScreenDisplayName(object);
+    else
+        names << Localization::rsStartRecents;
+
+    const int height = scaled(this, 25);
+    int x = 0;
+    QFont font = this->font();
+    font.setPointSize(11);
+    for (int i = 0; i < names.size(); ++i) {
+        TCMBase *object = path ? path->at(i) : nullptr;
+        if (i > 0) {
+            auto *separator = new QLabel(plPathClient);
+            separator->setObjectName(QStringLiteral("pathSeparator"));
+            separator->setPixmap(picture(QStringLiteral("TB_Path_Arrow")));
+            separator->setGeometry(x, scaled(this, 5), scaled(this, 16), scaled(this, 16));
+            x += separator->width();
+        }
+        if (i == names.size() - 1) {
+            auto *icon = new QLabel(plPathClient);
+            icon->setObjectName(QStringLiteral("pathIcon"));
+            icon->setPixmap(picture(ObtainPathImageStr(object)));
+            auto *label = new QLabel(names.at(i), plPathClient);
+            label->setObjectName(QStringLiteral("pathLabel"));
+            label->setFont(font);
+            label->setAlignment(Qt::AlignCenter);
+            label->adjustSize();
+            const int labelTop = (height - label->height() + 1) / 2;
+            x += scaled(this, 4);
+            icon->setGeometry(x, labelTop + 1, scaled(this, 16), scaled(this, 16));
+            x += icon->width();
+            label->setGeometry(x, labelTop, label->width() + scaled(this, 8), label->height());
+            x += label->width();
+        } else {
+            auto *button = new QToolButton(plPathClient);
+            button->setObjectName(QStringLiteral("pathButton"));
+            button->setAutoRaise(true);
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setFont(font);
+            button->setText(names.at(i));
+            button->setIcon(picture(ObtainPathImageStr(object)));
+            button->setIconSize(QSize(scaled(this, 16), scaled(this, 16)));
+            button->setProperty("tag", i);
+            const int width = scaled(this, 16) + scaled(this, 4) +
+                              QFontMetrics(font).horizontalAdvance(names.at(i)) + scaled(this, 8) + scaled(this, 8);
+            button->setGeometry(x, 0, width, height);
+            connect(button, &QToolButton::clicked, this, &TStartupScreenFrame::pathButtonClick);
+            x += width;
+        }
+    }
+    for (QWidget *child : plPathClient->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->show();
+    plPathClient->resize(x, height);
+    const bool overflow = x > sbPath->viewport()->width();
+    btnPathLeft->setVisible(overflow);
+    btnPathRight->setVisible(overflow);
+    plPath->setUpdatesEnabled(true);
+    plPath->update();
+}
+
+void TStartupScreenFrame::pathButtonClick()
+{
+    auto *button = qobject_cast<QToolButton *>(sender());
+    TCMBaseList *path = GetCurrentViewPath();
+    if (!button || !path)
+        return;
+    const int i = button->property("tag").toInt();
+    if (i >= 0 && i < path->size() - 1)
+        NavigateToObject(path->at(i));
+}
+
+void TStartupScreenFrame::scrollPath(int direction)
+{
+    QScrollBar *bar = sbPath->horizontalScrollBar();
+    bar->setValue(bar->value() + direction * bar->singleStep());
+}
+
+void TStartupScreenFrame::SwitchInformationTab(QLabel *img, const QString &imgStr, const QString &selectedImgStr,
+                                               QWidget *panel)
+{
+    if (img == FCurrentTabInfo.img)
+        return;
+    if (FCurrentTabInfo.img)
+        FCurrentTabInfo.img->setPixmap(picture(FCurrentTabInfo.imgStr));
+    if (FCurrentTabInfo.panel)
+        FCurrentTabInfo.panel->hide();
+    FCurrentTabInfo = {img, imgStr, selectedImgStr, panel};
+    img->setPixmap(picture(selectedImgStr));
+    panel->show();
+}
+
+// ---- Lists -----------------------------------------------------------------------
+
+TStartScreenListModel *TStartupScreenFrame::modelOf(QAbstractItemView *view) const
+{
+    return view ? static_cast<TStartScreenListModel *>(view->model()) : nullptr;
+}
+
+void TStartupScreenFrame::fillRow(QTreeView *view, int row, TListItemData &item)
+{
+    if (!FInitObjectInfoItemCallback || !FObjectList || row < 0 || row >= FObjectList->size())
+        return;
+    FInitObjectInfoItemCallback(item, FObjectList->at(row), view == lvObjectInfo, true);
+}
+
+void TStartupScreenFrame::RefreshObjectList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    plClient->setUpdatesEnabled(false);
+    TCMBase *base = GetCurrentViewBase();
+    const bool recent = base == nullptr;
+    const bool cloud = dynamic_cast<TCMCloud *>(base) != nullptr;
+    bool early = false;
+    // No view may read a list while it is replaced.
+    detachLists();
+
+    if (recent) {
+        FObjectList.reset();
+        if (FObtainRecentObjectListCallback)
+            FObjectList = FObtainRecentObjectListCallback(FApplyFilter);
+        if (!FObjectList)
+            FObjectList = std::make_unique<TCMBaseList>();
+        FObjectCount = int(FObjectList->size());
+    } else if (cloud) {
+        FProjectList.reset();
+        if (FObtainObjectListCallback) {
+            FProjectList = FObtainObjectListCallback(FCurrentViewTarget, FApplyFilter);
+            early = !FProjectList;
+        }
+        if (!FProjectList)
+            FProjectList = std::make_unique<TCMBaseList>();
+    } else {
+        FObjectList.reset();
+        if (FObtainObjectListCallback) {
+            FObjectList = FObtainObjectListCallback(base, FApplyFilter);
+            early = !FObjectList;
+        }
+        if (!FObjectList)
+            FObjectList = std::make_unique<TCMBaseList>();
+        FObjectCount = dynamic_cast<TCMProject *>(base) && FObtainObjectCountCallback ? FObtainObjectCountCallback(base)
+                                                                                      : int(FObjectList->size());
+    }
+
+    if (early) {
+        plClient->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+        NavigateUp();
+        return;
+    }
+
+    const bool listForm = btListView->isChecked();
+    const bool gridForm = btGridView->isChecked();
+    const bool filtered = bool(FApplyFilter);
+    plIntroView->setVisible(recent && FObjectList && FObjectList->isEmpty() && !filtered);
+    plMainView->setVisible(!plIntroView->isVisibleTo(plClient));
+    plObjectInfo->setVisible(!cloud);
+    lvObjectInfo->setVisible(listForm && recent);
+    lvCloudObjectInfo->setVisible(listForm && FCurrentViewTarget);
+    FGridViewFrame->setVisible(gridForm);
+    plCloudAllProjectsInfo->setVisible(cloud && FCurrentViewTarget);
+    FNewProjectBtn->setVisible(cloud);
+    lvCloudAllProjectsInfo->setVisible(listForm);
+    FCloudAllProjectsGridViewFrame->setVisible(gridForm);
+    plObjectEmptyView->setVisible(FObjectList && FObjectList->isEmpty());
+    plCloudProjectEmptyView->setVisible(FProjectList && FProjectList->isEmpty());
+
+    RefreshPathBar();
+
+    if (!cloud) {
+        FCurrentObjectListView = recent ? lvObjectInfo : (FCurrentViewTarget ? lvCloudObjectInfo : nullptr);
+        RefreshListWithListView(FCurrentObjectListView, FObjectList.get());
+        modelOf(FGridViewFrame)->setList(FObjectList.get());
+        if (plObjectEmptyView->isVisibleTo(plObjectInfo)) {
+            QString text;
+            if (!filtered)
+                text = FObjectEmptyCaption;
+            else
+                text = IsVirtualGroupObject(base) ? Localization::rsStartNoItemsFoundInGroup
+                                                  : Localization::rsStartNoItemsFound;
+            fillEmptyView(plObjectEmptyView, laObjectEmpty, text, FObjectEmptyImgStr);
+        }
+    } else {
+        FCurrentObjectListView = lvCloudAllProjectsInfo;
+        RefreshListWithListView(lvCloudAllProjectsInfo, FProjectList.get());
+        modelOf(FCloudAllProjectsGridViewFrame)->setList(FProjectList.get());
+        if (plCloudProjectEmptyView->isVisibleTo(plCloudAllProjectsInfo))
+            fillEmptyView(plCloudProjectEmptyView, laCloudProjectEmpty,
+                          filtered ? Localization::rsStartNoItemsFound : Localization::rsStartNoProjectYet,
+                          QStringLiteral("ZELMORA_CLOUD_PROJECT_NO_ITEM") +
+                              (darkTheme() ? QStringLiteral("_DARK") : QString()));
+    }
+    layoutOverlays();
+    UpdateStatusBar();
+    plClient->setUpdatesEnabled(true);
+    plClient->update();
+    QApplication::restoreOverrideCursor();
+}
+
+void TStartupScreenFrame::fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr)
+{
+    label->setText(text);
+    if (auto *image = view->findChild<QLabel *>(QStringLiteral("imgEmpty"))) {
+        const int size = scaled(this, 90);
+        image->setPixmap(picture(imageStr).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    view->raise();
+}
+
+void TStartupScreenFrame::layoutOverlays()
+{
+    plObjectEmptyView->setGeometry(plObjectInfo->rect());
+    plCloudProjectEmptyView->setGeometry(plCloudAllProjectsInfo->rect());
+}
+
+void TStartupScreenFrame::RefreshListWithListView(QTreeView *view, TCMBaseList *list)
+{
+    if (!view)
+        return;
+    auto found = FListViewColumnSortInfoDict.find(view);
+    if (found != FListViewColumnSortInfoDict.end() && list) {
+        const TCMBaseCompareFunc compare = found->CompareFunc;
+        std::stable_sort(list->begin(), list->end(), [&compare](TCMBase *a, TCMBase *b) {
+            return (compare ? compare(a, b) : DefaultObjectListCompare(a, b)) < 0;
+        });
+        if (found->UpdateIcon) {
+            view->header()->setSortIndicatorShown(found->Order != sortOrderNone);
+            view->header()->setSortIndicator(found->Index, found->Order == sortOrderDescending ? Qt::DescendingOrder
+                                                                                               : Qt::AscendingOrder);
+            found->UpdateIcon = false;
+        }
+    }
+    modelOf(view)->setList(list);
+    for (int i = 0; i < modelOf(view)->FColumns.size(); ++i)
+        view->setColumnWidth(i, modelOf(view)->FColumns.at(i).width);
+}
+
+TCMBaseCompareFunc TStartupScreenFrame::ObtainListViewColumnCompareFunc(QTreeView *view, int column, TSortOrder order)
+{
+    const TListColumns &columns = modelOf(view)->FColumns;
+    if (column < 0 || column >= columns.size())
+        return {};
+    if (view == lvCloudAllProjectsInfo)
+        return ProjectListCompareFunc(columns.at(column).tag, order);
+    if (FObtainSortColumnCallback)
+        return FObtainSortColumnCallback(columns.at(column), order == sortOrderDescending);
+    return {};
+}
+
+void TStartupScreenFrame::ListViewColumnClick(QTreeView *view, int column)
+{
+    auto found = FListViewColumnSortInfoDict.find(view);
+    if (found == FListViewColumnSortInfoDict.end())
+        return;
+    TListViewColumnSortInfo info = *found;
+    QHeaderView *header = view->header();
+    if (info.Index == -1 || info.Index == column)
+        info.Order = NextSortOrder(info.Order);
+    else
+        info.Order = sortOrderAscending;
+    header->setSortIndicatorShown(info.Order != sortOrderNone);
+    header->setSortIndicator(info.Order == sortOrderNone ? -1 : column,
+                             info.Order == sortOrderDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (info.Order == sortOrderNone) {
+        info.Index = -1;
+        info.CompareFunc = nullptr;
+    } else {
+        info.Index = column;
+        info.CompareFunc = ObtainListViewColumnCompareFunc(view, column, info.Order);
+    }
+    *found = info;
+    RefreshObjectList();
+}
+
+const TListViewColumnSortInfo *TStartupScreenFrame::SortInfo(QTreeView *view) const
+{
+    auto found = FListViewColumnSortInfoDict.constFind(view);
+    return found == FListViewColumnSortInfoDict.constEnd() ? nullptr : &*found;
+}
+
+QAbstractItemView *TStartupScreenFrame::GetCurrentListControl() const
+{
+    if (plCloudAllProjectsInfo->isVisibleTo(this))
+        return FCloudAllProjectsGridViewFrame->isVisibleTo(this) ? static_cast<QAbstractItemView *>(FCloudAllProjectsGridViewFrame)
+                                                                 : lvCloudAllProjectsInfo;
+    if (!plObjectInfo->isVisibleTo(this))
+        return nullptr;
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FGridViewFrame),
+                                    static_cast<QAbstractItemView *>(lvObjectInfo),
+                                    static_cast<QAbstractItemView *>(lvCloudObjectInfo)})
+        if (view->isVisibleTo(this))
+            return view;
+    return nullptr;
+}
+
+void TStartupScreenFrame::ObtainSelectedObjects(TCMBaseList &list) const
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (!view)
+        return;
+    list.clear();
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &index : std::as_const(rows))
+        if (TCMBase *object = modelOf(view)->objectAt(index.row()))
+            list.append(object);
+}
+
+void TStartupScreenFrame::ObjectListChanged(TCMBase *holder, int groupName)
+{
+    if (!holder)
+        return;
+    const bool isContext = dynamic_cast<TCMContext *>(holder) != nullptr;
+    if (isContext && groupName == gnCloud) {
+        RefreshViewTarget();
+        return;
+    }
+    const bool modelOrCharts = groupName == gnModel || groupName == gnCharts;
+    if ((isContext && modelOrCharts && !GetCurrentViewBase()) ||
+        (dynamic_cast<TCMCloud *>(holder) && groupName == gnProject && holder == GetCurrentViewBase()) ||
+        (dynamic_cast<TCMProject *>(holder) && modelOrCharts && holder == GetCurrentProject()))
+        RefreshObjectList();
+}
+
+// ---- Search ----------------------------------------------------------------------
+
+void TStartupScreenFrame::searchTextChanged(const QString &text)
+{
+    if (text.isEmpty()) {
+        searchTimerTimer();
+        return;
+    }
+    FSearchTimer->start();
+}
+
+void TStartupScreenFrame::searchTimerTimer()
+{
+    FSearchTimer->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FApplyFilter = beSearch->text().trimmed().isEmpty() ? TCMBaseFilter() : FFilter;
+    RefreshObjectList();
+    QApplication::restoreOverrideCursor();
+}
+
+void TStartupScreenFrame::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The panes get their widths once the frame has its own.
+    if (!FPaneWidthsSet) {
+        FPaneWidthsSet = true;
+        QTimer::singleShot(0, this, [this] {
+            const int left = scaled(this, 230);
+            const int right = scaled(this, 200);
+            plMain->setSizes({left, std::max(0, plMain->width() - left - right), right});
+        });
+    }
+}
+
+bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == beSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !beSearch->text().isEmpty()) {
+        beSearch->clear();
+        return true;
+    }
+    if ((watched == plObjectInfo || watched == plCloudAllProjectsInfo) && event->type() == QEvent::Resize)
+        layoutOverlays();
+    if (watched == sbPath && event->type() == QEvent::Resize) {
+        const bool overflow = plPathClient->width() > sbPath->viewport()->width();
+        btnPathLeft->setVisible(overflow);
+        btnPathRight->setVisible(overflow);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == imInformationGeneral)
+            SwitchInformationTab(imInformationGeneral, QStringLiteral("INFO_GENERAL"),
+                                 QStringLiteral("INFO_GENERAL_SELECTED"), plRightGeneral);
+        else if (watched == imInformationProject)
+            SwitchInformationTab(imInformationProject, QStringLiteral("INFO_PROJECT"),
+                                 QStringLiteral("INFO_PROJECT_SELECTED"), plRightProject);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Status bar and view state ---------------------------------------------------
+
+void TStartupScreenFrame::UpdateStatusBar()
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    const int selected = view ? int(view->selectionModel()->selectedRows().size()) : 0;
+    TCMBase *base = GetCurrentViewBase();
+    const bool group = IsVirtualGroupObject(base);
+    QString text;
+    if (selected == 1) {
+        text = countText(Localization::rsStartItemSelected, 1);
+    } else if (selected > 1) {
+        text = countText(Localization::rsStartItemsSelected, selected);
+    } else if (!beSearch->text().isEmpty()) {
+        const int n = view ? view->model()->rowCount() : 0;
+        if (n == 0)
+            text = group ? Localization::rsStartNoItemsFoundInGroup : Localization::rsStartNoItemsFound;
+        else if (n == 1)
+            text = countText(group ? Localization::rsStartItemFoundInGroup : Localization::rsStartItemFound, 1);
+        else
+            text = countText(group ? Localization::rsStartItemsFoundInGroup : Localization::rsStartItemsFound, n);
+    } else if (dynamic_cast<TCMCloud *>(base)) {
+        text = Localization::rsStartCountObjects;
+        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(FProjectList ? FProjectList->size() : 0));
+        text.replace(text.indexOf(QLatin1String("%s")), 2, Localization::rsStartProjects);
+    } else {
+        text = group ? Localization::rsStartCountObjectsInGroup : Localization::rsStartCountObjects;
+        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(FObjectCount));
+        text.replace(text.indexOf(QLatin1String("%s")), 2, FObjectCaption);
+    }
+    laStatus->setText(text);
+}
+
+bool TStartupScreenFrame::getShowListView() const { return btListView->isChecked(); }
+bool TStartupScreenFrame::getShowGridView() const { return btGridView->isChecked(); }
+void TStartupScreenFrame::showListView() { btListView->click(); }
+void TStartupScreenFrame::showGridView() { btGridView->click(); }
+
+bool TStartupScreenFrame::getCurrentObjectListSupportSort() const
+{
+    return FCurrentObjectListView && FListViewColumnSortInfoDict.contains(FCurrentObjectListView);
+}
+
+int TStartupScreenFrame::getCurrentSortColumn() const
+{
+    const TListViewColumnSortInfo *info = SortInfo(FCurrentObjectListView);
+    if (!info || info->Index < 0 || info->Index >= modelOf(FCurrentObjectListView)->FColumns.size())
+        return -1;
+    return info->Index;
+}
+
+TSortOrder TStartupScreenFrame::getCurrentSortOrder() const
+{
+    const TListViewColumnSortInfo *info = SortInfo(FCurrentObjectListView);
+    return info ? info->Order : sortOrderNone;
+}
+
+void TStartupScreenFrame::flipCurrentSortColumn(int tag)
+{
+    if (!FCurrentObjectListView)
+        return;
+    const TListColumns &columns = modelOf(FCurrentObjectListView)->FColumns;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).tag == tag) {
+            ListViewColumnClick(FCurrentObjectListView, i);
+            return;
+        }
+    }
+}
+
+void TStartupScreenFrame::flipCurrentSortOrder(TSortOrder sortOrder)
+{
+    if (getCurrentSortColumn() < 0)
+        return;
+    TListViewColumnSortInfo &info = FListViewColumnSortInfoDict[FCurrentObjectListView];
+    QHeaderView *header = FCurrentObjectListView->header();
+    if (sortOrder == info.Order) {
+        info.Order = sortOrderNone;
+        info.Index = -1;
+        info.CompareFunc = nullptr;
+        header->setSortIndicatorShown(false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+    } else {
+        info.Order = sortOrder;
+        info.CompareFunc = ObtainListViewColumnCompareFunc(FCurrentObjectListView, info.Index, sortOrder);
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(info.Index, sortOrder == sortOrderDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    RefreshObjectList();
+}

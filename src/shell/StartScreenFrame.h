@@ -1,0 +1,278 @@
+// TStartupScreenFrame: the start screen of the workspace window. A
+// navigation pane (new object, "Open...", "Recents" and one entry per
+// signed-in cloud), the object area (the introduction page, or a tool bar
+// with the search box, the path bar and the objects of the current target
+// in a list or a tile form), the information pane and a status bar.
+//
+// The frame knows nothing of the kind of object it lists: its host gives
+// captions, picture names and callbacks that obtain, count, fetch, open and
+// describe the objects. Lists handed over by the host are new lists that
+// the frame keeps; the objects in them belong to the object model.
+#pragma once
+
+#include "StartScreenSorting.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TCMBase;
+class TCMContext;
+class TCMHolder;
+class TStartScreenListModel;
+
+struct TViewTargetItemInfo {
+    QString caption; // empty marks the separator
+    QString imageStr;
+    std::function<void()> action;
+};
+
+struct TIntroInfo {
+    QString imgStr;
+    std::function<void()> imgAction;
+    QString msg;
+    std::function<void()> action;
+    QString actionCaption;
+};
+
+struct TInfoPaneTabInfo {
+    QLabel *img = nullptr;
+    QString imgStr;
+    QString selectedImgStr;
+    QWidget *panel = nullptr;
+};
+
+// One column of a list view; its tag is the host's sort-column number.
+struct TListColumn {
+    QString caption;
+    int width = 100;
+    int tag = 0;
+};
+using TListColumns = QList<TListColumn>;
+
+// One row of a list view as the host fills it.
+struct TListItemData {
+    QString caption;
+    QStringList subItems;
+    QString imageStr; // picture name of the row's icon
+    TCMBase *data = nullptr;
+};
+
+using TCMBaseList = QList<TCMBase *>;
+using TCMBaseFilter = std::function<bool(TCMBase *)>;
+
+class TStartupScreenFrame : public QWidget {
+    Q_OBJECT
+public:
+    using TObtainObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(TCMBase *holder, const TCMBaseFilter &filter)>;
+    using TObtainRecentObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(const TCMBaseFilter &filter)>;
+    using TObtainObjectCountCallback = std::function<int(TCMBase *)>;
+    using TFetchObjectCallback = std::function<void(TCMBase *holder)>;
+    using TOpenObjectCallback = std::function<void(TCMBase *)>;
+    using TInitObjectInfoItemCallback = std::function<void(TListItemData &item, TCMBase *object, bool showPath, bool showUsers)>;
+    using TInitColumnsCallback = std::function<void(TListColumns &columns, bool showPath, bool showUsers)>;
+    using TObtainSortColumnCallback = std::function<TCMBaseCompareFunc(const TListColumn &column, bool descending)>;
+    using TObtainInfoTipCallback = std::function<QString(TCMBase *)>;
+    using TObtainSnapshotCallback = std::function<QPixmap(TCMBase *, int width, int height)>;
+
+    explicit TStartupScreenFrame(QWidget *owner = nullptr);
+    ~TStartupScreenFrame() override;
+
+    // ---- Host configuration, before PrepareShow
+    void SetCMContext(TCMContext *context) { FCMContext = context; }
+    void SetupNewObjectCallback(const QString &caption, const QString &imageStr, std::function<void()> newObjectCallback);
+    void SetSupportNewObject(bool supportNewObject) { FSupportNewObject = supportNewObject; }
+    void SetObjectCaption(const QString &caption) { FObjectCaption = caption; }
+    void SetDeleteObjectCaption(const QString &caption) { FDeleteObjectCaption = caption; }
+    void SetupOpenObjectCallback(const QString &caption, TOpenObjectCallback openObjectCallback);
+    void SetupObtainObjectListCallback(const QString &emptyImageStr, const QString &emptyCaption,
+                                       TObtainObjectListCallback obtainObjectListCallback);
+    void SetupObtainObjectCountCallback(TObtainObjectCountCallback callback) { FObtainObjectCountCallback = std::move(callback); }
+    void SetupObtainRecentObjectListCallback(TObtainRecentObjectListCallback callback) { FObtainRecentObjectListCallback = std::move(callback); }
+    void SetupFetchObjectCallback(TFetchObjectCallback callback) { FFetchObjectCallback = std::move(callback); }
+    void SetupInitObjectInfoItemCallback(TInitObjectInfoItemCallback callback) { FInitObjectInfoItemCallback = std::move(callback); }
+    // Called at once for the recent list (path and users shown), then for a
+    // project's list (users shown).
+    void SetupInitColumn(const TInitColumnsCallback &initColumnsCallback);
+    void SetupObtainSortColumnCallback(TObtainSortColumnCallback callback) { FObtainSortColumnCallback = std::move(callback); }
+    void SetupObtainInfoTipCallback(TObtainInfoTipCallback callback) { FObtainInfoTipCallback = std::move(callback); }
+    void SetupObtainSnapshotCallback(TObtainSnapshotCallback callback) { FObtainSnapshotCallback = std::move(callback); }
+    void SetupListBoxViewTargetClickCallback(std::function<void()> callback) { FListBoxViewTargetClickCallback = std::move(callback); }
+    // Replaces the introduction steps with copies of the given ones.
+    void SetupIntroInfo(const QList<TIntroInfo> &introInfoList) { FIntroInfoList = introInfoList; }
+    // A null form is ignored.
+    void SetParentForm(QWidget *parentForm);
+
+    // ---- Entry points of the host and the hub
+    void PrepareShow();
+    void ObjectListChanged(TCMBase *holder, int groupName);
+    void SelectCloud();
+    void ApplyTheme();
+    void UpdateStatusBar();
+
+    // ---- Navigation and path
+    void RefreshViewTarget();
+    void SetCurrentViewTarget(TCMBase *target);
+    TCMBaseList *GetCurrentViewPath() const;
+    TCMBase *GetCurrentViewBase() const;
+    TCMBase *GetCurrentProject() const;
+    void NavigateToObject(TCMBase *object);
+    void NavigateUp();
+    void RefreshPathBar();
+    QString ObtainPathImageStr(TCMBase *object) const;
+    void SwitchInformationTab(QLabel *img, const QString &imgStr, const QString &selectedImgStr, QWidget *panel);
+
+    // ---- Object lists
+    void RefreshObjectList();
+    void RefreshListWithListView(QTreeView *view, TCMBaseList *list);
+    TCMBaseCompareFunc ObtainListViewColumnCompareFunc(QTreeView *view, int column, TSortOrder order);
+    void ListViewColumnClick(QTreeView *view, int column);
+    QAbstractItemView *GetCurrentListControl() const;
+    void ObtainSelectedObjects(TCMBaseList &list) const;
+
+    // ---- View state
+    bool getShowListView() const;
+    bool getShowGridView() const;
+    void showListView();
+    void showGridView();
+    bool getCurrentObjectListSupportSort() const;
+    int getCurrentSortColumn() const; // -1 for none
+    TSortOrder getCurrentSortOrder() const;
+    void flipCurrentSortColumn(int tag);
+    void flipCurrentSortOrder(TSortOrder sortOrder);
+
+    // ---- Read by the host and the tests
+    TCMBase *CurrentViewTarget() const { return FCurrentViewTarget; }
+    int ViewTargetTopItemIndex() const { return FViewTargetTopItemIndex; }
+    const QList<TViewTargetItemInfo> &ViewTargetItemList() const { return FViewTargetItemList; }
+    TCMBaseList *ObjectList() const { return FObjectList.get(); }
+    TCMBaseList *ProjectList() const { return FProjectList.get(); }
+    QTimer *SearchTimer() const { return FSearchTimer; }
+    bool FilterApplied() const { return bool(FApplyFilter); }
+    QTreeView *CurrentObjectListView() const { return FCurrentObjectListView; }
+    const TListViewColumnSortInfo *SortInfo(QTreeView *view) const;
+
+    QListWidget *lbViewTarget = nullptr;
+    QWidget *plIntroView = nullptr;
+    QWidget *plMainView = nullptr;
+    QLineEdit *beSearch = nullptr;
+    QWidget *plPath = nullptr;
+    QScrollArea *sbPath = nullptr;
+    QToolButton *btnPathLeft = nullptr;
+    QToolButton *btnPathRight = nullptr;
+    QWidget *plObjectInfo = nullptr;
+    QWidget *plCloudAllProjectsInfo = nullptr;
+    QWidget *plObjectEmptyView = nullptr;
+    QLabel *laObjectEmpty = nullptr;
+    QWidget *plCloudProjectEmptyView = nullptr;
+    QLabel *laCloudProjectEmpty = nullptr;
+    QTreeView *lvObjectInfo = nullptr;
+    QTreeView *lvCloudObjectInfo = nullptr;
+    QTreeView *lvCloudAllProjectsInfo = nullptr;
+    QListView *FGridViewFrame = nullptr;
+    QListView *FCloudAllProjectsGridViewFrame = nullptr;
+    QPushButton *FNewProjectBtn = nullptr;
+    QToolButton *btListView = nullptr;
+    QToolButton *btGridView = nullptr;
+    QToolButton *btShowViewTarget = nullptr;
+    QToolButton *btShowInfoPane = nullptr;
+    QLabel *laStatus = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class TStartScreenListModel;
+    friend class TViewTargetDelegate;
+
+    void createControls();
+    void setLocalization();
+    void prepareIntroInfo();
+    void fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr);
+    void listBoxViewTargetClick();
+    void searchTextChanged(const QString &text);
+    void searchTimerTimer();
+    void pathButtonClick();
+    void scrollPath(int direction);
+    void layoutOverlays();
+    void detachLists();
+    void fillRow(QTreeView *view, int row, TListItemData &item);
+    TStartScreenListModel *modelOf(QAbstractItemView *view) const;
+    QPixmap picture(const QString &name) const;
+    void drawViewTargetItem(class QPainter *painter, int index, const QRect &rect, bool selected, bool hovered);
+
+    TCMContext *FCMContext = nullptr;
+    int FViewTargetItemPadding = 8;
+    QString FObjectCaption;
+    QString FDesignObjectCaption;
+    QString FDeleteObjectCaption;
+    QString FObjectEmptyImgStr;
+    QString FObjectEmptyCaption;
+    std::function<void()> FNewObjectCallback;
+    TOpenObjectCallback FOpenObjectCallback;
+    TObtainObjectListCallback FObtainObjectListCallback;
+    TObtainObjectCountCallback FObtainObjectCountCallback;
+    TObtainRecentObjectListCallback FObtainRecentObjectListCallback;
+    TFetchObjectCallback FFetchObjectCallback;
+    TInitObjectInfoItemCallback FInitObjectInfoItemCallback;
+    TObtainSortColumnCallback FObtainSortColumnCallback;
+    TObtainInfoTipCallback FObtainInfoTipCallback;
+    TObtainSnapshotCallback FObtainSnapshotCallback;
+    std::function<void()> FListBoxViewTargetClickCallback;
+    int FViewTargetTopItemIndex = -1;
+    bool FSupportNewObject = false;
+    TViewTargetItemInfo FNewObjectItem;
+    QList<TViewTargetItemInfo> FViewTargetItemList;
+    std::unique_ptr<TCMBaseList> FProjectList;
+    std::unique_ptr<TCMBaseList> FObjectList;
+    int FObjectCount = 0;
+    QPointer<QWidget> FParentForm;
+    quint32 FParentFormID = 0;
+    QTimer *FScrollLeftTimer = nullptr;
+    QTimer *FScrollRightTimer = nullptr;
+    QTimer *FSearchTimer = nullptr;
+    int FScrollLeftCount = 0;
+    int FScrollRightCount = 0;
+    TCMBase *FCurrentViewTarget = nullptr;
+    QHash<TCMBase *, std::shared_ptr<TCMBaseList>> FViewTargetPathDict;
+    TCMBaseFilter FFilter;
+    TCMBaseFilter FApplyFilter;
+    QTreeView *FCurrentObjectListView = nullptr;
+    QHash<QTreeView *, TListViewColumnSortInfo> FListViewColumnSortInfoDict;
+    TInfoPaneTabInfo FCurrentTabInfo;
+    QList<TIntroInfo> FIntroInfoList;
+    mutable QHash<QString, QPixmap> FCloudImageDictionary;
+
+    class QSplitter *plMain = nullptr;
+    bool FPaneWidthsSet = false;
+    QWidget *plLeft = nullptr;
+    QWidget *plRight = nullptr;
+    QWidget *plClient = nullptr;
+    QWidget *plIntro = nullptr;
+    QWidget *plPathClient = nullptr;
+    QLabel *imInformationGeneral = nullptr;
+    QLabel *imInformationProject = nullptr;
+    QWidget *plRightGeneral = nullptr;
+    QWidget *plRightProject = nullptr;
+    QLabel *FGetStartedLabel = nullptr;
+    QList<QLabel *> FIntroLabelList;
+    QList<QPushButton *> FIntroButtonList;
+};

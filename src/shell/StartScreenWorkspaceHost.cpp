@@ -1,0 +1,215 @@
+#include "StartScreenWorkspaceHost.h"
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CMContext.h"
+#include "CMFile.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "GroupNames.h"
+#include "Localization.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_Strings.h"
+
+
+namespace {
+
+std::unique_ptr<TCMBaseList> filtered(std::unique_ptr<QList<TCMBase *>> list, const TCMBaseFilter &filter)
+{
+    auto result = std::make_unique<TCMBaseList>();
+    if (list)
+        for (TCMBase *object : std::as_const(*list))
+            if (!filter || filter(object))
+                result->append(object);
+    return result;
+}
+
+std::unique_ptr<TCMBaseList> childList(TCMBase *holder, TGroupName group, const TCMBaseFilter &filter)
+{
+    SyncObjectChildList(holder, group);
+    return filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(holder, group)), filter);
+}
+
+QString fileText(TCMBase *object, int tag)
+{
+    auto *file = dynamic_cast<TCMFile *>(object);
+    if (!file)
+        return {};
+    switch (tag) {
+    case WorkspaceColumnPath: return file->FPath_Cache;
+    case WorkspaceColumnCreated: return CMFileTimeText(file->FCreateTime_Cache);
+    case WorkspaceColumnModified: return CMFileTimeText(file->FModifyTime_Cache);
+    case WorkspaceColumnCreatedUser: return file->FCloudCreatedUser_Cache;
+    case WorkspaceColumnModifiedUser: return file->FCloudModifiedUser_Cache;
+    default: return {};
+    }
+}
+
+} // namespace
+
+TCMContext *TStartScreenObjectSource::Context()
+{
+    if (!CoreFacade)
+        return nullptr;
+    return static_cast<TCMContext *>(
+        ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true, CMClassOf<TCMContext>()));
+}
+
+std::unique_ptr<TCMBaseList> TStartScreenObjectSource::ObjectList(TCMBase *holder, const TCMBaseFilter &filter)
+{
+    if (dynamic_cast<TCMContext *>(holder))
+        return childList(holder, gnCloud, filter);
+    if (dynamic_cast<TCMCloud *>(holder))
+        return childList(holder, gnProject, filter);
+    if (dynamic_cast<TCMProject *>(holder)) {
+        SyncObjectChildList(holder, gnCharts);
+        auto result = filtered(ObtainWrappersOfHandleList(ObtainObjectVirtualGroupList(holder, gnCharts)), filter);
+        // Workspaces inside a folder are listed in the folder only.
+        auto workspaces = filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(holder, gnCharts)), filter);
+        for (TCMBase *object : std::as_const(*workspaces))
+            if (!object->VirtualGroupHandle_Cache())
+                result->append(object);
+        return result;
+    }
+    if (IsVirtualGroupObject(holder)) {
+        auto *project = ObtainCMBaseByHandle(holder->CCProject(), false);
+        if (!project)
+            return nullptr;
+        auto result = std::make_unique<TCMBaseList>();
+        for (TCMBase *object : *filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(project, gnCharts)), filter))
+            if (object->VirtualGroupHandle_Cache() == holder->FCCHandle)
+                result->append(object);
+        return result;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TCMBaseList> TStartScreenObjectSource::RecentList(const TCMBaseFilter &filter)
+{
+    TCMContext *context = Context();
+    if (!context)
+        return nullptr;
+    return childList(context, gnCharts, filter);
+}
+
+int TStartScreenObjectSource::ObjectCount(TCMBase *project)
+{
+    return project ? ObtainObjectChildCount(project, gnCharts) : 0;
+}
+
+void TStartScreenObjectSource::Fetch(TCMBase *holder)
+{
+    if (!CoreObjectFetcher || !holder)
+        return;
+    if (dynamic_cast<TCMCloud *>(holder))
+        CoreObjectFetcher->fetchCloudChildren(holder->FCCHandle);
+    else if (dynamic_cast<TCMProject *>(holder))
+        CoreObjectFetcher->fetchChartWorkspaces(holder->FCCHandle);
+}
+
+void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers)
+{
+    columns.clear();
+    columns.append({Localization::rsStartName, 200, WorkspaceColumnName});
+    if (showPath)
+        columns.append({Localization::rsStartPath, 250, WorkspaceColumnPath});
+    columns.append({Localization::rsStartCreatedDate, 130, WorkspaceColumnCreated});
+    columns.append({Localization::rsStartModifiedDate, 130, WorkspaceColumnModified});
+    if (showUsers) {
+        columns.append({Localization::rsStartCreatedUser, 130, WorkspaceColumnCreatedUser});
+        columns.append({Localization::rsStartModifiedUser, 130, WorkspaceColumnModifiedUser});
+    }
+}
+
+TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending)
+{
+    std::function<int(TCMBase *, TCMBase *)> ascending;
+    switch (tag) {
+    case WorkspaceColumnName:
+        ascending = [](TCMBase *a, TCMBase *b) { return NaturalCompareStr(StartScreenDisplayName(a), StartScreenDisplayName(b)); };
+        break;
+    case WorkspaceColumnCreated:
+    case WorkspaceColumnModified:
+        ascending = [tag](TCMBase *a, TCMBase *b) {
+            auto *x = dynamic_cast<TCMFile *>(a);
+            auto *y = dynamic_cast<TCMFile *>(b);
+            if (!x || !y)
+                return 0;
+            const QDateTime &p = tag == WorkspaceColumnCreated ? x->FCreateTime_Cache : x->FModifyTime_Cache;
+            const QDateTime &q = tag == WorkspaceColumnCreated ? y->FCreateTime_Cache : y->FModifyTime_Cache;
+            return p < q ? -1 : (q < p ? 1 : 0);
+        };
+        break;
+    case WorkspaceColumnPath:
+    case WorkspaceColumnCreatedUser:
+    case WorkspaceColumnModifiedUser:
+        ascending = [tag](TCMBase *a, TCMBase *b) { return NaturalCompareStr(fileText(a, tag), fileText(b, tag)); };
+        break;
+    default: return {};
+    }
+    if (descending)
+        return [ascending](TCMBase *a, TCMBase *b) { return -ascending(a, b); };
+    return ascending;
+}
+
+TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *window,
+                                                std::shared_ptr<TStartScreenObjectSource> source)
+{
+    auto *frame = new TStartupScreenFrame(window);
+    frame->SetCMContext(source->Context());
+    // Creating and opening workspace documents belongs to the window's
+    // workspace service; until the window has one, both commands do nothing.
+    frame->SetupNewObjectCallback(Localization::rsStartNewWorkspace, QStringLiteral("NEW_24"), {});
+    frame->SetSupportNewObject(true);
+    frame->SetObjectCaption(Localization::rsStartBIWorkspaces);
+    frame->SetDeleteObjectCaption(Localization::rsStartDeleteWorkspace);
+    frame->SetupOpenObjectCallback(Localization::rsStartDesignWorkspace, [frame](TCMBase *object) {
+        // A holder is entered; a workspace goes to the window's document.
+        if (object && (dynamic_cast<TCMHolder *>(object) || IsVirtualGroupObject(object)))
+            frame->NavigateToObject(object);
+    });
+    frame->SetupObtainObjectListCallback(QStringLiteral("ZELMORA_CLOUD_WORKSPACE_NO_ITEM"),
+                                         Localization::rsStartNoBIWorkspaces,
+                                         [source](TCMBase *holder, const TCMBaseFilter &filter) {
+                                             return source->ObjectList(holder, filter);
+                                         });
+    frame->SetupObtainObjectCountCallback([source](TCMBase *project) { return source->ObjectCount(project); });
+    frame->SetupObtainRecentObjectListCallback([source](const TCMBaseFilter &filter) { return source->RecentList(filter); });
+    frame->SetupFetchObjectCallback([source](TCMBase *holder) { source->Fetch(holder); });
+    frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool showPath, bool showUsers) {
+        item.caption = StartScreenDisplayName(object);
+        item.data = object;
+        item.imageStr = IsVirtualGroupObject(object) ? QStringLiteral("OV_Model_Virtual_Group")
+                                                     : QStringLiteral("SS_WORKSPACE_16");
+        TListColumns columns;
+        InitWorkspaceColumns(columns, showPath, showUsers);
+        for (int i = 1; i < columns.size(); ++i)
+            item.subItems << fileText(object, columns.at(i).tag);
+    });
+    frame->SetupInitColumn(InitWorkspaceColumns);
+    frame->SetupObtainSortColumnCallback(
+        [](const TListColumn &column, bool descending) { return WorkspaceSortCompare(column.tag, descending); });
+    frame->SetupIntroInfo({
+        {QStringLiteral("INTRO_NEW_CHARTS"), {}, Localization::rsStartIntroNewCharts, {}, {}},
+        {QStringLiteral("INTRO_OPEN_CHARTS"), {}, Localization::rsStartIntroOpenCharts, {}, {}},
+        {QStringLiteral("INTRO_CLOUD_ONPREM"), {}, Localization::rsStartIntroCloudOnPrem, {}, {}},
+        {QStringLiteral("INTRO_WORKSPACE_SAMPLE"), {}, Localization::rsStartIntroSample, {}, {}},
+    });
+    frame->SetParentForm(window);
+    frame->PrepareShow();
+    return frame;
+}
+
+void RegisterWorkspaceStartScreen()
+{
+    SetWorkspaceStartScreenFactory([](TChartsWorkspaceDesignForm *window) -> QWidget * {
+        return CreateWorkspaceStartScreen(window, std::make_shared<TStartScreenObjectSource>());
+    });
+}
+
+namespace {
+
+// Linking this unit into the program is enough for the workspace windows to
+// embed the start screen; the program block may also register it itself.
+const bool StartScreenRegistered = (RegisterWorkspaceStartScreen(), true);
+
+} // namespace

@@ -1,0 +1,51 @@
+// The start screen as the workspace window hosts it: BI workspaces listed
+// from the core library's object tree, with the window's captions, columns,
+// comparisons and introduction steps.
+#pragma once
+
+#include "StartScreenFrame.h"
+
+class TChartsWorkspaceDesignForm;
+
+// Where the start screen's lists come from. Today it reads the object
+// tree's wrapper lists itself; it is the one place to switch to the hub's
+// list providers.
+class TStartScreenObjectSource {
+public:
+    virtual ~TStartScreenObjectSource() = default;
+    // The application context; nil before the core library is up.
+    virtual TCMContext *Context();
+    // For the context its clouds, for a cloud its projects, for a project
+    // its folders and workspaces, for a folder its workspaces; nil for any
+    // other holder.
+    virtual std::unique_ptr<TCMBaseList> ObjectList(TCMBase *holder, const TCMBaseFilter &filter);
+    virtual std::unique_ptr<TCMBaseList> RecentList(const TCMBaseFilter &filter);
+    virtual int ObjectCount(TCMBase *project);
+    // Starts loading a cloud's projects or a project's workspaces.
+    virtual void Fetch(TCMBase *holder);
+};
+
+// The sort columns of the workspace lists (the column tags).
+enum TWorkspaceSortColumn : int {
+    WorkspaceColumnName = 1,
+    WorkspaceColumnPath = 2,
+    WorkspaceColumnCreated = 3,
+    WorkspaceColumnModified = 4,
+    WorkspaceColumnCreatedUser = 5,
+    WorkspaceColumnModifiedUser = 6,
+};
+
+// The workspace window's columns for the recent list (with the path) and a
+// project's list.
+void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers);
+// The comparison of two workspaces by a column, negated when descending;
+// empty for an unknown column.
+TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending);
+
+// Configures a new start screen for the window and prepares it. The source
+// becomes the frame's.
+TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *window,
+                                                std::shared_ptr<TStartScreenObjectSource> source);
+
+// Makes every new workspace window embed the start screen.
+void RegisterWorkspaceStartScreen();

@@ -1,0 +1,301 @@
+// The connection editor driven as a user drives it, over the real libkor:
+// a new SQLite file made, tested and saved, then edited and duplicated;
+// titles per mode; stored secrets masked and kept; a drop-down without its
+// entry keeps the stored value. With ZELMORA_SCREENS_DIR set, the pages of
+// three systems are also grabbed into that folder as conn-<system>.png.
+#include "CCCallback.h"
+#include "CCZelmora.h"
+#include "CMServer.h"
+#include "CMServerSettings.h"
+#include "CONotificationCenter.h"
+#include "Connection.h"
+#include "KorAbi.h"
+#include "MessageDialog.h"
+#include "NotificationBar.h"
+#include "RuntimeLibrary.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ActiveSettings = 10;
+
+template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ConnectionEditorWalkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        CoreFacade = &facade;
+        ThreadCenter = new TZelmoraThreadCenter;
+        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        // Secrets are stored through the program's cipher.
+        RegisterCCCallbackTable();
+        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            messages.append(text);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        QApplication::processEvents();
+        zplatform::SetMessageDialogHook({});
+        ThreadCenter->WaitThreadsTerminate();
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        delete ThreadCenter;
+        ThreadCenter = nullptr;
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    void *project()
+    {
+        void *product = kor::getZelmoraContext(facade.FCCHandle);
+        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
+        void *local = kor::objectReadObject(accessor, 3, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        return local;
+    }
+
+    // A prepared editor, shown as a user sees it.
+    std::unique_ptr<TConnectionForm> Open(TCCConnType type, void *object = nullptr, bool duplicate = false)
+    {
+        auto editor = std::make_unique<TConnectionForm>();
+        bool prepared = false;
+        editor->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
+        editor->PrepareShowLibKor(type, 0, object, object ? nullptr : project(), duplicate);
+        editor->show();
+        EXPECT_TRUE(WaitFor([&] { return prepared; }));
+        editor->AfterPrepareEvent = nullptr;
+        return editor;
+    }
+    // OK pressed; the handle of the saved connection, nil when it stayed open.
+    void *Save(TConnectionForm &editor)
+    {
+        editor.btOK->click();
+        if (!WaitFor([&] { return editor.result() == 1 || editor.windowTitle() == editor.TitleCap(); }))
+            return nullptr;
+        WaitFor([&] { return editor.result() == 1; }, 500);
+        return editor.result() == 1 ? editor.GetContextObjectHandle() : nullptr;
+    }
+    void Type(QLineEdit *edit, const QString &text)
+    {
+        // Key by key, as typed: the editor's key handling sees every one.
+        edit->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QApplication::sendEvent(edit, &release);
+        }
+    }
+    QString Name(void *server)
+    {
+        TCMBase *wrapper = ObtainCMBaseByHandle(server, true);
+        wrapper->beginReadAccess();
+        const QString name = wrapper->GetName();
+        wrapper->endAccess();
+        return name;
+    }
+    // The active profile's setting of a saved connection, read through the
+    // program's wrapper.
+    template <class Read> auto Setting(void *server, Read read)
+    {
+        void *accessor = kor::beginReadAccess(facade.FCCHandle, server);
+        void *settings = kor::objectReadObject(accessor, ActiveSettings, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        std::unique_ptr<TCMServerSettings> wrapper(dynamic_cast<TCMServerSettings *>(CreateCMObjectForHandle(settings)));
+        wrapper->beginReadAccess();
+        auto value = read(*wrapper);
+        wrapper->endAccess();
+        return value;
+    }
+
+    TCCZelmora facade;
+    QStringList messages;
+    QTemporaryDir dir;
+};
+
+TEST_F(ConnectionEditorWalkTest, NewSQLiteFileTestedSavedEditedAndDuplicated)
+{
+    const QString file = dir.filePath(QStringLiteral("walk.db"));
+    void *saved = nullptr;
+    {
+        auto editor = Open(ccSQLITE);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Connection (SQLite)"));
+        Type(editor->edConnectionName, QStringLiteral("walk"));
+        editor->rbSQLite3->click();
+        EXPECT_FALSE(editor->btTestConnection->isEnabled());
+        Type(editor->edDatabaseFile, file);
+        saved = Save(*editor);
+        ASSERT_NE(saved, nullptr) << messages.join('\n').toStdString();
+    }
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(made.read(16).startsWith("SQLite format 3"));
+
+    {
+        auto editor = Open(ccSQLITE, saved);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("walk - Edit Connection (SQLite)"));
+        EXPECT_EQ(editor->edDatabaseFile->text(), file);
+        EXPECT_TRUE(editor->rbExisting->isChecked());
+        editor->btTestConnection->click();
+        ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsReady; }));
+        EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"));
+        editor->edConnectionName->selectAll();
+        Type(editor->edConnectionName, QStringLiteral("walked"));
+        ASSERT_EQ(Save(*editor), saved);
+    }
+    {
+        auto editor = Open(ccSQLITE, saved, true);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Connection (SQLite)"));
+        EXPECT_EQ(editor->edConnectionName->text(), QStringLiteral("walked"));
+        editor->edConnectionName->selectAll();
+        Type(editor->edConnectionName, QStringLiteral("copy"));
+        void *copy = Save(*editor);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, saved);
+        EXPECT_EQ(Name(copy), QStringLiteral("copy"));
+        EXPECT_EQ(Name(saved), QStringLiteral("walked"));
+    }
+}
+
+TEST_F(ConnectionEditorWalkTest, StoredSecretsAreMaskedKeptAndReplacedByAKey)
+{
+    void *saved = nullptr;
+    {
+        auto editor = Open(ccPGSQL);
+        EXPECT_NE(editor->edPassword->text(), QStringLiteral("********"));
+        Type(editor->edConnectionName, QStringLiteral("pg"));
+        Type(editor->edHost, QStringLiteral("db.example"));
+        editor->ckSavePassword->setChecked(false);
+        EXPECT_FALSE(editor->edPassword->isEnabled());
+        editor->ckSavePassword->setChecked(true);
+        EXPECT_TRUE(editor->edPassword->isEnabled());
+        Type(editor->edPassword, QStringLiteral("s3cr3t"));
+        editor->ckSSH->setChecked(true);
+        Type(editor->edSshHost, QStringLiteral("gate"));
+        Type(editor->edSshUsername, QStringLiteral("me"));
+        editor->ckSshSavePassword->setChecked(true);
+        Type(editor->edSshPassword, QStringLiteral("tunnel"));
+        saved = Save(*editor);
+        ASSERT_NE(saved, nullptr) << messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Password(); }), QStringLiteral("s3cr3t"));
+
+    {
+        auto editor = Open(ccPGSQL, saved);
+        // Edit mode masks every kept secret and leaves the mask unsaved.
+        EXPECT_EQ(editor->edPassword->text(), QStringLiteral("********"));
+        EXPECT_EQ(editor->edSshPassword->text(), QStringLiteral("********"));
+        ASSERT_EQ(Save(*editor), saved);
+    }
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Password(); }), QStringLiteral("s3cr3t"));
+
+    {
+        auto editor = Open(ccPGSQL, saved);
+        // Any key empties the mask first.
+        Type(editor->edPassword, QStringLiteral("n"));
+        EXPECT_EQ(editor->edPassword->text(), QStringLiteral("n"));
+        ASSERT_EQ(Save(*editor), saved);
+    }
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Password(); }), QStringLiteral("n"));
+}
+
+TEST_F(ConnectionEditorWalkTest, SqlServerAuthenticationRowsAndAMissingEntry)
+{
+    auto editor = Open(ccMSSQL);
+    struct Case {
+        int position;
+        bool user, password;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, false, false}}) {
+        editor->cbAuthentication->setCurrentIndex(c.position);
+        editor->cbAuthenticationChange();
+        EXPECT_EQ(editor->edUserName->isVisible(), c.user) << c.position;
+        EXPECT_EQ(editor->edPassword->isVisible(), c.password) << c.position;
+    }
+    editor->cbAuthentication->setCurrentIndex(1);
+    Type(editor->edConnectionName, QStringLiteral("ms"));
+    editor->edHost->clear();
+    Type(editor->edHost, QStringLiteral("h,1444"));
+    void *saved = Save(*editor);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return qint32(s.AuthenticationType()); }),
+              qint32(AuthTypeWindows_MSSQL));
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Port(); }), 1444u);
+
+    // An editor whose list lacks the stored entry selects nothing and
+    // writes nothing over it.
+    auto again = Open(ccMSSQL, saved);
+    EXPECT_EQ(again->edHost->text(), QStringLiteral("h,1444"));
+    again->cbAuthentication->clear();
+    ASSERT_EQ(Save(*again), saved);
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return qint32(s.AuthenticationType()); }),
+              qint32(AuthTypeWindows_MSSQL));
+}
+
+TEST_F(ConnectionEditorWalkTest, PagesGrabbedWhenAskedFor)
+{
+    const QString folder = qEnvironmentVariable("ZELMORA_SCREENS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZELMORA_SCREENS_DIR not set";
+    QDir().mkpath(folder);
+    // Grabbed in the dark theme, where unreadable colours show first.
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    const std::pair<TCCConnType, const char *> systems[] = {
+        {ccSQLITE, "sqlite"}, {ccPGSQL, "postgresql"}, {ccMSSQL, "sqlserver"}};
+    for (const auto &[type, name] : systems) {
+        auto editor = Open(type);
+        editor->resize(640, 560);
+        for (int page = 0; page < editor->Pages()->count(); ++page) {
+            if (!editor->Pages()->isTabVisible(page))
+                continue;
+            editor->Pages()->setCurrentIndex(page);
+            QApplication::processEvents();
+            const QString suffix = page == 0 ? QString() : QLatin1Char('-') + editor->Pages()->widget(page)->objectName();
+            EXPECT_TRUE(editor->grab().save(QStringLiteral("%1/conn-%2%3.png").arg(folder, QLatin1String(name), suffix)));
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+}
+
+} // namespace

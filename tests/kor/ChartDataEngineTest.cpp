@@ -1,0 +1,690 @@
+// The chart data engine inside libkor: charts over a small sales table
+// give the rows of the equivalent hand-written SQL (every aggregate, date
+// bucket and extract, fixed and custom ranges, display filters, running
+// totals and differences, grand-total sorts), NULLs group and aggregate as
+// SQL does, an empty source gives an empty table and a failing one its error.
+#include "../../libs/kor/charts/ChartDataTestHook.h"
+#include "ChartsWorkspaceTestSupport.h"
+
+#include "KorInterface.h"
+#include "RuntimeLibrary.h"
+#include "libkor.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korlib::charts;
+using namespace libkorInterface;
+
+// The system's own SQLite, for the fixture and the hand-written answers.
+class Sqlite {
+public:
+    explicit Sqlite(const std::string &path) : m_library(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!m_library)
+            return;
+        auto open = reinterpret_cast<int (*)(const char *, void **, int, const char *)>(dlsym(m_library, "sqlite3_open_v2"));
+        load(m_exec, "sqlite3_exec");
+        load(m_close, "sqlite3_close");
+        load(m_prepare, "sqlite3_prepare_v2");
+        load(m_step, "sqlite3_step");
+        load(m_finalize, "sqlite3_finalize");
+        load(m_columnCount, "sqlite3_column_count");
+        load(m_columnType, "sqlite3_column_type");
+        load(m_int64, "sqlite3_column_int64");
+        load(m_double, "sqlite3_column_double");
+        load(m_text, "sqlite3_column_text");
+        load(m_errmsg, "sqlite3_errmsg");
+        if (open(path.c_str(), &m_db, 0x2 | 0x4, nullptr) != 0)
+            m_db = nullptr;
+    }
+    ~Sqlite()
+    {
+        if (m_db)
+            m_close(m_db);
+        if (m_library)
+            dlclose(m_library);
+    }
+    bool exec(const char *sql) { return m_db && m_exec(m_db, sql, nullptr, nullptr, nullptr) == 0; }
+
+    // The rows of sql, typed as SQLite gives them.
+    std::vector<std::vector<ChartValue>> rows(const std::string &sql)
+    {
+        std::vector<std::vector<ChartValue>> out;
+        void *statement = nullptr;
+        if (m_prepare(m_db, sql.c_str(), -1, &statement, nullptr) != 0) {
+            ADD_FAILURE() << "hand-written SQL: " << m_errmsg(m_db) << "\n" << sql;
+            return out;
+        }
+        while (m_step(statement) == 100) {
+            std::vector<ChartValue> row;
+            for (int c = 0; c < m_columnCount(statement); ++c) {
+                switch (m_columnType(statement, c)) {
+                case 1: row.emplace_back(std::int64_t(m_int64(statement, c))); break;
+                case 2: row.emplace_back(m_double(statement, c)); break;
+                case 5: row.emplace_back(std::monostate{}); break;
+                default: row.emplace_back(std::string(reinterpret_cast<const char *>(m_text(statement, c)))); break;
+                }
+            }
+            out.push_back(std::move(row));
+        }
+        m_finalize(statement);
+        return out;
+    }
+
+private:
+    template <class F> void load(F &target, const char *name) { target = reinterpret_cast<F>(dlsym(m_library, name)); }
+
+    void *m_library;
+    void *m_db = nullptr;
+    int (*m_exec)(void *, const char *, void *, void *, char **) = nullptr;
+    int (*m_close)(void *) = nullptr;
+    int (*m_prepare)(void *, const char *, int, void **, const char **) = nullptr;
+    int (*m_step)(void *) = nullptr;
+    int (*m_finalize)(void *) = nullptr;
+    int (*m_columnCount)(void *) = nullptr;
+    int (*m_columnType)(void *, int) = nullptr;
+    long long (*m_int64)(void *, int) = nullptr;
+    double (*m_double)(void *, int) = nullptr;
+    const unsigned char *(*m_text)(void *, int) = nullptr;
+    const char *(*m_errmsg)(void *) = nullptr;
+};
+
+std::string show(const ChartValue &v)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return "NULL";
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto *d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    return "'" + std::get<std::string>(v) + "'";
+}
+
+std::string show(const std::vector<std::vector<ChartValue>> &rows)
+{
+    std::string out;
+    for (const auto &row : rows) {
+        for (const ChartValue &v : row)
+            out += show(v) + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+bool same(const ChartValue &a, const ChartValue &b)
+{
+    const auto number = [](const ChartValue &v, double &out) {
+        if (const auto *i = std::get_if<std::int64_t>(&v))
+            return out = double(*i), true;
+        if (const auto *d = std::get_if<double>(&v))
+            return out = *d, true;
+        return false;
+    };
+    double x = 0, y = 0;
+    if (number(a, x) && number(b, y))
+        return std::abs(x - y) < 1e-9;
+    return a == b;
+}
+
+bool same(const std::vector<std::vector<ChartValue>> &a, const std::vector<std::vector<ChartValue>> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size())
+            return false;
+        for (std::size_t c = 0; c < a[r].size(); ++c) {
+            if (!same(a[r][c], b[r][c]))
+                return false;
+        }
+    }
+    return true;
+}
+
+ChartDimension dim(const std::string &column, ChartAggregate aggregate = ChartAggregate::None,
+                   std::optional<ChartRange> range = std::nullopt, bool dateField = false)
+{
+    return {"src." + column, column, aggregate, dateField, std::move(range)};
+}
+
+ChartMeasure measure(const std::string &column, ChartAggregate aggregate, const std::string &name,
+                     ChartValueOperation op = ChartValueOperation::None)
+{
+    return {"src." + column, name, aggregate, op};
+}
+
+ChartRange fixed(double width) { return {false, width, {}}; }
+ChartRange custom(std::vector<double> stops) { return {true, 0, std::move(stops)}; }
+
+const KorChartDataTestHooks *chartHooks = nullptr;
+
+// One condition of a filter list.
+struct Condition {
+    std::int32_t criteria;
+    std::string field;
+    std::string value;
+};
+
+class ChartDataEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibkor();
+        auto function = reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
+        chartHooks = function ? function() : nullptr;
+        folder = new QTemporaryDir;
+        path = folder->filePath("sales.db").toStdString();
+        Sqlite db(path);
+        ASSERT_TRUE(db.exec(
+            "CREATE TABLE sales (id INTEGER, region TEXT, product TEXT, d TEXT, amount REAL, qty INTEGER);"
+            "INSERT INTO sales VALUES"
+            " (1, 'North', 'A', '2023-01-15 10:20:30', 10.0, 1),"
+            " (2, 'North', 'B', '2023-02-03 08:00:00', 20.5, 2),"
+            " (3, 'South', 'A', '2023-02-20 23:59:59', 5.0, 3),"
+            " (4, 'South', 'B', '2023-04-01 00:00:00', NULL, 4),"
+            " (5, NULL, 'A', '2023-05-05 12:30:00', 7.5, 5),"
+            " (6, 'East', 'C', '2023-07-14 06:45:10', 30.0, NULL),"
+            " (7, 'North', 'C', '2024-01-02 10:11:12', 12.0, 7),"
+            " (8, 'East', 'A', NULL, 3.0, 8),"
+            " (9, 'South', 'A', '2024-03-31 18:00:00', 8.0, 9),"
+            " (10, 'North', 'A', '2024-06-30 09:00:00', 15.0, 10),"
+            " (11, 'West', 'B', '2024-08-01 00:00:00', -2.5, 1),"
+            " (12, 'South', 'C', '2023-12-31 23:00:00', 20.5, 2);"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        UnloadLibkor();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(chartHooks, nullptr) << "libkor does not export the chart data hooks";
+        context = kor::contextCreate(KorInterfaceVersion);
+    }
+    void TearDown() override
+    {
+        for (void *list : lists)
+            kor::freeFilterSortInstance(context, list);
+        kor::contextDestroy(context);
+    }
+
+    void *filterList(const std::vector<Condition> &conditions)
+    {
+        void *list = kor::createInstanceForLoadingExistingFilterSort(context, Filters);
+        lists.push_back(list);
+        for (const Condition &c : conditions) {
+            void *scope = kor::beginReadWriteAccess(context, list);
+            void *filter = kor::objectInsertNewObject(context, scope, FiltersPropertyFilters, Filter, -1);
+            kor::endAccess(context, scope);
+            scope = kor::beginReadWriteAccess(context, filter);
+            kor::objectWriteInt(scope, FilterPropertyCriteria, c.criteria, -1);
+            kor::objectWriteString(scope, FilterPropertyFieldName, c.field.c_str(), -1);
+            kor::objectWriteString(scope, FilterPropertyValue1, c.value.c_str(), -1);
+            kor::endAccess(context, scope);
+        }
+        return list;
+    }
+
+    static ChartResult run(const ChartQuerySpec &spec, const std::string &source = "SELECT * FROM sales")
+    {
+        ChartResult result;
+        chartHooks->run(&spec, path.c_str(), source.c_str(), &result);
+        return result;
+    }
+
+    static std::vector<std::vector<ChartValue>> expected(const std::string &sql) { return Sqlite(path).rows(sql); }
+
+    void expectSame(const ChartQuerySpec &spec, const std::string &sql)
+    {
+        const ChartResult result = run(spec);
+        ASSERT_TRUE(result.ok) << result.error << "\n" << result.sql;
+        const auto want = expected(sql);
+        EXPECT_TRUE(same(result.rows, want)) << "engine:\n"
+                                             << show(result.rows) << "hand-written:\n"
+                                             << show(want) << result.sql;
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline std::string path;
+    void *context = nullptr;
+    std::vector<void *> lists;
+};
+
+struct Case {
+    const char *name;
+    std::function<ChartQuerySpec()> spec;
+    std::string sql;
+};
+
+// Medians, firsts and lasts written the long way, one group at a time.
+// A median is a value with at most half the others below it and at most
+// half above it (the mean of the two such values when the count is even).
+const std::string medianSql =
+    "SELECT region, (SELECT AVG(DISTINCT a.amount) FROM sales a WHERE a.region IS s.region AND a.amount IS NOT NULL "
+    "AND (SELECT COUNT(*) FROM sales b WHERE b.region IS s.region AND b.amount < a.amount) * 2 <= (SELECT "
+    "COUNT(amount) FROM sales c WHERE c.region IS s.region) AND (SELECT COUNT(*) FROM sales b WHERE b.region IS "
+    "s.region AND b.amount > a.amount) * 2 <= (SELECT COUNT(amount) FROM sales c WHERE c.region IS s.region)) FROM "
+    "sales s GROUP BY region ORDER BY region";
+const std::string firstLastSql =
+    "SELECT region, (SELECT amount FROM sales s2 WHERE s2.region IS s.region AND amount IS NOT NULL ORDER BY id "
+    "LIMIT 1), (SELECT amount FROM sales s2 WHERE s2.region IS s.region AND amount IS NOT NULL ORDER BY id DESC "
+    "LIMIT 1) FROM sales s GROUP BY region ORDER BY region";
+
+ChartQuerySpec byRegion(std::vector<ChartMeasure> measures)
+{
+    ChartQuerySpec spec;
+    spec.dimensions = {dim("region")};
+    spec.measures = std::move(measures);
+    return spec;
+}
+
+ChartQuerySpec countBy(ChartDimension d)
+{
+    ChartQuerySpec spec;
+    spec.dimensions = {std::move(d)};
+    spec.measures = {measure("id", ChartAggregate::Count, "Count")};
+    return spec;
+}
+
+// The rows of a hand-written bucket expression and COUNT(id), in its order.
+std::string countSql(const std::string &expression)
+{
+    return "SELECT " + expression + " AS b, COUNT(id) FROM sales GROUP BY b ORDER BY b";
+}
+
+const std::vector<Case> &cases()
+{
+    using A = ChartAggregate;
+    static const std::vector<Case> all = {
+        {"EveryPlainAggregate",
+         [] {
+             return byRegion({measure("amount", A::Sum, "Sum"), measure("amount", A::Average, "Average"),
+                              measure("amount", A::Count, "Count"), measure("product", A::CountDistinct, "Distinct"),
+                              measure("amount", A::Min, "Min"), measure("amount", A::Max, "Max")});
+         },
+         "SELECT region, SUM(amount), AVG(amount), COUNT(amount), COUNT(DISTINCT product), MIN(amount), MAX(amount) "
+         "FROM sales GROUP BY region ORDER BY region"},
+        {"Median", [] { return byRegion({measure("amount", A::Median, "Median")}); }, medianSql},
+        {"FirstAndLastSkipNulls",
+         [] { return byRegion({measure("amount", A::First, "First"), measure("amount", A::Last, "Last")}); },
+         firstLastSql},
+        {"NoDimensionIsOneRow",
+         [] {
+             ChartQuerySpec spec;
+             spec.measures = {measure("amount", A::Sum, "Sum"), measure("qty", A::Median, "Median")};
+             return spec;
+         },
+         "SELECT SUM(amount), 4.0 FROM sales"},
+        {"Year", [] { return countBy(dim("d", A::Year)); }, countSql("substr(d, 1, 4) || '-01-01'")},
+        {"Quarter", [] { return countBy(dim("d", A::Quarter)); },
+         countSql("substr(d, 1, 5) || CASE WHEN substr(d, 6, 2) <= '03' THEN '01' WHEN substr(d, 6, 2) <= '06' THEN "
+                  "'04' WHEN substr(d, 6, 2) <= '09' THEN '07' ELSE '10' END || '-01'")},
+        {"Month", [] { return countBy(dim("d", A::Month)); }, countSql("substr(d, 1, 7) || '-01'")},
+        {"WeekStartsOnMonday", [] { return countBy(dim("d", A::Week)); }, countSql("date(d, 'weekday 0', '-6 days')")},
+        {"Day", [] { return countBy(dim("d", A::Day)); }, countSql("substr(d, 1, 10)")},
+        {"Hour", [] { return countBy(dim("d", A::Hour)); }, countSql("substr(d, 1, 13) || ':00:00'")},
+        {"Minute", [] { return countBy(dim("d", A::Minute)); }, countSql("substr(d, 1, 16) || ':00'")},
+        {"Second", [] { return countBy(dim("d", A::Second)); }, countSql("substr(d, 1, 19)")},
+        {"ExtractYear", [] { return countBy(dim("d", A::ExtractYear)); }, countSql("CAST(substr(d, 1, 4) AS INTEGER)")},
+        {"ExtractQuarter", [] { return countBy(dim("d", A::ExtractQuarter)); },
+         countSql("(CAST(substr(d, 6, 2) AS INTEGER) + 2) / 3")},
+        {"ExtractMonth", [] { return countBy(dim("d", A::ExtractMonth)); }, countSql("CAST(substr(d, 6, 2) AS INTEGER)")},
+        {"ExtractWeek", [] { return countBy(dim("d", A::ExtractWeek)); }, countSql("CAST(strftime('%W', d) AS INTEGER)")},
+        {"ExtractDaysOfTheWeek", [] { return countBy(dim("d", A::ExtractDaysOfTheWeek)); },
+         countSql("CAST(strftime('%w', d) AS INTEGER)")},
+        {"ExtractDay", [] { return countBy(dim("d", A::ExtractDay)); }, countSql("CAST(substr(d, 9, 2) AS INTEGER)")},
+        {"ExtractHour", [] { return countBy(dim("d", A::ExtractHour)); }, countSql("CAST(substr(d, 12, 2) AS INTEGER)")},
+        {"ExtractMinute", [] { return countBy(dim("d", A::ExtractMinute)); },
+         countSql("CAST(substr(d, 15, 2) AS INTEGER)")},
+        {"ExtractSecond", [] { return countBy(dim("d", A::ExtractSecond)); },
+         countSql("CAST(substr(d, 18, 2) AS INTEGER)")},
+        {"FixedBinsFloorNegativeValues", [] { return countBy(dim("amount", A::None, fixed(10))); },
+         "SELECT CASE WHEN amount IS NULL THEN NULL WHEN amount < 0 THEN '[-10, 0)' WHEN amount < 10 THEN '[0, 10)' "
+         "WHEN amount < 20 THEN '[10, 20)' WHEN amount < 30 THEN '[20, 30)' ELSE '[30, 40)' END AS b, COUNT(id) FROM "
+         "sales GROUP BY b ORDER BY MIN(amount)"},
+        {"FractionalBinWidth", [] { return countBy(dim("qty", A::None, fixed(2.5))); },
+         "SELECT CASE WHEN qty IS NULL THEN NULL WHEN qty < 2.5 THEN '[0, 2.5)' WHEN qty < 5 THEN '[2.5, 5)' WHEN "
+         "qty < 7.5 THEN '[5, 7.5)' WHEN qty < 10 THEN '[7.5, 10)' ELSE '[10, 12.5)' END AS b, COUNT(id) FROM sales "
+         "GROUP BY b ORDER BY MIN(qty)"},
+        {"CustomStops", [] { return countBy(dim("amount", A::None, custom({10, 5, 20}))); },
+         "SELECT CASE WHEN amount IS NULL THEN NULL WHEN amount < 5 THEN '<5' WHEN amount < 10 THEN '[5, 10)' WHEN "
+         "amount < 20 THEN '[10, 20)' ELSE '>=20' END AS b, COUNT(id) FROM sales GROUP BY b ORDER BY MIN(amount)"},
+        {"CustomDateStopsOfMonths",
+         [] {
+             double mar2023 = 0, jan2024 = 0;
+             chartHooks->stopFromTimeRecord(std::uint32_t(A::Month), 2023, 3, &mar2023);
+             chartHooks->stopFromTimeRecord(std::uint32_t(A::Month), 2024, 1, &jan2024);
+             return countBy(dim("d", A::Month, custom({mar2023, jan2024}), true));
+         },
+         "SELECT CASE WHEN d IS NULL THEN NULL WHEN d < '2023-03' THEN '<2023-03-01' WHEN d < '2024-01' THEN "
+         "'[2023-03-01, 2024-01-01)' ELSE '>=2024-01-01' END AS b, COUNT(id) FROM sales GROUP BY b ORDER BY MIN(d)"},
+        {"RunningTotalAlongTheAxis",
+         [] {
+             ChartQuerySpec spec;
+             spec.dimensions = {dim("d", A::ExtractYear)};
+             spec.series = {dim("region")};
+             spec.measures = {measure("amount", A::Sum, "Running", ChartValueOperation::Cumulative)};
+             return spec;
+         },
+         "WITH g AS (SELECT CAST(substr(d, 1, 4) AS INTEGER) AS y, region, SUM(amount) AS s FROM sales GROUP BY y, "
+         "region) SELECT y, region, (SELECT SUM(s) FROM g g2 WHERE g2.region IS g.region AND (g2.y <= g.y OR g2.y "
+         "IS NULL)) FROM g ORDER BY y, region"},
+        {"DifferenceFromPrevious",
+         [] {
+             ChartQuerySpec spec;
+             spec.dimensions = {dim("d", A::Month)};
+             spec.measures = {measure("amount", A::Sum, "Sum"),
+                              measure("amount", A::Sum, "Change", ChartValueOperation::Subtract),
+                              measure("amount", A::Sum, "Since first", ChartValueOperation::SubtractAndCumulative)};
+             return spec;
+         },
+         "WITH g AS (SELECT substr(d, 1, 7) || '-01' AS m, SUM(amount) AS s FROM sales GROUP BY m), l AS (SELECT m, "
+         "s, s - LAG(s) OVER (ORDER BY m) AS c FROM g) SELECT m, s, c, SUM(c) OVER (ORDER BY m) FROM l ORDER BY m"},
+        {"RowGrandTotalDescending",
+         [] {
+             ChartQuerySpec spec;
+             spec.dimensions = {dim("region")};
+             spec.series = {dim("product")};
+             spec.measures = {measure("amount", A::Sum, "Sum")};
+             spec.sorts = {{ChartSortCategory::RowGrandTotal, "Sum", false}};
+             return spec;
+         },
+         "SELECT region, product, SUM(amount) FROM sales s GROUP BY region, product ORDER BY (SELECT SUM(amount) FROM "
+         "sales s2 WHERE s2.region IS s.region) DESC, region, product"},
+        {"ColumnGrandTotalAscending",
+         [] {
+             ChartQuerySpec spec;
+             spec.dimensions = {dim("region")};
+             spec.series = {dim("product")};
+             spec.measures = {measure("amount", A::Sum, "Sum")};
+             spec.sorts = {{ChartSortCategory::ColumnGrandTotal, "", true}};
+             return spec;
+         },
+         "SELECT region, product, SUM(amount) FROM sales s GROUP BY region, product ORDER BY (SELECT SUM(amount) FROM "
+         "sales s2 WHERE s2.product IS s.product), region, product"},
+        {"GroupValueOfTheOuterDimension",
+         [] {
+             ChartQuerySpec spec;
+             spec.dimensions = {dim("product"), dim("region")};
+             spec.measures = {measure("qty", A::Sum, "Qty")};
+             spec.sorts = {{ChartSortCategory::GroupValue, "product", false}};
+             return spec;
+         },
+         "SELECT product, region, SUM(qty) FROM sales s GROUP BY product, region ORDER BY (SELECT SUM(qty) FROM sales "
+         "s2 WHERE s2.product IS s.product) DESC, product, region"},
+        {"SortByValueThenTheDimension",
+         [] {
+             ChartQuerySpec spec = byRegion({measure("id", A::Count, "Count")});
+             spec.sorts = {{ChartSortCategory::Default, "Count", false}};
+             return spec;
+         },
+         "SELECT region, COUNT(id) AS c FROM sales GROUP BY region ORDER BY c DESC, region"},
+        {"TreemapIsNeverSorted",
+         [] {
+             ChartQuerySpec spec = byRegion({measure("amount", A::Sum, "Sum")});
+             spec.chartType = ChartTypeTreemap;
+             spec.sorts = {{ChartSortCategory::Default, "Sum", false}};
+             return spec;
+         },
+         "SELECT region, SUM(amount) FROM sales GROUP BY region ORDER BY region"},
+    };
+    return all;
+}
+
+} // namespace
+
+class ChartAgainstHandWrittenSql : public ChartDataEngineTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ChartAgainstHandWrittenSql, GivesTheSameRows) { expectSame(GetParam().spec(), GetParam().sql); }
+
+INSTANTIATE_TEST_SUITE_P(Charts, ChartAgainstHandWrittenSql, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST_F(ChartDataEngineTest, DisplayFilterComparesAggregatesAsNumbers)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    spec.displayFilters = filterList({{FilterCriteriaGreaterThanOrEqual, "Sum", "20"}});
+    expectSame(spec, "SELECT region, SUM(amount) FROM sales GROUP BY region HAVING SUM(amount) >= 20 ORDER BY region");
+}
+
+TEST_F(ChartDataEngineTest, RunningTotalCountsOnlyTheGroupsTheDisplayFilterKeeps)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum"),
+                                    measure("amount", ChartAggregate::Sum, "Running", ChartValueOperation::Cumulative)});
+    spec.displayFilters = filterList({{FilterCriteriaLessThan, "Sum", "40"}});
+    expectSame(spec, "WITH g AS (SELECT region, SUM(amount) AS s FROM sales GROUP BY region HAVING s < 40) SELECT "
+                     "region, s, SUM(s) OVER (ORDER BY region) FROM g ORDER BY region");
+}
+
+TEST_F(ChartDataEngineTest, DataFilterBindsParametersAsValues)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    spec.dataFilters = filterList({{FilterCriteriaInList, "src.region", "North, $Region"},
+                                   {FilterCriteriaGreaterThan, "src.amount", "$Least"}});
+    // A value that would break out of a quoted text must stay a value.
+    spec.parameters = {{"$Region", "East' OR 1=1 --"}, {"$Least", "4"}};
+    expectSame(spec, "SELECT region, SUM(amount) FROM sales WHERE region IN ('North') AND amount > 4 GROUP BY region "
+                     "ORDER BY region");
+    spec.parameters[0].value = "East";
+    expectSame(spec, "SELECT region, SUM(amount) FROM sales WHERE region IN ('North', 'East') AND amount > 4 GROUP BY "
+                     "region ORDER BY region");
+}
+
+TEST_F(ChartDataEngineTest, FilterOnANameTheChartDoesNotHaveIsAnError)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    spec.displayFilters = filterList({{FilterCriteriaEqual, "Total", "1"}});
+    const ChartResult result = run(spec);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("\"Total\""), std::string::npos) << result.error;
+}
+
+TEST_F(ChartDataEngineTest, NullsGroupFirstAndAggregatesSkipThem)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum"),
+                                    measure("amount", ChartAggregate::Count, "Count")});
+    spec.series = {dim("d", ChartAggregate::ExtractYear)};
+    const ChartResult result = run(spec, "SELECT * FROM sales WHERE id IN (4, 5, 8)");
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::vector<std::vector<ChartValue>> want = {
+        {std::monostate{}, std::int64_t(2023), 7.5, std::int64_t(1)},
+        {std::string("East"), std::monostate{}, 3.0, std::int64_t(1)},
+        // A group whose values are all NULL: SUM is NULL, COUNT 0.
+        {std::string("South"), std::int64_t(2023), std::monostate{}, std::int64_t(0)},
+    };
+    EXPECT_TRUE(same(result.rows, want)) << show(result.rows);
+    ASSERT_EQ(result.columns.size(), 4u);
+    EXPECT_EQ(result.columns[1].role, ChartColumnRole::Series);
+    EXPECT_EQ(result.columns[3].role, ChartColumnRole::Measure);
+}
+
+TEST_F(ChartDataEngineTest, EmptySourceGivesAnEmptyTable)
+{
+    ChartQuerySpec grouped = byRegion({measure("amount", ChartAggregate::Median, "Median")});
+    ChartQuerySpec single;
+    single.measures = {measure("amount", ChartAggregate::Sum, "Sum")};
+    for (const ChartQuerySpec &spec : {grouped, single}) {
+        const ChartResult result = run(spec, "SELECT * FROM sales WHERE 0");
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_TRUE(result.rows.empty()) << show(result.rows);
+        EXPECT_FALSE(result.columns.empty());
+    }
+}
+
+TEST_F(ChartDataEngineTest, FailingSourceGivesItsErrorAndNoRows)
+{
+    const ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    ChartResult result = run(spec);
+    ASSERT_TRUE(result.ok);
+    chartHooks->run(&spec, path.c_str(), "SELECT * FROM no_such_table", &result);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no_such_table"), std::string::npos) << result.error;
+    EXPECT_TRUE(result.rows.empty());
+    // A field the source does not have fails the same way.
+    const ChartResult missing = run(countBy(dim("colour")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("src.colour"), std::string::npos) << missing.error;
+}
+
+TEST_F(ChartDataEngineTest, RangesNeedAPositiveWidthOrTwoUniqueStops)
+{
+    for (const ChartRange &range : {fixed(0), fixed(-1), custom({5}), custom({5, 5})}) {
+        const ChartResult result = run(countBy(dim("amount", ChartAggregate::None, range)));
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+TEST_F(ChartDataEngineTest, DateStopsFromTextsAndTimeRecordsAgree)
+{
+    double fromText = 0, fromRecord = 0;
+    ASSERT_TRUE(chartHooks->stopFromIsoText("2024-07-01", &fromText));
+    ASSERT_TRUE(chartHooks->stopFromTimeRecord(std::uint32_t(ChartAggregate::Quarter), 2024, 3, &fromRecord));
+    EXPECT_DOUBLE_EQ(fromText, fromRecord);
+    EXPECT_DOUBLE_EQ(fromText, 2460492.5); // SQLite's julianday('2024-07-01')
+    ASSERT_TRUE(chartHooks->stopFromIsoText("2024-07-01T12:00:00", &fromText));
+    EXPECT_DOUBLE_EQ(fromText, 2460493.0);
+    for (const char *bad : {"", "01/07/2024", "2024-13-01", "2024-07-01 25:00"})
+        EXPECT_FALSE(chartHooks->stopFromIsoText(bad, &fromText)) << bad;
+    EXPECT_FALSE(chartHooks->stopFromTimeRecord(std::uint32_t(ChartAggregate::Month), 2024, 13, &fromRecord));
+    EXPECT_FALSE(chartHooks->stopFromTimeRecord(std::uint32_t(ChartAggregate::Day), 2024, 1, &fromRecord));
+}
+
+// ---- Charts of a workspace: the stored chart as the engine's question
+
+namespace {
+
+constexpr const char *LinesSql = "SELECT l.quantity, l.unit_price, o.ship_country, o.status "
+                                 "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
+
+class WorkspaceChartDataTest : public chartstest::ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        chartstest::ChartsWorkspaceTest::SetUp();
+        auto function =
+            reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
+        hooks = function ? function() : nullptr;
+        ASSERT_NE(hooks, nullptr);
+        kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
+        service = newService();
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        ASSERT_NE(dataSource, nullptr);
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), dataSource, chart, diagram));
+        // A bar chart: ship countries along the axis, quantities as the value.
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
+    }
+    void *field(const QString &fullName)
+    {
+        QList<void *> fields;
+        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
+        for (void *candidate : fields) {
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
+                return candidate;
+        }
+        return nullptr;
+    }
+    // The chart's data after the fetch that change starts.
+    ChartResult fetched(const std::function<void()> &change)
+    {
+        forgetPosts();
+        change();
+        EXPECT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+        ChartResult result;
+        EXPECT_TRUE(hooks->chartData(chart, &result));
+        EXPECT_TRUE(result.ok) << result.error;
+        return result;
+    }
+    std::vector<std::vector<ChartValue>> handWritten(const std::string &sql)
+    {
+        Sqlite db(samplePath().toStdString());
+        return db.rows(sql);
+    }
+
+    const KorChartDataTestHooks *hooks = nullptr;
+    void *service = nullptr;
+    void *dataSource = nullptr;
+    void *chart = nullptr;
+};
+
+struct AggregateCase {
+    ChartAggregate aggregate;
+    const char *column; // the aggregate's name in the result
+    const char *sql;
+};
+
+} // namespace
+
+TEST_F(WorkspaceChartDataTest, OpenedChartGivesTheRowsOfTheHandWrittenGroupBy)
+{
+    const std::string from = " FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
+                             "GROUP BY o.ship_country ORDER BY o.ship_country";
+    const AggregateCase cases[] = {
+        {ChartAggregate::Sum, "Sum(Q.quantity)", "SUM(l.quantity)"},
+        {ChartAggregate::Average, "Average(Q.quantity)", "AVG(l.quantity)"},
+        {ChartAggregate::Count, "Count(Q.quantity)", "COUNT(l.quantity)"},
+        {ChartAggregate::CountDistinct, "Count Distinct(Q.quantity)", "COUNT(DISTINCT l.quantity)"},
+        {ChartAggregate::Min, "Min(Q.quantity)", "MIN(l.quantity)"},
+        {ChartAggregate::Max, "Max(Q.quantity)", "MAX(l.quantity)"},
+    };
+    ChartResult result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart)); });
+    for (const AggregateCase &c : cases) {
+        SCOPED_TRACE(c.column);
+        // The first case may be the field's default aggregate: then the
+        // update changes nothing and the data fetched on opening stands.
+        forgetPosts();
+        if (facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 1, 0,
+                                                                          TCMChartsAggregateType(c.aggregate))) {
+            EXPECT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+            EXPECT_TRUE(hooks->chartData(chart, &result));
+        }
+        ASSERT_EQ(result.columns.size(), 2u);
+        EXPECT_EQ(result.columns[0].name, "Q.ship_country");
+        EXPECT_EQ(result.columns[1].name, c.column);
+        const auto expected = handWritten(std::string("SELECT o.ship_country, ") + c.sql + from);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(same(result.rows, expected)) << show(result.rows) << "\nexpected\n" << show(expected);
+    }
+}
+
+TEST_F(WorkspaceChartDataTest, QuickFilterAndSortAreTheHavingAndOrderOfTheData)
+{
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    void *quantity = facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 1, 0);
+
+    fetched([&] {
+        facade.chartsWorkspaceFormQuickFilterMetricChartField(service, chart, 1, 0, 6, QStringLiteral("100"));
+    });
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(service, chart, quantity));
+    const ChartResult result = fetched([&] {
+        facade.chartsWorkspaceFormQuickSortMetricChartField(service, chart, 1, 0, false, ChartsSortCategoryDefault);
+    });
+    TCMTableColumnSortType sortType = cstDefault;
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldSortType(service, chart, quantity, sortType));
+    EXPECT_EQ(sortType, cstDescending);
+    const auto expected = handWritten("SELECT o.ship_country, SUM(l.quantity) AS s FROM order_lines l JOIN orders o "
+                                      "ON o.order_id = l.order_id GROUP BY o.ship_country HAVING s >= 100 "
+                                      "ORDER BY s DESC, o.ship_country");
+    EXPECT_TRUE(same(result.rows, expected)) << show(result.rows) << "\nexpected\n" << show(expected);
+
+    // Each is one step: undone, the chart is neither filtered nor sorted.
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(service, chart, quantity));
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldSortType(service, chart, quantity, sortType));
+}

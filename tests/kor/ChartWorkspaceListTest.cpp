@@ -1,0 +1,82 @@
+// The local project's workspaces: the workspace files of the documents
+// folder's program folder, read again at every fetch, and the sample
+// workspace that a fresh machine lists.
+#include "RecentsTestSupport.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+using namespace recentstest;
+
+using ChartWorkspaceListTest = RecentsTest;
+
+TEST_F(ChartWorkspaceListTest, ListsTheWorkspaceFilesWithNamePathSizeAndTime)
+{
+    makeFile("Sales.zbi", "{\"x\": 1}");
+    makeFile("Older.zcharts");
+    makeFile("notes.txt");
+    ASSERT_TRUE(QDir(folder()).mkdir("Folder.zbi"));
+    start();
+    const std::vector<void *> files = fetchWorkspaces();
+    QStringList names = namesOf(files);
+    names.removeAll("Zelmora Sample.zbi"); // present only where the sample writer is built in
+    EXPECT_EQ(names, QStringList({"Older.zcharts", "Sales.zbi"}));
+    void *sales = nullptr;
+    for (void *file : files)
+        if (readText(file, FileName) == "Sales")
+            sales = file;
+    ASSERT_NE(sales, nullptr);
+    const QString path = QDir(folder()).filePath("Sales.zbi");
+    EXPECT_EQ(QFileInfo(readText(sales, FilePath)).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(readInt64(sales, FileSize), 8);
+    EXPECT_EQ(readText(sales, FileModifyTime),
+              QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+TEST_F(ChartWorkspaceListTest, AFetchReadsTheFolderAgain)
+{
+    makeFile("Keep.zbi");
+    makeFile("Gone.zbi");
+    start();
+    void *kept = nullptr;
+    for (void *file : fetchWorkspaces())
+        if (readText(file, FileName) == "Keep")
+            kept = file;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(QFile::remove(QDir(folder()).filePath("Gone.zbi")));
+    makeFile("New.zbi");
+    const std::vector<void *> files = fetchWorkspaces();
+    QStringList names = namesOf(files);
+    names.removeAll("Zelmora Sample.zbi");
+    EXPECT_EQ(names, QStringList({"Keep.zbi", "New.zbi"}));
+    EXPECT_NE(std::find(files.begin(), files.end(), kept), files.end());
+    // The fetch is announced with the listed kind.
+    const Posted last = postsOf("ProjectObjectListFetched").back();
+    std::uint64_t type = 0;
+    std::memcpy(&type, last.info.data(), sizeof type);
+    EXPECT_EQ(last.subject, localProject());
+    EXPECT_EQ(type, std::uint64_t(ChartsWorkspace));
+}
+
+TEST_F(ChartWorkspaceListTest, AFreshMachineListsTheSampleWorkspace)
+{
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    start();
+    const QString sample = QDir(folder()).filePath("Zelmora Sample.zbi");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "this build has no sample workspace writer";
+    EXPECT_TRUE(bytesOf(sample).contains("Zelmora BI workspace"));
+    EXPECT_EQ(namesOf(fetchWorkspaces()), QStringList({"Zelmora Sample.zbi"}));
+}
+
+TEST_F(ChartWorkspaceListTest, ASampleWorkspaceOfTheUserIsNeverOverwritten)
+{
+    const QString sample = makeFile("Zelmora Sample.zbi", "the user's own");
+    start();
+    start();
+    EXPECT_EQ(bytesOf(sample), QByteArray("the user's own"));
+}
+
+} // namespace

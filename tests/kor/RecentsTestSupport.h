@@ -1,0 +1,232 @@
+// What the recents and workspace-list tests share: the real libkor with a
+// context over a temporary documents folder and a temporary settings
+// folder, a context that can be made again over the same folders (the next
+// run), the notifications it posts, and readers of the object tree.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "libkor.h"
+
+#include "KorInterface.h"
+#include "RuntimeLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace recentstest {
+
+using namespace libkorInterface;
+
+constexpr qint32 ContextRecents = 7;
+constexpr qint32 ContextRecentCharts = 10;
+constexpr qint32 ContextLocalProject = 3;
+constexpr qint32 ProjectWorkspaces = 12;
+constexpr qint32 FileName = 1;
+constexpr qint32 FileSize = 4;
+constexpr qint32 FileModifyTime = 6;
+constexpr qint32 FilePath = 8;
+constexpr qint32 JumpName = 1;
+constexpr qint32 FollowUpPath = 0;
+
+struct Posted {
+    std::string name;
+    void *subject = nullptr;
+    std::vector<unsigned char> info;
+};
+
+inline std::mutex &postLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+inline std::vector<Posted> &posts()
+{
+    static std::vector<Posted> made;
+    return made;
+}
+
+// The jump record of "JumpOpenFormForObject" is 56 bytes; the list
+// notifications carry a type ordinal as the pointer itself.
+inline void capturePost(void *, void *, const char *, const char *name, void *subject, void *info, void *)
+{
+    Posted posted{name ? name : "", subject, {}};
+    if (posted.name == "JumpOpenFormForObject" && info)
+        posted.info.assign(static_cast<unsigned char *>(info), static_cast<unsigned char *>(info) + 56);
+    else
+        posted.info.assign(reinterpret_cast<unsigned char *>(&info), reinterpret_cast<unsigned char *>(&info) + 8);
+    std::lock_guard locker(postLock());
+    posts().push_back(std::move(posted));
+}
+
+class RecentsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        ASSERT_TRUE(documents.isValid() && settings.isValid());
+        if (const char *old = std::getenv("ZELMORA_SETTINGS_DIR"))
+            oldSettings = old;
+        setenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8().constData(), 1);
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        {
+            std::lock_guard locker(postLock());
+            posts().clear();
+        }
+    }
+
+    void TearDown() override
+    {
+        stop();
+        if (oldSettings.empty())
+            unsetenv("ZELMORA_SETTINGS_DIR");
+        else
+            setenv("ZELMORA_SETTINGS_DIR", oldSettings.c_str(), 1);
+    }
+
+    // A run of the program: a context that knows the documents folder.
+    void start()
+    {
+        stop();
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        fetcher.FCCHandle = facade.FCCHandle;
+        center = kor::notificationCenterCreate(facade.FCCHandle, capturePost);
+        for (const char *name : {"ContextObjectListFetched", "ProjectObjectListFetched", "JumpOpenFormForObject"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+    }
+    void stop()
+    {
+        if (!facade.FCCHandle)
+            return;
+        kor::notificationCenterDestroy(center);
+        kor::contextDestroy(facade.FCCHandle);
+        facade.FCCHandle = nullptr;
+        center = nullptr;
+    }
+
+    QString folder() const { return documents.filePath(QStringLiteral("Zelmora Plotforge")); }
+    QString makeFile(const QString &name, const QByteArray &bytes = "{}")
+    {
+        const QString path = QDir(folder()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // ---- The tree
+    void *context() { return facade.getZelmoraContext(); }
+    void *localProject() { return readObject(context(), ContextLocalProject); }
+    void *readObject(void *object, qint32 property, qint32 index = -1)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        void *value = kor::objectReadObject(accessor, property, index);
+        facade.endAccess(accessor);
+        return value;
+    }
+    std::vector<void *> list(void *object, qint32 property)
+    {
+        std::vector<void *> items;
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t count = kor::objectReadListCount(accessor, property);
+        for (std::int32_t i = 0; i < count; ++i)
+            items.push_back(kor::objectReadObject(accessor, property, i));
+        facade.endAccess(accessor);
+        return items;
+    }
+    QString readText(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        char *text = nullptr;
+        kor::objectReadString(accessor, property, -1, &text);
+        const QString value = QString::fromUtf8(text ? text : "");
+        kor::stringFree(text);
+        facade.endAccess(accessor);
+        return value;
+    }
+    qint64 readInt64(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const qint64 value = kor::objectReadInt64(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    // The file names (without folder) that a list of file objects holds.
+    QStringList namesOf(const std::vector<void *> &files)
+    {
+        QStringList names;
+        for (void *file : files)
+            names.append(QFileInfo(readText(file, FilePath)).fileName());
+        return names;
+    }
+    QStringList recentFiles() { return namesOf(list(context(), ContextRecentCharts)); }
+
+    // The local project's workspaces after a fetch has run to its end.
+    std::vector<void *> fetchWorkspaces()
+    {
+        const std::size_t before = countOf("ProjectObjectListFetched");
+        EXPECT_TRUE(fetcher.fetchChartWorkspaces(localProject()));
+        EXPECT_TRUE(waitFor([&] { return countOf("ProjectObjectListFetched") > before; }));
+        return list(localProject(), ProjectWorkspaces);
+    }
+
+    std::size_t countOf(const std::string &name)
+    {
+        std::lock_guard locker(postLock());
+        std::size_t count = 0;
+        for (const Posted &posted : posts())
+            count += posted.name == name;
+        return count;
+    }
+    std::vector<Posted> postsOf(const std::string &name)
+    {
+        std::lock_guard locker(postLock());
+        std::vector<Posted> found;
+        for (const Posted &posted : posts())
+            if (posted.name == name)
+                found.push_back(posted);
+        return found;
+    }
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
+    }
+
+    QTemporaryDir documents;
+    QTemporaryDir settings;
+    std::string oldSettings;
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+    void *center = nullptr;
+};
+
+} // namespace recentstest

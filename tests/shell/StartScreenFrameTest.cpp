@@ -1,0 +1,336 @@
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CMProject.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "GroupNames.h"
+#include "StartScreenFrame.h"
+#include "StartScreenWorkspaceHost.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void waitMs(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <class T> T *named(const QString &name, const QString &displayName)
+{
+    auto *object = new T();
+    object->FName_Cache = name;
+    object->FDisplayName_Cache = displayName;
+    return object;
+}
+
+// A host with one context, clouds and projects kept in memory; it counts
+// how often each list is asked for.
+class StartScreenFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosted.reset(named<TCMPublicCloud>("hosted", "Zelmora Cloud"));
+        cloud10.reset(named<TCMCloud>("c10", "Cloud 10"));
+        cloud9.reset(named<TCMCloud>("c9", "Cloud 9"));
+        signedOut.reset(named<TCMCloud>("out", "Signed Out"));
+        for (TCMCloud *cloud : {hosted.get(), cloud10.get(), cloud9.get()})
+            cloud->setStatus(libkorInterface::ssOpened);
+        const char *roles[] = {"guest", "Owner", "member", "admin"};
+        for (int i = 0; i < 4; ++i) {
+            projects.emplace_back(named<TCMProject>(QStringLiteral("p%1").arg(i), QStringLiteral("Project %1").arg(i)));
+            projects.back()->FCloudProjectRole_Cache = QString::fromLatin1(roles[i]);
+        }
+    }
+
+    void prepare(bool supportNewObject = false)
+    {
+        frame = std::make_unique<TStartupScreenFrame>();
+        frame->resize(936, 679);
+        frame->SetCMContext(&context);
+        frame->SetSupportNewObject(supportNewObject);
+        frame->SetupNewObjectCallback("New Workspace", "NEW_24", [] {});
+        frame->SetObjectCaption("BI Workspaces");
+        frame->SetupObtainObjectListCallback("NONE", "No BI workspaces", [this](TCMBase *holder, const TCMBaseFilter &filter) {
+            ++listCalls[holder];
+            if (holder == gone)
+                return std::unique_ptr<TCMBaseList>();
+            auto list = std::make_unique<TCMBaseList>();
+            std::vector<TCMBase *> source;
+            if (holder == &context)
+                source = {cloud10.get(), signedOut.get(), hosted.get(), cloud9.get()};
+            else if (holder == cloud9.get())
+                for (auto &p : projects)
+                    source.push_back(p.get());
+            for (TCMBase *object : source)
+                if (!filter || filter(object))
+                    list->append(object);
+            return list;
+        });
+        frame->SetupObtainRecentObjectListCallback([this](const TCMBaseFilter &filter) {
+            auto list = std::make_unique<TCMBaseList>();
+            for (TCMBase *object : recents)
+                if (!filter || filter(object))
+                    list->append(object);
+            return list;
+        });
+        frame->SetupInitColumn(InitWorkspaceColumns);
+        frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool, bool) {
+            item.caption = object->FDisplayName_Cache;
+        });
+        frame->PrepareShow();
+        frame->show();
+    }
+
+    QStringList navigationCaptions() const
+    {
+        QStringList captions;
+        for (int i = 0; i < frame->lbViewTarget->count(); ++i)
+            captions << frame->lbViewTarget->item(i)->text();
+        return captions;
+    }
+
+    QStringList shownProjects() const
+    {
+        QStringList names;
+        for (int row = 0; row < frame->lvCloudAllProjectsInfo->model()->rowCount(); ++row)
+            names << frame->lvCloudAllProjectsInfo->model()->index(row, 0).data().toString();
+        return names;
+    }
+
+    QStringList pathTexts(const char *name) const
+    {
+        QStringList texts;
+        for (QWidget *child : frame->sbPath->widget()->findChildren<QWidget *>(QString::fromLatin1(name))) {
+            if (auto *button = qobject_cast<QToolButton *>(child))
+                texts << button->text();
+            else if (auto *label = qobject_cast<QLabel *>(child))
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    TCMContext context;
+    std::unique_ptr<TCMCloud> hosted, cloud10, cloud9, signedOut;
+    std::vector<std::unique_ptr<TCMProject>> projects;
+    std::vector<TCMBase *> recents;
+    TCMBase *gone = nullptr; // a holder the host no longer knows
+    std::map<TCMBase *, int> listCalls;
+    std::unique_ptr<TStartupScreenFrame> frame;
+};
+
+} // namespace
+
+TEST_F(StartScreenFrameTest, FixedEntriesDependOnNewObjectSupport)
+{
+    prepare(false);
+    EXPECT_EQ(frame->ViewTargetTopItemIndex(), 2);
+    EXPECT_EQ(navigationCaptions().mid(0, 3), QStringList({"Open...", "", "Recents"}));
+    prepare(true);
+    EXPECT_EQ(frame->ViewTargetTopItemIndex(), 3);
+    EXPECT_EQ(navigationCaptions().mid(0, 4), QStringList({"New Workspace", "Open...", "", "Recents"}));
+}
+
+TEST_F(StartScreenFrameTest, SignedInCloudsFollowTheHostedOneInNaturalOrder)
+{
+    prepare();
+    EXPECT_EQ(navigationCaptions().mid(3), QStringList({"Zelmora Cloud", "Cloud 9", "Cloud 10"}));
+    EXPECT_EQ(frame->lbViewTarget->currentRow(), frame->ViewTargetTopItemIndex());
+    EXPECT_EQ(frame->CurrentViewTarget(), nullptr);
+}
+
+TEST_F(StartScreenFrameTest, IntroViewOnlyForEmptyRecentsWithoutSearch)
+{
+    prepare();
+    EXPECT_TRUE(frame->plIntroView->isVisibleTo(frame.get()));
+    EXPECT_FALSE(frame->plMainView->isVisibleTo(frame.get()));
+
+    frame->beSearch->setText("zzz");
+    frame->SearchTimer()->stop();
+    QMetaObject::invokeMethod(frame->SearchTimer(), "timeout");
+    EXPECT_FALSE(frame->plIntroView->isVisibleTo(frame.get()));
+    EXPECT_TRUE(frame->plObjectEmptyView->isVisibleTo(frame.get()));
+    EXPECT_EQ(frame->laObjectEmpty->text(), "No items found");
+
+    std::unique_ptr<TCMProject> recent(named<TCMProject>("r", "Sales"));
+    recents = {recent.get()};
+    frame->beSearch->clear(); // clearing acts at once
+    EXPECT_FALSE(frame->plIntroView->isVisibleTo(frame.get()));
+    EXPECT_TRUE(frame->lvObjectInfo->isVisibleTo(frame.get()) || frame->FGridViewFrame->isVisibleTo(frame.get()));
+    EXPECT_FALSE(frame->plObjectEmptyView->isVisibleTo(frame.get()));
+}
+
+TEST_F(StartScreenFrameTest, SearchFiltersOnlyAfterTheDelay)
+{
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    ASSERT_EQ(frame->ProjectList()->size(), 4);
+
+    frame->beSearch->setText("project 2");
+    EXPECT_TRUE(frame->SearchTimer()->isActive());
+    EXPECT_EQ(frame->SearchTimer()->interval(), 300);
+    EXPECT_FALSE(frame->FilterApplied());
+    EXPECT_EQ(frame->ProjectList()->size(), 4);
+
+    waitMs(450);
+    EXPECT_FALSE(frame->SearchTimer()->isActive());
+    EXPECT_TRUE(frame->FilterApplied());
+    ASSERT_EQ(frame->ProjectList()->size(), 1);
+    EXPECT_EQ(frame->ProjectList()->first(), projects[2].get());
+
+    frame->beSearch->setText("   ");
+    waitMs(450);
+    EXPECT_FALSE(frame->FilterApplied());
+    EXPECT_EQ(frame->ProjectList()->size(), 4);
+}
+
+TEST_F(StartScreenFrameTest, HeaderClicksCycleSortingAndTheArrow)
+{
+    prepare();
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    QTreeView *view = frame->lvCloudAllProjectsInfo;
+    ASSERT_EQ(frame->CurrentObjectListView(), view);
+    const QStringList unsorted = shownProjects();
+
+    const struct {
+        TSortOrder order;
+        QStringList names;
+        bool arrow;
+    } steps[] = {
+        {sortOrderAscending, {"Project 1", "Project 3", "Project 2", "Project 0"}, true},
+        {sortOrderDescending, {"Project 0", "Project 2", "Project 3", "Project 1"}, true},
+        {sortOrderNone, unsorted, false},
+    };
+    for (const auto &step : steps) {
+        frame->ListViewColumnClick(view, 2); // Role
+        EXPECT_EQ(frame->SortInfo(view)->Order, step.order);
+        EXPECT_EQ(shownProjects(), step.names);
+        EXPECT_EQ(view->header()->isSortIndicatorShown(), step.arrow);
+    }
+    EXPECT_EQ(frame->SortInfo(view)->Index, -1);
+    EXPECT_EQ(frame->getCurrentSortColumn(), -1);
+
+    // Another column starts ascending again.
+    frame->ListViewColumnClick(view, 2);
+    frame->ListViewColumnClick(view, 0);
+    EXPECT_EQ(frame->SortInfo(view)->Index, 0);
+    EXPECT_EQ(frame->SortInfo(view)->Order, sortOrderAscending);
+
+    // Flipping to the active order switches sorting off.
+    frame->flipCurrentSortOrder(sortOrderAscending);
+    EXPECT_EQ(frame->getCurrentSortOrder(), sortOrderNone);
+    EXPECT_FALSE(view->header()->isSortIndicatorShown());
+    frame->flipCurrentSortOrder(sortOrderDescending); // nothing is sorted: no effect
+    EXPECT_EQ(frame->getCurrentSortOrder(), sortOrderNone);
+
+    frame->flipCurrentSortColumn(99);
+    EXPECT_EQ(frame->getCurrentSortOrder(), sortOrderNone);
+    frame->flipCurrentSortColumn(ProjectColumnRole);
+    EXPECT_EQ(frame->getCurrentSortColumn(), 2);
+}
+
+TEST_F(StartScreenFrameTest, PathBarFollowsNavigation)
+{
+    prepare();
+    EXPECT_TRUE(pathTexts("pathButton").isEmpty());
+    EXPECT_EQ(pathTexts("pathLabel"), QStringList({"Recents"}));
+
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[1].get());
+    frame->NavigateToObject(projects[1].get()); // already there: not added twice
+    ASSERT_EQ(frame->GetCurrentViewPath()->size(), 2);
+    EXPECT_EQ(frame->GetCurrentViewBase(), projects[1].get());
+    EXPECT_EQ(frame->GetCurrentProject(), projects[1].get());
+    EXPECT_EQ(pathTexts("pathButton"), QStringList({"Cloud 9"}));
+    EXPECT_EQ(pathTexts("pathLabel"), QStringList({"Project 1"}));
+
+    // The path is kept per cloud.
+    frame->SetCurrentViewTarget(nullptr);
+    frame->SetCurrentViewTarget(cloud9.get());
+    EXPECT_EQ(frame->GetCurrentViewBase(), projects[1].get());
+
+    frame->sbPath->widget()->findChild<QToolButton *>("pathButton")->click();
+    EXPECT_EQ(frame->GetCurrentViewPath()->size(), 1);
+    EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+    frame->NavigateUp(); // nothing above the cloud
+    EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+}
+
+TEST_F(StartScreenFrameTest, CloudThatSignsOutLosesItsPath)
+{
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+
+    cloud9->setStatus(libkorInterface::ssClosed);
+    frame->ObjectListChanged(&context, gnCloud);
+    EXPECT_EQ(navigationCaptions().mid(3), QStringList({"Zelmora Cloud", "Cloud 10"}));
+    EXPECT_EQ(frame->CurrentViewTarget(), nullptr);
+
+    cloud9->setStatus(libkorInterface::ssOpened);
+    frame->ObjectListChanged(&context, gnCloud);
+    frame->SetCurrentViewTarget(cloud9.get());
+    ASSERT_EQ(frame->GetCurrentViewPath()->size(), 1);
+    EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+}
+
+TEST_F(StartScreenFrameTest, ListChangesRefreshOnlyTheListShown)
+{
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+    const int before = listCalls[projects[0].get()];
+
+    frame->ObjectListChanged(projects[1].get(), gnCharts);
+    frame->ObjectListChanged(projects[0].get(), gnRecent);
+    frame->ObjectListChanged(nullptr, gnCharts);
+    EXPECT_EQ(listCalls[projects[0].get()], before);
+
+    frame->ObjectListChanged(projects[0].get(), gnCharts);
+    EXPECT_EQ(listCalls[projects[0].get()], before + 1);
+}
+
+TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
+{
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    std::unique_ptr<TCMProject> removed(named<TCMProject>("gone", "Gone"));
+    gone = removed.get();
+    frame->NavigateToObject(removed.get());
+    EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+    EXPECT_EQ(frame->GetCurrentViewPath()->size(), 1);
+}
+
+TEST(StartScreenHosting, WorkspaceWindowEmbedsTheRegisteredStartScreen)
+{
+    RegisterWorkspaceStartScreen();
+    auto *window = new TChartsWorkspaceDesignForm(nullptr);
+    auto *frame = qobject_cast<TStartupScreenFrame *>(window->StartScreen());
+    ASSERT_NE(frame, nullptr);
+    // No core library here: the recent list is empty and the introduction
+    // page shows the window's four steps.
+    EXPECT_EQ(frame->ViewTargetItemList().first().caption, "New Workspace");
+    EXPECT_TRUE(frame->plIntroView->isVisibleTo(frame));
+    EXPECT_EQ(frame->plIntroView->findChildren<QLabel *>(QRegularExpression("^imgIntro")).size(), 4);
+    SetWorkspaceStartScreenFactory({});
+    delete window;
+}

@@ -1,0 +1,98 @@
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "StartScreenSorting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<TCMProject> project(const QString &name, const QString &owner, const QString &role)
+{
+    auto p = std::make_unique<TCMProject>();
+    p->FDisplayName_Cache = name;
+    p->FCloudOwnerFullName_Cache = owner;
+    p->FCloudProjectRole_Cache = role;
+    return p;
+}
+
+QStringList sortedNames(std::vector<TCMBase *> objects, const TCMBaseCompareFunc &compare)
+{
+    std::stable_sort(objects.begin(), objects.end(), [&](TCMBase *a, TCMBase *b) { return compare(a, b) < 0; });
+    QStringList names;
+    for (TCMBase *object : objects)
+        names << StartScreenDisplayName(object);
+    return names;
+}
+
+} // namespace
+
+TEST(StartScreenSorting, HeaderClicksCycleNoneAscendingDescendingNone)
+{
+    EXPECT_EQ(NextSortOrder(sortOrderNone), sortOrderAscending);
+    EXPECT_EQ(NextSortOrder(sortOrderAscending), sortOrderDescending);
+    EXPECT_EQ(NextSortOrder(sortOrderDescending), sortOrderNone);
+}
+
+TEST(StartScreenSorting, RoleRanksIgnoreCaseAndPutUnknownRolesLast)
+{
+    const struct {
+        const char *role;
+        int rank;
+    } cases[] = {{"owner", 0}, {"Owner", 0}, {"ADMIN", 1}, {"member", 2}, {"Guest", 3}, {"viewer", 4}, {"", 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ProjectRoleRank(QString::fromLatin1(c.role)), c.rank) << c.role;
+}
+
+TEST(StartScreenSorting, RoleColumnOrdersOwnerAdminMemberGuestThenOthers)
+{
+    auto a = project("A", "Zoe", "guest");
+    auto b = project("B", "Ann", "Owner");
+    auto c = project("C", "Bob", "viewer");
+    auto d = project("D", "Cid", "MEMBER");
+    auto e = project("E", "Dan", "admin");
+    std::vector<TCMBase *> all{a.get(), b.get(), c.get(), d.get(), e.get()};
+    EXPECT_EQ(sortedNames(all, ProjectListCompareFunc(ProjectColumnRole, sortOrderAscending)),
+              QStringList({"B", "E", "D", "A", "C"}));
+    EXPECT_EQ(sortedNames(all, ProjectListCompareFunc(ProjectColumnRole, sortOrderDescending)),
+              QStringList({"C", "A", "D", "E", "B"}));
+}
+
+TEST(StartScreenSorting, EqualRolesFallBackToOwnerThenName)
+{
+    auto a = project("Beta", "Mia", "member");
+    auto b = project("Alpha", "Mia", "member");
+    auto c = project("Gamma", "Len", "member");
+    EXPECT_EQ(sortedNames({a.get(), b.get(), c.get()}, ProjectListCompareFunc(ProjectColumnRole, sortOrderAscending)),
+              QStringList({"Gamma", "Alpha", "Beta"}));
+}
+
+TEST(StartScreenSorting, NameColumnUsesNaturalOrderAndOwnerComparesOnlyProjects)
+{
+    auto p9 = project("Project 9", "x", "owner");
+    auto p10 = project("Project 10", "x", "owner");
+    EXPECT_LT(ProjectListCompareFunc(ProjectColumnName, sortOrderAscending)(p9.get(), p10.get()), 0);
+    EXPECT_GT(ProjectListCompareFunc(ProjectColumnName, sortOrderDescending)(p9.get(), p10.get()), 0);
+
+    TCMCloud cloud;
+    cloud.FDisplayName_Cache = "A cloud";
+    EXPECT_EQ(ProjectListCompareFunc(ProjectColumnOwner, sortOrderAscending)(&cloud, p9.get()), 0);
+    EXPECT_EQ(ProjectListCompareFunc(ProjectColumnRole, sortOrderAscending)(p9.get(), &cloud), 0);
+    EXPECT_FALSE(ProjectListCompareFunc(7, sortOrderAscending));
+}
+
+TEST(StartScreenSorting, HostedCloudComesFirstAndOthersInNaturalOrder)
+{
+    TCMCloud cloud10, cloud9;
+    cloud10.FDisplayName_Cache = "Cloud 10";
+    cloud9.FDisplayName_Cache = "Cloud 9";
+    TCMPublicCloud hosted;
+    hosted.FDisplayName_Cache = "Zelmora Cloud";
+    EXPECT_EQ(sortedNames({&cloud10, &hosted, &cloud9}, CloudListCompare),
+              QStringList({"Zelmora Cloud", "Cloud 9", "Cloud 10"}));
+    EXPECT_TRUE(IsPrivateCloudObject(&cloud9));
+    EXPECT_FALSE(IsPrivateCloudObject(&hosted));
+}
