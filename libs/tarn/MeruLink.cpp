@@ -27,6 +27,8 @@ bool entries(Entries &out)
                           take(module, "vf_contextRemoveDiagram", found.contextRemoveDiagram) &&
                           take(module, "vf_diagramCreate", found.diagramCreate) &&
                           take(module, "vf_diagramFree", found.diagramFree);
+    take(module, "vf_contextSetActiveDiagram", found.contextSetActiveDiagram);
+    take(module, "vf_controlDiagramSpaceToControlSpaceRect", found.diagramToControlRect);
     // The reference dlopen added goes; the program's load keeps the module.
     dlclose(module);
     if (complete)

@@ -14,6 +14,9 @@ struct Entries {
     void (*contextRemoveDiagram)(void *context, void *diagram) = nullptr;
     void *(*diagramCreate)(const TVFDiagramClass *diagramClass, void *owner) = nullptr;
     void (*diagramFree)(void *diagram) = nullptr;
+    // Optional: nil when the loaded libmeru lacks them.
+    void (*contextSetActiveDiagram)(void *context, void *control, void *diagram) = nullptr;
+    void (*diagramToControlRect)(void *control, const TVFControlRect *rect, TVFControlRect *result) = nullptr;
 };
 
 // The entries, or false when libmeru is not loaded or lacks one of them.

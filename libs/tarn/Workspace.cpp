@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include "ChartDiagram.h"
+#include "Dashboard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,14 @@ void Workspace::invalidateAll() const
 {
     for (const auto &[chart, diagram] : charts)
         diagram->refresh();
+    invalidatePages();
+}
+
+void Workspace::invalidatePages() const
+{
+    for (const auto &[core, dashboard] : dashboards)
+        for (const auto &page : dashboard->pages)
+            page->refresh();
 }
 
 Workspace *createWorkspace(const TDVKorServices *services)
@@ -87,6 +96,7 @@ void freeWorkspace(void *handle)
     std::unique_ptr<Workspace> workspace = std::move(found->second);
     workspaces().erase(found);
     // The diagrams leave the context before it goes.
+    workspace->dashboards.clear();
     workspace->charts.clear();
     workspace->vf.contextFree(workspace->context);
 }

@@ -15,6 +15,7 @@
 namespace tarnimpl {
 
 class ChartDiagram;
+struct Dashboard;
 
 // Grid and guide settings of the dashboard pages of a workspace.
 struct ViewSettings {
@@ -38,6 +39,8 @@ struct Workspace {
     ViewSettings view;
     // The chart diagrams, by core chart handle.
     std::map<void *, std::unique_ptr<ChartDiagram>> charts;
+    // The dashboards, by core dashboard handle.
+    std::map<void *, std::unique_ptr<Dashboard>> dashboards;
 
     Workspace();
     ~Workspace();
@@ -53,6 +56,8 @@ struct Workspace {
     std::vector<void *> items(void *pointerList) const;
     // Repaints the views of every diagram (after a theme change).
     void invalidateAll() const;
+    // Repaints the views of every dashboard page (a chart they show changed).
+    void invalidatePages() const;
 };
 
 // Nil when libmeru is not loaded.

@@ -13,6 +13,7 @@
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
+#include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace libkorInterface;
@@ -44,6 +46,68 @@ QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
 constexpr qint32 SaveSuccess = 0;
 constexpr qint32 TestStatusUnknown = 0;
 constexpr qint32 TestStatusSuccess = 1;
+
+// The option lists of the core library that fill the editor's combo boxes.
+constexpr TCMMiscInfo MiscConnMethod_MONGODB = TCMMiscInfo(174);
+constexpr TCMMiscInfo MiscAuthenticationType_MSSQL = TCMMiscInfo(433);
+constexpr TCMMiscInfo MiscAuthenticationMode_REDIS = TCMMiscInfo(513);
+constexpr TCMMiscInfo MiscConnectionRole_REDIS = TCMMiscInfo(515);
+constexpr TCMMiscInfo MiscConnectionType_REDIS = TCMMiscInfo(516);
+
+struct FetchedOptionList {
+    TCMMiscInfo kind;
+    bool success;
+    StringObjectList items;
+};
+
+QList<TCMMiscInfo> OptionListKinds(TCCConnType connType)
+{
+    switch (connType) {
+    case ccMSSQL: return {MiscAuthenticationType_MSSQL};
+    case ccMONGODB: return {MiscConnMethod_MONGODB};
+    case ccREDIS: return {MiscConnectionType_REDIS, MiscConnectionRole_REDIS, MiscAuthenticationMode_REDIS};
+    default: return {};
+    }
+}
+
+// Blocks: runs on the preparing thread.
+QList<FetchedOptionList> FetchOptionLists(TCCConnType connType, void *hCMBase)
+{
+    QList<FetchedOptionList> lists;
+    for (TCMMiscInfo kind : OptionListKinds(connType)) {
+        FetchedOptionList list{kind, false, {}};
+        list.success = CoreFacade->obtainMiscList(hCMBase, kind, nullptr, false, false, &list.items);
+        lists.append(std::move(list));
+    }
+    return lists;
+}
+
+// Replaces the items of the box by the list, each with its option's ordinal
+// as the item data. A failed list leaves the box empty, so nothing is
+// selected and saving keeps the stored value.
+void FillOptionCombo(QComboBox *ABox, const FetchedOptionList &AList)
+{
+    ABox->clear();
+    if (!AList.success)
+        return;
+    for (qsizetype index = 0; index < AList.items.Count(); ++index)
+        ABox->addItem(AList.items.Strings(index), qint32(reinterpret_cast<quintptr>(AList.items.Objects(index))));
+}
+
+// The item data of every entry, in list order.
+QList<qint32> OptionValues(const QComboBox *ABox)
+{
+    QList<qint32> values;
+    for (int index = 0; index < ABox->count(); ++index)
+        values.append(ABox->itemData(index).toInt());
+    return values;
+}
+
+// The value to store for a box filled from an option list.
+qint32 OptionToStore(const QComboBox *ABox, qint32 AStored)
+{
+    return DropDownValueToStore(ABox->currentIndex(), OptionValues(ABox), AStored);
+}
 
 TCMFormType FormTypeOf(TCCConnType connType)
 {
@@ -163,7 +227,9 @@ void TConnectionForm::BuildControls()
     tsGeneral = page(QStringLiteral("tsGeneral"), Localization::rsConnEdGeneral);
     tsAdvanced = page(QStringLiteral("tsAdvanced"), Localization::rsAdvanced);
     tsDatabases = page(QStringLiteral("tsDatabases"), Localization::rsConnEdDatabases);
+    tsSentinels = page(QStringLiteral("tsSentinels"), Localization::rsConnEdSentinels);
     tsSSL = page(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
+    tsSentinelSSL = page(QStringLiteral("tsSentinelSSL"), Localization::rsConnEdSentinelSSL);
     tsSSH = page(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
     tsHTTP = page(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
     tsRemarks = page(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
@@ -200,20 +266,67 @@ void TConnectionForm::BuildControls()
     cbTNS->setObjectName(QStringLiteral("cbTNS"));
     cbTNS->setEditable(true);
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdNetServiceName), this), cbTNS);
+    const auto combo = [this](const QString &name) {
+        auto *c = new TComboBox(this);
+        c->setObjectName(name);
+        return c;
+    };
+    // Item data of the core library's lists: the ordinal of the option.
+    cbConnMethod_MONGODB = combo(QStringLiteral("cbConnMethod_MONGODB"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionMethod), this), cbConnMethod_MONGODB);
+    ckSRV_MONGODB = check(QStringLiteral("ckSRV_MONGODB"), Localization::rsConnEdUseSRVRecord);
+    form(tsGeneral)->addRow(QString(), ckSRV_MONGODB);
+    cbConnType_REDIS = combo(QStringLiteral("cbConnType_REDIS"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnType_REDIS);
+    cbConnRole_REDIS = combo(QStringLiteral("cbConnRole_REDIS"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsRole), this), cbConnRole_REDIS);
     edHost = edit(QStringLiteral("edHost"));
     laHost = new TLabel(Colon(Localization::rsConnEdHost), this);
     form(tsGeneral)->addRow(laHost, edHost);
     edPort = edit(QStringLiteral("edPort"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
+    lvMemberList = new QTreeWidget(this);
+    lvMemberList->setObjectName(QStringLiteral("lvMemberList"));
+    lvMemberList->setHeaderLabels({Localization::rsConnEdHost, Localization::rsConnEdPort});
+    lvMemberList->setRootIsDecorated(false);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMembers), this), lvMemberList);
+    btDiscoverServer_MONGODB = new TButton(Localization::rsConnEdDiscover, this);
+    btDiscoverServer_MONGODB->setObjectName(QStringLiteral("btDiscoverServer_MONGODB"));
+    form(tsGeneral)->addRow(QString(), btDiscoverServer_MONGODB);
+    cbReadPreference_MONGODB = combo(QStringLiteral("cbReadPreference_MONGODB"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReadPreference), this), cbReadPreference_MONGODB);
+    edReplicaSetName_MONGODB = edit(QStringLiteral("edReplicaSetName_MONGODB"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReplicaSetName), this), edReplicaSetName_MONGODB);
+    cbAuthentication_REDIS = combo(QStringLiteral("cbAuthentication_REDIS"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_REDIS);
+    edSentinelHost = edit(QStringLiteral("edSentinelHost"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelHost), this), edSentinelHost);
+    edSentinelPort = edit(QStringLiteral("edSentinelPort"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelPort), this), edSentinelPort);
+    cbSentinelAuthentication = combo(QStringLiteral("cbSentinelAuthentication"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelAuthentication), this),
+                            cbSentinelAuthentication);
+    // The master name edit with its picker button beside it.
+    auto *masterName = new QWidget(this);
+    auto *masterNameRow = new QHBoxLayout(masterName);
+    masterNameRow->setContentsMargins(0, 0, 0, 0);
+    edSentinelMasterName = edit(QStringLiteral("edSentinelMasterName"));
+    btSentinelMasterName = new TButton(QStringLiteral("..."), masterName);
+    btSentinelMasterName->setObjectName(QStringLiteral("btSentinelMasterName"));
+    masterNameRow->addWidget(edSentinelMasterName, 1);
+    masterNameRow->addWidget(btSentinelMasterName);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterName), this), masterName);
+    cbSentinelMasterAuthentication = combo(QStringLiteral("cbSentinelMasterAuthentication"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterAuthentication), this),
+                            cbSentinelMasterAuthentication);
     edServiceName = edit(QStringLiteral("edServiceName"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edServiceName);
     edInitialDatabase = edit(QStringLiteral("edInitialDatabase"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdInitialDatabase), this), edInitialDatabase);
     cbAuthentication = new TComboBox(this);
     cbAuthentication->setObjectName(QStringLiteral("cbAuthentication"));
-    // Item data: the TCMAuthType_MSSQL ordinal of the entry.
-    cbAuthentication->addItem(Localization::rsConnEdSQLServerAuthentication, qint32(AuthTypeDefault_MSSQL));
-    cbAuthentication->addItem(Localization::rsConnEdWindowsAuthentication, qint32(AuthTypeWindows_MSSQL));
+    // Filled with the core library's list; item data: the TCMAuthType_MSSQL
+    // ordinal of the entry.
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication);
     edUserName = edit(QStringLiteral("edUserName"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
@@ -361,6 +474,11 @@ void TConnectionForm::BuildControls()
         WireSecretEdit(secret);
     connect(cbConnTypeOra, &QComboBox::activated, this, [this] { cbConnTypeOraChange(); });
     connect(cbAuthentication, &QComboBox::activated, this, [this] { cbAuthenticationChange(); });
+    connect(cbConnMethod_MONGODB, &QComboBox::activated, this, [this] { cbConnMethodChange_MONGODB(); });
+    // The method's rows depend on SRV as well.
+    connect(ckSRV_MONGODB, &QCheckBox::clicked, this, [this] { cbConnMethodChange_MONGODB(); });
+    connect(cbConnType_REDIS, &QComboBox::activated, this, [this] { cbConnType_REDISChange(); });
+    connect(cbAuthentication_REDIS, &QComboBox::activated, this, [this] { cbAuthentication_REDISChange(); });
     connect(cbSshAuthenMethod, &QComboBox::activated, this, [this] {
         edSshPassword->clear();
         edSshPrivateKey->clear();
@@ -460,6 +578,19 @@ void TConnectionForm::SetPageVisible(QWidget *APage, bool AVisible, const QStrin
         PageControl1->setTabText(index, ACaption);
 }
 
+bool TConnectionForm::IsRowVisible(QWidget *AField) const
+{
+    for (QWidget *pageWidget : FPageOrder) {
+        auto *form = static_cast<QFormLayout *>(pageWidget->layout());
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(AField, &row, &role);
+        if (row >= 0)
+            return form->isRowVisible(row);
+    }
+    return false;
+}
+
 bool TConnectionForm::IsPageVisible(const QString &AName) const
 {
     for (int index = 0; index < PageControl1->count(); ++index)
@@ -537,10 +668,25 @@ void TConnectionForm::SetupControls()
     SetRowVisible(edCACert, In(type, {ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}));
     SetRowVisible(edClientCert, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccREDIS}));
 
+    // The method and connection-type handlers below show what their choice needs.
+    SetPageVisible(tsSentinels, false);
+    SetPageVisible(tsSentinelSSL, false);
+    for (QWidget *row : MongoDBRows())
+        SetRowVisible(row, false);
+    for (QWidget *row : RedisRows())
+        SetRowVisible(row, false);
+    SetRowVisible(cbConnMethod_MONGODB, type == ccMONGODB);
+    SetRowVisible(ckSRV_MONGODB, type == ccMONGODB);
+    SetRowVisible(cbConnType_REDIS, type == ccREDIS);
+
     if (type == ccORA)
         cbConnTypeOraChange();
     if (type == ccMSSQL)
         cbAuthenticationChange();
+    if (type == ccMONGODB)
+        cbConnMethodChange_MONGODB();
+    if (type == ccREDIS)
+        cbConnType_REDISChange();
     cbSshAuthenMethodChange();
     ckSSLClick();
     ckSSHClick();
@@ -628,6 +774,115 @@ void TConnectionForm::cbAuthenticationChange()
     SetRowVisible(ckSavePassword, password);
     ckSavePassword->setEnabled(password);
     edPassword->setEnabled(password && ckSavePassword->isChecked());
+}
+
+QList<QWidget *> TConnectionForm::MongoDBRows() const
+{
+    return {cbConnMethod_MONGODB, ckSRV_MONGODB, lvMemberList, btDiscoverServer_MONGODB, cbReadPreference_MONGODB,
+            edReplicaSetName_MONGODB};
+}
+
+QList<QWidget *> TConnectionForm::RedisRows() const
+{
+    return {cbConnType_REDIS, cbConnRole_REDIS, cbAuthentication_REDIS, edSentinelHost, edSentinelPort,
+            cbSentinelAuthentication, edSentinelMasterName->parentWidget(), cbSentinelMasterAuthentication};
+}
+
+void TConnectionForm::cbConnMethodChange_MONGODB()
+{
+    if (FConnType != ccMONGODB || cbConnMethod_MONGODB->currentIndex() < 0)
+        return;
+    resetConnStatus();
+    const bool srv = ckSRV_MONGODB->isChecked();
+    const qint32 method = cbConnMethod_MONGODB->currentData().toInt();
+    if (method == ConnMethodStandalone_MONGODB) {
+        SetRowVisible(edHost, true);
+        SetRowVisible(edPort, !srv);
+        SetRowVisible(lvMemberList, false);
+    } else {
+        // A cluster is reached through one SRV name or through its list of members.
+        SetRowVisible(edHost, srv);
+        SetRowVisible(edPort, false);
+        SetRowVisible(lvMemberList, !srv);
+    }
+    const bool replicaSet = method == ConnMethodReplicaSet_MONGODB;
+    SetRowVisible(btDiscoverServer_MONGODB, replicaSet && !srv);
+    SetRowVisible(cbReadPreference_MONGODB, replicaSet);
+    SetRowVisible(edReplicaSetName_MONGODB, replicaSet);
+}
+
+void TConnectionForm::cbConnType_REDISChange()
+{
+    if (FConnType != ccREDIS || cbConnType_REDIS->currentIndex() < 0)
+        return;
+    resetConnStatus();
+    QWidget *active = PageControl1->currentWidget();
+    for (QWidget *row : RedisRows())
+        if (row != cbConnType_REDIS)
+            SetRowVisible(row, false);
+    for (QWidget *row : {static_cast<QWidget *>(edHost), static_cast<QWidget *>(edPort),
+                         static_cast<QWidget *>(edUserName), static_cast<QWidget *>(edPassword),
+                         static_cast<QWidget *>(ckSavePassword)})
+        SetRowVisible(row, false);
+    for (QWidget *page : {tsSentinels, tsDatabases, tsSentinelSSL})
+        SetPageVisible(page, false);
+    switch (cbConnType_REDIS->currentData().toInt()) {
+    case ConnectionTypeStandalone_REDIS:
+        SetRowVisible(edHost, true);
+        SetRowVisible(edPort, true);
+        SetRowVisible(cbAuthentication_REDIS, true);
+        SetPageVisible(tsDatabases, (FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider) !=
+                                        ServiceProviders::spMicrosoftGarnet);
+        cbAuthentication_REDISChange();
+        break;
+    case ConnectionTypeCluster_REDIS:
+        SetRowVisible(cbConnRole_REDIS, true);
+        SetRowVisible(edHost, true);
+        SetRowVisible(edPort, true);
+        SetRowVisible(cbAuthentication_REDIS, true);
+        cbAuthentication_REDISChange();
+        break;
+    case ConnectionTypeSentinel_REDIS:
+        for (QWidget *row : {static_cast<QWidget *>(edSentinelHost), static_cast<QWidget *>(edSentinelPort),
+                             static_cast<QWidget *>(cbSentinelAuthentication), edSentinelMasterName->parentWidget(),
+                             static_cast<QWidget *>(cbSentinelMasterAuthentication)})
+            SetRowVisible(row, true);
+        for (QWidget *page : {tsSentinels, tsDatabases, tsSentinelSSL})
+            SetPageVisible(page, true);
+        break;
+    default:
+        break;
+    }
+    const int index = PageControl1->indexOf(active);
+    if (index >= 0 && PageControl1->isTabVisible(index))
+        PageControl1->setCurrentIndex(index);
+}
+
+void TConnectionForm::cbAuthentication_REDISChange()
+{
+    if (FConnType != ccREDIS || cbAuthentication_REDIS->currentIndex() < 0 ||
+        cbConnType_REDIS->currentData().toInt() == ConnectionTypeSentinel_REDIS)
+        return;
+    resetConnStatus();
+    switch (cbAuthentication_REDIS->currentData().toInt()) {
+    case ServerAuthenticationModeNone_REDIS:
+        SetRowVisible(edUserName, false);
+        SetRowVisible(edPassword, false);
+        SetRowVisible(ckSavePassword, false);
+        break;
+    case ServerAuthenticationModePassword_REDIS:
+        SetRowVisible(edUserName, false);
+        SetRowVisible(edPassword, true);
+        SetRowVisible(ckSavePassword, true);
+        break;
+    case ServerAuthenticationModeUsernamePassword_REDIS:
+        SetRowVisible(edUserName, true);
+        SetRowVisible(edPassword, true);
+        SetRowVisible(ckSavePassword, true);
+        break;
+    default:
+        break;
+    }
 }
 
 void TConnectionForm::cbSshAuthenMethodChange()
@@ -970,16 +1225,33 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
     void *service = FCSFormHandle;
     const bool existing = objectHandle != nullptr;
     QPointer<TConnectionForm> self(this);
-    const auto work = [formID, service, existing, isReprepare, self] {
+    const TCCConnType type = connType;
+    const auto work = [formID, service, existing, isReprepare, self, type] {
         if (!isReprepare) {
             CoreFacade->openFormService(service);
             if (existing && CoreFacade->designFormFetch(service))
                 CoreFacade->connFormCompleteWorkingCopy(service);
         }
-        ThreadCenter->Synchronize([formID, self] {
+        const QList<FetchedOptionList> lists =
+            FetchOptionLists(type, CoreFacade->designFormGetDirtyObjectRef(service));
+        ThreadCenter->Synchronize([formID, self, &lists] {
             if (!IsFormAlive(formID) || !self)
                 return;
             TConnectionForm *form = self.data();
+            for (const FetchedOptionList &list : lists) {
+                if (list.kind == MiscAuthenticationType_MSSQL)
+                    FillOptionCombo(form->cbAuthentication, list);
+                else if (list.kind == MiscConnMethod_MONGODB)
+                    FillOptionCombo(form->cbConnMethod_MONGODB, list);
+                else if (list.kind == MiscConnectionType_REDIS)
+                    FillOptionCombo(form->cbConnType_REDIS, list);
+                else if (list.kind == MiscConnectionRole_REDIS)
+                    FillOptionCombo(form->cbConnRole_REDIS, list);
+                else if (list.kind == MiscAuthenticationMode_REDIS)
+                    for (QComboBox *box : {form->cbAuthentication_REDIS, form->cbSentinelAuthentication,
+                                           form->cbSentinelMasterAuthentication})
+                        FillOptionCombo(box, list);
+            }
             form->BindToDirtyObject(CoreFacade->designFormGetDirtyObjectRef(form->FCSFormHandle));
             form->UnlockCommitControls();
             form->SetupControls();
@@ -1071,6 +1343,21 @@ void TConnectionForm::LoadControlsFromSettings()
             type = qint32(AuthTypeWindows_MSSQL);
         cbAuthentication->setCurrentIndex(cbAuthentication->findData(type));
     }
+    if (FConnType == ccMONGODB) {
+        cbConnMethod_MONGODB->setCurrentIndex(cbConnMethod_MONGODB->findData(qint32(s.ConnMethod())));
+        ckSRV_MONGODB->setChecked(s.UseSRVRecord());
+        edReplicaSetName_MONGODB->setText(s.ReplicaSetName());
+    }
+    if (FConnType == ccREDIS) {
+        cbConnType_REDIS->setCurrentIndex(cbConnType_REDIS->findData(qint32(s.RedisConnectionType())));
+        cbConnRole_REDIS->setCurrentIndex(cbConnRole_REDIS->findData(qint32(s.RedisConnectionRole())));
+        cbAuthentication_REDIS->setCurrentIndex(cbAuthentication_REDIS->findData(qint32(s.AuthenticationMode())));
+        cbSentinelAuthentication->setCurrentIndex(
+            cbSentinelAuthentication->findData(qint32(s.SentinelAuthenticationMode())));
+        edSentinelHost->setText(s.SentinelHostnameMain());
+        edSentinelPort->setText(QString::number(s.SentinelPortMain()));
+        edSentinelMasterName->setText(s.SentinelMasterName());
+    }
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
     edSessionLimit->setText(QString::number(s.SessionLimit() == 0 ? 10 : s.SessionLimit()));
@@ -1160,12 +1447,25 @@ void TConnectionForm::SaveControlsToSettings()
     s.setServiceName(edServiceName->text());
     s.setConnectionMode(cbConnTypeOra->currentIndex() == 1 ? ConnModeTNS_ORA : ConnModeBasic_ORA);
     s.setTNS(cbTNS->currentText());
-    if (FConnType == ccMSSQL) {
-        QList<qint32> values;
-        for (int index = 0; index < cbAuthentication->count(); ++index)
-            values.append(cbAuthentication->itemData(index).toInt());
-        s.setAuthenticationType(TCMAuthType_MSSQL(
-            DropDownValueToStore(cbAuthentication->currentIndex(), values, qint32(s.AuthenticationType()))));
+    if (FConnType == ccMSSQL)
+        s.setAuthenticationType(TCMAuthType_MSSQL(OptionToStore(cbAuthentication, qint32(s.AuthenticationType()))));
+    if (FConnType == ccMONGODB) {
+        s.setConnMethod(TCMConnMethod_MONGODB(OptionToStore(cbConnMethod_MONGODB, qint32(s.ConnMethod()))));
+        s.setUseSRVRecord(ckSRV_MONGODB->isChecked());
+        s.setReplicaSetName(edReplicaSetName_MONGODB->text());
+    }
+    if (FConnType == ccREDIS) {
+        s.setRedisConnectionType(
+            TCMConnectionType_REDIS(OptionToStore(cbConnType_REDIS, qint32(s.RedisConnectionType()))));
+        s.setRedisConnectionRole(
+            TCMConnectionRole_REDIS(OptionToStore(cbConnRole_REDIS, qint32(s.RedisConnectionRole()))));
+        s.setAuthenticationMode(TCMServerAuthenticationMode_REDIS(
+            OptionToStore(cbAuthentication_REDIS, qint32(s.AuthenticationMode()))));
+        s.setSentinelAuthenticationMode(TCMServerAuthenticationMode_REDIS(
+            OptionToStore(cbSentinelAuthentication, qint32(s.SentinelAuthenticationMode()))));
+        s.setSentinelHostnameMain(edSentinelHost->text());
+        s.setSentinelPortMain(NumberOrDefault(edSentinelPort->text(), 0));
+        s.setSentinelMasterName(edSentinelMasterName->text());
     }
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
 class QWidget;
 class TCMHTTPTunnel;
 class TCMSSHTunnel;
@@ -80,6 +81,8 @@ public:
     TNotificationBar *NotificationBar() const { return FNotificationBar; }
     QString TitleCap() const { return FTitleCap; }
     bool IsPageVisible(const QString &AName) const;
+    // Whether the row that holds the field is shown on its page.
+    bool IsRowVisible(QWidget *AField) const;
 
     // Notification handlers (called by name by the notification centre).
     Q_INVOKABLE void OnCCConnFormTestConnectionMessageChanged(QObject *observer, const QString &notificationName,
@@ -90,7 +93,8 @@ public:
     // Controls (public, as the window's callers and handlers use them).
     QTabWidget *PageControl1 = nullptr;
     QWidget *tsGeneral = nullptr, *tsAdvanced = nullptr, *tsDatabases = nullptr, *tsSSL = nullptr,
-            *tsSSH = nullptr, *tsHTTP = nullptr, *tsRemarks = nullptr;
+            *tsSSH = nullptr, *tsHTTP = nullptr, *tsRemarks = nullptr, *tsSentinels = nullptr,
+            *tsSentinelSSL = nullptr;
     QLineEdit *edConnectionName = nullptr, *edHost = nullptr, *edPort = nullptr, *edUserName = nullptr,
               *edPassword = nullptr, *edDatabaseFile = nullptr, *edInitialDatabase = nullptr,
               *edServiceName = nullptr, *edDataSourceName = nullptr;
@@ -101,6 +105,17 @@ public:
               *cbAuthentication = nullptr, *cbSshAuthenMethod = nullptr;
     QLineEdit *edSettingSavePath = nullptr, *edInitialQueries = nullptr, *edSessionLimit = nullptr,
               *edEncryptedPassword = nullptr, *edEncryptedPasswordConfirm = nullptr;
+    // MongoDB: how the connection reaches the servers.
+    QComboBox *cbConnMethod_MONGODB = nullptr, *cbReadPreference_MONGODB = nullptr;
+    QCheckBox *ckSRV_MONGODB = nullptr;
+    QTreeWidget *lvMemberList = nullptr;
+    QPushButton *btDiscoverServer_MONGODB = nullptr;
+    QLineEdit *edReplicaSetName_MONGODB = nullptr;
+    // Redis: standalone, cluster or through a Sentinel.
+    QComboBox *cbConnType_REDIS = nullptr, *cbConnRole_REDIS = nullptr, *cbAuthentication_REDIS = nullptr,
+              *cbSentinelAuthentication = nullptr, *cbSentinelMasterAuthentication = nullptr;
+    QLineEdit *edSentinelHost = nullptr, *edSentinelPort = nullptr, *edSentinelMasterName = nullptr;
+    QPushButton *btSentinelMasterName = nullptr;
     QCheckBox *ckAutoConnect = nullptr, *ckSQLiteEncrypted = nullptr, *ckEncryptedSavePassword = nullptr;
     QCheckBox *ckSSL = nullptr, *ckSSLAuthen = nullptr, *ckSaveClientKeyPassword = nullptr;
     QLineEdit *edClientKey = nullptr, *edClientCert = nullptr, *edCACert = nullptr, *edClientKeyPassword = nullptr;
@@ -131,6 +146,9 @@ public:
     void rbSQLite2Click();
     void cbConnTypeOraChange();
     void cbAuthenticationChange();
+    void cbConnMethodChange_MONGODB();
+    void cbConnType_REDISChange();
+    void cbAuthentication_REDISChange();
     void cbSshAuthenMethodChange();
     // The tunnel, SSL and kept-password handlers: each derives the enabled
     // states of its dependent controls from the current control values.
@@ -167,6 +185,9 @@ private:
     void ShowTestMessage(const QString &AMessage, const QString &AURL, bool AFailed);
     void ShowTestSuccess();
     void SetRowVisible(QWidget *AField, bool AVisible);
+    // The rows that only MongoDB, or only Redis, shows.
+    QList<QWidget *> MongoDBRows() const;
+    QList<QWidget *> RedisRows() const;
     // Enables a field together with its row's label.
     void SetFieldEnabled(QWidget *AField, bool AEnabled);
     void GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn);

@@ -270,6 +270,10 @@ void TStartupScreenFrame::createControls()
     plClient->setObjectName(QStringLiteral("plClient"));
     auto *clientLayout = new QVBoxLayout(plClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
+    // The object area clips what does not fit (the introduction page keeps
+    // its size and stays centred); its content must not squeeze the side
+    // panes below their widths.
+    plClient->setMinimumSize(1, 1);
 
     plIntroView = new QWidget(plClient);
     plIntroView->setObjectName(QStringLiteral("plIntroView"));
@@ -490,7 +494,13 @@ void TStartupScreenFrame::createControls()
     plMain->addWidget(plLeft);
     plMain->addWidget(plClient);
     plMain->addWidget(plRight);
+    // The side panes keep their widths when the window is resized; only the
+    // object area takes up the difference.
+    plMain->setStretchFactor(0, 0);
     plMain->setStretchFactor(1, 1);
+    plMain->setStretchFactor(2, 0);
+    plMain->installEventFilter(this);
+    connect(plMain, &QSplitter::splitterMoved, this, [this] { FPaneWidthsMoved = true; });
 
     // Status bar with the view and pane buttons
     auto *plStatusBar = new QWidget(this);
@@ -1279,15 +1289,25 @@ void TStartupScreenFrame::searchTimerTimer()
 void TStartupScreenFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The panes get their widths once the frame has its own.
-    if (!FPaneWidthsSet) {
-        FPaneWidthsSet = true;
-        QTimer::singleShot(0, this, [this] {
-            const int left = scaled(this, 230);
-            const int right = scaled(this, 200);
-            plMain->setSizes({left, std::max(0, plMain->width() - left - right), right});
-        });
-    }
+    if (!FPaneWidthsMoved)
+        applyPaneWidths();
+}
+
+void TStartupScreenFrame::applyPaneWidths()
+{
+    // Until the user drags a splitter the navigation pane is 230 and the
+    // information pane 200 design pixels wide, whatever the frame's first
+    // sizes were: a window that grows after its first layout would otherwise
+    // leave the panes at the shares of that layout.
+    const int left = scaled(this, 230);
+    const int right = scaled(this, 200);
+    int handles = 0;
+    for (int i = 1; i < plMain->count(); ++i)
+        if (!plMain->widget(i)->isHidden())
+            handles += plMain->handleWidth();
+    const int client = std::max(0, plMain->width() - handles - (plLeft->isHidden() ? 0 : left) -
+                                       (plRight->isHidden() ? 0 : right));
+    plMain->setSizes({left, client, right});
 }
 
 bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
@@ -1299,6 +1319,13 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == plObjectInfo || watched == plCloudAllProjectsInfo) && event->type() == QEvent::Resize)
         layoutOverlays();
+    // The splitter shares out its new width only after its filters ran, so
+    // the pane widths are set once it has done so.
+    if (watched == plMain && event->type() == QEvent::Resize && !FPaneWidthsMoved)
+        QMetaObject::invokeMethod(this, [this] {
+            if (!FPaneWidthsMoved)
+                applyPaneWidths();
+        }, Qt::QueuedConnection);
     if (watched == sbPath && event->type() == QEvent::Resize) {
         const bool overflow = plPathClient->width() > sbPath->viewport()->width();
         btnPathLeft->setVisible(overflow);

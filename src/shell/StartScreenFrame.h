@@ -213,6 +213,7 @@ private:
     void pathButtonClick();
     void scrollPath(int direction);
     void layoutOverlays();
+    void applyPaneWidths();
     void detachLists();
     void fillRow(QTreeView *view, int row, TListItemData &item);
     TStartScreenListModel *modelOf(QAbstractItemView *view) const;
@@ -262,7 +263,7 @@ private:
     mutable QHash<QString, QPixmap> FCloudImageDictionary;
 
     class QSplitter *plMain = nullptr;
-    bool FPaneWidthsSet = false;
+    bool FPaneWidthsMoved = false; // the user dragged a splitter
     QWidget *plLeft = nullptr;
     QWidget *plRight = nullptr;
     QWidget *plClient = nullptr;

@@ -1,5 +1,7 @@
 #include "StartScreenWorkspaceHost.h"
 
+#include <QFileDialog>
+
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMContext.h"
@@ -162,10 +164,13 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
     frame->SetSupportNewObject(true);
     frame->SetObjectCaption(Localization::rsStartBIWorkspaces);
     frame->SetDeleteObjectCaption(Localization::rsStartDeleteWorkspace);
-    frame->SetupOpenObjectCallback(Localization::rsStartDesignWorkspace, [frame](TCMBase *object) {
-        // A holder is entered; a workspace goes to the window's document.
+    frame->SetupOpenObjectCallback(Localization::rsStartDesignWorkspace, [frame, window](TCMBase *object) {
+        // A holder is entered; a workspace, or a file still to be chosen
+        // ("Open..."), goes to the window.
         if (object && (dynamic_cast<TCMHolder *>(object) || IsVirtualGroupObject(object)))
             frame->NavigateToObject(object);
+        else
+            OpenWorkspaceEntry(window, object ? TWorkspaceEntry::Object : TWorkspaceEntry::ChooseFile, object);
     });
     frame->SetupObtainObjectListCallback(QStringLiteral("ZELMORA_CLOUD_WORKSPACE_NO_ITEM"),
                                          Localization::rsStartNoBIWorkspaces,
@@ -192,11 +197,38 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
         {QStringLiteral("INTRO_NEW_CHARTS"), {}, Localization::rsStartIntroNewCharts, {}, {}},
         {QStringLiteral("INTRO_OPEN_CHARTS"), {}, Localization::rsStartIntroOpenCharts, {}, {}},
         {QStringLiteral("INTRO_CLOUD_ONPREM"), {}, Localization::rsStartIntroCloudOnPrem, {}, {}},
-        {QStringLiteral("INTRO_WORKSPACE_SAMPLE"), {}, Localization::rsStartIntroSample, {}, {}},
+        {QStringLiteral("INTRO_WORKSPACE_SAMPLE"), {}, Localization::rsStartIntroSample,
+         [window] { OpenWorkspaceEntry(window, TWorkspaceEntry::Sample); }, Localization::rsStartOpen},
     });
     frame->SetParentForm(window);
     frame->PrepareShow();
     return frame;
+}
+
+void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entry, TCMBase *object)
+{
+    if (!window)
+        return;
+    switch (entry) {
+    case TWorkspaceEntry::Sample:
+        window->OpenWorkspaceFile(QString(), nullptr, true);
+        return;
+    case TWorkspaceEntry::ChooseFile: {
+        const QString path = QFileDialog::getOpenFileName(window, QString(), QString(),
+                                                          QStringLiteral("BI Workspace (*.zbi *.zcharts)"));
+        if (!path.isEmpty())
+            window->OpenWorkspaceFile(path, nullptr, false);
+        return;
+    }
+    case TWorkspaceEntry::Object:
+        // A workspace kept as a file opens from its path; any other
+        // workspace object through the core library.
+        if (auto *file = dynamic_cast<TCMFile *>(object); file && !file->FPath_Cache.isEmpty())
+            window->OpenWorkspaceFile(file->FPath_Cache, nullptr, false);
+        else if (object)
+            window->OpenWorkspace(object->FCCHandle, nullptr);
+        return;
+    }
 }
 
 void RegisterWorkspaceStartScreen()

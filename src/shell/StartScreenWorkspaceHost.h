@@ -42,6 +42,13 @@ void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers);
 // empty for an unknown column.
 TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending);
 
+// What the start screen asks its workspace window to open: a file the user
+// still chooses ("Open..."), a listed workspace, or the sample workspace.
+enum class TWorkspaceEntry { ChooseFile, Object, Sample };
+// The one road from the start screen to the window's opening of a
+// workspace; the object is given for TWorkspaceEntry::Object only.
+void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entry, TCMBase *object = nullptr);
+
 // Configures a new start screen for the window and prepares it. The source
 // becomes the frame's.
 TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *window,

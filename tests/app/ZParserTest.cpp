@@ -1,15 +1,6 @@
 #include "ZParser.h"
 
-#include "MessageDialog.h"
-#include "RuntimeLibrary.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QStringList>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "../common/LoaderTestSupport.h"
 
 #include <ostream>
 #include <string>
@@ -41,22 +32,13 @@ Texts items(void *vector)
     return list;
 }
 
-class ZParserLoaderTest : public ::testing::Test {
+class ZParserLoaderTest : public ztest::LoaderTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(mrOk);
-        });
-    }
     void TearDown() override
     {
         UnloadZParser();
-        RuntimeLibrary::setSearchFolder({});
-        SetMessageDialogHook({});
+        LoaderTest::TearDown();
     }
-    QStringList boxes;
 };
 
 TEST_F(ZParserLoaderTest, BindsTheFiveEntriesAndKeepsTheStatusAfterUnloading)
@@ -64,7 +46,7 @@ TEST_F(ZParserLoaderTest, BindsTheFiveEntriesAndKeepsTheStatusAfterUnloading)
     LoadZParser();
     EXPECT_EQ(ZParserLoadStatus(), LoadStatusLoaded);
     EXPECT_NE(ZParserHandle(), nullptr);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxText();
     EXPECT_EQ(boundEntries().size(), 5);
 
     UnloadZParser();
@@ -75,10 +57,7 @@ TEST_F(ZParserLoaderTest, BindsTheFiveEntriesAndKeepsTheStatusAfterUnloading)
 TEST_F(ZParserLoaderTest, ALibraryWithoutTheLastExportIsNamedInOneBox)
 {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libzparsertest_gap.so"));
-    ASSERT_TRUE(QFile::copy(built, folder.filePath(QString::fromLatin1(ZParserFileName))));
-    RuntimeLibrary::setSearchFolder(folder.path());
+    ASSERT_TRUE(ztest::placeBuiltCopy(folder, QStringLiteral("libzparsertest_gap.so"), ZParserFileName));
 
     LoadZParser();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Cannot get function address of getVectorItem")});

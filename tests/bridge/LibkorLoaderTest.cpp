@@ -1,14 +1,6 @@
 #include "libkor.h"
 
-#include "MessageDialog.h"
-#include "RuntimeLibrary.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "../common/LoaderTestSupport.h"
 
 #include <set>
 #include <vector>
@@ -43,22 +35,13 @@ bool allBound()
     return bound;
 }
 
-class LibkorLoaderTest : public ::testing::Test {
+class LibkorLoaderTest : public ztest::LoaderTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(mrOk);
-        });
-    }
     void TearDown() override
     {
         UnloadLibkor();
-        RuntimeLibrary::setSearchFolder({});
-        SetMessageDialogHook({});
+        LoaderTest::TearDown();
     }
-    QStringList boxes;
 };
 
 TEST(LibkorEntryList, PositionsGrowAndOrdinalsAreUniqueAndInRange)
@@ -79,7 +62,7 @@ TEST_F(LibkorLoaderTest, BindsEveryEntryOfTheRealLibrary)
     LoadLibkor();
     EXPECT_EQ(LibkorLoadStatus(), LoadStatusLoaded);
     EXPECT_NE(LibkorHandle(), nullptr);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxText();
     EXPECT_TRUE(allBound());
 }
 
@@ -96,10 +79,7 @@ TEST_F(LibkorLoaderTest, LibraryOfTheWrongKindCannotBeLinked)
 {
     // A real library without libkor's entries, under libkor's name.
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString stranger = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libloadertest_full.so"));
-    ASSERT_TRUE(QFile::copy(stranger, folder.filePath(QString::fromLatin1(LibkorFileName))));
-    RuntimeLibrary::setSearchFolder(folder.path());
+    ASSERT_TRUE(ztest::placeBuiltCopy(folder, QStringLiteral("libloadertest_full.so"), LibkorFileName));
 
     LoadLibkor();
     EXPECT_EQ(LibkorLoadStatus(), LoadStatusEntryMissing);

@@ -1,15 +1,7 @@
 #include "cURL.h"
 #include "libvask.h"
 
-#include "MessageDialog.h"
-#include "RuntimeLibrary.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "../common/LoaderTestSupport.h"
 
 #include <dlfcn.h>
 
@@ -49,37 +41,23 @@ QStringList unbound(const Bindings &bindings)
     return names;
 }
 
-QString programFile(const QString &name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
-
 // Captures the boxes and puts a library of the test's choosing in the folder
 // the loaders look in first.
-class SideLibraryTest : public ::testing::Test {
+class SideLibraryTest : public ztest::LoaderTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(mrOk);
-        });
-    }
     void TearDown() override
     {
         UnloadLibvask();
         UnloadLibcurl();
-        RuntimeLibrary::setSearchFolder({});
-        SetMessageDialogHook({});
+        LoaderTest::TearDown();
     }
     // Copies the built library `built` into a fresh folder as `asName`, and
     // makes that folder the first one searched.
     QString standIn(const QString &built, const char *asName)
     {
-        EXPECT_TRUE(folder.isValid());
-        const QString target = folder.filePath(QString::fromLatin1(asName));
-        EXPECT_TRUE(QFile::copy(programFile(built), target)) << built.toStdString();
-        RuntimeLibrary::setSearchFolder(folder.path());
-        return target;
+        EXPECT_TRUE(ztest::placeBuiltCopy(folder, built, asName)) << built.toStdString();
+        return folder.filePath(QString::fromLatin1(asName));
     }
-    QStringList boxes;
     QTemporaryDir folder;
 };
 
@@ -92,7 +70,7 @@ TEST_F(LibvaskTest, BindsTheSixEntriesOfTheRealLibrary)
     LoadLibvask();
     EXPECT_EQ(LibvaskLoadStatus(), LoadStatusLoaded);
     EXPECT_NE(LibvaskHandle(), nullptr);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxText();
     EXPECT_TRUE(unbound(vaskBindings()).isEmpty());
 
     UnloadLibvask();
@@ -220,7 +198,7 @@ TEST_F(LibcurlTest, BindsTheSystemLibcurlAndItsFunctionsWork)
 {
     LoadLibcurl();
     EXPECT_EQ(LibcurlLoadStatus(), LoadStatusLoaded);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxText();
     EXPECT_TRUE(unbound(curlBindings()).isEmpty()) << unbound(curlBindings()).join(QLatin1Char(' ')).toStdString();
 
     CURL *easy = curl::curl_easy_init();

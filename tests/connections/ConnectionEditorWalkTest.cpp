@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -242,15 +243,22 @@ TEST_F(ConnectionEditorWalkTest, StoredSecretsAreMaskedKeptAndReplacedByAKey)
 TEST_F(ConnectionEditorWalkTest, SqlServerAuthenticationRowsAndAMissingEntry)
 {
     auto editor = Open(ccMSSQL);
+    // The list comes from libkor in the order of the stored values.
+    ASSERT_EQ(editor->cbAuthentication->count(), 7);
+    for (int position = 0; position < 7; ++position)
+        EXPECT_EQ(editor->cbAuthentication->itemData(position).toInt(), position);
     struct Case {
         int position;
         bool user, password;
     };
-    for (const Case c : {Case{0, true, true}, Case{1, false, false}}) {
+    const Case cases[] = {{0, true, true},  {1, false, false}, {2, true, true}, {3, false, false},
+                          {4, true, false}, {5, true, false},  {6, true, true}};
+    for (const Case c : cases) {
         editor->cbAuthentication->setCurrentIndex(c.position);
         editor->cbAuthenticationChange();
         EXPECT_EQ(editor->edUserName->isVisible(), c.user) << c.position;
         EXPECT_EQ(editor->edPassword->isVisible(), c.password) << c.position;
+        EXPECT_EQ(editor->ckSavePassword->isVisible(), c.password) << c.position;
     }
     editor->cbAuthentication->setCurrentIndex(1);
     Type(editor->edConnectionName, QStringLiteral("ms"));
@@ -270,6 +278,139 @@ TEST_F(ConnectionEditorWalkTest, SqlServerAuthenticationRowsAndAMissingEntry)
     ASSERT_EQ(Save(*again), saved);
     EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return qint32(s.AuthenticationType()); }),
               qint32(AuthTypeWindows_MSSQL));
+}
+
+// The rows of the General page that the names stand for.
+QList<QWidget *> RowsNamed(TConnectionForm &editor, const char *names)
+{
+    QList<QWidget *> rows;
+    for (const QString &name : QString::fromLatin1(names).split(' ', Qt::SkipEmptyParts)) {
+        QWidget *row = editor.findChild<QWidget *>(name);
+        EXPECT_NE(row, nullptr) << name.toStdString();
+        if (row)
+            rows.append(row);
+    }
+    return rows;
+}
+
+void ExpectRows(TConnectionForm &editor, const char *shown, const char *hidden, const std::string &where)
+{
+    for (QWidget *row : RowsNamed(editor, shown))
+        EXPECT_TRUE(editor.IsRowVisible(row)) << where << " shows " << row->objectName().toStdString();
+    for (QWidget *row : RowsNamed(editor, hidden))
+        EXPECT_FALSE(editor.IsRowVisible(row)) << where << " hides " << row->objectName().toStdString();
+}
+
+TEST_F(ConnectionEditorWalkTest, MongoDBRowsFollowTheConnectionMethod)
+{
+    auto editor = Open(ccMONGODB);
+    ASSERT_EQ(editor->cbConnMethod_MONGODB->count(), 3);
+    struct Case {
+        TCMConnMethod_MONGODB method;
+        bool srv;
+        const char *shown, *hidden;
+    };
+    const Case cases[] = {
+        {ConnMethodStandalone_MONGODB, false, "edHost edPort",
+         "lvMemberList btDiscoverServer_MONGODB cbReadPreference_MONGODB edReplicaSetName_MONGODB"},
+        {ConnMethodStandalone_MONGODB, true, "edHost",
+         "edPort lvMemberList btDiscoverServer_MONGODB cbReadPreference_MONGODB edReplicaSetName_MONGODB"},
+        {ConnMethodShardCluster_MONGODB, false, "lvMemberList",
+         "edHost edPort btDiscoverServer_MONGODB cbReadPreference_MONGODB edReplicaSetName_MONGODB"},
+        {ConnMethodShardCluster_MONGODB, true, "edHost",
+         "edPort lvMemberList btDiscoverServer_MONGODB cbReadPreference_MONGODB edReplicaSetName_MONGODB"},
+        {ConnMethodReplicaSet_MONGODB, false,
+         "lvMemberList btDiscoverServer_MONGODB cbReadPreference_MONGODB edReplicaSetName_MONGODB", "edHost edPort"},
+        {ConnMethodReplicaSet_MONGODB, true, "edHost cbReadPreference_MONGODB edReplicaSetName_MONGODB",
+         "edPort lvMemberList btDiscoverServer_MONGODB"},
+    };
+    for (const Case &c : cases) {
+        editor->cbConnMethod_MONGODB->setCurrentIndex(editor->cbConnMethod_MONGODB->findData(qint32(c.method)));
+        editor->ckSRV_MONGODB->setChecked(c.srv);
+        editor->cbConnMethodChange_MONGODB();
+        ExpectRows(*editor, c.shown, c.hidden,
+                   "method " + std::to_string(c.method) + (c.srv ? " with SRV" : " without SRV"));
+    }
+    // No Redis row shows for MongoDB.
+    ExpectRows(*editor, "cbConnMethod_MONGODB ckSRV_MONGODB", "cbConnType_REDIS cbAuthentication_REDIS edSentinelHost",
+               "MongoDB");
+}
+
+TEST_F(ConnectionEditorWalkTest, RedisRowsAndPagesFollowTheConnectionType)
+{
+    auto editor = Open(ccREDIS);
+    ASSERT_EQ(editor->cbConnType_REDIS->count(), 3);
+    ASSERT_EQ(editor->cbConnRole_REDIS->count(), 2);
+    // One list of authentication modes fills all three boxes.
+    for (QComboBox *box : {editor->cbSentinelAuthentication, editor->cbSentinelMasterAuthentication}) {
+        ASSERT_EQ(box->count(), editor->cbAuthentication_REDIS->count());
+        for (int index = 0; index < box->count(); ++index) {
+            EXPECT_EQ(box->itemText(index), editor->cbAuthentication_REDIS->itemText(index));
+            EXPECT_EQ(box->itemData(index), editor->cbAuthentication_REDIS->itemData(index));
+        }
+    }
+    const char *sentinelRows = "edSentinelHost edSentinelPort cbSentinelAuthentication edSentinelMasterName "
+                               "btSentinelMasterName cbSentinelMasterAuthentication";
+    struct Case {
+        TCMConnectionType_REDIS type;
+        TCMServerAuthenticationMode_REDIS authentication;
+        std::string shown, hidden;
+        bool sentinelPages, databasesPage;
+    };
+    const Case cases[] = {
+        {ConnectionTypeStandalone_REDIS, ServerAuthenticationModeNone_REDIS, "edHost edPort cbAuthentication_REDIS",
+         std::string("cbConnRole_REDIS edUserName edPassword ckSavePassword ") + sentinelRows, false, true},
+        {ConnectionTypeStandalone_REDIS, ServerAuthenticationModePassword_REDIS,
+         "edHost edPort cbAuthentication_REDIS edPassword ckSavePassword", "cbConnRole_REDIS edUserName", false, true},
+        {ConnectionTypeCluster_REDIS, ServerAuthenticationModeUsernamePassword_REDIS,
+         "cbConnRole_REDIS edHost edPort cbAuthentication_REDIS edUserName edPassword ckSavePassword", sentinelRows,
+         false, false},
+        // Sentinel mode ignores the standalone authentication.
+        {ConnectionTypeSentinel_REDIS, ServerAuthenticationModeUsernamePassword_REDIS, sentinelRows,
+         "cbConnRole_REDIS edHost edPort cbAuthentication_REDIS edUserName edPassword ckSavePassword", true, true},
+    };
+    for (const Case &c : cases) {
+        editor->cbAuthentication_REDIS->setCurrentIndex(
+            editor->cbAuthentication_REDIS->findData(qint32(c.authentication)));
+        editor->cbConnType_REDIS->setCurrentIndex(editor->cbConnType_REDIS->findData(qint32(c.type)));
+        editor->cbConnType_REDISChange();
+        const std::string where = "type " + std::to_string(c.type) + " authentication " +
+                                  std::to_string(c.authentication);
+        // Rows inside a row (the master name's button) count as their row.
+        for (QWidget *row : RowsNamed(*editor, c.shown.c_str()))
+            EXPECT_TRUE(editor->IsRowVisible(row) || editor->IsRowVisible(row->parentWidget()))
+                << where << " shows " << row->objectName().toStdString();
+        for (QWidget *row : RowsNamed(*editor, c.hidden.c_str()))
+            EXPECT_FALSE(editor->IsRowVisible(row) || editor->IsRowVisible(row->parentWidget()))
+                << where << " hides " << row->objectName().toStdString();
+        EXPECT_EQ(editor->IsPageVisible(QStringLiteral("tsSentinels")), c.sentinelPages) << where;
+        EXPECT_EQ(editor->IsPageVisible(QStringLiteral("tsSentinelSSL")), c.sentinelPages) << where;
+        EXPECT_EQ(editor->IsPageVisible(QStringLiteral("tsDatabases")), c.databasesPage) << where;
+    }
+}
+
+TEST_F(ConnectionEditorWalkTest, RedisSentinelSettingsAreSavedAndLoaded)
+{
+    auto editor = Open(ccREDIS);
+    Type(editor->edConnectionName, QStringLiteral("sentinel"));
+    editor->cbConnType_REDIS->setCurrentIndex(editor->cbConnType_REDIS->findData(qint32(ConnectionTypeSentinel_REDIS)));
+    editor->cbConnType_REDISChange();
+    editor->edSentinelHost->setText(QStringLiteral("watch"));
+    editor->edSentinelPort->setText(QStringLiteral("26380"));
+    editor->edSentinelMasterName->setText(QStringLiteral("main"));
+    void *saved = Save(*editor);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return qint32(s.RedisConnectionType()); }),
+              qint32(ConnectionTypeSentinel_REDIS));
+
+    auto again = Open(ccREDIS, saved);
+    EXPECT_EQ(again->cbConnType_REDIS->currentData().toInt(), qint32(ConnectionTypeSentinel_REDIS));
+    EXPECT_EQ(again->edSentinelHost->text(), QStringLiteral("watch"));
+    EXPECT_EQ(again->edSentinelPort->text(), QStringLiteral("26380"));
+    EXPECT_EQ(again->edSentinelMasterName->text(), QStringLiteral("main"));
+    EXPECT_TRUE(again->IsRowVisible(again->edSentinelHost));
+    EXPECT_FALSE(again->IsRowVisible(again->edHost));
+    EXPECT_TRUE(again->IsPageVisible(QStringLiteral("tsSentinels")));
 }
 
 TEST_F(ConnectionEditorWalkTest, PagesGrabbedWhenAskedFor)

@@ -139,8 +139,9 @@ TEST_F(ConnectionFormTest, ANewConnectionShowsItsSystemsUsualPorts)
         EXPECT_EQ(editor->edPort->text(), QString::fromLatin1(c.port)) << c.type;
         // SQL Server keeps its port in the host text, bare when it is the usual one.
         EXPECT_EQ(editor->edHost->text(), QString()) << c.type;
-        if (editor->IsPageVisible(QStringLiteral("tsSSH")))
+        if (editor->IsPageVisible(QStringLiteral("tsSSH"))) {
             EXPECT_EQ(editor->edSshPort->text(), QStringLiteral("22")) << c.type;
+        }
         delete editor;
     }
 }

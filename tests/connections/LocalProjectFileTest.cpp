@@ -181,6 +181,21 @@ TEST_F(LocalProjectFileTest, ASavedConnectionSurvivesARestart)
     EXPECT_NE(connectionNamed("pg"), nullptr);
 }
 
+TEST_F(LocalProjectFileTest, RenamesAndDeletesOfConnectionsSurviveARestart)
+{
+    ASSERT_EQ(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "first", PGSQLHostname, "one.example"), 0);
+    ASSERT_EQ(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "second", PGSQLHostname, "two.example"), 0);
+    ASSERT_TRUE(facade.renameObject(connectionNamed("first"), QStringLiteral("primary")));
+    ASSERT_TRUE(facade.deleteObject(connectionNamed("second"), false, libkorInterface::TCMForeignKeyChecksType(0)));
+
+    restart();
+    EXPECT_EQ(connectionNamed("first"), nullptr);
+    EXPECT_EQ(connectionNamed("second"), nullptr);
+    void *primary = connectionNamed("primary");
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(text(handleOf(primary, ActiveSettings), PGSQLHostname), "one.example");
+}
+
 TEST_F(LocalProjectFileTest, AnUnreadableFileIsLeftAsItIs)
 {
     const QString path = settings.filePath(QStringLiteral("LocalConnections.json"));

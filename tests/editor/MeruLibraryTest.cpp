@@ -1,18 +1,11 @@
 #include "MeruTestDiagram.h"
 #include "VFView.h"
 
-#include "MessageDialog.h"
-#include "RuntimeLibrary.h"
+#include "../common/LoaderTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
@@ -21,47 +14,25 @@ using namespace zplatform;
 
 namespace {
 
-class MeruFixture : public ::testing::Test {
+class MeruFixture : public ztest::LoaderTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(mrOk);
-        });
-    }
     void TearDown() override
     {
         UnloadLibmeru();
-        RuntimeLibrary::setSearchFolder({});
-        SetMessageDialogHook({});
+        LoaderTest::TearDown();
         VFLocalizeStringProc = nullptr;
     }
     void loadReal()
     {
         LoadLibmeru();
-        ASSERT_EQ(LibmeruLoadStatus(), LoadStatusLoaded) << boxes.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(LibmeruLoadStatus(), LoadStatusLoaded) << boxText();
     }
-    QStringList boxes;
 };
 
-QByteArray realLibrary()
-{
-    QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(LibmeruFileName)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray realLibrary() { return ztest::builtLibrary(LibmeruFileName); }
 
 // The library with one export renamed, so that it is missing by its name.
-QByteArray withoutEntry(const char *name)
-{
-    QByteArray content = realLibrary();
-    const QByteArray exact = QByteArray(name) + '\0';
-    QByteArray renamed = exact;
-    renamed[renamed.size() - 2] = '#';
-    for (qsizetype at = content.indexOf(exact); at >= 0; at = content.indexOf(exact, at + 1))
-        content.replace(at, exact.size(), renamed);
-    return content;
-}
+QByteArray withoutEntry(const char *name) { return ztest::withoutExport(realLibrary(), name); }
 
 struct LoaderCase {
     const char *what;
@@ -102,12 +73,7 @@ TEST_F(MeruFixture, LoaderStatusAndBoxes)
         SCOPED_TRACE(c.what);
         boxes.clear();
         QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        QFile file(folder.filePath(QString::fromLatin1(LibmeruFileName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.content());
-        file.close();
-        RuntimeLibrary::setSearchFolder(folder.path());
+        ASSERT_TRUE(ztest::placeLibrary(folder, LibmeruFileName, c.content()));
 
         LoadLibmeru();
         EXPECT_EQ(LibmeruLoadStatus(), c.status);

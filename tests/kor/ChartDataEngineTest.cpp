@@ -688,3 +688,54 @@ TEST_F(WorkspaceChartDataTest, QuickFilterAndSortAreTheHavingAndOrderOfTheData)
     EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(service, chart, quantity));
     EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldSortType(service, chart, quantity, sortType));
 }
+
+TEST_F(WorkspaceChartDataTest, ChartCriteriaWaitAsPendingChangesAndTheirStepsRefetch)
+{
+    constexpr qint32 ChartDataFilters = 11;
+    const ChartResult all = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart)); });
+    ASSERT_GT(all.rows.size(), 1u);
+    const std::string country = std::get<std::string>(all.rows[0][0]);
+    void *filters = readObject(chart, ChartDataFilters);
+    ASSERT_NE(filters, nullptr);
+    // The designer edits the list in place; nothing is fetched until it is applied.
+    auto addFilter = [&] {
+        void *accessor = facade.beginReadWriteAccess(filters);
+        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+        facade.endAccess(accessor);
+        ASSERT_NE(filter, nullptr);
+        writeString(filter, FilterPropertyFieldName, "Q.ship_country");
+        writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
+        writeInt(filter, FilterPropertyValueType, fvtString);
+        writeBool(filter, FilterPropertyEnable, true);
+        writeString(filter, FilterPropertyValue1, country);
+    };
+    addFilter();
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, chart));
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToDiscard(service, chart));
+    EXPECT_TRUE(facade.chartsWorkspaceFormDiscardPendingChanges(service, chart));
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, chart));
+    EXPECT_TRUE(list(filters, FiltersPropertyFilters).empty());
+
+    addFilter();
+    ChartResult result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, chart)); });
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, chart));
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0][0], ChartValue(country));
+
+    result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service)); });
+    EXPECT_EQ(result.rows.size(), all.rows.size());
+    result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormRedo(service)); });
+    EXPECT_EQ(result.rows.size(), 1u);
+}
+
+TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenChart)
+{
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    for (void *object : {chart, static_cast<void *>(nullptr)}) {
+        SCOPED_TRACE(object ? "the chart" : "everything");
+        forgetPosts();
+        ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, object));
+        EXPECT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    }
+}

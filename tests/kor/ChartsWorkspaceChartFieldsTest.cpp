@@ -4,6 +4,9 @@
 // that survive a file under a decimal-comma locale, and the time structure.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <clocale>
@@ -19,6 +22,31 @@ constexpr const char *LinesSql = "SELECT l.unit_price, l.quantity, o.order_date,
 constexpr qint32 ChartFieldMinValue = 13, ChartFieldMaxValue = 14;
 constexpr qint32 FieldAggregateType = 5;
 constexpr qint32 RangeIsCustom = 0, RangeBinSize = 1, RangeStopValues = 2;
+
+// The fields in the wells of every chart of a workspace file, in order.
+QList<QJsonObject> wellFieldsOf(const QByteArray &file)
+{
+    QList<QJsonObject> fields;
+    std::function<void(const QJsonValue &)> walk = [&](const QJsonValue &value) {
+        if (value.isArray()) {
+            for (const QJsonValue &item : value.toArray())
+                walk(item);
+        } else if (value.isObject()) {
+            const QJsonObject object = value.toObject();
+            if (object.contains(QLatin1String("wells"))) {
+                for (const QJsonValue &well : object.value(QLatin1String("wells")).toArray()) {
+                    for (const QJsonValue &field : well.toObject().value(QLatin1String("fields")).toArray())
+                        fields << field.toObject();
+                }
+                return;
+            }
+            for (const QJsonValue &member : object)
+                walk(member);
+        }
+    };
+    walk(QJsonDocument::fromJson(file).object());
+    return fields;
+}
 
 } // namespace
 
@@ -304,6 +332,64 @@ TEST_F(ChartFieldsTest, RangeEditEndsOnceAndStopValuesSurviveAFileUnderADecimalC
 
     std::setlocale(LC_ALL, previous.c_str());
     unsetenv("LOCPATH");
+}
+
+TEST_F(ChartFieldsTest, WellFieldsKeepTheirOwnKeysInTheFileAndAnOlderFileStillReads)
+{
+    const QString path = documents.filePath(QStringLiteral("wells.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Prices"), dataSource, chart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.unit_price"), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
+    ASSERT_TRUE(commitRange(chart, 0, 0, {"2.5", "10"}));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 1, 0,
+                                                                             ChartsAggregateTypeAverage));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldValueOperation(service, chart, 1, 0,
+                                                                              ChartsValueOperationCumulative));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+
+    const QByteArray saved = bytesOf(path);
+    const QList<QJsonObject> fields = wellFieldsOf(saved);
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[0].value(QLatin1String("displayName")).toString(), QStringLiteral("Q.unit_price"));
+    EXPECT_FALSE(fields[0].value(QLatin1String("fieldId")).toString().isEmpty());
+    const QJsonObject range = fields[0].value(QLatin1String("rangeInfo")).toObject();
+    EXPECT_TRUE(range.value(QLatin1String("custom")).toBool());
+    EXPECT_TRUE(range.value(QLatin1String("binSize")).isString());
+    EXPECT_EQ(range.value(QLatin1String("stops")).toArray(), (QJsonArray{QStringLiteral("2.5"), QStringLiteral("10")}));
+    EXPECT_FALSE(fields[0].contains(QLatin1String("range")));
+    EXPECT_EQ(fields[1].value(QLatin1String("aggregate")).toInt(), int(ChartsAggregateTypeAverage));
+    EXPECT_EQ(fields[1].value(QLatin1String("valueOperation")).toInt(), int(ChartsValueOperationCumulative));
+
+    // A file from before the range had its key: the same with "range".
+    QByteArray older = saved;
+    older.replace("\"rangeInfo\"", "\"range\"");
+    ASSERT_NE(older, saved);
+    const QString olderPath = documents.filePath(QStringLiteral("older.zbi"));
+    writeFile(olderPath, older);
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, olderPath));
+    void *again = facade.chartsWorkspaceFormObtainChart(reopened, 0);
+    ASSERT_NE(again, nullptr);
+    void *price = facade.chartsWorkspaceFormObtainMetricChartField(reopened, again, 0, 0);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldFullDisplayName(reopened, again, price),
+              QStringLiteral("Q.unit_price"));
+    void *reread = facade.chartsWorkspaceFormEditMetricChartFieldRange(reopened, again, 0, 0);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(readTexts(reread, RangeStopValues), (std::vector<std::string>{"2.5", "10"}));
+    EXPECT_TRUE(facade.chartsWorkspaceFormCancelUpdateMetricChartFieldRange(reopened, again, 0, 0));
+    EXPECT_EQ(readInt(facade.chartsWorkspaceFormObtainMetricChartField(reopened, again, 1, 0), FieldAggregateType),
+              qint32(ChartsAggregateTypeAverage));
+    // Saved again, the range goes under its own key.
+    ASSERT_EQ(facade.designFormSave(reopened, false), 0);
+    const QList<QJsonObject> rewritten = wellFieldsOf(bytesOf(olderPath));
+    ASSERT_EQ(rewritten.size(), 2);
+    EXPECT_TRUE(rewritten[0].contains(QLatin1String("rangeInfo")));
+    EXPECT_FALSE(rewritten[0].contains(QLatin1String("range")));
 }
 
 TEST_F(ChartFieldsTest, TimeStructureCarriesMonthYearAndQuarterAtTheirOffsets)

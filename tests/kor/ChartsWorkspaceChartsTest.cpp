@@ -29,7 +29,8 @@ protected:
         void *chart = nullptr;
         void *diagram = &chart;
         EXPECT_TRUE(facade.chartsWorkspaceFormAddChart(service, name, dataSource, chart, diagram));
-        EXPECT_EQ(diagram, nullptr);
+        // The chart's diagram when the charts library is loaded, else none.
+        EXPECT_EQ(diagram, facade.chartsWorkspaceFormObtainDiagram(service, chart));
         return chart;
     }
     void *field(const QString &fullName)

@@ -4,9 +4,7 @@
 // run), the notifications it posts, and readers of the object tree.
 #pragma once
 
-#include "CCZelmora.h"
-#include "CCZelmoraFetchObjects.h"
-#include "libkor.h"
+#include "../common/KorFacadeTest.h"
 
 #include "KorInterface.h"
 #include "RuntimeLibrary.h"
@@ -72,10 +70,8 @@ inline void capturePost(void *, void *, const char *, const char *name, void *su
     posts().push_back(std::move(posted));
 }
 
-class RecentsTest : public ::testing::Test {
+class RecentsTest : public ztest::KorFacadeTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
@@ -131,49 +127,11 @@ protected:
         file.write(bytes);
         return path;
     }
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     // ---- The tree
     void *context() { return facade.getZelmoraContext(); }
     void *localProject() { return readObject(context(), ContextLocalProject); }
-    void *readObject(void *object, qint32 property, qint32 index = -1)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        void *value = kor::objectReadObject(accessor, property, index);
-        facade.endAccess(accessor);
-        return value;
-    }
-    std::vector<void *> list(void *object, qint32 property)
-    {
-        std::vector<void *> items;
-        void *accessor = facade.beginReadAccess(object);
-        const std::int32_t count = kor::objectReadListCount(accessor, property);
-        for (std::int32_t i = 0; i < count; ++i)
-            items.push_back(kor::objectReadObject(accessor, property, i));
-        facade.endAccess(accessor);
-        return items;
-    }
-    QString readText(void *object, qint32 property)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        char *text = nullptr;
-        kor::objectReadString(accessor, property, -1, &text);
-        const QString value = QString::fromUtf8(text ? text : "");
-        kor::stringFree(text);
-        facade.endAccess(accessor);
-        return value;
-    }
-    qint64 readInt64(void *object, qint32 property)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        const qint64 value = kor::objectReadInt64(accessor, property, -1);
-        facade.endAccess(accessor);
-        return value;
-    }
+    QString readText(void *object, qint32 property) { return QString::fromStdString(readString(object, property)); }
     // The file names (without folder) that a list of file objects holds.
     QStringList namesOf(const std::vector<void *> &files)
     {
@@ -224,8 +182,6 @@ protected:
     QTemporaryDir documents;
     QTemporaryDir settings;
     std::string oldSettings;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
     void *center = nullptr;
 };
 

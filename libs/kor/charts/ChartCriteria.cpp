@@ -98,7 +98,7 @@ std::optional<std::int32_t> criterionOf(std::int32_t code)
 std::int32_t datasetFieldTypeOf(std::uint32_t fieldType)
 {
     return fieldType >= ChartsFieldTypeInt && fieldType <= ChartsFieldTypeGUID ? std::int32_t(fieldType + 1)
-                                                                                : DatasetFieldTypeDefault;
+                                                                                : std::int32_t(DatasetFieldTypeDefault);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "ChartDataEngine.h"
 
+#include "ChartDiagrams.h"
+#include "ChartValues.h"
+
 #include "KorInterface.h"
 #include "filters/DynamicDates.h"
 #include "filters/FilterKinds.h"
@@ -282,7 +285,8 @@ double julianDay(std::int64_t y, unsigned m, unsigned d, double seconds)
     return double(daysFromCivil(y, m, d)) + UnixEpochJulianDay + seconds / 86400.0;
 }
 
-std::string numberText(double value)
+// The shortest invariant text that reads back as value.
+std::string shortestNumberText(double value)
 {
     if (value == 0)
         value = 0; // no "-0"
@@ -308,36 +312,14 @@ ChartValue valueOf(const resultset::CellView &cell)
 
 std::optional<double> rangeStopFromIsoText(std::string_view text)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    double second = 0;
-    const std::string s(text);
-    char separator = 0;
-    int used = 0;
-    if (std::sscanf(s.c_str(), "%d-%d-%d%n", &year, &month, &day, &used) != 3)
+    // A whole date is needed: a time alone, a year or a month is no stop.
+    const std::optional<DateTime> value = parseIso(text);
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (!value || begin == std::string_view::npos || text.size() - begin < 10 || text[begin + 4] != '-')
         return std::nullopt;
-    std::size_t at = std::size_t(used);
-    if (at < s.size()) {
-        separator = s[at];
-        if (separator != ' ' && separator != 'T')
-            return std::nullopt;
-        int more = 0;
-        if (std::sscanf(s.c_str() + at + 1, "%d:%d%n", &hour, &minute, &more) != 2)
-            return std::nullopt;
-        at += 1 + std::size_t(more);
-        if (at < s.size()) {
-            if (s[at] != ':')
-                return std::nullopt;
-            const char *begin = s.c_str() + at + 1;
-            const char *end = s.c_str() + s.size();
-            const auto [stop, failed] = std::from_chars(begin, end, second);
-            if (failed != std::errc() || stop != end)
-                return std::nullopt;
-        }
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second >= 61)
-        return std::nullopt;
-    return julianDay(year, unsigned(month), unsigned(day), hour * 3600.0 + minute * 60.0 + second);
+    const double seconds =
+        value->hour * 3600.0 + value->minute * 60.0 + value->second + value->millisecond / 1000.0;
+    return julianDay(value->year, unsigned(value->month), unsigned(value->day), seconds);
 }
 
 std::optional<double> rangeStopFromTimeRecord(ChartAggregate aggregate, int year, int part)
@@ -359,7 +341,7 @@ std::optional<double> rangeStopFromTimeRecord(ChartAggregate aggregate, int year
 std::string rangeStopText(double stop, bool dateField)
 {
     if (!dateField)
-        return numberText(stop);
+        return shortestNumberText(stop);
     const double sinceEpoch = stop - UnixEpochJulianDay;
     std::int64_t days = std::int64_t(std::floor(sinceEpoch));
     std::int64_t seconds = std::llround((sinceEpoch - double(days)) * 86400.0);
@@ -726,6 +708,7 @@ ChartResult runChartOfWorkspace(workspace::WorkspaceService &ws, void *chart, co
     if (keep)
         keep(result);
     if (result.ok) {
+        handResultToDiagram(ws, chart, spec, result);
         // The row count travels as the user info itself, not behind a pointer.
         ws.postValue("ChartsChartDataFetched", chart, static_cast<std::int32_t>(result.rows.size()));
     }

@@ -47,9 +47,11 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
 // rows; an empty one an empty table.
 ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source);
 
-// The same for a chart of an open workspace: keep receives the result, and
-// then the workspace posts "ChartsChartDataFetched" for the chart with the
-// number of rows, so that whoever is told finds the new data.
+// The same for a chart of an open workspace: keep receives the result, the
+// chart's diagram in the charts library gets it (ChartDiagrams.h), and then
+// the workspace posts "ChartsChartDataFetched" for the chart with the number
+// of rows, so that whoever is told finds the new data. The caller keeps ws
+// alive during the call.
 ChartResult runChartOfWorkspace(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,
                                 const ChartSource &source,
                                 const std::function<void(const ChartResult &)> &keep = {});

@@ -34,20 +34,27 @@ constexpr std::array<Palette, ColorTemplateCount> Palettes{{
 }};
 
 // The members of a field's Extra that stand for its numbered properties.
+// The file keeps the display name, field identity, aggregation and value
+// operation under keys of their own; files written before that kept them
+// here, and they are still read from here (written: false).
 struct Mirrored {
     const char *key;
     std::int32_t property;
     bool text;
+    bool written;
 };
 constexpr std::array MirroredProperties{
-    Mirrored{"displayName", ChartFieldProp::DisplayName, true},
-    Mirrored{"table", ChartFieldProp::TableName, true},
-    Mirrored{"fieldId", ChartFieldProp::FieldUUID, true},
-    Mirrored{"aggregate", ChartFieldProp::AggregateType, false},
-    Mirrored{"datasetType", ChartFieldProp::DatasetType, false},
-    Mirrored{"valueOperation", ChartFieldProp::ValueOperation, false},
+    Mirrored{"displayName", ChartFieldProp::DisplayName, true, false},
+    Mirrored{"table", ChartFieldProp::TableName, true, true},
+    Mirrored{"fieldId", ChartFieldProp::FieldUUID, true, false},
+    Mirrored{"aggregate", ChartFieldProp::AggregateType, false, false},
+    Mirrored{"datasetType", ChartFieldProp::DatasetType, false, true},
+    Mirrored{"valueOperation", ChartFieldProp::ValueOperation, false, false},
 };
-constexpr const char *RangeKey = "range";
+// The committed range: {"custom": bool, "binSize": text, "stops": [texts]},
+// numbers among them in the invariant form. Older files named it "range".
+constexpr const char *RangeKey = "rangeInfo";
+constexpr const char *OldRangeKey = "range";
 
 json::Value extraOf(const KorObject &field)
 {
@@ -60,7 +67,7 @@ json::Value othersOf(const json::Value &extra)
 {
     json::Value kept = json::Value::object();
     for (std::size_t i = 0; i < extra.keys.size(); ++i) {
-        bool ours = extra.keys[i] == RangeKey;
+        bool ours = extra.keys[i] == RangeKey || extra.keys[i] == OldRangeKey;
         for (const Mirrored &mirrored : MirroredProperties)
             ours = ours || extra.keys[i] == mirrored.key;
         if (!ours)
@@ -95,6 +102,8 @@ void writeExtra(KorObject &field, const json::Value &others, const std::optional
 {
     json::Value extra = others;
     for (const Mirrored &mirrored : MirroredProperties) {
+        if (!mirrored.written)
+            continue;
         if (mirrored.text)
             extra.add(mirrored.key, json::Value::string(textValue(field, mirrored.property)));
         else
@@ -168,25 +177,33 @@ void persistField(KorObject &field)
 
 void reviveField(KorObject &field)
 {
-    if (!textValue(field, ChartFieldProp::FieldUUID).empty())
-        return;
+    // What the properties already hold (set by the designer or read under
+    // the file's own keys) stands; Extra only fills what is still empty.
     const json::Value extra = extraOf(field);
     for (const Mirrored &mirrored : MirroredProperties) {
         const json::Value *value = extra.member(mirrored.key);
         if (!value)
             continue;
-        if (mirrored.text && value->type == json::Value::Type::String)
-            setTextValue(field, mirrored.property, value->text);
-        else if (const auto number = integerOf(*value); !mirrored.text && number)
+        if (mirrored.text) {
+            if (value->type == json::Value::Type::String && textValue(field, mirrored.property).empty())
+                setTextValue(field, mirrored.property, value->text);
+        } else if (const auto number = integerOf(*value); number && intValue(field, mirrored.property) == 0) {
             setIntValue(field, mirrored.property, *number);
+        }
     }
-    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, rangeOf(field).has_value());
+    const std::optional<RangeState> range = rangeOf(field);
+    // A range read under its older name goes under its own from now on.
+    if (extra.member(OldRangeKey))
+        writeExtra(field, othersOf(extra), range);
+    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
 }
 
 std::optional<RangeState> rangeOf(const KorObject &field)
 {
     const json::Value extra = extraOf(field);
     const json::Value *range = extra.member(RangeKey);
+    if (!range)
+        range = extra.member(OldRangeKey);
     if (!range || range->type != json::Value::Type::Object)
         return std::nullopt;
     RangeState state;

@@ -6,9 +6,11 @@
 // numbers: 0 name, 1 full display name of its data-source field, 2 table,
 // 3 identity of its data-source field, 5 aggregation, 6 field type,
 // 7 dataset type, 9 whether it has a range, 11 value operation. The file
-// keeps only some of them with the field kind, so the others are also
-// written into the field's Extra (persistField) and read back from it after
-// a file was read (reviveField). The committed range lives only in Extra.
+// keeps 0, 1, 3, 5, 6 and 11 under keys of their own; the table and dataset
+// type are also written into the field's Extra (persistField) and read back
+// from it after a file was read (reviveField), as are the others from files
+// written before they had keys. The committed range lives only in Extra, as
+// the member "rangeInfo" ("range" in older files).
 #pragma once
 
 #include "ChartWells.h"

@@ -234,6 +234,19 @@ void chartEdited(WorkspaceService &ws, void *chart)
         fetchChartData(ws, chart);
 }
 
+void refetchOpenCharts(WorkspaceService &ws)
+{
+    std::vector<const void *> open;
+    {
+        std::lock_guard locker(ws.designLock());
+        for (const auto &design : ws.openDesigns())
+            open.push_back(design.first);
+    }
+    // Anything else open (data sources, dashboards) is no chart and is passed over.
+    for (const void *design : open)
+        fetchChartData(ws, const_cast<void *>(design));
+}
+
 std::optional<ChartResult> chartData(const void *chart)
 {
     std::lock_guard locker(chartDataStore().lock);

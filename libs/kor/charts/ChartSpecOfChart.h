@@ -57,6 +57,9 @@ void fetchChartData(workspace::WorkspaceService &ws, void *chart);
 // The same, only while the chart's design is open: what an edit of the
 // chart calls.
 void chartEdited(workspace::WorkspaceService &ws, void *chart);
+// Fetches the data of every chart whose design is open (after a refresh of
+// everything, an undo or a redo).
+void refetchOpenCharts(workspace::WorkspaceService &ws);
 // The chart's data from its last fetch; nullopt before the first one.
 std::optional<ChartResult> chartData(const void *chart);
 

@@ -1,5 +1,6 @@
 #include "ChartValues.h"
 
+#include "ChartDataEngine.h"
 #include "ChartWells.h"
 
 #include <algorithm>
@@ -117,11 +118,15 @@ std::optional<double> numberOf(std::string_view text)
 
 std::string numberText(double value)
 {
-    if (value == 0)
-        value = 0; // no "-0"
+    // Rounded to 12 significant digits (what sums of steps leave in the last
+    // digits goes), then written as the range labels write a stop.
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 12);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+    double rounded = value;
+    if (error == std::errc())
+        std::from_chars(buffer, end, rounded);
+    const std::string text = rangeStopText(rounded, false);
+    return text.empty() ? std::string("0") : text;
 }
 
 std::optional<std::string> invariantNumber(std::string_view text)

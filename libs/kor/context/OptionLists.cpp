@@ -12,6 +12,12 @@ using namespace libkorInterface;
 
 // TCMMiscInfo names only some of its kinds; these are the ordinals of the
 // kinds answered here.
+constexpr std::uint32_t MiscAuthMechanism_MONGODB = 163;
+constexpr std::uint32_t MiscConnMethod_MONGODB = 174;
+constexpr std::uint32_t MiscAuthenticationType_MSSQL = 433;
+constexpr std::uint32_t MiscAuthenticationMode_REDIS = 513;
+constexpr std::uint32_t MiscConnectionRole_REDIS = 515;
+constexpr std::uint32_t MiscConnectionType_REDIS = 516;
 constexpr std::uint32_t MiscImportType = 640;
 
 // Every import type is offered, in the order of TCMImportType, under the
@@ -30,6 +36,57 @@ constexpr OptionItem importTypes[] = {
 };
 static_assert(std::size(importTypes) == TCMImportTypeCount);
 
+// The connection editor reads the user name and password rows of SQL Server
+// from the position of the chosen entry, so the order is that of
+// TCMAuthType_MSSQL. Kerberos is not offered: a stored Kerberos choice is
+// shown as Windows authentication.
+constexpr OptionItem authenticationTypes_MSSQL[] = {
+    {"SQL Server Authentication", AuthTypeDefault_MSSQL},
+    {"Windows Authentication", AuthTypeWindows_MSSQL},
+    {"Active Directory - Password", AuthTypeActiveDirectoryPassword_MSSQL},
+    {"Active Directory - Integrated", AuthTypeActiveDirectoryIntegrated_MSSQL},
+    {"Active Directory - Interactive", AuthTypeActiveDirectoryInteractive_MSSQL},
+    {"Active Directory - Managed Identity", AuthTypeActiveDirectoryMsi_MSSQL},
+    {"Active Directory - Service Principal", AuthTypeActiveDirectoryServicePrincipal_MSSQL},
+};
+static_assert(std::size(authenticationTypes_MSSQL) == TCMAuthType_MSSQLCount - 1);
+
+constexpr OptionItem authMechanisms_MONGODB[] = {
+    {"None", AuthMechanismNone_MONGODB},
+    {"Password", AuthMechanismPassword_MONGODB},
+    {"Kerberos", AuthMechanismKerberos_MONGODB},
+    {"LDAP", AuthMechanismLDAP_MONGODB},
+    {"X.509", AuthMechanismX509_MONGODB},
+};
+static_assert(std::size(authMechanisms_MONGODB) == TCMAuthMechanism_MONGODBCount);
+
+constexpr OptionItem connMethods_MONGODB[] = {
+    {"Standalone", ConnMethodStandalone_MONGODB},
+    {"Shard Cluster", ConnMethodShardCluster_MONGODB},
+    {"Replica Set", ConnMethodReplicaSet_MONGODB},
+};
+static_assert(std::size(connMethods_MONGODB) == TCMConnMethod_MONGODBCount);
+
+constexpr OptionItem authenticationModes_REDIS[] = {
+    {"None", ServerAuthenticationModeNone_REDIS},
+    {"Password", ServerAuthenticationModePassword_REDIS},
+    {"Username and Password", ServerAuthenticationModeUsernamePassword_REDIS},
+};
+static_assert(std::size(authenticationModes_REDIS) == TCMServerAuthenticationMode_REDISCount);
+
+constexpr OptionItem connectionRoles_REDIS[] = {
+    {"Master", ConnectionRoleMaster_REDIS},
+    {"Replica", ConnectionRoleReplica_REDIS},
+};
+static_assert(std::size(connectionRoles_REDIS) == TCMConnectionRole_REDISCount);
+
+constexpr OptionItem connectionTypes_REDIS[] = {
+    {"Standalone", ConnectionTypeStandalone_REDIS},
+    {"Cluster", ConnectionTypeCluster_REDIS},
+    {"Sentinel", ConnectionTypeSentinel_REDIS},
+};
+static_assert(std::size(connectionTypes_REDIS) == TCMConnectionType_REDISCount);
+
 } // namespace
 
 std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnum)
@@ -37,6 +94,18 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
     switch (miscEnum) {
     case MiscImportType:
         return std::span<const OptionItem>(importTypes);
+    case MiscAuthenticationType_MSSQL:
+        return std::span<const OptionItem>(authenticationTypes_MSSQL);
+    case MiscAuthMechanism_MONGODB:
+        return std::span<const OptionItem>(authMechanisms_MONGODB);
+    case MiscConnMethod_MONGODB:
+        return std::span<const OptionItem>(connMethods_MONGODB);
+    case MiscAuthenticationMode_REDIS:
+        return std::span<const OptionItem>(authenticationModes_REDIS);
+    case MiscConnectionRole_REDIS:
+        return std::span<const OptionItem>(connectionRoles_REDIS);
+    case MiscConnectionType_REDIS:
+        return std::span<const OptionItem>(connectionTypes_REDIS);
     default:
         return std::nullopt;
     }

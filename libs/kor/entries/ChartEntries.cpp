@@ -2,6 +2,7 @@
 // lists and colours.
 #include "KorEntryDecls.h"
 #include "charts/ChartCriteria.h"
+#include "charts/ChartDiagrams.h"
 #include "charts/ChartOperations.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/EntrySupport.h"
@@ -62,7 +63,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddChart(void *context, void *formServic
     if (chart)
         *chart = made;
     if (diagram)
-        *diagram = nullptr; // nothing draws charts yet
+        *diagram = made ? korlib::charts::chartDiagram(ws, made) : nullptr;
     return flag(made != nullptr);
 }
 

@@ -1,14 +1,8 @@
 // Charts workspace form service: the window's routines and the operations on
 // the whole workspace.
 #include "KorEntryDecls.h"
-#include "TarnAbi.h"
+#include "charts/ChartDiagrams.h"
 #include "workspace/EntrySupport.h"
-
-#include <dlfcn.h>
-
-#include <map>
-#include <memory>
-#include <mutex>
 
 using namespace korlib::workspace;
 using namespace korlib::workspace::entry;
@@ -89,83 +83,11 @@ extern "C" void kor_chartsWorkspaceFormPrepareSampleFileSource(void *context, vo
         ops::prepareSampleFileSource(*ws);
 }
 
-// The charts library's workspace of a form service. The diagrams belong to
-// the charts library: it makes one workspace per form service, on first ask,
-// through the rows of TarnEntries.inc that are libkor's, reached in the copy
-// of libtarn the program has loaded. Without libtarn there is none (nil).
-namespace {
-
-struct TarnLink {
-    void *(*workspaceCreate)(const TDVKorServices *) = nullptr;
-    void (*workspaceFree)(void *) = nullptr;
-    void *(*chartObtainDiagram)(void *, void *) = nullptr;
-};
-
-bool tarnLink(TarnLink &link)
-{
-    void *module = dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD);
-    if (!module)
-        return false;
-    link.workspaceCreate = reinterpret_cast<decltype(link.workspaceCreate)>(dlsym(module, "dv_korWorkspaceCreate"));
-    link.workspaceFree = reinterpret_cast<decltype(link.workspaceFree)>(dlsym(module, "dv_korWorkspaceFree"));
-    link.chartObtainDiagram =
-        reinterpret_cast<decltype(link.chartObtainDiagram)>(dlsym(module, "dv_korChartObtainDiagram"));
-    // The program's load keeps the module; this reference goes.
-    dlclose(module);
-    return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram;
-}
-
-struct DVWorkspace {
-    std::weak_ptr<WorkspaceService> service;
-    void *handle = nullptr;
-    void (*free)(void *) = nullptr;
-};
-
-std::mutex dvLock;
-std::map<const WorkspaceService *, DVWorkspace> dvWorkspaces;
-
-// Frees the workspaces of form services that are gone. Called with dvLock.
-void dropClosedWorkspaces()
-{
-    for (auto it = dvWorkspaces.begin(); it != dvWorkspaces.end();) {
-        if (it->second.service.expired()) {
-            it->second.free(it->second.handle);
-            it = dvWorkspaces.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-std::int32_t pointerListCount(void *list) { return kor_handleVectorCount(list); }
-void *pointerListItem(void *list, std::int32_t index) { return kor_handleVectorItem(list, index); }
-
-void *dvWorkspaceOf(const std::shared_ptr<WorkspaceService> &ws)
-{
-    const std::lock_guard guard(dvLock);
-    dropClosedWorkspaces();
-    const auto found = dvWorkspaces.find(ws.get());
-    if (found != dvWorkspaces.end())
-        return found->second.handle;
-    TarnLink link;
-    if (!tarnLink(link))
-        return nullptr;
-    TDVKorServices services{};
-    services.size = sizeof(TDVKorServices);
-    services.pointerListCount = &pointerListCount;
-    services.pointerListItem = &pointerListItem;
-    void *handle = link.workspaceCreate(&services);
-    if (handle)
-        dvWorkspaces[ws.get()] = DVWorkspace{ws, handle, link.workspaceFree};
-    return handle;
-}
-
-} // namespace
-
+// The charts library's workspace of a form service and the diagrams of its
+// charts (charts/ChartDiagrams.h).
 extern "C" void *kor_chartsWorkspaceObtainDVContext(void *context, void *formService)
 {
-    const auto ws = workspace(context, formService);
-    return ws ? dvWorkspaceOf(ws) : nullptr;
+    return korlib::charts::chartsLibraryWorkspace(workspace(context, formService));
 }
 
 extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formService, void *object)
@@ -173,13 +95,9 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
     const auto ws = workspace(context, formService);
     if (!ws || !ws->topLevel(object))
         return nullptr;
-    void *dv = dvWorkspaceOf(ws);
-    TarnLink link;
-    if (!dv || !tarnLink(link))
-        return nullptr;
     // Charts have their diagram; data sources and dashboards have none yet.
     if (ws->kindOf(object) == ObjectKindCode::Chart)
-        return link.chartObtainDiagram(dv, object);
+        return korlib::charts::chartDiagram(ws, object);
     return nullptr;
 }
 

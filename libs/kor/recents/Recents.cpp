@@ -461,7 +461,8 @@ void restore(const void *context)
         Entry entry;
         entry.path = (*paths)[index].bytes;
         entry.objectType = ChartsWorkspace;
-        entry.formType = formTypes && index < formTypes->size() ? (*formTypes)[index] : FormTypeChartsWorkspace;
+        entry.formType = formTypes && index < formTypes->size() ? std::int32_t((*formTypes)[index])
+                                                                 : std::int32_t(FormTypeChartsWorkspace);
         entry.formLevel = formLevels && index < formLevels->size() ? (*formLevels)[index] : 0;
         if (!entry.path.empty())
             entries.push_back(std::move(entry));

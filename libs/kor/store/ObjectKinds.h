@@ -34,7 +34,7 @@ struct ObjectKind {
     // Run on every new object of the kind right after it is made (the
     // store's lock not held), for kinds whose objects come with sub-objects
     // or first values of their own; nil for none.
-    std::function<void(KorObject &)> completeNew;
+    std::function<void(KorObject &)> completeNew = nullptr;
 };
 
 namespace kinds {

@@ -5,6 +5,7 @@
 #include "Sessions.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
 
@@ -21,6 +22,16 @@ using drivers::ObjectRef;
 using drivers::Status;
 
 namespace {
+
+// The user's own connections live in a file: a change to them is kept only
+// once the file is written, so a failed write is the operation's failure.
+Status persistLocalProject(const void *context)
+{
+    std::string error;
+    if (localfile::save(context, error))
+        return Status::success();
+    return Status::failure("The connections could not be saved: " + error);
+}
 
 // Where an object of a connection's catalogue stands: its reference for the
 // driver, its connection and schema, and the container whose list holds it.
@@ -126,7 +137,7 @@ Status removeServer(const void *context, void *server)
         });
     }
     postListFetched(context, project, tree::typeOf(server).value_or(Server_UNKNOWN));
-    return Status::success();
+    return persistLocalProject(context);
 }
 
 std::set<std::string> namesIn(drivers::DriverConnection &connection, const std::string &schema, Status &status)
@@ -191,7 +202,7 @@ Status renameObject(const void *context, void *object, const std::string &newNam
             }
         });
         postListFetched(context, tree::parentOf(object), tree::typeOf(object).value_or(Server_UNKNOWN));
-        return Status::success();
+        return persistLocalProject(context);
     }
     const std::optional<Located> located = locate(object);
     if (!located)

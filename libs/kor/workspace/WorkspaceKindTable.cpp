@@ -102,17 +102,19 @@ std::vector<KindRow> makeRows()
                       {JoinConditionProp::RightCustomCondition, K::Text, "rightCustom"},
                       extra}});
 
+    // Also the fields of a chart's wells: 5 aggregation, 11 value operation
+    // (charts/ChartModel.h); their range travels in Extra as "rangeInfo".
     rows.push_back({ChartsChartField, nullptr,
                      {{FieldProp::Name, K::Text, "name"},
-                      {FieldProp::DisplayName, K::Text},
+                      {FieldProp::DisplayName, K::Text, "displayName"},
                       {FieldProp::TableName, K::Text},
-                      {FieldProp::FieldUUID, K::Text},
-                      {5, K::Int32},
+                      {FieldProp::FieldUUID, K::Text, "fieldId"},
+                      {5, K::Int32, "aggregate"},
                       {FieldProp::FieldType, K::Int32, "type"},
                       {FieldProp::DatasetType, K::Int32},
                       {9, K::Bool},
                       {10, K::Handle},
-                      {11, K::Int32},
+                      {11, K::Int32, "valueOperation"},
                       {12, K::Bool},
                       {13, K::Text},
                       extra}});
@@ -227,6 +229,7 @@ std::vector<KindRow> makeRows()
                      {{DashboardProp::Name, K::Text, "name"},
                       {DashboardProp::CreateTime, K::Int64, "created"},
                       {DashboardProp::ModifyTime, K::Int64, "modified"},
+                      {DashboardProp::DVDashboard, K::Interface},
                       {DashboardProp::Remarks, K::Text, "remarks"},
                       {DashboardProp::IntervalRefreshConfig, K::Handle},
                       {DashboardProp::Id, K::Text, "id"},

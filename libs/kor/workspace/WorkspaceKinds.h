@@ -227,6 +227,7 @@ enum : std::int32_t {
     Name = 0,
     CreateTime = 1,
     ModifyTime = 2,
+    DVDashboard = 5, // the charts library's dashboard (interface pointer, never saved)
     Remarks = 11,
     IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
     Id = 40,

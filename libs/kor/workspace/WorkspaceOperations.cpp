@@ -3,6 +3,7 @@
 
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
+#include "charts/ChartSpecOfChart.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "store/ObjectKinds.h"
@@ -22,6 +23,27 @@ using forms::ObjectCopy;
 namespace {
 
 std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+
+// The criteria lists of a data source (filters, sorts, projections) or of a
+// chart (data filters, display filters, sorts) that wait to be saved; none
+// for anything else.
+std::vector<void *> criteriaListsOf(Service &ws, void *object)
+{
+    std::vector<void *> lists;
+    KorObject *top = ws.topLevel(object);
+    if (!top)
+        return lists;
+    auto locker = reading();
+    if (top->type() == ChartsDataSource) {
+        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+            lists.push_back(handleValue(*top, which));
+    } else if (top->type() == ChartsChart) {
+        for (std::int32_t which : {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts})
+            lists.push_back(handleValue(*top, which));
+    }
+    std::erase(lists, nullptr);
+    return lists;
+}
 std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 std::string serverName(const void *server)
@@ -126,17 +148,8 @@ void prepareClose(Service &ws, bool &needSave, bool &canClose)
 bool hasPendingChanges(Service &ws, void *object)
 {
     // Edits take effect at once; only criteria lists wait to be saved.
-    KorObject *dataSource = ws.dataSource(object);
-    if (!dataSource)
-        return false;
-    void *lists[3];
-    {
-        auto locker = reading();
-        lists[0] = handleValue(*dataSource, DataSourceProp::Filters);
-        lists[1] = handleValue(*dataSource, DataSourceProp::Sorts);
-        lists[2] = handleValue(*dataSource, DataSourceProp::Projections);
-    }
-    return std::any_of(std::begin(lists), std::end(lists),
+    const std::vector<void *> lists = criteriaListsOf(ws, object);
+    return std::any_of(lists.begin(), lists.end(),
                        [&](void *list) { return hasCriteriaPendingChanges(ws, object, list); });
 }
 
@@ -164,17 +177,10 @@ bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria)
 
 bool discardPendingChanges(Service &ws, void *object)
 {
-    KorObject *dataSource = ws.dataSource(object);
-    if (!dataSource)
-        return ws.topLevel(object) != nullptr;
-    std::vector<void *> lists;
-    {
-        auto locker = reading();
-        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
-            lists.push_back(handleValue(*dataSource, which));
-    }
+    if (!ws.topLevel(object))
+        return false;
     Service::Extras &extras = ws.extras();
-    for (void *list : lists) {
+    for (void *list : criteriaListsOf(ws, object)) {
         std::optional<ObjectCopy> saved;
         {
             std::lock_guard locker(extras.lock);
@@ -196,11 +202,18 @@ bool discardPendingChanges(Service &ws, void *object)
 
 bool applyChanges(Service &ws, void *object)
 {
-    KorObject *dataSource = ws.dataSource(object);
-    if (!dataSource)
-        return ws.topLevel(object) != nullptr;
-    for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
-        saveCriteria(ws, object, which);
+    KorObject *top = ws.topLevel(object);
+    if (!top)
+        return false;
+    if (KorObject *dataSource = ws.dataSource(object)) {
+        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+            saveCriteria(ws, dataSource, which);
+    } else if (top->type() == ChartsChart) {
+        // Each changed list is its own step; the data is fetched once.
+        for (void *list : criteriaListsOf(ws, object))
+            recordCriteriaSave(ws, top, list);
+        charts::chartEdited(ws, object);
+    }
     return true;
 }
 
@@ -209,6 +222,8 @@ bool refreshData(Service &ws, void *object)
     if (!object) {
         for (KorObject *dataSource : ws.dataSources(false))
             ws.refresh(dataSource);
+        // The data worker runs the charts after the data sources' queries.
+        charts::refetchOpenCharts(ws);
         return true;
     }
     KorObject *top = ws.topLevel(object);
@@ -220,9 +235,12 @@ bool refreshData(Service &ws, void *object)
             auto locker = reading();
             dataSource = handleValue(*top, ChartProp::DataSource);
         }
-        top = ws.dataSource(dataSource);
-        if (!top)
+        KorObject *source = ws.dataSource(dataSource);
+        if (!source)
             return false;
+        ws.refresh(source);
+        charts::fetchChartData(ws, object);
+        return true;
     }
     if (top->type() != ChartsDataSource)
         return false;

@@ -5,6 +5,7 @@
 #include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
+#include "charts/ChartSpecOfChart.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
 #include "forms/FormTypes.h"
@@ -16,6 +17,7 @@
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -322,8 +324,14 @@ WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &se
 {
 }
 
+namespace detail {
+std::atomic<ServiceGoneHook> serviceGoneHook{nullptr};
+} // namespace detail
+
 WorkspaceService::~WorkspaceService()
 {
+    if (const detail::ServiceGoneHook hook = detail::serviceGoneHook)
+        hook(this);
     for (auto &[dataSource, datasets] : m_datasets) {
         for (void *dataset : datasets)
             resultset::releaseDataset(dataset);
@@ -797,31 +805,38 @@ void WorkspaceService::record(void *object, std::function<void()> undo, std::fun
 
 bool WorkspaceService::undo()
 {
-    std::lock_guard locker(m_editLock);
-    if (m_position == 0)
-        return false;
-    --m_position;
-    const Step &step = m_steps[m_position];
-    if (step.before)
-        restoreDocument(*step.before);
-    else if (step.undo)
-        step.undo();
-    announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    {
+        std::lock_guard locker(m_editLock);
+        if (m_position == 0)
+            return false;
+        --m_position;
+        const Step &step = m_steps[m_position];
+        if (step.before)
+            restoreDocument(*step.before);
+        else if (step.undo)
+            step.undo();
+        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    }
+    // What a chart shows may have changed with any object it reads.
+    charts::refetchOpenCharts(*this);
     return true;
 }
 
 bool WorkspaceService::redo()
 {
-    std::lock_guard locker(m_editLock);
-    if (m_position >= m_steps.size())
-        return false;
-    const Step &step = m_steps[m_position];
-    ++m_position;
-    if (step.after)
-        restoreDocument(*step.after);
-    else if (step.redo)
-        step.redo();
-    announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    {
+        std::lock_guard locker(m_editLock);
+        if (m_position >= m_steps.size())
+            return false;
+        const Step &step = m_steps[m_position];
+        ++m_position;
+        if (step.after)
+            restoreDocument(*step.after);
+        else if (step.redo)
+            step.redo();
+        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    }
+    charts::refetchOpenCharts(*this);
     return true;
 }
 
@@ -1191,6 +1206,8 @@ void WorkspaceService::keepDataset(KorObject *dataSource, void *dataset)
 
 namespace detail {
 void postDataWork(std::function<void()> work) { dataWorker().post(std::move(work)); }
+
+void setServiceGoneHook(ServiceGoneHook hook) { serviceGoneHook = hook; }
 } // namespace detail
 
 } // namespace korlib::workspace

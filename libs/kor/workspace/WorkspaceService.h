@@ -274,6 +274,10 @@ namespace detail {
 // Runs work on the thread of the data sources' queries, after the work
 // posted before it.
 void postDataWork(std::function<void()> work);
+// What runs first when a workspace service goes, given the service (still
+// whole, no longer shared): the charts library frees its workspace of it.
+using ServiceGoneHook = void (*)(const WorkspaceService *service);
+void setServiceGoneHook(ServiceGoneHook hook);
 } // namespace detail
 
 // ---- Values of the store's objects (the caller holds the store's lock) ---------

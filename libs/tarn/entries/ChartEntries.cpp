@@ -38,8 +38,13 @@ extern "C" void *dv_korChartObtainDiagram(void *workspace, void *chart)
 
 extern "C" ZBool dv_korChartSetResult(void *workspace, void *chart, const TDVChartResult *result)
 {
-    ChartDiagram *diagram = chartOf(liveWorkspace(workspace), chart, true);
-    return diagram && diagram->setResult(result) ? 1 : 0;
+    Workspace *w = liveWorkspace(workspace);
+    ChartDiagram *diagram = chartOf(w, chart, true);
+    if (!diagram || !diagram->setResult(result))
+        return 0;
+    // Dashboard pages that place the chart draw it too.
+    w->invalidatePages();
+    return 1;
 }
 
 extern "C" ZBool dv_korChartWriteSnapshot(void *workspace, void *chart, const char *path, std::int32_t width,

@@ -1,0 +1,52 @@
+// The charts library's side of a workspace: libtarn draws the charts, libkor
+// computes their data and pushes it.
+//
+// libtarn keeps one workspace per workspace form service, made on first ask
+// through the rows of TarnEntries.inc that are libkor's, found in the copy of
+// libtarn the program has loaded (without it there is none, and nothing
+// here does anything). A chart gets its diagram when a window first asks
+// for it; from then on every result of the chart's query is handed to that
+// diagram. The libtarn workspace goes with its form service's workspace.
+#pragma once
+
+#include "ChartDataSpec.h"
+#include "TarnAbi.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korlib::workspace {
+class WorkspaceService;
+}
+
+namespace korlib::charts {
+
+// The libtarn workspace of ws, made on first ask; nil without libtarn.
+void *chartsLibraryWorkspace(const std::shared_ptr<workspace::WorkspaceService> &ws);
+// The diagram of a chart of ws (made on first ask, the same one after); nil
+// without libtarn. A diagram made after the chart's data was fetched gets
+// that data at once.
+void *chartDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *chart);
+// Hands result to the diagram of chart when libtarn is loaded and the chart
+// has one; false otherwise. The caller keeps ws alive during the call.
+bool handResultToDiagram(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,
+                         const ChartResult &result);
+
+// A chart's result as libtarn's record; record() points into this object,
+// so it lives as long as the record is used.
+class DiagramResult {
+public:
+    DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, std::int32_t chartType,
+                  std::int32_t colorTemplate);
+    const TDVChartResult &record() const { return m_record; }
+
+private:
+    std::deque<std::string> m_texts; // every text the record points to (deque: they never move)
+    std::vector<TDVChartColumn> m_columns;
+    std::vector<TDVChartCell> m_cells;
+    TDVChartResult m_record{};
+};
+
+} // namespace korlib::charts

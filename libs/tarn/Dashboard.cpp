@@ -1,0 +1,357 @@
+#include "Dashboard.h"
+
+#include "ChartDiagram.h"
+#include "PageMenus.h"
+#include "PageObjects.h"
+#include "Workspace.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+
+namespace tarnimpl {
+
+namespace {
+
+std::map<void *, Dashboard *> &dashboards()
+{
+    static std::map<void *, Dashboard *> all;
+    return all;
+}
+
+std::map<void *, PageDiagram *> &pageDiagrams()
+{
+    static std::map<void *, PageDiagram *> all;
+    return all;
+}
+
+const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagramHost *),
+                                 void (*getSize)(void *, TVFControlSize *),
+                                 void (*draw)(void *, void *, const TVFControlRect *, double),
+                                 void (*dispose)(void *),
+                                 void *(*hitTest)(void *, const TVFControlPoint *, std::int32_t *),
+                                 ZBool (*mouse)(void *, void *, std::int32_t, std::int32_t, const TVFControlPoint *,
+                                                std::uint32_t),
+                                 void (*rightClick)(void *, void *, const TVFControlPoint *,
+                                                    TVFDiagramRightClickParam *),
+                                 void (*externalDrag)(void *, void *, std::int32_t, const TVFControlPoint *))
+{
+    static TVFDiagramClass cls = [&] {
+        TVFDiagramClass c{};
+        c.size = sizeof(TVFDiagramClass);
+        c.attach = attach;
+        c.getSize = getSize;
+        c.draw = draw;
+        c.hitTest = hitTest;
+        c.mouse = mouse;
+        c.rightClick = rightClick;
+        c.externalDrag = externalDrag;
+        c.orientation = vfLandscape;
+        c.dispose = dispose;
+        return c;
+    }();
+    return &cls;
+}
+
+QRectF boundsOf(void *object)
+{
+    ZDrawRect r{};
+    if (!zdraw_api_objectObtainBounds(object, &r))
+        return {};
+    return QRectF(r.x, r.y, r.width, r.height);
+}
+
+void paintObject(const Workspace &workspace, QPainter &painter, void *page, void *object)
+{
+    if (!zdraw_objectObtainIsVisible(object))
+        return;
+    const QRectF rect = boundsOf(object);
+    const std::int32_t kind = zdraw_objectObtainObjectType(object);
+    const bool dark = workspace.darkCharts();
+    const QColor ink = dark ? QColor(230, 230, 230) : QColor(40, 40, 40);
+    painter.save();
+    switch (kind) {
+    case ZDrawKindChart: {
+        const ObjectPayload payload = readPayload(object);
+        const auto found = workspace.charts.find(payload.chart);
+        if (found != workspace.charts.end()) {
+            found->second->paint(painter, rect);
+        } else {
+            // A chart whose diagram is not made yet draws as one without data.
+            painter.setPen(QPen(ink, 1, Qt::DashLine));
+            painter.drawRect(rect);
+        }
+        break;
+    }
+    case ZDrawKindLabel: {
+        const ObjectPayload payload = readPayload(object);
+        painter.setPen(ink);
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, payload.text.value_or(QString()));
+        break;
+    }
+    case ZDrawKindImage: {
+        const ObjectPayload payload = readPayload(object);
+        const QImage image(payload.image.value_or(QString()));
+        if (!image.isNull())
+            painter.drawImage(rect, image);
+        else
+            painter.drawRect(rect);
+        break;
+    }
+    case ZDrawKindEllipse:
+        painter.setPen(ink);
+        painter.drawEllipse(rect);
+        break;
+    case ZDrawKindConnector:
+        painter.setPen(ink);
+        painter.drawLine(rect.topLeft(), rect.bottomRight());
+        break;
+    case ZDrawKindContainer:
+    case ZDrawKindTileLayer:
+    case ZDrawKindGroup:
+        break;
+    default:
+        painter.setPen(ink);
+        painter.drawRect(rect);
+        break;
+    }
+    painter.restore();
+    const std::int32_t children = zdraw_obtainObjectListCount(page, object);
+    for (std::int32_t i = 0; i < children; ++i)
+        paintObject(workspace, painter, page, zdraw_obtainObjectListObject(page, object, i));
+}
+
+} // namespace
+
+PageDiagram::PageDiagram(Dashboard &dashboard) : m_dashboard(dashboard)
+{
+    Workspace &workspace = dashboard.workspace;
+    void *diagram = workspace.vf.diagramCreate(pageClass(&attach, &getSize, &draw, &dispose, &hitTestObject, &mouse, &rightClick, &externalDrag), this);
+    if (!diagram)
+        return;
+    m_page = zdraw_api_createPage(diagram);
+    if (!m_page) {
+        workspace.vf.diagramFree(diagram);
+        return;
+    }
+    zdraw_api_pageSetSize(m_page, DefaultWidth, DefaultHeight);
+    m_diagram = diagram;
+    pageDiagrams()[m_diagram] = this;
+    workspace.vf.contextAddDiagram(workspace.context, m_diagram);
+}
+
+PageDiagram::~PageDiagram()
+{
+    dropMenu(this);
+    if (m_page)
+        zdraw_api_deletePage(m_page);
+    if (!m_diagram)
+        return;
+    void *diagram = m_diagram;
+    pageDiagrams().erase(diagram);
+    Workspace &workspace = m_dashboard.workspace;
+    workspace.vf.contextRemoveDiagram(workspace.context, diagram);
+    workspace.vf.diagramFree(diagram);
+}
+
+QSize PageDiagram::size() const
+{
+    double width = 0;
+    double height = 0;
+    if (!m_page || !zdraw_api_pageObtainSize(m_page, &width, &height))
+        return {};
+    return QSize(int(width), int(height));
+}
+
+bool PageDiagram::copyFrom(const PageDiagram &other)
+{
+    char *json = nullptr;
+    if (!m_page || !zdraw_api_pageToJson(other.m_page, &json) || !json)
+        return false;
+    const QByteArray text(json);
+    zdraw_freeString(json);
+    return zdraw_api_pageLoadJson(m_page, text.constData(), std::int32_t(text.size())) != 0;
+}
+
+std::int32_t PageDiagram::objectCount() const { return m_page ? topLevelCount(m_page) : 0; }
+
+void *PageDiagram::place(std::int32_t kind, QRectF bounds, const QByteArray &payload, std::int32_t subKind)
+{
+    if (!m_page)
+        return nullptr;
+    const QSize paper = size();
+    bounds.setWidth(std::min<qreal>(bounds.width(), paper.width()));
+    bounds.setHeight(std::min<qreal>(bounds.height(), paper.height()));
+    bounds.moveLeft(std::clamp<qreal>(bounds.left(), 0, paper.width() - bounds.width()));
+    bounds.moveTop(std::clamp<qreal>(bounds.top(), 0, paper.height() - bounds.height()));
+    const ZDrawRect rect{bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    void *object = zdraw_api_createObject(m_page, nullptr, -1, kind, subKind, &rect);
+    if (object && !payload.isEmpty())
+        zdraw_api_objectSetPayload(m_page, object, payload.constData());
+    return object;
+}
+
+void PageDiagram::select(const std::vector<void *> &objects)
+{
+    if (!m_page)
+        return;
+    zdraw_unselectAllObjects(m_page);
+    for (void *object : objects) {
+        ZBool on = 1;
+        zdraw_objectSetSelected(m_page, object, &on);
+    }
+}
+
+std::vector<void *> PageDiagram::selection() const
+{
+    std::vector<void *> objects;
+    const std::int32_t count = m_page ? zdraw_api_obtainSelectedCount(m_page) : 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        objects.push_back(zdraw_api_obtainSelectedObject(m_page, i));
+    return objects;
+}
+
+void PageDiagram::refresh() const
+{
+    if (m_host && m_host->invalidate && m_diagram)
+        m_host->invalidate(m_diagram);
+}
+
+void PageDiagram::paint(QPainter &painter) const
+{
+    const QSize paper = size();
+    const bool dark = m_dashboard.workspace.darkCharts();
+    painter.fillRect(QRectF(0, 0, paper.width(), paper.height()), dark ? QColor(32, 32, 36) : QColor(Qt::white));
+    const std::int32_t count = objectCount();
+    for (std::int32_t i = 0; i < count; ++i)
+        paintObject(m_dashboard.workspace, painter, m_page, topLevelObject(m_page, i));
+}
+
+QImage PageDiagram::snapshot(const QSize &size) const
+{
+    const QSize paper = this->size();
+    if (size.isEmpty() || paper.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(double(size.width()) / paper.width(), double(size.height()) / paper.height());
+    paint(painter);
+    painter.end();
+    return image;
+}
+
+void PageDiagram::attach(void *owner, void *, const TVFDiagramHost *host)
+{
+    static_cast<PageDiagram *>(owner)->m_host = host;
+}
+
+void PageDiagram::getSize(void *owner, TVFControlSize *size)
+{
+    if (!size)
+        return;
+    const QSize paper = static_cast<PageDiagram *>(owner)->size();
+    size->width = paper.width();
+    size->height = paper.height();
+}
+
+void PageDiagram::draw(void *owner, void *painter, const TVFControlRect *, double)
+{
+    if (painter)
+        static_cast<PageDiagram *>(owner)->paint(*static_cast<QPainter *>(painter));
+}
+
+void PageDiagram::dispose(void *owner)
+{
+    // libmeru freed the diagram (with its context, say): forget it, the page
+    // goes with it.
+    auto *self = static_cast<PageDiagram *>(owner);
+    dropMenu(self);
+    pageDiagrams().erase(self->m_diagram);
+    if (self->m_page)
+        zdraw_api_deletePage(self->m_page);
+    self->m_page = nullptr;
+    self->m_diagram = nullptr;
+    self->m_host = nullptr;
+}
+
+Dashboard::Dashboard(Workspace &owner, void *core) : workspace(owner), coreDashboard(core)
+{
+    dashboards()[this] = this;
+    insertPage(0);
+}
+
+Dashboard::~Dashboard()
+{
+    dashboards().erase(this);
+    pages.clear();
+}
+
+PageDiagram *Dashboard::pageAt(std::int32_t index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return pages[std::size_t(index)].get();
+}
+
+std::int32_t Dashboard::indexOf(const void *diagram) const
+{
+    if (!diagram)
+        return -1;
+    for (std::int32_t i = 0; i < count(); ++i)
+        if (pages[std::size_t(i)]->diagram() == diagram)
+            return i;
+    return -1;
+}
+
+PageDiagram *Dashboard::insertPage(std::int32_t index)
+{
+    if (index < 0 || index > count())
+        return nullptr;
+    const PageDiagram *model = currentPage();
+    auto page = std::make_unique<PageDiagram>(*this);
+    if (!page->diagram())
+        return nullptr;
+    if (model && !model->size().isEmpty())
+        zdraw_api_pageSetSize(page->page(), model->size().width(), model->size().height());
+    PageDiagram *made = page.get();
+    pages.insert(pages.begin() + index, std::move(page));
+    return made;
+}
+
+Dashboard *liveDashboard(void *handle)
+{
+    if (!handle)
+        return nullptr;
+    const auto found = dashboards().find(handle);
+    return found == dashboards().end() ? nullptr : found->second;
+}
+
+PageDiagram *livePageDiagram(void *diagram)
+{
+    if (!diagram)
+        return nullptr;
+    const auto found = pageDiagrams().find(diagram);
+    return found == pageDiagrams().end() ? nullptr : found->second;
+}
+
+PageDiagram *pageOfDrawing(void *drawingPage)
+{
+    if (!drawingPage)
+        return nullptr;
+    for (const auto &[diagram, page] : pageDiagrams())
+        if (page->page() == drawingPage)
+            return page;
+    return nullptr;
+}
+
+PageDiagram *pageOf(Dashboard *dashboard, void *diagram)
+{
+    PageDiagram *page = livePageDiagram(diagram);
+    return dashboard && page && &page->dashboard() == dashboard ? page : nullptr;
+}
+
+} // namespace tarnimpl

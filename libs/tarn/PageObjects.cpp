@@ -1,0 +1,57 @@
+#include "PageObjects.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tarnimpl {
+
+namespace {
+
+QByteArray payloadOf(const char *member, const QString &value)
+{
+    QJsonObject object;
+    object.insert(QLatin1String(member), value);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QByteArray chartPayload(void *chart)
+{
+    return payloadOf("chart", QString::number(reinterpret_cast<quintptr>(chart), 16));
+}
+
+QByteArray textPayload(const QString &text) { return payloadOf("text", text); }
+
+QByteArray imagePayload(const QString &path) { return payloadOf("image", path); }
+
+ObjectPayload readPayload(void *object)
+{
+    ObjectPayload result;
+    char *raw = nullptr;
+    if (!zdraw_api_objectObtainPayload(object, &raw) || !raw)
+        return result;
+    const QByteArray bytes(raw);
+    zdraw_freeString(raw);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return result;
+    const QJsonObject json = document.object();
+    if (json.value(QLatin1String("chart")).isString()) {
+        bool ok = false;
+        const quintptr address = json.value(QLatin1String("chart")).toString().toULongLong(&ok, 16);
+        if (ok)
+            result.chart = reinterpret_cast<void *>(address);
+    }
+    if (json.value(QLatin1String("text")).isString())
+        result.text = json.value(QLatin1String("text")).toString();
+    if (json.value(QLatin1String("image")).isString())
+        result.image = json.value(QLatin1String("image")).toString();
+    return result;
+}
+
+std::int32_t topLevelCount(void *page) { return zdraw_obtainObjectListCount(page, nullptr); }
+
+void *topLevelObject(void *page, std::int32_t index) { return zdraw_obtainObjectListObject(page, nullptr, index); }
+
+} // namespace tarnimpl

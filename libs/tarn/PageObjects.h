@@ -1,0 +1,38 @@
+// What the charts library keeps in a page object's payload, and the
+// libzdrawing rows it calls besides its programming interface.
+#pragma once
+
+#include "ZAbi.h"
+#include "ZDrawingApi.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+#define ZNAMED(position, result, name, params) extern "C" result name params;
+#include "ZDrawingEntries.inc"
+#undef ZNAMED
+
+namespace tarnimpl {
+
+// The payload of an object: a small JSON object with one member, "chart"
+// (the core chart handle as a hexadecimal text), "text" or "image" (a path).
+struct ObjectPayload {
+    void *chart = nullptr;
+    std::optional<QString> text;
+    std::optional<QString> image;
+};
+
+QByteArray chartPayload(void *chart);
+QByteArray textPayload(const QString &text);
+QByteArray imagePayload(const QString &path);
+// Empty members for an object without a payload or with one this library
+// did not write.
+ObjectPayload readPayload(void *object);
+
+// The top-level objects of a page, bottom first.
+std::int32_t topLevelCount(void *page);
+void *topLevelObject(void *page, std::int32_t index);
+
+} // namespace tarnimpl

@@ -1,0 +1,99 @@
+// What the tests over the real libkor share: the library loaded once per
+// suite, the facade and the fetcher a fixture binds to its context, and
+// readers and writers of the object tree through the facade's accessors.
+// A derived fixture creates and destroys the context itself.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "libkor.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ztest {
+
+class KorFacadeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void *readObject(void *object, qint32 property, qint32 index = -1)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        void *value = kor::objectReadObject(accessor, property, index);
+        facade.endAccess(accessor);
+        return value;
+    }
+    std::vector<void *> list(void *object, qint32 property)
+    {
+        std::vector<void *> items;
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t count = kor::objectReadListCount(accessor, property);
+        for (std::int32_t i = 0; i < count; ++i)
+            items.push_back(kor::objectReadObject(accessor, property, i));
+        facade.endAccess(accessor);
+        return items;
+    }
+    // The text of a string property, empty when there is none.
+    std::string readString(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        char *text = nullptr;
+        kor::objectReadString(accessor, property, -1, &text);
+        facade.endAccess(accessor);
+        std::string value = text ? text : "";
+        kor::stringFree(text);
+        return value;
+    }
+    std::int32_t readInt(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t value = kor::objectReadInt(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    qint64 readInt64(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const qint64 value = kor::objectReadInt64(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    void writeString(void *object, qint32 property, const std::string &value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteString(accessor, property, value.c_str(), -1);
+        facade.endAccess(accessor);
+    }
+    void writeInt(void *object, qint32 property, std::int32_t value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteInt(accessor, property, value, -1);
+        facade.endAccess(accessor);
+    }
+    void writeBool(void *object, qint32 property, bool value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteBool(accessor, property, value ? 1 : 0, -1);
+        facade.endAccess(accessor);
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+};
+
+} // namespace ztest

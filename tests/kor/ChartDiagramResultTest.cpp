@@ -1,0 +1,156 @@
+// A chart's data reaches its diagram in the charts library: with the real
+// libtarn (and libmeru, which it needs) loaded, as the program loads them.
+#include "../../libs/kor/charts/ChartDataTestHook.h"
+#include "ChartsWorkspaceTestSupport.h"
+
+#include "RuntimeLibrary.h"
+#include "TarnAbi.h"
+#include "libkor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+#include <variant>
+
+namespace {
+
+using namespace korlib::charts;
+using namespace libkorInterface;
+
+void *openFromProgramFolder(const char *name)
+{
+    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
+    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
+}
+
+// Kept for the whole run, as the program keeps them; libmeru first.
+struct ChartsLibraries {
+    void *meru = openFromProgramFolder("libmeru.so");
+    void *tarn = meru ? openFromProgramFolder("libtarn.so") : nullptr;
+};
+
+const ChartsLibraries &chartsLibraries()
+{
+    static const ChartsLibraries loaded;
+    return loaded;
+}
+
+using WriteSnapshotFn = ZBool (*)(void *, void *, const char *, std::int32_t, std::int32_t);
+using ObtainDiagramFn = void *(*)(void *, void *);
+
+constexpr const char *LinesSql = "SELECT l.quantity, o.ship_country "
+                                 "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
+
+class ChartDiagramResultTest : public chartstest::ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        if (!chartsLibraries().tarn)
+            GTEST_SKIP() << "libtarn.so is not built next to the test program";
+        chartstest::ChartsWorkspaceTest::SetUp();
+        writeSnapshot = reinterpret_cast<WriteSnapshotFn>(dlsym(chartsLibraries().tarn, "dv_korChartWriteSnapshot"));
+        obtainDiagram = reinterpret_cast<ObtainDiagramFn>(dlsym(chartsLibraries().tarn, "dv_korChartObtainDiagram"));
+        ASSERT_NE(writeSnapshot, nullptr);
+        ASSERT_NE(obtainDiagram, nullptr);
+        auto function =
+            reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
+        hooks = function ? function() : nullptr;
+        ASSERT_NE(hooks, nullptr);
+        kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
+        service = newService();
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        ASSERT_NE(dataSource, nullptr);
+    }
+    void *field(const QString &fullName)
+    {
+        QList<void *> fields;
+        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
+        for (void *candidate : fields) {
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
+                return candidate;
+        }
+        return nullptr;
+    }
+    // A bar chart of quantities by ship country; its diagram in diagram.
+    void *barChart(void *&diagram)
+    {
+        void *chart = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), dataSource, chart, diagram));
+        EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
+        EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
+        return chart;
+    }
+    // The chart as libtarn draws it now, as SVG text.
+    QByteArray drawn(void *chart)
+    {
+        const QString path = pictures.filePath(QStringLiteral("chart%1.svg").arg(++pictureCount));
+        void *dv = facade.chartsWorkspaceObtainDVContext(service);
+        EXPECT_TRUE(writeSnapshot(dv, chart, path.toUtf8().constData(), 640, 480));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::string firstCountry(void *chart)
+    {
+        ChartResult result;
+        EXPECT_TRUE(hooks->chartData(chart, &result));
+        if (result.rows.empty() || !std::holds_alternative<std::string>(result.rows[0][0]))
+            return {};
+        return std::get<std::string>(result.rows[0][0]);
+    }
+
+    WriteSnapshotFn writeSnapshot = nullptr;
+    ObtainDiagramFn obtainDiagram = nullptr;
+    const KorChartDataTestHooks *hooks = nullptr;
+    QTemporaryDir pictures;
+    int pictureCount = 0;
+    void *service = nullptr;
+    void *dataSource = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChartDiagramResultTest, FetchedDataIsDrawnByTheChartsDiagramBeforeTheFetchIsPosted)
+{
+    void *diagram = nullptr;
+    void *chart = barChart(diagram);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDiagram(service, chart), diagram);
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    const std::string country = firstCountry(chart);
+    ASSERT_FALSE(country.empty());
+    EXPECT_TRUE(drawn(chart).contains(country.c_str())) << country;
+
+    // A filter that keeps no row: the diagram follows the next result.
+    forgetPosts();
+    facade.chartsWorkspaceFormQuickFilterMetricChartField(service, chart, 1, 0, 6, QStringLiteral("1000000000"));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    EXPECT_FALSE(drawn(chart).contains(country.c_str()));
+}
+
+TEST_F(ChartDiagramResultTest, ChartsLibraryWorkspaceGoesWithTheFormService)
+{
+    void *diagram = nullptr;
+    void *chart = barChart(diagram);
+    void *dv = facade.chartsWorkspaceObtainDVContext(service);
+    ASSERT_NE(dv, nullptr);
+    ASSERT_EQ(obtainDiagram(dv, chart), diagram);
+
+    settle(service);
+    facade.closeFormService(service);
+    facade.deleteFormService(service);
+    services.clear();
+    // The next look-up of any workspace lets go of the deleted one; nothing
+    // here makes a new charts library workspace that could take dv's place.
+    void *other = newService();
+    facade.chartsWorkspaceFormObtainNumberOfCharts(other);
+    EXPECT_EQ(obtainDiagram(dv, chart), nullptr);
+}

@@ -1,0 +1,189 @@
+// Objects placed on a dashboard page: charts that draw their chart's result,
+// labels from pasted text, pictures from image files only; and the page drawn
+// whole, every object in z-order.
+#include "DashboardFixture.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+using namespace dashtest;
+
+namespace {
+
+class DashboardObjects : public DashboardFixture {
+protected:
+    void SetUp() override
+    {
+        DashboardFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    bool setResult(void *chart, std::int32_t chartType)
+    {
+        const TDVChartColumn columns[] = {{"Region", dvColumnDimension, dvCellText},
+                                          {"Sales", dvColumnMeasure, dvCellNumber}};
+        const TDVChartCell cells[] = {{dvCellText, 0, 0, "North"}, {dvCellNumber, 0, 120, nullptr},
+                                      {dvCellText, 0, 0, "South"}, {dvCellNumber, 0, 340, nullptr}};
+        TDVChartResult result{};
+        result.size = sizeof(TDVChartResult);
+        result.chartType = chartType;
+        result.colorTemplate = 1;
+        result.columnCount = 2;
+        result.rowCount = 2;
+        result.columns = columns;
+        result.cells = cells;
+        return call<ZBool>("dv_korChartSetResult", workspace, chart, static_cast<const TDVChartResult *>(&result));
+    }
+    void addCharts(List charts, void *core)
+    {
+        call("dv_addChartIntoDashboard", dashboard, page(0), core, static_cast<void *>(&charts));
+    }
+    void *object(std::int32_t index)
+    {
+        return zdraw<void *(*)(void *, void *, std::int32_t)>("zdraw_obtainObjectListObject")(page(0), nullptr, index);
+    }
+    std::int32_t kindOf(void *o) { return zdraw<std::int32_t (*)(void *)>("zdraw_objectObtainObjectType")(o); }
+    ZDrawRect boundsOf(void *o)
+    {
+        ZDrawRect r{};
+        zdraw<ZBool (*)(void *, ZDrawRect *)>("zdraw_api_objectObtainBounds")(o, &r);
+        return r;
+    }
+    std::int32_t selectedCount() { return zdraw<std::int32_t (*)(void *)>("zdraw_api_obtainSelectedCount")(page(0)); }
+    // The page as libmeru prints it, a quarter of its size.
+    QImage snapshot()
+    {
+        const QString path = folder.filePath(QStringLiteral("page.png"));
+        QFile::remove(path);
+        auto print = reinterpret_cast<ZBool (*)(void *, void *, const char *, double)>(
+            dlsym(libraries().meru, "vf_contextPrintPNG"));
+        if (!print || !print(workspace, page(0), path.toUtf8().constData(), 0.25))
+            return {};
+        return QImage(path);
+    }
+    QString writeImage(const QString &name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = folder.filePath(name);
+        image.save(path);
+        return path;
+    }
+    QString writeText(const QString &name)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("not a picture");
+        return path;
+    }
+
+    QTemporaryDir folder;
+    int chartA = 0;
+    int chartB = 0;
+};
+
+int inkedPixels(const QImage &image, QRect area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white))
+                ++count;
+    return count;
+}
+
+TEST_F(DashboardObjects, PlacedChartsAreSelectedAndDrawTheirResult)
+{
+    ASSERT_TRUE(setResult(&chartA, 4));
+    addCharts({&chartA, &chartB}, &coreDashboard);
+    ASSERT_EQ(objectCount(page(0)), 2);
+    EXPECT_EQ(kindOf(object(0)), ZDrawKindChart);
+    EXPECT_EQ(selectedCount(), 2);
+    EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(0)), 4);
+    EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(1)), -1) << "no result yet";
+
+    const QImage image = snapshot();
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(480, 270));
+    const ZDrawRect b = boundsOf(object(0));
+    const QRect chartArea(int(b.x / 4) + 2, int(b.y / 4) + 2, int(b.width / 4) - 4, int(b.height / 4) - 4);
+    EXPECT_GT(inkedPixels(image, chartArea), chartArea.width() * chartArea.height() / 50);
+    EXPECT_EQ(inkedPixels(image, QRect(400, 200, 80, 70)), 0) << "the paper outside the charts stays blank";
+}
+
+TEST_F(DashboardObjects, ChartsOfAnotherDashboardAreRefused)
+{
+    int otherCore = 0;
+    addCharts({&chartA}, &otherCore);
+    EXPECT_EQ(objectCount(page(0)), 0);
+}
+
+TEST_F(DashboardObjects, DroppedChartLandsAtThePoint)
+{
+    List charts{&chartA};
+    const TVFControlPoint point{0, 300, 200};
+    call("dv_dropChartIntoDashboard", dashboard, page(0), &point, static_cast<void *>(&coreDashboard),
+         static_cast<void *>(&charts));
+    ASSERT_EQ(objectCount(page(0)), 1);
+    EXPECT_EQ(boundsOf(object(0)).x, 300);
+    EXPECT_EQ(boundsOf(object(0)).y, 200);
+}
+
+TEST_F(DashboardObjects, PastedTextBecomesALabel)
+{
+    auto paste = [&](const char *text) {
+        return call<ZBool>("dv_pasteTextToDiagram", dashboard, page(0), text, ZBool(0));
+    };
+    EXPECT_FALSE(paste(""));
+    EXPECT_FALSE(paste(nullptr));
+    EXPECT_EQ(objectCount(page(0)), 0);
+    EXPECT_TRUE(paste("Quarterly sales"));
+    ASSERT_EQ(objectCount(page(0)), 1);
+    EXPECT_EQ(kindOf(object(0)), ZDrawKindLabel);
+}
+
+TEST_F(DashboardObjects, OnlyReadableImagesArePlaced)
+{
+    const QString picture = writeImage(QStringLiteral("logo.png"), QSize(64, 32));
+    const QString fake = writeText(QStringLiteral("fake.png"));
+    const QByteArray picturePath = picture.toUtf8();
+    const QByteArray fakePath = fake.toUtf8();
+    const QByteArray missing = folder.filePath(QStringLiteral("missing.png")).toUtf8();
+
+    List mixed{const_cast<char *>(picturePath.constData()), const_cast<char *>(fakePath.constData())};
+    EXPECT_FALSE(call<ZBool>("dv_pasteImagesToDiagram", dashboard, page(0), static_cast<void *>(&mixed), ZBool(0)));
+    List gone{const_cast<char *>(missing.constData())};
+    EXPECT_FALSE(call<ZBool>("dv_pasteImagesToDiagram", dashboard, page(0), static_cast<void *>(&gone), ZBool(0)));
+    EXPECT_EQ(objectCount(page(0)), 0) << "a refused paste changes nothing";
+
+    List good{const_cast<char *>(picturePath.constData())};
+    EXPECT_TRUE(call<ZBool>("dv_pasteImagesToDiagram", dashboard, page(0), static_cast<void *>(&good), ZBool(1)));
+    ASSERT_EQ(objectCount(page(0)), 1);
+    EXPECT_EQ(kindOf(object(0)), ZDrawKindImage);
+    EXPECT_EQ(boundsOf(object(0)).width, 64);
+    EXPECT_EQ(boundsOf(object(0)).height, 32);
+
+    // Creating from files leaves the unreadable ones out.
+    call("dv_createImageIntoDiagram", dashboard, page(0), static_cast<void *>(&mixed));
+    EXPECT_EQ(objectCount(page(0)), 2);
+    EXPECT_EQ(kindOf(object(1)), ZDrawKindImage);
+}
+
+TEST_F(DashboardObjects, PasteImagePathIsAFreshFileWithTheExtension)
+{
+    char *path = nullptr;
+    ASSERT_TRUE(call<ZBool>("dv_obtainPasteImagePath", dashboard, page(0), "png", &path));
+    ASSERT_NE(path, nullptr);
+    const QString file = QString::fromUtf8(path);
+    call("dv_freeString", path);
+    EXPECT_TRUE(file.endsWith(QLatin1String(".png")));
+    EXPECT_TRUE(QFile::exists(file));
+    QFile::remove(file);
+    EXPECT_FALSE(call<ZBool>("dv_obtainPasteImagePath", dashboard, page(0), "../x", &path));
+    EXPECT_EQ(path, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Opening workspaces in workspace windows against the real core library:
+// the sample, a new workspace, a missing file in a reused and in a new
+// window, the routing of a second request, and the caption's save mark.
+#include "ChartsWorkspaceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "KorInterface.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::mutex errorsLock;
+std::vector<std::string> shownErrors;
+
+void captureError(void *, std::intptr_t, const char *text)
+{
+    std::lock_guard locker(errorsLock);
+    shownErrors.emplace_back(text ? text : "");
+}
+
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class WorkspaceWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        shownErrors.clear();
+        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+    }
+    void TearDown() override
+    {
+        for (QPointer<TChartsWorkspaceDesignForm> &window : made)
+            delete window.data();
+        made.clear();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    TChartsWorkspaceDesignForm *keep(TChartsWorkspaceDesignForm *window)
+    {
+        made.emplace_back(window);
+        return window;
+    }
+    TChartsWorkspaceDesignForm *startScreenWindow() { return keep(OpenWorkspaceStartupScreen(nullptr)); }
+    static bool prepared(TChartsWorkspaceDesignForm *window)
+    {
+        return !window->PreparingWorkspace() && !window->IsStartScreenShown();
+    }
+    std::size_t errorCount()
+    {
+        std::lock_guard locker(errorsLock);
+        return shownErrors.size();
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
+};
+
+TEST_F(WorkspaceWindowTest, AStartScreenWindowOpensTheSampleAndANewWorkspace)
+{
+    struct Case {
+        const char *name;
+        bool sample;
+    };
+    for (const Case c : {Case{"sample", true}, Case{"new", false}}) {
+        SCOPED_TRACE(c.name);
+        TChartsWorkspaceDesignForm *window = startScreenWindow();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelmora BI"));
+        window->OpenWorkspaceFile(QString(), nullptr, c.sample);
+        EXPECT_TRUE(window->PreparingWorkspace());
+        EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Preparing - ")));
+        ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+        EXPECT_NE(window->FormServiceHandle(), nullptr);
+        EXPECT_NE(window->ChartsHandle(), nullptr);
+        EXPECT_EQ(window->IsSampleWorkspace(), c.sample);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(errorCount(), 0u);
+        if (!c.sample) {
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled - Zelmora BI"));
+        }
+    }
+}
+
+TEST_F(WorkspaceWindowTest, ASecondSampleRequestActivatesTheWindowThatShowsIt)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    window->OpenWorkspaceFile(QString(), nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    void *service = window->FormServiceHandle();
+
+    window->OpenWorkspaceFile(QString(), nullptr, true);
+    EXPECT_EQ(CurrentWorkspaceDesignForm(), window); // no new window was made
+    EXPECT_EQ(window->FormServiceHandle(), service);
+
+    // A new workspace from a window that shows one goes to a new window.
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    TChartsWorkspaceDesignForm *other = keep(CurrentWorkspaceDesignForm());
+    ASSERT_NE(other, window);
+    ASSERT_TRUE(waitUntil([&] { return prepared(other); }));
+    EXPECT_EQ(other->windowTitle(), QStringLiteral("Untitled - Zelmora BI"));
+}
+
+TEST_F(WorkspaceWindowTest, AMissingFileReportsAndClosesOnlyAWindowMadeForIt)
+{
+    const QString missing = documents.filePath(QStringLiteral("missing.zbi"));
+
+    // A reused start-screen window stays, on its start screen, enabled.
+    QPointer<TChartsWorkspaceDesignForm> window = startScreenWindow();
+    ActivateOrOpenWorkspaceFile(missing);
+    ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace(); }));
+    EXPECT_EQ(errorCount(), 1u);
+    EXPECT_TRUE(window->IsStartScreenShown());
+    EXPECT_EQ(window->FormServiceHandle(), nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelmora BI"));
+
+    // A window made for the file closes.
+    QPointer<TChartsWorkspaceDesignForm> made = OpenNewWorkspaceFormForFile(missing, nullptr, nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return made.isNull(); }));
+    EXPECT_EQ(errorCount(), 2u);
+    EXPECT_FALSE(window.isNull());
+}
+
+TEST_F(WorkspaceWindowTest, TheSaveMarkFollowsUndoInformation)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+
+    struct Case {
+        qint32 undo;
+        bool modified;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {1, true, "* Untitled - Zelmora BI"},
+        {0, false, "Untitled - Zelmora BI"},
+    };
+    for (const Case &c : cases) {
+        unsigned char record[12] = {};
+        std::memcpy(record, &c.undo, 4);
+        record[8] = c.modified ? 1 : 0;
+        window->OnUndoInfoChanged(window, QStringLiteral("UndoInfoChanged"), window->ChartsHandle(), record,
+                                  nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QString::fromLatin1(c.caption); }))
+            << window->windowTitle().toStdString();
+        EXPECT_EQ(window->CanClose(), !c.modified);
+    }
+}
+
+} // namespace
