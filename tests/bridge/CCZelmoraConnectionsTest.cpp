@@ -3,9 +3,7 @@
 // temporary documents folder, its catalogue as the core library lists it,
 // and the operations that run on the database. The database file is read
 // back with the system's SQLite, loaded at run time.
-#include "CCZelmora.h"
-#include "CCZelmoraFetchObjects.h"
-#include "libkor.h"
+#include "../common/KorFacadeTest.h"
 
 #include "KorInterface.h"
 #include "RuntimeLibrary.h"
@@ -149,10 +147,8 @@ private:
 
 // ---- The fixture ------------------------------------------------------------------------------
 
-class ConnectionsTest : public ::testing::Test {
+class ConnectionsTest : public ztest::KorFacadeTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
@@ -188,33 +184,7 @@ protected:
     QString samplePath() const { return sampleFolder() + QStringLiteral("/Zelmora Sample.db"); }
 
     // ---- Reading core objects
-    void *readObject(void *object, qint32 property, qint32 index = -1)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        void *value = kor::objectReadObject(accessor, property, index);
-        facade.endAccess(accessor);
-        return value;
-    }
-    std::vector<void *> list(void *object, qint32 property)
-    {
-        std::vector<void *> items;
-        void *accessor = facade.beginReadAccess(object);
-        const std::int32_t count = kor::objectReadListCount(accessor, property);
-        for (std::int32_t i = 0; i < count; ++i)
-            items.push_back(kor::objectReadObject(accessor, property, i));
-        facade.endAccess(accessor);
-        return items;
-    }
-    std::string name(void *object)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        char *text = nullptr;
-        kor::objectReadString(accessor, 0, -1, &text);
-        facade.endAccess(accessor);
-        std::string value = text ? text : "";
-        kor::stringFree(text);
-        return value;
-    }
+    std::string name(void *object) { return readString(object, 0); }
     std::vector<std::string> names(void *object, qint32 property)
     {
         std::vector<std::string> result;
@@ -282,8 +252,6 @@ protected:
     }
 
     QTemporaryDir documents;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
     void *center = nullptr;
     void *server = nullptr;
     void *schema = nullptr;

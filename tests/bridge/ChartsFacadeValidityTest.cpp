@@ -48,15 +48,7 @@ ZBool setUp(void *, void *, void *holder, const char *name, const char *sql)
     return 1;
 }
 
-class ChartsFacadeValidityTest : public LibkorFacadeTest {
-protected:
-    void SetUp() override
-    {
-        LibkorFacadeTest::SetUp();
-        seen = Seen();
-    }
-    int a = 0, b = 0, c = 0;
-};
+using ChartsFacadeValidityTest = RecordingFacadeTest<Seen, seen>;
 
 } // namespace
 

@@ -94,15 +94,7 @@ void print(void *, void *, void *object, std::uint32_t fileType, const char *fil
     seen.values = {object, reinterpret_cast<void *>(std::uintptr_t(fileType)), const_cast<char *>(filePath)};
 }
 
-class ChartsServiceTest : public LibkorFacadeTest {
-protected:
-    void SetUp() override
-    {
-        LibkorFacadeTest::SetUp();
-        seen = Seen();
-    }
-    int a = 0, b = 0, c = 0;
-};
+using ChartsServiceTest = RecordingFacadeTest<Seen, seen>;
 
 } // namespace
 

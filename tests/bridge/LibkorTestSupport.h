@@ -38,3 +38,15 @@ protected:
 
     TCCZelmora facade;
 };
+
+// A facade test whose stand-in entries note what they were given in
+// `record`, which each test starts afresh; a, b and c are handles to pass.
+template <class Record, Record &record> class RecordingFacadeTest : public LibkorFacadeTest {
+protected:
+    void SetUp() override
+    {
+        LibkorFacadeTest::SetUp();
+        record = Record();
+    }
+    int a = 0, b = 0, c = 0;
+};

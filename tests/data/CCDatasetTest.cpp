@@ -182,8 +182,9 @@ TEST_F(CCDatasetTest, DatesReadByTheirText)
         ASSERT_TRUE(field->ReadDateTime(value, text, valid));
         EXPECT_EQ(valid, c.valid);
         EXPECT_DOUBLE_EQ(field->AsDateTime(), c.value);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(field->DisplayText(), c.text); // shown as delivered
+        }
         dataset->Next();
     }
 }

@@ -4,30 +4,21 @@
 
 #include "CCZelmora.h"
 #include "KorInterface.h"
-#include "KorTestFixtures.h"
-#include "RuntimeLibrary.h"
-#include "libkor.h"
+#include "../common/LibkorTest.h"
 
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
-class LibkorDataTest : public ::testing::Test {
+class LibkorDataTest : public ztest::LibkorTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
     void SetUp() override
     {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-        ASSERT_NE(function, nullptr);
-        fixtures = function();
+        ASSERT_NO_FATAL_FAILURE(LibkorTest::SetUp());
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
         savedFacade = CoreFacade;
@@ -92,7 +83,6 @@ protected:
         return set;
     }
 
-    const KorTestFixtures *fixtures = nullptr;
     TCCZelmora facade;
     TCCZelmora *savedFacade = nullptr;
     QTemporaryDir folder;

@@ -35,24 +35,66 @@ void settle()
     }
 }
 
-TEST(DataEditScreenshots, EachViewMode)
-{
-    const QString folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
-    LoadLibkor();
-    LoadLibolm();
-    if (!ThreadCenter)
-        ThreadCenter = new TZelmoraThreadCenter;
-    auto fixturesOf = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-    ASSERT_NE(fixturesOf, nullptr);
-    const KorTestFixtures *fixtures = fixturesOf();
-    TCCZelmora facade;
-    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-    TCCZelmora *saved = CoreFacade;
-    CoreFacade = &facade;
+// The real libraries and a facade over a fresh context for the frame; the
+// result set a test shows is freed after it.
+class DataEditScreenshots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
+        LoadLibkor();
+        LoadLibolm();
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+        auto fixturesOf = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+        ASSERT_NE(fixturesOf, nullptr);
+        fixtures = fixturesOf();
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        saved = CoreFacade;
+        CoreFacade = &facade;
+    }
+    void TearDown() override
+    {
+        if (handle)
+            fixtures->freeResultSet(handle);
+        if (facade.FCCHandle) {
+            CoreFacade = saved;
+            kor::contextDestroy(facade.FCCHandle);
+        }
+    }
+    // The page, record and view controls of a host showing page 1 of 1000
+    // rows, with or without the page-limit controls.
+    static void drawControls(TDataEditFrame &frame, bool pageLimitControls)
+    {
+        frame.CreatePageControls = true;
+        frame.CreatePageUseLimitControls = pageLimitControls;
+        frame.CreateRecordControls = true;
+        frame.CreateViewControls = true;
+        frame.OnGetPagingPage = [](TDataEditFrame *) { return 1; };
+        frame.OnGetPagingLimit = [](TDataEditFrame *) { return 1000; };
+        frame.DrawPageRecordViewControls();
+        frame.UpdatePageRecordViewControls();
+    }
+    // Saves a picture of the frame, once it has drawn, as dataview-<name>.png.
+    void shoot(QWidget &frame, const char *name)
+    {
+        settle();
+        const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
+        EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
+    }
 
-    QTemporaryDir dir;
+    QString folder;
+    const KorTestFixtures *fixtures = nullptr;
+    TCCZelmora facade;
+    TCCZelmora *saved = nullptr;
+    void *handle = nullptr;
+    QTemporaryDir dir; // outlives the result set read from a database in it
+};
+
+TEST_F(DataEditScreenshots, EachViewMode)
+{
     const std::string path = dir.filePath("shots.db").toStdString();
     sqlite3 *db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -63,19 +105,12 @@ TEST(DataEditScreenshots, EachViewMode)
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     char *error = nullptr;
-    void *handle = fixtures->openSqliteTable(path.c_str(), "customers", &error);
+    handle = fixtures->openSqliteTable(path.c_str(), "customers", &error);
     ASSERT_NE(handle, nullptr);
 
     {
         TDataEditFrame frame(nullptr, nullptr);
-        frame.CreatePageControls = true;
-        frame.CreatePageUseLimitControls = true;
-        frame.CreateRecordControls = true;
-        frame.CreateViewControls = true;
-        frame.OnGetPagingPage = [](TDataEditFrame *) { return 1; };
-        frame.OnGetPagingLimit = [](TDataEditFrame *) { return 1000; };
-        frame.DrawPageRecordViewControls();
-        frame.UpdatePageRecordViewControls();
+        drawControls(frame, true);
         frame.NGrid->ShowMemo = true; // as a host showing memo text in the grid does
         frame.NavigationGrid->ShowMemo = true;
         frame.resize(800, 420);
@@ -85,33 +120,13 @@ TEST(DataEditScreenshots, EachViewMode)
             {vmGrid, "grid"}, {vmForm, "form"}, {vmTree, "tree"}, {vmJson, "json"}};
         for (const auto &[mode, name] : modes) {
             frame.SetViewMode(mode);
-            settle();
-            const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
-            EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
+            shoot(frame, name);
         }
     }
-    fixtures->freeResultSet(handle);
-    CoreFacade = saved;
-    kor::contextDestroy(facade.FCCHandle);
 }
 
-TEST(DataEditScreenshots, StackedArrayLevelWithBreadcrumbs)
+TEST_F(DataEditScreenshots, StackedArrayLevelWithBreadcrumbs)
 {
-    const QString folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
-    LoadLibkor();
-    LoadLibolm();
-    if (!ThreadCenter)
-        ThreadCenter = new TZelmoraThreadCenter;
-    auto fixturesOf = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-    ASSERT_NE(fixturesOf, nullptr);
-    const KorTestFixtures *fixtures = fixturesOf();
-    TCCZelmora facade;
-    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-    TCCZelmora *saved = CoreFacade;
-    CoreFacade = &facade;
-
     const KorFixtureColumn columns[] = {{"_id", DatasetFieldTypeString, 24, 0},
                                         {"customer", DatasetFieldTypeString, 40, 0},
                                         {"orders", DatasetFieldTypeString, 0, 0},
@@ -123,45 +138,31 @@ TEST(DataEditScreenshots, StackedArrayLevelWithBreadcrumbs)
         R"({"zip":"0150","city":"Oslo","street":"Storgata 1"})",
         "64f0a2", "Bob Stone", R"([{"sku":"P-100","qty":1,"price":19.5}])",
         R"({"zip":"00184","city":"Rome","street":"Via Nazionale 5"})"};
-    void *handle = fixtures->createResultSet(ccMONGODB, 65001, columns, 4, cells, 2);
+    handle = fixtures->createResultSet(ccMONGODB, 65001, columns, 4, cells, 2);
     ASSERT_NE(handle, nullptr);
 
     {
         TDataEditFrame frame(nullptr, nullptr);
-        frame.CreatePageControls = true;
-        frame.CreateRecordControls = true;
-        frame.CreateViewControls = true;
-        frame.OnGetPagingPage = [](TDataEditFrame *) { return 1; };
-        frame.OnGetPagingLimit = [](TDataEditFrame *) { return 1000; };
-        frame.DrawPageRecordViewControls();
-        frame.UpdatePageRecordViewControls();
+        drawControls(frame, false);
         frame.resize(800, 420);
         frame.show();
         frame.Refresh(handle);
         frame.UpdatePageRecordViewControls(); // as the end of the host's query does
-        auto shoot = [&](const char *name) {
-            settle();
-            const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
-            EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
-        };
-        shoot("mongo-root");
+        shoot(frame, "mongo-root");
         frame.CCDatasetForDisplay()->GotoMyBookmark(1);
         frame.NGrid->SetCol(2 + frame.NGrid->IndicatorOffset());
         frame.ExpandArrayCellAsArrayDataset();
         ASSERT_EQ(frame.CCDatasets().size(), 2u);
-        shoot("stacked-array");
+        shoot(frame, "stacked-array");
         frame.CCDatasetForDisplay()->GotoMyBookmark(1);
         frame.NGrid->SetCol(3 + frame.NGrid->IndicatorOffset());
         frame.ExpandArrayCellAsArrayDataset();
         ASSERT_EQ(frame.CCDatasets().size(), 3u);
-        shoot("stacked-array-nested");
+        shoot(frame, "stacked-array-nested");
         frame.SetViewMode(vmTree);
-        shoot("mongo-tree");
+        shoot(frame, "mongo-tree");
         frame.SetViewMode(vmGrid);
     }
-    fixtures->freeResultSet(handle);
-    CoreFacade = saved;
-    kor::contextDestroy(facade.FCCHandle);
 }
 
 } // namespace

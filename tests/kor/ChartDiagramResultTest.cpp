@@ -16,6 +16,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <variant>
 
@@ -47,6 +49,17 @@ using ObtainDiagramFn = void *(*)(void *, void *);
 
 constexpr const char *LinesSql = "SELECT l.quantity, o.ship_country "
                                  "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
+
+// The charts library's dashboard as the dashboard designer reads it.
+constexpr std::int32_t DashboardDVDashboard = 5;
+
+void *dvDashboardOf(TCCZelmora &facade, void *dashboard)
+{
+    void *accessor = facade.beginReadAccess(dashboard);
+    void *dv = kor::objectReadInterface(accessor, DashboardDVDashboard, -1);
+    facade.endAccess(accessor);
+    return dv;
+}
 
 class ChartDiagramResultTest : public chartstest::ChartsWorkspaceTest {
 protected:
@@ -105,6 +118,16 @@ protected:
         return std::get<std::string>(result.rows[0][0]);
     }
 
+    // A new service on the sample workspace and its one dashboard.
+    void *sampleDashboard(void *&sample)
+    {
+        sample = newService();
+        facade.chartsWorkspaceFormPrepareSampleFileSource(sample);
+        EXPECT_TRUE(facade.designFormFetch(sample)) << (errors().empty() ? "" : errors().back());
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDashboards(sample), 1);
+        return facade.chartsWorkspaceFormObtainDashboard(sample, 0);
+    }
+
     WriteSnapshotFn writeSnapshot = nullptr;
     ObtainDiagramFn obtainDiagram = nullptr;
     const KorChartDataTestHooks *hooks = nullptr;
@@ -153,4 +176,57 @@ TEST_F(ChartDiagramResultTest, ChartsLibraryWorkspaceGoesWithTheFormService)
     void *other = newService();
     facade.chartsWorkspaceFormObtainNumberOfCharts(other);
     EXPECT_EQ(obtainDiagram(dv, chart), nullptr);
+}
+
+TEST_F(ChartDiagramResultTest, SampleDashboardGetsTheChartsLibrarysDashboardAndItsPage)
+{
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    ASSERT_NE(board, nullptr);
+
+    // Opening the designer is enough for it to find the library's dashboard.
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDashboardDesign(sample, board));
+    void *dv = dvDashboardOf(facade, board);
+    ASSERT_NE(dv, nullptr);
+
+    void *diagram = facade.chartsWorkspaceFormObtainDiagram(sample, board);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDiagram(sample, board), diagram);
+    EXPECT_EQ(dvDashboardOf(facade, board), dv);
+
+    // The same handles the library keeps for the dashboard.
+    using ObtainFn = void *(*)(void *, void *);
+    const auto obtainDashboard = reinterpret_cast<ObtainFn>(dlsym(chartsLibraries().tarn, "dv_korDashboardObtain"));
+    const auto obtainPage = reinterpret_cast<ObtainFn>(dlsym(chartsLibraries().tarn, "dv_korDashboardObtainDiagram"));
+    ASSERT_NE(obtainDashboard, nullptr);
+    ASSERT_NE(obtainPage, nullptr);
+    void *context = facade.chartsWorkspaceObtainDVContext(sample);
+    EXPECT_EQ(obtainDashboard(context, board), dv);
+    EXPECT_EQ(obtainPage(context, board), diagram);
+    EXPECT_NE(diagram, dv);
+    settle(sample);
+}
+
+// Runs in a fresh copy of this program, where nothing has loaded libtarn.
+class DashboardWithoutChartsLibraryTest : public chartstest::ChartsWorkspaceTest {};
+
+TEST_F(DashboardWithoutChartsLibraryTest, SampleDashboardHasNoDiagramAndNoLibraryDashboard)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD))
+                std::_Exit(2);
+            void *sample = newService();
+            facade.chartsWorkspaceFormPrepareSampleFileSource(sample);
+            if (!facade.designFormFetch(sample) || facade.chartsWorkspaceFormObtainNumberOfDashboards(sample) != 1)
+                std::_Exit(3);
+            void *board = facade.chartsWorkspaceFormObtainDashboard(sample, 0);
+            const bool opened = facade.chartsWorkspaceFormOpenDashboardDesign(sample, board);
+            const bool none = facade.chartsWorkspaceFormObtainDiagram(sample, board) == nullptr &&
+                              dvDashboardOf(facade, board) == nullptr &&
+                              facade.chartsWorkspaceObtainDVContext(sample) == nullptr;
+            std::_Exit(board && opened && none ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -4,9 +4,7 @@
 // objects and datasets.
 #pragma once
 
-#include "CCZelmora.h"
-#include "CCZelmoraFetchObjects.h"
-#include "libkor.h"
+#include "../common/KorFacadeTest.h"
 
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
@@ -113,10 +111,8 @@ template <class T> T infoAt(const Posted &posted, std::size_t offset)
 
 using Rows = std::vector<std::vector<std::string>>;
 
-class ChartsWorkspaceTest : public ::testing::Test {
+class ChartsWorkspaceTest : public ztest::KorFacadeTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
@@ -178,60 +174,11 @@ protected:
         const std::vector<void *> servers = list(localProject(), ProjectConnections);
         return servers.empty() ? nullptr : servers.front();
     }
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
-    }
-
-    // ---- Objects
-    void *readObject(void *object, qint32 property, qint32 index = -1)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        void *value = kor::objectReadObject(accessor, property, index);
-        facade.endAccess(accessor);
-        return value;
-    }
-    std::vector<void *> list(void *object, qint32 property)
-    {
-        std::vector<void *> items;
-        void *accessor = facade.beginReadAccess(object);
-        const std::int32_t count = kor::objectReadListCount(accessor, property);
-        for (std::int32_t i = 0; i < count; ++i)
-            items.push_back(kor::objectReadObject(accessor, property, i));
-        facade.endAccess(accessor);
-        return items;
-    }
-    std::int32_t readInt(void *object, qint32 property)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        const std::int32_t value = kor::objectReadInt(accessor, property, -1);
-        facade.endAccess(accessor);
-        return value;
-    }
-    void writeString(void *object, qint32 property, const std::string &value)
-    {
-        void *accessor = facade.beginReadWriteAccess(object);
-        kor::objectWriteString(accessor, property, value.c_str(), -1);
-        facade.endAccess(accessor);
-    }
-    void writeInt(void *object, qint32 property, std::int32_t value)
-    {
-        void *accessor = facade.beginReadWriteAccess(object);
-        kor::objectWriteInt(accessor, property, value, -1);
-        facade.endAccess(accessor);
-    }
-    void writeBool(void *object, qint32 property, bool value)
-    {
-        void *accessor = facade.beginReadWriteAccess(object);
-        kor::objectWriteBool(accessor, property, value ? 1 : 0, -1);
-        facade.endAccess(accessor);
     }
 
     // ---- What libkor posts and shows
@@ -387,20 +334,9 @@ protected:
         }
         return nullptr;
     }
-    std::string objectName(void *object)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        char *text = nullptr;
-        kor::objectReadString(accessor, 0, -1, &text);
-        facade.endAccess(accessor);
-        std::string value = text ? text : "";
-        kor::stringFree(text);
-        return value;
-    }
+    std::string objectName(void *object) { return readString(object, 0); }
 
     QTemporaryDir documents;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
     void *center = nullptr;
     std::vector<void *> services;
     std::vector<void *> tables;

@@ -1,13 +1,10 @@
 // The dataset-cell entries over a query run on a real SQLite database, and
 // the cached updates they make.
 #include "KorInterface.h"
-#include "KorTestFixtures.h"
-#include "RuntimeLibrary.h"
-#include "libkor.h"
+#include "../common/LibkorTest.h"
 
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,18 +14,8 @@ using namespace libkorInterface;
 
 namespace {
 
-class DatasetCellEntriesTest : public ::testing::Test {
+class DatasetCellEntriesTest : public ztest::LibkorTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-        ASSERT_NE(function, nullptr);
-        fixtures = function();
-    }
     void TearDown() override
     {
         if (set)
@@ -61,7 +48,6 @@ protected:
         return out;
     }
 
-    const KorTestFixtures *fixtures = nullptr;
     QTemporaryDir folder;
     std::string path;
     void *set = nullptr;

@@ -2,11 +2,8 @@
 // cells opened as datasets of their own, the stack they build and the way
 // back down.
 #include "KorInterface.h"
-#include "KorTestFixtures.h"
-#include "RuntimeLibrary.h"
-#include "libkor.h"
+#include "../common/LibkorTest.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,17 +17,11 @@ namespace {
 const char *const Orders = R"([{"sku":"p1","qty":2,"items":[{"n":1},{"n":2}]},{"qty":1.5,"sku":"p2","note":null}])";
 const char *const Address = R"({"zip":"0150","city":"Oslo","geo":{"lat":59.9,"tag":"a\"b"}})";
 
-class DatasetStackTest : public ::testing::Test {
+class DatasetStackTest : public ztest::LibkorTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
     void SetUp() override
     {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-        ASSERT_NE(function, nullptr);
-        fixtures = function();
+        ASSERT_NO_FATAL_FAILURE(LibkorTest::SetUp());
         const KorFixtureColumn columns[] = {{"_id", DatasetFieldTypeString, 24, 0},
                                             {"orders", DatasetFieldTypeString, 0, 0},
                                             {"address", DatasetFieldTypeString, 0, 0},
@@ -93,7 +84,6 @@ protected:
         return kor::expandArrayCellAsArrayDataset(nullptr, set, column, row, 1);
     }
 
-    const KorTestFixtures *fixtures = nullptr;
     void *root = nullptr;
 };
 

@@ -210,8 +210,9 @@ TEST_F(TarnWorkspace, SnapshotFormatsFollowTheExtension)
         EXPECT_EQ(snapshot(&chartA, path), c.written) << c.file;
         QFile file(path);
         EXPECT_EQ(file.exists(), c.written) << c.file;
-        if (c.written && file.open(QIODevice::ReadOnly))
+        if (c.written && file.open(QIODevice::ReadOnly)) {
             EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.file;
+        }
     }
     EXPECT_FALSE(snapshot(&chartB, folder.filePath(QStringLiteral("none.png")))) << "a chart never seen has no diagram";
 }

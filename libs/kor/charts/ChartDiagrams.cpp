@@ -25,6 +25,8 @@ struct TarnLink {
     void (*workspaceFree)(void *) = nullptr;
     void *(*chartObtainDiagram)(void *, void *) = nullptr;
     ZBool (*chartSetResult)(void *, void *, const TDVChartResult *) = nullptr;
+    void *(*dashboardObtain)(void *, void *) = nullptr;
+    void *(*dashboardObtainDiagram)(void *, void *) = nullptr;
 };
 
 bool tarnLink(TarnLink &link)
@@ -37,9 +39,13 @@ bool tarnLink(TarnLink &link)
     link.chartObtainDiagram =
         reinterpret_cast<decltype(link.chartObtainDiagram)>(dlsym(module, "dv_korChartObtainDiagram"));
     link.chartSetResult = reinterpret_cast<decltype(link.chartSetResult)>(dlsym(module, "dv_korChartSetResult"));
+    link.dashboardObtain = reinterpret_cast<decltype(link.dashboardObtain)>(dlsym(module, "dv_korDashboardObtain"));
+    link.dashboardObtainDiagram =
+        reinterpret_cast<decltype(link.dashboardObtainDiagram)>(dlsym(module, "dv_korDashboardObtainDiagram"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
-    return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult;
+    return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
+           link.dashboardObtain && link.dashboardObtainDiagram;
 }
 
 struct LibraryWorkspace {
@@ -92,6 +98,18 @@ bool chartLook(WorkspaceService &ws, void *chart, std::int32_t &chartType, std::
     chartType = chartTypeOf(*object);
     colorTemplate = std::int32_t(workspace::intValue(*object, workspace::ChartProp::ColorTemplate));
     return isChartType(chartType);
+}
+
+// The libtarn workspace of ws with its entries; nil when there is none or
+// dashboard is not a dashboard of ws.
+void *dashboardWorkspace(const std::shared_ptr<WorkspaceService> &ws, void *dashboard, TarnLink &link)
+{
+    void *handle = chartsLibraryWorkspace(ws);
+    if (!handle || !ws->topLevel(dashboard) || ws->kindOf(dashboard) != workspace::ObjectKindCode::Dashboard)
+        return nullptr;
+    const std::lock_guard guard(kept().lock);
+    link = kept().workspaces[ws.get()].link;
+    return handle;
 }
 
 bool isNumber(const ChartValue &value)
@@ -157,6 +175,35 @@ void *chartDiagram(const std::shared_ptr<WorkspaceService> &ws, void *chart)
             handResultToDiagram(*ws, chart, *spec, *last);
     }
     return diagram;
+}
+
+void *libraryDashboard(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
+{
+    TarnLink link;
+    void *handle = dashboardWorkspace(ws, dashboard, link);
+    if (!handle)
+        return nullptr;
+    // Asked outside the store's lock: the library may read lists through
+    // the services it was lent.
+    void *made = link.dashboardObtain(handle, dashboard);
+    if (made) {
+        ObjectStore &store = ObjectStore::instance();
+        const std::unique_lock locker(store.lock());
+        KorObject *object = store.findLocked(dashboard);
+        StoredValue *value = object ? object->properties().find(workspace::DashboardProp::DVDashboard) : nullptr;
+        if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
+            slot->pointer = made;
+    }
+    return made;
+}
+
+void *dashboardDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
+{
+    TarnLink link;
+    void *handle = dashboardWorkspace(ws, dashboard, link);
+    if (!handle || !libraryDashboard(ws, dashboard))
+        return nullptr;
+    return link.dashboardObtainDiagram(handle, dashboard);
 }
 
 bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec &spec, const ChartResult &result)

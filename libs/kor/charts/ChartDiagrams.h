@@ -6,7 +6,8 @@
 // libtarn the program has loaded (without it there is none, and nothing
 // here does anything). A chart gets its diagram when a window first asks
 // for it; from then on every result of the chart's query is handed to that
-// diagram. The libtarn workspace goes with its form service's workspace.
+// diagram. A dashboard gets the library's dashboard likewise, on first ask.
+// The libtarn workspace goes with its form service's workspace.
 #pragma once
 
 #include "ChartDataSpec.h"
@@ -29,6 +30,12 @@ void *chartsLibraryWorkspace(const std::shared_ptr<workspace::WorkspaceService> 
 // without libtarn. A diagram made after the chart's data was fetched gets
 // that data at once.
 void *chartDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *chart);
+// The charts library's dashboard of a dashboard of ws (made on first ask,
+// the same one after), also kept as the dashboard's DVDashboard property,
+// which is where the dashboard designer reads it; nil without libtarn.
+void *libraryDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
+// The page a dashboard of ws shows, its diagram; nil without libtarn.
+void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // Hands result to the diagram of chart when libtarn is loaded and the chart
 // has one; false otherwise. The caller keeps ws alive during the call.
 bool handResultToDiagram(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,

@@ -10,6 +10,7 @@
 #include "servers/ServerObjects.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
+#include "store/ObjectPath.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 
@@ -60,9 +61,7 @@ std::map<const void *, std::shared_ptr<TestRun>> runs;
 
 // ---- Paths inside a connection (the caller holds the store's lock) ----------------
 
-// Where an object sits below the connection that holds it: per level the
-// list property and the index in it.
-using Path = std::vector<std::pair<std::int32_t, std::size_t>>;
+using Path = ObjectPath;
 
 std::optional<std::pair<std::int32_t, std::size_t>> placeIn(KorObject &parent, const KorObject *child)
 {
@@ -97,19 +96,6 @@ KorObject *connectionAbove(KorObject *object, Path &path)
     return object;
 }
 
-KorObject *follow(KorObject &root, const Path &path)
-{
-    KorObject *at = &root;
-    for (const auto &[number, index] : path) {
-        StoredValue *value = at->properties().find(number);
-        auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
-        if (!list || index >= list->size())
-            return nullptr;
-        at = (*list)[index].get();
-    }
-    return at;
-}
-
 void collect(KorObject &object, std::unordered_set<const void *> &members)
 {
     members.insert(&object);
@@ -131,7 +117,7 @@ void redirect(KorObject &object, KorObject &root, const std::unordered_set<const
             KorObject *other = target ? connectionAbove(target, path) : nullptr;
             if (!other || other == &root || other->type() != root.type())
                 return;
-            if (KorObject *own = follow(root, path))
+            if (KorObject *own = followPath(root, path))
                 handle->handle = own;
         } else if (auto *list = std::get_if<ObjectElements>(&value)) {
             for (const std::shared_ptr<KorObject> &element : *list)

@@ -134,6 +134,14 @@ std::string trimmedSql(const std::string &sql)
     return sql.substr(begin, end - begin);
 }
 
+// Runs one of the workspace's own steps; a form service that is no charts
+// workspace is passed over.
+void onWorkspace(void *context, void *formService, void (WorkspaceService::*step)())
+{
+    if (const auto ws = workspace(context, formService))
+        (*ws.*step)();
+}
+
 } // namespace
 
 // ---- In use --------------------------------------------------------------------------------------------
@@ -285,26 +293,22 @@ extern "C" ZBool kor_chartsWorkspaceFormRedo(void *context, void *formService)
 
 extern "C" void kor_chartsWorkspaceFormBeginUndoSession(void *context, void *formService)
 {
-    if (const auto ws = workspace(context, formService))
-        ws->beginUndoSession();
+    onWorkspace(context, formService, &WorkspaceService::beginUndoSession);
 }
 
 extern "C" void kor_chartsWorkspaceFormEndUndoSession(void *context, void *formService)
 {
-    if (const auto ws = workspace(context, formService))
-        ws->endUndoSession();
+    onWorkspace(context, formService, &WorkspaceService::endUndoSession);
 }
 
 extern "C" void kor_chartsWorkspaceFormNotifyActionBegin(void *context, void *formService)
 {
-    if (const auto ws = workspace(context, formService))
-        ws->actionBegun();
+    onWorkspace(context, formService, &WorkspaceService::actionBegun);
 }
 
 extern "C" void kor_chartsWorkspaceFormNotifyActionDone(void *context, void *formService)
 {
-    if (const auto ws = workspace(context, formService))
-        ws->actionDone();
+    onWorkspace(context, formService, &WorkspaceService::actionDone);
 }
 
 // ---- Source connections --------------------------------------------------------------------------------

@@ -95,9 +95,12 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
     const auto ws = workspace(context, formService);
     if (!ws || !ws->topLevel(object))
         return nullptr;
-    // Charts have their diagram; data sources and dashboards have none yet.
+    // A chart is its own diagram; a dashboard's is the page it shows. Data
+    // sources have none.
     if (ws->kindOf(object) == ObjectKindCode::Chart)
         return korlib::charts::chartDiagram(ws, object);
+    if (ws->kindOf(object) == ObjectKindCode::Dashboard)
+        return korlib::charts::dashboardDiagram(ws, object);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // presentations and refresh intervals.
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
+#include "charts/ChartDiagrams.h"
 #include "dashboards/DashboardOperations.h"
 #include "workspace/EntrySupport.h"
 
@@ -12,7 +13,11 @@ namespace d = korlib::workspace::dashboards;
 extern "C" ZBool kor_chartsWorkspaceFormOpenDashboardDesign(void *context, void *formService, void *dashboard)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && d::openDesign(*ws, dashboard));
+    if (!ws || !d::openDesign(*ws, dashboard))
+        return 0;
+    // The designer reads the charts library's dashboard as it opens.
+    korlib::charts::libraryDashboard(ws, dashboard);
+    return 1;
 }
 
 extern "C" std::int32_t kor_chartsWorkspaceFormObtainNumberOfDashboards(void *context, void *formService)

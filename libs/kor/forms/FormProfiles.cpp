@@ -463,6 +463,15 @@ std::optional<Profile> read(const std::string &path, std::uint32_t formType, std
     return Profile{header->name, std::move(*object)};
 }
 
+std::optional<ObjectCopy> readKept(const std::string &path, std::uint32_t formType)
+{
+    std::string error;
+    std::optional<Profile> profile = read(path, formType, error);
+    if (!profile)
+        return std::nullopt;
+    return std::move(profile->object);
+}
+
 bool remove(const std::string &path, std::string &error)
 {
     std::error_code failure;

@@ -50,6 +50,10 @@ struct Profile {
 };
 // Reads a profile of formType; nullopt with the reason in error.
 std::optional<Profile> read(const std::string &path, std::uint32_t formType, std::string &error);
+// The object of a file the library keeps for itself in the profile format;
+// nullopt when it is missing or unreadable, which its reader takes as
+// nothing kept yet.
+std::optional<ObjectCopy> readKept(const std::string &path, std::uint32_t formType);
 
 // Deletes the profile's file; false with the reason in error.
 bool remove(const std::string &path, std::string &error);

@@ -443,17 +443,12 @@ void restore(const void *context)
     KorObject *product = productOf(context);
     if (!product)
         return;
-    const std::string path = filePath();
-    std::error_code missing;
-    if (!fs::exists(path, missing))
-        return;
-    std::string error;
-    const std::optional<forms::profiles::Profile> read = forms::profiles::read(path, DocumentFormType, error);
+    const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
     if (!read)
         return;
-    const auto *paths = storedValue<std::vector<StoredText>>(read->object, StoredProp::Paths);
-    const auto *formTypes = storedValue<std::vector<std::int32_t>>(read->object, StoredProp::FormTypes);
-    const auto *formLevels = storedValue<std::vector<std::int32_t>>(read->object, StoredProp::FormLevels);
+    const auto *paths = storedValue<std::vector<StoredText>>(*read, StoredProp::Paths);
+    const auto *formTypes = storedValue<std::vector<std::int32_t>>(*read, StoredProp::FormTypes);
+    const auto *formLevels = storedValue<std::vector<std::int32_t>>(*read, StoredProp::FormLevels);
     if (!paths)
         return;
     std::vector<Entry> entries;

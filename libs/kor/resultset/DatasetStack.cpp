@@ -99,13 +99,6 @@ Place placeLocked(Stacks &held, const void *handle)
     return {nullptr, 0, findDataset(handle) != nullptr};
 }
 
-void *handleAt(const Place &place, const void *self)
-{
-    if (!place.stack)
-        return const_cast<void *>(self);
-    return place.index == 0 ? place.stack->root : place.stack->levels[place.index - 1].handle;
-}
-
 std::string columnName(const ResultStore &store, std::int32_t column)
 {
     const ResultColumn &definition = store.column(column);
@@ -455,27 +448,21 @@ const Level *levelAbove(Stacks &held, const void *dataset, const void *at)
     return &place.stack->levels[below.index];
 }
 
-} // namespace
-
-std::int32_t columnAt(const void *dataset, const void *at)
+// The cell (its column or its row, by `coordinate`) that the level above at
+// on the way up to dataset was opened from; -1 when at is not below dataset.
+std::int32_t openedFrom(const void *dataset, const void *at, std::int32_t Level::*coordinate)
 {
     Stacks &held = allStacks();
     std::lock_guard locker(held.lock);
     sweepLocked(held);
     const Level *level = levelAbove(held, dataset, at);
-    return level ? level->column : -1;
+    return level ? level->*coordinate : -1;
 }
 
-std::int32_t rowAt(const void *dataset, const void *at)
-{
-    Stacks &held = allStacks();
-    std::lock_guard locker(held.lock);
-    sweepLocked(held);
-    const Level *level = levelAbove(held, dataset, at);
-    return level ? level->row : -1;
-}
-
-std::int32_t rootColumn(const void *dataset, std::int32_t currentColumn)
+// The root cell's column or row (by `coordinate`): current for the root
+// itself, else the cell the first level was opened from; -1 for a dataset
+// that is in no stack.
+std::int32_t rootCoordinate(const void *dataset, std::int32_t current, std::int32_t Level::*coordinate)
 {
     Stacks &held = allStacks();
     std::lock_guard locker(held.lock);
@@ -483,18 +470,23 @@ std::int32_t rootColumn(const void *dataset, std::int32_t currentColumn)
     const Place place = placeLocked(held, dataset);
     if (!place.known)
         return -1;
-    return place.index == 0 ? currentColumn : place.stack->levels.front().column;
+    return place.index == 0 ? current : place.stack->levels.front().*coordinate;
+}
+
+} // namespace
+
+std::int32_t columnAt(const void *dataset, const void *at) { return openedFrom(dataset, at, &Level::column); }
+
+std::int32_t rowAt(const void *dataset, const void *at) { return openedFrom(dataset, at, &Level::row); }
+
+std::int32_t rootColumn(const void *dataset, std::int32_t currentColumn)
+{
+    return rootCoordinate(dataset, currentColumn, &Level::column);
 }
 
 std::int32_t rootRow(const void *dataset, std::int32_t currentRow)
 {
-    Stacks &held = allStacks();
-    std::lock_guard locker(held.lock);
-    sweepLocked(held);
-    const Place place = placeLocked(held, dataset);
-    if (!place.known)
-        return -1;
-    return place.index == 0 ? currentRow : place.stack->levels.front().row;
+    return rootCoordinate(dataset, currentRow, &Level::row);
 }
 
 } // namespace korlib::resultset::stacks

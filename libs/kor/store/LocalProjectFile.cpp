@@ -4,6 +4,7 @@
 #include "forms/FormProfiles.h"
 #include "forms/ObjectCopy.h"
 #include "store/Context.h"
+#include "store/ObjectPath.h"
 #include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
@@ -37,9 +38,7 @@ constexpr std::size_t FactsPerConnection = 3;
 // One writer at a time, so two saves never rename over each other halfway.
 std::mutex writeLock;
 
-// Where an object sits below its connection: per level the list property
-// and the index in it.
-using Path = std::vector<std::pair<std::int32_t, std::size_t>>;
+using Path = ObjectPath;
 
 std::string pathText(const Path &path)
 {
@@ -104,19 +103,6 @@ void linksOf(std::size_t connection, KorObject &root, std::vector<StoredText> &l
                                        false});
         });
     }
-}
-
-KorObject *follow(KorObject &root, const Path &path)
-{
-    KorObject *at = &root;
-    for (const auto &[number, index] : path) {
-        StoredValue *value = at->properties().find(number);
-        auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
-        if (!list || index >= list->size())
-            return nullptr;
-        at = (*list)[index].get();
-    }
-    return at;
 }
 
 // The catalogue a server answered with is fetched again, never kept.
@@ -215,17 +201,12 @@ bool save(const void *context, std::string &error)
 
 void load(const void *context, KorObject &project)
 {
-    const std::string path = filePath();
-    std::error_code missing;
-    if (!fs::exists(path, missing))
-        return;
-    std::string error;
-    const std::optional<forms::profiles::Profile> read = forms::profiles::read(path, DocumentFormType, error);
+    const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
     if (!read)
         return;
-    const std::vector<forms::ObjectCopy> *copies = objectsOf(read->object, FileProp::Connections);
-    const auto *facts = valueOf<std::vector<std::int32_t>>(read->object, FileProp::Facts);
-    const auto *links = valueOf<std::vector<StoredText>>(read->object, FileProp::Links);
+    const std::vector<forms::ObjectCopy> *copies = objectsOf(*read, FileProp::Connections);
+    const auto *facts = valueOf<std::vector<std::int32_t>>(*read, FileProp::Facts);
+    const auto *links = valueOf<std::vector<StoredText>>(*read, FileProp::Links);
     if (!copies)
         return;
 
@@ -255,8 +236,8 @@ void load(const void *context, KorObject &project)
                 const std::optional<Path> targetPath = pathOf(parts[3]);
                 if (connection >= made.size() || !made[connection] || !ownerPath || !targetPath)
                     continue;
-                KorObject *owner = follow(*made[connection], *ownerPath);
-                KorObject *target = follow(*made[connection], *targetPath);
+                KorObject *owner = followPath(*made[connection], *ownerPath);
+                KorObject *target = followPath(*made[connection], *targetPath);
                 StoredValue *value =
                     owner ? owner->properties().find(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
                 if (auto *handle = value ? std::get_if<HandleRef>(value) : nullptr; handle && target)
