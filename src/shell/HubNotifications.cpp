@@ -288,26 +288,24 @@ void TPlotforgeMainForm::OnZelmoraCloudUsageExceedHistoryChanged(QObject *, cons
 void TPlotforgeMainForm::OnZelmoraCloudNumberOfPendingChanged(QObject *, const QString &, void *subject,
                                                               void *ccUserInfo, void *)
 {
-    auto *cloud = dynamic_cast<TCMCloud *>(WrapperOf(subject));
-    if (!cloud)
-        return;
-    const qint64 count = quint32(quintptr(ccUserInfo));
-    QueueWhileAlive([this, cloud, count] {
-        cloud->FPendingCount_Cache = count;
-        ZelmoraCloudObjectPropertiesChanged(cloud);
-        NotifyUpdateInformationPane();
-    });
+    CloudCountChanged(subject, ccUserInfo, &TCMCloud::FPendingCount_Cache);
 }
 
 void TPlotforgeMainForm::OnZelmoraCloudNumberOfConflictChanged(QObject *, const QString &, void *subject,
                                                                void *ccUserInfo, void *)
 {
+    CloudCountChanged(subject, ccUserInfo, &TCMCloud::FConflictCount_Cache);
+}
+
+void TPlotforgeMainForm::CloudCountChanged(void *subject, void *ccUserInfo, qint64 TCMCloud::*count)
+{
     auto *cloud = dynamic_cast<TCMCloud *>(WrapperOf(subject));
     if (!cloud)
         return;
-    const qint64 count = quint32(quintptr(ccUserInfo));
-    QueueWhileAlive([this, cloud, count] {
-        cloud->FConflictCount_Cache = count;
+    // The count travels as the notification's value itself.
+    const qint64 value = quint32(quintptr(ccUserInfo));
+    QueueWhileAlive([this, cloud, count, value] {
+        cloud->*count = value;
         ZelmoraCloudObjectPropertiesChanged(cloud);
         NotifyUpdateInformationPane();
     });

@@ -223,6 +223,9 @@ protected:
     void FormDestroy() override;
 
 private:
+    // A cloud's pending or conflict count (count) took the value that came
+    // with the notification.
+    void CloudCountChanged(void *subject, void *ccUserInfo, qint64 TCMCloud::*count);
     void refreshAll();
     void FetchContextProperties(TCMContext *context);
     // A thread-centre thread that the hub waits for before it frees its

@@ -1103,7 +1103,12 @@ bool allFields(Service &ws, void *dataSource, void *current, std::uint32_t sortT
     return true;
 }
 
-std::string fieldFullName(Service &ws, void *dataSource, void *field)
+namespace {
+
+// A text of a data source's field: a column keeps it under columnProperty,
+// a custom field under the number its layout gives.
+std::string fieldText(Service &ws, void *dataSource, void *field, std::int32_t columnProperty,
+                      std::int32_t CustomFieldLayout::*customProperty)
 {
     if (!ws.dataSource(dataSource) || !field)
         return {};
@@ -1112,23 +1117,21 @@ std::string fieldFullName(Service &ws, void *dataSource, void *field)
     if (!object)
         return {};
     if (object->type() == ChartsChartField)
-        return textValue(*object, FieldProp::DisplayName);
-    return isCustomFieldType(object->type()) ? textValue(*object, customFieldLayout(object->type()).displayName)
+        return textValue(*object, columnProperty);
+    return isCustomFieldType(object->type()) ? textValue(*object, customFieldLayout(object->type()).*customProperty)
                                              : std::string();
+}
+
+} // namespace
+
+std::string fieldFullName(Service &ws, void *dataSource, void *field)
+{
+    return fieldText(ws, dataSource, field, FieldProp::DisplayName, &CustomFieldLayout::displayName);
 }
 
 std::string fieldIdentifier(Service &ws, void *dataSource, void *field)
 {
-    if (!ws.dataSource(dataSource) || !field)
-        return {};
-    auto locker = reading();
-    KorObject *object = ObjectStore::instance().findLocked(field);
-    if (!object)
-        return {};
-    if (object->type() == ChartsChartField)
-        return textValue(*object, FieldProp::FieldUUID);
-    return isCustomFieldType(object->type()) ? textValue(*object, customFieldLayout(object->type()).uuid)
-                                             : std::string();
+    return fieldText(ws, dataSource, field, FieldProp::FieldUUID, &CustomFieldLayout::uuid);
 }
 
 void fieldSortTypeChanged(Service &ws) { ws.post("ChartsFieldSortTypeChanged", ws.charts()); }
