@@ -2,10 +2,12 @@
 
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "FileTypes.h"
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
 #include "Localization.h"
 #include "MessageDialog.h"
+#include "OtherInstance.h"
 #include "AutoSaveRecover.h"
 #include "PlotforgeMainForm.h"
 #include "StartScreenWorkspaceHost.h"
@@ -19,6 +21,8 @@
 #include "cURL.h"
 #include "libpatchy.h"
 #include "libpell.h"
+#include "libtarn.h"
+#include "libzdataprofiling.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -153,8 +157,33 @@ int ApplicationMain()
                                                                      freeForm);
     PlotforgeMainForm = mainForm.get();
     SetApplicationMainForm(mainForm.get());
-    HubServices().ShowUpdateDialog = ShowUpdateDialog;
-    HubServices().RunAutoSaveRecoverDialog = [] {
+    THubServices &services = HubServices();
+    services.ShowUpdateDialog = ShowUpdateDialog;
+    services.IsOtherInstanceRunning = [] { return IsOtherInstanceRunning(); };
+    services.RegisterOpenWithApplication = [](bool overwrite) { RegisterOpenWithApplication(overwrite); };
+    services.RegisterURLProtocols = [](bool overwrite) { RegisterURLProtocols(overwrite); };
+    // The side libraries take the theme only once they are loaded.
+    services.dv_setThemeStyle = [](qint32 style) {
+        if (tarn::dv_setThemeStyle)
+            tarn::dv_setThemeStyle(style);
+    };
+    services.zdp_setThemeStyle = [](qint32 style) {
+        if (zdataprofiling::zdp_setThemeStyle)
+            zdataprofiling::zdp_setThemeStyle(style);
+    };
+    // A workspace file handed over by another copy of the program: the
+    // current window routes it (brings its window forward, or opens it).
+    services.OpenWorkspaceFile = [](const QString &path) {
+        if (TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm())
+            window->OpenWorkspaceFile(path, nullptr, false);
+        else
+            OpenNewWorkspaceFormForFile(path, nullptr, nullptr, false);
+    };
+    services.CloseCurrentWorkspaceWindow = [] {
+        TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm();
+        return window == nullptr || window->close();
+    };
+    services.RunAutoSaveRecoverDialog = [] {
         // The dialog frees itself when it closes; a failure before that
         // frees it here and goes on to the caller's error box.
         QPointer<TAutoSaveRecoverForm> dialog = TBaseForm::Create<TAutoSaveRecoverForm>(PlotforgeMainForm);

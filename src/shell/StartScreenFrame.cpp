@@ -700,6 +700,16 @@ void TStartupScreenFrame::ApplyTheme()
     btGridView->setIcon(picture(QStringLiteral("GLYPH_ICONVIEW") + suffix));
     btShowViewTarget->setIcon(picture(QStringLiteral("GLYPH_LEFTPANEL") + suffix));
     btShowInfoPane->setIcon(picture(QStringLiteral("GLYPH_RIGHTPANEL") + suffix));
+    // The style's own checked look is a light face, on which the dark
+    // theme's white glyphs vanish: a checked button is a shade lighter than
+    // the dark status bar instead.
+    const QString statusButtons =
+        dark ? QStringLiteral("QToolButton { border: none; background: transparent; }"
+                              " QToolButton:checked { background: rgb(88,88,88); }"
+                              " QToolButton:hover { background: rgb(104,104,104); }")
+             : QString();
+    for (QToolButton *button : {btListView, btGridView, btShowViewTarget, btShowInfoPane})
+        button->setStyleSheet(statusButtons);
     FCloudImageDictionary.clear();
     lbViewTarget->viewport()->update();
     RefreshPathBar();

@@ -1,0 +1,37 @@
+// The program registers itself with the desktop for the current user: as an
+// application that can open workspace files (".zbi", ".zcharts") from the
+// desktop's Open With list, and as the handler of the links of its three URL
+// protocols, which start it with "-uri" and the link.
+//
+// On this desktop the registrations are desktop entries and a shared MIME
+// package under the user's data folder ($XDG_DATA_HOME, else
+// ~/.local/share). Names and captions are always rewritten; a command the
+// user may have changed by hand (the Exec line) is written only when it is
+// missing or when overwriting, so a moved program becomes the handler again
+// when the options dialog asks for it. Nothing is reported: a file that
+// cannot be written is skipped and the others are still tried.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// "ZelmoraBI3": the name the registrations are kept under.
+QString ObtainProgramFileName();
+// "Zelmora BI 3".
+QString ObtainFriendlyAppName();
+
+// The three protocols, in registration order.
+QStringList ZelmoraURLProtocols();
+
+// programPath is the running program unless a caller names another.
+void RegisterOpenWithApplication(bool overwrite, const QString &programPath = QString());
+// The Open With entry of one extension (".zbi"): created when missing.
+void RegisterOpenWithExtension(const QString &extension);
+void RegisterURLProtocols(bool overwrite, const QString &programPath = QString());
+void RegisterURLProtocol(bool overwrite, const QString &protocol, const QString &programPath = QString());
+
+// The desktop-entry file of the Open With registration, and of one protocol.
+QString OpenWithEntryPath();
+QString URLProtocolEntryPath(const QString &protocol);
+// The MIME package that names the workspace file types.
+QString WorkspaceMimePackagePath();
