@@ -109,13 +109,66 @@ using TDVWorkspaceCallback = void (*)(void *userData, std::int32_t eventKind, st
 
 // ---------------------------------------------------------------- libkor side
 
+// What the library tells libkor about a dashboard (TDVKorServices
+// .dashboardEvent), on the thread of the change, which is the program's main
+// thread. libkor keeps the dashboard's pages in the workspace document and
+// posts the program's notifications from these.
+enum : std::int32_t {
+    // Pages added, removed, duplicated or moved; page: the page to show.
+    dvKorEventPagesChanged = 0,
+    // page: the page the dashboard shows now (its current diagram).
+    dvKorEventPageShown = 1,
+    // Objects of page added, removed, restacked, renamed, locked, shown,
+    // hidden or spotlighted.
+    dvKorEventObjectsChanged = 2,
+    // Bounds or content of objects of page.
+    dvKorEventObjectsEdited = 3,
+    dvKorEventSelectionChanged = 4,
+    // The selected objects of page were copied: json (the
+    // "zelmora_dashboard" clipboard content) and text (their plain text).
+    dvKorEventObjectsCopied = 5,
+    // The user asked to paste into page; flag: at the pointer (the request
+    // came from the right-click menu).
+    dvKorEventPasteRequested = 6,
+    // The user asked for another page: action (TDVDashboardSwitchPageAction),
+    // useCase (32: the presentation's view), pageIndex (go to page).
+    dvKorEventSwitchPageRequested = 7,
+};
+
+struct TDVKorDashboardEvent {
+    std::uint32_t size; // sizeof(TDVKorDashboardEvent)
+    std::int32_t kind;
+    void *coreDashboard;
+    void *dashboard; // D
+    void *page;      // P, or nil
+    std::int32_t action;
+    std::int32_t useCase;
+    std::int32_t pageIndex;
+    ZBool flag;
+    const char *json; // the library's, valid during the call
+    const char *text;
+};
+
+// A view of a presentation (TDVKorDashboardEvent.useCase).
+inline constexpr std::int32_t dvUseCasePresentation = 32;
+
 // What libkor lends a workspace it creates (dv_korWorkspaceCreate). The
 // pointer lists are libkor's CorePointerList handles; the library reads the
-// lists the program hands it through these two. Any member may be nil.
+// lists the program hands it through these two. Any member may be nil; a
+// shorter record (an older caller) lacks the members after its size.
 struct TDVKorServices {
     std::uint32_t size; // sizeof(TDVKorServices)
     std::int32_t (*pointerListCount)(void *list);
     void *(*pointerListItem)(void *list, std::int32_t index);
+    // Given back on the calls below.
+    void *userData;
+    void (*dashboardEvent)(void *userData, const TDVKorDashboardEvent *event);
+    // A chart's identifier, which stays the same across sessions: written
+    // into buffer (zero-terminated, cut to size) and its full length
+    // answered; -1 for a handle that is no chart of the workspace.
+    std::int32_t (*chartIdentifier)(void *userData, void *chart, char *buffer, std::int32_t size);
+    // The chart with an identifier, or nil.
+    void *(*chartWithIdentifier)(void *userData, const char *identifier);
 };
 
 // A chart's result table as plain values: columns, then rowCount rows of

@@ -16,8 +16,8 @@ namespace {
 
 std::map<void *, ChartDiagram *> &diagrams()
 {
-    static std::map<void *, ChartDiagram *> all;
-    return all;
+    static auto *const all = new std::map<void *, ChartDiagram *>;
+    return *all;
 }
 
 const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagramHost *),

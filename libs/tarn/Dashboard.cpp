@@ -17,14 +17,14 @@ namespace {
 
 std::map<void *, Dashboard *> &dashboards()
 {
-    static std::map<void *, Dashboard *> all;
-    return all;
+    static auto *const all = new std::map<void *, Dashboard *>;
+    return *all;
 }
 
 std::map<void *, PageDiagram *> &pageDiagrams()
 {
-    static std::map<void *, PageDiagram *> all;
-    return all;
+    static auto *const all = new std::map<void *, PageDiagram *>;
+    return *all;
 }
 
 const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagramHost *),
@@ -36,7 +36,8 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
                                                 std::uint32_t),
                                  void (*rightClick)(void *, void *, const TVFControlPoint *,
                                                     TVFDiagramRightClickParam *),
-                                 void (*externalDrag)(void *, void *, std::int32_t, const TVFControlPoint *))
+                                 void (*externalDrag)(void *, void *, std::int32_t, const TVFControlPoint *),
+                                 ZBool (*key)(void *, void *, std::uint32_t, std::uint32_t))
 {
     static TVFDiagramClass cls = [&] {
         TVFDiagramClass c{};
@@ -48,6 +49,7 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
         c.mouse = mouse;
         c.rightClick = rightClick;
         c.externalDrag = externalDrag;
+        c.key = key;
         c.orientation = vfLandscape;
         c.dispose = dispose;
         return c;
@@ -128,7 +130,7 @@ void paintObject(const Workspace &workspace, QPainter &painter, void *page, void
 PageDiagram::PageDiagram(Dashboard &dashboard) : m_dashboard(dashboard)
 {
     Workspace &workspace = dashboard.workspace;
-    void *diagram = workspace.vf.diagramCreate(pageClass(&attach, &getSize, &draw, &dispose, &hitTestObject, &mouse, &rightClick, &externalDrag), this);
+    void *diagram = workspace.vf.diagramCreate(pageClass(&attach, &getSize, &draw, &dispose, &hitTestObject, &mouse, &rightClick, &externalDrag, &key), this);
     if (!diagram)
         return;
     m_page = zdraw_api_createPage(diagram);
@@ -145,12 +147,14 @@ PageDiagram::PageDiagram(Dashboard &dashboard) : m_dashboard(dashboard)
 PageDiagram::~PageDiagram()
 {
     dropMenu(this);
+    // Out of the map first: what libzdrawing reports while the page goes is
+    // no change of a page that stays.
+    pageDiagrams().erase(m_diagram);
     if (m_page)
         zdraw_api_deletePage(m_page);
     if (!m_diagram)
         return;
     void *diagram = m_diagram;
-    pageDiagrams().erase(diagram);
     Workspace &workspace = m_dashboard.workspace;
     workspace.vf.contextRemoveDiagram(workspace.context, diagram);
     workspace.vf.diagramFree(diagram);
@@ -172,6 +176,11 @@ bool PageDiagram::copyFrom(const PageDiagram &other)
         return false;
     const QByteArray text(json);
     zdraw_freeString(json);
+    // What an edit or gesture under way holds goes with the old objects.
+    m_editing = nullptr;
+    m_editControl = nullptr;
+    m_dragging = false;
+    m_resizing = nullptr;
     return zdraw_api_pageLoadJson(m_page, text.constData(), std::int32_t(text.size())) != 0;
 }
 
@@ -219,14 +228,45 @@ void PageDiagram::refresh() const
         m_host->invalidate(m_diagram);
 }
 
-void PageDiagram::paint(QPainter &painter) const
+void PageDiagram::paint(QPainter &painter, bool decorations) const
 {
     const QSize paper = size();
-    const bool dark = m_dashboard.workspace.darkCharts();
+    const Workspace &workspace = m_dashboard.workspace;
+    const bool dark = workspace.darkCharts();
     painter.fillRect(QRectF(0, 0, paper.width(), paper.height()), dark ? QColor(32, 32, 36) : QColor(Qt::white));
+    if (decorations && workspace.view.showGridLine) {
+        painter.save();
+        painter.setPen(QPen(dark ? QColor(60, 60, 66) : QColor(232, 232, 236), 0));
+        for (double x = GridStep; x < paper.width(); x += GridStep)
+            painter.drawLine(QPointF(x, 0), QPointF(x, paper.height()));
+        for (double y = GridStep; y < paper.height(); y += GridStep)
+            painter.drawLine(QPointF(0, y), QPointF(paper.width(), y));
+        painter.restore();
+    }
     const std::int32_t count = objectCount();
     for (std::int32_t i = 0; i < count; ++i)
-        paintObject(m_dashboard.workspace, painter, m_page, topLevelObject(m_page, i));
+        paintObject(workspace, painter, m_page, topLevelObject(m_page, i));
+    if (!decorations)
+        return;
+    painter.save();
+    const QColor accent(0, 120, 215);
+    for (void *object : selection()) {
+        const QRectF bounds = boundsOf(object);
+        painter.setPen(QPen(accent, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bounds);
+        painter.setBrush(accent);
+        painter.drawRect(QRectF(bounds.bottomRight() - QPointF(HandleSize / 2, HandleSize / 2),
+                                QSizeF(HandleSize, HandleSize)));
+        // Where a move or resize under way puts the object.
+        const QRectF outline = outlineOf(object);
+        if (outline != bounds) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(accent, 0, Qt::DashLine));
+            painter.drawRect(outline);
+        }
+    }
+    painter.restore();
 }
 
 QImage PageDiagram::snapshot(const QSize &size) const
@@ -260,9 +300,12 @@ void PageDiagram::getSize(void *owner, TVFControlSize *size)
 
 void PageDiagram::draw(void *owner, void *painter, const TVFControlRect *, double)
 {
+    auto *self = static_cast<PageDiagram *>(owner);
     if (painter)
-        static_cast<PageDiagram *>(owner)->paint(*static_cast<QPainter *>(painter));
+        self->paint(*static_cast<QPainter *>(painter), !self->m_presentation && !self->m_dashboard.presenting);
 }
+
+void PageDiagram::drawingChanged(std::uint32_t changes) { m_dashboard.noteChange(m_diagram, changes); }
 
 void PageDiagram::dispose(void *owner)
 {
@@ -321,6 +364,92 @@ PageDiagram *Dashboard::insertPage(std::int32_t index)
     pages.insert(pages.begin() + index, std::move(page));
     return made;
 }
+
+namespace {
+
+// A change of the page list, beside libzdrawing's bits.
+constexpr std::uint32_t PagesChanged = 0x10000;
+
+void drawingChanged(void *, void *drawingPage, std::uint32_t changes, void *)
+{
+    if (PageDiagram *page = pageOfDrawing(drawingPage))
+        page->drawingChanged(changes);
+}
+
+} // namespace
+
+TDVKorDashboardEvent Dashboard::event(std::int32_t kind, void *page) const
+{
+    TDVKorDashboardEvent e{};
+    e.size = sizeof(TDVKorDashboardEvent);
+    e.kind = kind;
+    e.coreDashboard = coreDashboard;
+    e.dashboard = const_cast<Dashboard *>(this);
+    e.page = page;
+    return e;
+}
+
+void Dashboard::tell(const TDVKorDashboardEvent &e) const
+{
+    const TDVKorServices &services = workspace.services;
+    if (!loading && services.dashboardEvent)
+        services.dashboardEvent(services.userData, &e);
+}
+
+void Dashboard::noteChange(void *page, std::uint32_t changes)
+{
+    if (loading || !changes)
+        return;
+    pending |= changes;
+    if (page)
+        pendingPage = page;
+    if (batchDepth == 0)
+        flush();
+}
+
+void Dashboard::notePagesChanged() { noteChange(nullptr, PagesChanged); }
+
+void Dashboard::flush()
+{
+    const std::uint32_t changes = pending;
+    void *page = pendingPage;
+    pending = 0;
+    pendingPage = nullptr;
+    if (changes & PagesChanged) {
+        // The whole list is read again, with the page to show.
+        const PageDiagram *shown = currentPage();
+        tell(event(dvKorEventPagesChanged, shown ? shown->diagram() : nullptr));
+        return;
+    }
+    if (indexOf(page) < 0)
+        return;
+    if (changes & ZDrawChangeObjects)
+        tell(event(dvKorEventObjectsChanged, page));
+    else if (changes & ZDrawChangeGeometry)
+        tell(event(dvKorEventObjectsEdited, page));
+    if (changes & ZDrawChangeSelection)
+        tell(event(dvKorEventSelectionChanged, page));
+}
+
+void Dashboard::tellPageShown()
+{
+    if (const PageDiagram *shown = currentPage())
+        tell(event(dvKorEventPageShown, shown->diagram()));
+}
+
+ChangeBatch::ChangeBatch(Dashboard *dashboard) : m_dashboard(dashboard)
+{
+    if (m_dashboard)
+        ++m_dashboard->batchDepth;
+}
+
+ChangeBatch::~ChangeBatch()
+{
+    if (m_dashboard && --m_dashboard->batchDepth == 0 && m_dashboard->pending)
+        m_dashboard->flush();
+}
+
+void installChangeSink() { zdraw_api_setChangeSink(&drawingChanged, nullptr); }
 
 Dashboard *liveDashboard(void *handle)
 {

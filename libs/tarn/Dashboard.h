@@ -42,7 +42,8 @@ public:
     Dashboard &dashboard() const { return m_dashboard; }
     QSize size() const;
 
-    // Takes the other page's paper and objects (a copy through JSON).
+    // Takes the other page's paper and objects (a copy through JSON), in place
+    // of its own; an edit or gesture under way is dropped.
     bool copyFrom(const PageDiagram &other);
     // The objects at the page's top level.
     std::int32_t objectCount() const;
@@ -55,8 +56,10 @@ public:
     std::vector<void *> selection() const;
 
     void refresh() const;
-    // The paper and every visible object, bottom first, in page units.
-    void paint(QPainter &painter) const;
+    // The paper and every visible object, bottom first, in page units. With
+    // decorations (a page being edited): the grid when it is shown, the
+    // selection and the outline of a move or resize under way.
+    void paint(QPainter &painter, bool decorations = false) const;
     // The page drawn whole into an image of `size`.
     QImage snapshot(const QSize &size) const;
 
@@ -82,7 +85,24 @@ public:
     const std::vector<void *> &draggingCharts() const { return m_draggingCharts; }
     std::optional<QPointF> dragPoint() const { return m_dragPoint; }
 
+    // libzdrawing changed the page: told to libkor through the dashboard.
+    void drawingChanged(std::uint32_t changes);
+
+    // The grid of the page, in page units: snapping and the arrow keys go
+    // by it when snapping is on, by one unit otherwise.
+    static constexpr double GridStep = 20;
+    // How near the bottom-right corner of a selected object a press starts
+    // a resize, and the least size a resize leaves.
+    static constexpr double HandleSize = 8;
+
 private:
+    static ZBool key(void *owner, void *control, std::uint32_t virtualKey, std::uint32_t keyMask);
+    bool keyDown(void *control, std::uint32_t virtualKey, std::uint32_t keyMask);
+    // Where the move or resize under way would put an object (its bounds as
+    // they are when nothing is under way).
+    QRectF outlineOf(void *object) const;
+    void finishGesture();
+    double snapped(double value) const;
     static void externalDrag(void *owner, void *control, std::int32_t kind, const TVFControlPoint *point);
     static void *hitTestObject(void *owner, const TVFControlPoint *point, std::int32_t *cursor);
     static ZBool mouse(void *owner, void *control, std::int32_t kind, std::int32_t button,
@@ -104,8 +124,12 @@ private:
     bool m_presentation = false;
     void *m_editing = nullptr;     // the label being edited
     void *m_editControl = nullptr; // the view it is edited in
+    // A move of the selection, or a resize of one object, under way: drawn
+    // as outlines and applied once, when the button goes up.
     bool m_dragging = false;
+    void *m_resizing = nullptr;
     QPointF m_dragFrom;
+    QPointF m_dragTo;
     std::vector<void *> m_draggingCharts;
     std::optional<QPointF> m_dragPoint;
 };
@@ -128,6 +152,13 @@ struct Dashboard {
     void *presentedPage = nullptr; // diagram handle
     // The page tiles' views and the page each previews.
     std::vector<std::pair<void *, void *>> previews;
+    // What libzdrawing reported while a batch was open, told to libkor as
+    // one event when the outermost batch closes (ChangeBatch); nothing is
+    // told while the pages are being loaded.
+    std::int32_t batchDepth = 0;
+    std::uint32_t pending = 0;
+    void *pendingPage = nullptr;
+    bool loading = false;
 
     // Starts with one page.
     Dashboard(Workspace &owner, void *core);
@@ -143,7 +174,33 @@ struct Dashboard {
     // A new empty page at index (0 to count) with the current page's paper;
     // nil when refused.
     PageDiagram *insertPage(std::int32_t index);
+
+    // An event for libkor about this dashboard and a page diagram (or nil).
+    TDVKorDashboardEvent event(std::int32_t kind, void *page) const;
+    void tell(const TDVKorDashboardEvent &event) const;
+    // Records a change of a page's objects, or of the page list; told at once
+    // outside a batch.
+    void noteChange(void *page, std::uint32_t changes);
+    void notePagesChanged();
+    void flush();
+    // The page shown changed (not by a page-list change): libkor keeps it.
+    void tellPageShown();
 };
+
+// Gathers the changes of one operation into one event for libkor.
+class ChangeBatch {
+public:
+    explicit ChangeBatch(Dashboard *dashboard);
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch &) = delete;
+    ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+private:
+    Dashboard *m_dashboard;
+};
+
+// Routes libzdrawing's changes to the pages (once per process).
+void installChangeSink();
 
 // The dashboard behind a handle, or nil.
 Dashboard *liveDashboard(void *handle);

@@ -7,6 +7,7 @@
 
 #include "PageMenus.h"
 #include "PageObjects.h"
+#include "TarnExports.h"
 #include "Workspace.h"
 
 #include <QFont>
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <cmath>
 #include <string>
 
 namespace tarnimpl {
@@ -125,6 +127,46 @@ void *PageDiagram::hitTestObject(void *owner, const TVFControlPoint *point, std:
     return static_cast<PageDiagram *>(owner)->objectAt(QPointF(point->x, point->y));
 }
 
+double PageDiagram::snapped(double value) const
+{
+    return m_dashboard.workspace.view.snapToGrid ? std::round(value / GridStep) * GridStep : value;
+}
+
+QRectF PageDiagram::outlineOf(void *object) const
+{
+    const QRectF bounds = boundsOf(object);
+    if (m_resizing == object) {
+        // The top-left corner stays; the bottom-right one follows the pointer.
+        const double right = std::max(snapped(m_dragTo.x()), bounds.left() + HandleSize);
+        const double bottom = std::max(snapped(m_dragTo.y()), bounds.top() + HandleSize);
+        return QRectF(bounds.topLeft(), QPointF(right, bottom));
+    }
+    if (!m_dragging || m_resizing || zdraw_api_objectObtainParent(object) || m_dragTo == m_dragFrom)
+        return bounds;
+    const QPointF shift = m_dragTo - m_dragFrom;
+    return QRectF(QPointF(snapped(bounds.left() + shift.x()), snapped(bounds.top() + shift.y())), bounds.size());
+}
+
+void PageDiagram::finishGesture()
+{
+    std::vector<std::pair<void *, QRectF>> moves;
+    for (void *object : selection()) {
+        const QRectF outline = outlineOf(object);
+        if (outline != boundsOf(object))
+            moves.emplace_back(object, outline);
+    }
+    m_dragging = false;
+    m_resizing = nullptr;
+    {
+        const ChangeBatch batch(&m_dashboard);
+        for (const auto &[object, outline] : moves) {
+            const ZDrawRect r{outline.x(), outline.y(), outline.width(), outline.height()};
+            zdraw_api_objectSetBounds(m_page, object, &r);
+        }
+    }
+    refresh();
+}
+
 ZBool PageDiagram::mouse(void *owner, void *control, std::int32_t kind, std::int32_t button,
                          const TVFControlPoint *point, std::uint32_t keyMask)
 {
@@ -135,22 +177,19 @@ ZBool PageDiagram::mouse(void *owner, void *control, std::int32_t kind, std::int
     switch (kind) {
     case vfMousePress: return self->press(control, at, keyMask) ? 1 : 0;
     case vfMouseMove:
+        // Only the outlines follow the pointer; the objects move when the
+        // button goes up.
         if (self->m_dragging) {
-            const QPointF shift = at - self->m_dragFrom;
-            for (void *object : self->selection()) {
-                if (zdraw_api_objectObtainParent(object))
-                    continue; // moves with its parent
-                const QRectF moved = boundsOf(object).translated(shift);
-                const ZDrawRect r{moved.x(), moved.y(), moved.width(), moved.height()};
-                zdraw_api_objectSetBounds(self->m_page, object, &r);
-            }
-            self->m_dragFrom = at;
+            self->m_dragTo = at;
             self->refresh();
         }
         return self->m_dragging ? 1 : 0;
     case vfMouseRelease: {
         const bool was = self->m_dragging;
-        self->m_dragging = false;
+        if (was) {
+            self->m_dragTo = at;
+            self->finishGesture();
+        }
         return was ? 1 : 0;
     }
     case vfMouseDoubleClick: {
@@ -188,7 +227,10 @@ void PageDiagram::rightClick(void *owner, void *, const TVFControlPoint *point, 
     auto *self = static_cast<PageDiagram *>(owner);
     if (!param || !point || !self->m_page || self->m_presentation || self->m_dashboard.presenting)
         return;
+    // A paste from this menu goes where the menu was opened.
+    self->m_dashboard.pointer = QPointF(point->x, point->y);
     // The menu acts on the selection; an object clicked outside it becomes it.
+    const ChangeBatch batch(&self->m_dashboard);
     void *object = self->objectAt(QPointF(point->x, point->y));
     if (object && !zdraw_objectObtainSelected(object)) {
         self->select({object});
@@ -215,6 +257,7 @@ bool PageDiagram::press(void *control, const QPointF &at, std::uint32_t keyMask)
     }
     if (isEditing())
         endEdit(nullptr);
+    const ChangeBatch batch(&m_dashboard);
     const std::int32_t mode = m_mode;
     if (mode == ModeAddLabel || shapeOf(mode)) {
         void *placed = nullptr;
@@ -237,6 +280,18 @@ bool PageDiagram::press(void *control, const QPointF &at, std::uint32_t keyMask)
             beginEdit(control, placed, true);
         return true;
     }
+    // The handle of a selected object resizes it.
+    for (void *selected : selection()) {
+        const QRectF bounds = boundsOf(selected);
+        if (std::abs(at.x() - bounds.right()) <= HandleSize && std::abs(at.y() - bounds.bottom()) <= HandleSize &&
+            !zdraw_objectObtainIsLocked(selected)) {
+            m_resizing = selected;
+            m_dragging = true;
+            m_dragFrom = at;
+            m_dragTo = at;
+            return true;
+        }
+    }
     void *object = objectAt(at);
     if (!object) {
         zdraw_unselectAllObjects(m_page);
@@ -250,9 +305,108 @@ bool PageDiagram::press(void *control, const QPointF &at, std::uint32_t keyMask)
         select({object});
     }
     m_dragging = zdraw_objectObtainSelected(object) != 0;
+    m_resizing = nullptr;
     m_dragFrom = at;
+    m_dragTo = at;
     refresh();
     return true;
+}
+
+ZBool PageDiagram::key(void *owner, void *control, std::uint32_t virtualKey, std::uint32_t keyMask)
+{
+    return static_cast<PageDiagram *>(owner)->keyDown(control, virtualKey, keyMask) ? 1 : 0;
+}
+
+bool PageDiagram::keyDown(void *control, std::uint32_t virtualKey, std::uint32_t keyMask)
+{
+    constexpr std::uint32_t KeyA = 0x41;
+    constexpr std::uint32_t KeyC = 0x43;
+    constexpr std::uint32_t KeyV = 0x56;
+    constexpr std::uint32_t KeySpace = 0x20;
+    if (!m_page)
+        return false;
+    const bool ctrl = keyMask & vfKeyMaskCtrl;
+    if (m_presentation || m_dashboard.presenting) {
+        // A presentation walks its pages; the program switches them.
+        std::int32_t action = -1;
+        switch (virtualKey) {
+        case VFVK_NEXT: case VFVK_RIGHT: case VFVK_DOWN: case KeySpace: action = dvDashboardSwitchPageActionNext; break;
+        case VFVK_PRIOR: case VFVK_LEFT: case VFVK_UP: action = dvDashboardSwitchPageActionPrevious; break;
+        case VFVK_HOME: action = dvDashboardSwitchPageActionFirst; break;
+        case VFVK_END: action = dvDashboardSwitchPageActionLast; break;
+        case VFVK_ESCAPE: action = dvDashboardSwitchPageActionExit; break;
+        default: return false;
+        }
+        TDVKorDashboardEvent event = m_dashboard.event(dvKorEventSwitchPageRequested, m_diagram);
+        event.action = action;
+        event.useCase = m_dashboard.presenting && control == m_dashboard.presentControl ? dvUseCasePresentation : 0;
+        event.pageIndex = m_dashboard.indexOf(m_diagram);
+        m_dashboard.tell(event);
+        return true;
+    }
+    if (isEditing() || m_dragging)
+        return false;
+    const std::vector<void *> selected = selection();
+    const ChangeBatch batch(&m_dashboard);
+    switch (virtualKey) {
+    case VFVK_LEFT:
+    case VFVK_RIGHT:
+    case VFVK_UP:
+    case VFVK_DOWN: {
+        if (selected.empty())
+            return false; // the view scrolls
+        const double step = m_dashboard.workspace.view.snapToGrid ? GridStep : 1;
+        const QPointF shift = virtualKey == VFVK_LEFT    ? QPointF(-step, 0)
+                              : virtualKey == VFVK_RIGHT ? QPointF(step, 0)
+                              : virtualKey == VFVK_UP    ? QPointF(0, -step)
+                                                         : QPointF(0, step);
+        for (void *object : selected) {
+            if (zdraw_api_objectObtainParent(object))
+                continue; // moves with its parent
+            const QRectF bounds = boundsOf(object);
+            QPointF to = bounds.topLeft() + shift;
+            if (m_dashboard.workspace.view.snapToGrid)
+                to = QPointF(snapped(to.x()), snapped(to.y()));
+            const ZDrawRect r{to.x(), to.y(), bounds.width(), bounds.height()};
+            zdraw_api_objectSetBounds(m_page, object, &r); // a locked object stays
+        }
+        refresh();
+        return true;
+    }
+    case VFVK_DELETE:
+        if (selected.empty())
+            return false;
+        zdraw_deleteSelectedObjects(m_page, 0); // locked objects stay
+        refresh();
+        return true;
+    case VFVK_ESCAPE:
+        if (selected.empty())
+            return false;
+        zdraw_unselectAllObjects(m_page);
+        refresh();
+        return true;
+    case KeyA:
+        if (!ctrl)
+            return false;
+        zdraw_selectAllObjects(m_page);
+        refresh();
+        return true;
+    case KeyC:
+        if (!ctrl || selected.empty())
+            return false;
+        dv_dashboardPageDiagramCopySelectedObjects(m_diagram);
+        return true;
+    case KeyV: {
+        if (!ctrl || !m_dashboard.workspace.services.dashboardEvent)
+            return false;
+        // The program reads the clipboard and hands the content back.
+        TDVKorDashboardEvent event = m_dashboard.event(dvKorEventPasteRequested, m_diagram);
+        event.flag = 0;
+        m_dashboard.tell(event);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void PageDiagram::beginEdit(void *control, void *label, bool selectAll)
@@ -313,6 +467,7 @@ void PageDiagram::endEdit(const char *text)
         return;
     m_editing = nullptr;
     m_editControl = nullptr;
+    const ChangeBatch batch(&m_dashboard);
     const QString old = readPayload(label).text.value_or(QString());
     const QString now = text ? QString::fromUtf8(text) : old;
     if (now.isEmpty()) {

@@ -14,14 +14,14 @@ namespace {
 
 std::map<const PageDiagram *, std::unique_ptr<MenuContext>> &menus()
 {
-    static std::map<const PageDiagram *, std::unique_ptr<MenuContext>> all;
-    return all;
+    static auto *const all = new std::map<const PageDiagram *, std::unique_ptr<MenuContext>>;
+    return *all;
 }
 
 std::set<const void *> &liveItems()
 {
-    static std::set<const void *> all;
-    return all;
+    static auto *const all = new std::set<const void *>;
+    return *all;
 }
 
 void forget(const MenuContext &menu)
@@ -59,6 +59,15 @@ MenuContext *makeMenu(PageDiagram &page, void *object, bool objectList)
     }
     command("Delete Selected", 0, selected > 0, &dv_removeSelectedDashboardObjectsFromDiagram);
     add("Copy", 0, selected > 0, MenuActionRun, [diagram] { dv_dashboardPageDiagramCopySelectedObjects(diagram); });
+    {
+        // The program reads the clipboard and pastes at the pointer.
+        const bool listens = page.dashboard().workspace.services.dashboardEvent != nullptr;
+        add("Paste", 0, listens, MenuActionRun, [&page] {
+            TDVKorDashboardEvent event = page.dashboard().event(dvKorEventPasteRequested, page.diagram());
+            event.flag = 1;
+            page.dashboard().tell(event);
+        });
+    }
     add("Select All", 0, page.objectCount() > 0, MenuActionRun, [&page] {
         zdraw_selectAllObjects(page.page());
         page.refresh();

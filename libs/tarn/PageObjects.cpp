@@ -1,5 +1,8 @@
 #include "PageObjects.h"
 
+#include "Dashboard.h"
+#include "Workspace.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -16,9 +19,10 @@ QByteArray payloadOf(const char *member, const QString &value)
 
 } // namespace
 
-QByteArray chartPayload(void *chart)
+QByteArray chartPayload(const Workspace &workspace, void *chart)
 {
-    return payloadOf("chart", QString::number(reinterpret_cast<quintptr>(chart), 16));
+    const std::string identifier = workspace.chartIdentifier(chart);
+    return identifier.empty() ? QByteArray() : payloadOf("chartId", QString::fromStdString(identifier));
 }
 
 QByteArray textPayload(const QString &text) { return payloadOf("text", text); }
@@ -37,11 +41,13 @@ ObjectPayload readPayload(void *object)
     if (!document.isObject())
         return result;
     const QJsonObject json = document.object();
-    if (json.value(QLatin1String("chart")).isString()) {
-        bool ok = false;
-        const quintptr address = json.value(QLatin1String("chart")).toString().toULongLong(&ok, 16);
-        if (ok)
-            result.chart = reinterpret_cast<void *>(address);
+    if (json.value(QLatin1String("chartId")).isString()) {
+        // Named by identifier, found through the workspace of the object's
+        // page: a text that names no chart of it (pasted from elsewhere, a
+        // chart since deleted) names none.
+        if (const PageDiagram *page = pageOfDrawing(zdraw_api_objectObtainPage(object)))
+            result.chart =
+                page->dashboard().workspace.chartWithIdentifier(json.value(QLatin1String("chartId")).toString().toStdString());
     }
     if (json.value(QLatin1String("text")).isString())
         result.text = json.value(QLatin1String("text")).toString();

@@ -16,15 +16,19 @@
 
 namespace tarnimpl {
 
-// The payload of an object: a small JSON object with one member, "chart"
-// (the core chart handle as a hexadecimal text), "text" or "image" (a path).
+struct Workspace;
+
+// The payload of an object: a small JSON object with one member, "chartId"
+// (the chart's identifier, which stays the same from one session to the
+// next, see Workspace::chartIdentifier), "text" or "image" (a path).
 struct ObjectPayload {
-    void *chart = nullptr;
+    void *chart = nullptr; // the chart the identifier names in this workspace, or nil
     std::optional<QString> text;
     std::optional<QString> image;
 };
 
-QByteArray chartPayload(void *chart);
+// Empty when the chart has no identifier.
+QByteArray chartPayload(const Workspace &workspace, void *chart);
 QByteArray textPayload(const QString &text);
 QByteArray imagePayload(const QString &path);
 // Empty members for an object without a payload or with one this library

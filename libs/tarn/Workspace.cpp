@@ -4,6 +4,7 @@
 #include "Dashboard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -15,14 +16,16 @@ namespace {
 
 std::map<void *, std::unique_ptr<Workspace>> &workspaces()
 {
-    static std::map<void *, std::unique_ptr<Workspace>> all;
-    return all;
+    // Never destroyed: a workspace libkor still holds when the process
+    // ends is not taken apart after the registries it would leave.
+    static auto *const all = new std::map<void *, std::unique_ptr<Workspace>>;
+    return *all;
 }
 
 std::set<char *> &handedOut()
 {
-    static std::set<char *> texts;
-    return texts;
+    static auto *const texts = new std::set<char *>;
+    return *texts;
 }
 
 } // namespace
@@ -70,6 +73,40 @@ void Workspace::invalidatePages() const
             page->refresh();
 }
 
+std::string Workspace::chartIdentifier(void *chart) const
+{
+    if (!chart)
+        return {};
+    if (services.chartIdentifier) {
+        char buffer[128];
+        const std::int32_t length = services.chartIdentifier(services.userData, chart, buffer, sizeof buffer);
+        if (length < 0)
+            return {};
+        if (std::size_t(length) < sizeof buffer)
+            return std::string(buffer, std::size_t(length));
+        std::string text(std::size_t(length) + 1, '\0');
+        services.chartIdentifier(services.userData, chart, text.data(), length + 1);
+        text.resize(std::size_t(length));
+        return text;
+    }
+    char buffer[2 * sizeof(void *) + 1];
+    std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(chart)));
+    return buffer;
+}
+
+void *Workspace::chartWithIdentifier(const std::string &identifier) const
+{
+    if (identifier.empty())
+        return nullptr;
+    if (services.chartWithIdentifier)
+        return services.chartWithIdentifier(services.userData, identifier.c_str());
+    // Only a chart this workspace knows: the text may come from the clipboard.
+    for (const auto &[chart, diagram] : charts)
+        if (chartIdentifier(chart) == identifier)
+            return chart;
+    return nullptr;
+}
+
 Workspace *createWorkspace(const TDVKorServices *services)
 {
     auto workspace = std::make_unique<Workspace>();
@@ -83,6 +120,7 @@ Workspace *createWorkspace(const TDVKorServices *services)
         std::memcpy(&workspace->services, services,
                     std::min<std::size_t>(services->size, sizeof(TDVKorServices)));
     workspace->services.size = sizeof(TDVKorServices);
+    installChangeSink();
     Workspace *made = workspace.get();
     workspaces()[made->context] = std::move(workspace);
     return made;

@@ -58,6 +58,12 @@ struct Workspace {
     void invalidateAll() const;
     // Repaints the views of every dashboard page (a chart they show changed).
     void invalidatePages() const;
+    // A chart's identifier, which names it in a page's objects and in what
+    // is copied, and the chart an identifier names (nil for none). libkor
+    // lends them; without libkor the handle itself, in hexadecimal, names a
+    // chart whose diagram the workspace made.
+    std::string chartIdentifier(void *chart) const;
+    void *chartWithIdentifier(const std::string &identifier) const;
 };
 
 // Nil when libmeru is not loaded.

@@ -411,6 +411,22 @@ public:
     void connFormCancelTestConnection(void *hFormService);
     void connFormUpdateParent(void *hFormService, void *hParent);
     qint32 connFormSave(void *hFormService, bool saveAs);
+    // Settings profiles of the working copy: a new saved profile copied from
+    // hProfile (nil when refused), and renaming a saved one.
+    void *connFormDuplicateProfile(void *hCMFormService, void *hProfile);
+    bool connFormRenameProfile(void *hCMFormService, void *hProfile, const QString &newName);
+    // A profile's settings as the program's link, or (MongoDB) as the
+    // database's connection string; taking one in changes that profile.
+    QString connFormExportToZelmoraURI(void *hCMFormService, void *hProfile);
+    QString connFormExportToURI(void *hCMFormService, void *hProfile);
+    bool connFormImportFromZelmoraURI(void *hCMFormService, void *hProfile, const QString &uri);
+    bool connFormImportFromURI(void *hCMFormService, void *hProfile, const QString &uri);
+
+    // ---- Links carried out by the core library (CCZelmora_ConnChooser.cpp)
+    // Blocking; for a worker thread. Features: the further kinds of link the
+    // caller accepts, or nil for none. True when the library handled the
+    // link; it shows why it did not through its callbacks.
+    bool handleURIForFeatures(const QString &URI, const QStringList *Features, void *UserInfo);
 
     // ---- Table viewer (CCZelmora_TableView.cpp)
 

@@ -35,3 +35,36 @@ qint32 TCCZelmora::connFormSave(void *hFormService, bool saveAs)
 {
     return call(kor::connFormSave, FCCHandle, hFormService, ZBool(saveAs ? 1 : 0));
 }
+
+void *TCCZelmora::connFormDuplicateProfile(void *hCMFormService, void *hProfile)
+{
+    return call(kor::connFormDuplicateProfile, FCCHandle, hCMFormService, hProfile);
+}
+
+bool TCCZelmora::connFormRenameProfile(void *hCMFormService, void *hProfile, const QString &newName)
+{
+    const QByteArray name = toUtf8(newName);
+    return call(kor::connFormRenameProfile, FCCHandle, hCMFormService, hProfile, name.constData()) != 0;
+}
+
+QString TCCZelmora::connFormExportToZelmoraURI(void *hCMFormService, void *hProfile)
+{
+    return adoptText(call(kor::connFormExportToZelmoraURI, FCCHandle, hCMFormService, hProfile));
+}
+
+QString TCCZelmora::connFormExportToURI(void *hCMFormService, void *hProfile)
+{
+    return adoptText(call(kor::connFormExportToURI, FCCHandle, hCMFormService, hProfile));
+}
+
+bool TCCZelmora::connFormImportFromZelmoraURI(void *hCMFormService, void *hProfile, const QString &uri)
+{
+    const QByteArray text = toUtf8(uri);
+    return call(kor::connFormImportFromZelmoraURI, FCCHandle, hCMFormService, hProfile, text.constData()) != 0;
+}
+
+bool TCCZelmora::connFormImportFromURI(void *hCMFormService, void *hProfile, const QString &uri)
+{
+    const QByteArray text = toUtf8(uri);
+    return call(kor::connFormImportFromURI, FCCHandle, hCMFormService, hProfile, text.constData()) != 0;
+}

@@ -5,6 +5,7 @@
 #include "CMServerSettings.h"
 #include "CONotificationCenter.h"
 #include "ConnectionDialog.h"
+#include "ConnectionPanels.h"
 #include "DarkTheme.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
@@ -17,6 +18,7 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +52,8 @@ constexpr qint32 TestStatusSuccess = 1;
 
 // The option lists of the core library that fill the editor's combo boxes.
 constexpr TCMMiscInfo MiscConnMethod_MONGODB = TCMMiscInfo(174);
+constexpr TCMMiscInfo MiscAuthMechanism_MONGODB = TCMMiscInfo(163);
+constexpr TCMMiscInfo MiscReadPreference_MONGODB = TCMMiscInfo(198);
 constexpr TCMMiscInfo MiscAuthenticationType_MSSQL = TCMMiscInfo(433);
 constexpr TCMMiscInfo MiscAuthenticationMode_REDIS = TCMMiscInfo(513);
 constexpr TCMMiscInfo MiscConnectionRole_REDIS = TCMMiscInfo(515);
@@ -64,7 +69,7 @@ QList<TCMMiscInfo> OptionListKinds(TCCConnType connType)
 {
     switch (connType) {
     case ccMSSQL: return {MiscAuthenticationType_MSSQL};
-    case ccMONGODB: return {MiscConnMethod_MONGODB};
+    case ccMONGODB: return {MiscConnMethod_MONGODB, MiscAuthMechanism_MONGODB, MiscReadPreference_MONGODB};
     case ccREDIS: return {MiscConnectionType_REDIS, MiscConnectionRole_REDIS, MiscAuthenticationMode_REDIS};
     default: return {};
     }
@@ -180,6 +185,8 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     FNotificationBar->AddButton(Localization::rsCancel, [this] { NotificationBarCancelTestConnection(); });
     FNotificationBar->SetWordWrap(true);
     FNotificationBar->hide();
+    BuildSentinelControls();
+    BuildOverlayPanels();
     SetBackEvent(nullptr);
     SetLoadSettingsEvent(nullptr);
     setWindowTitle(Localization::rsConnection);
@@ -197,9 +204,24 @@ TConnectionForm::~TConnectionForm()
 
 void TConnectionForm::BuildControls()
 {
-    auto *root = new QVBoxLayout(this);
+    // plConn holds the whole editor, so that an open overlay can shut it off.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    plConn = new QWidget(this);
+    plConn->setObjectName(QStringLiteral("plConn"));
+    outer->addWidget(plConn);
+    auto *root = new QVBoxLayout(plConn);
+    auto *middle = new QHBoxLayout;
+    root->addLayout(middle, 1);
+    middle->addWidget(BuildProfilePanel());
+    auto *right = new QVBoxLayout;
+    middle->addLayout(right, 1);
+    laProfileName = new TLabel(this);
+    laProfileName->setObjectName(QStringLiteral("laProfileName"));
+    laProfileName->hide();
+    right->addWidget(laProfileName);
     PageControl1 = new QTabWidget(this);
-    root->addWidget(PageControl1, 1);
+    right->addWidget(PageControl1, 1);
 
     // Plain frames, so that the theme paints the pages as panels.
     const auto page = [this](const QString &name, const QString &caption) {
@@ -319,6 +341,8 @@ void TConnectionForm::BuildControls()
     cbSentinelMasterAuthentication = combo(QStringLiteral("cbSentinelMasterAuthentication"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterAuthentication), this),
                             cbSentinelMasterAuthentication);
+    // The Sentinel's and the group's credentials, and the Sentinel pages,
+    // are added to the pages by BuildSentinelControls.
     edServiceName = edit(QStringLiteral("edServiceName"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edServiceName);
     edInitialDatabase = edit(QStringLiteral("edInitialDatabase"));
@@ -328,6 +352,12 @@ void TConnectionForm::BuildControls()
     // Filled with the core library's list; item data: the TCMAuthType_MSSQL
     // ordinal of the entry.
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication);
+    // MongoDB: the mechanism decides which credential rows follow.
+    cbAuthentication_MONGODB = combo(QStringLiteral("cbAuthentication_MONGODB"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_MONGODB);
+    edAuthSource_MONGODB = edit(QStringLiteral("edAuthSource_MONGODB"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationDatabase), this),
+                            edAuthSource_MONGODB);
     edUserName = edit(QStringLiteral("edUserName"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
     edPassword = edit(QStringLiteral("edPassword"));
@@ -335,6 +365,12 @@ void TConnectionForm::BuildControls()
     ckSavePassword = check(QStringLiteral("ckSavePassword"), Localization::rsConnEdSavePassword);
     ckSavePassword->setChecked(true);
     form(tsGeneral)->addRow(QString(), ckSavePassword);
+    edKerberosServiceName = edit(QStringLiteral("edKerberosServiceName"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edKerberosServiceName);
+    edKerberosPrincipal = edit(QStringLiteral("edKerberosPrincipal"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPrincipal), this), edKerberosPrincipal);
+    edX509SubjectName = edit(QStringLiteral("edX509SubjectName"));
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSubjectName), this), edX509SubjectName);
 
     // Advanced
     edSettingSavePath = edit(QStringLiteral("edSettingSavePath"));
@@ -352,8 +388,29 @@ void TConnectionForm::BuildControls()
     form(tsAdvanced)->addRow(QString(), ckEncryptedSavePassword);
     edSessionLimit = edit(QStringLiteral("edSessionLimit"));
     form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdLimitConnectionSessions), this), edSessionLimit);
+    // The two long texts: a single line here, edited whole in a text panel
+    // through their "..." buttons or a double click.
+    const auto withButton = [this](QLineEdit *field, QPushButton *&button, const QString &name) {
+        auto *row = new QWidget(this);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        button = new TButton(QStringLiteral("..."), row);
+        button->setObjectName(name);
+        button->setFixedWidth(28);
+        layout->addWidget(field, 1);
+        layout->addWidget(button);
+        field->installEventFilter(this);
+        return row;
+    };
+    edConnectionParameters = edit(QStringLiteral("edConnectionParameters"));
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionParameters), this),
+                             withButton(edConnectionParameters, btConnectionParameters,
+                                        QStringLiteral("btConnectionParameters")));
     edInitialQueries = edit(QStringLiteral("edInitialQueries"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdInitialQueries), this), edInitialQueries);
+    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdInitialQueries), this),
+                             withButton(edInitialQueries, btInitialQueries, QStringLiteral("btInitialQueries")));
+    connect(btConnectionParameters, &QPushButton::clicked, this, [this] { btConnectionParametersClick(); });
+    connect(btInitialQueries, &QPushButton::clicked, this, [this] { btInitialQueriesClick(); });
 
     // SSL
     ckSSL = check(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
@@ -441,16 +498,25 @@ void TConnectionForm::BuildControls()
 
     // Bottom panel
     auto *bottom = new QHBoxLayout;
+    btLeftPanel = new TButton(QStringLiteral("\u2630"), this);
+    btLeftPanel->setObjectName(QStringLiteral("btLeftPanel"));
+    btLeftPanel->setCheckable(true);
+    btLeftPanel->setToolTip(Localization::rsConnEdConnectionProfile);
+    bottom->addWidget(btLeftPanel);
+    connect(btLeftPanel, &QPushButton::clicked, this, [this](bool down) { plLeft->setVisible(down); });
     btTestConnection = new TButton(Localization::rsConnEdTestConnection, this);
+    btURI = new TButton(Localization::rsConnEdURIButton, this);
+    btURI->setObjectName(QStringLiteral("btURI"));
     btLoadSettings = new TButton(Localization::rsConnEdImportSettings, this);
     btBack = new TButton(Localization::rsConnEdBack, this);
     btOK = new TButton(Localization::rsOK, this);
     btCancel = new TButton(Localization::rsCancel, this);
     btOK->setDefault(true);
     // The themed buttons wrap a caption that does not fit; these stay on one line.
-    for (QPushButton *button : {btTestConnection, btLoadSettings, btBack, btOK, btCancel})
+    for (QPushButton *button : {btTestConnection, btURI, btLoadSettings, btBack, btOK, btCancel})
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     bottom->addWidget(btTestConnection);
+    bottom->addWidget(btURI);
     bottom->addWidget(btLoadSettings);
     bottom->addStretch();
     bottom->addWidget(btBack);
@@ -458,6 +524,16 @@ void TConnectionForm::BuildControls()
     bottom->addWidget(btCancel);
     root->addLayout(bottom);
     connect(btTestConnection, &QPushButton::clicked, this, &TConnectionForm::btTestConnectionClick);
+    connect(btURI, &QPushButton::clicked, this, &TConnectionForm::btURIClick);
+    // With both load commands at hand, Import Settings carries them in its
+    // drop-down menu.
+    acLoadSettings = new QAction(Localization::rsConnEdImportConnectionSettingsFromProject + QStringLiteral("..."), this);
+    acLoadURI = new QAction(Localization::rsConnEdURIButton, this);
+    connect(acLoadSettings, &QAction::triggered, this, [this] {
+        if (FLoadSettingsEvent)
+            FLoadSettingsEvent(this);
+    });
+    connect(acLoadURI, &QAction::triggered, this, &TConnectionForm::btURIClick);
     connect(btOK, &QPushButton::clicked, this, &TConnectionForm::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
     connect(btBack, &QPushButton::clicked, this, [this] {
@@ -475,6 +551,11 @@ void TConnectionForm::BuildControls()
     connect(cbConnTypeOra, &QComboBox::activated, this, [this] { cbConnTypeOraChange(); });
     connect(cbAuthentication, &QComboBox::activated, this, [this] { cbAuthenticationChange(); });
     connect(cbConnMethod_MONGODB, &QComboBox::activated, this, [this] { cbConnMethodChange_MONGODB(); });
+    connect(cbAuthentication_MONGODB, &QComboBox::activated, this, [this] { cbAuthenticationChange_MONGODB(); });
+    connect(cbReadPreference_MONGODB, &QComboBox::activated, this, [this] {
+        if (FConnType == ccMONGODB)
+            resetConnStatus();
+    });
     // The method's rows depend on SRV as well.
     connect(ckSRV_MONGODB, &QCheckBox::clicked, this, [this] { cbConnMethodChange_MONGODB(); });
     connect(cbConnType_REDIS, &QComboBox::activated, this, [this] { cbConnType_REDISChange(); });
@@ -514,6 +595,10 @@ void TConnectionForm::BuildControls()
 void TConnectionForm::ApplyTheme()
 {
     TWindowBaseForm::ApplyTheme();
+    for (TConnectionOverlayPanel *panel : std::initializer_list<TConnectionOverlayPanel *>{
+             FURIPanel, FConnectionParametersMemoPanel, FInitialQueriesMemoPanel})
+        if (panel)
+            panel->ApplyTheme(IsDarkThemeActive());
     if (!IsDarkThemeActive())
         return;
     // The page control has no themed kind of its own: its tabs take the
@@ -538,6 +623,22 @@ void TConnectionForm::WireSecretEdit(QLineEdit *AEdit)
 
 bool TConnectionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AEvent->type() == QEvent::MouseButtonDblClick) {
+        if (AWatched == edConnectionParameters) {
+            btConnectionParametersClick();
+            return true;
+        }
+        if (AWatched == edInitialQueries) {
+            btInitialQueriesClick();
+            return true;
+        }
+    }
+    // Delete on a profile node removes the profile.
+    if (AWatched == vtProfile && AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Delete && !vtProfile->indexWidget(vtProfile->currentIndex())) {
+        acDeleteProfileExecute();
+        return true;
+    }
     // Any key in a masked secret empties it first, so the mask is never
     // edited into a password.
     if (AEvent->type() == QEvent::KeyPress) {
@@ -554,18 +655,29 @@ void TConnectionForm::MaskPasswordEdit(QLineEdit *AEdit)
     AEdit->setText(PasswordMaskText);
 }
 
-void TConnectionForm::SetRowVisible(QWidget *AField, bool AVisible)
+bool TConnectionForm::FindRow(QWidget *AField, QFormLayout *&AForm, int &ARow) const
 {
-    for (QWidget *pageWidget : FPageOrder) {
-        auto *form = static_cast<QFormLayout *>(pageWidget->layout());
-        int row = -1;
-        QFormLayout::ItemRole role;
-        form->getWidgetPosition(AField, &row, &role);
-        if (row >= 0) {
-            form->setRowVisible(row, AVisible);
-            return;
+    // A field may sit inside the row's widget, beside its "..." button.
+    for (QWidget *field = AField; field; field = field->parentWidget()) {
+        for (QWidget *pageWidget : FPageOrder) {
+            auto *form = static_cast<QFormLayout *>(pageWidget->layout());
+            QFormLayout::ItemRole role;
+            form->getWidgetPosition(field, &ARow, &role);
+            if (ARow >= 0) {
+                AForm = form;
+                return true;
+            }
         }
     }
+    return false;
+}
+
+void TConnectionForm::SetRowVisible(QWidget *AField, bool AVisible)
+{
+    QFormLayout *form = nullptr;
+    int row = -1;
+    if (FindRow(AField, form, row))
+        form->setRowVisible(row, AVisible);
 }
 
 void TConnectionForm::SetPageVisible(QWidget *APage, bool AVisible, const QString &ACaption)
@@ -580,15 +692,9 @@ void TConnectionForm::SetPageVisible(QWidget *APage, bool AVisible, const QStrin
 
 bool TConnectionForm::IsRowVisible(QWidget *AField) const
 {
-    for (QWidget *pageWidget : FPageOrder) {
-        auto *form = static_cast<QFormLayout *>(pageWidget->layout());
-        int row = -1;
-        QFormLayout::ItemRole role;
-        form->getWidgetPosition(AField, &row, &role);
-        if (row >= 0)
-            return form->isRowVisible(row);
-    }
-    return false;
+    QFormLayout *form = nullptr;
+    int row = -1;
+    return FindRow(AField, form, row) && form->isRowVisible(row);
 }
 
 bool TConnectionForm::IsPageVisible(const QString &AName) const
@@ -619,6 +725,11 @@ void TConnectionForm::SetupControls()
     const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
     using namespace ServiceProviders;
 
+    // The profile panel opens by itself only for a connection that exists;
+    // its button is there whenever the connection offers profiles.
+    plLeft->setVisible(FSupportProfile && (FMode == cfEditConnection || FMode == cfDuplicateConnection));
+    btLeftPanel->setVisible(FSupportProfile);
+    btLeftPanel->setChecked(!plLeft->isHidden());
     SetPageVisible(tsAdvanced, type != ccODBC);
     SetPageVisible(tsDatabases, In(type, {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS}),
                    type == ccSQLITE ? Localization::rsConnEdAttachedDatabases : Localization::rsConnEdDatabases);
@@ -662,6 +773,36 @@ void TConnectionForm::SetupControls()
     SetRowVisible(ckEncryptedSavePassword, sqlite);
     SetRowVisible(edSessionLimit, !sqlite && !odbc);
     SetRowVisible(edInitialQueries, type != ccODBC && type != ccREDIS);
+    SetRowVisible(edConnectionParameters, In(type, {ccPGSQL, ccMSSQL, ccMONGODB, ccSNOWFLAKE, ccDAMENG}));
+
+    // The link panel offers the database's own link for MongoDB only.
+    FURIPanel->hide();
+    FURIPanel->laURITitle->setVisible(type != ccMONGODB);
+    FURIPanel->rbZelmoraURI->setVisible(type == ccMONGODB);
+    FURIPanel->rbDatabaseURI->setVisible(type == ccMONGODB);
+    if (type != ccMONGODB && !FURIPanel->rbZelmoraURI->isChecked()) {
+        FURIPanel->rbZelmoraURI->setChecked(true);
+        FURIPanel->rbZelmoraURIClick();
+    }
+    FURIPanel->SetupControls();
+    FURIPanel->ApplyTheme(IsDarkThemeActive());
+    for (TConnectionMemoPanel *panel : {FConnectionParametersMemoPanel, FInitialQueriesMemoPanel}) {
+        panel->hide();
+        panel->SetupControls();
+        panel->ApplyTheme(IsDarkThemeActive());
+    }
+    FConnectionParametersMemoPanel->meMemo->setPlaceholderText(ConnectionParametersHint(type));
+    FInitialQueriesMemoPanel->meMemo->setPlaceholderText(InitialQueriesHint(type));
+    // One-way: with both load commands at hand, Import Settings becomes a
+    // split button holding them, and the link button goes.
+    if (FLoadSettingsEvent && !btURI->isHidden() && !btLoadSettings->menu()) {
+        auto *menu = new QMenu(btLoadSettings);
+        acLoadURI->setText(btURI->text());
+        menu->addAction(acLoadSettings);
+        menu->addAction(acLoadURI);
+        btLoadSettings->setMenu(menu);
+        btURI->hide();
+    }
     SetRowVisible(ckSSLAuthen, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB}));
     SetRowVisible(edClientKeyPassword, type == ccMONGODB);
     SetRowVisible(ckSaveClientKeyPassword, type == ccMONGODB);
@@ -778,14 +919,16 @@ void TConnectionForm::cbAuthenticationChange()
 
 QList<QWidget *> TConnectionForm::MongoDBRows() const
 {
-    return {cbConnMethod_MONGODB, ckSRV_MONGODB, lvMemberList, btDiscoverServer_MONGODB, cbReadPreference_MONGODB,
-            edReplicaSetName_MONGODB};
+    return {cbConnMethod_MONGODB, ckSRV_MONGODB,         lvMemberList,         btDiscoverServer_MONGODB,
+            cbReadPreference_MONGODB, edReplicaSetName_MONGODB, cbAuthentication_MONGODB, edAuthSource_MONGODB,
+            edKerberosServiceName, edKerberosPrincipal,   edX509SubjectName};
 }
 
 QList<QWidget *> TConnectionForm::RedisRows() const
 {
-    return {cbConnType_REDIS, cbConnRole_REDIS, cbAuthentication_REDIS, edSentinelHost, edSentinelPort,
-            cbSentinelAuthentication, edSentinelMasterName->parentWidget(), cbSentinelMasterAuthentication};
+    QList<QWidget *> rows{cbConnType_REDIS, cbConnRole_REDIS, cbAuthentication_REDIS, edSentinelHost, edSentinelPort,
+                          cbSentinelAuthentication, edSentinelMasterName->parentWidget(), cbSentinelMasterAuthentication};
+    return rows + SentinelCredentialRows() + SentinelMasterCredentialRows();
 }
 
 void TConnectionForm::cbConnMethodChange_MONGODB()
@@ -809,6 +952,33 @@ void TConnectionForm::cbConnMethodChange_MONGODB()
     SetRowVisible(btDiscoverServer_MONGODB, replicaSet && !srv);
     SetRowVisible(cbReadPreference_MONGODB, replicaSet);
     SetRowVisible(edReplicaSetName_MONGODB, replicaSet);
+    SetRowVisible(cbAuthentication_MONGODB, true);
+    cbAuthenticationChange_MONGODB();
+}
+
+void TConnectionForm::cbAuthenticationChange_MONGODB()
+{
+    if (FConnType != ccMONGODB || cbAuthentication_MONGODB->currentIndex() < 0)
+        return;
+    resetConnStatus();
+    const qint32 mechanism = cbAuthentication_MONGODB->currentData().toInt();
+    const bool password = mechanism == AuthMechanismPassword_MONGODB;
+    const bool ldap = mechanism == AuthMechanismLDAP_MONGODB;
+    const bool kerberos = mechanism == AuthMechanismKerberos_MONGODB;
+    const bool x509 = mechanism == AuthMechanismX509_MONGODB;
+    SetRowVisible(edAuthSource_MONGODB, password);
+    for (QWidget *row : {static_cast<QWidget *>(edUserName), static_cast<QWidget *>(edPassword),
+                         static_cast<QWidget *>(ckSavePassword)}) {
+        SetRowVisible(row, password || ldap);
+        row->setEnabled(password || ldap);
+    }
+    edPassword->setEnabled((password || ldap) && ckSavePassword->isChecked());
+    SetRowVisible(edKerberosServiceName, kerberos);
+    SetRowVisible(edKerberosPrincipal, kerberos);
+    SetRowVisible(edX509SubjectName, x509);
+    // A certificate identifies the user only over SSL.
+    if (x509)
+        ckSSL->setChecked(true);
 }
 
 void TConnectionForm::cbConnType_REDISChange()
@@ -849,6 +1019,7 @@ void TConnectionForm::cbConnType_REDISChange()
             SetRowVisible(row, true);
         for (QWidget *page : {tsSentinels, tsDatabases, tsSentinelSSL})
             SetPageVisible(page, true);
+        cbSentinelAuthenticationChange();
         break;
     default:
         break;
@@ -1243,6 +1414,10 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
                     FillOptionCombo(form->cbAuthentication, list);
                 else if (list.kind == MiscConnMethod_MONGODB)
                     FillOptionCombo(form->cbConnMethod_MONGODB, list);
+                else if (list.kind == MiscAuthMechanism_MONGODB)
+                    FillOptionCombo(form->cbAuthentication_MONGODB, list);
+                else if (list.kind == MiscReadPreference_MONGODB)
+                    FillOptionCombo(form->cbReadPreference_MONGODB, list);
                 else if (list.kind == MiscConnectionType_REDIS)
                     FillOptionCombo(form->cbConnType_REDIS, list);
                 else if (list.kind == MiscConnectionRole_REDIS)
@@ -1256,12 +1431,23 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
             form->UnlockCommitControls();
             form->SetupControls();
             form->LoadControlsFromSettings();
+            form->FillProfileTree();
             form->FStatusCap.clear();
             form->UpdateCaption();
             if (form->edConnectionName->isVisible())
                 form->edConnectionName->setFocus();
             if (form->AfterPrepareEvent)
                 form->AfterPrepareEvent(form);
+            // A link handed over by the caller fills the edited profile.
+            if (!form->FURI.isEmpty()) {
+                void *profile = form->ShownProfile();
+                const bool imported =
+                    form->FURIIsZelmora
+                        ? CoreFacade->connFormImportFromZelmoraURI(form->FCSFormHandle, profile, form->FURI)
+                        : CoreFacade->connFormImportFromURI(form->FCSFormHandle, profile, form->FURI);
+                if (imported)
+                    form->LoadControlsFromSettings();
+            }
         });
     };
     if (ThreadCenter)
@@ -1292,7 +1478,12 @@ void TConnectionForm::UpdateServiceProvider(qint32 serviceProvider)
         if (FCMServerSettings && FCMServerSettings->FCCHandle)
             FCMServerSettings->setServiceProvider(serviceProvider);
     }
+    const bool profilesShown = !plLeft->isHidden();
     SetupControls();
+    if (profilesShown) {
+        plLeft->show();
+        btLeftPanel->setChecked(true);
+    }
     PageControl1->setCurrentWidget(tsGeneral);
 }
 
@@ -1347,7 +1538,13 @@ void TConnectionForm::LoadControlsFromSettings()
         cbConnMethod_MONGODB->setCurrentIndex(cbConnMethod_MONGODB->findData(qint32(s.ConnMethod())));
         ckSRV_MONGODB->setChecked(s.UseSRVRecord());
         edReplicaSetName_MONGODB->setText(s.ReplicaSetName());
+        cbAuthentication_MONGODB->setCurrentIndex(cbAuthentication_MONGODB->findData(qint32(s.AuthMechanism())));
+        cbReadPreference_MONGODB->setCurrentIndex(cbReadPreference_MONGODB->findData(qint32(s.ReadPreference())));
+        edKerberosServiceName->setText(s.KerberosServiceName());
+        edKerberosPrincipal->setText(s.KerberosPrincipal());
+        edX509SubjectName->setText(s.X509SubjectName());
     }
+    edAuthSource_MONGODB->setText(s.AuthSource());
     if (FConnType == ccREDIS) {
         cbConnType_REDIS->setCurrentIndex(cbConnType_REDIS->findData(qint32(s.RedisConnectionType())));
         cbConnRole_REDIS->setCurrentIndex(cbConnRole_REDIS->findData(qint32(s.RedisConnectionRole())));
@@ -1357,11 +1554,13 @@ void TConnectionForm::LoadControlsFromSettings()
         edSentinelHost->setText(s.SentinelHostnameMain());
         edSentinelPort->setText(QString::number(s.SentinelPortMain()));
         edSentinelMasterName->setText(s.SentinelMasterName());
+        LoadSentinelControls(s);
     }
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
     edSessionLimit->setText(QString::number(s.SessionLimit() == 0 ? 10 : s.SessionLimit()));
     edInitialQueries->setText(s.InitialSessionQueries());
+    edConnectionParameters->setText(s.ConnectionParameters());
     ckSQLiteEncrypted->setChecked(s.IsEncrypted());
     ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
     if (ShouldMaskSecret(FMode, s.SaveEncryptPassword(), s.GetEncryptPassword(TCMServerSettings::siEncryptPassword)))
@@ -1453,7 +1652,19 @@ void TConnectionForm::SaveControlsToSettings()
         s.setConnMethod(TCMConnMethod_MONGODB(OptionToStore(cbConnMethod_MONGODB, qint32(s.ConnMethod()))));
         s.setUseSRVRecord(ckSRV_MONGODB->isChecked());
         s.setReplicaSetName(edReplicaSetName_MONGODB->text());
+        s.setAuthMechanism(
+            TCMAuthMechanism_MONGODB(OptionToStore(cbAuthentication_MONGODB, qint32(s.AuthMechanism()))));
+        s.setReadPreference(
+            TCMReadPreference_MONGODB(OptionToStore(cbReadPreference_MONGODB, qint32(s.ReadPreference()))));
+        s.setKerberosServiceName(edKerberosServiceName->text());
+        s.setKerberosPrincipal(edKerberosPrincipal->text());
+        s.setX509SubjectName(edX509SubjectName->text());
+        // Only the password mechanisms keep the choice of the box.
+        const TCMAuthMechanism_MONGODB mechanism = s.AuthMechanism();
+        if (mechanism != AuthMechanismPassword_MONGODB && mechanism != AuthMechanismLDAP_MONGODB)
+            s.setSavePassword(true);
     }
+    s.setAuthSource(edAuthSource_MONGODB->text());
     if (FConnType == ccREDIS) {
         s.setRedisConnectionType(
             TCMConnectionType_REDIS(OptionToStore(cbConnType_REDIS, qint32(s.RedisConnectionType()))));
@@ -1466,11 +1677,13 @@ void TConnectionForm::SaveControlsToSettings()
         s.setSentinelHostnameMain(edSentinelHost->text());
         s.setSentinelPortMain(NumberOrDefault(edSentinelPort->text(), 0));
         s.setSentinelMasterName(edSentinelMasterName->text());
+        SaveSentinelControls(s);
     }
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());
     s.setSessionLimit(NumberOrDefault(edSessionLimit->text(), 0));
     s.setInitialSessionQueries(edInitialQueries->text());
+    s.setConnectionParameters(edConnectionParameters->text());
     s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
     s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());
     if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text()))
@@ -1560,7 +1773,18 @@ void TConnectionForm::btOKClick()
 {
     if (!ValidateSettings())
         return;
+    // Saving a profile that is not the active one may make it active.
+    void *shown = ShownProfile();
+    if (FCMServer && FCMServer->FCCHandle && shown && FCMServer->getServerSettings() != shown) {
+        if (ShowDialogWithButtons(QString(), QString(Localization::rsConnEdSwitchActiveProfileQuestion)
+                                      .replace(QLatin1String("%s"), ProfileName(shown)),
+                                  Localization::rsConnEdSwitch, Localization::rsConnEdDontSwitch, false, true,
+                                  IconQuestion) == 6)
+            SetActiveProfile(shown);
+    }
     SaveControlsToSettings();
+    // Add To offers cloud projects only, so without a signed-in cloud the
+    // connection goes where the editor was opened for.
     void *parent = nullptr;
     DisableUI();
     FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
@@ -1570,6 +1794,7 @@ void TConnectionForm::btOKClick()
     const TConnectionFormMode mode = FMode;
     const TCanSaveEvent canSave = CanSaveEvent;
     TCMServer *server = FCMServer;
+    void *virtualGroup = FVirtualGroup;
     QPointer<TConnectionForm> self(this);
     const auto work = [=] {
         bool ok = true;
@@ -1581,6 +1806,9 @@ void TConnectionForm::btOKClick()
             if (saveAs && parent)
                 CoreFacade->connFormUpdateParent(service, parent);
             result = CoreFacade->connFormSave(service, saveAs);
+            if (saveAs && result == SaveSuccess && virtualGroup)
+                if (void *saved = CoreFacade->designFormGetContextObjectRef(service))
+                    CoreFacade->addObjectToVirtualGroup(saved, virtualGroup);
         }
         ThreadCenter->Queue([=] {
             if (!IsFormAlive(formID) || !self)

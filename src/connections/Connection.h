@@ -19,6 +19,7 @@
 #include <QList>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -28,13 +29,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QMenu;
+class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class TCMHTTPTunnel;
 class TCMSSHTunnel;
 class TCMSSL;
 class TCMServer;
 class TCMServerSettings;
+class TConnectionMemoPanel;
+class TConnectionURIPanel;
 class TNotificationBar;
 
 class TConnectionForm : public TWindowBaseForm
@@ -66,6 +72,12 @@ public:
     void SetVirtualGroup(void *AGroupHandle) { FVirtualGroup = AGroupHandle; }
     bool SupportProfile() const { return FSupportProfile; }
     void SetSupportProfile(bool AValue) { FSupportProfile = AValue; }
+    // A link to take into the edited profile once the editor is prepared:
+    // the program's own link, or (URIIsZelmora false) the database's.
+    QString URI() const { return FURI; }
+    void SetURI(const QString &AValue) { FURI = AValue; }
+    bool URIIsZelmora() const { return FURIIsZelmora; }
+    void SetURIIsZelmora(bool AValue) { FURIIsZelmora = AValue; }
 
     TNotifyEvent AfterOKEvent, AfterCancelEvent, AfterPrepareEvent;
     TCanSaveEvent CanSaveEvent;
@@ -111,11 +123,23 @@ public:
     QTreeWidget *lvMemberList = nullptr;
     QPushButton *btDiscoverServer_MONGODB = nullptr;
     QLineEdit *edReplicaSetName_MONGODB = nullptr;
+    QComboBox *cbAuthentication_MONGODB = nullptr;
+    QLineEdit *edAuthSource_MONGODB = nullptr, *edKerberosServiceName = nullptr, *edKerberosPrincipal = nullptr,
+              *edX509SubjectName = nullptr;
     // Redis: standalone, cluster or through a Sentinel.
     QComboBox *cbConnType_REDIS = nullptr, *cbConnRole_REDIS = nullptr, *cbAuthentication_REDIS = nullptr,
               *cbSentinelAuthentication = nullptr, *cbSentinelMasterAuthentication = nullptr;
     QLineEdit *edSentinelHost = nullptr, *edSentinelPort = nullptr, *edSentinelMasterName = nullptr;
     QPushButton *btSentinelMasterName = nullptr;
+    QLineEdit *edSentinelUserName = nullptr, *edSentinelPassword = nullptr, *edSentinelMasterUserName = nullptr,
+              *edSentinelMasterPassword = nullptr;
+    QCheckBox *ckSentinelSavePassword = nullptr, *ckSentinelMasterSavePassword = nullptr;
+    QCheckBox *ckUseExtraSentinels = nullptr;
+    QTreeWidget *lvSentinels = nullptr;
+    QPushButton *btRefreshSentinels = nullptr;
+    QCheckBox *ckSentinelSSL = nullptr, *ckSentinelVerifyCACert = nullptr;
+    QLineEdit *edSentinelClientKey = nullptr, *edSentinelClientCert = nullptr, *edSentinelCACert = nullptr,
+              *edSentinelServerNameIndication = nullptr;
     QCheckBox *ckAutoConnect = nullptr, *ckSQLiteEncrypted = nullptr, *ckEncryptedSavePassword = nullptr;
     QCheckBox *ckSSL = nullptr, *ckSSLAuthen = nullptr, *ckSaveClientKeyPassword = nullptr;
     QLineEdit *edClientKey = nullptr, *edClientCert = nullptr, *edCACert = nullptr, *edClientKeyPassword = nullptr;
@@ -133,6 +157,56 @@ public:
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
 
+    // ---- Settings profiles: the left panel lists the connection's Main
+    // Profile and its saved profiles; the pages show the selected one.
+    QWidget *plLeft = nullptr;
+    QLabel *laProfileHeader = nullptr, *laProfileName = nullptr;
+    QToolButton *btNewProfile = nullptr;
+    QLineEdit *edProfileFilter = nullptr;
+    QTreeWidget *vtProfile = nullptr;
+    QPushButton *btLeftPanel = nullptr;
+    QMenu *PopupProfile = nullptr;
+    QAction *acSetActiveProfile = nullptr, *acNewProfile = nullptr, *acDuplicateProfile = nullptr,
+            *acDeleteProfile = nullptr, *acRenameProfile = nullptr;
+
+    void FillProfileTree();
+    void SetActiveProfile(void *hSettings);
+    void acNewProfileExecute();
+    void acDuplicateProfileExecute();
+    void acDeleteProfileExecute();
+    void acRenameProfileExecute();
+    void acSetActiveProfileExecute();
+    void UpdateProfileNameLabel();
+    // The settings handle a node holds (nil for none) and the text it shows.
+    static void *ProfileOfNode(const QTreeWidgetItem *ANode);
+    QString ProfileNodeText(const QTreeWidgetItem *ANode) const;
+    // "Main Profile" for the connection's default settings, else the name.
+    QString ProfileName(void *hSettings) const;
+    // The handle shown in the pages and the connection's active profile.
+    void *ShownProfile() const;
+    bool IsActiveProfile(void *hSettings) const;
+    bool IsMainProfile(void *hSettings) const;
+    // Sets the popup menu's items up for ANode; false when no menu is given.
+    bool PrepareProfileMenu(QTreeWidgetItem *ANode);
+
+    // ---- The link panel and the two text panels.
+    QWidget *plConn = nullptr;
+    QPushButton *btURI = nullptr;
+    QLineEdit *edConnectionParameters = nullptr;
+    QPushButton *btConnectionParameters = nullptr, *btInitialQueries = nullptr;
+    QAction *acLoadSettings = nullptr, *acLoadURI = nullptr;
+    TConnectionURIPanel *FURIPanel = nullptr;
+    TConnectionMemoPanel *FConnectionParametersMemoPanel = nullptr, *FInitialQueriesMemoPanel = nullptr;
+    void btURIClick();
+    void URIApplyClick();
+    void URICancelClick();
+    void btConnectionParametersClick();
+    void btConnectionParametersMemoPanelOKClick();
+    void btConnectionParametersMemoPanelCancelClick();
+    void btInitialQueriesClick();
+    void btInitialQueriesMemoPanelOKClick();
+    void btInitialQueriesMemoPanelCancelClick();
+
     void btOKClick();
     void btTestConnectionClick();
     void NotificationBarCancelTestConnection();
@@ -147,8 +221,16 @@ public:
     void cbConnTypeOraChange();
     void cbAuthenticationChange();
     void cbConnMethodChange_MONGODB();
+    void cbAuthenticationChange_MONGODB();
     void cbConnType_REDISChange();
     void cbAuthentication_REDISChange();
+    void cbSentinelAuthenticationChange();
+    void cbSentinelMasterAuthenticationChange();
+    void ckSentinelSavePasswordClick();
+    void ckSentinelMasterSavePasswordClick();
+    void ckUseExtraSentinelsClick();
+    void btRefreshSentinelsClick();
+    void ckSentinelSSLClick();
     void cbSshAuthenMethodChange();
     // The tunnel, SSL and kept-password handlers: each derives the enabled
     // states of its dependent controls from the current control values.
@@ -175,6 +257,27 @@ protected:
 
 private:
     void BuildControls();
+    QWidget *BuildProfilePanel();
+    void vtProfileVTreeChange(QTreeWidgetItem *ANode);
+    void vtProfileVTreeEdited(QTreeWidgetItem *ANode);
+    // Re-reads every node's text from the core library and puts the Main
+    // Profile first, the others in natural order; the selection stays.
+    void SortProfileTree();
+    void SelectProfileNode(QTreeWidgetItem *ANode);
+    void BuildOverlayPanels();
+    void BuildSentinelControls();
+    QList<QWidget *> SentinelCredentialRows() const;
+    QList<QWidget *> SentinelMasterCredentialRows() const;
+    bool IsSentinelConnection() const;
+    void LoadSentinelControls(TCMServerSettings &ASettings);
+    void SaveSentinelControls(TCMServerSettings &ASettings);
+    // The profile a link is made from or taken into: the selected node's,
+    // else the one shown.
+    void *LinkProfile() const;
+    void OpenMemoPanel(TConnectionMemoPanel *APanel, QLineEdit *AEdit);
+    void CloseMemoPanel(TConnectionMemoPanel *APanel, QLineEdit *AEdit, bool AAccept);
+    QTreeWidgetItem *AddProfileNode(void *hSettings);
+    void FilterProfileTree();
     void LockCommitControls();
     void UnlockCommitControls();
     void CreateWrappers();
@@ -185,6 +288,7 @@ private:
     void ShowTestMessage(const QString &AMessage, const QString &AURL, bool AFailed);
     void ShowTestSuccess();
     void SetRowVisible(QWidget *AField, bool AVisible);
+    bool FindRow(QWidget *AField, QFormLayout *&AForm, int &ARow) const;
     // The rows that only MongoDB, or only Redis, shows.
     QList<QWidget *> MongoDBRows() const;
     QList<QWidget *> RedisRows() const;
@@ -214,4 +318,10 @@ private:
     QList<QWidget *> FPageOrder;
     QList<QString> FPageCaptions;
     QList<QLineEdit *> FSecretEdits;
+    // Set while the profile tree is changed by code, so that its change and
+    // rename signals are not taken as the user's.
+    bool FUpdatingProfiles = false;
+    bool FLoadingSentinels = false;
+    QString FURI;
+    bool FURIIsZelmora = true;
 };

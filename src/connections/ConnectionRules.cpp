@@ -76,3 +76,53 @@ qint32 DropDownValueToStore(int itemIndex, const QList<qint32> &itemValues, qint
         return storedValue;
     return itemValues.at(itemIndex);
 }
+
+namespace {
+
+QString HintLines(std::initializer_list<const char *> lines)
+{
+    if (lines.size() == 0)
+        return QString();
+    QString hint = QStringLiteral("e.g.");
+    for (const char *line : lines)
+        hint += QStringLiteral("\r\n") + QString::fromUtf8(line);
+    return hint;
+}
+
+} // namespace
+
+QString ConnectionParametersHint(libkorInterface::TCCConnType connType)
+{
+    using namespace libkorInterface;
+    switch (connType) {
+    case ccPGSQL: return HintLines({"sslsni=0", "load_balance_hosts=random"});
+    case ccMSSQL: return HintLines({"Trusted_Connection=yes;", "ApplicationIntent=ReadOnly;"});
+    case ccMONGODB: return HintLines({"maxIdleTimeMS=300&loadBalanced=true"});
+    case ccSNOWFLAKE: return HintLines({"login_timeout=300;", "network_timeout=0;"});
+    case ccDAMENG: return HintLines({"LANGUAGE=ENGLISH;", "FAST_INSERT=TRUE;"});
+    default: return HintLines({"parameter_1=value;", "parameter_2=value;"});
+    }
+}
+
+QString InitialQueriesHint(libkorInterface::TCCConnType connType)
+{
+    using namespace libkorInterface;
+    switch (connType) {
+    case ccMYSQL:
+    case ccMARIADB: return HintLines({"SET ROLE ALL;", "SET @var_name = 'value';"});
+    case ccPGSQL: return HintLines({"SET LOCAL statement_timeout TO '10s';", "SET work_mem TO '64MB';"});
+    case ccORA:
+        return HintLines({"ALTER SESSION SET STATISTICS_LEVEL = ALL;", "ALTER SESSION SET TIMED_STATISTICS = TRUE;"});
+    case ccSQLITE: return HintLines({"PRAGMA foreign_keys = ON;", "PRAGMA auto_vacuum = FULL;"});
+    case ccMSSQL: return HintLines({"SET ANSI_NULLS OFF;", "SET ANSI_PADDING OFF;"});
+    case ccMONGODB:
+        return HintLines({"db.session_variables.insertOne({ var_name1: 'value' });",
+                          "db.session_variables.insertOne({ var_name2: 'value' });"});
+    case ccREDIS:
+    case ccConceptual:
+    case ccLogical: return QString();
+    case ccSNOWFLAKE: return HintLines({"ALTER SESSION SET LOCK_TIMEOUT = 3600;", "ALTER SESSION SET LOG_LEVEL = OFF;"});
+    case ccDAMENG: return HintLines({"SET TIME ZONE  '+9:00';", "ALTER SESSION SET NLS_SORT=SCHINESE_PINYIN_M;"});
+    default: return HintLines({"SET SESSION var1 ...;", "SET SESSION var2 ...;"});
+    }
+}

@@ -62,3 +62,9 @@ QString ValidateConnectionSettings(const TConnectionValidationInput &input);
 // stored value when its option list could not be loaded (no item chosen), so
 // that a failed list never overwrites the setting with 0.
 qint32 DropDownValueToStore(int itemIndex, const QList<qint32> &itemValues, qint32 storedValue);
+
+// The example texts shown in the empty connection-parameters and
+// initial-queries editors: "e.g." and two example lines, joined by CR LF;
+// empty where a system has no initial queries.
+QString ConnectionParametersHint(libkorInterface::TCCConnType connType);
+QString InitialQueriesHint(libkorInterface::TCCConnType connType);

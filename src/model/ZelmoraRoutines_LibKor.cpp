@@ -1,6 +1,11 @@
 #include "ZelmoraRoutines_LibKor.h"
 
 #include "CMCatalog.h"
+#include "CMChartsChart.h"
+#include "CMChartsDashboard.h"
+#include "CMChartsDataSource.h"
+#include "CMChartsParameter.h"
+#include "CMChartsWorkspace.h"
 #include "CMContext.h"
 #include "CMPrimaryKey.h"
 #include "CMSchema.h"
@@ -116,6 +121,13 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {TableField_SQLITE, CMClassOf<TCMTableField_SQLITE>()},
         // Made only as short-lived views by the fields' primary-key test.
         {PrimaryKey_SQLITE, CMClassOf<TCMPrimaryKey_SQLITE>()},
+        {ChartsChart, CMClassOf<TCMChartsChart>()},
+        {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
+        {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},
+        {ChartsDataSource, CMClassOf<TCMChartsDataSource>()},
+        {ChartsUnknownObject, CMClassOf<TCMChartsUnknownObject>()},
+        {ChartsParameter, CMClassOf<TCMChartsParameter>()},
+        {ChartsWorkspace, CMClassOf<TCMChartsWorkspace>()},
     };
     QHash<quint32, TCMBaseClass> mapping;
     for (const TCMClassRow &row : rows)

@@ -75,6 +75,20 @@ struct THubServices {
 };
 THubServices &HubServices();
 
+// What a jump of the core library opens: a workspace object, else a
+// workspace file (possibly an empty path); open is false when the jump names
+// an object that is no workspace, which is dropped. The follow-up
+// information is handed on to the window, never freed here.
+struct TJumpTarget {
+    bool open = true;
+    void *workspace = nullptr;
+    QString path;
+    void *followUpInfo = nullptr;
+};
+// Reads a jump record (the core library's 56-byte layout); on a worker
+// thread, as it may make wrappers and read the follow-up information.
+TJumpTarget ResolveJumpTarget(const void *jumpRecord);
+
 class TPlotforgeMainForm : public TBaseForm {
     Q_OBJECT
 public:
@@ -214,6 +228,9 @@ public:
         void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsWorkspaceSnapshotted(QObject *observer, const QString &notificationName, void *subject,
         void *ccUserInfo, void *uiUserInfo);
+    // "JumpOpenFormForObject": the window of a jumped-to workspace or file.
+    Q_INVOKABLE void OnJumpOpenFormForObject(QObject *observer, const QString &notificationName, void *subject,
+                                             void *ccUserInfo, void *uiUserInfo);
 
     // Threads the hub started that have not ended yet.
     int RunningHubThreads() const { return FRunningThreads.load(); }

@@ -13,16 +13,6 @@ QString StartScreenDisplayName(TCMBase *object)
     return object->FDisplayName_Cache.isEmpty() ? object->FName_Cache : object->FDisplayName_Cache;
 }
 
-TSortOrder NextSortOrder(TSortOrder order)
-{
-    switch (order) {
-    case sortOrderNone: return sortOrderAscending;
-    case sortOrderAscending: return sortOrderDescending;
-    case sortOrderDescending: return sortOrderNone;
-    }
-    return sortOrderNone;
-}
-
 int ProjectRoleRank(const QString &role)
 {
     const QString lower = role.toLower();

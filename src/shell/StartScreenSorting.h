@@ -4,13 +4,13 @@
 // that the orders can be checked without any window.
 #pragma once
 
+#include "SortOrder.h"
+
 #include <QString>
 
 #include <functional>
 
 class TCMBase;
-
-enum TSortOrder { sortOrderNone, sortOrderAscending, sortOrderDescending };
 
 // A comparison of two objects: negative, 0 or positive.
 using TCMBaseCompareFunc = std::function<int(TCMBase *, TCMBase *)>;
@@ -28,10 +28,6 @@ enum TProjectListColumnTag : int { ProjectColumnName = 1, ProjectColumnOwner = 2
 // What the start screen shows as an object's name: the cached display name,
 // else the cached name.
 QString StartScreenDisplayName(TCMBase *object);
-
-// The next order of a header clicked again: none, ascending, descending,
-// none.
-TSortOrder NextSortOrder(TSortOrder order);
 
 // The rank of a project role, letter case ignored: owner 0, admin 1,
 // member 2, guest 3, anything else 4.

@@ -1,12 +1,16 @@
 #include "ChartsWorkspaceDesignForm.h"
 
 #include "CCZelmora.h"
+#include "CMChartsWorkspace.h"
+#include "MessageDialogs.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
 #include "LibkorBaseForm.h"
 #include "PasswordPrompt.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
+#include "WorkspaceNotifications.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,47 +94,64 @@ QList<TChartsWorkspaceDesignForm *> windowsSnapshot()
     return windows();
 }
 
-// The notifications a prepared window holds beside the three it subscribes
-// to before the document is read (method, notification, subject kind).
-enum class Subject { Charts, Form, None };
-struct Subscription {
-    const char *method;
-    const char *notification;
-    Subject subject;
-};
-constexpr Subscription AfterFetchSubscriptions[] = {
-    {"OnUndoInfoChanged", "UndoInfoChanged", Subject::Charts},
-    {"OnUndoBegin", "UndoBegin", Subject::Charts},
-    {"OnUndoEnd", "UndoEnd", Subject::Charts},
-    {"OnChartsObjectAdded", "ChartsObjectAdded", Subject::Charts},
-    {"OnChartsObjectDeleted", "ChartsObjectDeleted", Subject::Charts},
-    {"OnChartsObjectClosed", "ChartsObjectClosed", Subject::Charts},
-    {"OnChartsObjectListFetched", "ChartsObjectListFetched", Subject::Charts},
-    {"OnChartsObjectContentUpdated", "ChartsObjectNewContentUpdated", Subject::Charts},
-    {"OnChartsObjectContentUpdated", "ChartsObjectUndoContentUpdated", Subject::Charts},
-    {"OnChartsObjectSnapshotted", "ChartsObjectSnapshotted", Subject::Charts},
-    {"OnChartsObjectNameChanged", "ChartsObjectNameChanged", Subject::Charts},
-    {"OnChartsUIResponseRequired", "ChartsUIResponseRequired", Subject::Charts},
-    {"OnChartsUIResponseCompleted", "ChartsUIResponseCompleted", Subject::Charts},
-    {"OnChartsDataSourceBeginOperation", "ChartsDataSourceBeginOperation", Subject::None},
-    {"OnChartsDataSourceEndOperation", "ChartsDataSourceEndOperation", Subject::None},
-    {"OnChartsDataSourceQueryApplyRequired", "ChartsDataSourceQueryApplyRequired", Subject::None},
-    {"OnChartsObjectRelationFetched", "ChartsObjectRelationFetched", Subject::Charts},
-    {"OnChartsEditParameterCurrentValue", "ChartsEditParameterCurrentValue", Subject::Charts},
-    {"OnZelmoraCloudSaveFileConflict", "ZelmoraCloudSaveFileConflict", Subject::Form},
-    {"OnZelmoraCloudFileUpdated", "ZelmoraCloudFileUpdated", Subject::Form},
-    {"OnChartsWorkspaceCompatibleStateChanged", "ChartsWorkspaceCompatibleStateChanged", Subject::Charts},
-    {"OnProjectObjectListCached", "ProjectObjectListCached", Subject::None},
-};
-
 // The core library tells a form service's window that its edited object got
-// another core handle. Nothing the window keeps depends on it yet beyond
-// the form service itself, so it only has to find a live window.
-void DirtyObjectChange(void *hFormService, void *)
+// another core handle; the window's document follows on the main thread.
+void DirtyObjectChange(void *hFormService, void *hDirtyObject)
 {
     for (TChartsWorkspaceDesignForm *window : windowsSnapshot())
-        if (window->FormServiceHandle() == hFormService)
+        if (window->FormServiceHandle() == hFormService) {
+            const QPointer<TChartsWorkspaceDesignForm> alive(window);
+            ThreadCenter->Queue([alive, hFormService, hDirtyObject] {
+                if (alive && alive->FormServiceHandle() == hFormService)
+                    alive->updateDirtyObjectHandle(hDirtyObject);
+            });
             return;
+        }
+}
+
+// The window of a callback, while it lives.
+TChartsWorkspaceDesignForm *liveWindow(void *uiForm)
+{
+    for (TChartsWorkspaceDesignForm *window : windowsSnapshot())
+        if (window == uiForm)
+            return window;
+    return nullptr;
+}
+
+// Asks for a picture file for the core library; the path goes to its
+// string holder as UTF-8.
+quint8 BrowseImageCallback(void *uiForm, std::int64_t, void *pathVector)
+{
+    bool chosen = false;
+    ThreadCenter->Synchronize([uiForm, pathVector, &chosen] {
+        TChartsWorkspaceDesignForm *window = liveWindow(uiForm);
+        if (!window)
+            return;
+        const QString path = QFileDialog::getOpenFileName(window, QString(), QString(),
+                                                          QStringLiteral("(*.png *.jpeg *.jpg *.bmp *.gif)"));
+        if (path.isEmpty() || !kor::stringVectorAdd)
+            return;
+        kor::stringVectorAdd(pathVector, path.toUtf8().constData());
+        chosen = true;
+    });
+    return chosen ? 1 : 0;
+}
+
+// Asks for a new name for the core library, starting from the old one.
+quint8 RenameCallback(void *uiForm, std::int64_t, const char *currentName, void *nameVector)
+{
+    const QString oldName = QString::fromUtf8(currentName ? currentName : "");
+    bool entered = false;
+    ThreadCenter->Synchronize([uiForm, nameVector, oldName, &entered] {
+        if (!liveWindow(uiForm))
+            return;
+        QString value = oldName;
+        if (InputText(QStringLiteral("Rename"), QString(), value) != 1 /* mrOk */ || !kor::stringVectorAdd)
+            return;
+        kor::stringVectorAdd(nameVector, value.toUtf8().constData());
+        entered = true;
+    });
+    return entered ? 1 : 0;
 }
 
 // Whether the window of a form service has unsaved changes.
@@ -205,6 +227,8 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     FLoadingLabel->hide();
     mainLayout->addWidget(FLoadingLabel);
     FPages->addWidget(FMainView);
+    SetupObjectsSection();
+    setupNotificationsAndClosing();
     if (startScreenFactory())
         FStartScreen = startScreenFactory()(this);
     if (FStartScreen)
@@ -215,6 +239,7 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     FSavePosTimer->setSingleShot(true);
     FSavePosTimer->setInterval(1000);
     connect(FSavePosTimer, &QTimer::timeout, this, &TChartsWorkspaceDesignForm::savePlacement);
+    SetupSaveMessages();
 
     {
         QMutexLocker locker(&windowsLock());
@@ -229,11 +254,13 @@ TChartsWorkspaceDesignForm::~TChartsWorkspaceDesignForm()
         QMutexLocker locker(&windowsLock());
         windows().removeAll(this);
     }
-    removeObservations();
-    if (FCSFormHandle) {
-        CloseDeleteFormServiceAsync(FCSFormHandle);
-        FCSFormHandle = nullptr;
-    }
+    // The handlers go first: no notification may reach a window that is
+    // half destroyed or a form service that is being released.
+    delete FNotifications;
+    FNotifications = nullptr;
+    releaseFormService();
+    delete FCloseProtocol;
+    delete FDirtyObject;
 }
 
 bool TChartsWorkspaceDesignForm::IsStartScreenShown() const { return FStartScreenShown; }
@@ -257,12 +284,26 @@ void TChartsWorkspaceDesignForm::ShowWorkspaceView()
 
 QString TChartsWorkspaceDesignForm::ExternalFilePath() const
 {
-    return IsStartScreenShown() ? QString() : FExternalFilePath;
+    if (IsStartScreenShown())
+        return {};
+    // The document knows where a Save As put it; before the core library
+    // named the document, the file asked for.
+    if (FDirtyObject && FDirtyObject->FCCHandle) {
+        TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+        return FDirtyObject->IsExternalWorkspace() ? FDirtyObject->GetPath() : QString();
+    }
+    return FExternalFilePath;
 }
 
 bool TChartsWorkspaceDesignForm::IsSampleWorkspace() const
 {
-    return !IsStartScreenShown() && FCSFormHandle && FIsOpenSample;
+    if (IsStartScreenShown() || !FCSFormHandle)
+        return false;
+    if (FDirtyObject && FDirtyObject->FCCHandle) {
+        TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+        return FDirtyObject->IsSample();
+    }
+    return FIsOpenSample;
 }
 
 void *TChartsWorkspaceDesignForm::GetContextObjectHandle() const
@@ -278,10 +319,22 @@ void TChartsWorkspaceDesignForm::UpdateTitleCap()
         FTitleCap = ProductTitle;
         return;
     }
-    QString name = FExternalFilePath.isEmpty() ? QString() : QFileInfo(FExternalFilePath).completeBaseName();
+    QString name;
+    QString location;
+    if (FDirtyObject && FDirtyObject->FCCHandle) {
+        TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+        const bool external = FDirtyObject->IsExternalWorkspace();
+        const QString path = FDirtyObject->GetPath();
+        name = external && !path.isEmpty() ? QFileInfo(path).completeBaseName() : FDirtyObject->Name();
+        if (!external && FDirtyObject->IsCloudObject())
+            if (void *project = FDirtyObject->CCProject())
+                location = QStringLiteral(" @") + GetCMBaseNameByHandle(project);
+    } else if (!FExternalFilePath.isEmpty()) {
+        name = QFileInfo(FExternalFilePath).completeBaseName();
+    }
     if (name.isEmpty())
         name = QStringLiteral("Untitled");
-    FTitleCap = name + QStringLiteral(" - ") + ProductTitle;
+    FTitleCap = name + location + QStringLiteral(" - ") + ProductTitle;
 }
 
 void TChartsWorkspaceDesignForm::RefreshCaption()
@@ -309,6 +362,12 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
         return;
     FPreparingWorkspace = true;
     FDefaultSaveToCloudLocation = defaultSaveToCloudLocation;
+    // Whatever the window held before belongs to another workspace.
+    removeObservations();
+    FCloseProtocol->Reset();
+    // The document gets its core handle from the dirty-object callback.
+    delete FDirtyObject;
+    FDirtyObject = static_cast<TCMChartsWorkspace *>(CreateCMObjectOfType(ChartsWorkspace));
 
     FCSFormHandle = facade->createFormService(FormTypeChartsWorkspace);
     facade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
@@ -318,6 +377,8 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
                                                            reinterpret_cast<void *>(&IsFormModifiedCallback));
     facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
+    facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
+    facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
 
     FLoadingLabel->setText(QStringLiteral("Loading"));
     FLoadingLabel->show();
@@ -351,14 +412,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
 
     FCMFormHandle = facade->obtainFormServiceCMFormRef(FCSFormHandle);
     FChartsHandle = readHandle(FCMFormHandle, FormChartsProperty);
-    if (NotificationCenter) {
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsChanged"),
-                                        QStringLiteral("ChartsChanged"), FChartsHandle, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectValidityChanged"),
-                                        QStringLiteral("ChartsObjectValidityChanged"), FChartsHandle, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnRecoveryCenterRecovered"),
-                                        QStringLiteral("RecoveryCenterRecovered"), FCSFormHandle, nullptr);
-    }
+    FNotifications->SubscribeBeforeFetch(FChartsHandle, FCSFormHandle);
     FParameterCollectionHandle = facade->chartsWorkspaceFormObtainParameterCollection(FCSFormHandle);
 
     UpdateTitleCap();
@@ -404,15 +458,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
 
 void TChartsWorkspaceDesignForm::subscribeAfterFetch(const TOpenRequest &)
 {
-    if (NotificationCenter) {
-        for (const Subscription &s : AfterFetchSubscriptions) {
-            void *subject = s.subject == Subject::Charts ? FChartsHandle
-                            : s.subject == Subject::Form ? FCMFormHandle
-                                                         : nullptr;
-            NotificationCenter->addObserver(this, this, QString::fromLatin1(s.method),
-                                            QString::fromLatin1(s.notification), subject, nullptr);
-        }
-    }
+    FNotifications->SubscribeAfterFetch(FChartsHandle, FCMFormHandle);
     setInterfaceEnabled(true);
     FCanClose = true;
     UpdateTitleCap();
@@ -422,8 +468,11 @@ void TChartsWorkspaceDesignForm::subscribeAfterFetch(const TOpenRequest &)
 
 void TChartsWorkspaceDesignForm::finishPrepare()
 {
+    if (FDirtyObject && CoreFacade && FCSFormHandle)
+        updateDirtyObjectHandle(CoreFacade->designFormGetDirtyObjectRef(FCSFormHandle));
     FLoadingLabel->hide();
     ShowWorkspaceView();
+    ObjectsSectionWorkspaceOpened();
     FPreparingWorkspace = false;
     FReopeningWorkspace = false;
 }
@@ -445,11 +494,7 @@ void TChartsWorkspaceDesignForm::failPrepare(bool closeFormIfFetchError)
     FCMFormHandle = nullptr;
     FDVContextHandle = nullptr;
     FParameterCollectionHandle = nullptr;
-    FUndoCount = FRedoCount = 0;
-    if (FCSFormHandle) {
-        CloseDeleteFormServiceAsync(FCSFormHandle);
-        FCSFormHandle = nullptr;
-    }
+    releaseFormService();
     if (closeFormIfFetchError) {
         close();
         return;
@@ -457,50 +502,6 @@ void TChartsWorkspaceDesignForm::failPrepare(bool closeFormIfFetchError)
     FLoadingLabel->hide();
     ShowStartScreen();
     bringToFront(this);
-}
-
-void TChartsWorkspaceDesignForm::removeObservations()
-{
-    if (NotificationCenter)
-        NotificationCenter->removeAllObserver(this);
-}
-
-void TChartsWorkspaceDesignForm::OnUndoInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
-{
-    // The record: undo count, redo count (Int32 each), then modified.
-    qint32 undoCount = 0;
-    qint32 redoCount = 0;
-    bool modified = false;
-    if (ccUserInfo) {
-        const auto *bytes = static_cast<const unsigned char *>(ccUserInfo);
-        std::memcpy(&undoCount, bytes, 4);
-        std::memcpy(&redoCount, bytes + 4, 4);
-        modified = bytes[8] != 0;
-    }
-    QPointer<TChartsWorkspaceDesignForm> window(this);
-    ThreadCenter->Queue([window, undoCount, redoCount, modified] {
-        if (window)
-            window->UndoInfoChanged(undoCount, redoCount, modified);
-    });
-}
-
-void TChartsWorkspaceDesignForm::UndoInfoChanged(qint32 undoCount, qint32 redoCount, bool modified)
-{
-    FUndoCount = undoCount;
-    FRedoCount = redoCount;
-    FCanClose = !modified;
-    if (!FUndoBegun)
-        RefreshCaption();
-}
-
-void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
-{
-    // A window whose workspace is being read keeps its form service busy.
-    if (IsCriticalThreadOpen(this)) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }
 
 void TChartsWorkspaceDesignForm::changeEvent(QEvent *event)
@@ -616,4 +617,225 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 {
     if (TChartsWorkspaceDesignForm *window = current())
         window->OpenWorkspace(workspaceHandle, hJumpFollowUpInfo);
+}
+
+// --- object list, tabs and actions ---
+#include "WorkspaceActions.h"
+#include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
+#include "WorkspaceObjectOperations.h"
+#include "WorkspaceObjectSource.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QToolBar>
+
+void TChartsWorkspaceDesignForm::SetupObjectsSection()
+{
+    FObjectListFrame = new TWorkspaceObjectListFrame;
+    FDesignerTabs = new TWorkspaceDesignerTabs(FObjectListFrame, FMainView);
+    FMainView->layout()->addWidget(FDesignerTabs);
+    FDesignerTabs->SetCloseRequest([this](const QList<void *> &handles) {
+        void *formService = FCSFormHandle;
+        if (!formService || !ThreadCenter)
+            return;
+        ThreadCenter->StartThread([formService, handles] {
+            if (TCCZelmora *core = CoreFacade)
+                for (void *handle : handles)
+                    core->chartsWorkspaceFormCloseObjectDesign(formService, handle);
+        });
+    });
+
+    FWorkspaceActions = new TWorkspaceActions(this);
+    FWorkspaceActions->BuildMenuBar(menuBar());
+    FActionToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
+    FActionToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    FWorkspaceActions->UpdateActionToolBar(FActionToolBar, {});
+    connect(FDesignerTabs, &TWorkspaceDesignerTabs::ActiveTabChanged, this, [this](int index) {
+        IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);
+        FWorkspaceActions->UpdateActionToolBar(FActionToolBar,
+                                               designer ? designer->ObtainToolBarActions() : QList<QAction *>());
+    });
+
+    FObjectOperations = new TWorkspaceObjectOperations(FObjectListFrame, FDesignerTabs, this);
+    TWorkspaceObjectOperations *ops = FObjectOperations;
+    connect(this, &QObject::destroyed, [ops] { delete ops; });
+    ops->FormService = [this] { return FCSFormHandle; };
+    ops->FocusSearch = [this] { FObjectListFrame->SearchBox()->setFocus(); };
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::OpenRequested, this, [ops] { ops->OpenSelectedObject(); });
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::RefreshAllRequested, this,
+            [ops] { ops->RefreshAllDataSource(); });
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::ObjectRenamed, this,
+            [ops](TChartsListObject *object, const QString &name) { ops->ObjectRenamed(object, name); });
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::ViewKeyPressed, this,
+            [ops](int key, Qt::KeyboardModifiers modifiers, bool editing) { ops->ViewKeyDown(key, modifiers, editing); });
+    auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
+    connect(action("acCopy"), &QAction::triggered, this, [ops] { ops->CopyObjects(); });
+    connect(action("acPaste"), &QAction::triggered, this, [ops] { ops->PasteObjects(); });
+    connect(action("acListView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowListView(true); });
+    connect(action("acGridView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowGridView(true); });
+    connect(action("acCloseActiveTab"), &QAction::triggered, this,
+            [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
+    connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
+    connect(menuBar(), &QMenuBar::hovered, this, [this] {
+        TWorkspaceActions::TMenuState state;
+        state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
+        state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
+        FWorkspaceActions->RebuildMenus(state);
+    });
+}
+
+void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
+{
+    if (!FCSFormHandle)
+        return;
+    FObjectListFrame->TakeSource(std::make_unique<TCoreWorkspaceObjectSource>(FCSFormHandle, FChartsHandle));
+    FObjectListFrame->UpdateListViewColumns();
+    FObjectListFrame->RefreshObjectList();
+    FObjectListFrame->UpdateHeaderViewButtonColors(false);
+}
+
+void TChartsWorkspaceDesignForm::ObjectsSectionReset()
+{
+    FDesignerTabs->CloseAllDesignerTabs();
+    FObjectListFrame->ClearObjectList();
+    FObjectListFrame->TakeSource(nullptr);
+    FObjectListFrame->SetColumnSort(lcNone, sortOrderNone);
+}
+
+// --- notifications and closing ---
+
+void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
+{
+    TWorkspaceNotificationHost host;
+    host.ObjectList = FObjectListFrame;
+    host.Tabs = FDesignerTabs;
+    host.Window = this;
+    host.FormService = [this] { return FCSFormHandle; };
+    host.RefreshCaption = [this] { RefreshCaption(); };
+    host.SetCanClose = [this](bool canClose) { FCanClose = canClose; };
+    host.SetStatusCap = [this](const QString &statusCap) { FStatusCap = statusCap; };
+    host.SetUndoRedoEnabled = [this](bool undoEnabled, bool redoEnabled) {
+        FWorkspaceActions->Action(QStringLiteral("acUndo"))->setEnabled(undoEnabled);
+        FWorkspaceActions->Action(QStringLiteral("acRedo"))->setEnabled(redoEnabled);
+    };
+    host.SetAreasEnabled = [this](bool enabled) {
+        menuBar()->setEnabled(enabled);
+        FActionToolBar->setEnabled(enabled);
+        FDesignerTabs->setEnabled(enabled);
+    };
+    host.UpdateHeaderViewButtonColors = [this](bool darkTheme) {
+        FObjectListFrame->UpdateHeaderViewButtonColors(darkTheme);
+    };
+    FNotifications = new TWorkspaceNotificationHandlers(std::move(host), this);
+
+    FCloseProtocol = new TWorkspaceCloseProtocol(this);
+    FCloseProtocol->FormService = [this] { return FCSFormHandle; };
+    FCloseProtocol->SaveBeforeClose = [this](bool closeAfterSave) {
+        // The one request to close after saving is the save routine's.
+        SetCloseAfterSave(closeAfterSave);
+        bool toFile = false, toCloud = false;
+        DetermineSaveTarget(toFile, toCloud);
+        SaveCharts(false, toFile, toCloud);
+    };
+    FCloseProtocol->CloseWorkspace = [this](bool closeAll) {
+        FCanClose = true;
+        CloseWorkspace(closeAll);
+    };
+    FCloseProtocol->CommitEditors = [this] {
+        if (QWidget *focused = focusWidget())
+            focused->clearFocus();
+    };
+    FCloseProtocol->SelectedObjectHandle = [this] { return FObjectListFrame->GetSelectedObjectHandle(); };
+    FCloseProtocol->SelectObjectByHandle = [this](void *handle) { FObjectListFrame->SelectObjectByHandle(handle); };
+
+    auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
+    const struct {
+        const char *action;
+        TSaveCommand command;
+    } saveCommands[] = {
+        {"acSave", TSaveCommand::Save},
+        {"acSaveAs", TSaveCommand::SaveAs},
+        {"acSaveToFile", TSaveCommand::SaveToFile},
+        {"acSaveToCloud", TSaveCommand::SaveToCloud},
+        {"acSaveToZelmora", TSaveCommand::SaveToZelmora},
+    };
+    for (const auto &save : saveCommands) {
+        const TSaveCommand command = save.command;
+        connect(action(save.action), &QAction::triggered, this, [this, command] { RunSaveCommand(command); });
+    }
+    connect(action("acUndo"), &QAction::triggered, this, [this] { FCloseProtocol->Undo(false); });
+    connect(action("acRedo"), &QAction::triggered, this, [this] { FCloseProtocol->Undo(true); });
+    connect(action("acCloseWorkspace"), &QAction::triggered, this, [this] {
+        if (FCloseProtocol->FormCloseQuery(false))
+            CloseWorkspace(false);
+    });
+}
+
+void TChartsWorkspaceDesignForm::RunSaveCommand(TSaveCommand command)
+{
+    bool toFile = false, toCloud = false;
+    DetermineSaveTarget(toFile, toCloud);
+    const TSaveArguments arguments = SaveCommandArguments(command, toFile, toCloud);
+    SaveCharts(arguments.SaveAsNew, arguments.ToFile, arguments.ToCloud);
+}
+
+void TChartsWorkspaceDesignForm::removeObservations()
+{
+    // Steps already queued for the old workspace must find nothing to act on.
+    if (FNotifications) {
+        FNotifications->RemoveAll();
+        FNotifications->Renew();
+    }
+}
+
+void TChartsWorkspaceDesignForm::releaseFormService()
+{
+    if (!FCSFormHandle)
+        return;
+    CloseDeleteFormServiceAsync(FCSFormHandle);
+    FCSFormHandle = nullptr;
+    FCMFormHandle = nullptr;
+    FChartsHandle = nullptr;
+    FDVContextHandle = nullptr;
+    FParameterCollectionHandle = nullptr;
+    updateDirtyObjectHandle(nullptr);
+}
+
+void TChartsWorkspaceDesignForm::ResetWorkspace()
+{
+    ObjectsSectionReset();
+    removeObservations();
+    FCloseProtocol->Reset();
+}
+
+void TChartsWorkspaceDesignForm::CloseWorkspace(bool closeAll)
+{
+    if (closeAll) {
+        close();
+        return;
+    }
+    if (IsStartScreenShown())
+        return;
+    ResetWorkspace();
+    releaseFormService();
+    FCanClose = true;
+    FExternalFilePath.clear();
+    FIsOpenSample = false;
+    ShowStartScreen();
+}
+
+void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
+{
+    // The close query answers at once only when nothing holds the form
+    // service and the core library has nothing against closing; otherwise
+    // it goes on in the background and closes the window itself.
+    if (!FCloseProtocol->FormCloseQuery(true)) {
+        event->ignore();
+        return;
+    }
+    if (!IsStartScreenShown())
+        ResetWorkspace();
+    releaseFormService();
+    QMainWindow::closeEvent(event);
 }

@@ -19,11 +19,25 @@
 
 #include <functional>
 
+#include "WorkspaceClosing.h"
+
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class TCMChartsWorkspace;
 class TCMHolder;
 class TChartsWorkspaceDesignForm;
+
+// --- saving ---
+// The file chosen in the save dialog for a workspace (initial folder and
+// proposed file name); empty when the user cancelled. Tests replace it.
+using TWorkspaceSaveFileChooser =
+    std::function<QString(QWidget *parent, const QString &folder, const QString &fileName)>;
+void SetWorkspaceSaveFileChooser(TWorkspaceSaveFileChooser chooser);
+// The name-and-project question of a save to a cloud: location and name in
+// and out; the modal result. Tests replace it.
+using TWorkspaceSaveToCloudAsker = std::function<int(void *&location, QString &name)>;
+void SetWorkspaceSaveToCloudAsker(TWorkspaceSaveToCloudAsker asker);
 
 // Makes the start screen of a new workspace window. The shell registers it,
 // since the start screen lives above this folder; without one the window
@@ -95,10 +109,68 @@ public:
     // title.
     void RefreshCaption();
 
-    // Notification handlers, called by the notification centre on the
-    // posting thread.
-    Q_INVOKABLE void OnUndoInfoChanged(QObject *observer, const QString &notificationName, void *subject,
-                                       void *ccUserInfo, void *uiUserInfo);
+    // --- object list, tabs and actions ---
+    // The object list (tab 0), the designer tabs, the commands with the
+    // menu bar and tool bar, and the operations on the listed objects.
+    class TWorkspaceObjectListFrame *ObjectListFrame() const { return FObjectListFrame; }
+    class TWorkspaceDesignerTabs *DesignerTabs() const { return FDesignerTabs; }
+    class TWorkspaceActions *WorkspaceActions() const { return FWorkspaceActions; }
+    class TWorkspaceObjectOperations *ObjectOperations() const { return FObjectOperations; }
+    // Builds them; once, when the window is made.
+    void SetupObjectsSection();
+    // The workspace has been read: the list shows its objects.
+    void ObjectsSectionWorkspaceOpened();
+    // Empties the list and closes every designer tab.
+    void ObjectsSectionReset();
+
+private:
+    class TWorkspaceObjectListFrame *FObjectListFrame = nullptr;
+    class TWorkspaceDesignerTabs *FDesignerTabs = nullptr;
+    class TWorkspaceActions *FWorkspaceActions = nullptr;
+    class TWorkspaceObjectOperations *FObjectOperations = nullptr;
+    class QToolBar *FActionToolBar = nullptr;
+
+public:
+    // --- saving ---
+    // Every save of the workspace: in place, or as new to a file or to a
+    // cloud project; the core library writes on a thread-centre thread. A
+    // second save while one runs returns at once.
+    void SaveCharts(bool SaveAsNew, bool ToFile, bool ToCloud);
+    // Where a plain save goes: the workspace's own kind of place, else a
+    // cloud when the workspace has a default cloud location, else a file.
+    void DetermineSaveTarget(bool &ToFile, bool &ToCloud);
+    // The holder a new workspace is proposed to be saved to; nil for one
+    // of the local project and without a form service.
+    void *GetDefaultSaveLocation();
+    // The workspace document the form service edits; nil before a prepare.
+    TCMChartsWorkspace *DirtyObject() const { return FDirtyObject; }
+    // Points the document at the form service's working copy (the core
+    // library's dirty-object callback); main thread.
+    void updateDirtyObjectHandle(void *handle);
+    // Set by the close query before it asks for a save: close once saved.
+    bool CloseAfterSave() const { return FCloseAfterSave; }
+    void SetCloseAfterSave(bool value) { FCloseAfterSave = value; }
+    // The save texts.
+    QString FSaveCancelMessage;
+    QString FAskNameTitle;
+    QString FAskNameMessage;
+    QString FDuplicateNameMessage;
+
+
+    // --- notifications and closing ---
+    // The one set of notification handlers of the window: subscribed for an
+    // open workspace, emptied whenever the workspace goes.
+    class TWorkspaceNotificationHandlers *NotificationHandlers() const { return FNotifications; }
+    // Every close request of the window or of its workspace, and undo.
+    TWorkspaceCloseProtocol *CloseProtocol() const { return FCloseProtocol; }
+    // A save command: its arguments from the command and the determined
+    // target, then the save.
+    void RunSaveCommand(TSaveCommand command);
+    // Closes the window (closeAll) or returns it to its start screen,
+    // releasing the form service.
+    void CloseWorkspace(bool closeAll);
+    // Drops the open workspace's tabs, list and subscriptions.
+    void ResetWorkspace();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,8 +185,20 @@ private:
     void failPrepare(bool closeFormIfFetchError);
     void setInterfaceEnabled(bool enabled);
     void removeObservations();
+    void releaseFormService();
+    void setupNotificationsAndClosing();
     void savePlacement();
-    void UndoInfoChanged(qint32 undoCount, qint32 redoCount, bool modified);
+    class TWorkspaceNotificationHandlers *FNotifications = nullptr;
+    TWorkspaceCloseProtocol *FCloseProtocol = nullptr;
+
+    // --- saving ---
+    void SetupSaveMessages();
+    void finishSave(qint32 result);
+    TCMChartsWorkspace *FDirtyObject = nullptr;
+    bool FCloseAfterSave = false;
+    bool FReopenAfterSave = false;
+    void *FReopenObject = nullptr;
+    QString FEnteredObjectName;
 
     TCMHolder *FParentHolder;
     QStackedWidget *FPages = nullptr;
@@ -135,9 +219,6 @@ private:
     bool FPreparingWorkspace = false;
     bool FReopeningWorkspace = false;
     bool FCanClose = true;
-    qint32 FUndoCount = 0;
-    qint32 FRedoCount = 0;
-    bool FUndoBegun = false;
     QString FStatusCap;
     QString FTitleCap;
 };

@@ -316,12 +316,12 @@ TEST_F(ConnectionsTest, BracketWhoseBeginFailedIsStillClosed)
     ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
     void *sample = list(localProject(), ProjectConnections).at(0);
     void *accessor = facade.beginReadWriteAccess(localProject());
-    void *other = kor::objectInsertNewObject(facade.FCCHandle, accessor, ProjectConnections, Server_PGSQL, -1);
+    void *other = kor::objectInsertNewObject(facade.FCCHandle, accessor, ProjectConnections, Server_MSSQL, -1);
     facade.endAccess(accessor);
     ASSERT_NE(other, nullptr);
 
     EXPECT_FALSE(facade.beginUseConnection(other, true, nullptr));
-    EXPECT_EQ(lastError(), "PostgreSQL connections are not supported yet.");
+    EXPECT_EQ(lastError(), "SQL Server connections are not supported yet.");
     EXPECT_TRUE(facade.endUseConnection(other));
 
     EXPECT_TRUE(facade.beginUseConnectionSilent(sample, false, nullptr));
@@ -335,8 +335,8 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
         TCMObjectType type;
         const char *message;
     } cases[] = {
-        {Server_PGSQL, "PostgreSQL connections are not supported yet."},
-        {Server_MYSQL, "MySQL connections are not supported yet."},
+        {Server_SNOWFLAKE, "Snowflake connections are not supported yet."},
+        {Server_MONGODB, "MongoDB connections are not supported yet."},
         {Server_MSSQL, "SQL Server connections are not supported yet."},
         {Server_ORA, "Oracle connections are not supported yet."},
     };

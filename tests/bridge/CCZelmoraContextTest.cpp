@@ -296,11 +296,17 @@ TEST_F(ContextFacadeTest, MembersWithoutTheirFacilitiesAnswerTheirFailureValue)
         for (const auto &m : members)
             EXPECT_TRUE(m.failed(facade, object)) << m.member;
 
-    // No connection kind can be made yet, for any use.
+    // Every database system can be chosen for a connection, for every use,
+    // except an ODBC connection in a cloud project; the unknown type and the
+    // two model types are no database system.
     for (std::uint32_t type = 0; type < TCCConnTypeCount; ++type)
-        for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase)
-            EXPECT_FALSE(facade.connectionIsSupported(TCCConnType(type), 0, TCMAppFeatureConnUseCase(useCase)))
+        for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase) {
+            const bool database = type != ccUnknown && type != ccConceptual && type != ccLogical;
+            const bool expected =
+                database && !(type == ccODBC && useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud);
+            EXPECT_EQ(facade.connectionIsSupported(TCCConnType(type), 0, TCMAppFeatureConnUseCase(useCase)), expected)
                 << type << "/" << useCase;
+        }
 
     // Nothing to open, and the context stays usable.
     facade.openStartupForms();

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -413,6 +414,61 @@ TEST_F(ConnectionEditorWalkTest, RedisSentinelSettingsAreSavedAndLoaded)
     EXPECT_TRUE(again->IsPageVisible(QStringLiteral("tsSentinels")));
 }
 
+// The group's credentials are the connection's own; the extra Sentinels
+// are kept after the main one and come back as rows.
+TEST_F(ConnectionEditorWalkTest, SentinelCredentialsAndExtraSentinelsRoundTrip)
+{
+    auto editor = Open(ccREDIS);
+    Type(editor->edConnectionName, QStringLiteral("watched"));
+    editor->cbConnType_REDIS->setCurrentIndex(editor->cbConnType_REDIS->findData(qint32(ConnectionTypeSentinel_REDIS)));
+    editor->cbConnType_REDISChange();
+    const auto choose = [](QComboBox *box, TCMServerAuthenticationMode_REDIS mode) {
+        box->setCurrentIndex(box->findData(qint32(mode)));
+    };
+    struct Rows {
+        TCMServerAuthenticationMode_REDIS mode;
+        bool user, password;
+    };
+    for (const Rows r : {Rows{ServerAuthenticationModeNone_REDIS, false, false},
+                         Rows{ServerAuthenticationModePassword_REDIS, false, true},
+                         Rows{ServerAuthenticationModeUsernamePassword_REDIS, true, true}}) {
+        choose(editor->cbSentinelAuthentication, r.mode);
+        editor->cbSentinelAuthenticationChange();
+        choose(editor->cbSentinelMasterAuthentication, r.mode);
+        editor->cbSentinelMasterAuthenticationChange();
+        EXPECT_EQ(editor->IsRowVisible(editor->edSentinelUserName), r.user) << r.mode;
+        EXPECT_EQ(editor->IsRowVisible(editor->edSentinelPassword), r.password) << r.mode;
+        EXPECT_EQ(editor->IsRowVisible(editor->edSentinelMasterUserName), r.user) << r.mode;
+        EXPECT_EQ(editor->IsRowVisible(editor->ckSentinelMasterSavePassword), r.password) << r.mode;
+    }
+    editor->edSentinelHost->setText(QStringLiteral("watch"));
+    editor->edSentinelPort->setText(QStringLiteral("26379"));
+    editor->edSentinelMasterName->setText(QStringLiteral("main"));
+    Type(editor->edSentinelMasterUserName, QStringLiteral("app"));
+    Type(editor->edSentinelMasterPassword, QStringLiteral("group-secret"));
+    editor->ckUseExtraSentinels->setChecked(true);
+    EXPECT_TRUE(editor->lvSentinels->isEnabled());
+    new QTreeWidgetItem(editor->lvSentinels, {QStringLiteral("watch2"), QStringLiteral("26380")});
+    new QTreeWidgetItem(editor->lvSentinels, {QStringLiteral("watch3"), QStringLiteral("26381")});
+    void *saved = Save(*editor);
+    ASSERT_NE(saved, nullptr) << messages.join('\n').toStdString();
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Username(); }), QStringLiteral("app"));
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.Password(); }), QStringLiteral("group-secret"));
+    EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return s.SentinelAddressCount(); }), 3u);
+
+    auto again = Open(ccREDIS, saved);
+    EXPECT_EQ(again->edSentinelMasterUserName->text(), QStringLiteral("app"));
+    EXPECT_EQ(again->edSentinelMasterPassword->text(), QStringLiteral("********"));
+    EXPECT_TRUE(again->ckUseExtraSentinels->isChecked());
+    ASSERT_EQ(again->lvSentinels->topLevelItemCount(), 2);
+    EXPECT_EQ(again->lvSentinels->topLevelItem(1)->text(0), QStringLiteral("watch3"));
+    EXPECT_EQ(again->lvSentinels->topLevelItem(1)->text(1), QStringLiteral("26381"));
+    // Another Sentinel makes the extra ones stale.
+    Type(again->edSentinelHost, QStringLiteral("x"));
+    EXPECT_FALSE(again->ckUseExtraSentinels->isChecked());
+    EXPECT_EQ(again->lvSentinels->topLevelItemCount(), 0);
+}
+
 TEST_F(ConnectionEditorWalkTest, PagesGrabbedWhenAskedFor)
 {
     const QString folder = qEnvironmentVariable("ZELMORA_SCREENS_DIR");
@@ -426,7 +482,7 @@ TEST_F(ConnectionEditorWalkTest, PagesGrabbedWhenAskedFor)
         {ccSQLITE, "sqlite"}, {ccPGSQL, "postgresql"}, {ccMSSQL, "sqlserver"}};
     for (const auto &[type, name] : systems) {
         auto editor = Open(type);
-        editor->resize(640, 560);
+        editor->resize(900, 700);
         for (int page = 0; page < editor->Pages()->count(); ++page) {
             if (!editor->Pages()->isTabVisible(page))
                 continue;

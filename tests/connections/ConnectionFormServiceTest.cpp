@@ -32,12 +32,21 @@ using namespace libkorInterface;
 constexpr qint32 ServerName = 0;
 constexpr qint32 ServerVersionStr = 5;
 constexpr qint32 ActiveSettings = 10;
+constexpr qint32 DefaultSettings = 11;
+constexpr qint32 Profiles = 12;
+constexpr qint32 ProfileName = 0;
 constexpr qint32 ProjectConnections = 10;
 constexpr qint32 SQLiteDatabaseFile = 22;
 constexpr qint32 PGSQLSSHTunnel = 36;
 constexpr qint32 PGSQLSSL = 38;
 constexpr qint32 PGSQLHostname = 1;
 constexpr qint32 SQLiteFileChoice = 0;
+// PostgreSQL settings reached by the driver.
+constexpr qint32 PGSQLHost = 18;
+constexpr qint32 PGSQLPort = 19;
+constexpr qint32 PGSQLUser = 21;
+constexpr qint32 PGSQLPassword = 22;
+constexpr qint32 PGSQLInitialDatabase = 26;
 
 struct Posted {
     std::string name;
@@ -242,7 +251,7 @@ TEST_F(ConnectionFormServiceTest, ClearFailures)
         const char *says;
     } cases[] = {
         {FormTypeConnForm_SQLITE, Server_SQLITE, 1, "SQLite 2"},
-        {FormTypeConnForm_PGSQL, Server_PGSQL, 0, "client library not available"},
+        {FormTypeConnForm_ORA, Server_ORA, 0, "client library not available"},
         {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "client library not available"},
     };
     for (const auto &c : cases) {
@@ -301,6 +310,174 @@ TEST_F(ConnectionFormServiceTest, ANewSQLite3FileIsMadeButNeverOverAnExistingFil
     void *sqlite2 = newSQLiteService(dir.filePath(QStringLiteral("two.db")), 1);
     EXPECT_EQ(facade.connFormSave(sqlite2, true), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.db"))));
+}
+
+// A copied profile is the working copy's own, with parts of its own, and a
+// test of it reads it rather than the active settings.
+TEST_F(ConnectionFormServiceTest, ACopiedProfileIsTestedByItself)
+{
+    void *service = newSQLiteService(dir.filePath(QStringLiteral("missing.db")));
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    void *main = handleOf(working, DefaultSettings);
+    void *profile = facade.connFormDuplicateProfile(service, main);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_NE(profile, main);
+    EXPECT_EQ(kor::objectGetParent(profile), working);
+    EXPECT_EQ(read([](void *a) { return kor::objectReadListCount(a, Profiles); }, working), 1);
+    EXPECT_EQ(text(profile, ProfileName), "Profile 1");
+    EXPECT_EQ(handleOf(working, ActiveSettings), main) << "a copy is not made active";
+
+    const QString existing = dir.filePath(QStringLiteral("existing.db"));
+    makeDatabase(existing);
+    write(profile, [&](void *a) { kor::objectWriteString(a, SQLiteDatabaseFile, existing.toUtf8().constData(), -1); });
+    EXPECT_EQ(text(main, SQLiteDatabaseFile), dir.filePath(QStringLiteral("missing.db")).toStdString());
+    EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, profile), 1);
+    EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, nullptr), 2);
+
+    // Something that is not one of the working copy's settings is refused.
+    EXPECT_EQ(facade.connFormDuplicateProfile(service, working), nullptr);
+    EXPECT_EQ(facade.connFormDuplicateProfile(service, nullptr), nullptr);
+}
+
+TEST_F(ConnectionFormServiceTest, ACopiedProfileHasTunnelsOfItsOwn)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *main = handleOf(facade.designFormGetDirtyObjectRef(service), DefaultSettings);
+    void *profile = facade.connFormDuplicateProfile(service, main);
+    ASSERT_NE(profile, nullptr);
+    for (qint32 part : {PGSQLSSHTunnel, PGSQLSSL}) {
+        void *own = handleOf(profile, part);
+        ASSERT_NE(own, nullptr) << part;
+        EXPECT_TRUE(inside(own, profile)) << part;
+        EXPECT_NE(own, handleOf(main, part)) << part;
+    }
+}
+
+TEST_F(ConnectionFormServiceTest, RenamingProfiles)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *main = handleOf(facade.designFormGetDirtyObjectRef(service), DefaultSettings);
+    void *office = facade.connFormDuplicateProfile(service, main);
+    void *other = facade.connFormDuplicateProfile(service, main);
+    ASSERT_TRUE(facade.connFormRenameProfile(service, office, QStringLiteral("Office")));
+    const struct {
+        void *profile;
+        const char *name;
+        bool accepted;
+        const char *kept;
+    } cases[] = {
+        {main, "Anything", false, ""},
+        {other, "   ", false, "Profile 2"},
+        {other, "OFFICE", false, "Profile 2"},
+        {other, "  Home ", true, "Home"},
+        {office, "Office", true, "Office"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(facade.connFormRenameProfile(service, c.profile, QString::fromLatin1(c.name)), c.accepted) << c.name;
+        EXPECT_EQ(text(c.profile, ProfileName), c.kept) << c.name;
+    }
+}
+
+// Runs against the PostgreSQL test server when its address is given; the
+// editor's test reaches it through the system's driver.
+TEST_F(ConnectionFormServiceTest, APostgreSQLServerIsTestedThroughItsDriver)
+{
+    const QByteArray host = qgetenv("ZELMORA_TEST_PG_HOST");
+    if (host.isEmpty())
+        GTEST_SKIP() << "ZELMORA_TEST_PG_* not set";
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    const auto fill = [&](const QByteArray &password) {
+        write(settings, [&](void *a) {
+            kor::objectWriteString(a, PGSQLHost, host.constData(), -1);
+            kor::objectWriteUInt(a, PGSQLPort, qgetenv("ZELMORA_TEST_PG_PORT").toUInt(), -1);
+            kor::objectWriteString(a, PGSQLUser, qgetenv("ZELMORA_TEST_PG_USER").constData(), -1);
+            kor::objectWriteString(a, PGSQLPassword, password.constData(), -1);
+            kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(), -1);
+        });
+    };
+    fill(qgetenv("ZELMORA_TEST_PG_PASSWORD"));
+    const qint32 status = facade.connFormTestConnnection(service, nullptr, nullptr);
+    if (status == 2 && !failures().empty() &&
+        failures()[0].message.find("client library not available") != std::string::npos)
+        GTEST_SKIP() << "libkor has no PostgreSQL driver yet";
+    ASSERT_EQ(status, 1) << (failures().empty() ? std::string() : failures()[0].message);
+    EXPECT_NE(text(facade.designFormGetDirtyObjectRef(service), ServerVersionStr).find("PostgreSQL"), std::string::npos);
+
+    fill("not-the-password");
+    EXPECT_EQ(facade.connFormTestConnnection(service, nullptr, nullptr), 2);
+    ASSERT_FALSE(failures().empty());
+    EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
+}
+
+// A link carries the connection's settings but never a secret; taking it
+// into another editor of the same system gives the same settings.
+TEST_F(ConnectionFormServiceTest, AConnectionLinkCarriesTheSettingsButNoSecret)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    write(working, [](void *a) { kor::objectWriteString(a, ServerName, "db & co", -1); });
+    void *settings = handleOf(working, ActiveSettings);
+    write(settings, [](void *a) {
+        kor::objectWriteString(a, PGSQLHost, "db.example.org", -1);
+        kor::objectWriteUInt(a, PGSQLPort, 6543, -1);
+        kor::objectWriteString(a, PGSQLUser, "ana=b?", -1);
+        kor::objectWriteString(a, PGSQLPassword, "s3cr3t", -1);
+        kor::objectWriteString(a, PGSQLInitialDatabase, "sales", -1);
+    });
+    const QString link = facade.connFormExportToZelmoraURI(service, nullptr);
+    EXPECT_TRUE(link.startsWith(QStringLiteral("zelmora://connection?type=postgresql&"))) << link.toStdString();
+    EXPECT_FALSE(link.contains(QStringLiteral("s3cr3t")));
+    EXPECT_EQ(facade.connFormExportToURI(service, nullptr), QString()) << "only MongoDB has a database link";
+
+    void *other = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    ASSERT_TRUE(facade.connFormImportFromZelmoraURI(other, nullptr, link));
+    void *copy = facade.designFormGetDirtyObjectRef(other);
+    void *copySettings = handleOf(copy, ActiveSettings);
+    EXPECT_EQ(text(copy, ServerName), "db & co");
+    EXPECT_EQ(text(copySettings, PGSQLHost), "db.example.org");
+    EXPECT_EQ(read([](void *a) { return kor::objectReadUInt(a, PGSQLPort, -1); }, copySettings), 6543u);
+    EXPECT_EQ(text(copySettings, PGSQLUser), "ana=b?");
+    EXPECT_EQ(text(copySettings, PGSQLInitialDatabase), "sales");
+    EXPECT_EQ(text(copySettings, PGSQLPassword), "");
+}
+
+TEST_F(ConnectionFormServiceTest, ALinkForAnotherSystemOrDamagedIsRefused)
+{
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    write(settings, [](void *a) { kor::objectWriteString(a, PGSQLHost, "kept", -1); });
+    for (const char *link : {"zelmora://connection?type=mysql&host=x", "https://example.org/?type=postgresql",
+                             "zelmora://connection?type=postgresql&host=%zz", "zelmora://connection?type=postgresql&port=abc"}) {
+        EXPECT_FALSE(facade.connFormImportFromZelmoraURI(service, nullptr, QString::fromLatin1(link))) << link;
+        EXPECT_EQ(text(settings, PGSQLHost), "kept") << link;
+    }
+}
+
+TEST_F(ConnectionFormServiceTest, MongoDBConnectionStrings)
+{
+    constexpr qint32 MongoHost = 29, MongoPort = 31, MongoUser = 33, MongoSRV = 30, MongoReplicaSet = 28,
+                     MongoAuthSource = 19;
+    void *service = newService(FormTypeConnForm_MONGODB, Server_MONGODB);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    ASSERT_TRUE(facade.connFormImportFromURI(
+        service, nullptr, QStringLiteral(" mongodb://reader@m1.example:27018,m2.example/?replicaSet=rs0&authSource=admin ")));
+    EXPECT_EQ(text(settings, MongoHost), "m1.example");
+    EXPECT_EQ(read([](void *a) { return kor::objectReadUInt(a, MongoPort, -1); }, settings), 27018u);
+    EXPECT_EQ(text(settings, MongoUser), "reader");
+    EXPECT_EQ(text(settings, MongoReplicaSet), "rs0");
+    EXPECT_EQ(text(settings, MongoAuthSource), "admin");
+    EXPECT_EQ(facade.connFormExportToURI(service, nullptr),
+              QStringLiteral("mongodb://reader@m1.example:27018/?authSource=admin&replicaSet=rs0"));
+
+    ASSERT_TRUE(facade.connFormImportFromURI(service, nullptr, QStringLiteral("mongodb+srv://cluster0.example")));
+    EXPECT_TRUE(read([](void *a) { return kor::objectReadBool(a, MongoSRV, -1); }, settings));
+    EXPECT_TRUE(facade.connFormExportToURI(service, nullptr).startsWith(QStringLiteral("mongodb+srv://cluster0.example/")));
+
+    for (const char *refused : {"postgres://h", "mongodb://", "mongodb://h:port"})
+        EXPECT_FALSE(facade.connFormImportFromURI(service, nullptr, QString::fromLatin1(refused))) << refused;
+    void *pg = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    EXPECT_FALSE(facade.connFormImportFromURI(pg, nullptr, QStringLiteral("mongodb://h")));
 }
 
 } // namespace

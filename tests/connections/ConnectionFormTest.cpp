@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "Connection.h"
+#include "ConnectionPanels.h"
 #include "KorAbi.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -337,6 +340,134 @@ TEST_F(ConnectionFormTest, TestBarForAnExistingAndAMissingFile)
     EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Test Failed"));
     EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("does not exist")));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(ConnectionFormTest, TheLinkPanelOffersTheDatabaseLinkForMongoDBOnly)
+{
+    for (TCCConnType type : {ccPGSQL, ccMONGODB}) {
+        TConnectionForm *editor = Prepared(type);
+        editor->show();
+        editor->btURIClick();
+        TConnectionURIPanel *panel = editor->FURIPanel;
+        ASSERT_TRUE(panel->isVisible()) << type;
+        EXPECT_FALSE(editor->plConn->isEnabled()) << type;
+        EXPECT_EQ(panel->laURITitle->isVisible(), type != ccMONGODB) << type;
+        EXPECT_EQ(panel->rbDatabaseURI->isVisible(), type == ccMONGODB) << type;
+        EXPECT_TRUE(panel->meZelmoraURI->toPlainText().startsWith(QStringLiteral("zelmora://"))) << type;
+        if (type == ccMONGODB) {
+            panel->rbDatabaseURI->click();
+            EXPECT_EQ(panel->btCopyToClipboard->text(), QStringLiteral("Copy URI"));
+            EXPECT_TRUE(panel->meDatabaseURI->toPlainText().startsWith(QStringLiteral("mongodb://")));
+        }
+        panel->btCopyToClipboardClick();
+        EXPECT_EQ(panel->btCopyToClipboard->text(), QStringLiteral("Copied"));
+        panel->tiCopyTimer();
+        EXPECT_EQ(panel->btCopyToClipboard->text(),
+                  type == ccMONGODB ? QStringLiteral("Copy URI") : QStringLiteral("Copy Zelmora URI"));
+        delete editor;
+    }
+}
+
+TEST_F(ConnectionFormTest, AnEditedLinkIsAppliedWithEnterAndEscapeLeavesTheSettings)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    editor->show();
+    editor->edHost->setText(QStringLiteral("first.example"));
+    editor->btURIClick();
+    TConnectionURIPanel *panel = editor->FURIPanel;
+    EXPECT_FALSE(panel->btApply->isEnabled()) << "Apply waits for an edit";
+    const QString link = panel->meZelmoraURI->toPlainText();
+    ASSERT_TRUE(link.contains(QStringLiteral("host=first.example")));
+
+    panel->meZelmoraURI->clear();
+    EXPECT_FALSE(panel->btApply->isEnabled());
+    panel->meZelmoraURI->setPlainText(QString(link).replace(QStringLiteral("first"), QStringLiteral("second")));
+    EXPECT_TRUE(panel->btApply->isEnabled());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(panel->meZelmoraURI, &enter);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(editor->plConn->isEnabled());
+    EXPECT_EQ(editor->edHost->text(), QStringLiteral("second.example"));
+
+    // A refused link leaves the panel open as typed.
+    editor->btURIClick();
+    panel->meZelmoraURI->setPlainText(QStringLiteral("zelmora://connection?type=mysql&host=third"));
+    panel->btApply->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->meZelmoraURI->toPlainText().endsWith(QStringLiteral("host=third")));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(panel->meZelmoraURI, &escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(editor->plConn->isEnabled());
+    EXPECT_EQ(editor->edHost->text(), QStringLiteral("second.example"));
+}
+
+TEST_F(ConnectionFormTest, TextPanelsCopyBackOnOKOnly)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    editor->show();
+    struct Case {
+        QLineEdit *edit;
+        TConnectionMemoPanel *panel;
+        void (TConnectionForm::*open)();
+    };
+    const Case cases[] = {
+        {editor->edConnectionParameters, editor->FConnectionParametersMemoPanel,
+         &TConnectionForm::btConnectionParametersClick},
+        {editor->edInitialQueries, editor->FInitialQueriesMemoPanel, &TConnectionForm::btInitialQueriesClick},
+    };
+    for (const Case &c : cases) {
+        c.edit->setText(QStringLiteral("a=1;"));
+        (editor->*c.open)();
+        ASSERT_TRUE(c.panel->isVisible());
+        EXPECT_FALSE(editor->plConn->isEnabled());
+        EXPECT_EQ(c.panel->meMemo->toPlainText(), QStringLiteral("a=1;"));
+        // Enter makes a new line in the memo; Escape cancels.
+        c.panel->meMemo->setPlainText(QStringLiteral("a=2;\nb=3;"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(c.panel->meMemo, &escape);
+        EXPECT_FALSE(c.panel->isVisible());
+        EXPECT_EQ(c.edit->text(), QStringLiteral("a=1;"));
+        (editor->*c.open)();
+        c.panel->meMemo->setPlainText(QStringLiteral("a=2;\nb=3;"));
+        c.panel->btOK->click();
+        EXPECT_FALSE(c.panel->isVisible());
+        EXPECT_TRUE(editor->plConn->isEnabled());
+        EXPECT_EQ(c.edit->text(), QStringLiteral("a=2;\r\nb=3;"));
+    }
+    EXPECT_TRUE(editor->FInitialQueriesMemoPanel->meMemo->placeholderText().startsWith(QStringLiteral("e.g.")));
+}
+
+TEST_F(ConnectionFormTest, MongoDBCredentialRowsFollowTheMechanism)
+{
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    ASSERT_EQ(editor->cbAuthentication_MONGODB->count(), 5);
+    ASSERT_EQ(editor->cbReadPreference_MONGODB->count(), 5);
+    struct Case {
+        TCMAuthMechanism_MONGODB mechanism;
+        const char *shown;
+        const char *hidden;
+    };
+    const Case cases[] = {
+        {AuthMechanismNone_MONGODB, "",
+         "edAuthSource_MONGODB edUserName edPassword ckSavePassword edKerberosServiceName edX509SubjectName"},
+        {AuthMechanismPassword_MONGODB, "edAuthSource_MONGODB edUserName edPassword ckSavePassword",
+         "edKerberosServiceName edKerberosPrincipal edX509SubjectName"},
+        {AuthMechanismKerberos_MONGODB, "edKerberosServiceName edKerberosPrincipal",
+         "edAuthSource_MONGODB edUserName edPassword edX509SubjectName"},
+        {AuthMechanismLDAP_MONGODB, "edUserName edPassword ckSavePassword",
+         "edAuthSource_MONGODB edKerberosPrincipal edX509SubjectName"},
+        {AuthMechanismX509_MONGODB, "edX509SubjectName", "edAuthSource_MONGODB edUserName edPassword"},
+    };
+    for (const Case &c : cases) {
+        editor->cbAuthentication_MONGODB->setCurrentIndex(editor->cbAuthentication_MONGODB->findData(qint32(c.mechanism)));
+        editor->cbAuthenticationChange_MONGODB();
+        for (const QString &name : QString::fromLatin1(c.shown).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(editor->IsRowVisible(editor->findChild<QWidget *>(name))) << c.mechanism << " " << name.toStdString();
+        for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(editor->IsRowVisible(editor->findChild<QWidget *>(name))) << c.mechanism << " " << name.toStdString();
+    }
+    EXPECT_TRUE(editor->ckSSL->isChecked()) << "X.509 needs SSL";
 }
 
 } // namespace

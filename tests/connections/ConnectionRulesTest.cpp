@@ -126,4 +126,29 @@ TEST(ConnectionRules, AFailedOptionListKeepsTheStoredValue)
     EXPECT_EQ(DropDownValueToStore(3, values, 7), 7);
 }
 
+TEST(ConnectionRules, TextHintsPerSystem)
+{
+    using namespace libkorInterface;
+    const struct {
+        TCCConnType type;
+        const char *parameters;
+        const char *queries;
+    } cases[] = {
+        {ccPGSQL, "e.g.\r\nsslsni=0\r\nload_balance_hosts=random",
+         "e.g.\r\nSET LOCAL statement_timeout TO '10s';\r\nSET work_mem TO '64MB';"},
+        {ccMONGODB, "e.g.\r\nmaxIdleTimeMS=300&loadBalanced=true",
+         "e.g.\r\ndb.session_variables.insertOne({ var_name1: 'value' });\r\n"
+         "db.session_variables.insertOne({ var_name2: 'value' });"},
+        {ccMYSQL, "e.g.\r\nparameter_1=value;\r\nparameter_2=value;", "e.g.\r\nSET ROLE ALL;\r\nSET @var_name = 'value';"},
+        {ccODBC, "e.g.\r\nparameter_1=value;\r\nparameter_2=value;", "e.g.\r\nSET SESSION var1 ...;\r\nSET SESSION var2 ...;"},
+        {ccREDIS, "e.g.\r\nparameter_1=value;\r\nparameter_2=value;", ""},
+        {ccDAMENG, "e.g.\r\nLANGUAGE=ENGLISH;\r\nFAST_INSERT=TRUE;",
+         "e.g.\r\nSET TIME ZONE  '+9:00';\r\nALTER SESSION SET NLS_SORT=SCHINESE_PINYIN_M;"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ConnectionParametersHint(c.type), QString::fromUtf8(c.parameters)) << c.type;
+        EXPECT_EQ(InitialQueriesHint(c.type), QString::fromUtf8(c.queries)) << c.type;
+    }
+}
+
 } // namespace

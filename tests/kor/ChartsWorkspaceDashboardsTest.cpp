@@ -107,10 +107,14 @@ TEST_F(DashboardsTest, UsedChartTypesAreEachTypeOnceAndEmptyForAnEmptyDashboard)
     EXPECT_EQ(facade.chartsWorkspaceFormObtainUsedChartType(service, board), QList<qint32>{4});
 
     void *empty = nullptr;
-    void *diagram = &empty; // must come back nil
+    void *diagram = &empty; // must be written
     ASSERT_TRUE(facade.chartsWorkspaceFormAddDashboard(service, QStringLiteral("Empty"), empty, diagram));
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(diagram, nullptr);
+    // The charts library's dashboard, nil only while no charts library is loaded.
+    void *chartsLibrary = dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(diagram != nullptr, chartsLibrary != nullptr);
+    if (chartsLibrary)
+        dlclose(chartsLibrary);
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainUsedChartType(service, empty).isEmpty());
     EXPECT_EQ(pane(ChartsDashboardChartKindUsed, nullptr, -2, ChartsDashboardSortTypeByName).size(), 2u);
 }

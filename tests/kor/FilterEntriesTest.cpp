@@ -173,9 +173,42 @@ TEST_F(FilterEntriesTest, WhatCannotBecomeSqlIsRefusedWithAReason)
     EXPECT_NE(result.error.find("many"), std::string::npos);
     EXPECT_TRUE(result.parameters.empty());
 
-    result = where(ccMYSQL);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("SQLite"), std::string::npos);
+}
+
+TEST_F(FilterEntriesTest, EachSystemGetsItsOwnFormAndASystemWithoutOneIsRefused)
+{
+    write(filters, FiltersPropertyFilters, {FilterCriteriaIs, "Unit `Price\"", "O'Brien"});
+    write(filters, FiltersPropertyFilters, {FilterCriteriaContains, "note", "50%"});
+    struct SystemCase {
+        TCCConnType connType;
+        const char *sql; // empty: refused, the error naming the system
+        const char *pattern; // the bound pattern of the contains test
+        const char *system;
+    };
+    // Names quoted by each system's rule, the text compared ignoring case as
+    // SQLite's LIKE does, and the pattern escaped with the system's escape.
+    const SystemCase cases[] = {
+        {ccSQLITE, "(\"Unit `Price\"\"\" = ?) AND (\"note\" LIKE ? ESCAPE '\\')", "%50\\%%", "SQLite"},
+        {ccPGSQL, "(\"Unit `Price\"\"\" = ?) AND (CAST(\"note\" AS TEXT) ILIKE ? ESCAPE '\\')", "%50\\%%",
+         "PostgreSQL"},
+        {ccMYSQL, "(`Unit ``Price\"` = ?) AND (`note` LIKE ? ESCAPE '!')", "%50!%%", "MySQL"},
+        {ccMARIADB, "(`Unit ``Price\"` = ?) AND (`note` LIKE ? ESCAPE '!')", "%50!%%", "MariaDB"},
+        {ccMONGODB, "", "", "MongoDB"},
+        {ccMSSQL, "", "", "SQL Server"},
+    };
+    for (const SystemCase &c : cases) {
+        SCOPED_TRACE(c.system);
+        const Where result = where(c.connType);
+        if (!*c.sql) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_NE(result.error.find(c.system), std::string::npos) << result.error;
+            EXPECT_TRUE(result.parameters.empty());
+            continue;
+        }
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.sql, c.sql);
+        EXPECT_EQ(result.parameters, (std::vector<std::string>{"text:O'Brien", std::string("text:") + c.pattern}));
+    }
 }
 
 TEST_F(FilterEntriesTest, RelativeDatesBecomeABoundSpan)

@@ -52,9 +52,6 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
 {
     EXPECT_NE(DriverRegistry::driverFor(ccSQLITE), nullptr);
     const std::pair<TCCConnType, const char *> cases[] = {
-        {ccPGSQL, "PostgreSQL connections are not supported yet."},
-        {ccMARIADB, "MariaDB connections are not supported yet."},
-        {ccMYSQL, "MySQL connections are not supported yet."},
         {ccORA, "Oracle connections are not supported yet."},
         {ccMSSQL, "SQL Server connections are not supported yet."},
         {ccMONGODB, "MongoDB connections are not supported yet."},

@@ -6,6 +6,7 @@
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
+#include "CMChartsWorkspace.h"
 #include "CMContext.h"
 #include "CMFile.h"
 #include "CONotificationCenter.h"
@@ -35,6 +36,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,18 @@ class LinkRecorder : public QObject {
 public:
     Q_INVOKABLE void open(const QUrl &url) { links << url.toString(); }
     QStringList links;
+};
+
+// What the core library's jumps ask the program to open, as the hub reads
+// them.
+class JumpRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void onJump(QObject *, const QString &, void *, void *ccUserInfo, void *)
+    {
+        targets.push_back(ResolveJumpTarget(ccUserInfo));
+    }
+    std::vector<TJumpTarget> targets;
 };
 
 class HubTest : public ::testing::Test {
@@ -801,6 +815,68 @@ TEST_F(HubTest, BigSyncStartsOneSynchronisationPerSignedInCloud)
     hub->bigSync();
     settle();
     EXPECT_EQ(synced, std::vector<void *>{signedIn->FCCHandle});
+}
+
+TEST_F(HubTest, AWorkspaceFileGivenToTheCommandManagerComesBackAsAJumpToThatFile)
+{
+    JumpRecorder recorder;
+    NotificationCenter->addObserver(&recorder, &recorder, QStringLiteral("onJump"),
+                                    QStringLiteral("JumpOpenFormForObject"), nullptr, nullptr);
+    const QString path = folder.filePath(QStringLiteral("my \"q\" file.zbi"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    // The command text joins the parameters: quoted, inner quotes doubled.
+    QString quoted = path;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QByteArray command = ('"' + quoted + '"').toUtf8();
+    EXPECT_TRUE(kor::commandManagerExecuteCommand(facade.FCCHandle, command.constData()));
+    for (const char *notAFile : {"\"/no/such/file.zbi\"", "/tmp/readme.txt", ""})
+        EXPECT_FALSE(kor::commandManagerExecuteCommand(facade.FCCHandle, notAFile)) << notAFile;
+    settle();
+    NotificationCenter->removeAllObserver(&recorder);
+
+    ASSERT_EQ(recorder.targets.size(), 1u);
+    const TJumpTarget &target = recorder.targets.front();
+    EXPECT_TRUE(target.open);
+    EXPECT_EQ(target.workspace, nullptr);
+    EXPECT_EQ(target.path, path);
+    EXPECT_NE(target.followUpInfo, nullptr);
+}
+
+TEST_F(HubTest, AJumpOpensAWorkspaceObjectOrElseAFileStep)
+{
+    Register<TCMChartsWorkspace>(ChartsWorkspace);
+    void *workspace = NewRoot(ChartsWorkspace);
+    void *group = NewRoot(VirtualGroup);
+    void *otherFollowUp = NewRoot(VirtualGroup); // follow-up of a kind that names no file
+    int marker = 0;
+    struct Case {
+        void *jump;
+        void *object;
+        void *followUp;
+        bool open;
+        void *opened;
+    };
+    const Case cases[] = {
+        {&marker, workspace, otherFollowUp, true, workspace},
+        {&marker, group, otherFollowUp, false, nullptr}, // not a workspace: dropped
+        {nullptr, workspace, otherFollowUp, true, nullptr}, // object not usable: file step
+        {&marker, workspace, nullptr, true, nullptr},       // no follow-up: file step
+    };
+    for (const Case &c : cases) {
+        alignas(8) unsigned char record[56] = {};
+        std::memcpy(record, &c.jump, sizeof(void *));
+        std::memcpy(record + 8, &c.object, sizeof(void *));
+        std::memcpy(record + 40, &c.followUp, sizeof(void *));
+        const TJumpTarget target = ResolveJumpTarget(record);
+        EXPECT_EQ(target.open, c.open);
+        EXPECT_EQ(target.workspace, c.opened);
+        EXPECT_TRUE(target.path.isEmpty());
+        EXPECT_EQ(target.followUpInfo, c.followUp);
+    }
 }
 
 } // namespace

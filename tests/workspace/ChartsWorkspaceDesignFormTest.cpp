@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceActions.h"
 #include "libkor.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ TEST_F(WorkspaceWindowTest, AMissingFileReportsAndClosesOnlyAWindowMadeForIt)
     EXPECT_FALSE(window.isNull());
 }
 
-TEST_F(WorkspaceWindowTest, TheSaveMarkFollowsUndoInformation)
+TEST_F(WorkspaceWindowTest, TheSaveMarkFollowsUndoInformationPostedForTheWorkspace)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();
     window->OpenWorkspaceFile(QString(), nullptr, false);
@@ -188,12 +189,62 @@ TEST_F(WorkspaceWindowTest, TheSaveMarkFollowsUndoInformation)
         unsigned char record[12] = {};
         std::memcpy(record, &c.undo, 4);
         record[8] = c.modified ? 1 : 0;
-        window->OnUndoInfoChanged(window, QStringLiteral("UndoInfoChanged"), window->ChartsHandle(), record,
-                                  nullptr);
+        center->postNotification(QStringLiteral("UndoInfoChanged"), window->ChartsHandle(), record);
         ASSERT_TRUE(waitUntil([&] { return window->windowTitle() == QString::fromLatin1(c.caption); }))
             << window->windowTitle().toStdString();
         EXPECT_EQ(window->CanClose(), !c.modified);
     }
+}
+
+// The undo record of a workspace that has unsaved changes.
+struct ModifiedRecord {
+    unsigned char bytes[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1};
+};
+
+TEST_F(WorkspaceWindowTest, ClosingTheWindowReleasesTheFormService)
+{
+    QPointer<TChartsWorkspaceDesignForm> window = startScreenWindow();
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    void *service = window->FormServiceHandle();
+    ASSERT_NE(facade.obtainFormServiceCMFormRef(service), nullptr);
+
+    // The core library is asked first; an unchanged workspace lets it close.
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    threads->WaitThreadsTerminate();
+    EXPECT_EQ(facade.obtainFormServiceCMFormRef(service), nullptr);
+}
+
+TEST_F(WorkspaceWindowTest, ClosingTheWorkspaceReturnsToTheStartScreenAndStopsListening)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    void *service = window->FormServiceHandle();
+    void *charts = window->ChartsHandle();
+
+    window->WorkspaceActions()->Action(QStringLiteral("acCloseWorkspace"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window->IsStartScreenShown(); }));
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->FormServiceHandle(), nullptr);
+    threads->WaitThreadsTerminate();
+    EXPECT_EQ(facade.obtainFormServiceCMFormRef(service), nullptr);
+
+    // A late notification of the closed workspace reaches no handler.
+    ModifiedRecord modified;
+    center->postNotification(QStringLiteral("UndoInfoChanged"), charts, modified.bytes);
+    QApplication::processEvents();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelmora BI"));
+    EXPECT_TRUE(window->CanClose());
+
+    // The next workspace in the same window is heard again.
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    center->postNotification(QStringLiteral("UndoInfoChanged"), window->ChartsHandle(), modified.bytes);
+    ASSERT_TRUE(waitUntil([&] { return !window->CanClose(); }));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("* Untitled - Zelmora BI"));
+    EXPECT_TRUE(window->WorkspaceActions()->Action(QStringLiteral("acUndo"))->isEnabled());
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "ChartValues.h"
 
 #include "KorInterface.h"
+#include "drivers/DriverRegistry.h"
 #include "filters/DynamicDates.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterSql.h"
 #include "forms/ObjectCopy.h"
+#include "sqldialect/SqlDialect.h"
 #include "workspace/SqliteQuery.h"
 #include "workspace/WorkspaceService.h"
 
@@ -24,7 +26,9 @@ namespace korlib::charts {
 namespace {
 
 using namespace libkorInterface;
-using workspace::quoteName;
+using sql::DatePart;
+using sql::DatePeriod;
+using sql::SqlDialect;
 using workspace::SqlFragment;
 
 bool isBucket(ChartAggregate a) { return a >= ChartAggregate::Year && a <= ChartAggregate::Second; }
@@ -46,55 +50,51 @@ bool isNumericAggregate(ChartAggregate a)
 }
 
 // A dimension's value before any range: the field, a period start or a part.
-std::string groupValue(const ChartDimension &d)
+std::string groupValue(const ChartDimension &d, const SqlDialect &sql)
 {
-    const std::string v = quoteName("v") + "." + quoteName(d.field);
-    const auto part = [&](const char *format) { return "CAST(strftime('" + std::string(format) + "', " + v + ") AS INTEGER)"; };
+    const std::string v = sql.quoteIdentifier("v") + "." + sql.quoteIdentifier(d.field);
     switch (d.aggregate) {
-    case ChartAggregate::Year: return "strftime('%Y-01-01', " + v + ")";
-    case ChartAggregate::Quarter:
-        return "(strftime('%Y-', " + v + ") || printf('%02d', ((" + part("%m") + " + 2) / 3) * 3 - 2) || '-01')";
-    case ChartAggregate::Month: return "strftime('%Y-%m-01', " + v + ")";
-    case ChartAggregate::Week: return "date(" + v + ", '-6 days', 'weekday 1')"; // the Monday that starts it
-    case ChartAggregate::Day: return "date(" + v + ")";
-    case ChartAggregate::Hour: return "strftime('%Y-%m-%d %H:00:00', " + v + ")";
-    case ChartAggregate::Minute: return "strftime('%Y-%m-%d %H:%M:00', " + v + ")";
-    case ChartAggregate::Second: return "strftime('%Y-%m-%d %H:%M:%S', " + v + ")";
-    case ChartAggregate::ExtractYear: return part("%Y");
-    case ChartAggregate::ExtractQuarter: return "((" + part("%m") + " + 2) / 3)";
-    case ChartAggregate::ExtractMonth: return part("%m");
-    case ChartAggregate::ExtractWeek: return part("%W");
-    case ChartAggregate::ExtractDaysOfTheWeek: return part("%w"); // 0 is Sunday
-    case ChartAggregate::ExtractDay: return part("%d");
-    case ChartAggregate::ExtractHour: return part("%H");
-    case ChartAggregate::ExtractMinute: return part("%M");
-    case ChartAggregate::ExtractSecond: return part("%S");
+    case ChartAggregate::Year: return sql.dateBucket(DatePeriod::Year, v);
+    case ChartAggregate::Quarter: return sql.dateBucket(DatePeriod::Quarter, v);
+    case ChartAggregate::Month: return sql.dateBucket(DatePeriod::Month, v);
+    case ChartAggregate::Week: return sql.dateBucket(DatePeriod::Week, v); // the Monday that starts it
+    case ChartAggregate::Day: return sql.dateBucket(DatePeriod::Day, v);
+    case ChartAggregate::Hour: return sql.dateBucket(DatePeriod::Hour, v);
+    case ChartAggregate::Minute: return sql.dateBucket(DatePeriod::Minute, v);
+    case ChartAggregate::Second: return sql.dateBucket(DatePeriod::Second, v);
+    case ChartAggregate::ExtractYear: return sql.datePart(DatePart::Year, v);
+    case ChartAggregate::ExtractQuarter: return sql.datePart(DatePart::Quarter, v);
+    case ChartAggregate::ExtractMonth: return sql.datePart(DatePart::Month, v);
+    case ChartAggregate::ExtractWeek: return sql.datePart(DatePart::Week, v);
+    case ChartAggregate::ExtractDaysOfTheWeek: return sql.datePart(DatePart::DayOfWeek, v); // 0 is Sunday
+    case ChartAggregate::ExtractDay: return sql.datePart(DatePart::Day, v);
+    case ChartAggregate::ExtractHour: return sql.datePart(DatePart::Hour, v);
+    case ChartAggregate::ExtractMinute: return sql.datePart(DatePart::Minute, v);
+    case ChartAggregate::ExtractSecond: return sql.datePart(DatePart::Second, v);
     default: return v;
     }
 }
 
 // The key a dimension groups by: its value, or the number of its range.
-bool groupKey(const ChartDimension &d, SqlFragment &out, std::string &error)
+bool groupKey(const ChartDimension &d, const SqlDialect &sql, SqlFragment &out, std::string &error)
 {
-    const std::string value = groupValue(d);
+    const std::string value = groupValue(d, sql);
     if (!d.range) {
         out.text(value);
         return true;
     }
     const ChartRange &range = *d.range;
-    const std::string x =
-        d.dateField && !isExtract(d.aggregate) ? "julianday(" + value + ")" : "(" + value + ")";
+    const std::string x = d.dateField && !isExtract(d.aggregate) ? sql.dateNumber(value) : sql.realValue(value);
     if (!range.custom) {
         if (!(range.binWidth > 0) || !std::isfinite(range.binWidth)) {
             error = "Bin size should be larger than 0";
             return false;
         }
-        // floor(x / w), with CAST rounding towards zero.
-        out.text("(CAST(" + x + " / ").value(range.binWidth).text(" AS INTEGER) - (" + x + " / ")
-            .value(range.binWidth)
-            .text(" < CAST(" + x + " / ")
-            .value(range.binWidth)
-            .text(" AS INTEGER)))");
+        // floor(x / w); the width is bound wherever the dialect's floor
+        // repeats its argument.
+        SqlFragment quotient;
+        quotient.text(x + " / ").value(range.binWidth);
+        out.append(SqlFragment::composed(sql.floorOf(std::string(SqlFragment::Slot)), {quotient}));
         return true;
     }
     std::vector<double> stops = range.stops;
@@ -111,19 +111,28 @@ bool groupKey(const ChartDimension &d, SqlFragment &out, std::string &error)
     return true;
 }
 
-std::string list(const std::vector<std::string> &names)
+std::string list(const SqlDialect &sql, const std::vector<std::string> &names)
 {
     std::string out;
     for (const std::string &name : names)
-        out += (out.empty() ? "" : ", ") + quoteName(name);
+        out += (out.empty() ? "" : ", ") + sql.quoteIdentifier(name);
     return out;
 }
 
-std::string over(const std::vector<std::string> &partition, const std::string &order)
+// The names ascending, NULL first.
+std::string orderList(const SqlDialect &sql, const std::vector<std::string> &names)
+{
+    std::string out;
+    for (const std::string &name : names)
+        out += (out.empty() ? "" : ", ") + sql.orderTerm(sql.quoteIdentifier(name), true);
+    return out;
+}
+
+std::string over(const SqlDialect &sql, const std::vector<std::string> &partition, const std::string &order)
 {
     std::string out = "OVER (";
     if (!partition.empty())
-        out += "PARTITION BY " + list(partition);
+        out += "PARTITION BY " + list(sql, partition);
     if (!order.empty())
         out += std::string(partition.empty() ? "" : " ") + "ORDER BY " + order;
     return out + ")";
@@ -216,12 +225,13 @@ void rewriteCondition(forms::ObjectCopy &copy, Rewrite &rw)
     }
 }
 
-filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const filters::CivilTime &now)
+filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const SqlDialect &sql,
+                                 const filters::CivilTime &now)
 {
     if (!filterList)
         return {};
     if (rw.parameters->empty() && !rw.columns)
-        return filters::buildWhereClause(filterList, ccSQLITE, now);
+        return filters::buildWhereClause(filterList, sql, now);
     filters::WhereClause clause;
     std::optional<forms::ObjectCopy> copy = forms::copyOf(filterList);
     if (!copy || copy->type != Filters) {
@@ -237,7 +247,7 @@ filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const filt
     }
     filters::ensureKinds();
     const std::shared_ptr<KorObject> resolved = forms::make(*copy, nullptr);
-    return filters::buildWhereClause(resolved.get(), ccSQLITE, now);
+    return filters::buildWhereClause(resolved.get(), sql, now);
 }
 
 bool appendWhere(SqlFragment &out, const filters::WhereClause &where, std::string &error)
@@ -381,8 +391,14 @@ std::string rangeLabel(const ChartRange &range, bool dateField, std::int64_t bin
 
 // ---- The statement -----------------------------------------------------------------------------------
 
-ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model)
+ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model,
+                                   const sql::SqlDialect &sql)
 {
+    const auto quoteName = [&sql](std::string_view name) { return sql.quoteIdentifier(name); };
+    const auto list = [&sql](const std::vector<std::string> &names) { return charts::list(sql, names); };
+    const auto over = [&sql](const std::vector<std::string> &partition, const std::string &order) {
+        return charts::over(sql, partition, order);
+    };
     ChartStatement result;
     std::string &error = result.error;
 
@@ -435,7 +451,8 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         }
         if (!addColumn(m.name, "m" + std::to_string(j), isNumericAggregate(m.aggregate)))
             return result;
-        windows = windows || needsWindow(m.aggregate);
+        windows = windows || (needsWindow(m.aggregate) &&
+                              !(m.aggregate == ChartAggregate::Median && sql.hasMedianAggregate()));
         ordered = ordered || m.aggregate == ChartAggregate::First || m.aggregate == ChartAggregate::Last;
     }
 
@@ -443,7 +460,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     workspace::DataSourceModel rowsModel = model;
     if (!ordered)
         rowsModel.sorts = nullptr;
-    const workspace::BuiltQuery rows = workspace::buildQuery(rowsModel, std::nullopt);
+    const workspace::BuiltQuery rows = workspace::buildQuery(rowsModel, std::nullopt, sql);
     if (!rows.ok) {
         error = rows.error;
         return result;
@@ -456,7 +473,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     bool first = true;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         level0.text(first ? "" : ", ");
-        if (!groupKey(*keys[i], level0, error))
+        if (!groupKey(*keys[i], sql, level0, error))
             return result;
         level0.text(" AS ").text(quoteName(allKeys[i]));
         first = false;
@@ -474,19 +491,21 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         level0.text("1");
     level0.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
     Rewrite dataRewrite{&spec.parameters, nullptr, {}};
-    if (!appendWhere(level0, conditionOf(spec.dataFilters, dataRewrite, now), error))
+    if (!appendWhere(level0, conditionOf(spec.dataFilters, dataRewrite, sql, now), error))
         return result;
 
     // Level 1: what Median, First and Last need of the other rows of a group.
     SqlFragment grouped;
     if (windows) {
-        grouped.text("SELECT *");
+        grouped.text("SELECT " + quoteName("r") + ".*");
         for (std::size_t j = 0; j < spec.measures.size(); ++j) {
             const std::string x = quoteName("x" + std::to_string(j));
             const std::string n = std::to_string(j);
             switch (spec.measures[j].aggregate) {
             case ChartAggregate::Median:
-                grouped.text(", ROW_NUMBER() " + over(allKeys, x + " NULLS LAST") + " AS " + quoteName("r" + n));
+                if (sql.hasMedianAggregate())
+                    break;
+                grouped.text(", ROW_NUMBER() " + over(allKeys, sql.orderNullsLast(x)) + " AS " + quoteName("r" + n));
                 grouped.text(", COUNT(" + x + ") " + over(allKeys, "") + " AS " + quoteName("n" + n));
                 break;
             case ChartAggregate::First:
@@ -525,9 +544,15 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         case ChartAggregate::Min: aggregate = "MIN(" + x + ")"; break;
         case ChartAggregate::Max: aggregate = "MAX(" + x + ")"; break;
         case ChartAggregate::Median: {
+            if (sql.hasMedianAggregate()) {
+                aggregate = sql.medianAggregate(x);
+                break;
+            }
+            // The middle row, or the mean of the two middle rows.
             const std::string r = quoteName("r" + n), c = quoteName("n" + n);
-            aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN ((" + c + " + 1) / 2, (" + c +
-                        " + 2) / 2) THEN " + x + " END)";
+            aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN (" +
+                        sql.integerDivision("(" + c + " + 1)", "2") + ", " +
+                        sql.integerDivision("(" + c + " + 2)", "2") + ") THEN " + x + " END)";
             break;
         }
         default: aggregate = "MIN(" + quoteName("f" + n) + ")"; break; // First, Last: one value per group
@@ -544,9 +569,9 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         level2.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
 
     // Level 3: the display filter on the groups, and the differences.
-    const std::string axisOrder = list(dimensionKeys);
+    const std::string axisOrder = orderList(sql, dimensionKeys);
     SqlFragment level3;
-    level3.text("SELECT *");
+    level3.text("SELECT " + quoteName("h") + ".*");
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         const ChartValueOperation op = spec.measures[j].valueOperation;
         const std::string m = quoteName("m" + std::to_string(j));
@@ -556,7 +581,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     }
     level3.text(" FROM (").append(level2).text(") AS ").text(quoteName("h"));
     Rewrite displayRewrite{&spec.parameters, &columns, {}};
-    if (!appendWhere(level3, conditionOf(spec.displayFilters, displayRewrite, now), error))
+    if (!appendWhere(level3, conditionOf(spec.displayFilters, displayRewrite, sql, now), error))
         return result;
 
     // Level 4: the values shown, the running totals, and the order.
@@ -589,7 +614,6 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     if (spec.chartType != ChartTypeTreemap) {
         for (std::size_t s = 0; s < spec.sorts.size(); ++s) {
             const ChartSort &sort = spec.sorts[s];
-            const std::string direction = sort.ascending ? " ASC" : " DESC";
             if (sort.category == ChartSortCategory::Unknown)
                 continue;
             const auto found = columns.find(sort.name);
@@ -600,7 +624,8 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
                 }
                 const std::string &alias = found->second.alias;
                 if (sort.category == ChartSortCategory::Default) {
-                    order.push_back(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias) + direction);
+                    order.push_back(
+                        sql.orderTerm(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias), sort.ascending));
                     continue;
                 }
                 // A group's total: the first measure over the group's rows,
@@ -615,7 +640,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
                 const std::vector<std::string> partition(level.begin(), at + 1);
                 const std::string key = quoteName("s" + std::to_string(s));
                 out.text(", SUM(" + quoteName("m0") + ") " + over(partition, "") + " AS " + key);
-                order.push_back(key + direction);
+                order.push_back(sql.orderTerm(key, sort.ascending));
                 continue;
             }
             // Grand totals of a measure: over the series for a row, over the
@@ -635,11 +660,11 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
             out.text(", SUM(" + quoteName(measure) + ") " +
                      over(sort.category == ChartSortCategory::RowGrandTotal ? dimensionKeys : seriesKeys, "") +
                      " AS " + key);
-            order.push_back(key + direction);
+            order.push_back(sql.orderTerm(key, sort.ascending));
         }
     }
     for (const std::string &key : allKeys)
-        order.push_back(quoteName(key));
+        order.push_back(sql.orderTerm(quoteName(key), true));
     out.text(" FROM (").append(level3).text(") AS ").text(quoteName("w"));
     for (std::size_t i = 0; i < order.size(); ++i)
         out.text(i ? ", " : " ORDER BY ").text(order[i]);
@@ -652,19 +677,32 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
 ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
 {
     ChartResult result;
-    ChartStatement statement = buildChartStatement(spec, source.model);
+    const std::uint32_t system = source.server.connType;
+    const bool onServer = system != ccUnknown && system != ccSQLITE;
+    const SqlDialect *dialect = onServer ? sql::dialectFor(system) : &sql::sqliteDialect();
+    if (!dialect) {
+        result.error = "Charts cannot read the data of " + drivers::systemName(source.server.connType) + " connections.";
+        return result;
+    }
+    ChartStatement statement = buildChartStatement(spec, source.model, *dialect);
     if (!statement.ok) {
         result.error = statement.error;
         return result;
     }
-    result.sql = statement.statement.sql;
-    workspace::SqliteQuery database;
     std::string error;
-    if (!database.open(source.databasePath, error)) {
-        result.error = error;
-        return result;
+    std::unique_ptr<resultset::ResultStore> rows;
+    if (onServer) {
+        result.sql = dialect->numberedPlaceholders(statement.statement.sql);
+        rows = workspace::runOnServer(source.server, statement.statement, error);
+    } else {
+        result.sql = statement.statement.sql;
+        workspace::SqliteQuery database;
+        if (!database.open(source.databasePath, error)) {
+            result.error = error;
+            return result;
+        }
+        rows = database.run(statement.statement, error);
     }
-    const std::unique_ptr<resultset::ResultStore> rows = database.run(statement.statement, error);
     if (!rows) {
         result.error = error.empty() ? std::string("The data could not be read.") : error;
         return result;

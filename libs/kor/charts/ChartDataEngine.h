@@ -1,13 +1,16 @@
 // The chart data engine: from a data source's rows to a chart's table.
 //
-// The whole pipeline is one SQLite statement over the data source's query,
-// so the rows never leave the database: the data filters become the WHERE
+// The whole pipeline is one statement over the data source's query, in the
+// SQL of the source's system (SQLite, PostgreSQL, MySQL or MariaDB), so the
+// rows never leave the database: the data filters become the WHERE
 // condition, dimensions and series become GROUP BY keys (date buckets and
-// extracts through strftime, ranges as bin numbers), measures become
-// aggregates, display filters a condition on the groups, value operations
-// and grand-total sorts window functions. Median, First and Last, which
-// SQLite has no aggregate for, are window functions over the groups too.
-// Identifiers are always quoted and every value is bound.
+// extracts in the dialect's date functions, ranges as bin numbers), measures
+// become aggregates, display filters a condition on the groups, value
+// operations and grand-total sorts window functions. First and Last, and
+// Median where the system has no median aggregate, are window functions
+// over the groups too. Identifiers are always quoted by the dialect's rule
+// and every value is bound. Every system gives the same table for the same
+// rows.
 //
 // NULL follows SQL: aggregates skip it (First and Last take the first and
 // last value that is not NULL), a NULL dimension value is a group of its own
@@ -15,6 +18,7 @@
 #pragma once
 
 #include "ChartDataSpec.h"
+#include "drivers/Driver.h"
 #include "workspace/DataSourceSql.h"
 
 #include <functional>
@@ -28,10 +32,12 @@ class WorkspaceService;
 
 namespace korlib::charts {
 
-// Where the rows come from: a data source and its database file.
+// Where the rows come from: a data source and its database file, or the
+// connection of its server when server.connType is a server system.
 struct ChartSource {
     workspace::DataSourceModel model;
     std::string databasePath;
+    drivers::ConnectionSettings server;
 };
 
 // The statement for spec over the data source's rows; ok false with a
@@ -41,7 +47,9 @@ struct ChartStatement {
     std::string error;
     workspace::SqlFragment statement;
 };
-ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model);
+// The statement keeps "?" for its values (dialect.numberedPlaceholders).
+ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model,
+                                   const sql::SqlDialect &dialect = sql::sqliteDialect());
 
 // Runs spec on the source. A failing data source gives its error and no
 // rows; an empty one an empty table.

@@ -4,10 +4,15 @@
 #include "ChartSpecOfChart.h"
 #include "ChartWells.h"
 #include "KorEntryDecls.h"
+#include "dashboards/DashboardPages.h"
+#include "dashboards/MainThreadWork.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceService.h"
 
 #include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <map>
 #include <mutex>
@@ -27,6 +32,9 @@ struct TarnLink {
     ZBool (*chartSetResult)(void *, void *, const TDVChartResult *) = nullptr;
     void *(*dashboardObtain)(void *, void *) = nullptr;
     void *(*dashboardObtainDiagram)(void *, void *) = nullptr;
+    ZBool (*dashboardPagesJson)(void *, void *, char **) = nullptr;
+    ZBool (*dashboardLoadPages)(void *, void *, const char *) = nullptr;
+    void (*freeString)(char *) = nullptr;
 };
 
 bool tarnLink(TarnLink &link)
@@ -42,17 +50,35 @@ bool tarnLink(TarnLink &link)
     link.dashboardObtain = reinterpret_cast<decltype(link.dashboardObtain)>(dlsym(module, "dv_korDashboardObtain"));
     link.dashboardObtainDiagram =
         reinterpret_cast<decltype(link.dashboardObtainDiagram)>(dlsym(module, "dv_korDashboardObtainDiagram"));
+    link.dashboardPagesJson =
+        reinterpret_cast<decltype(link.dashboardPagesJson)>(dlsym(module, "dv_korDashboardPagesJson"));
+    link.dashboardLoadPages =
+        reinterpret_cast<decltype(link.dashboardLoadPages)>(dlsym(module, "dv_korDashboardLoadPages"));
+    link.freeString = reinterpret_cast<decltype(link.freeString)>(dlsym(module, "dv_freeString"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
-           link.dashboardObtain && link.dashboardObtainDiagram;
+           link.dashboardObtain && link.dashboardObtainDiagram && link.dashboardPagesJson &&
+           link.dashboardLoadPages && link.freeString;
 }
 
 struct LibraryWorkspace {
     void *handle = nullptr;
     TarnLink link;
-    std::set<const void *> diagrams; // the charts whose diagram was asked for
+    std::weak_ptr<WorkspaceService> service;
+    std::set<const void *> diagrams;   // the charts whose diagram was asked for
+    // The dashboards whose pages the library was given, each with the
+    // document's text of its pages when the two were last in step.
+    std::map<const void *, std::string> dashboards;
 };
+
+// The texts of the latest copies, which the program reads from the copy's
+// notification after it was posted.
+struct CopiedObjects {
+    std::string json;
+    std::string text;
+};
+constexpr std::size_t KeptCopies = 16;
 
 // Never destroyed: workspace services still alive when libkor is unloaded go
 // after this file's other statics would have.
@@ -61,6 +87,7 @@ struct Kept {
     std::map<const WorkspaceService *, LibraryWorkspace> workspaces;
     // The question behind each chart's last result, for a diagram made after it.
     std::map<std::pair<const WorkspaceService *, const void *>, ChartQuerySpec> lastSpecs;
+    std::deque<std::unique_ptr<CopiedObjects>> copies;
 };
 Kept &kept()
 {
@@ -87,6 +114,207 @@ std::int32_t pointerListCount(void *list) { return kor_handleVectorCount(list); 
 void *pointerListItem(void *list, std::int32_t index) { return kor_handleVectorItem(list, index); }
 
 std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+
+// The service a libtarn workspace was made for (its user data), while alive.
+std::shared_ptr<WorkspaceService> serviceOf(void *userData, TarnLink *link = nullptr, void **handle = nullptr)
+{
+    const std::lock_guard guard(kept().lock);
+    const auto found = kept().workspaces.find(static_cast<const WorkspaceService *>(userData));
+    if (found == kept().workspaces.end())
+        return nullptr;
+    if (link)
+        *link = found->second.link;
+    if (handle)
+        *handle = found->second.handle;
+    return found->second.service.lock();
+}
+
+std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int32_t size)
+{
+    const auto ws = serviceOf(userData);
+    KorObject *object = ws ? chartOf(*ws, chart) : nullptr;
+    if (!object)
+        return -1;
+    std::string id;
+    {
+        auto locker = reading();
+        id = workspace::textValue(*object, workspace::ChartProp::Id);
+    }
+    if (id.empty())
+        return -1;
+    if (buffer && size > 0) {
+        const std::size_t taken = std::min(id.size(), std::size_t(size - 1));
+        std::copy_n(id.data(), taken, buffer);
+        buffer[taken] = '\0';
+    }
+    return std::int32_t(id.size());
+}
+
+void *chartWithIdentifier(void *userData, const char *identifier)
+{
+    const auto ws = serviceOf(userData);
+    if (!ws || !identifier || !*identifier)
+        return nullptr;
+    const std::vector<KorObject *> charts = chartsOf(*ws);
+    auto locker = reading();
+    for (KorObject *chart : charts)
+        if (workspace::textValue(*chart, workspace::ChartProp::Id) == identifier)
+            return chart;
+    return nullptr;
+}
+
+void setInterface(void *dashboard, std::int32_t property, void *pointer)
+{
+    ObjectStore &store = ObjectStore::instance();
+    const std::unique_lock locker(store.lock());
+    KorObject *object = store.findLocked(dashboard);
+    StoredValue *value = object ? object->properties().find(property) : nullptr;
+    if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
+        slot->pointer = pointer;
+}
+
+// The library's pages of a dashboard into the document.
+void keepLibraryPages(WorkspaceService &ws, const TarnLink &link, void *handle, void *dashboard)
+{
+    KorObject *object = ws.topLevel(dashboard);
+    char *text = nullptr;
+    if (!object || !link.dashboardPagesJson(handle, dashboard, &text) || !text)
+        return;
+    const std::string pages(text);
+    link.freeString(text);
+    workspace::dashboards::keepPages(ws, *object, pages);
+    const std::string inStep = workspace::dashboards::pagesText(ws, *object, false);
+    const std::lock_guard guard(kept().lock);
+    const auto found = kept().workspaces.find(&ws);
+    if (found != kept().workspaces.end())
+        found->second.dashboards[dashboard] = inStep;
+}
+
+// The document's pages given back to the library for every dashboard whose
+// pages an undo or redo changed, each showing its first changed page; the
+// designer hears of it as of any change of the page list.
+void reloadChangedPages(const std::shared_ptr<WorkspaceService> &ws)
+{
+    TarnLink link;
+    void *handle = nullptr;
+    std::map<const void *, std::string> known;
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().workspaces.find(ws.get());
+        if (found == kept().workspaces.end())
+            return;
+        link = found->second.link;
+        handle = found->second.handle;
+        known = found->second.dashboards;
+    }
+    for (const auto &[constDashboard, before] : known) {
+        void *dashboard = const_cast<void *>(constDashboard);
+        KorObject *object = ws->topLevel(dashboard);
+        if (!object)
+            continue;
+        const std::string now = workspace::dashboards::pagesText(*ws, *object, false);
+        const std::int32_t changed = workspace::dashboards::firstChangedPage(before, now);
+        if (changed < 0)
+            continue;
+        {
+            const std::lock_guard guard(kept().lock);
+            const auto found = kept().workspaces.find(ws.get());
+            if (found != kept().workspaces.end())
+                found->second.dashboards[dashboard] = now;
+        }
+        bool loaded = link.dashboardLoadPages(handle, dashboard,
+                                              workspace::dashboards::pagesShowing(now, changed).c_str());
+        if (!loaded) {
+            const std::string listed = workspace::dashboards::pagesText(*ws, *object, true);
+            loaded = link.dashboardLoadPages(handle, dashboard,
+                                             workspace::dashboards::pagesShowing(listed, changed).c_str());
+        }
+        if (!loaded)
+            continue;
+        void *libraryDashboard = link.dashboardObtain(handle, dashboard);
+        void *page = link.dashboardObtainDiagram(handle, dashboard);
+        setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, page);
+        std::vector<unsigned char> record(16, 0);
+        std::memcpy(record.data(), &libraryDashboard, sizeof(void *));
+        std::memcpy(record.data() + 8, &page, sizeof(void *));
+        ws->post("ChartsDashboardPageDiagramListChanged", dashboard, std::move(record));
+    }
+}
+
+void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
+{
+    if (!event || event->size < sizeof(TDVKorDashboardEvent))
+        return;
+    TarnLink link;
+    void *handle = nullptr;
+    const auto ws = serviceOf(userData, &link, &handle);
+    void *dashboard = event->coreDashboard;
+    if (!ws || !ws->topLevel(dashboard) || ws->kindOf(dashboard) != workspace::ObjectKindCode::Dashboard)
+        return;
+    switch (event->kind) {
+    case dvKorEventPagesChanged: {
+        keepLibraryPages(*ws, link, handle, dashboard);
+        setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, event->page);
+        // The library's dashboard at 0, the page to show at 8.
+        std::vector<unsigned char> record(16, 0);
+        std::memcpy(record.data(), &event->dashboard, sizeof(void *));
+        std::memcpy(record.data() + 8, &event->page, sizeof(void *));
+        ws->post("ChartsDashboardPageDiagramListChanged", dashboard, std::move(record));
+        break;
+    }
+    case dvKorEventPageShown:
+        setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, event->page);
+        break;
+    case dvKorEventObjectsChanged:
+        keepLibraryPages(*ws, link, handle, dashboard);
+        ws->post("ChartsDashboardObjectListChanged", dashboard);
+        break;
+    case dvKorEventObjectsEdited:
+        keepLibraryPages(*ws, link, handle, dashboard);
+        ws->post("ChartsDashboardObjectListPropertyChanged", dashboard);
+        break;
+    case dvKorEventSelectionChanged:
+        ws->post("ChartsObjectPropertyChanged", dashboard);
+        break;
+    case dvKorEventObjectsCopied: {
+        if (!event->json)
+            break;
+        auto copy = std::make_unique<CopiedObjects>();
+        copy->json = event->json;
+        copy->text = event->text ? event->text : "";
+        // The JSON's byte size at 0, the JSON at 8, the plain text at 16.
+        std::vector<unsigned char> record(24, 0);
+        const std::int64_t size = std::int64_t(copy->json.size());
+        const char *json = copy->json.c_str();
+        const char *text = copy->text.c_str();
+        std::memcpy(record.data(), &size, sizeof size);
+        std::memcpy(record.data() + 8, &json, sizeof json);
+        std::memcpy(record.data() + 16, &text, sizeof text);
+        {
+            const std::lock_guard guard(kept().lock);
+            kept().copies.push_back(std::move(copy));
+            if (kept().copies.size() > KeptCopies)
+                kept().copies.pop_front();
+        }
+        ws->post("ChartsObjectCopied", dashboard, std::move(record));
+        break;
+    }
+    case dvKorEventPasteRequested:
+        ws->postValue("ChartsObjectPasted", dashboard, event->flag ? 1 : 0);
+        break;
+    case dvKorEventSwitchPageRequested: {
+        // The action at 0, the use case at 4, the page to go to at 8.
+        std::vector<unsigned char> record(12, 0);
+        std::memcpy(record.data(), &event->action, 4);
+        std::memcpy(record.data() + 4, &event->useCase, 4);
+        std::memcpy(record.data() + 8, &event->pageIndex, 4);
+        ws->post("ChartsDashboardSwitchPageRequired", dashboard, std::move(record));
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 // The chart's look as libtarn takes it; false when chart is not one of ws's.
 bool chartLook(WorkspaceService &ws, void *chart, std::int32_t &chartType, std::int32_t &colorTemplate)
@@ -134,9 +362,14 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.size = sizeof(TDVKorServices);
     services.pointerListCount = &pointerListCount;
     services.pointerListItem = &pointerListItem;
+    services.userData = const_cast<WorkspaceService *>(ws.get());
+    services.dashboardEvent = &dashboardEvent;
+    services.chartIdentifier = &chartIdentifier;
+    services.chartWithIdentifier = &chartWithIdentifier;
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;
+    made.service = ws;
     workspace::detail::setServiceGoneHook(&serviceGone);
     kept().workspaces[ws.get()] = made;
     return made.handle;
@@ -186,15 +419,40 @@ void *libraryDashboard(const std::shared_ptr<WorkspaceService> &ws, void *dashbo
     // Asked outside the store's lock: the library may read lists through
     // the services it was lent.
     void *made = link.dashboardObtain(handle, dashboard);
-    if (made) {
-        ObjectStore &store = ObjectStore::instance();
-        const std::unique_lock locker(store.lock());
-        KorObject *object = store.findLocked(dashboard);
-        StoredValue *value = object ? object->properties().find(workspace::DashboardProp::DVDashboard) : nullptr;
-        if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
-            slot->pointer = made;
+    if (!made)
+        return nullptr;
+    // The pages the document keeps, given on first ask; a drawing the
+    // library cannot read leaves the charts the pages list.
+    bool first = false;
+    {
+        const std::lock_guard guard(kept().lock);
+        first = !kept().workspaces[ws.get()].dashboards.count(dashboard);
     }
+    if (first) {
+        KorObject *object = ws->topLevel(dashboard);
+        const std::string pages = object ? workspace::dashboards::pagesText(*ws, *object, false) : std::string();
+        {
+            const std::lock_guard guard(kept().lock);
+            kept().workspaces[ws.get()].dashboards.try_emplace(dashboard, pages);
+        }
+        if (!pages.empty() && !link.dashboardLoadPages(handle, dashboard, pages.c_str())) {
+            const std::string listed = workspace::dashboards::pagesText(*ws, *object, true);
+            link.dashboardLoadPages(handle, dashboard, listed.c_str());
+        }
+    }
+    setInterface(dashboard, workspace::DashboardProp::DVDashboard, made);
+    setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, link.dashboardObtainDiagram(handle, dashboard));
     return made;
+}
+
+void pagesFollowDocument(WorkspaceService &ws)
+{
+    // The library's pages belong to the windows that show them: they are
+    // changed on the main thread, after the step that changed the document.
+    workspace::dashboards::runOnMainThread([service = ws.weak_from_this()] {
+        if (const std::shared_ptr<WorkspaceService> alive = service.lock())
+            reloadChangedPages(alive);
+    });
 }
 
 void *dashboardDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)

@@ -34,6 +34,9 @@ void *chartDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void 
 // the same one after), also kept as the dashboard's DVDashboard property,
 // which is where the dashboard designer reads it; nil without libtarn.
 void *libraryDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
+// After an undo or redo: the library's pages of every dashboard whose pages
+// the step changed are made again from the document, on the main thread.
+void pagesFollowDocument(workspace::WorkspaceService &ws);
 // The page a dashboard of ws shows, its diagram; nil without libtarn.
 void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // Hands result to the diagram of chart when libtarn is loaded and the chart

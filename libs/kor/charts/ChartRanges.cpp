@@ -7,6 +7,7 @@
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "workspace/DataSourceSql.h"
+#include "workspace/SourceDatabase.h"
 #include "workspace/WorkspaceOperations.h"
 #include "workspace/WorkspaceKinds.h"
 
@@ -248,22 +249,31 @@ FieldStatistics statistics(Service &ws, KorObject *chart, KorObject *field, bool
         model = modelOf(*dataSource);
     }
     const std::string column = queryColumnOf(ws, chart, field);
-    const BuiltQuery query = buildQuery(model, std::nullopt);
+    workspace::SourceLocation location;
+    if (!workspace::sourceLocationOf(ws.serverNamed(dataSource, workspace::sourceServerOf(model)), location,
+                                     result.error)) {
+        // A data source that cannot be built says why before its connection.
+        const BuiltQuery query = buildQuery(model, std::nullopt);
+        if (!query.ok)
+            result.error = query.error;
+        return result;
+    }
+    const sql::SqlDialect &dialect = *location.dialect;
+    const BuiltQuery query = buildQuery(model, std::nullopt, dialect);
     if (!query.ok) {
         result.error = query.error;
         return result;
     }
-    std::string path;
-    SqliteQuery database;
-    if (!workspace::ops::databaseOf(ws.serverNamed(dataSource, query.server), path, result.error) ||
-        !database.open(path, result.error))
+    workspace::SourceDatabase database;
+    if (!database.open(location, result.error))
         return result;
-    const std::string quoted = "q." + quoteName(column);
+    const std::string quoted = dialect.quoteIdentifier("q") + "." + dialect.quoteIdentifier(column);
     SqlFragment sql;
-    sql.text("SELECT CAST(MIN(" + quoted + ") AS TEXT), CAST(MAX(" + quoted + ") AS TEXT)");
+    sql.text("SELECT " + dialect.cast("MIN(" + quoted + ")", sql::SqlType::Text) + ", " +
+             dialect.cast("MAX(" + quoted + ")", sql::SqlType::Text));
     if (withDistinct)
         sql.text(", COUNT(DISTINCT " + quoted + ")");
-    sql.text(" FROM (").append(query.statement).text(") AS q");
+    sql.text(" FROM (").append(query.statement).text(") AS ").text(dialect.quoteIdentifier("q"));
     const std::unique_ptr<resultset::ResultStore> rows = database.run(sql, result.error);
     if (!rows || rows->rowCount() < 1)
         return result;

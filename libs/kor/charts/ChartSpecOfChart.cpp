@@ -5,6 +5,7 @@
 #include "KorInterface.h"
 #include "parameters/ParameterOperations.h"
 #include "workspace/DataSourceSql.h"
+#include "workspace/SourceDatabase.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
 
@@ -193,8 +194,12 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
         query.error = rows.error;
         return query;
     }
-    if (!ops::databaseOf(ws.serverNamed(dataSource, rows.server), query.source.databasePath, query.error))
+    SourceLocation location;
+    if (!sourceLocationOf(ws.serverNamed(dataSource, rows.server), location, query.error))
         return query;
+    // A file's rows are read from the file; a server's through its driver.
+    query.source.databasePath = location.path;
+    query.source.server = std::move(location.server);
     query.ok = true;
     return query;
 }

@@ -1,7 +1,8 @@
 #include "ConnectionFormService.h"
 
 #include "KorInterface.h"
-#include "drivers/SqliteDriver.h"
+#include "drivers/DriverRegistry.h"
+#include "resultset/CellText.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "forms/FormTypes.h"
@@ -12,6 +13,7 @@
 #include "store/ObjectKinds.h"
 #include "store/ObjectPath.h"
 #include "tree/TreeKinds.h"
+#include "tree/Sessions.h"
 #include "tree/TreeObjects.h"
 
 #include <sqlite3.h>
@@ -19,12 +21,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -219,6 +224,86 @@ void dirtyObjectUpdated(void *formService, void *dirtyObject)
         entry.callback(formService, dirtyObject);
 }
 
+// What a driver needs to reach a server system, read from the profile to
+// test (its secret in the clear, never logged) by the reader the object
+// tree's sessions use; nullopt without settings.
+std::optional<drivers::ConnectionSettings> serverSettingsOf(forms::FormService &service, void *profile,
+                                                            TCCConnType connType)
+{
+    void *settingsHandle = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        settingsHandle = settingsOfLocked(service, profile);
+    }
+    if (!settingsHandle)
+        return std::nullopt;
+    return db::serverSettingsOf(settingsHandle, connType);
+}
+
+// The version text a live connection reports, or empty.
+std::string versionOf(drivers::DriverConnection &connection, TCCConnType connType)
+{
+    if (connType == ccSQLITE)
+        return sqlite3_libversion();
+    drivers::QueryResult result = connection.run("SELECT version()");
+    if (!result.status || !result.store || result.store->rowCount() < 1 || result.store->columnCount() < 1)
+        return {};
+    return result.store->text(0, 0, resultset::TextForm::Full);
+}
+
+// Opens and closes one connection with the system's driver on a thread of
+// its own, so that a cancel can let the caller go at once; the connection
+// still running then ends on its own.
+std::int32_t runTest(forms::FormService &service, const drivers::ConnectionSettings &settings)
+{
+    auto run = std::make_shared<TestRun>();
+    {
+        std::lock_guard locker(runsLock);
+        runs[&service] = run;
+    }
+    std::thread([run, settings] {
+        drivers::Status status;
+        std::string version;
+        std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(settings, status);
+        if (connection) {
+            version = versionOf(*connection, settings.connType);
+            connection->close();
+        } else if (status.ok) {
+            status = drivers::Status::failure("The connection could not be opened.");
+        }
+        std::lock_guard locker(run->lock);
+        run->status = status;
+        run->version = version;
+        run->done = true;
+        run->changed.notify_all();
+    }).detach();
+
+    std::unique_lock waiting(run->lock);
+    run->changed.wait(waiting, [&] { return run->done || run->cancelled; });
+    const bool cancelled = run->cancelled && !run->done;
+    const drivers::Status status = run->status;
+    const std::string version = run->version;
+    waiting.unlock();
+    {
+        std::lock_guard locker(runsLock);
+        const auto found = runs.find(&service);
+        if (found != runs.end() && found->second == run)
+            runs.erase(found);
+    }
+    if (cancelled)
+        return TestUnknown;
+    if (!status)
+        return fail(service, status.message);
+    {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
+            if (StoredValue *value = working->properties().find(db::ServerProp::ServerVersionStr))
+                if (auto *text = std::get_if<StoredText>(value))
+                    *text = StoredText{version, false};
+    }
+    return DatabaseSuccess;
+}
+
 // Makes an empty SQLite 3 database at path, which must not exist.
 bool createSQLite3File(const std::string &path)
 {
@@ -341,6 +426,13 @@ void completeWorkingCopy(forms::FormService &service)
         redirectIntoItself(saved);
 }
 
+void *settingsHandleOf(forms::FormService &service, void *profile)
+{
+    completeWorkingCopy(service);
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return settingsOfLocked(service, profile);
+}
+
 void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdatedFn callback)
 {
     {
@@ -359,10 +451,19 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
     if (connType == ccUnknown || !service.workingCopy())
         return fail(service, "There is no connection to test.");
-    if (connType != ccSQLITE)
-        return fail(service, drivers::systemName(connType) +
-                                 " client library not available on this computer. The connection settings can "
-                                 "still be saved.");
+    if (connType != ccSQLITE) {
+        // A system is tested by its driver once libkor has one; until then
+        // its settings can still be saved.
+        if (!drivers::DriverRegistry::driverFor(connType))
+            return fail(service, drivers::systemName(connType) +
+                                     " client library not available on this computer. The connection settings "
+                                     "can still be saved.");
+        const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, profile, connType);
+        if (!settings)
+            return fail(service, "There is no connection to test.");
+        post(service, TestMessageChanged, "Connecting to \"" + settings->host + "\"...");
+        return runTest(service, *settings);
+    }
 
     switch (fileChoiceOf(service)) {
     case NewSQLite2File:
@@ -380,47 +481,7 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     settings.readOnly = true;
     post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");
 
-    auto run = std::make_shared<TestRun>();
-    {
-        std::lock_guard locker(runsLock);
-        runs[&service] = run;
-    }
-    std::thread([run, settings] {
-        drivers::Status status;
-        std::unique_ptr<drivers::DriverConnection> connection = drivers::SqliteDriver().open(settings, status);
-        if (connection)
-            connection->close();
-        std::lock_guard locker(run->lock);
-        run->status = status;
-        run->version = sqlite3_libversion();
-        run->done = true;
-        run->changed.notify_all();
-    }).detach();
-
-    std::unique_lock waiting(run->lock);
-    run->changed.wait(waiting, [&] { return run->done || run->cancelled; });
-    const bool cancelled = run->cancelled && !run->done;
-    const drivers::Status status = run->status;
-    const std::string version = run->version;
-    waiting.unlock();
-    {
-        std::lock_guard locker(runsLock);
-        const auto found = runs.find(&service);
-        if (found != runs.end() && found->second == run)
-            runs.erase(found);
-    }
-    if (cancelled)
-        return TestUnknown;
-    if (!status)
-        return fail(service, status.message);
-    {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
-            if (StoredValue *value = working->properties().find(db::ServerProp::ServerVersionStr))
-                if (auto *text = std::get_if<StoredText>(value))
-                    *text = StoredText{version, false};
-    }
-    return DatabaseSuccess;
+    return runTest(service, settings);
 }
 
 void cancelTestConnection(forms::FormService &service)
@@ -481,6 +542,140 @@ std::int32_t save(forms::FormService &service, bool saveAs)
             forms::showError(error);
     }
     return result;
+}
+
+namespace {
+
+// The way from root down to target, when root holds target; the caller
+// holds the store's lock.
+bool pathBelow(KorObject &root, KorObject *target, Path &path)
+{
+    path.clear();
+    while (target && target != &root) {
+        KorObject *parent = target->parent();
+        const auto place = parent ? placeIn(*parent, target) : std::nullopt;
+        if (!place)
+            return false;
+        path.insert(path.begin(), *place);
+        target = parent;
+    }
+    return target == &root;
+}
+
+// Points every handle below copy that leads into source at the object in
+// the same place below copy, so that a copied profile owns its SSL and
+// tunnel objects instead of sharing the original's.
+void redirectCopy(KorObject &object, KorObject &copy, KorObject &source)
+{
+    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        if (auto *handle = std::get_if<HandleRef>(&value)) {
+            KorObject *target = handle->handle ? ObjectStore::instance().findLocked(handle->handle) : nullptr;
+            Path path;
+            if (target && pathBelow(source, target, path))
+                if (KorObject *own = followPath(copy, path))
+                    handle->handle = own;
+        } else if (auto *list = std::get_if<ObjectElements>(&value)) {
+            for (const std::shared_ptr<KorObject> &element : *list)
+                redirectCopy(*element, copy, source);
+        }
+    });
+}
+
+// The working copy's settings object behind profile: its default settings
+// or one of its saved profiles; nullptr for anything else. The caller holds
+// the store's lock.
+KorObject *ownProfileLocked(forms::FormService &service, void *profile, KorObject *&working)
+{
+    working = ObjectStore::instance().findLocked(service.workingCopy());
+    if (!working || !profile)
+        return nullptr;
+    if (db::handleOf(*working, db::ServerProp::DefaultSettings) == profile)
+        return ObjectStore::instance().findLocked(profile);
+    if (ObjectElements *profiles = db::listOf(*working, db::ServerProp::Profiles))
+        for (const std::shared_ptr<KorObject> &element : *profiles)
+            if (element.get() == profile)
+                return element.get();
+    return nullptr;
+}
+
+std::vector<std::string> profileNamesLocked(KorObject &working, const void *except)
+{
+    std::vector<std::string> names;
+    if (ObjectElements *profiles = db::listOf(working, db::ServerProp::Profiles))
+        for (const std::shared_ptr<KorObject> &element : *profiles)
+            if (element.get() != except)
+                names.push_back(db::textOf(*element, servers::SettingsProp::Name));
+    return names;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trimmed(const std::string &text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+void *duplicateProfile(forms::FormService &service, void *profile)
+{
+    completeWorkingCopy(service);
+    std::shared_ptr<KorObject> owner;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *working = nullptr;
+        if (!ownProfileLocked(service, profile, working))
+            return nullptr;
+        owner = db::sharedOf(working);
+        if (!owner)
+            return nullptr;
+    }
+    const std::optional<forms::ObjectCopy> copy = forms::copyOf(profile);
+    std::shared_ptr<KorObject> made = copy ? forms::make(*copy, owner.get()) : nullptr;
+    if (!made)
+        return nullptr;
+    std::unique_lock locker(ObjectStore::instance().lock());
+    KorObject *working = nullptr;
+    KorObject *source = ownProfileLocked(service, profile, working);
+    ObjectElements *profiles = working == owner.get() ? db::listOf(*working, db::ServerProp::Profiles) : nullptr;
+    if (!source || !profiles)
+        return nullptr;
+    redirectCopy(*made, *made, *source);
+    // A fresh name that no other profile has: "Profile 1", "Profile 2" ...
+    const std::vector<std::string> names = profileNamesLocked(*working, nullptr);
+    std::string name;
+    for (int number = 1;; ++number) {
+        name = "Profile " + std::to_string(number);
+        if (std::none_of(names.begin(), names.end(), [&](const std::string &other) { return sameName(other, name); }))
+            break;
+    }
+    db::setText(*made, servers::SettingsProp::Name, name);
+    profiles->push_back(made);
+    return made.get();
+}
+
+bool renameProfile(forms::FormService &service, void *profile, const std::string &newName)
+{
+    const std::string name = trimmed(newName);
+    std::unique_lock locker(ObjectStore::instance().lock());
+    KorObject *working = nullptr;
+    KorObject *target = ownProfileLocked(service, profile, working);
+    // The default settings keep their fixed name.
+    if (!target || name.empty() || db::handleOf(*working, db::ServerProp::DefaultSettings) == profile)
+        return false;
+    const std::vector<std::string> names = profileNamesLocked(*working, profile);
+    if (std::any_of(names.begin(), names.end(), [&](const std::string &other) { return sameName(other, name); }))
+        return false;
+    db::setText(*target, servers::SettingsProp::Name, name);
+    return true;
 }
 
 void forget(const void *formService)

@@ -56,6 +56,11 @@ void completeWorkingCopy(forms::FormService &service);
 // working copy only once that copy is complete. Nil stops it.
 void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdatedFn callback);
 
+// The settings object that profile names in the working copy (one of its
+// settings objects), else the working copy's active settings; nil without a
+// working copy.
+void *settingsHandleOf(forms::FormService &service, void *profile);
+
 // profile: the settings object to test (one of the working copy's), or nil
 // for the active one.
 std::int32_t testConnection(forms::FormService &service, void *profile);
@@ -68,6 +73,16 @@ void updateParent(forms::FormService &service, void *parent);
 // new SQLite 3 file the editor asked for; refuses, after telling the user,
 // to write over an existing file or to make a SQLite 2 file.
 std::int32_t save(forms::FormService &service, bool saveAs);
+
+// A new saved profile of the working copy that copies profile (its default
+// settings or one of its saved profiles), with SSL and tunnel objects of its
+// own and a fresh name ("Profile 1", "Profile 2" ...); nullptr when profile
+// is not the working copy's.
+void *duplicateProfile(forms::FormService &service, void *profile);
+// Gives a saved profile of the working copy a new name (blanks around it
+// dropped). Refused for the default settings, an empty name and a name that
+// another saved profile has (letters compared without case).
+bool renameProfile(forms::FormService &service, void *profile, const std::string &newName);
 
 // The forms' copy of a service dropped: forget what was kept for it.
 void forget(const void *formService);

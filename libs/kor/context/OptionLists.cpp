@@ -14,6 +14,7 @@ using namespace libkorInterface;
 // kinds answered here.
 constexpr std::uint32_t MiscAuthMechanism_MONGODB = 163;
 constexpr std::uint32_t MiscConnMethod_MONGODB = 174;
+constexpr std::uint32_t MiscReadPreference_MONGODB = 198;
 constexpr std::uint32_t MiscAuthenticationType_MSSQL = 433;
 constexpr std::uint32_t MiscAuthenticationMode_REDIS = 513;
 constexpr std::uint32_t MiscConnectionRole_REDIS = 515;
@@ -67,6 +68,15 @@ constexpr OptionItem connMethods_MONGODB[] = {
 };
 static_assert(std::size(connMethods_MONGODB) == TCMConnMethod_MONGODBCount);
 
+constexpr OptionItem readPreferences_MONGODB[] = {
+    {"Primary", ReadPreferencePrimary_MONGODB},
+    {"Primary Preferred", ReadPreferencePrimaryPreferred_MONGODB},
+    {"Secondary", ReadPreferenceSecondary_MONGODB},
+    {"Secondary Preferred", ReadPreferenceSecondaryPreferred_MONGODB},
+    {"Nearest", ReadPreferenceNearest_MONGODB},
+};
+static_assert(std::size(readPreferences_MONGODB) == TCMReadPreference_MONGODBCount);
+
 constexpr OptionItem authenticationModes_REDIS[] = {
     {"None", ServerAuthenticationModeNone_REDIS},
     {"Password", ServerAuthenticationModePassword_REDIS},
@@ -100,6 +110,8 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
         return std::span<const OptionItem>(authMechanisms_MONGODB);
     case MiscConnMethod_MONGODB:
         return std::span<const OptionItem>(connMethods_MONGODB);
+    case MiscReadPreference_MONGODB:
+        return std::span<const OptionItem>(readPreferences_MONGODB);
     case MiscAuthenticationMode_REDIS:
         return std::span<const OptionItem>(authenticationModes_REDIS);
     case MiscConnectionRole_REDIS:

@@ -53,6 +53,13 @@ struct ForeignKeyInfo {
     std::string onUpdate;
     std::string onDelete;
     std::string match;
+    std::string name;             // empty where the system does not name them
+    std::string referencedSchema; // empty for the table's own schema
+};
+
+struct CheckInfo {
+    std::string name;
+    std::string expression;
 };
 
 struct TriggerInfo {
@@ -72,6 +79,7 @@ struct TableInfo {
     std::vector<IndexInfo> indexes;
     std::vector<ForeignKeyInfo> foreignKeys;
     std::vector<TriggerInfo> triggers;
+    std::vector<CheckInfo> checks;
 };
 
 struct ViewInfo {
@@ -79,6 +87,7 @@ struct ViewInfo {
     std::string sql;
     std::vector<FieldInfo> fields;
     std::vector<TriggerInfo> triggers;
+    bool materialized = false; // its rows are stored and refreshed on demand
 };
 
 struct SchemaContents {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace korlib::drivers {
@@ -50,6 +51,22 @@ struct ConnectionSettings {
     int port = 0;
     std::string user;
     std::string password; // never logged
+    // Seconds to wait for the server to answer when connecting; 0 for the
+    // driver's own limit.
+    int connectTimeout = 0;
+    // Seconds to wait for any answer of the server once connected (the
+    // link counts as lost after that); 0 waits as long as it takes.
+    int readTimeout = 0;
+    // Encryption. When ssl is asked for, the server's certificate is
+    // checked unless sslVerify was turned off for the connection; sslMode
+    // is the system's own name of the mode, when the user chose one.
+    bool ssl = false;
+    bool sslVerify = true;
+    std::string sslMode;
+    std::string sslRootCertificate; // the certificate authority's file
+    std::string sslCertificate;     // the client's certificate file
+    std::string sslKey;             // the client's key file
+    std::string sslRevocationList;
 };
 
 enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };
@@ -69,6 +86,9 @@ enum class ForeignKeyChecks { Default, Disable, Enable };
 
 enum class KeptResult { First, Last };
 
+// A value bound to a statement: NULL, a whole number, a real or a text.
+using BoundValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
 struct QueryOptions {
     // Run in order before the text.
     std::vector<std::string> initCommands;
@@ -76,6 +96,13 @@ struct QueryOptions {
     KeptResult kept = KeptResult::Last;
     // Rows kept at most; 0 keeps all.
     std::uint64_t maxRows = 0;
+    // Milliseconds a statement may run before the server stops it; 0 for
+    // no limit.
+    std::uint32_t timeoutMs = 0;
+    // Values bound to the marks of a single-statement text, in order (the
+    // system's own marks: "?" or "$1", "$2" ...). A driver that cannot bind
+    // them fails the call rather than run the text without them.
+    std::vector<BoundValue> parameters;
 };
 
 struct QueryResult {

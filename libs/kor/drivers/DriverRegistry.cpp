@@ -1,5 +1,7 @@
 #include "DriverRegistry.h"
 
+#include "MariaDbDriver.h"
+#include "PostgresDriver.h"
 #include "SqliteDriver.h"
 
 namespace korlib::drivers {
@@ -9,8 +11,14 @@ using namespace libkorInterface;
 Driver *DriverRegistry::driverFor(TCCConnType connType)
 {
     static SqliteDriver sqlite;
+    static PostgresDriver postgres;
+    static MariaDbDriver mysql(ccMYSQL);
+    static MariaDbDriver mariadb(ccMARIADB);
     switch (connType) {
     case ccSQLITE: return &sqlite;
+    case ccPGSQL: return &postgres;
+    case ccMYSQL: return &mysql;
+    case ccMARIADB: return &mariadb;
     default: return nullptr;
     }
 }

@@ -449,8 +449,9 @@ extern "C" ZBool kor_chartsWorkspaceFormCheckHolderAndSQLIsValidForWorkspace(voi
     if (!ws || !server || query.empty())
         return 0;
     // A query that gives rows can stand as a subquery; anything else cannot.
+    // The server systems insist on a name for a subquery.
     const drivers::Status checked = dbtree::withConnection(server, [&](drivers::DriverConnection &connection) {
-        return connection.run("SELECT * FROM (" + query + ") LIMIT 0").status;
+        return connection.run("SELECT * FROM (" + query + ") AS zelmora_checked LIMIT 0").status;
     });
     return flag(checked.ok);
 }

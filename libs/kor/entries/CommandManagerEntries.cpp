@@ -3,13 +3,16 @@
 #include "KorEntryDecls.h"
 
 #include "forms/FormService.h"
+#include "recents/Recents.h"
 #include "recovery/AutoSaveRecovery.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,63 @@ namespace {
 bool isKnownJob(const korlib::Context *context, const char *command)
 {
     return false;
+}
+
+// The parameters of a command text: items separated by blanks; an item in
+// double quotes may hold blanks and writes an inner quote twice.
+std::vector<std::string> splitCommandText(std::string_view text)
+{
+    std::vector<std::string> items;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string item;
+        if (text[i] == '"') {
+            for (++i; i < text.size(); ++i) {
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        item += '"';
+                        ++i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text[i];
+            }
+        }
+        while (i < text.size() && text[i] != ' ')
+            item += text[i++];
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
+            return false;
+    return true;
+}
+
+// A program started with one workspace file (from the desktop's Open With)
+// opens it: the text names exactly one existing .zbi or .zcharts file.
+std::string workspaceFileOf(const char *command)
+{
+    const std::vector<std::string> items = splitCommandText(command ? command : "");
+    if (items.size() != 1 || !(endsWithNoCase(items[0], ".zbi") || endsWithNoCase(items[0], ".zcharts")))
+        return {};
+    std::error_code error;
+    const std::filesystem::path path(items[0]);
+    if (!std::filesystem::is_regular_file(path, error))
+        return {};
+    return std::filesystem::absolute(path, error).lexically_normal().string();
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
@@ -52,8 +112,16 @@ extern "C" ZBool kor_commandManagerShouldRunJobInSetupContext(void *context, con
     return false;
 }
 
+// A workspace file is not a job of its own (a second copy of the program
+// hands it to the running one, which opens it); run in this process, it
+// opens in the workspace window.
 extern "C" ZBool kor_commandManagerExecuteCommand(void *context, const char *command)
 {
+    if (!korlib::Context::find(context))
+        return 0;
+    const std::string workspaceFile = workspaceFileOf(command);
+    if (!workspaceFile.empty())
+        return korlib::recents::jumpToFile(context, workspaceFile) ? 1 : 0;
     return isKnownJob(korlib::Context::find(context), command);
 }
 

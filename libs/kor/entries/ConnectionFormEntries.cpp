@@ -3,6 +3,8 @@
 #include "KorEntryDecls.h"
 
 #include "connform/ConnectionFormService.h"
+#include "connform/ConnectionLinks.h"
+#include "store/KorText.h"
 #include "forms/FormService.h"
 
 namespace connform = korlib::connform;
@@ -55,4 +57,40 @@ extern "C" std::int32_t kor_connFormSave(void *context, void *formService, ZBool
 {
     std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
     return service ? connform::save(*service, saveAs != 0) : forms::SaveFail;
+}
+
+extern "C" void *kor_connFormDuplicateProfile(void *context, void *formService, void *profile)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service ? connform::duplicateProfile(*service, profile) : nullptr;
+}
+
+extern "C" ZBool kor_connFormRenameProfile(void *context, void *formService, void *profile, const char *newName)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service && newName && connform::renameProfile(*service, profile, newName) ? 1 : 0;
+}
+
+extern "C" char *kor_connFormExportToZelmoraURI(void *context, void *formService, void *profile)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service ? korlib::handOutText(connform::exportToZelmoraURI(*service, profile)) : nullptr;
+}
+
+extern "C" char *kor_connFormExportToURI(void *context, void *formService, void *profile)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service ? korlib::handOutText(connform::exportToURI(*service, profile)) : nullptr;
+}
+
+extern "C" ZBool kor_connFormImportFromZelmoraURI(void *context, void *formService, void *profile, const char *uri)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service && uri && connform::importFromZelmoraURI(*service, profile, uri) ? 1 : 0;
+}
+
+extern "C" ZBool kor_connFormImportFromURI(void *context, void *formService, void *profile, const char *uri)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service && uri && connform::importFromURI(*service, profile, uri) ? 1 : 0;
 }

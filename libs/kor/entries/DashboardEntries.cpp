@@ -34,8 +34,10 @@ extern "C" ZBool kor_chartsWorkspaceFormAddDashboard(void *context, void *formSe
     const bool done = ws && d::add(*ws, text(name), &made);
     if (dashboard)
         *dashboard = made;
+    // The charts library's dashboard, as a new chart gets its diagram; nil
+    // without the charts library.
     if (diagram)
-        *diagram = nullptr;
+        *diagram = done && made ? korlib::charts::libraryDashboard(ws, made) : nullptr;
     return flag(done);
 }
 

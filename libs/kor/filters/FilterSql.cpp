@@ -2,8 +2,9 @@
 
 #include "FilterKinds.h"
 #include "KorInterface.h"
+#include "drivers/Driver.h"
+#include "sqldialect/SqlDialect.h"
 #include "store/ObjectStore.h"
-#include "text/Identifiers.h"
 
 #include <cctype>
 #include <charconv>
@@ -99,7 +100,7 @@ bool isNumberCondition(const Condition &c)
 
 class Builder {
 public:
-    explicit Builder(const CivilTime &now) : m_now(now) {}
+    Builder(const sql::SqlDialect &dialect, const CivilTime &now) : m_dialect(dialect), m_now(now) {}
 
     // The SQL of a list of siblings; empty when none takes part.
     std::string siblings(const std::vector<Condition> &list)
@@ -190,12 +191,13 @@ private:
         return "?";
     }
 
-    static std::string likeEscaped(std::string_view text)
+    std::string likeEscaped(std::string_view text) const
     {
+        const char escape = m_dialect.likeEscape();
         std::string escaped;
         for (char ch : text) {
-            if (ch == '\\' || ch == '%' || ch == '_')
-                escaped += '\\';
+            if (ch == escape || ch == '%' || ch == '_')
+                escaped += escape;
             escaped += ch;
         }
         return escaped;
@@ -203,21 +205,21 @@ private:
 
     std::string like(const std::string &field, const std::string &pattern, bool negated)
     {
-        return field + (negated ? " NOT LIKE " : " LIKE ") + bindText(pattern) + " ESCAPE '\\'";
+        return m_dialect.likeCondition(field, bindText(pattern), negated);
     }
 
     std::string condition(const Condition &c)
     {
         if (c.fieldName.empty())
             return fail("A condition of the filter has no field.");
-        const std::string f = formatIdentifier(c.fieldName, ccSQLITE, 0);
+        const std::string f = m_dialect.quoteIdentifier(c.fieldName);
         switch (c.criteria) {
         case FilterCriteriaDynamicDateTime: {
             const std::optional<DateSpan> span =
                 dynamicDateTimeSpan(c.dynamicDateTime, c.value1, c.dynamicDateTimeUnit, m_now);
             if (!span)
                 return fail("The relative date of the condition on \"" + c.fieldName + "\" is not valid.");
-            const std::string column = "datetime(" + f + ")";
+            const std::string column = m_dialect.dateTimeValue(f);
             const std::string from = bindText(span->start.text());
             const std::string to = bindText(span->end.text());
             return column + " >= " + from + " AND " + column + (span->endIncluded ? " <= " : " < ") + to;
@@ -270,8 +272,8 @@ private:
             }
             return f + (c.criteria == FilterCriteriaInList ? " IN (" : " NOT IN (") + marks + ")";
         }
-        case FilterCriteriaIsTrue: return f + " <> 0";
-        case FilterCriteriaIsFalse: return f + " = 0";
+        case FilterCriteriaIsTrue: return f + " <> " + m_dialect.booleanLiteral(false);
+        case FilterCriteriaIsFalse: return f + " = " + m_dialect.booleanLiteral(false);
         case FilterCriteriaTypeIs:
         case FilterCriteriaTypeIsNot:
             return fail("Type conditions apply to document fields only (field \"" + c.fieldName + "\").");
@@ -279,6 +281,7 @@ private:
         }
     }
 
+    const sql::SqlDialect &m_dialect;
     CivilTime m_now;
     std::vector<SqlParameter> m_parameters;
     std::string m_error;
@@ -317,12 +320,20 @@ std::vector<std::string> splitListValues(std::string_view text)
 
 WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now)
 {
-    WhereClause clause;
-    if (connType != ccSQLITE) {
+    const sql::SqlDialect *dialect = sql::dialectFor(connType);
+    if (!dialect) {
+        WhereClause clause;
         clause.ok = false;
-        clause.error = "Filters can be turned into SQL for SQLite connections only.";
+        clause.error = "Filters cannot be turned into SQL for " +
+                       drivers::systemName(libkorInterface::TCCConnType(connType)) + " connections.";
         return clause;
     }
+    return buildWhereClause(filtersHandle, *dialect, now);
+}
+
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now)
+{
+    WhereClause clause;
     std::vector<Condition> list;
     {
         ObjectStore &store = ObjectStore::instance();
@@ -337,7 +348,7 @@ WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, 
             if (item && item->type() == Filter)
                 list.push_back(readCondition(*item));
     }
-    Builder builder(now);
+    Builder builder(dialect, now);
     std::string sql = builder.siblings(list);
     if (!builder.error().empty()) {
         clause.ok = false;

@@ -1,4 +1,4 @@
-// A filter list as the WHERE condition of an SQLite statement.
+// A filter list as the WHERE condition of a statement in one SQL dialect.
 //
 // Field names are always quoted as identifiers and every value the user
 // typed travels as a bound parameter, in the order of the "?" marks; the
@@ -21,6 +21,10 @@
 #include <variant>
 #include <vector>
 
+namespace korlib::sql {
+class SqlDialect;
+}
+
 namespace korlib::filters {
 
 using SqlParameter = std::variant<std::monostate, std::int64_t, double, std::string>;
@@ -34,10 +38,13 @@ struct WhereClause {
     std::string error;
 };
 
-// The list behind filtersHandle (a Filters object) for connType; only
-// ccSQLITE is supported, every other system answers with an error. now is
-// the moment relative dates are measured from.
+// The list behind filtersHandle (a Filters object) in the dialect of
+// connType, with "?" for every value; a system without a dialect answers
+// with an error. now is the moment relative dates are measured from.
 WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now);
+// The same in dialect's SQL (the "?" marks stay; the dialect numbers them
+// when the whole statement is done).
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now);
 
 // The values of a list criterion: separated by ',', each trimmed, a value in
 // double or single quotes taken without them (it may then hold ',').

@@ -406,6 +406,20 @@ std::int32_t FormService::save(bool saveAs)
         return m_definition.writeExternalFile(*this, filePath, *copy) ? SaveSuccess : SaveFail;
     }
 
+    // A working copy that names a file of its own is written there, and the
+    // service then edits that file.
+    if (m_definition.saveAsFileTarget && m_definition.writeExternalFile) {
+        if (const std::optional<std::string> target = m_definition.saveAsFileTarget(*this, *copy)) {
+            if (!m_definition.writeExternalFile(*this, *target, *copy))
+                return SaveFail;
+            std::lock_guard locker(m_lock);
+            m_state->mode = DesignMode::ExternalFile;
+            m_state->designed = ObjectRef();
+            m_state->filePath = *target;
+            return SaveSuccess;
+        }
+    }
+
     // A new object, beside the working copy.
     void *parent = tree::parentOf(working.get());
     const std::shared_ptr<const DesignRules> rules = designRulesOf(copy->type);

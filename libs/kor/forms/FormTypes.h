@@ -48,6 +48,12 @@ struct FormTypeDefinition {
     // false when it cannot, after telling the user why. Nil: the form type
     // writes no files.
     std::function<bool(FormService &, const std::string &path, const ObjectCopy &)> writeExternalFile;
+    // For a save of a new object and for a save-as: the file that the
+    // working copy names as its own, which the save writes through
+    // writeExternalFile in place of making an object of the tree; nullopt
+    // when the working copy names none. Nil: the form type saves new
+    // objects into the tree only.
+    std::function<std::optional<std::string>(FormService &, const ObjectCopy &)> saveAsFileTarget;
     // The service's sheet of keyboard shortcuts as a new variant map (the
     // caller owns it), or nil. Nil: the form type has none.
     std::function<void *(FormService &)> shortcutSheet;

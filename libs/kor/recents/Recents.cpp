@@ -479,23 +479,12 @@ std::vector<std::string> paths(const void *context)
     return result;
 }
 
-bool jumpTo(const void *context, void *jump)
+namespace {
+
+// Posts the jump record; a path travels as follow-up information that the
+// program lets go of with freeFollowUp.
+void postJump(const void *context, void *jump, void *object, const std::string &path)
 {
-    if (!Context::find(context))
-        return false;
-    ensureKinds();
-    std::string path;
-    void *object = nullptr;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        KorObject *found = ObjectStore::instance().findLocked(jump);
-        if (!found || found->type() < Jump || found->type() > JumpStartup)
-            return false;
-        path = textOf(*found, JumpProp::Path);
-        object = valueOf<HandleRef>(*found, JumpProp::Object).handle;
-        if (object && !ObjectStore::instance().findLocked(object))
-            object = nullptr;
-    }
     recovery::JumpRecord record;
     record.jump = jump;
     record.object = object;
@@ -513,6 +502,37 @@ bool jumpTo(const void *context, void *jump)
         record.followUpInfo = followUp.get();
     }
     NotificationHub::post(context, "JumpOpenFormForObject", nullptr, &record);
+}
+
+} // namespace
+
+bool jumpTo(const void *context, void *jump)
+{
+    if (!Context::find(context))
+        return false;
+    ensureKinds();
+    std::string path;
+    void *object = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(jump);
+        if (!found || found->type() < Jump || found->type() > JumpStartup)
+            return false;
+        path = textOf(*found, JumpProp::Path);
+        object = valueOf<HandleRef>(*found, JumpProp::Object).handle;
+        if (object && !ObjectStore::instance().findLocked(object))
+            object = nullptr;
+    }
+    postJump(context, jump, object, path);
+    return true;
+}
+
+bool jumpToFile(const void *context, const std::string &path)
+{
+    if (!Context::find(context) || path.empty())
+        return false;
+    ensureKinds();
+    postJump(context, nullptr, nullptr, path);
     return true;
 }
 

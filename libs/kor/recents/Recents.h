@@ -89,7 +89,11 @@ std::vector<std::string> paths(const void *context);
 // with a jump record); a jump to a file carries follow-up information that
 // names the file. False for a handle that is no live jump.
 bool jumpTo(const void *context, void *jump);
-// Lets go of follow-up information handed out by jumpTo.
+// Asks the program to open a workspace file that is not (or not yet) one of
+// the recents: "JumpOpenFormForObject" with no object and follow-up
+// information that names the file. False without a live context or a path.
+bool jumpToFile(const void *context, const std::string &path);
+// Lets go of follow-up information handed out by jumpTo and jumpToFile.
 void freeFollowUp(void *followUpInfo);
 
 // The window kind of a jump in English ("BI Workspace" for a workspace);

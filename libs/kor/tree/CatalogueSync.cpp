@@ -1,13 +1,19 @@
 #include "CatalogueSync.h"
 
 #include "Sessions.h"
-#include "drivers/SqliteStatements.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "drivers/PostgresDriver.h"
+#include "drivers/SqliteStatements.h"
 #include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <shared_mutex>
@@ -190,39 +196,11 @@ void collectLeft(const Matched &matched, ObjectElements &garbage)
 
 } // namespace
 
-Status syncServer(const void *context, void *server)
-{
-    ensureKinds();
-    std::vector<drivers::SchemaInfo> schemas;
-    Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
-        return connection.listSchemas(schemas);
-    });
-    if (!status)
-        return status;
-    KorObject *owner = liveObject(server);
-    if (!owner)
-        return Status::failure("The connection no longer exists.");
-    ChangeScope scope(server);
-    Matched matched = matchByName(*owner, ServerProp::Children, Schema_SQLITE, namesOf(schemas));
-    commit(context, [&](ObjectElements &garbage) {
-        for (std::size_t i = 0; i < schemas.size(); ++i) {
-            KorObject &schema = *matched.elements[i];
-            setNames(schema, schemas[i].name);
-            setBool(schema, SchemaProp::IsMainDatabase, schemas[i].name == "main");
-            setText(schema, SchemaProp::FilePath, schemas[i].file);
-        }
-        replaceList(*owner, ServerProp::Children, matched.elements);
-        collectLeft(matched, garbage);
-    });
-    return Status::success();
-}
+namespace {
 
-Status syncSchema(const void *context, void *schemaHandle)
+// The schema of a SQLite connection: a database file, main or attached.
+Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *schema)
 {
-    ensureKinds();
-    KorObject *schema = liveObject(schemaHandle);
-    if (!schema || !kinds::isSchema(schema->type()))
-        return Status::failure("This object is not a schema.");
     void *server = serverOf(schemaHandle);
     std::string schemaName;
     {
@@ -383,6 +361,773 @@ Status syncSchema(const void *context, void *schemaHandle)
         collectLeft(views, garbage);
     });
     return Status::success();
+}
+
+} // namespace
+
+// ---- Server systems ------------------------------------------------------------------
+
+namespace {
+
+// Numbers the tree gives where the program's model of a system binds none.
+constexpr std::int32_t HeldPrimaryKeyList = 200; // holds the one primary key; the key's handle is the bound number
+constexpr std::int32_t HeldFieldList = 201;      // the fields of a view or materialized view
+constexpr std::int32_t HeldTriggerList = 202;    // the triggers of a view
+constexpr std::int32_t None = -1;
+
+// Where one system keeps what the tree fills in, by object kind; None where
+// the system's model has no such property.
+struct Layout {
+    TCCConnType connType;
+    std::uint32_t catalog, schema, table, view, mview, field, primaryKey, index, indexField, foreignKey, check,
+        trigger;
+    std::int32_t serverChildren;
+    // Catalog (database) and schema.
+    std::int32_t catalogSchemas, catalogAllowConn;
+    std::int32_t schemaTables, schemaViews, schemaMViews, schemaIndexes, schemaTriggers;
+    // Table.
+    std::int32_t tableDisplayName, tableFields, tablePrimaryKey, tableIndexes, tableForeignKeys, tableChecks,
+        tableTriggers;
+    // View and materialized view.
+    std::int32_t viewDefinition, mviewDefinition;
+    // Field.
+    std::int32_t fieldType, fieldNullable, fieldDefault, fieldDefaultKind;
+    // Index field: its order as text ("ASC", "DESC") and collation.
+    std::int32_t indexFieldOrder, indexFieldCollation;
+    std::int32_t checkExpression;
+    // Trigger: the table it fires on, its time and event as text, its body.
+    std::int32_t triggerTable, triggerTime, triggerEvent, triggerBody;
+};
+
+constexpr Layout PostgresLayout{
+    ccPGSQL, Catalog_PGSQL, Schema_PGSQL, Table_PGSQL, View_PGSQL, MaterializedView_PGSQL, TableField_PGSQL,
+    PrimaryKey_PGSQL, Index_PGSQL, IndexField_PGSQL, ForeignKey_PGSQL, Check_PGSQL, Trigger_PGSQL,
+    /*serverChildren*/ 45,
+    /*catalog*/ 3, 19,
+    /*schema*/ 17, 18, 19, 24, 30,
+    /*table*/ 3, 16, 17, 22, 18, 20, 23,
+    /*view*/ 5, 4,
+    /*field*/ 4, 13, 15, 14,
+    /*index field*/ 7, 3,
+    /*check*/ 3,
+    /*trigger*/ 10, 11, None, None,
+};
+
+constexpr Layout MySqlLayout{
+    ccMYSQL, 0, Schema_MYSQL, Table_MYSQL, View_MYSQL, 0, TableField_MYSQL, PrimaryKey_MYSQL, Index_MYSQL,
+    IndexField_MYSQL, ForeignKey_MYSQL, Check_MYSQL, Trigger_MYSQL,
+    /*serverChildren*/ 42,
+    /*catalog*/ None, None,
+    /*schema*/ 15, 16, None, None, None,
+    /*table*/ 2, 4, 10, 5, 6, 7, 8,
+    /*view*/ 8, None,
+    /*field*/ 3, 12, 14, 13,
+    /*index field*/ 4, None,
+    /*check*/ 3,
+    /*trigger*/ 5, 9, 7, 6,
+};
+
+constexpr Layout MariaDbLayout{
+    ccMARIADB, 0, Schema_MARIADB, Table_MARIADB, View_MARIADB, 0, TableField_MARIADB, PrimaryKey_MARIADB,
+    Index_MARIADB, IndexField_MARIADB, ForeignKey_MARIADB, Check_MARIADB, Trigger_MARIADB,
+    /*serverChildren*/ 43,
+    /*catalog*/ None, None,
+    /*schema*/ 14, 15, None, None, None,
+    /*table*/ 2, 4, 10, 5, 6, 7, 8,
+    /*view*/ 8, None,
+    /*field*/ 3, 12, 14, 13,
+    /*index field*/ 4, None,
+    /*check*/ 3,
+    /*trigger*/ 7, 4, 5, 11,
+};
+
+const Layout *layoutOf(TCCConnType connType)
+{
+    switch (connType) {
+    case ccPGSQL: return &PostgresLayout;
+    case ccMYSQL: return &MySqlLayout;
+    case ccMARIADB: return &MariaDbLayout;
+    default: return nullptr;
+    }
+}
+
+// ---- Kinds
+
+using K = PropertyKind;
+using Properties = std::vector<PropertyDefinition>;
+
+void addAll(Properties &properties, std::initializer_list<std::int32_t> numbers, K kind)
+{
+    for (std::int32_t number : numbers)
+        properties.push_back({number, kind});
+}
+
+void addRange(Properties &properties, std::int32_t first, std::int32_t last, K kind)
+{
+    for (std::int32_t number = first; number <= last; ++number)
+        properties.push_back({number, kind});
+}
+
+Properties names() { return {{0, K::Text}, {1, K::Text}, {2, K::Text}}; }
+
+std::map<std::uint32_t, Properties> postgresKinds()
+{
+    std::map<std::uint32_t, Properties> made;
+    Properties catalog = names();
+    addAll(catalog, {3, 4, 5, 6, 23, 24, 25, 26, 27}, K::ObjectList);
+    addAll(catalog, {7, 8, 9, 11, 14, 17, 18, 21}, K::Text);
+    addAll(catalog, {12, 28}, K::Int32);
+    addAll(catalog, {16, 19, 20}, K::Bool);
+    catalog.push_back({15, K::UInt32});
+    made[Catalog_PGSQL] = catalog;
+
+    Properties schema = names();
+    addRange(schema, 3, 11, K::ObjectList);
+    addRange(schema, 17, 42, K::ObjectList);
+    addAll(schema, {12, 14, 43, 44}, K::Text);
+    schema.push_back({15, K::UInt32});
+    schema.push_back({16, K::Bool});
+    made[Schema_PGSQL] = schema;
+
+    Properties table = {{0, K::Text}, {1, K::Text}, {2, K::Int32}, {3, K::Text}, {4, K::Handle}, {9, K::Text},
+                        {17, K::Handle}};
+    addAll(table, {16, 18, 19, 20, 21, 22, 23, 24, HeldPrimaryKeyList}, K::ObjectList);
+    addAll(table, {52, 53}, K::Int32);
+    made[Table_PGSQL] = table;
+
+    Properties view = names();
+    view.push_back({3, K::Handle});
+    addAll(view, {4, 5, 6, 8, 12, 13}, K::Text);
+    view.push_back({7, K::Bool});
+    view.push_back({10, K::UInt32});
+    addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
+    made[View_PGSQL] = view;
+
+    Properties mview = names();
+    mview.push_back({3, K::Handle});
+    addAll(mview, {4, 12}, K::Text);
+    mview.push_back({HeldFieldList, K::ObjectList});
+    made[MaterializedView_PGSQL] = mview;
+
+    Properties field = names();
+    addAll(field, {4, 15, 16}, K::Text);
+    addAll(field, {8, 9, 14}, K::Int32);
+    field.push_back({13, K::Bool});
+    made[TableField_PGSQL] = field;
+
+    Properties indexField = names();
+    addRange(indexField, 3, 8, K::Text);
+    made[IndexField_PGSQL] = indexField;
+
+    Properties check = names();
+    addAll(check, {3, 4}, K::Text);
+    check.push_back({5, K::Bool});
+    made[Check_PGSQL] = check;
+
+    Properties trigger = names();
+    trigger.push_back({3, K::Handle});
+    trigger.push_back({4, K::UInt32});
+    addAll(trigger, {5, 8, 12, 13, 14, 15, 22, 23, 26}, K::Bool);
+    addAll(trigger, {6, 10, 11, 17, 18, 19, 20, 21, 24, 25}, K::Text);
+    trigger.push_back({9, K::Int32});
+    trigger.push_back({16, K::TextList});
+    made[Trigger_PGSQL] = trigger;
+    return made;
+}
+
+// MySQL and MariaDB: twins that differ in a few numbers.
+std::map<std::uint32_t, Properties> mySqlKinds(const Layout &layout)
+{
+    const bool maria = layout.connType == ccMARIADB;
+    std::map<std::uint32_t, Properties> made;
+    Properties schema = names();
+    addRange(schema, 3, 11, K::ObjectList);
+    addRange(schema, 14, 26, K::ObjectList);
+    addAll(schema, {12, 13}, K::Text);
+    made[layout.schema] = schema;
+
+    Properties table = names();
+    addAll(table, {3, 10}, K::Handle);
+    addAll(table, {4, 5, 6, 7, 8, HeldPrimaryKeyList}, K::ObjectList);
+    addAll(table, {11, 17}, K::Text);
+    made[layout.table] = table;
+
+    Properties view = names();
+    view.push_back({3, K::Handle});
+    addRange(view, 4, 8, K::Text);
+    view.push_back({9, K::Bool});
+    addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
+    made[layout.view] = view;
+
+    Properties field = names();
+    addAll(field, {3, 14, 17}, K::Text);
+    addAll(field, {4, 5, 13}, K::Int32);
+    field.push_back({12, K::Bool});
+    made[layout.field] = field;
+
+    Properties indexField = names();
+    indexField.push_back({3, K::Int32});
+    indexField.push_back({4, K::Text});
+    made[layout.indexField] = indexField;
+
+    Properties check = names();
+    check.push_back({3, K::Text});
+    made[layout.check] = check;
+
+    Properties trigger = names();
+    if (maria) {
+        addAll(trigger, {4, 5, 6, 7, 10, 11}, K::Text);
+        trigger.push_back({9, K::Int32});
+    } else {
+        addRange(trigger, 4, 10, K::Text);
+    }
+    made[layout.trigger] = trigger;
+    return made;
+}
+
+// Primary keys, indexes and foreign keys have the same numbers in every
+// system the tree lists.
+void addSharedKinds(const Layout &layout, std::map<std::uint32_t, Properties> &made)
+{
+    made[layout.primaryKey] = {{PrimaryKeyProp::Name, K::Text},
+                               {PrimaryKeyProp::OldName, K::Text},
+                               {PrimaryKeyProp::DisplayName, K::Text},
+                               {PrimaryKeyProp::Fields, K::TextList}};
+    Properties index = names();
+    index.push_back({IndexProp::VirtualGroup, K::Handle});
+    addAll(index, {IndexProp::TableName, IndexProp::SQL}, K::Text);
+    addAll(index, {IndexProp::IsUnique, IndexProp::IsPartial}, K::Bool);
+    index.push_back({IndexProp::Fields, K::ObjectList});
+    index.push_back({IndexProp::Origin, K::Int32});
+    made[layout.index] = index;
+    Properties key = names();
+    addAll(key, {ForeignKeyProp::ReferencedSchema, ForeignKeyProp::ReferencedTable, ForeignKeyProp::OnDelete,
+                 ForeignKeyProp::OnUpdate, ForeignKeyProp::Match},
+           K::Text);
+    addAll(key, {ForeignKeyProp::Fields, ForeignKeyProp::ReferencedFields}, K::TextList);
+    made[layout.foreignKey] = key;
+}
+
+struct DescribedKinds {
+    std::mutex lock;
+    std::map<std::uint32_t, std::shared_ptr<const ObjectKind>> kinds;
+};
+
+DescribedKinds &describedKinds()
+{
+    static DescribedKinds made;
+    return made;
+}
+
+// ---- Values
+
+template <class Info> std::vector<std::string> keyNames(const std::vector<Info> &keys)
+{
+    std::vector<std::string> names;
+    for (const Info &key : keys)
+        names.push_back(key.name.empty() ? foreignKeyName(key) : key.name);
+    return names;
+}
+
+void setNamesAt(KorObject &object, const std::string &name, std::int32_t displayName = 2)
+{
+    setText(object, 0, name);
+    setText(object, 1, name);
+    setText(object, displayName, name);
+}
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return text;
+}
+
+// What a trigger's statement says: when it fires, on which events, for
+// each row or statement, and what it runs.
+struct TriggerFacts {
+    std::string time;
+    std::vector<std::string> events;
+    bool forEachRow = false;
+    std::string body;
+    std::string function; // PostgreSQL: the function it executes
+};
+
+TriggerFacts triggerFacts(const std::string &sql)
+{
+    TriggerFacts facts;
+    const std::string text = upper(sql);
+    std::size_t timeAt = std::string::npos;
+    for (const char *time : {" BEFORE ", " AFTER ", " INSTEAD OF "}) {
+        const std::size_t at = text.find(time);
+        if (at != std::string::npos && at < timeAt) {
+            timeAt = at;
+            facts.time = std::string(time).substr(1, std::strlen(time) - 2);
+        }
+    }
+    if (timeAt != std::string::npos) {
+        const std::size_t from = timeAt + facts.time.size() + 2;
+        const std::size_t on = text.find(" ON ", from);
+        const std::string head = text.substr(from, on == std::string::npos ? std::string::npos : on - from);
+        for (const char *event : {"INSERT", "UPDATE", "DELETE", "TRUNCATE"}) {
+            if (head.find(event) != std::string::npos)
+                facts.events.emplace_back(event);
+        }
+    }
+    for (const char *each : {"FOR EACH ROW ", "FOR EACH STATEMENT "}) {
+        const std::size_t at = text.find(each);
+        if (at != std::string::npos) {
+            facts.forEachRow = each[9] == 'R';
+            facts.body = sql.substr(at + std::strlen(each));
+            break;
+        }
+    }
+    for (const char *execute : {"EXECUTE FUNCTION ", "EXECUTE PROCEDURE "}) {
+        const std::size_t at = text.find(execute);
+        if (at != std::string::npos) {
+            const std::size_t from = at + std::strlen(execute);
+            facts.function = sql.substr(from, sql.find('(', from) - from);
+            break;
+        }
+    }
+    return facts;
+}
+
+bool hasEvent(const TriggerFacts &facts, const char *event)
+{
+    return std::find(facts.events.begin(), facts.events.end(), event) != facts.events.end();
+}
+
+void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, const Layout &layout, bool onView)
+{
+    const TriggerFacts facts = triggerFacts(info.sql);
+    setNamesAt(trigger, info.name);
+    setText(trigger, layout.triggerTable, info.table);
+    setText(trigger, layout.triggerTime, facts.time);
+    setText(trigger, layout.triggerEvent, join(facts.events, " OR "));
+    setText(trigger, layout.triggerBody, facts.body);
+    switch (layout.connType) {
+    case ccPGSQL:
+        setInt(trigger, 9, onView ? 3 : 0); // the kind of relation it is on
+        setBool(trigger, 12, hasEvent(facts, "INSERT"));
+        setBool(trigger, 13, hasEvent(facts, "DELETE"));
+        setBool(trigger, 14, hasEvent(facts, "UPDATE"));
+        setBool(trigger, 15, hasEvent(facts, "TRUNCATE"));
+        setText(trigger, 17, facts.forEachRow ? "ROW" : "STATEMENT");
+        setText(trigger, 18, facts.function);
+        setBool(trigger, 26, true);
+        break;
+    case ccMARIADB: setInt(trigger, 9, facts.forEachRow ? 1 : 2); break;
+    default: break;
+    }
+}
+
+void fillServerField(KorObject &field, const drivers::FieldInfo &info, const Layout &layout)
+{
+    setNamesAt(field, info.name);
+    setText(field, layout.fieldType, info.declaredType);
+    setBool(field, layout.fieldNullable, !info.notNull);
+    setText(field, layout.fieldDefault, info.defaultValue.value_or(std::string()));
+    setInt(field, layout.fieldDefaultKind, defaultKind(info.defaultValue));
+}
+
+struct ServerTablePlan {
+    Matched fields;
+    Matched primaryKey;
+    Matched indexes;
+    std::vector<Matched> indexFields;
+    Matched foreignKeys;
+    Matched checks;
+    Matched triggers;
+};
+
+struct ServerViewPlan {
+    Matched fields;
+    Matched triggers;
+};
+
+// The name of a table's primary key: the index that carries it, else the
+// table's.
+std::string primaryKeyName(const drivers::TableInfo &info)
+{
+    for (const drivers::IndexInfo &index : info.indexes) {
+        if (index.origin == drivers::IndexOrigin::PrimaryKey)
+            return index.name;
+    }
+    return info.name;
+}
+
+Status syncServerSchema(const void *context, void *schemaHandle, KorObject *schema, const Layout &layout)
+{
+    std::string schemaName;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        schemaName = textOf(*schema, SchemaProp::Name);
+    }
+    drivers::SchemaContents contents;
+    Status status = withDatabaseConnection(schemaHandle, [&](drivers::DriverConnection &connection) {
+        return connection.listSchema(schemaName, contents);
+    });
+    if (!status)
+        return status;
+    if (!liveObject(schemaHandle))
+        return Status::failure("The schema no longer exists.");
+    std::vector<const drivers::ViewInfo *> views;
+    std::vector<const drivers::ViewInfo *> mviews;
+    for (const drivers::ViewInfo &view : contents.views)
+        (view.materialized && layout.mview ? mviews : views).push_back(&view);
+    const auto viewNames = [](const std::vector<const drivers::ViewInfo *> &items) {
+        std::vector<std::string> names;
+        for (const drivers::ViewInfo *item : items)
+            names.push_back(item->name);
+        return names;
+    };
+
+    ChangeScope scope(schemaHandle);
+    Matched tables = matchByName(*schema, layout.schemaTables, layout.table, namesOf(contents.tables));
+    std::vector<ServerTablePlan> tablePlans;
+    for (std::size_t t = 0; t < contents.tables.size(); ++t) {
+        const drivers::TableInfo &info = contents.tables[t];
+        KorObject &table = *tables.elements[t];
+        ServerTablePlan plan;
+        plan.fields = matchByName(table, layout.tableFields, layout.field, namesOf(info.fields));
+        std::vector<std::string> keyName;
+        if (!primaryKeyFields(info).empty())
+            keyName.push_back(primaryKeyName(info));
+        plan.primaryKey = matchByName(table, HeldPrimaryKeyList, layout.primaryKey, keyName);
+        plan.indexes = matchByName(table, layout.tableIndexes, layout.index, namesOf(info.indexes));
+        for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+            std::vector<std::string> columns;
+            for (const drivers::IndexColumn &column : info.indexes[i].columns)
+                columns.push_back(indexColumnName(column));
+            plan.indexFields.push_back(
+                matchByName(*plan.indexes.elements[i], IndexProp::Fields, layout.indexField, columns));
+        }
+        plan.foreignKeys = matchByName(table, layout.tableForeignKeys, layout.foreignKey, keyNames(info.foreignKeys));
+        plan.checks = matchByName(table, layout.tableChecks, layout.check, namesOf(info.checks));
+        plan.triggers = matchByName(table, layout.tableTriggers, layout.trigger, namesOf(info.triggers));
+        tablePlans.push_back(std::move(plan));
+    }
+    Matched viewObjects = matchByName(*schema, layout.schemaViews, layout.view, viewNames(views));
+    Matched mviewObjects = matchByName(*schema, layout.schemaMViews, layout.mview, viewNames(mviews));
+    const auto planViews = [&](const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
+                               std::uint32_t triggerType) {
+        std::vector<ServerViewPlan> plans;
+        for (std::size_t v = 0; v < items.size(); ++v) {
+            KorObject &view = *objects.elements[v];
+            plans.push_back({matchByName(view, HeldFieldList, layout.field, namesOf(items[v]->fields)),
+                             matchByName(view, HeldTriggerList, triggerType,
+                                         triggerType ? namesOf(items[v]->triggers) : std::vector<std::string>())});
+        }
+        return plans;
+    };
+    std::vector<ServerViewPlan> viewPlans = planViews(views, viewObjects, layout.trigger);
+    std::vector<ServerViewPlan> mviewPlans = planViews(mviews, mviewObjects, 0);
+
+    ObjectElements previous; // what the schema's own lists held goes after the store's lock
+    commit(context, [&](ObjectElements &garbage) {
+        ObjectElements schemaIndexes;
+        ObjectElements schemaTriggers;
+        for (std::size_t t = 0; t < contents.tables.size(); ++t) {
+            const drivers::TableInfo &info = contents.tables[t];
+            KorObject &table = *tables.elements[t];
+            ServerTablePlan &plan = tablePlans[t];
+            setNamesAt(table, info.name, layout.tableDisplayName);
+            for (std::size_t f = 0; f < info.fields.size(); ++f)
+                fillServerField(*plan.fields.elements[f], info.fields[f], layout);
+            void *primaryKey = nullptr;
+            if (!plan.primaryKey.elements.empty()) {
+                KorObject &key = *plan.primaryKey.elements.front();
+                setNamesAt(key, primaryKeyName(info));
+                setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
+                primaryKey = &key;
+            }
+            setHandle(table, layout.tablePrimaryKey, primaryKey);
+            for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+                const drivers::IndexInfo &index = info.indexes[i];
+                KorObject &object = *plan.indexes.elements[i];
+                setNamesAt(object, index.name);
+                setText(object, IndexProp::TableName, info.name);
+                setBool(object, IndexProp::IsUnique, index.unique);
+                setBool(object, IndexProp::IsPartial, index.partial);
+                setText(object, IndexProp::SQL, index.sql);
+                setInt(object, IndexProp::Origin, std::int32_t(index.origin));
+                Matched &columns = plan.indexFields[i];
+                for (std::size_t c = 0; c < index.columns.size(); ++c) {
+                    KorObject &column = *columns.elements[c];
+                    setNamesAt(column, indexColumnName(index.columns[c]));
+                    setText(column, layout.indexFieldOrder, index.columns[c].descending ? "DESC" : "ASC");
+                    setText(column, layout.indexFieldCollation, index.columns[c].collation);
+                }
+                replaceList(object, IndexProp::Fields, columns.elements);
+                collectLeft(columns, garbage);
+                schemaIndexes.push_back(plan.indexes.elements[i]);
+            }
+            for (std::size_t k = 0; k < info.foreignKeys.size(); ++k) {
+                const drivers::ForeignKeyInfo &key = info.foreignKeys[k];
+                KorObject &object = *plan.foreignKeys.elements[k];
+                setNamesAt(object, key.name.empty() ? foreignKeyName(key) : key.name);
+                setTexts(object, ForeignKeyProp::Fields, key.columns);
+                setText(object, ForeignKeyProp::ReferencedSchema,
+                        key.referencedSchema.empty() ? schemaName : key.referencedSchema);
+                setText(object, ForeignKeyProp::ReferencedTable, key.referencedTable);
+                setTexts(object, ForeignKeyProp::ReferencedFields, key.referencedColumns);
+                setText(object, ForeignKeyProp::OnDelete, key.onDelete);
+                setText(object, ForeignKeyProp::OnUpdate, key.onUpdate);
+                setText(object, ForeignKeyProp::Match, key.match);
+            }
+            for (std::size_t c = 0; c < info.checks.size(); ++c) {
+                KorObject &object = *plan.checks.elements[c];
+                setNamesAt(object, info.checks[c].name);
+                setText(object, layout.checkExpression, info.checks[c].expression);
+            }
+            for (std::size_t r = 0; r < info.triggers.size(); ++r) {
+                fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, false);
+                schemaTriggers.push_back(plan.triggers.elements[r]);
+            }
+            replaceList(table, HeldPrimaryKeyList, plan.primaryKey.elements);
+            replaceList(table, layout.tableFields, plan.fields.elements);
+            replaceList(table, layout.tableIndexes, plan.indexes.elements);
+            replaceList(table, layout.tableForeignKeys, plan.foreignKeys.elements);
+            replaceList(table, layout.tableChecks, plan.checks.elements);
+            replaceList(table, layout.tableTriggers, plan.triggers.elements);
+            for (const Matched *matched : {&plan.fields, &plan.primaryKey, &plan.indexes, &plan.foreignKeys,
+                                           &plan.checks, &plan.triggers})
+                collectLeft(*matched, garbage);
+        }
+        const auto fillViews = [&](const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
+                                   std::vector<ServerViewPlan> &plans, std::int32_t definition) {
+            for (std::size_t v = 0; v < items.size(); ++v) {
+                KorObject &view = *objects.elements[v];
+                ServerViewPlan &plan = plans[v];
+                setNamesAt(view, items[v]->name);
+                setText(view, definition, items[v]->sql);
+                for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
+                    fillServerField(*plan.fields.elements[f], items[v]->fields[f], layout);
+                for (std::size_t r = 0; r < plan.triggers.elements.size(); ++r) {
+                    fillServerTrigger(*plan.triggers.elements[r], items[v]->triggers[r], layout, true);
+                    schemaTriggers.push_back(plan.triggers.elements[r]);
+                }
+                replaceList(view, HeldFieldList, plan.fields.elements);
+                replaceList(view, HeldTriggerList, plan.triggers.elements);
+                collectLeft(plan.fields, garbage);
+                collectLeft(plan.triggers, garbage);
+            }
+        };
+        fillViews(views, viewObjects, viewPlans, layout.viewDefinition);
+        fillViews(mviews, mviewObjects, mviewPlans, layout.mviewDefinition);
+        replaceList(*schema, layout.schemaTables, tables.elements);
+        replaceList(*schema, layout.schemaViews, viewObjects.elements);
+        replaceList(*schema, layout.schemaMViews, mviewObjects.elements);
+        // The schema's own index and trigger lists hold the same objects as
+        // their tables and views; what leaves them is left by those too.
+        for (std::int32_t list : {layout.schemaIndexes, layout.schemaTriggers}) {
+            if (ObjectElements *held = listOf(*schema, list))
+                previous.insert(previous.end(), held->begin(), held->end());
+        }
+        replaceList(*schema, layout.schemaIndexes, schemaIndexes);
+        replaceList(*schema, layout.schemaTriggers, schemaTriggers);
+        for (const Matched *matched : {&tables, &viewObjects, &mviewObjects})
+            collectLeft(*matched, garbage);
+    });
+    return Status::success();
+}
+
+// Matches the list of owner to names, makes new objects of type and lets
+// fill set each one's values; what leaves the list is kept alive until the
+// context goes.
+Status syncChildren(const void *context, void *ownerHandle, std::int32_t list, std::uint32_t type,
+                    const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill)
+{
+    KorObject *owner = liveObject(ownerHandle);
+    if (!owner)
+        return Status::failure("The connection no longer exists.");
+    ChangeScope scope(ownerHandle);
+    Matched matched = matchByName(*owner, list, type, names);
+    commit(context, [&](ObjectElements &garbage) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            fill(*matched.elements[i], i);
+        replaceList(*owner, list, matched.elements);
+        collectLeft(matched, garbage);
+    });
+    return Status::success();
+}
+
+TCCConnType connTypeOfHolder(const void *handle)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(serverOf(handle));
+    return type ? connTypeOfServerType(*type) : ccUnknown;
+}
+
+} // namespace
+
+std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
+{
+    if (connType == ccSQLITE) {
+        switch (kind) {
+        case TreeKind::Schema: return Schema_SQLITE;
+        case TreeKind::Table: return Table_SQLITE;
+        case TreeKind::View: return View_SQLITE;
+        case TreeKind::Field: return TableField_SQLITE;
+        case TreeKind::PrimaryKey: return PrimaryKey_SQLITE;
+        case TreeKind::Index: return Index_SQLITE;
+        case TreeKind::IndexField: return IndexField_SQLITE;
+        case TreeKind::ForeignKey: return ForeignKey_SQLITE;
+        case TreeKind::Trigger: return Trigger_SQLITE;
+        default: return 0;
+        }
+    }
+    const Layout *layout = layoutOf(connType);
+    if (!layout)
+        return 0;
+    switch (kind) {
+    case TreeKind::Catalog: return layout->catalog;
+    case TreeKind::Schema: return layout->schema;
+    case TreeKind::Table: return layout->table;
+    case TreeKind::View: return layout->view;
+    case TreeKind::MaterializedView: return layout->mview;
+    case TreeKind::Field: return layout->field;
+    case TreeKind::PrimaryKey: return layout->primaryKey;
+    case TreeKind::Index: return layout->index;
+    case TreeKind::IndexField: return layout->indexField;
+    case TreeKind::ForeignKey: return layout->foreignKey;
+    case TreeKind::Check: return layout->check;
+    case TreeKind::Trigger: return layout->trigger;
+    }
+    return 0;
+}
+
+bool holdsFields(std::uint32_t type)
+{
+    if (type == 0)
+        return false;
+    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB}) {
+        for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
+            if (treeTypeOf(connType, kind) == type)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<void *> listedChildren(void *holder)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(holder);
+    if (!type)
+        return {};
+    const TCCConnType connType = connTypeOfHolder(holder);
+    const Layout *layout = layoutOf(connType);
+    std::int32_t list = -1;
+    if (kinds::isServer(*type))
+        list = layout ? layout->serverChildren : std::int32_t(ServerProp::Children);
+    else if (kinds::isCatalog(*type) && layout)
+        list = layout->catalogSchemas;
+    std::vector<void *> children;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (KorObject *object = ObjectStore::instance().findLocked(holder)) {
+        if (ObjectElements *held = listOf(*object, list)) {
+            for (const auto &child : *held)
+                children.push_back(child.get());
+        }
+    }
+    return children;
+}
+
+void ensureCatalogueKinds()
+{
+    DescribedKinds &described = describedKinds();
+    std::lock_guard locker(described.lock);
+    if (described.kinds.empty()) {
+        std::map<std::uint32_t, Properties> wanted = postgresKinds();
+        addSharedKinds(PostgresLayout, wanted);
+        for (const Layout *layout : {&MySqlLayout, &MariaDbLayout}) {
+            wanted.merge(mySqlKinds(*layout));
+            addSharedKinds(*layout, wanted);
+        }
+        for (auto &[type, properties] : wanted) {
+            kinds::define(type, ObjectKind{std::move(properties), {}});
+            described.kinds[type] = kinds::of(type);
+        }
+        return;
+    }
+    for (auto &[type, kind] : described.kinds) {
+        if (kinds::of(type) != kind) {
+            kinds::define(type, ObjectKind(*kind));
+            kind = kinds::of(type);
+        }
+    }
+}
+
+Status syncServer(const void *context, void *server)
+{
+    ensureKinds();
+    ensureCatalogueKinds();
+    const std::optional<std::uint32_t> serverType = tree::typeOf(server);
+    const TCCConnType connType = serverType ? connTypeOfServerType(*serverType) : ccUnknown;
+    const Layout *layout = layoutOf(connType);
+    if (layout && layout->catalog) {
+        // A PostgreSQL server lists its databases; each one's schemas come
+        // with the database's own fetch.
+        std::vector<std::string> databases;
+        Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
+            auto *postgres = dynamic_cast<drivers::PostgresConnection *>(&connection);
+            return postgres ? postgres->listDatabases(databases)
+                            : Status::failure("This connection cannot list its databases.");
+        });
+        if (!status)
+            return status;
+        return syncChildren(context, server, layout->serverChildren, layout->catalog, databases,
+                            [&](KorObject &catalog, std::size_t i) {
+                                setNamesAt(catalog, databases[i]);
+                                // Only databases that take connections are listed.
+                                setBool(catalog, layout->catalogAllowConn, true);
+                            });
+    }
+    std::vector<drivers::SchemaInfo> schemas;
+    Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
+        return connection.listSchemas(schemas);
+    });
+    if (!status)
+        return status;
+    if (layout) {
+        return syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
+                            [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+    }
+    return syncChildren(context, server, ServerProp::Children, Schema_SQLITE, namesOf(schemas),
+                        [&](KorObject &schema, std::size_t i) {
+                            setNames(schema, schemas[i].name);
+                            setBool(schema, SchemaProp::IsMainDatabase, schemas[i].name == "main");
+                            setText(schema, SchemaProp::FilePath, schemas[i].file);
+                        });
+}
+
+Status syncCatalog(const void *context, void *catalog)
+{
+    ensureKinds();
+    ensureCatalogueKinds();
+    const std::optional<std::uint32_t> type = tree::typeOf(catalog);
+    const Layout *layout = layoutOf(connTypeOfHolder(catalog));
+    if (!type || !layout || *type != layout->catalog)
+        return Status::failure("This object is not a database.");
+    std::vector<drivers::SchemaInfo> schemas;
+    Status status = withDatabaseConnection(catalog, [&](drivers::DriverConnection &connection) {
+        return connection.listSchemas(schemas);
+    });
+    if (!status)
+        return status;
+    return syncChildren(context, catalog, layout->catalogSchemas, layout->schema, namesOf(schemas),
+                        [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+}
+
+Status syncSchema(const void *context, void *schemaHandle)
+{
+    ensureKinds();
+    ensureCatalogueKinds();
+    KorObject *schema = liveObject(schemaHandle);
+    if (!schema || !kinds::isSchema(schema->type()))
+        return Status::failure("This object is not a schema.");
+    if (const Layout *layout = layoutOf(connTypeOfHolder(schemaHandle)); layout && schema->type() == layout->schema)
+        return syncServerSchema(context, schemaHandle, schema, *layout);
+    return syncSqliteSchema(context, schemaHandle, schema);
 }
 
 } // namespace korlib::dbtree

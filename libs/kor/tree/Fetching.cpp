@@ -47,7 +47,7 @@ SerialWorker &worker()
 
 // ---- What a fetch does -------------------------------------------------------------
 
-enum class Level { Project, Workspaces, Server, Schema, Table, Context };
+enum class Level { Project, Workspaces, Server, Catalog, Schema, Table, Context };
 
 // One list of one kind of container: what loads it, the operation name it
 // runs under and the type its notification names.
@@ -57,21 +57,56 @@ struct Plan {
     const char *operationName;
 };
 
-std::optional<Plan> planOf(std::uint32_t list)
+// What the children of a connection are: a PostgreSQL server's databases,
+// any other system's schemas (or databases listed as schemas).
+std::uint32_t serverChildType(TCCConnType connType)
 {
+    if (const std::uint32_t catalog = treeTypeOf(connType, TreeKind::Catalog))
+        return catalog;
+    const std::uint32_t schema = treeTypeOf(connType, TreeKind::Schema);
+    return schema ? schema : std::uint32_t(Schema_SQLITE);
+}
+
+// The plan of list asked of a container of type in a connection of
+// connType; nullopt for a list that container does not have.
+std::optional<Plan> planOf(std::uint32_t list, std::uint32_t type, TCCConnType connType)
+{
+    const auto schemaList = [connType](TreeKind kind, const char *name) -> std::optional<Plan> {
+        const std::uint32_t listed = treeTypeOf(connType, kind);
+        return listed ? std::optional<Plan>(Plan{Level::Schema, listed, name}) : std::nullopt;
+    };
     switch (list) {
     case KorFetchProjectChildren: return Plan{Level::Project, Server_SQLITE, "FetchServerList"};
-    case KorFetchServerChildren:
-    case KorFetchSchemas: return Plan{Level::Server, Schema_SQLITE, "FetchServerChildList"};
-    case KorFetchTables: return Plan{Level::Schema, Table_SQLITE, "FetchTableList"};
-    case KorFetchViews: return Plan{Level::Schema, View_SQLITE, "FetchViewList"};
-    case KorFetchIndexs: return Plan{Level::Schema, Index_SQLITE, "FetchIndexList"};
-    case KorFetchTriggers: return Plan{Level::Schema, Trigger_SQLITE, "FetchTriggerList"};
-    case KorFetchFields: return Plan{Level::Table, TableField_SQLITE, "FetchFieldList"};
+    case KorFetchServerChildren: return Plan{Level::Server, serverChildType(connType), "FetchServerChildList"};
+    case KorFetchSchemas:
+        if (kinds::isCatalog(type))
+            return Plan{Level::Catalog, treeTypeOf(connType, TreeKind::Schema), "FetchCatalogChildList"};
+        return Plan{Level::Server, serverChildType(connType), "FetchServerChildList"};
+    case KorFetchCatalogChildren:
+        return Plan{Level::Catalog, treeTypeOf(connType, TreeKind::Schema), "FetchCatalogChildList"};
+    case KorFetchTables: return schemaList(TreeKind::Table, "FetchTableList");
+    case KorFetchViews: return schemaList(TreeKind::View, "FetchViewList");
+    case KorFetchMaterializedViews: return schemaList(TreeKind::MaterializedView, "FetchMaterializedViewList");
+    case KorFetchIndexs: return schemaList(TreeKind::Index, "FetchIndexList");
+    case KorFetchTriggers: return schemaList(TreeKind::Trigger, "FetchTriggerList");
+    case KorFetchFields: {
+        const std::uint32_t listed = treeTypeOf(connType, TreeKind::Field);
+        return listed ? std::optional<Plan>(Plan{Level::Table, listed, "FetchFieldList"}) : std::nullopt;
+    }
     case KorFetchChartWorkspaces: return Plan{Level::Workspaces, ChartsWorkspace, "FetchChartsWorkspaceList"};
     case KorFetchRecents: return Plan{Level::Context, JumpRecent, "FetchRecentList"};
     default: return std::nullopt;
     }
+}
+
+// Whether type is one of the kinds that hold fields in the tree of connType.
+bool holdsFieldsOf(std::uint32_t type, TCCConnType connType)
+{
+    for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
+        if (type != 0 && treeTypeOf(connType, kind) == type)
+            return true;
+    }
+    return false;
 }
 
 bool fits(Level level, std::uint32_t type, TCCConnType connType)
@@ -81,11 +116,24 @@ bool fits(Level level, std::uint32_t type, TCCConnType connType)
     case Level::Project:
     case Level::Workspaces: return kinds::isProject(type);
     case Level::Server: return kinds::isServer(type);
-    // Schemas and tables exist only for the systems libkor lists.
-    case Level::Schema: return kinds::isSchema(type) && connType == ccSQLITE;
-    case Level::Table: return (type == Table_SQLITE || type == View_SQLITE) && connType == ccSQLITE;
+    // Databases, schemas and tables exist only for the systems libkor lists.
+    case Level::Catalog: return kinds::isCatalog(type) && type == treeTypeOf(connType, TreeKind::Catalog);
+    case Level::Schema: return kinds::isSchema(type) && type == treeTypeOf(connType, TreeKind::Schema);
+    case Level::Table: return holdsFieldsOf(type, connType);
     }
     return false;
+}
+
+// Posts that container's list was fetched; the tables, views and
+// materialized views of every system libkor lists announce theirs alike.
+void postFetched(const void *context, void *container, std::uint32_t listedType)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(container);
+    if (type && holdsFields(*type) && listFetchedName(*type).empty())
+        NotificationHub::post(context, "TableObjectListFetched", container,
+                              reinterpret_cast<void *>(std::uintptr_t(listedType)));
+    else
+        postListFetched(context, container, listedType);
 }
 
 // A named operation of the context for the length of a fetch, so that the
@@ -137,6 +185,7 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         recents::listWorkspaces(context, container);
         break;
     case Level::Server: status = syncServer(context, container); break;
+    case Level::Catalog: status = syncCatalog(context, container); break;
     case Level::Schema: status = syncSchema(context, container); break;
     case Level::Table: status = syncSchema(context, tree::enclosing(container, tree::Enclosing::Schema)); break;
     }
@@ -145,7 +194,7 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         return false;
     }
     if (post)
-        postListFetched(context, container, plan.listedType);
+        postFetched(context, container, plan.listedType);
     return true;
 }
 
@@ -155,47 +204,39 @@ std::shared_ptr<KorObject> keepAlive(void *container)
     return sharedOf(ObjectStore::instance().findLocked(container));
 }
 
-// The schemas of a connection, in list order.
-std::vector<void *> schemasOf(void *server)
-{
-    std::vector<void *> schemas;
-    std::shared_lock locker(ObjectStore::instance().lock());
-    if (KorObject *object = ObjectStore::instance().findLocked(server)) {
-        if (ObjectElements *list = listOf(*object, ServerProp::Children)) {
-            for (const auto &schema : *list)
-                schemas.push_back(schema.get());
-        }
-    }
-    return schemas;
-}
-
-std::optional<std::uint32_t> completeTypeOf(std::uint32_t list)
+// The kind of object a Complete list lists.
+std::optional<TreeKind> completeKindOf(std::uint32_t list)
 {
     switch (list) {
-    case KorFetchSchemasComplete: return Schema_SQLITE;
+    case KorFetchSchemasComplete: return TreeKind::Schema;
     case KorFetchTablesComplete:
     case KorFetchTableConstraintsComplete:
     case KorFetchPrimaryKeysComplete:
     case KorFetchTableForeignKeysComplete:
     case KorFetchTableUniquesComplete:
-    case KorFetchTableChecksComplete: return Table_SQLITE;
-    case KorFetchTableFieldsComplete: return TableField_SQLITE;
-    case KorFetchViewsComplete: return View_SQLITE;
-    case KorFetchIndexesComplete: return Index_SQLITE;
-    case KorFetchTriggersComplete: return Trigger_SQLITE;
-    default: return std::nullopt; // users, roles, functions, slices, rules, exclusions: SQLite has none
+    case KorFetchTableChecksComplete: return TreeKind::Table;
+    case KorFetchTableFieldsComplete: return TreeKind::Field;
+    case KorFetchViewsComplete: return TreeKind::View;
+    case KorFetchIndexesComplete: return TreeKind::Index;
+    case KorFetchTriggersComplete: return TreeKind::Trigger;
+    default: return std::nullopt; // users, roles, functions, slices, rules, exclusions: not listed
     }
 }
+
+TCCConnType connTypeOf(const void *container) { return TCCConnType(tree::connectionOf(container).connType); }
 
 } // namespace
 
 bool startFetch(const void *context, void *container, std::uint32_t list, bool flag)
 {
     ensureKinds();
-    const std::optional<Plan> plan = planOf(list);
+    ensureCatalogueKinds();
     const std::optional<std::uint32_t> type = tree::typeOf(container);
-    if (!Context::find(context) || !plan || !type ||
-        !fits(plan->level, *type, TCCConnType(tree::connectionOf(container).connType)))
+    if (!Context::find(context) || !type)
+        return false;
+    const TCCConnType connType = connTypeOf(container);
+    const std::optional<Plan> plan = planOf(list, *type, connType);
+    if (!plan || !fits(plan->level, *type, connType))
         return false;
     // Only fetches of fields may leave out the notification.
     const bool post = plan->level != Level::Table || flag;
@@ -208,29 +249,55 @@ bool fetchComplete(const void *context, void *container, std::uint32_t list, std
                    bool requireToPostNotification)
 {
     ensureKinds();
-    const std::optional<std::uint32_t> listedType = completeTypeOf(list);
+    ensureCatalogueKinds();
+    const std::optional<TreeKind> kind = completeKindOf(list);
     const std::optional<std::uint32_t> type = tree::typeOf(container);
-    if (!Context::find(context) || !listedType || !type ||
-        TCCConnType(tree::connectionOf(container).connType) != ccSQLITE)
+    const TCCConnType connType = connTypeOf(container);
+    const std::uint32_t schemaType = treeTypeOf(connType, TreeKind::Schema);
+    if (!Context::find(context) || !kind || !type || !schemaType)
         return false;
+    const std::uint32_t listedType = treeTypeOf(connType, *kind);
+    if (!listedType)
+        return false;
+    const bool schemas = *kind == TreeKind::Schema;
     const bool under = scope == FetchScopeUnderContainer;
-    const Plan schemaPlan{Level::Schema, *listedType, "FetchTableList"};
-    if (kinds::isServer(*type)) {
-        const Plan serverPlan{Level::Server, Schema_SQLITE, "FetchServerChildList"};
-        if (!run(context, container, serverPlan, requireToPostNotification && *listedType == Schema_SQLITE))
-            return false;
-        if (*listedType == Schema_SQLITE && !under)
-            return true;
+    const Plan schemaPlan{Level::Schema, listedType, "FetchTableList"};
+    const Plan catalogPlan{Level::Catalog, schemaType, "FetchCatalogChildList"};
+    // The schemas of each database, then what each schema holds.
+    const auto throughSchemas = [&](const std::vector<void *> &holders, bool catalogs) {
         bool done = true;
-        for (void *schema : schemasOf(container))
+        std::vector<void *> found = holders;
+        if (catalogs) {
+            found.clear();
+            for (void *catalog : holders) {
+                done = run(context, catalog, catalogPlan, requireToPostNotification && schemas) && done;
+                for (void *schema : listedChildren(catalog))
+                    found.push_back(schema);
+            }
+        }
+        if (schemas && !under)
+            return done;
+        for (void *schema : found)
             done = run(context, schema, schemaPlan, requireToPostNotification) && done;
         return done;
+    };
+    if (kinds::isServer(*type)) {
+        const std::uint32_t childType = serverChildType(connType);
+        const Plan serverPlan{Level::Server, childType, "FetchServerChildList"};
+        if (!run(context, container, serverPlan, requireToPostNotification && schemas))
+            return false;
+        const bool catalogs = childType != schemaType;
+        if (schemas && !under && !catalogs)
+            return true;
+        return throughSchemas(listedChildren(container), catalogs);
     }
-    if (kinds::isSchema(*type))
-        return *listedType != Schema_SQLITE && run(context, container, schemaPlan, requireToPostNotification);
-    if (*type == Table_SQLITE || *type == View_SQLITE)
-        return *listedType != Schema_SQLITE &&
-               run(context, container, Plan{Level::Table, *listedType, "FetchFieldList"}, requireToPostNotification);
+    if (kinds::isCatalog(*type) && fits(Level::Catalog, *type, connType))
+        return throughSchemas({container}, true);
+    if (fits(Level::Schema, *type, connType))
+        return !schemas && run(context, container, schemaPlan, requireToPostNotification);
+    if (fits(Level::Table, *type, connType))
+        return !schemas &&
+               run(context, container, Plan{Level::Table, listedType, "FetchFieldList"}, requireToPostNotification);
     return false;
 }
 

@@ -43,18 +43,26 @@ struct Located {
     void *container = nullptr;
 };
 
+// The driver's kind of a tree object of any system the tree lists; a
+// materialized view is a view to the drivers, which tell the two apart on
+// the server.
 std::optional<ObjectKind> kindOf(std::uint32_t type)
 {
-    switch (type) {
-    case Schema_SQLITE: return ObjectKind::Schema;
-    case Table_SQLITE: return ObjectKind::Table;
-    case View_SQLITE: return ObjectKind::View;
-    case TableField_SQLITE: return ObjectKind::Field;
-    case Index_SQLITE: return ObjectKind::Index;
-    case ForeignKey_SQLITE: return ObjectKind::ForeignKey;
-    case Trigger_SQLITE: return ObjectKind::Trigger;
-    default: return std::nullopt;
+    if (type == 0)
+        return std::nullopt;
+    static constexpr std::pair<TreeKind, ObjectKind> kinds[] = {
+        {TreeKind::Schema, ObjectKind::Schema},         {TreeKind::Table, ObjectKind::Table},
+        {TreeKind::View, ObjectKind::View},             {TreeKind::MaterializedView, ObjectKind::View},
+        {TreeKind::Field, ObjectKind::Field},           {TreeKind::Index, ObjectKind::Index},
+        {TreeKind::ForeignKey, ObjectKind::ForeignKey}, {TreeKind::Trigger, ObjectKind::Trigger},
+    };
+    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB}) {
+        for (const auto &[treeKind, kind] : kinds) {
+            if (treeTypeOf(connType, treeKind) == type)
+                return kind;
+        }
     }
+    return std::nullopt;
 }
 
 std::optional<Located> locate(void *handle)
@@ -71,6 +79,10 @@ std::optional<Located> locate(void *handle)
     located.server = serverOf(handle);
     located.schema = tree::enclosing(handle, tree::Enclosing::Schema);
     void *parent = tree::parentOf(handle);
+    const std::optional<std::uint32_t> parentType = tree::typeOf(parent);
+    // A field, index, foreign key or trigger sits in the list of the table
+    // or view it belongs to.
+    const bool ownedByRelation = parentType && holdsFields(*parentType);
     std::shared_lock locker(ObjectStore::instance().lock());
     KorObject *object = ObjectStore::instance().findLocked(handle);
     KorObject *schema = ObjectStore::instance().findLocked(located.schema);
@@ -86,9 +98,17 @@ std::optional<Located> locate(void *handle)
         located.ref.owner = owner ? textOf(*owner, 0) : std::string();
         located.container = parent;
         break;
-    case ObjectKind::Index: located.ref.owner = textOf(*object, IndexProp::TableName); break;
-    case ObjectKind::Trigger: located.ref.owner = textOf(*object, TriggerProp::ObjectName); break;
-    case ObjectKind::Schema: located.container = located.server; break;
+    case ObjectKind::Index:
+        located.ref.owner =
+            owner && ownedByRelation ? textOf(*owner, 0) : textOf(*object, IndexProp::TableName);
+        break;
+    case ObjectKind::Trigger:
+        located.ref.owner =
+            owner && ownedByRelation ? textOf(*owner, 0) : textOf(*object, TriggerProp::ObjectName);
+        break;
+    // A schema is listed by its connection, or by its database where the
+    // system has databases above schemas.
+    case ObjectKind::Schema: located.container = parent ? parent : located.server; break;
     default: break;
     }
     return located;
@@ -98,8 +118,13 @@ std::optional<Located> locate(void *handle)
 // program which list changed.
 Status relist(const void *context, const Located &located)
 {
-    const Status status = located.ref.kind == ObjectKind::Schema ? syncServer(context, located.server)
-                                                                 : syncSchema(context, located.schema);
+    Status status;
+    if (located.ref.kind != ObjectKind::Schema)
+        status = syncSchema(context, located.schema);
+    else if (located.container != located.server)
+        status = syncCatalog(context, located.container);
+    else
+        status = syncServer(context, located.server);
     if (status)
         postListFetched(context, located.container, located.type);
     return status;
@@ -183,7 +208,7 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Deleting");
-    const Status status = withConnection(located->server, [&](drivers::DriverConnection &connection) {
+    const Status status = withDatabaseConnection(object, [&](drivers::DriverConnection &connection) {
         return connection.dropObject(located->ref, checks);
     });
     return status ? relist(context, *located) : status;
@@ -207,7 +232,7 @@ Status renameObject(const void *context, void *object, const std::string &newNam
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Renaming");
-    const Status status = withConnection(located->server, [&](drivers::DriverConnection &connection) {
+    const Status status = withDatabaseConnection(object, [&](drivers::DriverConnection &connection) {
         return connection.renameObject(located->ref, newName);
     });
     if (!status)
@@ -230,7 +255,7 @@ Status emptyObject(const void *context, void *object, drivers::ForeignKeyChecks 
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Emptying");
-    return withConnection(located->server, [&](drivers::DriverConnection &connection) {
+    return withDatabaseConnection(object, [&](drivers::DriverConnection &connection) {
         return connection.emptyTable(located->ref, checks);
     });
 }
@@ -241,7 +266,7 @@ Status truncateObject(const void *context, void *object, drivers::ForeignKeyChec
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Truncating");
-    return withConnection(located->server, [&](drivers::DriverConnection &connection) {
+    return withDatabaseConnection(object, [&](drivers::DriverConnection &connection) {
         return connection.truncateTable(located->ref, checks);
     });
 }
@@ -272,6 +297,9 @@ Status copyObjects(const void *context, const std::vector<void *> &objects, cons
             targetSchema = textOf(*schema, SchemaProp::Name);
     }
     void *targetServer = serverOf(targetPlace);
+    // Where a server has databases above its schemas, one statement reaches
+    // only the database its session is in.
+    void *targetDatabase = tree::enclosing(targetPlace, tree::Enclosing::Catalog);
     Status result = Status::success();
     for (void *object : objects) {
         const std::optional<Located> located = locate(object);
@@ -283,7 +311,11 @@ Status copyObjects(const void *context, const std::vector<void *> &objects, cons
             result = Status::failure("Tables and views can only be copied within one connection.");
             continue;
         }
-        Status status = withConnection(targetServer, [&](drivers::DriverConnection &connection) {
+        if (tree::enclosing(object, tree::Enclosing::Catalog) != targetDatabase) {
+            result = Status::failure("Tables and views can only be copied within one database.");
+            continue;
+        }
+        Status status = withDatabaseConnection(targetPlace, [&](drivers::DriverConnection &connection) {
             Status listed;
             const std::set<std::string> taken = namesIn(connection, targetSchema, listed);
             if (!listed)

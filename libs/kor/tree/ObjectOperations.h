@@ -1,5 +1,6 @@
 // The operations on whole objects: each runs on the database through the
-// connection's driver (or, for connection objects, on the tree alone), then
+// connection's driver, in a session of the database the object is in (or,
+// for connection objects, on the tree alone), then
 // brings the tree in line and posts the list notification of the container
 // whose list changed. Every one answers a Status whose message is fit to
 // show; a kind of object or a system that has no such operation says so.
@@ -16,7 +17,8 @@ drivers::Status deleteObject(const void *context, void *object, drivers::Foreign
 drivers::Status renameObject(const void *context, void *object, const std::string &newName);
 drivers::Status emptyObject(const void *context, void *object, drivers::ForeignKeyChecks checks);
 drivers::Status truncateObject(const void *context, void *object, drivers::ForeignKeyChecks checks);
-// Tables and views into a schema of the same connection.
+// Tables and views into a schema of the same connection (and, where the
+// server has databases above schemas, of the same database).
 drivers::Status copyObjects(const void *context, const std::vector<void *> &objects,
                             const std::vector<std::string> &filePaths, void *targetPlace, bool isMove);
 // A connection into a project.

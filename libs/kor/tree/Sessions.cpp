@@ -3,16 +3,24 @@
 #include "LocalProject.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "callbacks/Callbacks.h"
 #include "drivers/DriverRegistry.h"
+#include "drivers/MariaDbDriver.h"
+#include "drivers/PostgresDriver.h"
+#include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
+#include <vector>
 
 namespace korlib::dbtree {
 
@@ -49,7 +57,7 @@ Registry &registry()
 std::shared_ptr<Session> sessionOf(void *server, bool make = true)
 {
     KorObject *object = liveObject(server);
-    if (!object || !kinds::isServer(object->type()))
+    if (!object || !(kinds::isServer(object->type()) || kinds::isCatalog(object->type())))
         return nullptr;
     std::weak_ptr<KorObject> weak = object->weak_from_this();
     std::vector<std::shared_ptr<Session>> gone;
@@ -80,18 +88,93 @@ std::shared_ptr<Session> sessionOf(void *server, bool make = true)
     return found;
 }
 
+// Property numbers of the SSL options of a server's settings.
+namespace SslProp {
+enum : std::int32_t {
+    ClientKeyFile = 1,
+    ClientCertFile = 2,
+    CA = 5,
+    VerifyCAName = 7,
+    WeakCertValidation = 8,
+    RootCert = 10,
+    CRLFile = 11,
+    Mode = 12,
+};
+}
+
+// A secret in the clear: the program's cipher decrypts a stored cipher
+// text. Called without the store's lock, as the cipher is the program's.
+std::string plainSecret(const StoredText &stored)
+{
+    if (!stored.encrypted)
+        return stored.bytes;
+    const KorTextToBufferFn decrypt = registeredCallbacks().decryptStr;
+    if (!decrypt || stored.bytes.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+        return {};
+    std::string buffer(stored.bytes.size() + 1, '\0'); // never longer than the cipher's text
+    decrypt(stored.bytes.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+// The settings of a server system's connection: host, port, account,
+// initial database and SSL options. The password is handed back as the
+// store holds it, for plainSecret after the lock.
+void readServerSettings(KorObject &held, servers::System system, drivers::ConnectionSettings &settings,
+                        StoredText &password)
+{
+    using servers::Setting;
+    const auto number = [system](Setting setting) { return servers::settingNumber(setting, system); };
+    const auto uintOf = [&held](std::int32_t property) -> std::uint32_t {
+        const StoredValue *value = held.properties().find(property);
+        const auto *number = value ? std::get_if<std::uint32_t>(value) : nullptr;
+        return number ? *number : 0;
+    };
+    settings.host = textOf(held, number(Setting::Hostname));
+    settings.port = int(uintOf(number(Setting::Port)));
+    settings.database = textOf(held, number(Setting::InitialDatabase));
+    if (number(Setting::UseConnectionTimeout) >= 0 && boolOf(held, number(Setting::UseConnectionTimeout)))
+        settings.connectTimeout = int(uintOf(number(Setting::ConnectionTimeout)));
+    if (number(Setting::UseReadTimeout) >= 0 && boolOf(held, number(Setting::UseReadTimeout)))
+        settings.readTimeout = int(uintOf(number(Setting::ReadTimeout)));
+    if (const StoredValue *value = held.properties().find(number(Setting::Password)))
+        if (const auto *text = std::get_if<StoredText>(value))
+            password = *text;
+    settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
+    KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
+    if (!ssl)
+        return;
+    settings.sslMode = textOf(*ssl, SslProp::Mode);
+    settings.sslVerify = boolOf(*ssl, SslProp::VerifyCAName) && !boolOf(*ssl, SslProp::WeakCertValidation);
+    settings.sslRootCertificate = textOf(*ssl, SslProp::RootCert);
+    if (settings.sslRootCertificate.empty())
+        settings.sslRootCertificate = textOf(*ssl, SslProp::CA);
+    settings.sslCertificate = textOf(*ssl, SslProp::ClientCertFile);
+    settings.sslKey = textOf(*ssl, SslProp::ClientKeyFile);
+    settings.sslRevocationList = textOf(*ssl, SslProp::CRLFile);
+}
+
 // The settings a connection object holds.
 drivers::ConnectionSettings settingsOf(KorObject &server)
 {
+    const TCCConnType connType = connTypeOfServerType(server.type());
+    void *held = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        held = handleOf(server, ServerProp::Settings);
+    }
+    if (connType != ccSQLITE)
+        return serverSettingsOf(held, connType);
+
     drivers::ConnectionSettings settings;
-    settings.connType = connTypeOfServerType(server.type());
+    settings.connType = connType;
     std::shared_lock locker(ObjectStore::instance().lock());
-    KorObject *held = static_cast<KorObject *>(handleOf(server, ServerProp::Settings));
-    if (!held)
+    KorObject *object = ObjectStore::instance().findLocked(held);
+    if (!object)
         return settings;
-    settings.database = textOf(*held, SettingsProp::DatabaseFile);
-    settings.user = textOf(*held, SettingsProp::Username);
-    if (ObjectElements *attached = listOf(*held, SettingsProp::AttachedDbList)) {
+    settings.user = textOf(*object, SettingsProp::Username);
+    settings.database = textOf(*object, SettingsProp::DatabaseFile);
+    if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
         for (const std::shared_ptr<KorObject> &entry : *attached)
             settings.attachments.push_back({textOf(*entry, servers::AttachedDbEntryProp::Name),
                                             textOf(*entry, servers::AttachedDbEntryProp::Path)});
@@ -107,8 +190,38 @@ std::int32_t sqliteVersion()
     return (number / 1000000) * 10000 + (number / 1000 % 1000) * 100 + number % 1000;
 }
 
+// The database a connection's own session is connected to: the initial
+// database of its settings, else the server's default (the user's name).
+std::string ownDatabase(const drivers::ConnectionSettings &settings)
+{
+    return settings.database.empty() ? settings.user : settings.database;
+}
+
+// A database of the server other than the connection's own one gets a
+// session of its own: the connection's settings with that database.
+Status openCatalogLocked(KorObject &catalog, Session &session)
+{
+    if (session.connection)
+        return Status::success();
+    KorObject *server = liveObject(serverOf(&catalog));
+    if (!server)
+        return Status::failure("The connection no longer exists.");
+    drivers::ConnectionSettings settings = settingsOf(*server);
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        settings.database = textOf(catalog, 0);
+    }
+    Status status;
+    session.connection = drivers::DriverRegistry::open(settings, status);
+    if (!session.connection)
+        return status.ok ? Status::failure("The connection could not be opened.") : status;
+    return Status::success();
+}
+
 Status openLocked(KorObject &server, Session &session)
 {
+    if (kinds::isCatalog(server.type()))
+        return openCatalogLocked(server, session);
     if (session.connection)
         return Status::success();
     prepareEmbeddedDefault(&server);
@@ -123,10 +236,45 @@ Status openLocked(KorObject &server, Session &session)
         server.setConnectionFacts(facts);
         setText(server, ServerProp::ServerVersionStr, sqlite3_libversion());
     }
+    if (auto *postgres = dynamic_cast<drivers::PostgresConnection *>(session.connection.get())) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        ConnectionFacts facts = server.connectionFacts().value_or(ConnectionFacts{std::uint32_t(ccPGSQL), 0, 0});
+        facts.serverVersion = postgres->serverVersionNumber();
+        server.setConnectionFacts(facts);
+        setText(server, ServerProp::ServerVersionStr, postgres->serverVersion());
+    }
+    if (auto *maria = dynamic_cast<drivers::MariaDbConnection *>(session.connection.get())) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        ConnectionFacts facts =
+            server.connectionFacts().value_or(ConnectionFacts{std::uint32_t(settings.connType), 0, 0});
+        facts.serverVersion = maria->serverVersionNumber();
+        server.setConnectionFacts(facts);
+        setText(server, ServerProp::ServerVersionStr, maria->serverVersion());
+    }
     return Status::success();
 }
 
 } // namespace
+
+drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType connType)
+{
+    drivers::ConnectionSettings settings;
+    settings.connType = connType;
+    const std::optional<servers::System> system = servers::systemOfConnType(connType);
+    if (!system)
+        return settings;
+    StoredText password;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *held = ObjectStore::instance().findLocked(settingsObject);
+        if (!held)
+            return settings;
+        settings.user = textOf(*held, servers::settingNumber(servers::Setting::Username, *system));
+        readServerSettings(*held, *system, settings, password);
+    }
+    settings.password = plainSecret(password);
+    return settings;
+}
 
 Status openServer(void *server)
 {
@@ -140,18 +288,49 @@ Status openServer(void *server)
     return openLocked(*object, *session);
 }
 
-bool closeServer(void *server)
+namespace {
+
+void closeSession(Session &session)
 {
-    const std::shared_ptr<Session> session = sessionOf(server, false);
-    if (!session)
-        return liveObject(server) && kinds::isServer(liveObject(server)->type());
     std::unique_ptr<drivers::DriverConnection> closing;
     {
-        std::lock_guard locker(session->callLock);
-        closing = std::move(session->connection);
+        std::lock_guard locker(session.callLock);
+        closing = std::move(session.connection);
     }
     if (closing)
         closing->close();
+}
+
+// The sessions of the databases of server that have sessions of their own.
+std::vector<std::shared_ptr<Session>> catalogSessionsOf(void *server)
+{
+    std::vector<std::pair<const void *, std::shared_ptr<Session>>> all;
+    {
+        Registry &made = registry();
+        std::lock_guard locker(made.lock);
+        for (const auto &[key, entry] : made.sessions)
+            all.emplace_back(key, entry.session);
+    }
+    std::vector<std::shared_ptr<Session>> found;
+    for (const auto &[key, session] : all) {
+        KorObject *object = liveObject(key);
+        if (object && kinds::isCatalog(object->type()) && serverOf(key) == server)
+            found.push_back(session);
+    }
+    return found;
+}
+
+} // namespace
+
+bool closeServer(void *server)
+{
+    KorObject *object = liveObject(server);
+    if (!object || !kinds::isServer(object->type()))
+        return false;
+    for (const std::shared_ptr<Session> &catalogSession : catalogSessionsOf(server))
+        closeSession(*catalogSession);
+    if (const std::shared_ptr<Session> session = sessionOf(server, false))
+        closeSession(*session);
     return true;
 }
 
@@ -174,6 +353,34 @@ Status withConnection(void *server, const std::function<Status(drivers::DriverCo
     if (!object)
         return Status::failure("The connection no longer exists.");
     Status status = openLocked(*object, *session);
+    if (!status)
+        return status;
+    return work(*session->connection);
+}
+
+Status withDatabaseConnection(void *object, const std::function<Status(drivers::DriverConnection &)> &work)
+{
+    void *server = serverOf(object);
+    void *catalog = tree::enclosing(object, tree::Enclosing::Catalog);
+    KorObject *serverObject = liveObject(server);
+    KorObject *catalogObject = liveObject(catalog);
+    if (!serverObject || !catalogObject)
+        return withConnection(server, work);
+    std::string database;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        database = textOf(*catalogObject, 0);
+    }
+    if (database == ownDatabase(settingsOf(*serverObject)))
+        return withConnection(server, work);
+    const std::shared_ptr<Session> session = sessionOf(catalog);
+    if (!session)
+        return Status::failure("The object belongs to no connection.");
+    std::lock_guard locker(session->callLock);
+    catalogObject = liveObject(catalog);
+    if (!catalogObject)
+        return Status::failure("The database no longer exists.");
+    Status status = openLocked(*catalogObject, *session);
     if (!status)
         return status;
     return work(*session->connection);

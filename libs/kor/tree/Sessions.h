@@ -26,6 +26,13 @@ bool isServerOpen(void *server);
 // session's lock.
 drivers::Status withConnection(void *server, const std::function<drivers::Status(drivers::DriverConnection &)> &work);
 
+// As withConnection, with a connection to the database object is in: for
+// an object under a database (catalog) other than the one the connection
+// object connects to, a session of that database's own, opened with the
+// connection's settings when first used and closed with the connection.
+drivers::Status withDatabaseConnection(void *object,
+                                       const std::function<drivers::Status(drivers::DriverConnection &)> &work);
+
 // Use brackets: counted per connection; a begin that opened nothing is
 // still paired with its end.
 void beginUse(void *server);
@@ -33,5 +40,11 @@ void endUse(void *server);
 
 // The connection object at or above object, or nil.
 void *serverOf(const void *object);
+
+// What a settings object of a server system (not SQLite) holds for its
+// driver: host, port, account, initial database, connection time limit and
+// SSL options, the password in the clear (never to be logged). Empty
+// settings of connType for anything else. Takes the store's lock itself.
+drivers::ConnectionSettings serverSettingsOf(void *settingsObject, libkorInterface::TCCConnType connType);
 
 } // namespace korlib::dbtree

@@ -4,6 +4,7 @@
 #include "KorInterface.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceService.h"
+#include "drivers/DriverRegistry.h"
 #include "filters/DynamicDates.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ SqlParameter typedValue(const std::string &text)
 
 class Builder {
 public:
-    explicit Builder(const DataSourceModel &model) : m_model(model) {}
+    Builder(const DataSourceModel &model, const sql::SqlDialect &dialect) : m_model(model), m_dialect(dialect) {}
 
     // A field by full display name, custom field name or identifier, or a
     // column name that only one node has.
@@ -188,10 +189,10 @@ public:
     }
 
 private:
-    static SqlFragment quotedColumn(const std::string &fullName)
+    SqlFragment quotedColumn(const std::string &fullName) const
     {
         SqlFragment out;
-        return out.text(quoteName("base")).text(".").text(quoteName(fullName));
+        return out.text(m_dialect.quoteIdentifier("base")).text(".").text(m_dialect.quoteIdentifier(fullName));
     }
 
     std::optional<SqlFragment> build(const CustomFieldModel &custom, std::string &error)
@@ -203,7 +204,7 @@ private:
                 error = "The calculated field \"" + custom.name + "\" has no formula.";
                 return std::nullopt;
             }
-            return compileFormula(custom.body, resolve, error);
+            return compileFormula(custom.body, resolve, error, m_dialect);
         case ChartsDataSourceCustomConcatField:
             return concatenation(custom, error);
         case ChartsDataSourceCustomMappedField:
@@ -212,24 +213,18 @@ private:
             std::optional<SqlFragment> source = field(custom.source, error);
             if (!source)
                 return std::nullopt;
-            SqlFragment out;
+            const auto cast = [&](sql::SqlType type) {
+                return SqlFragment::composed(m_dialect.cast(std::string(SqlFragment::Slot), type), {*source});
+            };
             switch (custom.targetType) {
-            case 1: case 2: case 3: case 4: case 17:
-                return out.text("CAST(").append(*source).text(" AS INTEGER)");
-            case 5: case 6:
-                return out.text("CAST(").append(*source).text(" AS REAL)");
-            case 9:
-                return out.text("date(").append(*source).text(")");
-            case 10: case 11:
-                return out.text("time(").append(*source).text(")");
-            case 12: case 13:
-                return out.text("datetime(").append(*source).text(")");
-            case 14: case 19:
-                return out.text("CAST(").append(*source).text(" AS BLOB)");
-            case 0:
-                return source;
-            default:
-                return out.text("CAST(").append(*source).text(" AS TEXT)");
+            case 1: case 2: case 3: case 4: case 17: return cast(sql::SqlType::Integer);
+            case 5: case 6: return cast(sql::SqlType::Real);
+            case 9: return cast(sql::SqlType::Date);
+            case 10: case 11: return cast(sql::SqlType::Time);
+            case 12: case 13: return cast(sql::SqlType::DateTime);
+            case 14: case 19: return cast(sql::SqlType::Blob);
+            case 0: return source;
+            default: return cast(sql::SqlType::Text);
             }
         }
         case ChartsDataSourceCustomSortedField:
@@ -284,13 +279,8 @@ private:
         SqlFragment joined;
         if (segments.empty())
             return joined.value(std::string());
-        joined.text("(");
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            if (i)
-                joined.text(" || ");
-            joined.append(segments[i]);
-        }
-        joined.text(")");
+        joined = SqlFragment::composed(
+            m_dialect.concat(std::vector<std::string>(segments.size(), std::string(SqlFragment::Slot))), segments);
         if (!custom.nullIfAllEmpty || fields.empty())
             return joined;
         SqlFragment out;
@@ -308,7 +298,10 @@ private:
         std::optional<SqlFragment> source = field(custom.source, error);
         if (!source)
             return std::nullopt;
-        const char *collate = custom.caseSensitive ? "" : " COLLATE NOCASE";
+        const SqlFragment compared =
+            custom.caseSensitive
+                ? *source
+                : SqlFragment::composed(m_dialect.caseFolded(std::string(SqlFragment::Slot)), {*source});
         SqlFragment out;
         out.text("CASE");
         bool any = false;
@@ -330,11 +323,19 @@ private:
                 if (rule.values.empty())
                     continue;
                 const std::size_t count = rule.method == 0 ? 1 : rule.values.size();
-                condition.append(*source).text(collate).text(" IN (");
+                condition.append(compared).text(" IN (");
                 for (std::size_t i = 0; i < count; ++i) {
                     if (i)
                         condition.text(", ");
-                    condition.value(typedValue(rule.values[i]));
+                    SqlParameter value = typedValue(rule.values[i]);
+                    if (custom.caseSensitive || !std::holds_alternative<std::string>(value)) {
+                        condition.value(std::move(value));
+                    } else {
+                        SqlFragment mark;
+                        mark.value(std::move(value));
+                        condition.append(
+                            SqlFragment::composed(m_dialect.caseFoldedValue(std::string(SqlFragment::Slot)), {mark}));
+                    }
                 }
                 condition.text(")");
             }
@@ -352,6 +353,7 @@ private:
     }
 
     const DataSourceModel &m_model;
+    const sql::SqlDialect &m_dialect;
     std::set<std::string> m_visiting;
 };
 
@@ -364,7 +366,7 @@ const NodeModel *nodeNamed(const DataSourceModel &model, const std::string &name
     return nullptr;
 }
 
-std::optional<SqlFragment> nodeSource(const NodeModel &node, std::string &error)
+std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
 {
     SqlFragment out;
     switch (node.nodeType) {
@@ -375,7 +377,12 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, std::string &error)
             error = "The table of \"" + node.name + "\" has no name.";
             return std::nullopt;
         }
-        return out.text(quoteName(node.schema.empty() ? "main" : node.schema)).text(".").text(quoteName(node.object));
+    {
+        const std::string schema = node.schema.empty() ? d.defaultSchema() : node.schema;
+        if (!schema.empty())
+            out.text(d.quoteIdentifier(schema)).text(".");
+        return out.text(d.quoteIdentifier(node.object));
+    }
     case ChartsDataSourceJoinTreeNodeTypeQuery: {
         std::string sql = node.sql;
         while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';'))
@@ -387,14 +394,16 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, std::string &error)
         return out.text("(").text(sql).text(")");
     }
     default:
-        error = "\"" + node.name + "\" is a kind of source that SQLite data sources cannot read.";
+        error = "\"" + node.name + "\" is a kind of source that " + d.systemName() + " data sources cannot read.";
         return std::nullopt;
     }
 }
 
 // The joined rows of every node, each field under its full display name.
-std::optional<SqlFragment> joinedRows(const DataSourceModel &model, std::string &server, std::string &error)
+std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
+                                      std::string &error)
 {
+    const auto quoteName = [&d](std::string_view name) { return d.quoteIdentifier(name); };
     if (model.nodes.empty()) {
         error = "The data source has no tables yet.";
         return std::nullopt;
@@ -455,7 +464,7 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, std::string 
     }
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const NodeModel &node = *ordered[i];
-        std::optional<SqlFragment> source = nodeSource(node, error);
+        std::optional<SqlFragment> source = nodeSource(node, d, error);
         if (!source)
             return std::nullopt;
         if (i == 0) {
@@ -469,6 +478,10 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, std::string 
         case ChartsDataSourceJoinTypeFull: join = " FULL JOIN "; break;
         default: break;
         }
+        if (node.joinType == ChartsDataSourceJoinTypeFull && !d.hasFullJoin()) {
+            error = "\"" + node.name + "\" is joined FULL, which " + d.systemName() + " cannot do.";
+            return std::nullopt;
+        }
         if (node.conditions.empty() &&
             (node.joinType == ChartsDataSourceJoinTypeNone || node.joinType == ChartsDataSourceJoinTypeInner)) {
             out.text(" CROSS JOIN ").append(*source).text(" AS ").text(quoteName(aliases[node.name]));
@@ -476,7 +489,7 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, std::string 
         }
         out.text(join).append(*source).text(" AS ").text(quoteName(aliases[node.name])).text(" ON ");
         if (node.conditions.empty())
-            out.text("1");
+            out.text(d.booleanLiteral(true));
         for (std::size_t c = 0; c < node.conditions.size(); ++c) {
             const ConditionModel &condition = node.conditions[c];
             auto side = [&](const std::string &table, const std::string &field, const std::string &custom,
@@ -553,7 +566,7 @@ std::vector<std::string> projectedFields(const DataSourceModel &model)
     return kept;
 }
 
-SqlFragment orderBy(const DataSourceModel &model)
+SqlFragment orderBy(const DataSourceModel &model, const sql::SqlDialect &d)
 {
     SqlFragment out;
     if (!model.sorts)
@@ -567,22 +580,23 @@ SqlFragment orderBy(const DataSourceModel &model)
         const std::string name = textValue(*item, SortPropertyFieldName);
         if (!boolValue(*item, SortPropertyEnable) || name.empty())
             continue;
-        out.text(out.sql.empty() ? " ORDER BY " : ", ").text(quoteName(name));
-        if (intValue(*item, SortPropertySortType) == cstDescending)
-            out.text(" DESC");
+        out.text(out.sql.empty() ? " ORDER BY " : ", ")
+            .text(d.orderTerm(d.quoteIdentifier(name), intValue(*item, SortPropertySortType) != cstDescending));
     }
     return out;
 }
 
 // The rows with the custom fields and the filters, as "v".
-std::optional<SqlFragment> filteredRows(const DataSourceModel &model, std::string &server, std::string &error)
+std::optional<SqlFragment> filteredRows(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
+                                        std::string &error)
 {
-    std::optional<SqlFragment> joined = joinedRows(model, server, error);
+    const auto quoteName = [&d](std::string_view name) { return d.quoteIdentifier(name); };
+    std::optional<SqlFragment> joined = joinedRows(model, d, server, error);
     if (!joined)
         return std::nullopt;
     SqlFragment out;
     out.text("(SELECT ").text(quoteName("base")).text(".*");
-    Builder builder(model);
+    Builder builder(model, d);
     for (const CustomFieldModel &custom : model.customFields) {
         std::string why;
         std::optional<SqlFragment> expression = builder.expression(custom, why);
@@ -595,7 +609,7 @@ std::optional<SqlFragment> filteredRows(const DataSourceModel &model, std::strin
     }
     out.text(" FROM (").append(*joined).text(") AS ").text(quoteName("base")).text(") AS ").text(quoteName("v"));
     if (model.filters) {
-        const filters::WhereClause where = filters::buildWhereClause(model.filters, ccSQLITE, filters::localNow());
+        const filters::WhereClause where = filters::buildWhereClause(model.filters, d, filters::localNow());
         if (!where.ok) {
             error = where.error;
             return std::nullopt;
@@ -611,16 +625,17 @@ std::optional<SqlFragment> filteredRows(const DataSourceModel &model, std::strin
 } // namespace
 
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
-                                                 std::string &error)
+                                                 std::string &error, const sql::SqlDialect &dialect)
 {
-    Builder builder(model);
+    Builder builder(model, dialect);
     return builder.expression(field, error);
 }
 
-BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page)
+BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page, const sql::SqlDialect &d)
 {
+    const auto quoteName = [&d](std::string_view name) { return d.quoteIdentifier(name); };
     BuiltQuery query;
-    std::optional<SqlFragment> rows = filteredRows(model, query.server, query.error);
+    std::optional<SqlFragment> rows = filteredRows(model, d, query.server, query.error);
     if (!rows)
         return query;
     SqlFragment &out = query.statement;
@@ -632,17 +647,22 @@ BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page)
         for (std::size_t i = 0; i < columns.size(); ++i)
             out.text(i ? ", " : "").text(quoteName("v")).text(".").text(quoteName(columns[i]));
     }
-    out.text(" FROM ").append(*rows).append(orderBy(model));
-    if (page)
-        out.text(" LIMIT ").value(std::int64_t(page->limit)).text(" OFFSET ").value(std::int64_t(page->offset));
+    out.text(" FROM ").append(*rows).append(orderBy(model, d));
+    if (page) {
+        SqlFragment limit, offset;
+        limit.value(std::int64_t(page->limit));
+        offset.value(std::int64_t(page->offset));
+        const std::string slot(SqlFragment::Slot);
+        out.append(SqlFragment::composed(d.limitOffset(slot, slot), {limit, offset}));
+    }
     query.ok = true;
     return query;
 }
 
-BuiltQuery buildCount(const DataSourceModel &model)
+BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &d)
 {
     BuiltQuery query;
-    std::optional<SqlFragment> rows = filteredRows(model, query.server, query.error);
+    std::optional<SqlFragment> rows = filteredRows(model, d, query.server, query.error);
     if (!rows)
         return query;
     query.statement.text("SELECT count(*) FROM ").append(*rows);
@@ -650,13 +670,42 @@ BuiltQuery buildCount(const DataSourceModel &model)
     return query;
 }
 
-std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error)
+std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error, const sql::SqlDialect &d)
 {
-    std::optional<SqlFragment> source = nodeSource(node, error);
+    std::optional<SqlFragment> source = nodeSource(node, d, error);
     if (!source)
         return std::nullopt;
     SqlFragment out;
-    return out.text("SELECT * FROM ").append(*source).text(" AS ").text(quoteName("t"));
+    return out.text("SELECT * FROM ").append(*source).text(" AS ").text(d.quoteIdentifier("t"));
+}
+
+std::unique_ptr<resultset::ResultStore> runOnServer(const drivers::ConnectionSettings &server,
+                                                    const SqlFragment &statement, std::string &error)
+{
+    const sql::SqlDialect *dialect = sql::dialectFor(server.connType);
+    if (!dialect) {
+        error = "Data sources cannot read " + drivers::systemName(server.connType) + " connections.";
+        return nullptr;
+    }
+    drivers::Status status;
+    const std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(server, status);
+    if (!connection) {
+        error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
+        return nullptr;
+    }
+    drivers::QueryOptions options;
+    options.parameters.assign(statement.parameters.begin(), statement.parameters.end());
+    drivers::QueryResult result = connection->run(dialect->numberedPlaceholders(statement.sql), options);
+    connection->close();
+    if (!result.status) {
+        error = result.status.message;
+        return nullptr;
+    }
+    if (!result.store) {
+        error = "The statement gave no rows.";
+        return nullptr;
+    }
+    return std::move(result.store);
 }
 
 } // namespace korlib::workspace

@@ -1,4 +1,4 @@
-// A data source as one SQLite statement.
+// A data source as one statement in the SQL of its connection's system.
 //
 // The join tree becomes the inner SELECT: the base node, then each other
 // node joined to its parent by its join (inner, left, right or full; the
@@ -7,12 +7,16 @@
 // display name, "<node>.<column>". Around it, the custom fields are added
 // as expressions, the filters become the WHERE condition, the sorts the
 // ORDER BY, the projections the list of columns, and a page the LIMIT.
-// Identifiers are always quoted and every value is bound; only the SQL of a
-// query node and custom join conditions, which are SQL by definition, are
-// taken as they stand.
+// Identifiers are always quoted by the dialect's rule and every value is
+// bound; only the SQL of a query node and custom join conditions, which are
+// SQL by definition, are taken as they stand.
 #pragma once
 
 #include "SqliteQuery.h"
+#include "drivers/Driver.h"
+#include "sqldialect/SqlDialect.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <optional>
@@ -104,14 +108,25 @@ struct BuiltQuery {
 // The rows of the data source, one page of them when page is given. The
 // filters, sorts and projections are read from their lists (without the
 // store's lock held by the caller).
-BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page);
+// The statements keep "?" for their values; dialect.numberedPlaceholders
+// makes them the system's marks before they run.
+BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page,
+                      const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The number of rows the data source gives in all.
-BuiltQuery buildCount(const DataSourceModel &model);
+BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The expression of one custom field over the joined fields; nullopt with
 // a message when it cannot be made.
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
-                                                 std::string &error);
+                                                 std::string &error,
+                                                 const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The SELECT of the columns of one table, view or query node.
-std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error);
+std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error,
+                                                const sql::SqlDialect &dialect = sql::sqliteDialect());
+
+// The rows of statement (built in the dialect of server's system) on that
+// server, through its driver: the marks numbered as the system's and the
+// values bound. nullptr with a message fit to show when it fails.
+std::unique_ptr<resultset::ResultStore> runOnServer(const drivers::ConnectionSettings &server,
+                                                    const SqlFragment &statement, std::string &error);
 
 } // namespace korlib::workspace

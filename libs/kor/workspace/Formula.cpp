@@ -1,5 +1,7 @@
 #include "Formula.h"
 
+#include "KorInterface.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,6 +9,8 @@
 #include <map>
 
 namespace korlib::workspace {
+
+using namespace libkorInterface;
 
 namespace {
 
@@ -20,7 +24,7 @@ struct Lexeme {
 struct FunctionRule {
     int minimum;
     int maximum; // -1: any number
-    std::function<SqlFragment(const std::vector<SqlFragment> &)> build;
+    std::function<SqlFragment(const std::vector<SqlFragment> &, const sql::SqlDialect &)> build;
 };
 
 SqlFragment call(const char *name, const std::vector<SqlFragment> &arguments)
@@ -41,82 +45,212 @@ SqlFragment wrap(const char *before, const SqlFragment &inner, const char *after
     return out.text(before).append(inner).text(after);
 }
 
-SqlFragment asText(const SqlFragment &inner) { return wrap("CAST(", inner, " AS TEXT)"); }
+// SQLite's own forms are kept as they are; the other systems get theirs
+// from the dialect or below, with the same answers for the same values.
+bool onSqlite(const sql::SqlDialect &d) { return d.connType() == ccSQLITE; }
 
-SqlFragment datePart(const char *format, const SqlFragment &date)
+const std::string Slot(SqlFragment::Slot);
+
+// The dialect's form of one value, its slot filled with inner.
+SqlFragment shaped(const std::string &shape, const std::vector<SqlFragment> &parts)
+{
+    return SqlFragment::composed(shape, parts);
+}
+
+SqlFragment asText(const SqlFragment &inner, const sql::SqlDialect &d)
+{
+    return shaped(d.cast(Slot, sql::SqlType::Text), {inner});
+}
+
+SqlFragment datePart(sql::DatePart part, const SqlFragment &date, const sql::SqlDialect &d)
+{
+    return shaped(d.datePart(part, Slot), {date});
+}
+
+// A whole number as the count or position a text function takes (a plain
+// integer, which a 64-bit one does not pass for there).
+SqlFragment position(const SqlFragment &inner, const sql::SqlDialect &d)
+{
+    const SqlFragment whole = shaped(d.cast(Slot, sql::SqlType::Integer), {inner});
+    return d.connType() == ccPGSQL ? wrap("CAST(", whole, " AS INTEGER)") : whole;
+}
+
+// The texts one after the other, NULL when either is NULL.
+SqlFragment joinedTexts(const SqlFragment &left, const SqlFragment &right, const sql::SqlDialect &d)
+{
+    if (onSqlite(d)) {
+        SqlFragment out;
+        return out.text("(").append(asText(left, d)).text(" || ").append(asText(right, d)).text(")");
+    }
+    return shaped(d.concat({Slot, Slot}), {asText(left, d), asText(right, d)});
+}
+
+// left divided by right in floating point; NULL for a zero divisor.
+SqlFragment divided(const SqlFragment &left, const SqlFragment &right, const sql::SqlDialect &d)
 {
     SqlFragment out;
-    return out.text("CAST(strftime('").text(format).text("', ").append(date).text(") AS INTEGER)");
+    if (onSqlite(d))
+        return out.text("(CAST(").append(left).text(" AS REAL) / ").append(right).text(")");
+    return out.text("(").append(shaped(d.cast(Slot, sql::SqlType::Real), {left})).text(" / NULLIF(").append(right)
+        .text(", 0))");
+}
+
+// The least or greatest of the values, NULL when any of them is NULL.
+SqlFragment extreme(const char *sqliteName, const char *name, const std::vector<SqlFragment> &a,
+                    const sql::SqlDialect &d)
+{
+    if (onSqlite(d))
+        return call(sqliteName, a);
+    SqlFragment out;
+    out.text("CASE WHEN ");
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out.text(i ? " OR " : "").append(a[i]).text(" IS NULL");
+    return out.text(" THEN NULL ELSE ").append(call(name, a)).text(" END");
+}
+
+// A date-time of the server's clock in UTC as invariant text.
+SqlFragment nowText(bool dateOnly, const sql::SqlDialect &d)
+{
+    SqlFragment out;
+    if (onSqlite(d))
+        return out.text(dateOnly ? "date('now')" : "datetime('now')");
+    if (d.connType() == ccPGSQL)
+        return out.text("to_char(now() AT TIME ZONE 'UTC', ")
+            .text(dateOnly ? "'YYYY-MM-DD')" : "'YYYY-MM-DD HH24:MI:SS')");
+    return out.text("DATE_FORMAT(UTC_TIMESTAMP(), ").text(dateOnly ? "'%Y-%m-%d')" : "'%Y-%m-%d %H:%i:%s')");
+}
+
+// DATEADD(date, amount, 'days' | 'months' | 'years') as a "yyyy-mm-dd" text.
+SqlFragment dateAdded(const std::vector<SqlFragment> &a, const sql::SqlDialect &d)
+{
+    SqlFragment out;
+    if (onSqlite(d))
+        return out.text("date(").append(a[0]).text(", (").append(asText(a[1], d)).text(" || ' ' || ").append(a[2])
+            .text("))");
+    const SqlFragment day = shaped(d.dateBucket(sql::DatePeriod::Day, Slot), {a[0]});
+    if (d.connType() == ccPGSQL) {
+        out.text("to_char(CAST(").append(day).text(" AS DATE) + CAST(").append(asText(a[1], d)).text(" || ' ' || ")
+            .append(asText(a[2], d)).text(" AS INTERVAL), 'YYYY-MM-DD')");
+        return out;
+    }
+    // The unit is a keyword there, so each one is its own branch.
+    out.text("DATE_FORMAT(CASE");
+    for (const auto &[names, unit] : {std::pair{"'day', 'days'", "DAY"}, std::pair{"'month', 'months'", "MONTH"},
+                                      std::pair{"'year', 'years'", "YEAR"}}) {
+        out.text(" WHEN LOWER(").append(a[2]).text(") IN (").text(names).text(") THEN DATE_ADD(").append(day)
+            .text(", INTERVAL ")
+            .append(position(a[1], d)).text(" ").text(unit).text(")");
+    }
+    return out.text(" END, '%Y-%m-%d')");
 }
 
 const std::map<std::string, FunctionRule> &functionRules()
 {
     using Args = std::vector<SqlFragment>;
+    using D = sql::SqlDialect;
     static const std::map<std::string, FunctionRule> rules = {
-        {"IF", {3, 3, [](const Args &a) {
+        {"IF", {3, 3, [](const Args &a, const D &) {
                     SqlFragment out;
                     return out.text("CASE WHEN ").append(a[0]).text(" THEN ").append(a[1]).text(" ELSE ").append(a[2]).text(" END");
                 }}},
-        {"IFNULL", {2, 2, [](const Args &a) { return call("ifnull", a); }}},
-        {"ISNULL", {1, 1, [](const Args &a) { return wrap("(", a[0], " IS NULL)"); }}},
-        {"COALESCE", {2, -1, [](const Args &a) { return call("coalesce", a); }}},
-        {"ABS", {1, 1, [](const Args &a) { return call("abs", a); }}},
-        {"ROUND", {1, 2, [](const Args &a) { return call("round", a); }}},
-        {"MIN", {2, -1, [](const Args &a) { return call("min", a); }}},
-        {"MAX", {2, -1, [](const Args &a) { return call("max", a); }}},
-        {"DIVIDE", {2, 2, [](const Args &a) {
-                        SqlFragment out;
-                        return out.text("(CAST(").append(a[0]).text(" AS REAL) / ").append(a[1]).text(")");
+        {"IFNULL", {2, 2, [](const Args &a, const D &d) { return call(onSqlite(d) ? "ifnull" : "COALESCE", a); }}},
+        {"ISNULL", {1, 1, [](const Args &a, const D &) { return wrap("(", a[0], " IS NULL)"); }}},
+        {"COALESCE", {2, -1, [](const Args &a, const D &) { return call("coalesce", a); }}},
+        {"ABS", {1, 1, [](const Args &a, const D &) { return call("abs", a); }}},
+        {"ROUND", {1, 2, [](const Args &a, const D &d) {
+                       if (d.connType() != ccPGSQL)
+                           return call("round", a);
+                       // Its round takes digits only on exact numbers.
+                       Args exact{shaped("CAST(" + Slot + " AS NUMERIC)", {a[0]})};
+                       if (a.size() > 1)
+                           exact.push_back(position(a[1], d));
+                       return shaped(d.cast(Slot, sql::SqlType::Real), {call("round", exact)});
+                   }}},
+        {"MIN", {2, -1, [](const Args &a, const D &d) { return extreme("min", "LEAST", a, d); }}},
+        {"MAX", {2, -1, [](const Args &a, const D &d) { return extreme("max", "GREATEST", a, d); }}},
+        {"DIVIDE", {2, 2, [](const Args &a, const D &d) { return divided(a[0], a[1], d); }}},
+        {"UPPER", {1, 1, [](const Args &a, const D &) { return call("upper", a); }}},
+        {"LOWER", {1, 1, [](const Args &a, const D &) { return call("lower", a); }}},
+        {"TRIM", {1, 1, [](const Args &a, const D &) { return call("trim", a); }}},
+        {"LEN", {1, 1, [](const Args &a, const D &d) {
+                     return onSqlite(d) ? call("length", a) : call("CHAR_LENGTH", {asText(a[0], d)});
+                 }}},
+        {"LENGTH", {1, 1, [](const Args &a, const D &d) {
+                        return onSqlite(d) ? call("length", a) : call("CHAR_LENGTH", {asText(a[0], d)});
                     }}},
-        {"UPPER", {1, 1, [](const Args &a) { return call("upper", a); }}},
-        {"LOWER", {1, 1, [](const Args &a) { return call("lower", a); }}},
-        {"TRIM", {1, 1, [](const Args &a) { return call("trim", a); }}},
-        {"LEN", {1, 1, [](const Args &a) { return call("length", a); }}},
-        {"LENGTH", {1, 1, [](const Args &a) { return call("length", a); }}},
-        {"SUBSTR", {2, 3, [](const Args &a) { return call("substr", a); }}},
-        {"LEFT", {2, 2, [](const Args &a) {
+        {"SUBSTR", {2, 3, [](const Args &a, const D &d) {
+                        if (onSqlite(d))
+                            return call("substr", a);
+                        Args text{asText(a[0], d)};
+                        for (std::size_t i = 1; i < a.size(); ++i)
+                            text.push_back(position(a[i], d));
+                        return call("substr", text);
+                    }}},
+        {"LEFT", {2, 2, [](const Args &a, const D &d) {
                       SqlFragment out;
+                      if (!onSqlite(d))
+                          return out.text("CASE WHEN ").append(a[1]).text(" > 0 THEN substr(").append(asText(a[0], d))
+                              .text(", 1, ").append(position(a[1], d))
+                              .text(") ELSE '' END");
                       return out.text("substr(").append(a[0]).text(", 1, ").append(a[1]).text(")");
                   }}},
-        {"RIGHT", {2, 2, [](const Args &a) {
+        {"RIGHT", {2, 2, [](const Args &a, const D &d) {
                        SqlFragment out;
+                       if (!onSqlite(d))
+                           return out.text("CASE WHEN ").append(a[1]).text(" > 0 THEN RIGHT(").append(asText(a[0], d))
+                               .text(", ").append(position(a[1], d))
+                               .text(") ELSE '' END");
                        return out.text("CASE WHEN ").append(a[1]).text(" > 0 THEN substr(").append(a[0]).text(", -(")
                            .append(a[1]).text(")) ELSE '' END");
                    }}},
-        {"REPLACE", {3, 3, [](const Args &a) { return call("replace", a); }}},
-        {"CONCAT", {1, -1, [](const Args &a) {
+        {"REPLACE", {3, 3, [](const Args &a, const D &d) {
+                         return onSqlite(d) ? call("replace", a)
+                                            : call("replace", {asText(a[0], d), asText(a[1], d), asText(a[2], d)});
+                     }}},
+        {"CONCAT", {1, -1, [](const Args &a, const D &d) {
+                        if (!onSqlite(d)) {
+                            std::vector<std::string> slots;
+                            Args parts;
+                            for (const SqlFragment &argument : a) {
+                                slots.push_back(Slot);
+                                parts.push_back(call("COALESCE", {asText(argument, d), SqlFragment().text("''")}));
+                            }
+                            return a.size() == 1 ? parts.front() : shaped(d.concat(slots), parts);
+                        }
                         SqlFragment out;
                         out.text("(");
                         for (std::size_t i = 0; i < a.size(); ++i) {
                             if (i)
                                 out.text(" || ");
-                            out.text("coalesce(").append(asText(a[i])).text(", '')");
+                            out.text("coalesce(").append(asText(a[i], d)).text(", '')");
                         }
                         return out.text(")");
                     }}},
-        {"YEAR", {1, 1, [](const Args &a) { return datePart("%Y", a[0]); }}},
-        {"MONTH", {1, 1, [](const Args &a) { return datePart("%m", a[0]); }}},
-        {"DAY", {1, 1, [](const Args &a) { return datePart("%d", a[0]); }}},
-        {"HOUR", {1, 1, [](const Args &a) { return datePart("%H", a[0]); }}},
-        {"DATE", {1, 1, [](const Args &a) { return call("date", a); }}},
-        {"DATEADD", {3, 3, [](const Args &a) {
-                         // DATEADD(date, amount, 'days' | 'months' | 'years')
-                         SqlFragment out;
-                         return out.text("date(").append(a[0]).text(", (").append(asText(a[1])).text(" || ' ' || ")
-                             .append(a[2]).text("))");
+        {"YEAR", {1, 1, [](const Args &a, const D &d) { return datePart(sql::DatePart::Year, a[0], d); }}},
+        {"MONTH", {1, 1, [](const Args &a, const D &d) { return datePart(sql::DatePart::Month, a[0], d); }}},
+        {"DAY", {1, 1, [](const Args &a, const D &d) { return datePart(sql::DatePart::Day, a[0], d); }}},
+        {"HOUR", {1, 1, [](const Args &a, const D &d) { return datePart(sql::DatePart::Hour, a[0], d); }}},
+        {"DATE", {1, 1, [](const Args &a, const D &d) {
+                      return onSqlite(d) ? call("date", a) : shaped(d.dateBucket(sql::DatePeriod::Day, Slot), {a[0]});
+                  }}},
+        {"DATEADD", {3, 3, [](const Args &a, const D &d) { return dateAdded(a, d); }}},
+        {"TODAY", {0, 0, [](const Args &, const D &d) { return nowText(true, d); }}},
+        {"NOW", {0, 0, [](const Args &, const D &d) { return nowText(false, d); }}},
+        {"TEXT", {1, 1, [](const Args &a, const D &d) { return asText(a[0], d); }}},
+        {"NUMBER", {1, 1, [](const Args &a, const D &d) { return shaped(d.cast(Slot, sql::SqlType::Real), {a[0]}); }}},
+        {"INTEGER", {1, 1, [](const Args &a, const D &d) {
+                         return shaped(d.cast(Slot, sql::SqlType::Integer), {a[0]});
                      }}},
-        {"TODAY", {0, 0, [](const Args &) { SqlFragment out; return out.text("date('now')"); }}},
-        {"NOW", {0, 0, [](const Args &) { SqlFragment out; return out.text("datetime('now')"); }}},
-        {"TEXT", {1, 1, [](const Args &a) { return asText(a[0]); }}},
-        {"NUMBER", {1, 1, [](const Args &a) { return wrap("CAST(", a[0], " AS REAL)"); }}},
-        {"INTEGER", {1, 1, [](const Args &a) { return wrap("CAST(", a[0], " AS INTEGER)"); }}},
     };
     return rules;
 }
 
 class Compiler {
 public:
-    Compiler(std::string_view text, const FieldResolver &resolve) : m_text(text), m_resolve(resolve) {}
+    Compiler(std::string_view text, const FieldResolver &resolve, const sql::SqlDialect &dialect)
+        : m_text(text), m_resolve(resolve), m_dialect(dialect)
+    {
+    }
 
     std::optional<SqlFragment> run(std::string &error)
     {
@@ -296,9 +430,7 @@ private:
             std::optional<SqlFragment> right = sum();
             if (!right)
                 return std::nullopt;
-            SqlFragment out;
-            out.text("(").append(asText(*left)).text(" || ").append(asText(*right)).text(")");
-            left = out;
+            left = joinedTexts(*left, *right, m_dialect);
         }
         return left;
     }
@@ -318,10 +450,8 @@ private:
                 std::optional<SqlFragment> right = unary();
                 if (!right)
                     return std::nullopt;
-                // Floating-point division; SQLite answers NULL for a zero divisor.
-                SqlFragment out;
-                out.text("(CAST(").append(*left).text(" AS REAL) / ").append(*right).text(")");
-                left = out;
+                // Floating-point division, NULL for a zero divisor.
+                left = divided(*left, *right, m_dialect);
             } else {
                 left = binary(left, isOperator("*") ? "*" : "%", &Compiler::unary);
             }
@@ -339,6 +469,13 @@ private:
         }
         return primary();
     }
+    // A bound value with its type said, where the server would otherwise
+    // have to guess it from the marks around it.
+    SqlFragment typed(const SqlFragment &value, sql::SqlType type) const
+    {
+        return onSqlite(m_dialect) ? value : shaped(m_dialect.cast(Slot, type), {value});
+    }
+
     std::optional<SqlFragment> primary()
     {
         SqlFragment out;
@@ -349,19 +486,19 @@ private:
             std::int64_t integer = 0;
             const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), integer);
             if (error == std::errc() && end == literal.data() + literal.size())
-                return out.value(integer);
+                return typed(out.value(integer), sql::SqlType::Integer);
             char *stop = nullptr;
             const double real = std::strtod(literal.c_str(), &stop);
             if (!stop || *stop) {
                 fail("\"" + literal + "\" is not a number.");
                 return std::nullopt;
             }
-            return out.value(real);
+            return typed(out.value(real), sql::SqlType::Real);
         }
         case Token::Text: {
             std::string text = m_current.text;
             advance();
-            return out.value(std::move(text));
+            return typed(out.value(std::move(text)), sql::SqlType::Text);
         }
         case Token::Field: {
             const std::string name = m_current.text;
@@ -392,9 +529,9 @@ private:
             if (word == "NULL")
                 return out.text("NULL");
             if (word == "TRUE")
-                return out.text("1");
+                return out.text(onSqlite(m_dialect) ? "1" : m_dialect.booleanLiteral(true));
             if (word == "FALSE")
-                return out.text("0");
+                return out.text(onSqlite(m_dialect) ? "0" : m_dialect.booleanLiteral(false));
             const auto rule = functionRules().find(word);
             if (rule == functionRules().end()) {
                 fail("The formula uses \"" + word + "\", which is no function.");
@@ -430,7 +567,7 @@ private:
                      (count == 1 ? "" : "s") + ".");
                 return std::nullopt;
             }
-            return rule->second.build(arguments);
+            return rule->second.build(arguments, m_dialect);
         }
         case Token::End:
             fail("The formula ends too early.");
@@ -443,6 +580,7 @@ private:
 
     std::string_view m_text;
     const FieldResolver &m_resolve;
+    const sql::SqlDialect &m_dialect;
     std::size_t m_at = 0;
     Lexeme m_current;
     std::string m_error;
@@ -450,9 +588,10 @@ private:
 
 } // namespace
 
-std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve, std::string &error)
+std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve, std::string &error,
+                                          const sql::SqlDialect &dialect)
 {
-    Compiler compiler(formula, resolve);
+    Compiler compiler(formula, resolve, dialect);
     return compiler.run(error);
 }
 

@@ -1,5 +1,6 @@
-// The formula language of calculated fields, turned into an SQLite
-// expression.
+// The formula language of calculated fields, turned into an expression in
+// the SQL of the data source's system (SQLite, PostgreSQL, MySQL/MariaDB);
+// every system gives the same value for the same fields.
 //
 //   formula  := or
 //   or       := and { OR and }
@@ -20,6 +21,7 @@
 #pragma once
 
 #include "SqliteQuery.h"
+#include "sqldialect/SqlDialect.h"
 
 #include <functional>
 #include <optional>
@@ -35,7 +37,8 @@ using FieldResolver = std::function<std::optional<SqlFragment>(const std::string
 
 // nullopt with a message fit to show when the formula cannot be read.
 std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve,
-                                          std::string &error);
+                                          std::string &error,
+                                          const sql::SqlDialect &dialect = sql::sqliteDialect());
 
 struct FormulaFunction {
     const char *name;

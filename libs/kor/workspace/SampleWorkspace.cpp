@@ -292,4 +292,13 @@ void prepareSampleFileSource(Service &ws)
     service->prepareExternalFile(path, dbtree::localProjectOf(ws.context()));
 }
 
+bool isSampleFile(Service &ws, const std::string &path)
+{
+    const std::string database = sampleDatabaseOf(ws);
+    if (database.empty() || path.empty())
+        return false;
+    const std::filesystem::path sample = std::filesystem::path(database).parent_path() / SampleFileName;
+    return std::filesystem::path(path).lexically_normal() == sample.lexically_normal();
+}
+
 } // namespace korlib::workspace::ops

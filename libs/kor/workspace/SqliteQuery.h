@@ -1,10 +1,11 @@
-// Statements of data sources on SQLite: built as text with "?" for every
-// value, run with the values bound, read into result stores.
+// Statements of data sources, built as text with "?" for every value, and
+// their running on SQLite with the values bound, read into result stores.
 #pragma once
 
 #include "filters/FilterSql.h"
 #include "resultset/ResultStore.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,24 @@ struct SqlFragment {
         sql += other.sql;
         parameters.insert(parameters.end(), other.parameters.begin(), other.parameters.end());
         return *this;
+    }
+
+    // Where a part goes in a shape: a dialect builds its expression around
+    // slots, and composed() puts the fragments in, values and all.
+    static constexpr std::string_view Slot = "\x01";
+    // shape with each slot replaced by the next of parts in turn, or every
+    // slot by the one part when there is only one.
+    static SqlFragment composed(std::string_view shape, const std::vector<SqlFragment> &parts)
+    {
+        SqlFragment out;
+        std::size_t next = 0;
+        for (std::size_t at = shape.find(Slot); at != std::string_view::npos; at = shape.find(Slot)) {
+            out.text(shape.substr(0, at));
+            if (!parts.empty())
+                out.append(parts[parts.size() == 1 ? 0 : std::min(next++, parts.size() - 1)]);
+            shape.remove_prefix(at + Slot.size());
+        }
+        return out.text(shape);
     }
 };
 

@@ -229,6 +229,7 @@ std::vector<KindRow> makeRows()
                      {{DashboardProp::Name, K::Text, "name"},
                       {DashboardProp::CreateTime, K::Int64, "created"},
                       {DashboardProp::ModifyTime, K::Int64, "modified"},
+                      {DashboardProp::CurrentDiagram, K::Interface},
                       {DashboardProp::DVDashboard, K::Interface},
                       {DashboardProp::Remarks, K::Text, "remarks"},
                       {DashboardProp::IntervalRefreshConfig, K::Handle},

@@ -227,6 +227,7 @@ enum : std::int32_t {
     Name = 0,
     CreateTime = 1,
     ModifyTime = 2,
+    CurrentDiagram = 4, // the page the charts library shows (interface pointer, never saved)
     DVDashboard = 5, // the charts library's dashboard (interface pointer, never saved)
     Remarks = 11,
     IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
@@ -245,7 +246,9 @@ enum : std::int32_t { IntervalType = 0, CustomValue = 1, CustomUnit = 2 };
 }
 
 // A page of a dashboard and the objects on it, kept in z-order (the first
-// lies at the bottom).
+// lies at the bottom). The charts library's drawing of the page (every
+// object, with its look) travels in Extra as "drawing"; Objects lists the
+// charts it places.
 namespace PageProp {
 enum : std::int32_t { Name = 0, Id = 1, Objects = 2, Extra = ExtraProperty };
 }

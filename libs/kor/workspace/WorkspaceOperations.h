@@ -16,6 +16,9 @@ using Service = WorkspaceService;
 // ---- The workspace as a whole
 void prepareClose(Service &ws, bool &needSave, bool &canClose);
 void prepareSampleFileSource(Service &ws);
+// Whether path is the sample workspace file that prepareSampleFileSource
+// opens.
+bool isSampleFile(Service &ws, const std::string &path);
 bool hasPendingChanges(Service &ws, void *object);
 bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria);
 bool discardPendingChanges(Service &ws, void *object);

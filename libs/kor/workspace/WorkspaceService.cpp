@@ -5,11 +5,14 @@
 #include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
+#include "charts/ChartDiagrams.h"
 #include "charts/ChartSpecOfChart.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
 #include "forms/FormTypes.h"
+#include "WorkspaceOperations.h"
 #include "notify/NotificationHub.h"
+#include "recents/Recents.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
@@ -20,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <shared_mutex>
 
@@ -231,10 +235,67 @@ std::shared_ptr<KorObject> sharedObject(KorObject *object)
     }
 }
 
+// The workspace object that a charts workspace form service edits: a file
+// object (its name, path and cloud flag) that also says whether it is a
+// local file, whether it is the sample workspace, and the folder a sample
+// was saved to.
+namespace WorkspaceObjectProp {
+enum : std::int32_t { IsExternalWorkspace = 21, IsSample = 22, SavedSampleFolder = 24 };
+}
+
+void describeWorkspaceObject()
+{
+    std::vector<PropertyDefinition> properties = {
+        {recents::FileProp::Name, PropertyKind::Text},         {recents::FileProp::DisplayName, PropertyKind::Text},
+        {recents::FileProp::VirtualGroup, PropertyKind::Handle}, {recents::FileProp::FileSize, PropertyKind::Int64},
+        {recents::FileProp::CreateTime, PropertyKind::Text},   {recents::FileProp::ModifyTime, PropertyKind::Text},
+        {recents::FileProp::AccessTime, PropertyKind::Text},   {recents::FileProp::Path, PropertyKind::Text},
+        {recents::FileProp::IsCloudObject, PropertyKind::Bool},
+        {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
+        {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
+        {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};
+    kinds::define(ChartsWorkspace, ObjectKind{std::move(properties), {}, nullptr});
+}
+
+// The workspace object of a file: its name (the file name without
+// extension), its path, and whether it is the sample.
+ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const std::string &path)
+{
+    ObjectCopy file;
+    file.type = ChartsWorkspace;
+    const auto text = [&](std::int32_t number, const std::string &value) {
+        file.properties.push_back({number, StoredText{value, false}, {}});
+    };
+    text(recents::FileProp::Name, std::filesystem::path(path).stem().string());
+    text(recents::FileProp::Path, path);
+    file.properties.push_back({WorkspaceObjectProp::IsExternalWorkspace, true, {}});
+    file.properties.push_back({WorkspaceObjectProp::IsSample, ops::isSampleFile(workspace, path), {}});
+    std::sort(file.properties.begin(), file.properties.end(),
+              [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) { return a.number < b.number; });
+    return file;
+}
+
+// After a save to path: the working copy names that file and is no longer
+// the sample (unless path is the sample file itself).
+void describeSavedFile(WorkspaceService &workspace, forms::FormService &service, const std::string &path)
+{
+    const bool sample = ops::isSampleFile(workspace, path);
+    std::unique_lock locker(ObjectStore::instance().lock());
+    KorObject *working = ObjectStore::instance().findLocked(service.workingCopy());
+    if (!working)
+        return;
+    setTextValue(*working, recents::FileProp::Name, std::filesystem::path(path).stem().string());
+    setTextValue(*working, recents::FileProp::Path, path);
+    setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, true);
+    setBoolValue(*working, WorkspaceObjectProp::IsSample, sample);
+}
+
 // The file hooks of the form type: a workspace file is read into the
-// service's workspace, and saved from it.
+// service's workspace, and saved from it. Every file read or written goes to
+// the front of the recent workspaces.
 void defineChartsFormType()
 {
+    describeWorkspaceObject();
     std::optional<forms::FormTypeDefinition> definition = forms::definitionOf(FormTypeChartsWorkspace);
     if (!definition)
         return;
@@ -251,9 +312,8 @@ void defineChartsFormType()
         }
         workspace->adoptDocument(*charts);
         workspace->setFilePath(path);
-        ObjectCopy file;
-        file.type = ChartsWorkspace;
-        return file;
+        recents::addFile(service.context(), path, FormTypeChartsWorkspace);
+        return workspaceObjectOfFile(*workspace, path);
     };
     definition->writeExternalFile = [](forms::FormService &service, const std::string &path, const ObjectCopy &) {
         const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
@@ -264,7 +324,26 @@ void defineChartsFormType()
             forms::showError(error);
             return false;
         }
+        describeSavedFile(*workspace, service, path);
+        recents::addFile(service.context(), path, FormTypeChartsWorkspace);
         return true;
+    };
+    // A workspace given a path and marked as a local file by the program's
+    // Save As is written to that file.
+    definition->saveAsFileTarget = [](forms::FormService &, const ObjectCopy &copy) -> std::optional<std::string> {
+        bool external = false;
+        std::string path;
+        for (const ObjectCopy::Property &property : copy.properties) {
+            if (property.number == WorkspaceObjectProp::IsExternalWorkspace)
+                if (const bool *value = std::get_if<bool>(&property.value))
+                    external = *value;
+            if (property.number == recents::FileProp::Path)
+                if (const StoredText *value = std::get_if<StoredText>(&property.value))
+                    path = value->bytes;
+        }
+        if (!external || path.empty())
+            return std::nullopt;
+        return path;
     };
     forms::defineFormType(FormTypeChartsWorkspace, std::move(*definition));
 }
@@ -819,6 +898,8 @@ bool WorkspaceService::undo()
     }
     // What a chart shows may have changed with any object it reads.
     charts::refetchOpenCharts(*this);
+    // The charts library's pages follow the document's.
+    charts::pagesFollowDocument(*this);
     return true;
 }
 
@@ -837,6 +918,7 @@ bool WorkspaceService::redo()
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     }
     charts::refetchOpenCharts(*this);
+    charts::pagesFollowDocument(*this);
     return true;
 }
 

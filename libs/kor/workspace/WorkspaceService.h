@@ -125,7 +125,8 @@ public:
 
     // ---- Edits (each one undoable step)
     // Runs change on a top-level object; nothing is recorded when it
-    // answers false.
+    // answers false. With a nil notification only "ChartsChanged" and
+    // "UndoInfoChanged" go out (the caller tells the rest its own way).
     bool edit(KorObject *object, const std::function<bool(KorObject &)> &change,
               const char *notification = "ChartsObjectNewContentUpdated");
     // Puts a new top-level object at the end of its list.

@@ -2,6 +2,7 @@
 // source.
 #include "DataSourceSql.h"
 #include "Formula.h"
+#include "SourceDatabase.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
@@ -80,33 +81,14 @@ std::string freeNodeName(const KorObject &dataSource, const std::string &base, b
 
 bool databaseOf(void *server, std::string &path, std::string &error)
 {
-    if (!server) {
-        error = "The data source has no connection for its tables.";
+    SourceLocation location;
+    if (!sourceLocationOf(server, location, error))
+        return false;
+    if (location.onServer()) {
+        error = "A " + location.dialect->systemName() + " connection has no database file.";
         return false;
     }
-    dbtree::prepareEmbeddedDefault(static_cast<KorObject *>(server));
-    auto locker = reading();
-    KorObject *object = ObjectStore::instance().findLocked(server);
-    if (!object || !kinds::isServer(object->type())) {
-        error = "The connection of the data source no longer exists.";
-        return false;
-    }
-    const TCCConnType connType = dbtree::connTypeOfServerType(object->type());
-    if (object->type() == Server_UNKNOWN) {
-        error = "The connection \"" + textValue(*object, dbtree::ServerProp::Name) +
-                "\" is no longer in the project.";
-        return false;
-    }
-    if (connType != ccSQLITE) {
-        error = drivers::systemName(connType) + " data sources are not supported yet.";
-        return false;
-    }
-    auto *settings = static_cast<KorObject *>(handleValue(*object, dbtree::ServerProp::Settings));
-    path = settings ? textValue(*settings, dbtree::SettingsProp::DatabaseFile) : std::string();
-    if (path.empty()) {
-        error = "The connection \"" + textValue(*object, dbtree::ServerProp::Name) + "\" names no database file.";
-        return false;
-    }
+    path = location.path;
     return true;
 }
 
@@ -114,14 +96,25 @@ namespace {
 
 bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error)
 {
-    std::string path;
-    if (!databaseOf(server, path, error))
+    SourceLocation location;
+    if (!sourceLocationOf(server, location, error))
         return false;
-    std::optional<SqlFragment> statement = nodeColumnsStatement(node, error);
+    std::optional<SqlFragment> statement = nodeColumnsStatement(node, error, *location.dialect);
     if (!statement)
         return false;
-    SqliteQuery query;
-    return query.open(path, error) && query.describe(*statement, columns, error);
+    SourceDatabase database;
+    return database.open(location, error) && database.describe(*statement, columns, error);
+}
+
+// The dialect of the connection server, SQLite's when it has none.
+const sql::SqlDialect &dialectOf(void *server)
+{
+    auto locker = reading();
+    const KorObject *object = server ? ObjectStore::instance().findLocked(server) : nullptr;
+    const sql::SqlDialect *dialect = object && kinds::isServer(object->type())
+                                         ? sql::dialectFor(dbtree::connTypeOfServerType(object->type()))
+                                         : nullptr;
+    return dialect ? *dialect : sql::sqliteDialect();
 }
 
 std::int32_t datasetTypeOf(std::int32_t nodeType)
@@ -670,7 +663,7 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
         sql = model.sql;
     } else {
         std::string error;
-        const std::optional<SqlFragment> statement = nodeColumnsStatement(model, error);
+        const std::optional<SqlFragment> statement = nodeColumnsStatement(model, error, dialectOf(holder));
         sql = statement ? statement->sql : std::string();
     }
     return true;
@@ -1002,14 +995,15 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
             model = modelWith(*target, open->object.get(), open->original);
             edited = customFieldModelOf(*open->object);
         }
-        BuiltQuery query = buildQuery(model, Page{0, 1});
-        std::string path;
-        SqliteQuery database;
+        SourceLocation location;
+        const bool located = sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error);
+        BuiltQuery query = buildQuery(model, Page{0, 1}, located ? *location.dialect : sql::sqliteDialect());
+        SourceDatabase database;
         std::unique_ptr<resultset::ResultStore> rows;
-        if (query.ok && databaseOf(ws.serverNamed(target, query.server), path, error) && database.open(path, error))
-            rows = database.run(query.statement, error);
-        else if (!query.ok)
+        if (!query.ok)
             error = query.error;
+        else if (located && database.open(location, error))
+            rows = database.run(query.statement, error);
         if (rows) {
             for (int column = 0; column < rows->columnCount(); ++column) {
                 if (rows->column(column).name == edited.name && rows->rowCount() > 0)
@@ -1050,15 +1044,18 @@ std::vector<std::string> customFieldValues(Service &ws, void *dataSource, void *
         return {};
     // Without the criteria: every value the field can take.
     model.filters = model.sorts = model.projections = nullptr;
-    BuiltQuery query = buildQuery(model, std::nullopt);
     std::string error;
-    std::string path;
-    SqliteQuery database;
-    if (!query.ok || !databaseOf(ws.serverNamed(target, query.server), path, error) || !database.open(path, error))
+    SourceLocation location;
+    if (!sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error))
+        return {};
+    const sql::SqlDialect &dialect = *location.dialect;
+    BuiltQuery query = buildQuery(model, std::nullopt, dialect);
+    SourceDatabase database;
+    if (!query.ok || !database.open(location, error))
         return {};
     SqlFragment distinct;
-    distinct.text("SELECT DISTINCT ").text(quoteName(source)).text(" FROM (").append(query.statement)
-        .text(") ORDER BY 1 LIMIT 1000");
+    distinct.text("SELECT DISTINCT ").text(dialect.quoteIdentifier(source)).text(" FROM (").append(query.statement)
+        .text(") AS ").text(dialect.quoteIdentifier("v")).text(" ORDER BY 1").text(dialect.limitOffset("1000", "0"));
     std::unique_ptr<resultset::ResultStore> rows = database.run(distinct, error);
     std::vector<std::string> values;
     if (rows) {
@@ -1182,12 +1179,14 @@ bool movePreview(Service &ws, void *dataSource, PageMove move)
             auto locker = reading();
             model = modelOf(*target);
         }
-        BuiltQuery count = buildCount(model);
         std::string error;
-        std::string path;
-        SqliteQuery database;
-        if (count.ok && databaseOf(ws.serverNamed(target, count.server), path, error) && database.open(path, error))
-            total = database.number(count.statement, error).value_or(-1);
+        SourceLocation location;
+        SourceDatabase database;
+        if (sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error)) {
+            BuiltQuery count = buildCount(model, *location.dialect);
+            if (count.ok && database.open(location, error))
+                total = database.number(count.statement, error).value_or(-1);
+        }
     }
     const std::int64_t last = total < 0 ? page + 1 : std::max<std::int64_t>(1, (total + limit - 1) / limit);
     switch (move) {
@@ -1355,19 +1354,21 @@ void WorkspaceService::refresh(KorObject *dataSource)
         }
         self->post("ChartsDataSourceBeginOperation", dataSource);
         std::string error;
-        BuiltQuery query = buildQuery(model, page);
-        BuiltQuery count = buildCount(model);
+        void *server = self->serverNamed(dataSource, sourceServerOf(model));
+        SourceLocation location;
+        const bool located = sourceLocationOf(server, location, error);
+        const sql::SqlDialect &dialect = located ? *location.dialect : sql::sqliteDialect();
+        BuiltQuery query = buildQuery(model, page, dialect);
+        BuiltQuery count = buildCount(model, dialect);
         std::unique_ptr<resultset::ResultStore> rows;
         std::optional<std::int64_t> total;
         if (!query.ok) {
             error = query.error;
         } else {
-            void *server = self->serverNamed(dataSource, query.server);
-            std::string path;
-            if (ops::databaseOf(server, path, error)) {
+            if (located) {
                 self->callConnecting(Routine::BeginConnecting, dataSource, server);
-                SqliteQuery database;
-                const bool connected = database.open(path, error);
+                SourceDatabase database;
+                const bool connected = database.open(location, error);
                 self->callConnecting(Routine::EndConnecting, dataSource, server, connected);
                 if (connected) {
                     rows = database.run(query.statement, error);

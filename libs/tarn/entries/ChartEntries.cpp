@@ -61,14 +61,3 @@ extern "C" void dv_chartDiagramRefresh(void *diagram)
     if (const ChartDiagram *chart = liveChartDiagram(diagram))
         chart->refresh();
 }
-
-extern "C" ZBool dv_workspacePrintPDF(void *workspace, void *diagram, const char *path)
-{
-    const ChartDiagram *chart = liveChartDiagram(diagram);
-    if (!chart || &chart->workspace() != liveWorkspace(workspace) || !path)
-        return 0;
-    const QString file = QString::fromUtf8(path);
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return 0;
-    return chart->writePicture(file, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight)) ? 1 : 0;
-}

@@ -89,8 +89,11 @@ extern "C" void dv_addNewDashboardPageDiagram(void *dashboard, void *diagram, st
     Dashboard *d = liveDashboard(dashboard);
     if (!pageOf(d, diagram))
         return;
-    if (PageDiagram *page = d->insertPage(index))
+    const ChangeBatch batch(d);
+    if (PageDiagram *page = d->insertPage(index)) {
         d->current = d->indexOf(page->diagram());
+        d->notePagesChanged();
+    }
 }
 
 extern "C" void dv_removeDashboardPageDiagrams(void *dashboard, void *pages)
@@ -104,6 +107,8 @@ extern "C" void dv_removeDashboardPageDiagrams(void *dashboard, void *pages)
     // A dashboard keeps at least one page: asked for all, it keeps the first.
     if (std::int32_t(doomed.size()) == d->count())
         doomed.erase(doomed.begin());
+    const ChangeBatch batch(d);
+    d->notePagesChanged();
     void *shown = d->currentPage() ? d->currentPage()->diagram() : nullptr;
     const std::int32_t oldCurrent = d->current;
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
@@ -130,6 +135,10 @@ extern "C" void dv_duplicateDashboardPageDiagrams(void *dashboard, void *pages)
     if (!d)
         return;
     const std::vector<std::int32_t> originals = listedPages(*d, pages);
+    if (originals.empty())
+        return;
+    const ChangeBatch batch(d);
+    d->notePagesChanged();
     void *shown = d->currentPage() ? d->currentPage()->diagram() : nullptr;
     void *lastCopy = nullptr;
     // From the back, so that the indexes still to do stay where they were.
@@ -157,6 +166,7 @@ extern "C" void dv_movePageDiagram(void *dashboard, std::int32_t from, std::int3
     d->pages.erase(d->pages.begin() + from);
     d->pages.insert(d->pages.begin() + to, std::move(page));
     d->current = d->indexOf(shown);
+    d->notePagesChanged();
 }
 
 namespace {
@@ -191,10 +201,12 @@ extern "C" void dv_switchPageUpdateControlAndDiagram(void *dashboard, void *cont
     const std::int32_t index = d ? d->indexOf(page) : -1;
     if (index < 0)
         return;
-    if (isPresentation(*d, control))
+    if (isPresentation(*d, control)) {
         d->presentedPage = page;
-    else
+    } else if (d->current != index) {
         d->current = index;
+        d->tellPageShown();
+    }
     // The view shows the page from now on.
     const meru::Entries &vf = d->workspace.vf;
     if (control && vf.contextSetActiveDiagram)

@@ -51,6 +51,7 @@ void placeCharts(const Target &target, void *coreDashboard, void *charts, QPoint
     if (!target || coreDashboard != target.dashboard->coreDashboard)
         return;
     Workspace &workspace = target.dashboard->workspace;
+    const ChangeBatch batch(target.dashboard);
     std::vector<void *> placed;
     const QSizeF size = chartSize(*target.page);
     for (void *chart : workspace.items(charts)) {
@@ -59,8 +60,11 @@ void placeCharts(const Target &target, void *coreDashboard, void *charts, QPoint
         // The placed chart draws the chart's own diagram, made here if need be.
         if (!dv_korChartObtainDiagram(workspace.context, chart))
             continue;
+        const QByteArray payload = chartPayload(workspace, chart);
+        if (payload.isEmpty())
+            continue; // no chart of the workspace
         const QPointF at = origin + QPointF(Cascade, Cascade) * double(placed.size());
-        if (void *object = target.page->place(ZDrawKindChart, QRectF(at, size), chartPayload(chart)))
+        if (void *object = target.page->place(ZDrawKindChart, QRectF(at, size), payload))
             placed.push_back(object);
     }
     if (placed.empty())
@@ -101,6 +105,7 @@ std::optional<std::vector<std::pair<QString, QSize>>> readableImages(Workspace &
 
 bool placeImages(const Target &target, const std::vector<std::pair<QString, QSize>> &images, bool atPointer)
 {
+    const ChangeBatch batch(target.dashboard);
     std::vector<void *> placed;
     for (const auto &[path, size] : images) {
         const QSizeF extent(size);
@@ -161,6 +166,7 @@ extern "C" ZBool dv_pasteTextToDiagram(void *dashboard, void *diagram, const cha
         longest = std::max(longest, line.size());
     const QSizeF size(std::min<double>(double(longest) * 8 + 16, target.page->size().width()),
                       double(lines.size()) * 18 + 8);
+    const ChangeBatch batch(target.dashboard);
     void *object = target.page->place(ZDrawKindLabel, QRectF(pasteOrigin(target, flag != 0, size), size),
                                       textPayload(content));
     if (!object)

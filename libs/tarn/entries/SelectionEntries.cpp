@@ -55,6 +55,7 @@ void align(void *dashboard, void *diagram, const std::function<QPointF(const QRe
     std::vector<Placed> placed = selectedWithBounds(*page);
     if (placed.size() < 2)
         return;
+    const ChangeBatch batch(&page->dashboard());
     QRectF box;
     for (const Placed &item : placed)
         box = box.isNull() ? item.bounds : box.united(item.bounds);
@@ -75,6 +76,7 @@ void distribute(void *dashboard, void *diagram, bool horizontally)
     std::vector<Placed> placed = selectedWithBounds(*page);
     if (placed.size() < 3)
         return;
+    const ChangeBatch batch(&page->dashboard());
     const auto start = [&](const QRectF &r) { return horizontally ? r.left() : r.top(); };
     const auto length = [&](const QRectF &r) { return horizontally ? r.width() : r.height(); };
     std::stable_sort(placed.begin(), placed.end(),
@@ -158,6 +160,7 @@ extern "C" void dv_bringSelectedDashboardObjectsToBack(void *dashboard, void *di
 extern "C" void dv_removeSelectedDashboardObjectsFromDiagram(void *dashboard, void *diagram)
 {
     if (PageDiagram *page = arrangedPageOf(dashboard, diagram)) {
+        const ChangeBatch batch(&page->dashboard());
         // Locked objects stay.
         zdraw_deleteSelectedObjects(page->page(), 0);
         page->refresh();
@@ -197,14 +200,34 @@ extern "C" void *dv_getRepresentedObjectFromSelectedDashboardObjectAtIndexFromDi
 extern "C" void dv_dashboardPageDiagramCopySelectedObjects(void *diagram)
 {
     const PageDiagram *page = livePageDiagram(diagram);
-    if (!page || zdraw_api_obtainSelectedCount(page->page()) == 0 || !QGuiApplication::clipboard())
+    if (!page || zdraw_api_obtainSelectedCount(page->page()) == 0)
         return;
-    char *json = nullptr;
-    if (!zdraw_api_selectedObjectsToJson(page->page(), &json) || !json)
+    char *raw = nullptr;
+    if (!zdraw_api_selectedObjectsToJson(page->page(), &raw) || !raw)
+        return;
+    const QByteArray json(raw);
+    zdraw_freeString(raw);
+    // The plain text of a copy: the texts of the copied labels, one a line.
+    QStringList lines;
+    for (void *object : page->selection())
+        if (zdraw_objectObtainObjectType(object) == ZDrawKindLabel)
+            lines.append(readPayload(object).text.value_or(QString()));
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
+    const Dashboard &dashboard = page->dashboard();
+    if (dashboard.workspace.services.dashboardEvent) {
+        // The program puts it on the clipboard when libkor tells it.
+        TDVKorDashboardEvent event = dashboard.event(dvKorEventObjectsCopied, diagram);
+        event.json = json.constData();
+        event.text = text.constData();
+        dashboard.tell(event);
+        return;
+    }
+    if (!QGuiApplication::clipboard())
         return;
     auto *data = new QMimeData;
-    data->setData(ClipboardFormat, QByteArray(json));
-    zdraw_freeString(json);
+    data->setData(ClipboardFormat, json);
+    if (!text.isEmpty())
+        data->setText(QString::fromUtf8(text));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -218,6 +241,7 @@ extern "C" ZBool dv_pasteDashboardObjectsToDiagram(void *dashboard, void *diagra
     // The bytes come from the clipboard: libzdrawing checks them whole and
     // refuses them without touching the page.
     const QByteArray json(static_cast<const char *>(bytes), count);
+    const ChangeBatch batch(d);
     if (zdraw_api_pasteObjectsJson(page->page(), nullptr, -1, json.constData(), count) < 0)
         return 0;
     if (flag && d->pointer) {

@@ -1,0 +1,153 @@
+// Fetches a generated result of 1,000,000 rows from a database server into
+// a result store through the driver, and reports rows per second against
+// the server's own command-line client printing the same query to
+// /dev/null in the same run.
+//
+//   server_fetch_bench <server> [rows]     (server: pg or mariadb; rows default 1000000)
+//
+// The server is the one the tests use: ZELMORA_TEST_<KIND>_HOST, _PORT,
+// _USER, _PASSWORD and _DATABASE (see scripts/test-servers).
+#include "drivers/DriverRegistry.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace korlib::drivers;
+
+std::string variable(const std::string &kind, const char *part)
+{
+    const char *value = std::getenv(("ZELMORA_TEST_" + kind + "_" + part).c_str());
+    return value ? value : "";
+}
+
+// One server the benchmark can run against: how the driver reaches it, the
+// query that generates the rows there, and the client tool's command line
+// and environment for the same query.
+struct BenchServer {
+    std::string name;
+    ConnectionSettings settings;
+    std::string query;
+    std::vector<std::string> tool;
+    std::vector<std::string> toolEnvironment; // added to the tool's environment only
+};
+
+ConnectionSettings settingsFrom(const std::string &kind, libkorInterface::TCCConnType connType)
+{
+    ConnectionSettings settings;
+    settings.connType = connType;
+    settings.host = variable(kind, "HOST");
+    settings.port = std::atoi(variable(kind, "PORT").c_str());
+    settings.user = variable(kind, "USER");
+    settings.password = variable(kind, "PASSWORD");
+    settings.database = variable(kind, "DATABASE");
+    return settings;
+}
+
+bool serverFor(const std::string &which, long rows, BenchServer &server)
+{
+    const std::string count = std::to_string(rows);
+    if (which == "pg") {
+        server.name = "PostgreSQL";
+        server.settings = settingsFrom("PG", libkorInterface::ccPGSQL);
+        server.query = "SELECT g AS id, 'row ' || g AS name, g * 0.25::float8 AS amount, "
+                       "DATE '2024-01-01' + (g % 365) AS day FROM generate_series(1, " + count + ") AS g";
+        const auto &s = server.settings;
+        server.tool = {"psql", "-X", "-q", "-h", s.host, "-p", std::to_string(s.port), "-U", s.user, "-d", s.database,
+                       "-c", server.query};
+        server.toolEnvironment = {"PGPASSWORD=" + s.password};
+        return !s.host.empty();
+    }
+    if (which == "mariadb") {
+        server.name = "MariaDB";
+        server.settings = settingsFrom("MARIADB", libkorInterface::ccMARIADB);
+        server.query = "SELECT seq AS id, CONCAT('row ', seq) AS name, seq * 0.25e0 AS amount, "
+                       "DATE '2024-01-01' + INTERVAL (seq % 365) DAY AS day FROM seq_1_to_" + count;
+        const auto &s = server.settings;
+        server.tool = {"mariadb", "--no-defaults", "-h", s.host, "-P", std::to_string(s.port), "-u", s.user,
+                       "-D", s.database, "-e", server.query};
+        server.toolEnvironment = {"MYSQL_PWD=" + s.password};
+        return !s.host.empty();
+    }
+    return false;
+}
+
+// Runs the tool with its output to /dev/null; answers seconds, or -1 when
+// it cannot be run or fails.
+double runTool(const BenchServer &server)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        for (const std::string &entry : server.toolEnvironment)
+            putenv(const_cast<char *>(entry.c_str()));
+        std::vector<char *> arguments;
+        for (const std::string &argument : server.tool)
+            arguments.push_back(const_cast<char *>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execvp(arguments[0], arguments.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <server: pg or mariadb> [rows]\n", argv[0]);
+        return 2;
+    }
+    const long rows = argc > 2 ? std::atol(argv[2]) : 1000000;
+    BenchServer server;
+    if (!serverFor(argv[1], rows, server)) {
+        std::fprintf(stderr, "no such server, or its ZELMORA_TEST_* settings are missing: %s\n", argv[1]);
+        return 2;
+    }
+
+    Status status;
+    const auto connection = DriverRegistry::open(server.settings, status);
+    if (!connection) {
+        std::fprintf(stderr, "%s: %s\n", server.name.c_str(), status.message.c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const QueryResult result = connection->run(server.query);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!result.status || !result.store) {
+        std::fprintf(stderr, "%s: %s\n", server.name.c_str(), result.status.message.c_str());
+        return 1;
+    }
+    const long fetched = result.store->rowCount();
+    connection->close();
+    const double toolSeconds = runTool(server);
+
+    std::printf("%s: %ld rows into a result store in %.3f s: %.0f rows/s (%.1f MiB held)\n", server.name.c_str(),
+                fetched, seconds, double(fetched) / seconds, double(result.store->memoryUsage()) / (1024.0 * 1024.0));
+    if (toolSeconds < 0)
+        std::printf("%s: the command-line client (%s) could not be run\n", server.name.c_str(),
+                    server.tool[0].c_str());
+    else
+        std::printf("%s: %s to /dev/null in %.3f s: %.0f rows/s; the driver takes %.2fx its time\n",
+                    server.name.c_str(), server.tool[0].c_str(), toolSeconds, double(rows) / toolSeconds,
+                    seconds / toolSeconds);
+    return fetched == rows ? 0 : 1;
+}

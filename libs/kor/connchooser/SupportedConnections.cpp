@@ -1,0 +1,39 @@
+#include "SupportedConnections.h"
+
+#include "KorInterface.h"
+
+using namespace libkorInterface;
+
+namespace korlib::connchooser {
+
+namespace {
+
+// The highest service provider of each connection type.
+std::int32_t lastProvider(std::uint32_t connType)
+{
+    switch (connType) {
+    case ccMYSQL: return 14;
+    case ccPGSQL: return 17;
+    case ccORA: return 4;
+    case ccMSSQL: return 6;
+    case ccMARIADB: return 3;
+    case ccMONGODB: return 6;
+    case ccREDIS: return 8;
+    case ccSQLITE:
+    case ccODBC:
+    case ccSNOWFLAKE:
+    case ccDAMENG: return 0;
+    default: return -1; // not a connection of a database system
+    }
+}
+
+} // namespace
+
+bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider, std::uint32_t useCase)
+{
+    if (useCase >= TCMAppFeatureConnUseCaseCount || serviceProvider < 0 || serviceProvider > lastProvider(connType))
+        return false;
+    return !(connType == ccODBC && useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud);
+}
+
+} // namespace korlib::connchooser

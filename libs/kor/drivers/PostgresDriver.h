@@ -1,0 +1,112 @@
+// The PostgreSQL driver. A connection is one libpq session to one database
+// of a server: its settings go to the client library as separate keyword
+// values, never pasted into a connection string. It lists the schemas of
+// that database from the server's own catalogue, runs SQL row by row into
+// result stores, posts cached updates by primary key with bound parameters
+// inside one transaction, and carries out the object operations PostgreSQL
+// has. cancel() asks the server to stop the running statement.
+//
+// A result is editable when every column that comes from a table comes
+// from the same ordinary table and the result holds every column of that
+// table's primary key.
+#pragma once
+
+#include "Driver.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+struct pg_conn;
+struct pg_result;
+struct pg_cancel;
+
+namespace korlib::drivers {
+
+namespace postgres {
+
+// "name" with embedded double quotes doubled; nullopt for a name holding a
+// zero character, which PostgreSQL cannot store.
+std::optional<std::string> quoteIdentifier(std::string_view name);
+
+// The libpq sslmode for the settings: without ssl, the client library's
+// own choice ("prefer"); with it, a mode that checks the server's
+// certificate unless the check was turned off.
+std::string sslModeFor(const ConnectionSettings &settings);
+
+// The keyword-value pairs handed to the client library.
+std::vector<std::pair<std::string, std::string>> connectionParameters(const ConnectionSettings &settings);
+
+// The field type and length of a result column of the given type OID and
+// type modifier; a type the program does not know is text.
+std::pair<resultset::TCMDatasetFieldType, std::int64_t> fieldTypeOf(unsigned oid, int typeModifier);
+
+} // namespace postgres
+
+class PostgresDriver : public Driver {
+public:
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccPGSQL; }
+    std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
+    // As open(); gives up soon after *stop turns true ("The connection
+    // attempt was cancelled.").
+    std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status,
+                                           const std::atomic<bool> *stop);
+};
+
+class PostgresConnection : public DriverConnection {
+public:
+    ~PostgresConnection() override;
+
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccPGSQL; }
+
+    Status listSchemas(std::vector<SchemaInfo> &schemas) override;
+    Status listSchema(const std::string &schema, SchemaContents &contents) override;
+    // The databases of the server that can be connected to, in name order.
+    Status listDatabases(std::vector<std::string> &databases);
+
+    QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
+    QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    PostReport postChanges(resultset::ResultStore &store) override;
+    void cancel() override;
+    void close() override;
+
+    Status dropObject(const ObjectRef &object, ForeignKeyChecks checks) override;
+    Status renameObject(const ObjectRef &object, const std::string &newName) override;
+    Status emptyTable(const ObjectRef &table, ForeignKeyChecks checks) override;
+    Status truncateTable(const ObjectRef &table, ForeignKeyChecks checks) override;
+    Status copyObject(const ObjectRef &object, const std::string &targetSchema, const std::string &newName) override;
+
+    // The server's version text, as it reports it ("15.4 (Debian ...)").
+    std::string serverVersion() const;
+    // The server's version number, major * 10000 + minor.
+    int serverVersionNumber() const;
+
+private:
+    friend class PostgresDriver;
+    struct Params;
+    class Result;
+
+    explicit PostgresConnection(pg_conn *connection);
+
+    void beginCall(std::uint32_t timeoutMs);
+    Status failure(const pg_result *result) const;
+    Status lostOrClosed() const;
+    Status exec(const std::string &sql);
+    Status execParams(const std::string &sql, const Params &params, Result &result);
+    Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    void decideEditing(resultset::ResultStore &store, const std::vector<unsigned> &tables,
+                       const std::vector<int> &tableColumns);
+    Status postRow(const resultset::ResultStore &store, const resultset::EditTarget &target,
+                   const resultset::PendingRow &row, std::vector<std::optional<resultset::CellValue>> &refreshed);
+    Status relationKind(const ObjectRef &object, char &kind);
+    Status inTransaction(const std::function<Status()> &work);
+
+    pg_conn *m_connection;
+    pg_cancel *m_cancel = nullptr;
+    mutable std::mutex m_handleLock; // cancel() against close()
+    std::atomic<bool> m_cancelled{false};
+    std::uint32_t m_timeoutMs = 0; // the limit of the statement now running
+};
+
+} // namespace korlib::drivers

@@ -1,0 +1,385 @@
+#include "SqlDialect.h"
+
+#include "KorInterface.h"
+#include "text/Identifiers.h"
+
+namespace korlib::sql {
+
+SqlDialect::~SqlDialect() = default;
+
+namespace {
+
+using namespace libkorInterface;
+
+std::string joined(const std::vector<std::string> &parts, std::string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+// Quoted with quote, the quote doubled inside.
+std::string quotedWith(std::string_view text, char quote)
+{
+    std::string out(1, quote);
+    for (char c : text) {
+        if (c == quote)
+            out += quote;
+        out += c;
+    }
+    return out + quote;
+}
+
+// What SQLite, PostgreSQL and MySQL share; each dialect below overrides
+// where its system differs.
+class CommonDialect : public SqlDialect {
+public:
+    explicit CommonDialect(std::uint32_t connType) : m_connType(connType) {}
+
+    std::uint32_t connType() const override { return m_connType; }
+    std::string quoteIdentifier(std::string_view name) const override
+    {
+        return formatIdentifier(name, m_connType, 0);
+    }
+    std::string stringLiteral(std::string_view text) const override { return quotedWith(text, '\''); }
+    std::string placeholder(int) const override { return "?"; }
+    std::string numberedPlaceholders(std::string_view sql) const override { return std::string(sql); }
+    std::string concat(const std::vector<std::string> &parts) const override
+    {
+        return "(" + joined(parts, " || ") + ")";
+    }
+    std::string integerDivision(const std::string &dividend, const std::string &divisor) const override
+    {
+        return dividend + " / " + divisor;
+    }
+    std::string booleanLiteral(bool value) const override { return value ? "TRUE" : "FALSE"; }
+    std::string limitOffset(const std::string &limit, const std::string &offset) const override
+    {
+        return " LIMIT " + limit + " OFFSET " + offset;
+    }
+    bool hasMedianAggregate() const override { return false; }
+    std::string medianAggregate(const std::string &) const override { return {}; }
+    std::string orderTerm(const std::string &value, bool ascending) const override
+    {
+        return value + (ascending ? " ASC" : " DESC");
+    }
+    std::string orderNullsLast(const std::string &value) const override { return value + " NULLS LAST"; }
+    std::string caseFolded(const std::string &value) const override { return "LOWER(" + value + ")"; }
+    std::string caseFoldedValue(const std::string &mark) const override { return "LOWER(" + mark + ")"; }
+    std::string likeCondition(const std::string &value, const std::string &mark, bool negated) const override
+    {
+        return value + (negated ? " NOT LIKE " : " LIKE ") + mark + " ESCAPE " +
+               stringLiteral(std::string(1, likeEscape()));
+    }
+    char likeEscape() const override { return '\\'; }
+    std::string defaultSchema() const override { return {}; }
+    bool hasFullJoin() const override { return true; }
+    std::string realValue(const std::string &value) const override { return "(" + value + ")"; }
+
+private:
+    std::uint32_t m_connType;
+};
+
+class SqliteDialect final : public CommonDialect {
+public:
+    SqliteDialect() : CommonDialect(ccSQLITE) {}
+
+    std::string dateBucket(DatePeriod period, const std::string &v) const override
+    {
+        switch (period) {
+        case DatePeriod::Year: return "strftime('%Y-01-01', " + v + ")";
+        case DatePeriod::Quarter:
+            return "(strftime('%Y-', " + v + ") || printf('%02d', ((" + datePart(DatePart::Month, v) +
+                   " + 2) / 3) * 3 - 2) || '-01')";
+        case DatePeriod::Month: return "strftime('%Y-%m-01', " + v + ")";
+        case DatePeriod::Week: return "date(" + v + ", '-6 days', 'weekday 1')"; // the Monday that starts it
+        case DatePeriod::Day: return "date(" + v + ")";
+        case DatePeriod::Hour: return "strftime('%Y-%m-%d %H:00:00', " + v + ")";
+        case DatePeriod::Minute: return "strftime('%Y-%m-%d %H:%M:00', " + v + ")";
+        case DatePeriod::Second: return "strftime('%Y-%m-%d %H:%M:%S', " + v + ")";
+        }
+        return v;
+    }
+    std::string datePart(DatePart part, const std::string &v) const override
+    {
+        const auto of = [&](const char *format) {
+            return "CAST(strftime('" + std::string(format) + "', " + v + ") AS INTEGER)";
+        };
+        switch (part) {
+        case DatePart::Year: return of("%Y");
+        case DatePart::Quarter: return "((" + of("%m") + " + 2) / 3)";
+        case DatePart::Month: return of("%m");
+        case DatePart::Week: return of("%W");
+        case DatePart::DayOfWeek: return of("%w");
+        case DatePart::Day: return of("%d");
+        case DatePart::Hour: return of("%H");
+        case DatePart::Minute: return of("%M");
+        case DatePart::Second: return of("%S");
+        }
+        return v;
+    }
+    std::string dateNumber(const std::string &v) const override { return "julianday(" + v + ")"; }
+    std::string dateTimeValue(const std::string &v) const override { return "datetime(" + v + ")"; }
+    std::string cast(const std::string &v, SqlType type) const override
+    {
+        switch (type) {
+        case SqlType::Integer: return "CAST(" + v + " AS INTEGER)";
+        case SqlType::Real: return "CAST(" + v + " AS REAL)";
+        case SqlType::Blob: return "CAST(" + v + " AS BLOB)";
+        case SqlType::Date: return "date(" + v + ")";
+        case SqlType::Time: return "time(" + v + ")";
+        case SqlType::DateTime: return "datetime(" + v + ")";
+        case SqlType::Text: break;
+        }
+        return "CAST(" + v + " AS TEXT)";
+    }
+    // CAST rounds towards zero: one less for a negative value with a fraction.
+    std::string floorOf(const std::string &v) const override
+    {
+        return "(CAST(" + v + " AS INTEGER) - (" + v + " < CAST(" + v + " AS INTEGER)))";
+    }
+    std::string booleanLiteral(bool value) const override { return value ? "1" : "0"; }
+    std::string caseFolded(const std::string &value) const override { return value + " COLLATE NOCASE"; }
+    std::string caseFoldedValue(const std::string &mark) const override { return mark; }
+    std::string defaultSchema() const override { return "main"; }
+    std::string systemName() const override { return "SQLite"; }
+};
+
+class PostgresDialect final : public CommonDialect {
+public:
+    PostgresDialect() : CommonDialect(ccPGSQL) {}
+
+    std::string placeholder(int index) const override { return "$" + std::to_string(index); }
+    std::string numberedPlaceholders(std::string_view sql) const override
+    {
+        std::string out;
+        out.reserve(sql.size() + 16);
+        int next = 0;
+        for (std::size_t i = 0; i < sql.size(); ++i) {
+            const char c = sql[i];
+            const auto copyThrough = [&](std::string_view closing) {
+                const std::size_t end = sql.find(closing, i + 1);
+                const std::size_t stop = end == std::string_view::npos ? sql.size() : end + closing.size();
+                out.append(sql.substr(i, stop - i));
+                i = stop - 1;
+            };
+            if (c == '\'' || c == '"') {
+                // A doubled quote inside closes and reopens: the same walk.
+                copyThrough(std::string_view(&sql[i], 1));
+            } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+                copyThrough("\n");
+            } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+                copyThrough("*/");
+            } else if (c == '?') {
+                out += placeholder(++next);
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    std::string dateBucket(DatePeriod period, const std::string &v) const override
+    {
+        const std::string t = timestamp(v);
+        const auto trunc = [&](const char *unit, const char *format) {
+            return "to_char(date_trunc('" + std::string(unit) + "', " + t + "), '" + format + "')";
+        };
+        switch (period) {
+        case DatePeriod::Year: return trunc("year", "YYYY-MM-DD");
+        case DatePeriod::Quarter: return trunc("quarter", "YYYY-MM-DD");
+        case DatePeriod::Month: return trunc("month", "YYYY-MM-DD");
+        case DatePeriod::Week: return trunc("week", "YYYY-MM-DD");
+        case DatePeriod::Day: return trunc("day", "YYYY-MM-DD");
+        case DatePeriod::Hour: return trunc("hour", "YYYY-MM-DD HH24:MI:SS");
+        case DatePeriod::Minute: return trunc("minute", "YYYY-MM-DD HH24:MI:SS");
+        case DatePeriod::Second: return trunc("second", "YYYY-MM-DD HH24:MI:SS");
+        }
+        return v;
+    }
+    std::string datePart(DatePart part, const std::string &v) const override
+    {
+        const std::string t = timestamp(v);
+        const auto of = [&](const char *field) {
+            return "CAST(FLOOR(EXTRACT(" + std::string(field) + " FROM " + t + ")) AS INTEGER)";
+        };
+        switch (part) {
+        case DatePart::Year: return of("YEAR");
+        case DatePart::Quarter: return of("QUARTER");
+        case DatePart::Month: return of("MONTH");
+        case DatePart::Week: // from the year's first Monday, as SQLite's %W
+            return "CAST(FLOOR((EXTRACT(DOY FROM " + t + ") + 7 - EXTRACT(ISODOW FROM " + t +
+                   ")) / 7) AS INTEGER)";
+        case DatePart::DayOfWeek: return of("DOW");
+        case DatePart::Day: return of("DAY");
+        case DatePart::Hour: return of("HOUR");
+        case DatePart::Minute: return of("MINUTE");
+        case DatePart::Second: return of("SECOND");
+        }
+        return v;
+    }
+    std::string dateNumber(const std::string &v) const override
+    {
+        return "(EXTRACT(EPOCH FROM " + timestamp(v) + ") / 86400.0 + 2440587.5)";
+    }
+    std::string dateTimeValue(const std::string &v) const override { return timestamp(v); }
+    std::string realValue(const std::string &v) const override { return "CAST(" + v + " AS DOUBLE PRECISION)"; }
+    std::string cast(const std::string &v, SqlType type) const override
+    {
+        switch (type) {
+        // Towards zero, as SQLite's CAST; PostgreSQL's own rounds.
+        case SqlType::Integer: return "CAST(TRUNC(CAST(" + v + " AS NUMERIC)) AS BIGINT)";
+        case SqlType::Real: return "CAST(" + v + " AS DOUBLE PRECISION)";
+        case SqlType::Blob: return "CAST(" + v + " AS BYTEA)";
+        case SqlType::Date: return "CAST(" + v + " AS DATE)";
+        case SqlType::Time: return "CAST(" + v + " AS TIME)";
+        case SqlType::DateTime: return timestamp(v);
+        case SqlType::Text: break;
+        }
+        return "CAST(" + v + " AS TEXT)";
+    }
+    std::string floorOf(const std::string &v) const override { return "CAST(FLOOR(" + v + ") AS BIGINT)"; }
+    bool hasMedianAggregate() const override { return true; }
+    std::string medianAggregate(const std::string &v) const override
+    {
+        return "PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY " + v + ")";
+    }
+    // PostgreSQL sorts NULL last when ascending; SQLite first.
+    std::string orderTerm(const std::string &value, bool ascending) const override
+    {
+        return value + (ascending ? " ASC NULLS FIRST" : " DESC NULLS LAST");
+    }
+    // ILIKE, and over the value's text so that numbers match as in SQLite.
+    std::string likeCondition(const std::string &value, const std::string &mark, bool negated) const override
+    {
+        return "CAST(" + value + " AS TEXT)" + (negated ? " NOT ILIKE " : " ILIKE ") + mark + " ESCAPE " +
+               stringLiteral(std::string(1, likeEscape()));
+    }
+    std::string systemName() const override { return "PostgreSQL"; }
+
+private:
+    static std::string timestamp(const std::string &v) { return "CAST(" + v + " AS TIMESTAMP)"; }
+};
+
+class MySqlDialect final : public CommonDialect {
+public:
+    MySqlDialect(std::uint32_t connType, const char *name) : CommonDialect(connType), m_name(name) {}
+
+    // In the server's default mode a backslash escapes inside a literal, so
+    // it is doubled; the LIKE escape is not a backslash for the same reason.
+    std::string stringLiteral(std::string_view text) const override
+    {
+        std::string out = "'";
+        for (char c : text) {
+            if (c == '\'' || c == '\\')
+                out += c;
+            out += c;
+        }
+        return out + "'";
+    }
+    std::string dateBucket(DatePeriod period, const std::string &v) const override
+    {
+        const std::string t = datetime(v);
+        const auto format = [&](const char *pattern) { return "DATE_FORMAT(" + t + ", '" + pattern + "')"; };
+        switch (period) {
+        case DatePeriod::Year: return format("%Y-01-01");
+        case DatePeriod::Quarter:
+            return "CONCAT(" + format("%Y-") + ", LPAD(QUARTER(" + t + ") * 3 - 2, 2, '0'), '-01')";
+        case DatePeriod::Month: return format("%Y-%m-01");
+        case DatePeriod::Week: return "DATE_FORMAT(" + t + " - INTERVAL WEEKDAY(" + t + ") DAY, '%Y-%m-%d')";
+        case DatePeriod::Day: return format("%Y-%m-%d");
+        case DatePeriod::Hour: return format("%Y-%m-%d %H:00:00");
+        case DatePeriod::Minute: return format("%Y-%m-%d %H:%i:00");
+        case DatePeriod::Second: return format("%Y-%m-%d %H:%i:%s");
+        }
+        return v;
+    }
+    std::string datePart(DatePart part, const std::string &v) const override
+    {
+        const std::string t = datetime(v);
+        const auto of = [&](const char *field) { return "EXTRACT(" + std::string(field) + " FROM " + t + ")"; };
+        switch (part) {
+        case DatePart::Year: return of("YEAR");
+        case DatePart::Quarter: return of("QUARTER");
+        case DatePart::Month: return of("MONTH");
+        case DatePart::Week: return "WEEK(" + t + ", 5)"; // from the year's first Monday
+        case DatePart::DayOfWeek: return "(DAYOFWEEK(" + t + ") - 1)";
+        case DatePart::Day: return of("DAY");
+        case DatePart::Hour: return of("HOUR");
+        case DatePart::Minute: return of("MINUTE");
+        case DatePart::Second: return of("SECOND");
+        }
+        return v;
+    }
+    // TO_DAYS counts from year 0: day 719528 is 1970-01-01, Julian 2440587.5.
+    std::string dateNumber(const std::string &v) const override
+    {
+        const std::string t = datetime(v);
+        return "(TO_DAYS(" + t + ") + TIME_TO_SEC(" + t + ") / 86400 + 1721059.5)";
+    }
+    std::string dateTimeValue(const std::string &v) const override { return datetime(v); }
+    std::string concat(const std::vector<std::string> &parts) const override
+    {
+        return "CONCAT(" + joined(parts, ", ") + ")";
+    }
+    std::string cast(const std::string &v, SqlType type) const override
+    {
+        switch (type) {
+        // Towards zero, as SQLite's CAST; MySQL's own rounds.
+        case SqlType::Integer: return "CAST(TRUNCATE(" + v + ", 0) AS SIGNED)";
+        case SqlType::Real: return "CAST(" + v + " AS DOUBLE)";
+        case SqlType::Blob: return "CAST(" + v + " AS BINARY)";
+        case SqlType::Date: return "CAST(" + v + " AS DATE)";
+        case SqlType::Time: return "CAST(" + v + " AS TIME)";
+        case SqlType::DateTime: return datetime(v);
+        case SqlType::Text: break;
+        }
+        return "CAST(" + v + " AS CHAR)";
+    }
+    std::string integerDivision(const std::string &dividend, const std::string &divisor) const override
+    {
+        return dividend + " DIV " + divisor;
+    }
+    std::string floorOf(const std::string &v) const override { return "CAST(FLOOR(" + v + ") AS SIGNED)"; }
+    // MySQL has no NULLS LAST; NULL already sorts first when ascending.
+    std::string orderNullsLast(const std::string &value) const override
+    {
+        return value + " IS NULL, " + value;
+    }
+    char likeEscape() const override { return '!'; }
+    bool hasFullJoin() const override { return false; }
+    std::string systemName() const override { return m_name; }
+
+private:
+    static std::string datetime(const std::string &v) { return "CAST(" + v + " AS DATETIME)"; }
+
+    const char *m_name;
+};
+
+} // namespace
+
+const SqlDialect &sqliteDialect()
+{
+    static const SqliteDialect dialect;
+    return dialect;
+}
+
+const SqlDialect *dialectFor(std::uint32_t connType)
+{
+    static const PostgresDialect postgres;
+    static const MySqlDialect mysql(ccMYSQL, "MySQL");
+    static const MySqlDialect mariadb(ccMARIADB, "MariaDB");
+    switch (connType) {
+    case ccSQLITE: return &sqliteDialect();
+    case ccPGSQL: return &postgres;
+    case ccMYSQL: return &mysql;
+    case ccMARIADB: return &mariadb;
+    default: return nullptr;
+    }
+}
+
+} // namespace korlib::sql

@@ -1,0 +1,163 @@
+#include "SourceDatabase.h"
+
+#include "WorkspaceService.h"
+#include "drivers/DriverRegistry.h"
+#include "store/ObjectKinds.h"
+#include "tree/LocalProject.h"
+#include "tree/Sessions.h"
+#include "tree/TreeKinds.h"
+
+#include <shared_mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+
+bool SourceLocation::onServer() const { return server.connType != ccSQLITE; }
+
+bool sourceLocationOf(void *server, SourceLocation &location, std::string &error)
+{
+    location = SourceLocation();
+    location.server.connType = ccSQLITE;
+    if (!server) {
+        error = "The data source has no connection for its tables.";
+        return false;
+    }
+    dbtree::prepareEmbeddedDefault(static_cast<KorObject *>(server));
+    TCCConnType connType = ccSQLITE;
+    void *settings = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(server);
+        if (!object || !kinds::isServer(object->type())) {
+            error = "The connection of the data source no longer exists.";
+            return false;
+        }
+        const std::string name = textValue(*object, dbtree::ServerProp::Name);
+        if (object->type() == Server_UNKNOWN) {
+            error = "The connection \"" + name + "\" is no longer in the project.";
+            return false;
+        }
+        connType = dbtree::connTypeOfServerType(object->type());
+        settings = handleValue(*object, dbtree::ServerProp::Settings);
+        if (connType == ccSQLITE) {
+            auto *held = static_cast<KorObject *>(settings);
+            location.path = held ? textValue(*held, dbtree::SettingsProp::DatabaseFile) : std::string();
+            if (location.path.empty()) {
+                error = "The connection \"" + name + "\" names no database file.";
+                return false;
+            }
+            location.dialect = &sql::sqliteDialect();
+            return true;
+        }
+    }
+    location.dialect = sql::dialectFor(connType);
+    if (!location.dialect) {
+        error = drivers::systemName(connType) + " data sources are not supported yet.";
+        return false;
+    }
+    // Read without the store's lock: the password is decrypted by the program.
+    location.server = dbtree::serverSettingsOf(settings, connType);
+    location.server.connType = connType;
+    return true;
+}
+
+std::string sourceServerOf(const DataSourceModel &model)
+{
+    for (const NodeModel &node : model.nodes) {
+        if (node.parent.empty())
+            return node.server;
+    }
+    return {};
+}
+
+SourceDatabase::SourceDatabase() = default;
+
+SourceDatabase::~SourceDatabase()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SourceDatabase::open(const SourceLocation &location, std::string &error)
+{
+    m_location = location;
+    if (!m_location.dialect)
+        m_location.dialect = &sql::sqliteDialect();
+    if (!m_location.onServer())
+        return m_file.open(m_location.path, error);
+    drivers::Status status;
+    m_server = drivers::DriverRegistry::open(m_location.server, status);
+    if (!m_server) {
+        error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
+        return false;
+    }
+    return true;
+}
+
+const sql::SqlDialect &SourceDatabase::dialect() const
+{
+    return m_location.dialect ? *m_location.dialect : sql::sqliteDialect();
+}
+
+std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &statement, std::string &error)
+{
+    if (!m_location.onServer())
+        return m_file.run(statement, error);
+    if (!m_server) {
+        error = "The connection is not open.";
+        return nullptr;
+    }
+    drivers::QueryOptions options;
+    options.parameters.assign(statement.parameters.begin(), statement.parameters.end());
+    drivers::QueryResult result = m_server->run(dialect().numberedPlaceholders(statement.sql), options);
+    if (!result.status) {
+        error = result.status.message.empty() ? std::string("The data could not be read.") : result.status.message;
+        return nullptr;
+    }
+    if (!result.store) {
+        error = "The statement gave no rows.";
+        return nullptr;
+    }
+    return std::move(result.store);
+}
+
+bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error)
+{
+    if (!m_location.onServer())
+        return m_file.describe(statement, columns, error);
+    // The server plans the statement and sends its columns without a row.
+    SqlFragment none;
+    none.text("SELECT * FROM (").append(statement).text(") AS ").text(dialect().quoteIdentifier("d"));
+    none.text(dialect().limitOffset("0", "0"));
+    const std::unique_ptr<resultset::ResultStore> rows = run(none, error);
+    if (!rows)
+        return false;
+    columns.clear();
+    for (int i = 0; i < rows->columnCount(); ++i) {
+        const resultset::ResultColumn &column = rows->column(i);
+        columns.push_back({column.displayName.empty() ? column.name : column.displayName, column.declaredType});
+    }
+    return true;
+}
+
+std::optional<std::int64_t> SourceDatabase::number(const SqlFragment &statement, std::string &error)
+{
+    if (!m_location.onServer())
+        return m_file.number(statement, error);
+    const std::unique_ptr<resultset::ResultStore> rows = run(statement, error);
+    if (!rows)
+        return std::nullopt;
+    if (rows->rowCount() < 1 || rows->columnCount() < 1 || rows->isNull(0, 0)) {
+        error = "The statement gave no number.";
+        return std::nullopt;
+    }
+    try {
+        return std::stoll(rows->text(0, 0, resultset::TextForm::Full));
+    } catch (...) {
+        error = "The statement gave no number.";
+        return std::nullopt;
+    }
+}
+
+} // namespace korlib::workspace

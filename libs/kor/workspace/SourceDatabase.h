@@ -1,0 +1,66 @@
+// Where the rows of a data source come from: the database file of an SQLite
+// connection, or the server of a PostgreSQL or MySQL/MariaDB connection,
+// reached through its driver with a connection of its own, and the SQL
+// dialect its statements are built in.
+#pragma once
+
+#include "DataSourceSql.h"
+#include "SqliteQuery.h"
+#include "drivers/Driver.h"
+#include "sqldialect/SqlDialect.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::workspace {
+
+struct SourceLocation {
+    // The database file; empty on a server.
+    std::string path;
+    // The server's settings (password in the clear: never to be logged);
+    // connType is ccSQLITE for a file.
+    drivers::ConnectionSettings server;
+    const sql::SqlDialect *dialect = nullptr;
+
+    bool onServer() const;
+};
+
+// Where the connection object server keeps its data; false with a message
+// fit to show when it is gone, names no file, or is of a system whose data
+// sources cannot run as SQL.
+bool sourceLocationOf(void *server, SourceLocation &location, std::string &error);
+
+// The name of the connection the data source's first table is read from
+// (every table of one data source is on the same connection); empty when
+// it has none.
+std::string sourceServerOf(const DataSourceModel &model);
+
+// One open database of a data source, used by one thread: the statements
+// are built with "?" for every value, and run in the location's dialect
+// with the values bound.
+class SourceDatabase {
+public:
+    SourceDatabase();
+    ~SourceDatabase();
+    SourceDatabase(const SourceDatabase &) = delete;
+    SourceDatabase &operator=(const SourceDatabase &) = delete;
+
+    bool open(const SourceLocation &location, std::string &error);
+    const sql::SqlDialect &dialect() const;
+
+    // The columns statement would give, without reading its rows.
+    bool describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error);
+    std::unique_ptr<resultset::ResultStore> run(const SqlFragment &statement, std::string &error);
+    // The first column of the first row as a number.
+    std::optional<std::int64_t> number(const SqlFragment &statement, std::string &error);
+
+private:
+    SourceLocation m_location;
+    SqliteQuery m_file;
+    std::unique_ptr<drivers::DriverConnection> m_server;
+};
+
+} // namespace korlib::workspace

@@ -1,0 +1,156 @@
+// Printing: a chart or a dashboard page, or every page of a dashboard, on
+// the printer or into a PDF file. Each diagram fills the printable area of
+// a sheet of its own, keeping its proportions.
+#include "TarnExports.h"
+
+#include "ChartDiagram.h"
+#include "Dashboard.h"
+#include "Workspace.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace tarnimpl;
+
+namespace {
+
+// One sheet: its extent in diagram units and how it draws itself there.
+struct Sheet {
+    QSizeF extent;
+    std::function<void(QPainter &)> draw;
+};
+
+Sheet chartSheet(const ChartDiagram &chart)
+{
+    const QSizeF extent(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight);
+    return {extent, [&chart, extent](QPainter &painter) { chart.paint(painter, QRectF(QPointF(), extent)); }};
+}
+
+Sheet pageSheet(const PageDiagram &page)
+{
+    return {QSizeF(page.size()), [&page](QPainter &painter) { page.paint(painter, false); }};
+}
+
+// The sheets of a diagram of the workspace: a chart or a dashboard page.
+std::vector<Sheet> diagramSheets(void *workspace, void *diagram)
+{
+    const Workspace *w = liveWorkspace(workspace);
+    if (!w)
+        return {};
+    if (const ChartDiagram *chart = liveChartDiagram(diagram); chart && &chart->workspace() == w)
+        return {chartSheet(*chart)};
+    if (const PageDiagram *page = livePageDiagram(diagram); page && &page->dashboard().workspace == w)
+        return {pageSheet(*page)};
+    return {};
+}
+
+std::vector<Sheet> dashboardSheets(void *workspace, void *dashboard)
+{
+    const Dashboard *d = liveDashboard(dashboard);
+    if (!d || &d->workspace != liveWorkspace(workspace))
+        return {};
+    std::vector<Sheet> sheets;
+    for (const auto &page : d->pages)
+        sheets.push_back(pageSheet(*page));
+    return sheets;
+}
+
+bool print(QPrinter &printer, const std::vector<Sheet> &sheets)
+{
+    if (sheets.empty())
+        return false;
+    for (const Sheet &sheet : sheets)
+        if (sheet.extent.isEmpty())
+            return false;
+    // The first sheet's proportions choose the paper's orientation.
+    const QSizeF first = sheets.front().extent;
+    printer.setPageOrientation(first.width() >= first.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    bool firstSheet = true;
+    for (const Sheet &sheet : sheets) {
+        if (!firstSheet && !printer.newPage())
+            return false;
+        firstSheet = false;
+        // The painter's origin is the printable area's corner.
+        const QRectF area(QPointF(), QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size()));
+        const double scale = std::min(area.width() / sheet.extent.width(), area.height() / sheet.extent.height());
+        painter.save();
+        painter.translate(area.left() + (area.width() - sheet.extent.width() * scale) / 2,
+                          area.top() + (area.height() - sheet.extent.height() * scale) / 2);
+        painter.scale(scale, scale);
+        painter.setClipRect(QRectF(QPointF(), sheet.extent));
+        sheet.draw(painter);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+bool printToPrinter(const std::vector<Sheet> &sheets)
+{
+    if (sheets.empty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    // Without a printer on this machine there is nothing to print on.
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+        return false;
+    return print(printer, sheets);
+}
+
+// Written whole or not at all: into a file beside the target, renamed over
+// it once complete.
+bool printToPdf(const std::vector<Sheet> &sheets, const char *path)
+{
+    if (sheets.empty() || !path || !*path)
+        return false;
+    const QString target = QString::fromUtf8(path);
+    if (!target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return false;
+    const QString part = target + QStringLiteral(".part");
+    bool written = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part);
+        written = print(printer, sheets);
+    }
+    if (!written || !QFile::exists(part)) {
+        QFile::remove(part);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" ZBool dv_workspacePrint(void *workspace, void *diagram)
+{
+    return printToPrinter(diagramSheets(workspace, diagram)) ? 1 : 0;
+}
+
+extern "C" ZBool dv_workspacePrintDashboard(void *workspace, void *dashboard)
+{
+    return printToPrinter(dashboardSheets(workspace, dashboard)) ? 1 : 0;
+}
+
+extern "C" ZBool dv_workspacePrintPDF(void *workspace, void *diagram, const char *path)
+{
+    return printToPdf(diagramSheets(workspace, diagram), path) ? 1 : 0;
+}
+
+extern "C" ZBool dv_workspacePrintPDFDashboard(void *workspace, void *dashboard, const char *path)
+{
+    return printToPdf(dashboardSheets(workspace, dashboard), path) ? 1 : 0;
+}

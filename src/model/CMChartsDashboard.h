@@ -1,0 +1,45 @@
+// TCMChartsDashboard: a dashboard of an open charts workspace.
+#pragma once
+
+#include "CMChartsObject.h"
+
+#include <QStringList>
+
+class TCMChartsDashboard : public TCMChartsObject {
+public:
+    // Name is core property 0.
+    TCMChartsDashboard();
+
+    // ---- Caches
+    QString FUsingObjects_Cache;
+    QString FUsedByObjects_Cache;
+    QString FCreateTime_Cache;
+    QString FModifyTime_Cache;
+    QString FRemarks_Cache;
+
+    // ---- Properties (the caller holds a bracket)
+    // The charts library's page diagram shown, and its dashboard.
+    qint64 CurrentDiagram() { return GetInt64Prop(4); }
+    void setCurrentDiagram(qint64 value) { SetInt64Prop(4, value); }
+    qint64 DVDashboard() { return GetInt64Prop(5); }
+    QStringList UsingObjects() { return ReadStringList(6); }
+    QStringList UsedByObjects() { return ReadStringList(7); }
+    bool HasLiveDataSources() { return GetBoolProp(8); }
+    // Unix seconds, UTC.
+    qint64 DataSourcesEarliestUpdateTime() { return GetInt64Prop(9); }
+    // Like CreateTime; empty for 0.
+    QString DataSourcesEarliestUpdateTimeStr() { return ChartsTimeText(DataSourcesEarliestUpdateTime()); }
+    QString PaperSize() { return GetStringProp(10); }
+    QStringList DiagramNotes() { return ReadStringList(12); }
+    void *PropertiesScrollBox() { return GetObjectProp(13); }
+    void *IntervalRefreshConfig() { return GetObjectProp(14); }
+    void *ShortCutVariant() { return readVariantRef(15); }
+
+    void fetchProperties() override;
+    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
+    QString GetObjectTypeString() override;
+    void getObjectInfo(StringObjectList &AInfo) override;
+    QString GetCreateTime() override;
+    QString GetModifyTime() override;
+    QString GetRemarks() override;
+};

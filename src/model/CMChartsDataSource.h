@@ -1,0 +1,78 @@
+// TCMChartsDataSource: a data source of an open charts workspace.
+#pragma once
+
+#include "CMChartsObject.h"
+
+#include <QStringList>
+
+class TCMChartsDataSource : public TCMChartsObject {
+public:
+    // Name is core property 0; not updating.
+    TCMChartsDataSource();
+
+    // ---- Caches
+    bool FIsArchiveMode_Cache = false;
+    QString FUsingObjects_Cache;
+    QString FUsedByObjects_Cache;
+    QString FCreateTime_Cache;
+    QString FModifyTime_Cache;
+    // Registered for the information pane; nothing here fills it.
+    QString FDataRefreshTime_Cache;
+    QString FRemarks_Cache;
+    void *PreviewInfo_Cache() const { return FPreviewInfo_Cache; }
+
+    // Set by the designer while it applies changes.
+    bool IsUpdating = false;
+
+    // ---- Properties (the caller holds a bracket)
+    void *Filters() { return GetObjectProp(3); }
+    void *Sorts() { return GetObjectProp(4); }
+    void *Projections() { return GetObjectProp(5); }
+    bool IsArchiveMode() { return GetBoolProp(6); }
+    void setIsArchiveMode(bool value) { SetBoolProp(6, value); }
+    void setPreviewPage(qint64 value) { SetInt64Prop(7, value); }
+    void setPreviewLimit(qint64 value) { SetInt64Prop(8, value); }
+    void setPreviewUseLimit(bool value) { SetBoolProp(9, value); }
+    quint64 DatasetFetchedRows() { return GetUInt64Prop(10); }
+    quint64 DatasetFetchedRowsInOperation() { return GetUInt64Prop(11); }
+    QString RefreshErrorMsg() { return GetStringProp(12); }
+    QString RefreshErrorURL() { return GetStringProp(13); }
+    // New lists, one line per element.
+    QStringList UsingObjects() { return ReadStringList(14); }
+    QStringList UsedByObjects() { return ReadStringList(15); }
+    void *PreviewInfo() { return GetObjectProp(17); }
+    bool IsEditingEmbeddedForm() { return GetBoolProp(18); }
+    void *PropertiesScrollBox() { return GetObjectProp(19); }
+    libkorInterface::TCMDatasetSamplingMode SampleMode()
+    {
+        return libkorInterface::TCMDatasetSamplingMode(GetEnumProp(20));
+    }
+    void setSampleMode(libkorInterface::TCMDatasetSamplingMode value) { SetEnumProp(20, qint32(value)); }
+    libkorInterface::TCMDatasetSamplingUnit SampleUnit()
+    {
+        return libkorInterface::TCMDatasetSamplingUnit(GetEnumProp(21));
+    }
+    void setSampleUnit(libkorInterface::TCMDatasetSamplingUnit value) { SetEnumProp(21, qint32(value)); }
+    qint64 SampleSize() { return GetInt64Prop(22); }
+    void setSampleSize(qint64 value) { SetInt64Prop(22, value); }
+    double SampleRate() { return GetDoubleProp(23); }
+    void setSampleRate(double value) { SetDoubleProp(23, value); }
+
+    void fetchProperties() override;
+    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
+    // "Data Source (Archive)" or "Data Source (Live)".
+    QString GetObjectTypeString() override;
+    void getObjectInfo(StringObjectList &AInfo) override;
+    QString GetCreateTime() override;
+    QString GetModifyTime() override;
+    // Line breaks normalised to CR LF.
+    QString GetRemarks() override;
+
+protected:
+    void *FPreviewInfo_Cache = nullptr;
+};
+
+// "Archive" or "Live".
+QString ChartsArchiveModeText(bool isArchiveMode);
+// Every line break (CR LF, CR or LF) as CR LF.
+QString NormalizeLineBreaksToCrLf(const QString &text);

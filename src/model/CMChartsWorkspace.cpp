@@ -1,0 +1,5 @@
+#include "CMChartsWorkspace.h"
+
+TCMChartsWorkspace::TCMChartsWorkspace() { BindFullFileSet(); }
+
+void TCMChartsWorkspace::fetchProperties() { RefreshSavedFile(); }

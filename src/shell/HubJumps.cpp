@@ -1,0 +1,97 @@
+// The core library asks for the window of an object ("JumpOpenFormForObject"
+// with a jump record): the hub works out a workspace object or a workspace
+// file off the main thread, then asks the current workspace window to bring
+// it forward or to open it.
+#include "PlotforgeMainForm.h"
+
+#include "CMChartsWorkspace.h"
+#include "CMJumpFollowUpInfo.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <cstddef>
+#include <cstring>
+
+using namespace libkorInterface;
+
+namespace {
+
+// The jump record as the core library lays it out (56 bytes); the hub reads
+// four of its fields and copies the rest unread.
+struct TJumpRecordCopy {
+    void *jump;
+    void *object;
+    quint8 reserved16;
+    qint32 reserved20;
+    qint32 reserved24;
+    quint8 noObjectFallback;
+    qint32 reserved32;
+    void *followUpInfo;
+    void *reserved48;
+};
+static_assert(sizeof(void *) != 8 || (sizeof(TJumpRecordCopy) == 56 && offsetof(TJumpRecordCopy, object) == 8 &&
+                                      offsetof(TJumpRecordCopy, noObjectFallback) == 28 &&
+                                      offsetof(TJumpRecordCopy, followUpInfo) == 40));
+
+// The workspace that a jump's object handle names; nil for any other object.
+void *workspaceOf(const TJumpRecordCopy &record)
+{
+    if (!record.jump || !record.object)
+        return nullptr;
+    auto *workspace = dynamic_cast<TCMChartsWorkspace *>(ObtainCMBaseByHandle(record.object, true));
+    return workspace ? workspace->FCCHandle : nullptr;
+}
+
+} // namespace
+
+TJumpTarget ResolveJumpTarget(const void *jumpRecord)
+{
+    TJumpRecordCopy record;
+    std::memcpy(&record, jumpRecord, sizeof record);
+    TJumpTarget target;
+    target.followUpInfo = record.followUpInfo;
+    // Without follow-up information the window gets an empty path.
+    if (!record.followUpInfo)
+        return target;
+    switch (ObtainObjectTypeOfHandle(record.followUpInfo)) {
+    case AutoSaveJumpFollowUpInfo: {
+        target.path = TCMAutoSaveJumpFollowUpInfo(record.followUpInfo).Path();
+        if (target.path.isEmpty() && !record.noObjectFallback)
+            target.workspace = workspaceOf(record);
+        break;
+    }
+    case ProfileJumpFollowUpInfo:
+        target.path = TCMProfileJumpFollowUpInfo(record.followUpInfo).Path();
+        break;
+    default:
+        if (record.jump && record.object) {
+            target.workspace = workspaceOf(record);
+            target.open = target.workspace != nullptr;
+            return target;
+        }
+        break;
+    }
+    return target;
+}
+
+void TPlotforgeMainForm::OnJumpOpenFormForObject(QObject *observer, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (observer != this || !ccUserInfo)
+        return;
+    // The record lives only while the core library notifies: copy it now.
+    auto copy = std::make_shared<TJumpRecordCopy>();
+    std::memcpy(copy.get(), ccUserInfo, sizeof(TJumpRecordCopy));
+    StartHubThread([this, copy] {
+        const TJumpTarget target = ResolveJumpTarget(copy.get());
+        if (!target.open)
+            return;
+        QueueWhileAlive([target] {
+            if (!CurrentWorkspaceDesignForm())
+                return;
+            if (target.workspace)
+                ActivateOrOpenWorkspace(target.workspace, target.followUpInfo);
+            else
+                ActivateOrOpenWorkspaceFile(target.path, target.followUpInfo);
+        });
+    });
+}

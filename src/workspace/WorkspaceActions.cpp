@@ -1,0 +1,232 @@
+#include "WorkspaceActions.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace {
+
+const QString Dots = QStringLiteral("...");
+
+} // namespace
+
+TWorkspaceActions::TWorkspaceActions(QWidget *window) : QObject(window), FWindow(window)
+{
+    add("acNewWorkspace", "New Workspace", "");
+    add("acNewDataSource", "New Data Source", "");
+    add("acNewChart", "New Chart", "");
+    add("acNewDashboard", "New Dashboard", "");
+    add("acNewParameter", "New Parameter", "");
+    add("acSetDataSource", "", "");
+    add("acOpenWorkspace", "Open", "");
+    add("acOpenLocalWorkspace", "Workspace...", "");
+    add("acOpenCloudWorkspace", "Cloud Workspace...", "");
+    add("acOpenURI", "Open with Zelmora URI...", "Files");
+    add("acOpenRecent", "Open Recent", "");
+    add("acClearAllRecents", "Clear History", "");
+    add("acOpenSampleWorkspace", "Sample Workspace...", "Help");
+    add("acCloseWorkspace", "Close Workspace", "");
+    add("acSave", "Save", "Files", QStringLiteral("Ctrl+S"));
+    add("acSaveAs", "Save As...", "Files", QStringLiteral("Ctrl+Shift+S"));
+    add("acSaveToFile", "Save As External File...", "Files");
+    add("acSaveToZelmora", "Save to Zelmora...", "Files");
+    add("acSaveToCloud", "Save to Cloud...", "Files");
+    add("acPrint", "Print...", "Files", QStringLiteral("Ctrl+P"));
+    add("acPrintAs", "Export To", "Files");
+    add("acPrintPDF", "PDF...", "Files");
+    add("acPrintJPG", "JPG...", "Files");
+    add("acPrintPNG", "PNG...", "Files");
+    add("acPrintSVG", "SVG...", "Files");
+    add("acSwitchTheme", "Switch Theme", "");
+    add("acOptions", "Options...", "Tools", QStringLiteral("Ctrl+,"));
+    add("acManageCloudConnections", "Manage Cloud Connections...", "Tools");
+    add("acClose", "Exit", "Files");
+    add("acUndo", "Undo", "Edit", QStringLiteral("Ctrl+Z"));
+    add("acRedo", "Redo", "Edit", QStringLiteral("Ctrl+Y"));
+    add("acCopy", "Copy", "Edit", QStringLiteral("Ctrl+C"));
+    add("acPaste", "Paste", "Edit", QStringLiteral("Ctrl+V"));
+    add("acListView", "Detail", "View");
+    add("acGridView", "Icon", "View");
+    add("acShowViewTarget", "Show Navigation Pane", "View");
+    add("acShowInfoPane", "Show Information Pane", "View");
+    add("acShowRightPanel", "Show Properties", "");
+    add("acViewSort", "Sort", "");
+    add("acSortAscending", "Ascending", "");
+    add("acSortDescending", "Descending", "");
+    add("acCloseTab", "&Hide", "Tab", QStringLiteral("Ctrl+W"));
+    add("acCloseOtherTabs", "Hide Other Tabs", "Tab");
+    add("acCloseRightTabs", "Hide Tabs to the Right", "Tab");
+    add("acCloseAllTabs", "Hide All", "Tab", QStringLiteral("Ctrl+Shift+W"));
+    add("acCloseActiveTab", "", "Tab");
+    add("acDeleteTab", "Delete", "Tab");
+    add("acDuplicateTab", "Duplicate", "Tab");
+    add("acRenameTab", "Rename", "Tab");
+    add("acNextWindow", "Next Window", "Window");
+    add("acBringToFront", "", "Window");
+    add("acStartupScreen", "Zelmora BI", "");
+    add("acHelp", "Zelmora BI Help", "");
+    add("acShowShortcutsSheet", "Keyboard Shortcuts", "", QStringLiteral("Ctrl+Shift+/"));
+    add("acCustomerCenter", "Zelmora Customer Center...", "Help");
+    add("acFeedback", "Provide Zelmora Feedback...", "Help");
+    add("acCheckUpdate", "Check For Updates...", "Help");
+    add("acWhatsNew", "What's New in Zelmora BI 3...", "Help");
+    add("acAbout", "About...", "Help");
+    // The shortcuts stand on the menu items; the keyboard preview runs the
+    // commands, so the actions themselves do not grab the keys.
+    for (QAction *action : std::as_const(FActions))
+        action->setShortcutContext(Qt::WidgetShortcut);
+    Action(QStringLiteral("acListView"))->setCheckable(true);
+    Action(QStringLiteral("acGridView"))->setCheckable(true);
+}
+
+QAction *TWorkspaceActions::add(const char *name, const char *caption, const char *category,
+                                const QString &shortcut)
+{
+    auto *action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty())
+        action->setShortcut(QKeySequence(shortcut));
+    FActions.insert(action->objectName(), action);
+    FCategories.insert(action->objectName(), QString::fromLatin1(category));
+    FOrder << action->objectName();
+    return action;
+}
+
+QAction *TWorkspaceActions::Action(const QString &name) const { return FActions.value(name); }
+
+void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
+{
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    FFileMenu = menuBar->addMenu(QStringLiteral("&File"));
+    for (const char *name : {"acNewWorkspace", "acNewDataSource", "acNewChart", "acNewDashboard", "acNewParameter"})
+        FFileMenu->addAction(a(name));
+    QMenu *open = FFileMenu->addMenu(a("acOpenWorkspace")->text());
+    open->addAction(a("acOpenLocalWorkspace"));
+    open->addAction(a("acOpenCloudWorkspace"));
+    FFileMenu->addAction(a("acOpenURI"));
+    FRecentMenu = FFileMenu->addMenu(a("acOpenRecent")->text());
+    FFileMenu->addAction(a("acCloseWorkspace"));
+    FFileMenu->addSeparator();
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud"})
+        FFileMenu->addAction(a(name));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(a("acPrint"));
+    QMenu *exportMenu = FFileMenu->addMenu(a("acPrintAs")->text());
+    for (const char *name : {"acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"})
+        exportMenu->addAction(a(name));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(a("acSwitchTheme"));
+    FFileMenu->addSeparator();
+    FFileMenu->addAction(a("acClose"));
+
+    QMenu *edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(a("acUndo"));
+    edit->addAction(a("acRedo"));
+    edit->addSeparator();
+    edit->addAction(a("acCopy"));
+    edit->addAction(a("acPaste"));
+    menuBar->addMenu(QStringLiteral("&View"));
+    QMenu *tools = menuBar->addMenu(QStringLiteral("&Tools"));
+    tools->addAction(a("acManageCloudConnections"));
+    tools->addAction(a("acOptions"));
+    menuBar->addMenu(QStringLiteral("&Window"));
+    QMenu *help = menuBar->addMenu(QStringLiteral("&Help"));
+    for (const char *name : {"acHelp", "acShowShortcutsSheet", "acCustomerCenter", "acFeedback"})
+        help->addAction(a(name));
+    help->addSeparator();
+    help->addAction(a("acCheckUpdate"));
+    help->addSeparator();
+    for (const char *name : {"acWhatsNew", "acOpenSampleWorkspace", "acAbout"})
+        help->addAction(a(name));
+}
+
+void TWorkspaceActions::RebuildMenus(const TMenuState &state)
+{
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    a("acSaveToZelmora")->setVisible(false);
+    a("acManageCloudConnections")->setEnabled(state.SignedInCloud);
+    a("acPaste")->setEnabled(state.HasCopiedObjects);
+    for (const char *name : {"acNewDataSource", "acNewChart", "acNewDashboard", "acNewParameter", "acCloseWorkspace",
+                             "acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud",
+                             "acSwitchTheme"})
+        a(name)->setEnabled(state.WorkspaceOpen);
+    if (FRecentMenu) {
+        FRecentMenu->clear();
+        for (int i = 0; i < state.Recents.size(); ++i) {
+            QAction *entry = FRecentMenu->addAction(QString::number(i + 1) + QStringLiteral(". ") + state.Recents.at(i));
+            entry->setData(i);
+            connect(entry, &QAction::triggered, a("acOpenRecent"), &QAction::trigger);
+        }
+        if (state.Recents.isEmpty())
+            FRecentMenu->addAction(QStringLiteral("No Recent Workspaces"));
+        FRecentMenu->addSeparator();
+        FRecentMenu->addAction(a("acClearAllRecents"));
+    }
+    a("acClearAllRecents")->setEnabled(!state.Recents.isEmpty());
+}
+
+void TWorkspaceActions::UpdateActionToolBar(QToolBar *toolBar, const QList<QAction *> &designerActions)
+{
+    toolBar->setUpdatesEnabled(false);
+    toolBar->clear();
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    toolBar->addAction(a("acSave"));
+    toolBar->addSeparator();
+    for (const char *name : {"acNewDataSource", "acNewChart", "acNewDashboard", "acNewParameter"})
+        toolBar->addAction(a(name));
+    toolBar->addSeparator();
+    toolBar->addAction(a("acSwitchTheme"));
+    if (!designerActions.isEmpty()) {
+        toolBar->addSeparator();
+        for (QAction *action : designerActions)
+            toolBar->addAction(action);
+    }
+    toolBar->setUpdatesEnabled(true);
+    toolBar->update();
+}
+
+bool TWorkspaceActions::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool startScreenShown)
+{
+    if (startScreenShown)
+        return false;
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const Qt::KeyboardModifiers exact = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const char *command = nullptr;
+    if (ctrl && shift && !alt) {
+        if (key == Qt::Key_S)
+            command = "acSaveAs";
+        else if (key == Qt::Key_W)
+            command = "acCloseAllTabs";
+    } else if (ctrl && !shift && !alt && (key == Qt::Key_W || key == Qt::Key_F4)) {
+        command = "acCloseActiveTab";
+    }
+    if (!command && exact == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_P:
+            command = "acPrint";
+            break;
+        case Qt::Key_S:
+            command = "acSave";
+            break;
+        case Qt::Key_Y:
+            command = "acRedo";
+            break;
+        case Qt::Key_Z:
+            command = "acUndo";
+            break;
+        default:
+            break;
+        }
+    }
+    if (!command)
+        return false;
+    QAction *action = Action(QString::fromLatin1(command));
+    if (!action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}

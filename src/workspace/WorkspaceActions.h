@@ -1,0 +1,66 @@
+// The commands of the workspace window: one action each, with its caption,
+// category and shortcut, the menus rebuilt each time the menu bar is
+// entered, the tool bar rebuilt for each tab, and the keyboard preview.
+//
+// The actions carry no behaviour of their own here: the window connects
+// their triggered signals to its handlers.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QKeyEvent;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+class TWorkspaceActions : public QObject {
+    Q_OBJECT
+public:
+    explicit TWorkspaceActions(QWidget *window);
+
+    // The action of that name ("acSave"), nil for an unknown name.
+    QAction *Action(const QString &name) const;
+    QStringList ActionNames() const { return FOrder; }
+    QString Category(const QString &name) const { return FCategories.value(name); }
+
+    // The menu bar's menus as loaded; the View and Window menus are filled
+    // by the window.
+    void BuildMenuBar(QMenuBar *menuBar);
+    QMenu *FileMenu() const { return FFileMenu; }
+    QMenu *RecentMenu() const { return FRecentMenu; }
+
+    // The state of the window the menu rebuild reads.
+    struct TMenuState {
+        bool WorkspaceOpen = false;
+        bool SignedInCloud = false;
+        bool HasCopiedObjects = false;
+        // Captions of the recent workspaces, in list order.
+        QStringList Recents;
+    };
+    // What entering the menu bar does: visibility, enabling, the recent
+    // submenu.
+    void RebuildMenus(const TMenuState &state);
+
+    // The tool bar for the active tab: the window's commands, then a
+    // separator and the designer's own actions when it has any.
+    void UpdateActionToolBar(QToolBar *toolBar, const QList<QAction *> &designerActions);
+
+    // The keyboard preview: true when a command ran. Nothing while the start
+    // screen shows. Each command runs only while its action is enabled.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool startScreenShown);
+
+private:
+    QAction *add(const char *name, const char *caption, const char *category, const QString &shortcut = QString());
+
+    QWidget *FWindow;
+    QHash<QString, QAction *> FActions;
+    QHash<QString, QString> FCategories;
+    QStringList FOrder;
+    QMenu *FFileMenu = nullptr;
+    QMenu *FRecentMenu = nullptr;
+};

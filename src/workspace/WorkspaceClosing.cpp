@@ -1,0 +1,134 @@
+#include "WorkspaceClosing.h"
+
+#include "CCZelmora.h"
+#include "PasswordPrompt.h"
+#include "ZelmoraThreadCenter.h"
+
+TSaveArguments SaveCommandArguments(TSaveCommand command, bool determinedToFile, bool determinedToCloud)
+{
+    switch (command) {
+    case TSaveCommand::Save:
+        return {false, determinedToFile, determinedToCloud};
+    case TSaveCommand::SaveAs:
+        return {true, determinedToFile, determinedToCloud};
+    case TSaveCommand::SaveToFile:
+        return {true, true, false};
+    case TSaveCommand::SaveToCloud:
+        return {true, false, true};
+    case TSaveCommand::SaveToZelmora:
+        break;
+    }
+    return {true, false, false};
+}
+
+TWorkspaceCloseCore TWorkspaceCloseCore::Facade()
+{
+    TWorkspaceCloseCore core;
+    core.PrepareClose = [](void *formService, bool &needSave, bool &canClose) {
+        needSave = false;
+        canClose = true;
+        if (TCCZelmora *facade = CoreFacade)
+            facade->chartsWorkspaceFormPrepareClose(formService, needSave, canClose);
+    };
+    core.BeginUndoSession = [](void *formService) {
+        if (TCCZelmora *facade = CoreFacade)
+            facade->chartsWorkspaceFormBeginUndoSession(formService);
+    };
+    core.EndUndoSession = [](void *formService) {
+        if (TCCZelmora *facade = CoreFacade)
+            facade->chartsWorkspaceFormEndUndoSession(formService);
+    };
+    core.Undo = [](void *formService, bool isRedo) {
+        if (TCCZelmora *facade = CoreFacade) {
+            if (isRedo)
+                facade->chartsWorkspaceFormRedo(formService);
+            else
+                facade->chartsWorkspaceFormUndo(formService);
+        }
+    };
+    return core;
+}
+
+TWorkspaceCloseProtocol::TWorkspaceCloseProtocol(QWidget *window, TWorkspaceCloseCore core)
+    : FWindow(window), FCore(std::move(core))
+{
+}
+
+bool TWorkspaceCloseProtocol::IsBusy() const { return IsCriticalThreadOpen(FWindow.data()); }
+
+void TWorkspaceCloseProtocol::Reset()
+{
+    FCanCloseNow = false;
+}
+
+bool TWorkspaceCloseProtocol::FormCloseQuery(bool closeAll)
+{
+    FCloseAll = closeAll;
+    if (IsBusy())
+        return false;
+    void *formService = FormService ? FormService() : nullptr;
+    if (FCanCloseNow || !formService || !ThreadCenter)
+        return true;
+
+    if (QWidget *window = FWindow) {
+        window->raise();
+        window->activateWindow();
+    }
+    BeginCriticalThreadOpen(FWindow.data());
+    QPointer<QWidget> window = FWindow;
+    TWorkspaceCloseProtocol *self = this;
+    auto prepare = FCore.PrepareClose;
+    ThreadCenter->StartThread([window, self, prepare, formService] {
+        bool needSave = false;
+        bool canClose = false;
+        if (prepare)
+            prepare(formService, needSave, canClose);
+        EndCriticalThreadOpen(window.data());
+        ThreadCenter->Queue([window, self, needSave, canClose] {
+            // The protocol lives as long as its window.
+            if (!window)
+                return;
+            if (needSave) {
+                if (self->SaveBeforeClose)
+                    self->SaveBeforeClose(canClose);
+            } else if (canClose) {
+                self->FCanCloseNow = true;
+                if (self->CloseWorkspace)
+                    self->CloseWorkspace(self->FCloseAll);
+            }
+        });
+    });
+    return false;
+}
+
+void TWorkspaceCloseProtocol::Undo(bool isRedo)
+{
+    if (IsBusy() || !ThreadCenter)
+        return;
+    void *formService = FormService ? FormService() : nullptr;
+    if (!formService)
+        return;
+    if (CommitEditors)
+        CommitEditors();
+    void *selected = SelectedObjectHandle ? SelectedObjectHandle() : nullptr;
+    if (FCore.BeginUndoSession)
+        FCore.BeginUndoSession(formService);
+    BeginCriticalThreadOpen(FWindow.data());
+    QPointer<QWidget> window = FWindow;
+    TWorkspaceCloseProtocol *self = this;
+    auto undo = FCore.Undo;
+    auto endSession = FCore.EndUndoSession;
+    ThreadCenter->StartThread([window, self, undo, endSession, formService, isRedo, selected] {
+        if (undo)
+            undo(formService, isRedo);
+        EndCriticalThreadOpen(window.data());
+        ThreadCenter->Queue([window, self, endSession, formService, selected] {
+            if (!window)
+                return;
+            if (endSession)
+                endSession(formService);
+            if (selected && self->SelectObjectByHandle)
+                self->SelectObjectByHandle(selected);
+        });
+    });
+}

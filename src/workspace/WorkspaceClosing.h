@@ -1,0 +1,75 @@
+// Closing the workspace window or only its workspace, and undo and redo.
+//
+// The core library decides whether the document must be saved first and
+// whether the window may close (asked on a thread-centre thread while the
+// window is marked critical); its answer comes back to the main thread,
+// where the protocol saves first, closes, or leaves the window open. Once
+// the core library agreed, a later close request passes without asking
+// again. Undo and redo run on a thread inside an undo session; while one
+// runs, a second one, a close request and a save are refused.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+// The save commands and the arguments they hand to the save routine.
+enum class TSaveCommand { Save, SaveAs, SaveToFile, SaveToCloud, SaveToZelmora };
+struct TSaveArguments {
+    bool SaveAsNew = false;
+    bool ToFile = false;
+    bool ToCloud = false;
+};
+// determinedToFile / determinedToCloud: where the document would go by
+// itself.
+TSaveArguments SaveCommandArguments(TSaveCommand command, bool determinedToFile, bool determinedToCloud);
+
+// The core library's side of closing and undo; by default the facade's.
+struct TWorkspaceCloseCore {
+    std::function<void(void *formService, bool &needSave, bool &canClose)> PrepareClose;
+    std::function<void(void *formService)> BeginUndoSession;
+    std::function<void(void *formService)> EndUndoSession;
+    std::function<void(void *formService, bool isRedo)> Undo;
+    static TWorkspaceCloseCore Facade();
+};
+
+class TWorkspaceCloseProtocol {
+public:
+    // window: the workspace window, marked critical while work holds its
+    // form service.
+    TWorkspaceCloseProtocol(QWidget *window, TWorkspaceCloseCore core = TWorkspaceCloseCore::Facade());
+
+    // What the window supplies.
+    std::function<void *()> FormService;
+    // Saves before closing: save routine with the determined target;
+    // closeAfterSave: the core library lets the window close once saved.
+    std::function<void(bool closeAfterSave)> SaveBeforeClose;
+    // Closes the window (closeAll) or returns it to its start screen.
+    std::function<void(bool closeAll)> CloseWorkspace;
+    // Clears the focus so an editor commits.
+    std::function<void()> CommitEditors;
+    // The selected object to select again after an undo; nil for none.
+    std::function<void *()> SelectedObjectHandle;
+    std::function<void(void *handle)> SelectObjectByHandle;
+
+    // The close query: true when the window may close at once. closeAll:
+    // the request closes the whole window rather than its workspace.
+    bool FormCloseQuery(bool closeAll);
+    bool CanCloseNow() const { return FCanCloseNow; }
+    // A save that was to close has written: the next query passes.
+    void AllowClose() { FCanCloseNow = true; }
+    bool CloseAll() const { return FCloseAll; }
+    // A new workspace in the window: the core library must be asked again.
+    void Reset();
+
+    // Undo (false) or redo (true).
+    void Undo(bool isRedo);
+    bool IsBusy() const;
+
+private:
+    QPointer<QWidget> FWindow;
+    TWorkspaceCloseCore FCore;
+    bool FCanCloseNow = false;
+    bool FCloseAll = false;
+};

@@ -1,0 +1,272 @@
+#include "WorkspaceDesignerTabs.h"
+
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+using zplatform::SettingsStore;
+
+QString DesignerKindName(TChartsObjectKind kind)
+{
+    switch (kind) {
+    case TChartsObjectKind::DataSource:
+        return QStringLiteral("datasource");
+    case TChartsObjectKind::Chart:
+        return QStringLiteral("chart");
+    case TChartsObjectKind::Dashboard:
+        return QStringLiteral("dashboard");
+    default:
+        return QString();
+    }
+}
+
+TChartsObjectKind DesignerKindFromName(const QString &name)
+{
+    if (name == QLatin1String("datasource"))
+        return TChartsObjectKind::DataSource;
+    if (name == QLatin1String("chart"))
+        return TChartsObjectKind::Chart;
+    if (name == QLatin1String("dashboard"))
+        return TChartsObjectKind::Dashboard;
+    return TChartsObjectKind::Unknown;
+}
+
+QString WorkspaceRegistryKey(const QString &hashedPath)
+{
+    return QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace\\") + hashedPath;
+}
+
+void WriteOpenedTabsRecord(const QString &workspaceKey, const TOpenedTabsRecord &record)
+{
+    const QString tabsKey = workspaceKey + QStringLiteral("\\OpenedTabs");
+    SettingsStore::deleteKey(SettingsRoot::CurrentUser, tabsKey);
+    if (record.Tabs.isEmpty())
+        return;
+    SettingsKey key;
+    if (key.open(SettingsRoot::CurrentUser, tabsKey, true))
+        key.writeDWord(QStringLiteral("ActiveTabIndex"), quint32(record.ActiveTabIndex));
+    for (int n = 1; n <= record.Tabs.size(); ++n) {
+        SettingsKey tab;
+        if (!tab.open(SettingsRoot::CurrentUser, tabsKey + QLatin1Char('\\') + QString::number(n), true))
+            continue;
+        tab.writeString(QStringLiteral("Name"), record.Tabs.at(n - 1).first);
+        if (!record.Tabs.at(n - 1).second.isEmpty())
+            tab.writeString(QStringLiteral("Type"), record.Tabs.at(n - 1).second);
+    }
+}
+
+bool ReadOpenedTabsRecord(const QString &workspaceKey, TOpenedTabsRecord &record)
+{
+    record = TOpenedTabsRecord();
+    const QString tabsKey = workspaceKey + QStringLiteral("\\OpenedTabs");
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, tabsKey))
+        return false;
+    record.ActiveTabIndex = int(key.readDWord(QStringLiteral("ActiveTabIndex")).value_or(0));
+    QStringList names = key.subKeyNames();
+    // By number: "10" comes after "9", not after "1".
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        bool okA = false, okB = false;
+        const qlonglong na = a.toLongLong(&okA), nb = b.toLongLong(&okB);
+        if (okA != okB)
+            return okA;
+        return okA ? na < nb : a < b;
+    });
+    for (const QString &name : names) {
+        SettingsKey tab;
+        if (!tab.openReadOnly(SettingsRoot::CurrentUser, tabsKey + QLatin1Char('\\') + name))
+            continue;
+        record.Tabs << qMakePair(tab.readString(QStringLiteral("Name")).value_or(QString()),
+                                 tab.readString(QStringLiteral("Type")).value_or(QString()));
+    }
+    return true;
+}
+
+TTabMenuState TabMenuStateFor(int t, int tabCount)
+{
+    TTabMenuState state;
+    state.CloseTab = t > 0;
+    state.CloseOtherTabs = t != -1;
+    state.CloseRightTabs = t != -1 && t != tabCount - 1;
+    state.CloseAllTabs = t > 0;
+    state.ObjectItems = t > 0;
+    return state;
+}
+
+TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *parent)
+    : QWidget(parent), FObjectList(objectList)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FTabBar = new QTabBar(this);
+    FTabBar->setObjectName(QStringLiteral("ZelmoraRkSmartTabs"));
+    FTabBar->setDocumentMode(true);
+    FTabBar->setTabsClosable(true);
+    FTabBar->setExpanding(false);
+    layout->addWidget(FTabBar);
+    FDockHost = new QStackedWidget(this);
+    FDockHost->setObjectName(QStringLiteral("plDockHost"));
+    layout->addWidget(FDockHost, 1);
+
+    FDockHost->addWidget(FObjectList);
+    FTabBar->addTab(QStringLiteral("Objects"));
+    // The object list's tab has no close button.
+    FTabBar->setTabButton(0, QTabBar::RightSide, nullptr);
+    FTabBar->setTabButton(0, QTabBar::LeftSide, nullptr);
+
+    connect(FTabBar, &QTabBar::currentChanged, this, &TWorkspaceDesignerTabs::tabChanged);
+    connect(FTabBar, &QTabBar::tabCloseRequested, this, [this](int index) { CloseForm(index); });
+}
+
+TWorkspaceDesignerTabs::~TWorkspaceDesignerTabs()
+{
+    disconnect(FTabBar, nullptr, this, nullptr);
+    for (IWorkspaceDesigner *designer : FDesigners)
+        delete designer;
+    FDesigners.clear();
+}
+
+int TWorkspaceDesignerTabs::TabCount() const { return FTabBar->count(); }
+int TWorkspaceDesignerTabs::ActiveTab() const { return FTabBar->currentIndex(); }
+void TWorkspaceDesignerTabs::SetActiveTab(int index) { FTabBar->setCurrentIndex(index); }
+QString TWorkspaceDesignerTabs::TabCaption(int index) const { return FTabBar->tabText(index); }
+void TWorkspaceDesignerTabs::SetTabCaption(int index, const QString &caption) { FTabBar->setTabText(index, caption); }
+
+IWorkspaceDesigner *TWorkspaceDesignerTabs::TabDesigner(int index) const
+{
+    return index >= 1 && index <= FDesigners.size() ? FDesigners.at(index - 1) : nullptr;
+}
+
+void *TWorkspaceDesignerTabs::TabObjectHandle(int index) const
+{
+    IWorkspaceDesigner *designer = TabDesigner(index);
+    return designer ? designer->ObjectHandle() : nullptr;
+}
+
+void TWorkspaceDesignerTabs::DockFormAsTab(IWorkspaceDesigner *designer)
+{
+    if (!designer)
+        return;
+    QWidget *widget = designer->DesignerWidget();
+    widget->setWindowFlags(Qt::Widget);
+    FDesigners << designer;
+    FDockHost->addWidget(widget);
+    widget->show();
+    const int index = FTabBar->addTab(designer->Caption());
+    FTabBar->setCurrentIndex(index);
+    emit TabsChanged();
+}
+
+int TWorkspaceDesignerTabs::IndexOfObjectTab(void *handle) const
+{
+    if (!handle)
+        return -1;
+    for (int i = 1; i < TabCount(); ++i)
+        if (TabObjectHandle(i) == handle)
+            return i;
+    return -1;
+}
+
+void TWorkspaceDesignerTabs::CloseObjectTab(void *handle)
+{
+    const int index = IndexOfObjectTab(handle);
+    if (index < 1 || index >= TabCount())
+        return;
+    IWorkspaceDesigner *designer = FDesigners.takeAt(index - 1);
+    FDockHost->removeWidget(designer->DesignerWidget());
+    FTabBar->removeTab(index);
+    delete designer;
+    emit TabsChanged();
+}
+
+void TWorkspaceDesignerTabs::CloseAllDesignerTabs()
+{
+    for (int i = TabCount() - 1; i >= 1; --i)
+        CloseObjectTab(TabObjectHandle(i));
+    // Designers without a handle go too.
+    while (!FDesigners.isEmpty()) {
+        IWorkspaceDesigner *designer = FDesigners.takeLast();
+        FDockHost->removeWidget(designer->DesignerWidget());
+        FTabBar->removeTab(FTabBar->count() - 1);
+        delete designer;
+    }
+}
+
+void TWorkspaceDesignerTabs::CloseForm(int index)
+{
+    void *handle = TabObjectHandle(index);
+    if (handle && FCloseRequest)
+        FCloseRequest({handle});
+}
+
+void TWorkspaceDesignerTabs::CloseOtherTabs(int popupTab)
+{
+    if (popupTab < 1 || popupTab >= TabCount())
+        return;
+    QList<void *> handles;
+    for (int i = 1; i < TabCount(); ++i)
+        if (i != popupTab)
+            if (void *handle = TabObjectHandle(i))
+                handles << handle;
+    if (!handles.isEmpty() && FCloseRequest)
+        FCloseRequest(handles);
+}
+
+void TWorkspaceDesignerTabs::CloseRightTabs(int popupTab)
+{
+    QList<void *> handles;
+    for (int i = TabCount() - 1; i > popupTab && i >= 1; --i)
+        if (void *handle = TabObjectHandle(i))
+            handles << handle;
+    if (!handles.isEmpty() && FCloseRequest)
+        FCloseRequest(handles);
+}
+
+void TWorkspaceDesignerTabs::CloseAllTabs() { CloseRightTabs(0); }
+
+TOpenedTabsRecord TWorkspaceDesignerTabs::OpenedTabs() const
+{
+    TOpenedTabsRecord record;
+    record.ActiveTabIndex = ActiveTab();
+    for (int i = 1; i < TabCount(); ++i)
+        record.Tabs << qMakePair(TabCaption(i), DesignerKindName(TabDesigner(i)->DesignerKind()));
+    return record;
+}
+
+void TWorkspaceDesignerTabs::SaveOpenedTabs(const QString &workspaceKey) const
+{
+    WriteOpenedTabsRecord(workspaceKey, OpenedTabs());
+}
+
+void TWorkspaceDesignerTabs::tabChanged(int index)
+{
+    const int previous = FPreviousTab;
+    FPreviousTab = index;
+    QWidget *focused = QApplication::focusWidget();
+    if (IWorkspaceDesigner *leaving = TabDesigner(previous); leaving && previous != index) {
+        QWidget *widget = leaving->DesignerWidget();
+        if (focused && widget->isAncestorOf(focused))
+            leaving->FLastActiveControl = focused;
+        else if (!focused)
+            leaving->FLastActiveControl = nullptr;
+    }
+    if (index == 0)
+        FDockHost->setCurrentWidget(FObjectList);
+    else if (IWorkspaceDesigner *entering = TabDesigner(index)) {
+        FDockHost->setCurrentWidget(entering->DesignerWidget());
+        QWidget *last = entering->FLastActiveControl;
+        if (previous != index && last && last != focused && last->isEnabled() &&
+            entering->DesignerWidget()->isAncestorOf(last))
+            last->setFocus();
+    }
+    emit ActiveTabChanged(index);
+}

@@ -1,0 +1,131 @@
+// The tabs of the workspace window: tab 0 holds the object list and is never
+// closed; every further tab holds one designer of a workspace object.
+//
+// Closing a designer is a request to the core library (the close request
+// below); the tab goes only when the core library reports the object closed
+// or deleted (CloseObjectTab). The tab commands of the popup menu collect
+// the objects to close and hand them to the same request.
+//
+// The opened tabs are kept per workspace under a settings key: the active
+// tab's index and, per tab n from 1, its caption and designer kind. Only the
+// designer that was active is opened again; the tab keys are ordered by
+// their number, so that tab 10 follows tab 9 however the store lists them.
+#pragma once
+
+#include "WorkspaceObjectColumns.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QStackedWidget;
+class QTabBar;
+
+// A designer shown in a tab.
+class IWorkspaceDesigner {
+public:
+    virtual ~IWorkspaceDesigner() = default;
+    // The designer's window; the tabs own it once docked.
+    virtual QWidget *DesignerWidget() = 0;
+    virtual TChartsObjectKind DesignerKind() const = 0;
+    // The core handle of the edited object.
+    virtual void *ObjectHandle() const = 0;
+    virtual QString Caption() const = 0;
+    // The designer's own status bar, shown below the tabs while it is
+    // active; nil for none.
+    virtual QWidget *DesignerStatusBar() { return nullptr; }
+    // Actions the designer adds to the window's tool bar.
+    virtual QList<QAction *> ObtainToolBarActions() { return {}; }
+    // The control that had the focus when the user left the tab.
+    QPointer<QWidget> FLastActiveControl;
+};
+
+// "datasource", "chart" or "dashboard"; empty for any other kind.
+QString DesignerKindName(TChartsObjectKind kind);
+TChartsObjectKind DesignerKindFromName(const QString &name);
+
+// The record of the opened tabs that a workspace's restore acts on.
+struct TOpenedTabsRecord {
+    int ActiveTabIndex = 0;
+    // The tabs from 1, in tab order.
+    QList<QPair<QString, QString>> Tabs; // caption, kind name
+};
+
+void WriteOpenedTabsRecord(const QString &workspaceKey, const TOpenedTabsRecord &record);
+// False when nothing was kept. The tabs come ordered by their number.
+bool ReadOpenedTabsRecord(const QString &workspaceKey, TOpenedTabsRecord &record);
+// The key of a workspace's own settings, from the hashed path that the core
+// library computes.
+QString WorkspaceRegistryKey(const QString &hashedPath);
+
+// Which tab popup commands apply to the right-clicked tab t (-1 for none).
+struct TTabMenuState {
+    bool CloseTab = false;
+    bool CloseOtherTabs = false;
+    bool CloseRightTabs = false;
+    bool CloseAllTabs = false;
+    bool ObjectItems = false; // delete, duplicate, rename and their separator
+};
+TTabMenuState TabMenuStateFor(int t, int tabCount);
+
+class TWorkspaceDesignerTabs : public QWidget {
+    Q_OBJECT
+public:
+    // objectList becomes tab 0.
+    explicit TWorkspaceDesignerTabs(QWidget *objectList, QWidget *parent = nullptr);
+    ~TWorkspaceDesignerTabs() override;
+
+    // Asks the core library to close the design of an object.
+    using TCloseRequest = std::function<void(const QList<void *> &handles)>;
+    void SetCloseRequest(TCloseRequest request) { FCloseRequest = std::move(request); }
+
+    int TabCount() const;
+    int ActiveTab() const;
+    void SetActiveTab(int index);
+    QString TabCaption(int index) const;
+    void SetTabCaption(int index, const QString &caption);
+    // nil for tab 0 and indexes out of range.
+    IWorkspaceDesigner *TabDesigner(int index) const;
+    void *TabObjectHandle(int index) const;
+    QTabBar *TabBar() const { return FTabBar; }
+
+    // Shows the designer as the last tab and activates it; nothing for nil.
+    void DockFormAsTab(IWorkspaceDesigner *designer);
+    // The first designer tab of that object, -1 for none or nil.
+    int IndexOfObjectTab(void *handle) const;
+    // The core library closed or deleted the object: its tab goes, tab 0
+    // never does.
+    void CloseObjectTab(void *handle);
+    // Removes every designer tab, the last first.
+    void CloseAllDesignerTabs();
+
+    // Close requests.
+    void CloseForm(int index);
+    void CloseOtherTabs(int popupTab);
+    void CloseRightTabs(int popupTab);
+    void CloseAllTabs();
+
+    TOpenedTabsRecord OpenedTabs() const;
+    // Writes the record under the workspace's key; tabs beyond the object
+    // list only.
+    void SaveOpenedTabs(const QString &workspaceKey) const;
+
+signals:
+    // The active tab changed (after the focus bookkeeping).
+    void ActiveTabChanged(int index);
+    void TabsChanged();
+
+private:
+    void tabChanged(int index);
+
+    QTabBar *FTabBar = nullptr;
+    QStackedWidget *FDockHost = nullptr;
+    QWidget *FObjectList = nullptr;
+    QList<IWorkspaceDesigner *> FDesigners; // index i - 1 for tab i
+    int FPreviousTab = 0;
+    TCloseRequest FCloseRequest;
+};

@@ -1,0 +1,380 @@
+#include "WorkspaceObjectColumns.h"
+
+#include "ChartsTimes.h"
+#include "ZelmoraRoutines_Strings.h"
+
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+TChartsLvMainColumnItem *TChartsLvMainColumnItems::Add()
+{
+    FItems.push_back(std::make_unique<TChartsLvMainColumnItem>());
+    return FItems.back().get();
+}
+
+TChartsLvMainColumnItem *TChartsLvMainColumnItems::Find(TChartsListViewColumn value) const
+{
+    for (const auto &item : FItems)
+        if (item->LvMainColumn == value)
+            return item.get();
+    return nullptr;
+}
+
+void AddWorkspaceColumnCatalogue(TChartsLvMainColumnItems &items)
+{
+    constexpr auto DS = ColumnTypeBit(lctDataSource);
+    constexpr auto CH = ColumnTypeBit(lctChart);
+    constexpr auto DB = ColumnTypeBit(lctDashboard);
+    constexpr auto PA = ColumnTypeBit(lctParameter);
+    constexpr auto UN = ColumnTypeBit(lctUnknown);
+    constexpr auto MU = ColumnTypeBit(lctMutliType);
+    struct Row {
+        TChartsListViewColumn column;
+        const char *caption;
+        qint32 width;
+        TChartsListViewColumnTypeSet kinds;
+    };
+    static const Row rows[] = {
+        {lcName, "Name", 320, TChartsListViewColumnTypeSet(DS | CH | DB | PA | UN)},
+        {lcCategory, "Category", 160, TChartsListViewColumnTypeSet(DS | MU)},
+        {lcChartType, "Chart Type", 200, CH},
+        {lcUsing, "Using", 200, TChartsListViewColumnTypeSet(CH | DB)},
+        {lcUsedBy, "Used By", 200, TChartsListViewColumnTypeSet(DS | CH)},
+        {lcCreatedDate, "Created Date", 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
+        {lcModifiedDate, "Modified Date", 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
+        {lcDataRefreshTime, "Data Refresh Time", 160, DS},
+        {lcScope, "Scope", 300, PA},
+        {lcDataType, "Data Type", 160, PA},
+        {lcCurrentValue, "Current value", 160, PA},
+        {lcAllowedValueType, "Allowed Value Type", 160, PA},
+        {lcRemarks, "Remarks", 160, TChartsListViewColumnTypeSet(DS | CH | DB | PA)},
+    };
+    for (const Row &row : rows) {
+        TChartsLvMainColumnItem *item = items.Add();
+        item->LvMainColumn = row.column;
+        item->Caption = QString::fromLatin1(row.caption);
+        item->Width_100 = row.width;
+        item->LvMainColumnTypes = row.kinds;
+        item->Show = false;
+    }
+}
+
+bool TObjectListFilter::Lists(TChartsObjectKind kind) const
+{
+    switch (kind) {
+    case TChartsObjectKind::DataSource:
+        return All || DataSource;
+    case TChartsObjectKind::Chart:
+        return All || Chart;
+    case TChartsObjectKind::Dashboard:
+        return All || Dashboard;
+    case TChartsObjectKind::Parameter:
+        return All || Parameter;
+    case TChartsObjectKind::Unknown:
+        return All;
+    }
+    return false;
+}
+
+bool ApplyFilterButtonClick(TObjectListFilter &filter, TFilterButton button, bool allWasDown)
+{
+    if (button == TFilterButton::All) {
+        filter = TObjectListFilter();
+        return !allWasDown;
+    }
+    filter.All = false;
+    if (!filter.DataSource && !filter.Chart && !filter.Dashboard && !filter.Parameter)
+        filter.All = true;
+    return true;
+}
+
+TChartsListViewColumnTypeSet GetListViewColumnTypes(const TObjectListFilter &filter)
+{
+    if (filter.All)
+        return TChartsListViewColumnTypeSet(0x3F);
+    TChartsListViewColumnTypeSet set = 0;
+    int down = 0;
+    const std::pair<bool, TChartsListViewColumnType> buttons[] = {
+        {filter.DataSource, lctDataSource}, {filter.Chart, lctChart},
+        {filter.Dashboard, lctDashboard}, {filter.Parameter, lctParameter}};
+    for (const auto &[isDown, type] : buttons)
+        if (isDown) {
+            set |= ColumnTypeBit(type);
+            ++down;
+        }
+    if (down >= 2)
+        set |= ColumnTypeBit(lctMutliType);
+    return set;
+}
+
+int KindRank(TChartsObjectKind kind)
+{
+    switch (kind) {
+    case TChartsObjectKind::DataSource:
+        return 1;
+    case TChartsObjectKind::Chart:
+        return 2;
+    case TChartsObjectKind::Dashboard:
+        return 3;
+    case TChartsObjectKind::Parameter:
+        return 4;
+    case TChartsObjectKind::Unknown:
+        break;
+    }
+    return 0;
+}
+
+QString CategoryText(const TChartsListObject &object)
+{
+    switch (object.Kind) {
+    case TChartsObjectKind::DataSource:
+        return QStringLiteral("Data Source");
+    case TChartsObjectKind::Chart:
+        return QStringLiteral("Chart");
+    case TChartsObjectKind::Dashboard:
+        return QStringLiteral("Dashboard");
+    case TChartsObjectKind::Parameter:
+        return QStringLiteral("Parameter");
+    case TChartsObjectKind::Unknown:
+        break;
+    }
+    return object.ObjectTypeDisplayName;
+}
+
+namespace {
+
+bool isDesignObject(const TChartsListObject &o)
+{
+    return o.Kind == TChartsObjectKind::DataSource || o.Kind == TChartsObjectKind::Chart ||
+           o.Kind == TChartsObjectKind::Dashboard;
+}
+
+// The value a column shows or sorts by, apart from the category and the
+// current value, where the two differ.
+QString commonText(const TChartsListObject &o, TChartsListViewColumn column)
+{
+    const bool ds = o.Kind == TChartsObjectKind::DataSource;
+    const bool chart = o.Kind == TChartsObjectKind::Chart;
+    const bool param = o.Kind == TChartsObjectKind::Parameter;
+    switch (column) {
+    case lcName:
+        return o.Name;
+    case lcChartType:
+        return chart ? o.ChartTypeDisplayName : QString();
+    case lcUsing:
+        return isDesignObject(o) && !ds ? o.UsingText : QString();
+    case lcUsedBy:
+        return isDesignObject(o) ? o.UsedByText : QString();
+    case lcCreatedDate:
+        return isDesignObject(o) ? o.CreateTime : QString();
+    case lcModifiedDate:
+        return isDesignObject(o) ? o.ModifyTime : QString();
+    case lcDataRefreshTime:
+        return ds ? o.DataRefreshTime : QString();
+    case lcScope:
+        return param ? o.SupportLevelsDisplayName : QString();
+    case lcDataType:
+        return param ? o.DataTypeStr : QString();
+    case lcAllowedValueType:
+        return param ? o.AllowedValueTypeStr : QString();
+    case lcRemarks:
+        return o.Kind == TChartsObjectKind::Unknown ? QString() : o.Remarks;
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+QString ColumnCellText(const TChartsListObject &o, TChartsListViewColumn column)
+{
+    if (column == lcCategory) {
+        if (o.Kind == TChartsObjectKind::DataSource)
+            return QStringLiteral("Data Source") + QStringLiteral(" (") +
+                   (o.IsArchiveMode ? QStringLiteral("Archive") : QStringLiteral("Live")) + QStringLiteral(")");
+        return o.Kind == TChartsObjectKind::Unknown ? QString() : CategoryText(o);
+    }
+    if (column == lcCurrentValue)
+        return o.Kind == TChartsObjectKind::Parameter ? o.DisplayCurrentValue : QString();
+    return commonText(o, column);
+}
+
+QString ColumnSortText(const TChartsListObject &o, TChartsListViewColumn column)
+{
+    if (column == lcCategory)
+        return CategoryText(o);
+    if (column == lcCurrentValue)
+        return o.Kind == TChartsObjectKind::Parameter ? o.CurrentValue : QString();
+    // Using: the text shows for charts and dashboards, but data sources sort
+    // by theirs too.
+    if (column == lcUsing && o.Kind == TChartsObjectKind::DataSource)
+        return o.UsingText;
+    return commonText(o, column);
+}
+
+int CompareListObjects(const TChartsListObject &a, const TChartsListObject &b, TChartsListViewColumn column,
+                       TSortOrder order)
+{
+    int result = 0;
+    if (column == lcNone) {
+        const int ra = KindRank(a.Kind);
+        const int rb = KindRank(b.Kind);
+        result = ra < rb ? -1 : ra > rb ? 1 : 0;
+    } else if (column != lcName) {
+        result = CompareVariantValues(QVariant(ColumnSortText(a, column)), QVariant(ColumnSortText(b, column)));
+    }
+    if (result == 0)
+        result = CompareVariantValues(QVariant(a.Name), QVariant(b.Name));
+    return order == sortOrderDescending ? -result : result;
+}
+
+void SortListObjects(std::vector<std::unique_ptr<TChartsListObject>> &objects, TChartsListViewColumn column,
+                     TSortOrder order, const TChartsLvMainColumnItems &columns)
+{
+    const TChartsLvMainColumnItem *item = columns.Find(column);
+    if (!item || !item->Show) {
+        column = lcNone;
+        order = sortOrderNone;
+    }
+    std::sort(objects.begin(), objects.end(), [column, order](const auto &a, const auto &b) {
+        return CompareListObjects(*a, *b, column, order) < 0;
+    });
+}
+
+void NextColumnSort(TChartsListViewColumn clicked, TChartsListViewColumn &column, TSortOrder &order)
+{
+    if (clicked != column || order == sortOrderNone) {
+        column = clicked;
+        order = sortOrderAscending;
+        return;
+    }
+    order = NextSortOrder(order);
+    if (order == sortOrderNone)
+        column = lcNone;
+}
+
+namespace {
+
+QString upperAsciiLetters(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    return result;
+}
+
+} // namespace
+
+bool NameMatchesSearch(const QString &name, const QString &searchText)
+{
+    return upperAsciiLetters(name).contains(upperAsciiLetters(searchText), Qt::CaseSensitive);
+}
+
+QString DataRefreshTimeText(bool isUpdating, const QString &refreshErrorMsg, qint64 lastUpdateSeconds)
+{
+    if (isUpdating)
+        return QStringLiteral("Updating") + QStringLiteral("...");
+    if (!refreshErrorMsg.isEmpty())
+        return QStringLiteral("Error");
+    return FormatLastUpdateTime(lastUpdateSeconds);
+}
+
+QString GridItemTooltip(const TChartsListObject &o, const QString &caption)
+{
+    const QString lf = QStringLiteral("\n");
+    QString text;
+    auto line = [&](const QString &label, const QString &value, bool feed) {
+        if (value.isEmpty())
+            return;
+        text += label + QStringLiteral(": ") + value;
+        if (feed)
+            text += lf;
+    };
+    if (!caption.isEmpty())
+        text += caption + lf;
+    line(QStringLiteral("Category"), CategoryText(o), true);
+    if (o.Kind == TChartsObjectKind::Unknown)
+        return text;
+    if (o.Kind == TChartsObjectKind::Chart)
+        line(QStringLiteral("Chart Type"), o.ChartTypeDisplayName, true);
+    if (o.Kind == TChartsObjectKind::Parameter)
+        line(QStringLiteral("Scope"), o.SupportLevelsDisplayName, true);
+    if (isDesignObject(o)) {
+        line(QStringLiteral("Created Date"), o.CreateTime, true);
+        line(QStringLiteral("Modified Date"), o.ModifyTime, false);
+    }
+    if (o.Kind == TChartsObjectKind::DataSource && !o.DataRefreshTime.isEmpty())
+        text += lf + QStringLiteral("Data Refresh Time") + QStringLiteral(": ") + o.DataRefreshTime;
+    if (isDesignObject(o) && !o.Remarks.isEmpty()) {
+        QString remarks = o.Remarks;
+        remarks.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        remarks.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        remarks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        text += lf + QStringLiteral("Remarks") + QStringLiteral(": ");
+        if (remarks.contains(QStringLiteral("\r\n")))
+            text += lf + QStringLiteral("    ") + remarks.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n    "));
+        else
+            text += remarks;
+    }
+    return text;
+}
+
+QString ObjectListStatusText(const std::vector<std::unique_ptr<TChartsListObject>> &objects,
+                             const TObjectListFilter &filter, int selectedCount)
+{
+    if (selectedCount > 0)
+        return selectedCount == 1 ? QStringLiteral("%1 item selected").arg(1)
+                                  : QStringLiteral("%1 items selected").arg(selectedCount);
+    int counts[5] = {0, 0, 0, 0, 0}; // data sources, charts, dashboards, parameters, unknown
+    for (const auto &o : objects) {
+        switch (o->Kind) {
+        case TChartsObjectKind::DataSource:
+            ++counts[0];
+            break;
+        case TChartsObjectKind::Chart:
+            ++counts[1];
+            break;
+        case TChartsObjectKind::Dashboard:
+            ++counts[2];
+            break;
+        case TChartsObjectKind::Parameter:
+            ++counts[3];
+            break;
+        case TChartsObjectKind::Unknown:
+            ++counts[4];
+            break;
+        }
+    }
+    static const char *const singular[] = {"%1 data source", "%1 chart", "%1 dashboard", "%1 parameter",
+                                           "%1 unknown item"};
+    static const char *const plural[] = {"%1 data sources", "%1 charts", "%1 dashboards", "%1 parameters",
+                                         "%1 unknown items"};
+    auto part = [&](int i) {
+        return QString::fromLatin1(counts[i] == 1 ? singular[i] : plural[i]).arg(counts[i]);
+    };
+    QStringList parts;
+    if (filter.All) {
+        for (int i = 0; i < 5; ++i)
+            if (counts[i] > 0)
+                parts << part(i);
+    } else {
+        const bool down[] = {filter.DataSource, filter.Chart, filter.Dashboard, filter.Parameter};
+        for (int i = 0; i < 4; ++i)
+            if (down[i])
+                parts << part(i);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+qint32 ColumnWidthAt100(qint32 width, double scaleFactor)
+{
+    const qint64 percent = qint64(std::lround(scaleFactor * 100));
+    if (percent <= 0)
+        return width;
+    // MulDiv rounds to the nearest integer.
+    const qint64 numerator = qint64(width) * 100;
+    return qint32((numerator + percent / 2) / percent);
+}

@@ -1,0 +1,684 @@
+#include "WorkspaceObjectList.h"
+
+#include "ResourcePictures.h"
+#include "WorkspaceObjectSource.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+std::function<QString(qint32 chartType)> EmptyChartPictureName;
+
+namespace {
+
+constexpr int ThumbnailSize = 128;
+
+class TCursorRestorer {
+public:
+    TCursorRestorer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TCursorRestorer() { QApplication::restoreOverrideCursor(); }
+};
+
+QPixmap placeholder(const QString &name)
+{
+    QPixmap pixmap(ThumbnailSize, ThumbnailSize);
+    pixmap.fill(Qt::transparent);
+    if (const auto found = FindResourceInModules(name, 1.0)) {
+        const QImage picture = LoadResourcePicture(*found);
+        if (!picture.isNull()) {
+            QPainter painter(&pixmap);
+            const QImage fitted = picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage((ThumbnailSize - fitted.width()) / 2, (ThumbnailSize - fitted.height()) / 2, fitted);
+        }
+    }
+    return pixmap;
+}
+
+} // namespace
+
+// Item i is object i; the columns are the shown catalogue columns.
+class TWorkspaceObjectListModel : public QAbstractTableModel {
+public:
+    explicit TWorkspaceObjectListModel(TWorkspaceObjectListFrame *frame) : QAbstractTableModel(frame), FFrame(frame) {}
+
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(FFrame->FObjectList.size());
+    }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : qMax(1, int(FFrame->FShownColumns.size()));
+    }
+    TChartsListViewColumn columnAt(int section) const
+    {
+        return section < FFrame->FShownColumns.size() ? FFrame->FShownColumns.at(section) : lcName;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(FFrame->FObjectList.size()))
+            return {};
+        TChartsListObject &object = *FFrame->FObjectList[size_t(index.row())];
+        const bool grid = FFrame->IsGridViewShown();
+        switch (role) {
+        case Qt::DisplayRole:
+            return ColumnCellText(object, grid && index.column() == 0 ? lcName : columnAt(index.column()));
+        case Qt::EditRole:
+            return object.Name;
+        case Qt::DecorationRole:
+            if (grid && index.column() == 0)
+                return FFrame->Thumbnail(object);
+            return {};
+        case Qt::ToolTipRole:
+            if (grid)
+                return GridItemTooltip(object, object.Name);
+            return {};
+        default:
+            return {};
+        }
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid())
+            return false;
+        FFrame->commitRename(index.row(), value.toString());
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (index.isValid() && index.row() < int(FFrame->FObjectList.size()) &&
+            FFrame->FObjectList[size_t(index.row())]->Kind != TChartsObjectKind::Unknown)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        if (const TChartsLvMainColumnItem *item = FFrame->FColumnItems.Find(columnAt(section)))
+            return item->Caption;
+        return {};
+    }
+
+private:
+    TWorkspaceObjectListFrame *FFrame;
+};
+
+TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("plObjectList"));
+    AddWorkspaceColumnCatalogue(FColumnItems);
+    FModel = new TWorkspaceObjectListModel(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FHeaderView = new QWidget(this);
+    FHeaderView->setObjectName(QStringLiteral("plHeaderView"));
+    layout->addWidget(FHeaderView);
+    createHeaderViewButtons();
+
+    FGuideline = new QWidget(this);
+    FGuideline->setObjectName(QStringLiteral("plGuideline"));
+    layout->addWidget(FGuideline);
+
+    FListPanel = new QWidget(this);
+    FListPanel->setObjectName(QStringLiteral("plListView"));
+    auto *listLayout = new QVBoxLayout(FListPanel);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    FListView = new QTreeView(FListPanel);
+    FListView->setObjectName(QStringLiteral("lvMain"));
+    FListView->setRootIsDecorated(false);
+    FListView->setUniformRowHeights(true);
+    FListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FListView->setModel(FModel);
+    FListView->header()->setSectionsClickable(true);
+    FListView->header()->setStretchLastSection(false);
+    listLayout->addWidget(FListView);
+    layout->addWidget(FListPanel, 1);
+
+    FGridPanel = new QWidget(this);
+    FGridPanel->setObjectName(QStringLiteral("plGridView"));
+    auto *gridLayout = new QVBoxLayout(FGridPanel);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    FGridView = new QListView(FGridPanel);
+    FGridView->setObjectName(QStringLiteral("GridView"));
+    FGridView->setViewMode(QListView::IconMode);
+    FGridView->setResizeMode(QListView::Adjust);
+    FGridView->setMovement(QListView::Static);
+    FGridView->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
+    FGridView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGridView->setModel(FModel);
+    gridLayout->addWidget(FGridView);
+    layout->addWidget(FGridPanel, 1);
+    FGridPanel->hide();
+
+    FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName(QStringLiteral("TntStatusBar1"));
+    FStatusBar->setSizeGripEnabled(false);
+    FStatusLabel = new QLabel(FStatusBar);
+    FStatusBar->addWidget(FStatusLabel, 1);
+    layout->addWidget(FStatusBar);
+
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FListView),
+                                    static_cast<QAbstractItemView *>(FGridView)}) {
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit OpenRequested(); });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            UpdateObjectListStatusText();
+            emit SelectionChanged();
+        });
+    }
+    connect(FListView->header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < FShownColumns.size())
+            ColumnClick(FShownColumns.at(section));
+    });
+
+    // The search runs a moment after the last key.
+    FSearchTimer = new QTimer(this);
+    FSearchTimer->setSingleShot(true);
+    FSearchTimer->setInterval(300);
+    connect(FSearchBox, &QLineEdit::textChanged, FSearchTimer, qOverload<>(&QTimer::start));
+    connect(FSearchTimer, &QTimer::timeout, this, [this] {
+        RefreshObjectList();
+        emit SearchRequested();
+    });
+
+    UpdateListViewColumns();
+    UpdateObjectListStatusText();
+}
+
+TWorkspaceObjectListFrame::~TWorkspaceObjectListFrame()
+{
+    // The views would otherwise ask the model, and so this frame's members,
+    // while the base destructor hides and frees them.
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FListView),
+                                    static_cast<QAbstractItemView *>(FGridView)}) {
+        view->removeEventFilter(this);
+        view->selectionModel()->disconnect(this);
+        view->disconnect(this);
+        delete view;
+    }
+}
+
+void TWorkspaceObjectListFrame::createHeaderViewButtons()
+{
+    auto *layout = new QHBoxLayout(FHeaderView);
+    layout->setContentsMargins(0, 3, 0, 3);
+    layout->setSpacing(0);
+    static const char *const captions[] = {"All", "Data Source", "Chart", "Dashboard", "Parameter"};
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QToolButton(FHeaderView);
+        button->setText(QString::fromLatin1(captions[i]));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setChecked(i == 0);
+        layout->addWidget(button);
+        layout->addSpacing(5);
+        FFilterButtons[i] = button;
+        const auto kind = TFilterButton(i);
+        connect(button, &QToolButton::clicked, this, [this, kind] { HeaderViewButtonClick(kind); });
+    }
+    auto *separator = new QFrame(FHeaderView);
+    separator->setFixedWidth(1);
+    separator->setEnabled(false);
+    separator->setStyleSheet(QStringLiteral("background-color: #D9D9D9;"));
+    layout->addWidget(separator);
+    layout->addSpacing(5);
+    FRefreshAllButton = new QToolButton(FHeaderView);
+    FRefreshAllButton->setText(QStringLiteral("Refresh All Data Sources"));
+    FRefreshAllButton->setAutoRaise(true);
+    layout->addWidget(FRefreshAllButton);
+    connect(FRefreshAllButton, &QToolButton::clicked, this, [this] { emit RefreshAllRequested(); });
+    layout->addStretch(1);
+    FSearchBox = new QLineEdit(FHeaderView);
+    FSearchBox->setObjectName(QStringLiteral("beSearch"));
+    FSearchBox->setPlaceholderText(QStringLiteral("Search"));
+    FSearchBox->setClearButtonEnabled(true);
+    layout->addWidget(FSearchBox);
+}
+
+void TWorkspaceObjectListFrame::TakeSource(std::unique_ptr<TWorkspaceObjectSource> source)
+{
+    FSource = source.get();
+    FOwnedSource = std::move(source);
+}
+
+QToolButton *TWorkspaceObjectListFrame::FilterButton(TFilterButton button) const
+{
+    return FFilterButtons[int(button)];
+}
+
+void TWorkspaceObjectListFrame::ClearObjectList()
+{
+    FModel->reset();
+    while (!FObjectList.empty())
+        FObjectList.pop_back();
+    FModel->reset();
+}
+
+void TWorkspaceObjectListFrame::RefreshObjectList()
+{
+    FModel->reset();
+    FObjectList.clear();
+    FDataSourceList.clear();
+    FThumbnails.clear();
+    if (FSource) {
+        auto add = [this](TChartsObjectKind kind, void *handle) {
+            auto object = std::make_unique<TChartsListObject>();
+            object->Kind = kind;
+            object->Handle = handle;
+            FSource->Fetch(*object);
+            FObjectList.push_back(std::move(object));
+        };
+        const QList<void *> dataSources = FSource->DataSources();
+        FDataSourceList = dataSources;
+        if (FFilter.Lists(TChartsObjectKind::DataSource))
+            for (void *handle : dataSources)
+                add(TChartsObjectKind::DataSource, handle);
+        if (FFilter.Lists(TChartsObjectKind::Chart))
+            for (void *handle : FSource->Charts())
+                add(TChartsObjectKind::Chart, handle);
+        if (FFilter.Lists(TChartsObjectKind::Dashboard))
+            for (void *handle : FSource->Dashboards())
+                add(TChartsObjectKind::Dashboard, handle);
+        if (FFilter.Lists(TChartsObjectKind::Parameter))
+            for (void *handle : FSource->Parameters())
+                add(TChartsObjectKind::Parameter, handle);
+        if (FFilter.Lists(TChartsObjectKind::Unknown))
+            for (void *handle : FSource->UnknownObjects())
+                add(TChartsObjectKind::Unknown, handle);
+    }
+    const QString search = FSearchBox->text();
+    if (!search.isEmpty())
+        for (size_t i = FObjectList.size(); i-- > 0;)
+            if (!NameMatchesSearch(FObjectList[i]->Name, search))
+                FObjectList.erase(FObjectList.begin() + qsizetype(i));
+    FModel->reset();
+    ViewSort();
+    UpdateObjectListStatusText();
+    if (!FObjectList.empty())
+        FGuideline->hide();
+}
+
+void TWorkspaceObjectListFrame::RemoveObjectFromList(void *handle)
+{
+    if (!handle)
+        return;
+    for (auto it = FObjectList.begin(); it != FObjectList.end(); ++it)
+        if ((*it)->Handle == handle) {
+            FModel->reset();
+            FObjectList.erase(it);
+            FModel->reset();
+            ViewSort();
+            UpdateObjectListStatusText();
+            return;
+        }
+}
+
+void TWorkspaceObjectListFrame::RefetchObjectListProperties()
+{
+    if (!FSource)
+        return;
+    for (const auto &object : FObjectList)
+        FSource->Refetch(*object);
+    RepaintView();
+}
+
+bool TWorkspaceObjectListFrame::IsListViewShown() const { return !FListPanel->isHidden(); }
+bool TWorkspaceObjectListFrame::IsGridViewShown() const { return FListPanel->isHidden() && !FGridPanel->isHidden(); }
+
+QAbstractItemView *TWorkspaceObjectListFrame::VisibleView() const
+{
+    if (IsListViewShown())
+        return FListView;
+    if (IsGridViewShown())
+        return FGridView;
+    return nullptr;
+}
+
+void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
+{
+    void *selected = GetSelectedObjectHandle();
+    FListPanel->setVisible(!grid);
+    FGridPanel->setVisible(grid);
+    {
+        TCursorRestorer cursor;
+        RefreshObjectList();
+        SelectObjectByHandle(selected);
+    }
+    if (focus)
+        if (QAbstractItemView *view = VisibleView(); view && view->isVisible() && view->isEnabled())
+            view->setFocus();
+}
+
+void TWorkspaceObjectListFrame::ShowListView(bool focus) { switchView(false, focus); }
+void TWorkspaceObjectListFrame::ShowGridView(bool focus) { switchView(true, focus); }
+
+void TWorkspaceObjectListFrame::HeaderViewButtonClick(TFilterButton button)
+{
+    const bool allWasDown = FFilter.All;
+    const bool down = FFilterButtons[int(button)]->isChecked();
+    switch (button) {
+    case TFilterButton::DataSource:
+        FFilter.DataSource = down;
+        break;
+    case TFilterButton::Chart:
+        FFilter.Chart = down;
+        break;
+    case TFilterButton::Dashboard:
+        FFilter.Dashboard = down;
+        break;
+    case TFilterButton::Parameter:
+        FFilter.Parameter = down;
+        break;
+    case TFilterButton::All:
+        break;
+    }
+    const bool goOn = ApplyFilterButtonClick(FFilter, button, allWasDown);
+    const bool states[] = {FFilter.All, FFilter.DataSource, FFilter.Chart, FFilter.Dashboard, FFilter.Parameter};
+    for (int i = 0; i < 5; ++i)
+        FFilterButtons[i]->setChecked(states[i]);
+    if (!goOn)
+        return;
+    UpdateListViewColumns();
+    if (IsListViewShown())
+        ShowListView(true);
+    else if (IsGridViewShown())
+        ShowGridView(true);
+}
+
+void TWorkspaceObjectListFrame::UpdateHeaderViewButtonColors(bool darkTheme)
+{
+    bool invalid[3] = {false, false, false};
+    if (FSource) {
+        const QList<void *> lists[3] = {FSource->DataSources(), FSource->Charts(), FSource->Dashboards()};
+        for (int kind = 0; kind < 3; ++kind)
+            for (void *handle : lists[kind])
+                if (!FSource->IsValid(handle)) {
+                    invalid[kind] = true;
+                    break;
+                }
+    }
+    const QColor red(237, 28, 36);
+    const QColor normal = darkTheme ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText);
+    auto paint = [&](QToolButton *button, bool isRed) {
+        QPalette p = button->palette();
+        p.setColor(QPalette::ButtonText, isRed ? red : normal);
+        p.setColor(QPalette::WindowText, isRed ? red : normal);
+        button->setPalette(p);
+    };
+    paint(FFilterButtons[0], invalid[0] || invalid[1] || invalid[2]);
+    paint(FFilterButtons[1], invalid[0]);
+    paint(FFilterButtons[2], invalid[1]);
+    paint(FFilterButtons[3], invalid[2]);
+    paint(FFilterButtons[4], false);
+}
+
+int TWorkspaceObjectListFrame::SelectedCount() const
+{
+    QAbstractItemView *view = VisibleView();
+    return view ? int(view->selectionModel()->selectedRows().size()) : 0;
+}
+
+void TWorkspaceObjectListFrame::UpdateObjectListStatusText()
+{
+    FStatusLabel->setText(QStringLiteral(" ") + ObjectListStatusText(FObjectList, FFilter, SelectedCount()));
+}
+
+QString TWorkspaceObjectListFrame::StatusText() const { return FStatusLabel->text(); }
+
+void TWorkspaceObjectListFrame::SetSearchText(const QString &text)
+{
+    QSignalBlocker blocker(FSearchBox);
+    FSearchBox->setText(text);
+}
+
+QString TWorkspaceObjectListFrame::SearchText() const { return FSearchBox->text(); }
+
+void TWorkspaceObjectListFrame::UpdateListViewColumns()
+{
+    FListView->setUpdatesEnabled(false);
+    const TChartsListViewColumnTypeSet kinds = GetListViewColumnTypes(FFilter);
+    QHeaderView *header = FListView->header();
+    for (int section = 0; section < FShownColumns.size(); ++section)
+        if (TChartsLvMainColumnItem *item = FColumnItems.Find(FShownColumns.at(section))) {
+            item->Width_100 = ColumnWidthAt100(header->sectionSize(section), FScaleFactor);
+            item->Show = false;
+        }
+    FShownColumns.clear();
+    for (int c = lcName; c <= lcRemarks; ++c) {
+        TChartsLvMainColumnItem *item = FColumnItems.Find(TChartsListViewColumn(c));
+        if (item && (item->LvMainColumnTypes & kinds)) {
+            FShownColumns << TChartsListViewColumn(c);
+            item->Show = true;
+        }
+    }
+    FModel->reset();
+    for (int section = 0; section < FShownColumns.size(); ++section)
+        header->resizeSection(section,
+                              int(FColumnItems.Find(FShownColumns.at(section))->Width_100 * FScaleFactor));
+    const int sortSection = FShownColumns.indexOf(FColumnSort);
+    header->setSortIndicatorShown(sortSection >= 0 && FColumnSortOrder != sortOrderNone);
+    if (sortSection >= 0)
+        header->setSortIndicator(sortSection, FColumnSortOrder == sortOrderDescending ? Qt::DescendingOrder
+                                                                                      : Qt::AscendingOrder);
+    FListView->setUpdatesEnabled(true);
+}
+
+void TWorkspaceObjectListFrame::ColumnClick(TChartsListViewColumn column)
+{
+    NextColumnSort(column, FColumnSort, FColumnSortOrder);
+    UpdateListViewColumns();
+    ViewSort();
+}
+
+void TWorkspaceObjectListFrame::SetColumnSort(TChartsListViewColumn column, TSortOrder order)
+{
+    FColumnSort = column;
+    FColumnSortOrder = order;
+}
+
+void TWorkspaceObjectListFrame::ViewSort()
+{
+    void *selected = GetSelectedObjectHandle();
+    if (QAbstractItemView *view = VisibleView()) {
+        view->selectionModel()->clear();
+    }
+    FModel->layoutAboutToBeChanged();
+    SortListObjects(FObjectList, FColumnSort, FColumnSortOrder, FColumnItems);
+    FModel->layoutChanged();
+    RepaintView();
+    if (selected)
+        SelectObjectByHandle(selected);
+}
+
+TChartsListObject *TWorkspaceObjectListFrame::FindObject(void *handle) const
+{
+    for (const auto &object : FObjectList)
+        if (object->Handle == handle)
+            return object.get();
+    return nullptr;
+}
+
+QList<TChartsListObject *> TWorkspaceObjectListFrame::GetSelectedObjects() const
+{
+    QList<TChartsListObject *> list;
+    if (QAbstractItemView *view = VisibleView()) {
+        QModelIndexList rows = view->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+        for (const QModelIndex &index : rows)
+            if (index.row() < int(FObjectList.size()))
+                list << FObjectList[size_t(index.row())].get();
+    }
+    return list;
+}
+
+TChartsListObject *TWorkspaceObjectListFrame::GetSelectedObject() const
+{
+    const QList<TChartsListObject *> list = GetSelectedObjects();
+    return list.isEmpty() ? nullptr : list.first();
+}
+
+void *TWorkspaceObjectListFrame::GetSelectedObjectHandle() const
+{
+    TChartsListObject *object = GetSelectedObject();
+    return object && object->Kind != TChartsObjectKind::Parameter ? object->Handle : nullptr;
+}
+
+void *TWorkspaceObjectListFrame::GetObjectHandleAt(int index) const
+{
+    if (!VisibleView() || index < 0 || index >= int(FObjectList.size()))
+        return nullptr;
+    const TChartsListObject &object = *FObjectList[size_t(index)];
+    return object.Kind != TChartsObjectKind::Parameter ? object.Handle : nullptr;
+}
+
+void TWorkspaceObjectListFrame::SelectObjectByHandle(void *handle)
+{
+    FListView->selectionModel()->clear();
+    FListView->setCurrentIndex(QModelIndex());
+    FGridView->selectionModel()->clear();
+    if (!handle)
+        return;
+    QAbstractItemView *view = VisibleView();
+    if (!view)
+        return;
+    for (size_t row = 0; row < FObjectList.size(); ++row)
+        if (FObjectList[row]->Handle == handle) {
+            const QModelIndex index = FModel->index(int(row), 0);
+            view->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view->scrollTo(index, QAbstractItemView::EnsureVisible);
+            return;
+        }
+}
+
+void TWorkspaceObjectListFrame::SelectAll()
+{
+    if (QAbstractItemView *view = VisibleView())
+        view->selectAll();
+}
+
+void TWorkspaceObjectListFrame::RenameSelectedObject()
+{
+    QAbstractItemView *view = VisibleView();
+    if (!view || SelectedCount() != 1)
+        return;
+    TChartsListObject *object = GetSelectedObject();
+    if (!object || object->Kind == TChartsObjectKind::Unknown)
+        return;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    view->edit(rows.first());
+}
+
+bool TWorkspaceObjectListFrame::IsEditing() const
+{
+    // A caption editor is a child of the view's viewport.
+    QAbstractItemView *view = VisibleView();
+    if (!view)
+        return false;
+    for (QObject *child : view->viewport()->children())
+        if (auto *editor = qobject_cast<QWidget *>(child); editor && editor->isVisible())
+            return true;
+    return false;
+}
+
+void TWorkspaceObjectListFrame::commitRename(int row, const QString &text)
+{
+    if (row < 0 || row >= int(FObjectList.size()))
+        return;
+    TChartsListObject *object = FObjectList[size_t(row)].get();
+    if (object->Kind == TChartsObjectKind::Unknown)
+        return;
+    object->Name = text;
+    object->DisplayName = text;
+    if (QAbstractItemView *view = VisibleView()) {
+        view->selectionModel()->clear();
+    }
+    emit ObjectRenamed(object, text);
+}
+
+void TWorkspaceObjectListFrame::SetDataSourceUpdating(void *handle, bool updating)
+{
+    for (const auto &object : FObjectList)
+        if (object->Kind == TChartsObjectKind::DataSource && object->Handle == handle) {
+            object->IsUpdating = updating;
+            if (FSource)
+                object->DataRefreshTime = FSource->DataRefreshTime(*object);
+            FListView->viewport()->update();
+            return;
+        }
+}
+
+void TWorkspaceObjectListFrame::RefreshThumbnails()
+{
+    FThumbnails.clear();
+    FGridView->viewport()->update();
+}
+
+QPixmap TWorkspaceObjectListFrame::Thumbnail(const TChartsListObject &object)
+{
+    if (const auto it = FThumbnails.constFind(object.Handle); it != FThumbnails.constEnd())
+        return *it;
+    QPixmap pixmap;
+    if (object.CompatibleState == 2 || object.Kind == TChartsObjectKind::Unknown) {
+        pixmap = placeholder(QStringLiteral("UNKNOWN_64"));
+    } else if ((object.Kind == TChartsObjectKind::DataSource || object.Kind == TChartsObjectKind::Chart) &&
+               FSource && !FSource->IsValid(object.Handle)) {
+        pixmap = placeholder(QStringLiteral("ERROR_64"));
+    } else if (object.Kind == TChartsObjectKind::Parameter) {
+        pixmap = placeholder(QStringLiteral("CHARTS_PARAMETERS_NOITEM"));
+    } else {
+        const QString path = FSource ? FSource->SnapshotPath(object.Handle) : QString();
+        const QImage snapshot = path.isEmpty() ? QImage() : QImage(path);
+        if (!snapshot.isNull())
+            pixmap = QPixmap::fromImage(
+                snapshot.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else if (object.Kind == TChartsObjectKind::DataSource)
+            pixmap = placeholder(QStringLiteral("CHARTS_DATASOURCE_NOITEM"));
+        else if (object.Kind == TChartsObjectKind::Dashboard)
+            pixmap = placeholder(QStringLiteral("CHARTS_DASHBOARD_NOITEM"));
+        else
+            pixmap = placeholder(EmptyChartPictureName ? EmptyChartPictureName(object.ChartType) : QString());
+    }
+    FThumbnails.insert(object.Handle, pixmap);
+    return pixmap;
+}
+
+void TWorkspaceObjectListFrame::RepaintView()
+{
+    FListView->viewport()->update();
+    FGridView->doItemsLayout();
+    FGridView->viewport()->update();
+}
+
+bool TWorkspaceObjectListFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == FListView || watched == FGridView) && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        emit ViewKeyPressed(key->key(), key->modifiers(), IsEditing());
+    }
+    return QWidget::eventFilter(watched, event);
+}

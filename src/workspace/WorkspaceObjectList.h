@@ -1,0 +1,170 @@
+// The object list of the workspace window: the first tab, listing the data
+// sources, charts, dashboards, parameters and unknown objects of the open
+// workspace as a report list or a thumbnail grid, with the kind filter
+// buttons, the refresh-all button, the search box and the status bar.
+//
+// The list owns its objects; item i of either view shows object i. It makes
+// all its core-library calls on the main thread, through its object source.
+// The operations on the listed objects are not its business: it reports
+// double clicks, keys, finished renames and the refresh-all click.
+#pragma once
+
+#include "WorkspaceObjectColumns.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractItemView;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class TWorkspaceObjectListModel;
+class TWorkspaceObjectSource;
+
+// The picture of a chart without snapshot, by chart type; set by the
+// display lookups. Without it such a chart shows an empty thumbnail.
+extern std::function<QString(qint32 chartType)> EmptyChartPictureName;
+
+class TWorkspaceObjectListFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TWorkspaceObjectListFrame(QWidget *parent = nullptr);
+    ~TWorkspaceObjectListFrame() override;
+
+    // The open workspace's objects; nil while none is open. Not owned.
+    void SetSource(TWorkspaceObjectSource *source) { FSource = source; }
+    // The same, owned by the list from now on; nil drops it.
+    void TakeSource(std::unique_ptr<TWorkspaceObjectSource> source);
+    TWorkspaceObjectSource *Source() const { return FSource; }
+
+    // Rebuilds the objects from the source under the filter and the search
+    // text, sorts them and updates the status text.
+    void RefreshObjectList();
+    void ClearObjectList();
+    // Takes the first object of that handle out of the list.
+    void RemoveObjectFromList(void *handle);
+    void RefetchObjectListProperties();
+
+    void ShowListView(bool focus);
+    void ShowGridView(bool focus);
+    bool IsListViewShown() const;
+    bool IsGridViewShown() const;
+
+    // A click on a filter button; the filter follows and the list refills
+    // unless nothing changed.
+    void HeaderViewButtonClick(TFilterButton button);
+    const TObjectListFilter &Filter() const { return FFilter; }
+    // Red captions for kinds with an invalid object.
+    void UpdateHeaderViewButtonColors(bool darkTheme);
+    void UpdateObjectListStatusText();
+    QString StatusText() const;
+
+    void SetSearchText(const QString &text);
+    QString SearchText() const;
+
+    // The columns of the report view after the filter, keeping widths the
+    // user gave in 100 % form.
+    void UpdateListViewColumns();
+    QList<TChartsListViewColumn> ShownColumns() const { return FShownColumns; }
+    TChartsLvMainColumnItems &ColumnItems() { return FColumnItems; }
+    void SetScaleFactor(double factor) { FScaleFactor = factor; }
+    // A click on a column header of the report view.
+    void ColumnClick(TChartsListViewColumn column);
+    void SetColumnSort(TChartsListViewColumn column, TSortOrder order);
+    TChartsListViewColumn ColumnSort() const { return FColumnSort; }
+    TSortOrder ColumnSortOrder() const { return FColumnSortOrder; }
+    void ViewSort();
+
+    const std::vector<std::unique_ptr<TChartsListObject>> &Objects() const { return FObjectList; }
+    TChartsListObject *FindObject(void *handle) const;
+    // Every data source's handle, whatever the filter.
+    const QList<void *> &DataSourceList() const { return FDataSourceList; }
+
+    // The visible view, nil with neither shown.
+    QAbstractItemView *VisibleView() const;
+    QTreeView *ListView() const { return FListView; }
+    QListView *GridView() const { return FGridView; }
+    QToolButton *FilterButton(TFilterButton button) const;
+    QToolButton *RefreshAllButton() const { return FRefreshAllButton; }
+    QStatusBar *StatusBar() const { return FStatusBar; }
+    QLineEdit *SearchBox() const { return FSearchBox; }
+
+    TChartsListObject *GetSelectedObject() const;
+    QList<TChartsListObject *> GetSelectedObjects() const;
+    int SelectedCount() const;
+    bool IsMultiSelected() const { return SelectedCount() > 1; }
+    // Data sources, charts, dashboards and unknown objects; nil for a
+    // parameter or no selection.
+    void *GetSelectedObjectHandle() const;
+    void *GetObjectHandleAt(int index) const;
+    void SelectObjectByHandle(void *handle);
+    void SelectAll();
+    // Starts editing the caption of the selected item; nothing for several,
+    // none or an unknown object.
+    void RenameSelectedObject();
+    bool IsEditing() const;
+
+    // A data source's refresh began or ended.
+    void SetDataSourceUpdating(void *handle, bool updating);
+    // The thumbnails are made again when next shown.
+    void RefreshThumbnails();
+    QPixmap Thumbnail(const TChartsListObject &object);
+    // Repaints the visible view.
+    void RepaintView();
+
+signals:
+    void OpenRequested();
+    void RefreshAllRequested();
+    void SearchRequested();
+    // An item's caption was edited; the object already carries the new name.
+    void ObjectRenamed(TChartsListObject *object, const QString &newName);
+    void ViewKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool editing);
+    void SelectionChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class TWorkspaceObjectListModel;
+    void createHeaderViewButtons();
+    void resetViews();
+    void switchView(bool grid, bool focus);
+    void commitRename(int row, const QString &text);
+
+    TWorkspaceObjectSource *FSource = nullptr;
+    std::unique_ptr<TWorkspaceObjectSource> FOwnedSource;
+    std::vector<std::unique_ptr<TChartsListObject>> FObjectList;
+    QList<void *> FDataSourceList;
+    TObjectListFilter FFilter;
+    TChartsLvMainColumnItems FColumnItems;
+    QList<TChartsListViewColumn> FShownColumns;
+    TChartsListViewColumn FColumnSort = lcNone;
+    TSortOrder FColumnSortOrder = sortOrderNone;
+    double FScaleFactor = 1.0;
+    QHash<void *, QPixmap> FThumbnails;
+
+    TWorkspaceObjectListModel *FModel = nullptr;
+    QWidget *FHeaderView = nullptr;
+    QToolButton *FFilterButtons[5] = {};
+    QToolButton *FRefreshAllButton = nullptr;
+    QLineEdit *FSearchBox = nullptr;
+    QTimer *FSearchTimer = nullptr;
+    QWidget *FListPanel = nullptr;
+    QWidget *FGridPanel = nullptr;
+    QWidget *FGuideline = nullptr;
+    QTreeView *FListView = nullptr;
+    QListView *FGridView = nullptr;
+    QStatusBar *FStatusBar = nullptr;
+    QLabel *FStatusLabel = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "WorkspaceObjectSource.h"
+
+#include "CCZelmora.h"
+#include "CMObject.h"
+
+namespace {
+
+TChartsObjectValuesReader &valuesReader()
+{
+    static TChartsObjectValuesReader reader;
+    return reader;
+}
+
+// Core property numbers the list reads itself.
+constexpr qint32 ObjectNameProperty = 0;         // every workspace object
+constexpr qint32 UnknownTypeNameProperty = 1;    // objects of unknown kind
+constexpr qint32 DataSourceArchiveProperty = 6;
+constexpr qint32 DataSourceRefreshErrorProperty = 12;
+constexpr qint32 ParameterSupportLevelsProperty = 1;
+constexpr qint32 ChartsUnknownObjectsProperty = 4; // list of the charts container
+
+} // namespace
+
+void SetChartsObjectValuesReader(TChartsObjectValuesReader reader) { valuesReader() = std::move(reader); }
+
+TCoreWorkspaceObjectSource::TCoreWorkspaceObjectSource(void *formService, void *chartsHandle)
+    : FFormService(formService), FChartsHandle(chartsHandle)
+{
+}
+
+QList<void *> TCoreWorkspaceObjectSource::DataSources()
+{
+    QList<void *> list;
+    if (TCCZelmora *core = CoreFacade) {
+        const qint32 count = core->chartsWorkspaceFormObtainNumberOfDataSources(FFormService, true);
+        for (qint32 i = 0; i < count; ++i)
+            list << core->chartsWorkspaceFormObtainDataSource(FFormService, i, true);
+    }
+    return list;
+}
+
+QList<void *> TCoreWorkspaceObjectSource::Charts()
+{
+    QList<void *> list;
+    if (TCCZelmora *core = CoreFacade) {
+        const qint32 count = core->chartsWorkspaceFormObtainNumberOfCharts(FFormService);
+        for (qint32 i = 0; i < count; ++i)
+            list << core->chartsWorkspaceFormObtainChart(FFormService, i);
+    }
+    return list;
+}
+
+QList<void *> TCoreWorkspaceObjectSource::Dashboards()
+{
+    QList<void *> list;
+    if (TCCZelmora *core = CoreFacade) {
+        const qint32 count = core->chartsWorkspaceFormObtainNumberOfDashboards(FFormService);
+        for (qint32 i = 0; i < count; ++i)
+            list << core->chartsWorkspaceFormObtainDashboard(FFormService, i);
+    }
+    return list;
+}
+
+QList<void *> TCoreWorkspaceObjectSource::Parameters()
+{
+    if (TCCZelmora *core = CoreFacade)
+        if (auto handles = core->chartsWorkspaceFormObtainParameters(FFormService, true, true))
+            return *handles;
+    return {};
+}
+
+QList<void *> TCoreWorkspaceObjectSource::UnknownObjects()
+{
+    QList<void *> list;
+    if (!FChartsHandle)
+        return list;
+    TCMObject charts;
+    charts.FCCHandle = FChartsHandle;
+    TCMAccessBracket bracket(charts, TCMAccessBracket::Read);
+    const qint32 count = charts.readListCount(ChartsUnknownObjectsProperty);
+    for (qint32 i = 0; i < count; ++i)
+        list << charts.readObject(ChartsUnknownObjectsProperty, i);
+    return list;
+}
+
+void TCoreWorkspaceObjectSource::Fetch(TChartsListObject &object)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !object.Handle)
+        return;
+    if (object.Kind != TChartsObjectKind::Unknown)
+        object.CompatibleState =
+            qint32(core->chartsWorkspaceFormObtainForwardCompatibleState(FFormService, object.Handle));
+    object.IncompatibleError = core->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(FFormService, object.Handle);
+    Refetch(object);
+    if (object.Kind == TChartsObjectKind::DataSource)
+        object.DataRefreshTime = DataRefreshTime(object);
+}
+
+void TCoreWorkspaceObjectSource::Refetch(TChartsListObject &object)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !object.Handle)
+        return;
+    qint32 supportLevels = 0;
+    {
+        TCMObject model;
+        model.FCCHandle = object.Handle;
+        TCMAccessBracket bracket(model, TCMAccessBracket::Read);
+        object.Name = model.readString(ObjectNameProperty, -1);
+        if (object.Kind == TChartsObjectKind::Unknown)
+            object.ObjectTypeDisplayName = model.readString(UnknownTypeNameProperty, -1);
+        if (object.Kind == TChartsObjectKind::DataSource)
+            object.IsArchiveMode = model.readBool(DataSourceArchiveProperty, -1);
+        if (object.Kind == TChartsObjectKind::Parameter)
+            supportLevels = model.readInt(ParameterSupportLevelsProperty, -1);
+    }
+    if (valuesReader())
+        valuesReader()(object);
+    if (object.DisplayName.isEmpty())
+        object.DisplayName = object.Name;
+    if (object.Kind == TChartsObjectKind::Parameter)
+        object.SupportLevelsDisplayName =
+            core->chartsWorkspaceFormObtainParameterSupportLevelsDisplayName(FFormService, supportLevels);
+}
+
+QString TCoreWorkspaceObjectSource::DataRefreshTime(const TChartsListObject &object)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !object.Handle)
+        return QString();
+    QString error;
+    {
+        TCMObject model;
+        model.FCCHandle = object.Handle;
+        TCMAccessBracket bracket(model, TCMAccessBracket::Read);
+        error = model.readString(DataSourceRefreshErrorProperty, -1);
+    }
+    if (object.IsUpdating || !error.isEmpty())
+        return DataRefreshTimeText(object.IsUpdating, error, 0);
+    return DataRefreshTimeText(false, QString(),
+                               core->chartsWorkspaceFormObtainDataSourceLastUpdateTime(FFormService, object.Handle));
+}
+
+bool TCoreWorkspaceObjectSource::IsValid(void *handle)
+{
+    TCCZelmora *core = CoreFacade;
+    return core && core->chartsWorkspaceFormObtainIsValid(FFormService, handle);
+}
+
+QString TCoreWorkspaceObjectSource::SnapshotPath(void *handle)
+{
+    TCCZelmora *core = CoreFacade;
+    return core ? core->chartsWorkspaceFormObtainSnapshotPath(FFormService, handle) : QString();
+}

@@ -1,0 +1,265 @@
+// Saving the workspace of a workspace window: the target of a plain save,
+// the file or cloud question of a save as new, and the write itself, which
+// the core library does on a thread-centre thread while the caption says
+// "Saving".
+#include "ChartsWorkspaceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsWorkspace.h"
+#include "CMProject.h"
+#include "MessageDialogs.h"
+#include "PasswordPrompt.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+const QString WorkspaceFileFilter()
+{
+    const QString patterns = QStringLiteral("*.zbi;") + QStringLiteral("*") + QStringLiteral(".zcharts");
+    return QStringLiteral("Zelmora BI Workspace File") + QStringLiteral(" (") + patterns + QStringLiteral(")|") +
+           patterns + QStringLiteral("|") + QStringLiteral("All files (*.*)|*.*");
+}
+
+// The filter above in the form the file dialog reads: "Text (a b);;...".
+QString DialogFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts.at(i);
+        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
+        if (open >= 0)
+            text.truncate(open);
+        entries << text + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString chooseFileDefault(QWidget *parent, const QString &folder, const QString &fileName)
+{
+    QFileDialog dialog(parent, QString(), folder, DialogFilter(WorkspaceFileFilter()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("zbi"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+TWorkspaceSaveFileChooser &fileChooser()
+{
+    static TWorkspaceSaveFileChooser chooser;
+    return chooser;
+}
+
+TWorkspaceSaveToCloudAsker &cloudAsker()
+{
+    static TWorkspaceSaveToCloudAsker asker;
+    return asker;
+}
+
+// Without a registered question there is no signed-in cloud to offer.
+int askCloud(void *&location, QString &name)
+{
+    return cloudAsker() ? cloudAsker()(location, name) : 2 /* cancelled */;
+}
+
+// A read of the document's properties inside one read bracket.
+template <class Work> auto readDocument(TCMChartsWorkspace *document, Work work)
+{
+    TCMAccessBracket bracket(*document, TCMAccessBracket::Read);
+    return work();
+}
+
+} // namespace
+
+void SetWorkspaceSaveFileChooser(TWorkspaceSaveFileChooser chooser) { fileChooser() = std::move(chooser); }
+
+void SetWorkspaceSaveToCloudAsker(TWorkspaceSaveToCloudAsker asker) { cloudAsker() = std::move(asker); }
+
+void TChartsWorkspaceDesignForm::SetupSaveMessages()
+{
+    FSaveCancelMessage = QStringLiteral("Do you want to save your changes to the Workspace?");
+    FAskNameTitle = QStringLiteral("Save As");
+    FAskNameMessage = QStringLiteral("Workspace Name") + QStringLiteral(":");
+    FDuplicateNameMessage = QStringLiteral("The workspace name is either invalid or already exists.");
+}
+
+void TChartsWorkspaceDesignForm::updateDirtyObjectHandle(void *handle)
+{
+    if (FDirtyObject)
+        FDirtyObject->FCCHandle = handle;
+}
+
+void *TChartsWorkspaceDesignForm::GetDefaultSaveLocation()
+{
+    TCCZelmora *facade = CoreFacade;
+    if (!FCSFormHandle || !facade)
+        return nullptr;
+    void *owner = facade->chartsWorkspaceFormObtainWorkspaceOwner(FCSFormHandle);
+    if (!owner)
+        return nullptr;
+    if (facade->designFormIsNew(FCSFormHandle)) {
+        TCMBase *wrapper = ObtainCMBaseByHandle(owner, false);
+        if (!wrapper) {
+            wrapper = ObtainCMBaseByHandle(owner, true);
+            if (wrapper)
+                RefetchObjectProperties(wrapper);
+        }
+        if (auto *project = dynamic_cast<TCMProject *>(wrapper);
+            project && project->FProjectType_Cache == libkorInterface::ProjectTypeLocal)
+            return nullptr;
+    }
+    return owner;
+}
+
+void TChartsWorkspaceDesignForm::DetermineSaveTarget(bool &ToFile, bool &ToCloud)
+{
+    ToFile = false;
+    ToCloud = false;
+    if (FDirtyObject && FDirtyObject->FCCHandle) {
+        TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+        ToFile = FDirtyObject->IsExternalWorkspace();
+        ToCloud = FDirtyObject->IsCloudObject();
+    }
+    if (!ToFile && !ToCloud) {
+        if (GetDefaultSaveLocation())
+            ToCloud = true;
+        else
+            ToFile = true;
+    }
+}
+
+void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool ToCloud)
+{
+    // A save that ends without writing must not leave a request to close
+    // behind: the next ordinary save would otherwise close the workspace.
+    struct TClearCloseRequestUnlessSaving {
+        TChartsWorkspaceDesignForm *window;
+        bool saving = false;
+        ~TClearCloseRequestUnlessSaving()
+        {
+            if (!saving)
+                window->FCloseAfterSave = false;
+        }
+    } closeRequest{this};
+
+    TCCZelmora *facade = CoreFacade;
+    if (IsCriticalThreadOpen(this) || !facade || !FCSFormHandle || !ThreadCenter)
+        return;
+    if (!FDirtyObject)
+        return;
+    if (!FDirtyObject->FCCHandle)
+        updateDirtyObjectHandle(facade->designFormGetDirtyObjectRef(FCSFormHandle));
+    if (!FDirtyObject->FCCHandle)
+        return;
+    TCMChartsWorkspace *document = FDirtyObject;
+    void *rememberedParent = document->CCParent();
+
+    struct TDocumentFacts {
+        QString path, name;
+        bool external, sample;
+    };
+    const TDocumentFacts facts = readDocument(document, [document] {
+        return TDocumentFacts{document->GetPath(), document->Name(), document->IsExternalWorkspace(),
+                              document->IsSample()};
+    });
+
+    if ((!SaveAsNew && facts.path.isEmpty()) || IsSampleWorkspace())
+        SaveAsNew = true;
+
+    QString proposed = facts.sample     ? facts.name
+                       : facts.external ? QFileInfo(facts.path).completeBaseName()
+                                        : facts.name;
+    if (proposed.isEmpty())
+        proposed = QStringLiteral("Untitled");
+
+    if (SaveAsNew) {
+        if (ToFile) {
+            const QString folder =
+                !facts.path.isEmpty() && facts.external && !facts.sample
+                    ? QFileInfo(facts.path).absolutePath()
+                    : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+            const QString chosen = fileChooser() ? fileChooser()(this, folder, proposed)
+                                                 : chooseFileDefault(this, folder, proposed);
+            if (chosen.isEmpty())
+                return;
+            TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
+            document->SetPath(chosen);
+            document->setIsExternalWorkspace(true);
+            if (facts.sample)
+                document->setSavedSampleFolder(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()) +
+                                               QDir::separator());
+        } else if (ToCloud) {
+            FEnteredObjectName = proposed;
+            void *location = GetDefaultSaveLocation();
+            if (!location)
+                location = FDefaultSaveToCloudLocation;
+            bool moved = false;
+            for (;;) {
+                if (askCloud(location, FEnteredObjectName) != 1 /* mrOk */) {
+                    if (moved)
+                        facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, rememberedParent);
+                    return;
+                }
+                facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, location);
+                moved = true;
+                if (facade->designFormIsNameAvailable(FCSFormHandle, FEnteredObjectName))
+                    break;
+                ShowWarningMessage(FDuplicateNameMessage);
+            }
+            TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
+            document->setName(FEnteredObjectName);
+            document->setIsExternalWorkspace(false);
+        } else {
+            return;
+        }
+    }
+
+    closeRequest.saving = true;
+    FStatusCap = QStringLiteral("Saving") + QStringLiteral(" - ");
+    RefreshCaption();
+    BeginCriticalThreadOpen(this);
+    const QPointer<TChartsWorkspaceDesignForm> window(this);
+    void *formService = FCSFormHandle;
+    TChartsWorkspaceDesignForm *owner = this;
+    ThreadCenter->StartThread([window, owner, formService, SaveAsNew] {
+        TCCZelmora *core = CoreFacade;
+        const qint32 result = core ? core->designFormSave(formService, SaveAsNew) : -1;
+        EndCriticalThreadOpen(owner);
+        ThreadCenter->Synchronize([window, result] {
+            if (window)
+                window->finishSave(result);
+        });
+    });
+}
+
+void TChartsWorkspaceDesignForm::finishSave(qint32 result)
+{
+    if (result == 0)
+        FCanClose = true;
+    UpdateTitleCap();
+    FStatusCap.clear();
+    RefreshCaption();
+    const bool closeNow = FCanClose && FCloseAfterSave;
+    const bool reopen = !closeNow && FReopenAfterSave && FReopenObject;
+    void *reopenObject = FReopenObject;
+    FCloseAfterSave = false;
+    FReopenAfterSave = false;
+    FReopenObject = nullptr;
+    if (closeNow) {
+        FCloseProtocol->AllowClose();
+        CloseWorkspace(FCloseProtocol->CloseAll());
+    } else if (reopen) {
+        OpenWorkspace(reopenObject, nullptr);
+    }
+}

@@ -1,0 +1,432 @@
+// The add-data-source dialog over the real libkor and a workspace of the
+// core library: how each caller finds it, the connections that other data
+// sources use, the link-servers tree of the workspace's project with the
+// connections a data source has already, OK handing over only the new ones,
+// a SQLite connection made inside the workspace through the embedded editor,
+// and the one-project rule of the tree of cloud projects.
+#include "AddDataSourceDialog.h"
+#include "CCCallback.h"
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "DialogServices.h"
+#include "Connection.h"
+#include "KorAbi.h"
+#include "MessageDialog.h"
+#include "RuntimeLibrary.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace libkorInterface;
+
+// What the core library reported through its error callback.
+QStringList &CoreErrors()
+{
+    static QStringList errors;
+    return errors;
+}
+
+template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// ---- The one-project rule (no library needed) ---------------------------------------------
+
+TEST(LinkServersRule, OneCheckedConnectionLimitsTheTreeToItsProject)
+{
+    int objects[8];
+    void *cloudA = &objects[0], *cloudB = &objects[1], *projectA1 = &objects[2], *projectA2 = &objects[3],
+         *projectB1 = &objects[4], *serverA1 = &objects[5], *serverA2 = &objects[6], *serverB1 = &objects[7];
+    // Tree order: each node after its parent.
+    const QList<TLinkServersRuleNode> nodes = {
+        {cloudA, 0, -1}, {projectA1, 1, 0}, {serverA1, 2, 1}, {projectA2, 1, 0}, {serverA2, 2, 3},
+        {cloudB, 0, -1}, {projectB1, 1, 5}, {serverB1, 2, 6},
+    };
+    struct Case {
+        const char *name;
+        void *cloud;
+        void *project;
+        QSet<void *> linked;
+        QList<bool> disabled;
+    };
+    const Case cases[] = {
+        {"nothing checked", nullptr, nullptr, {}, {false, false, false, false, false, false, false, false}},
+        {"checked in project A1", cloudA, projectA1, {}, {false, false, false, true, true, true, true, true}},
+        {"checked in cloud B", cloudB, projectB1, {}, {true, true, true, true, true, false, false, false}},
+        {"linked stay disabled", nullptr, nullptr, {serverA2}, {false, false, false, false, true, false, false, false}},
+        {"linked in the open project", cloudA, projectA2, {serverA2},
+         {false, true, true, false, true, true, true, true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LinkServersDisabledStates(nodes, c.cloud, c.project, c.linked), c.disabled);
+    }
+}
+
+// ---- The dialog over libkor ---------------------------------------------------------------
+
+class AddDataSourceDialogTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        ASSERT_TRUE(registry.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", registry.path().toLocal8Bit());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        ThreadCenter = new TZelmoraThreadCenter;
+        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        RegisterCCCallbackTable();
+        TDialogServices dialogs;
+        dialogs.ShowErrorMessage = [](const QString &text) { CoreErrors().append(text); };
+        SetDialogServices(dialogs);
+        CoreErrors().clear();
+        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            messages.append(text);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Free();
+        QApplication::processEvents();
+        ThreadCenter->WaitThreadsTerminate();
+        QApplication::processEvents();
+        zplatform::SetMessageDialogHook({});
+        SetDialogServices({});
+        for (void *service : services) {
+            facade.closeFormService(service);
+            facade.deleteFormService(service);
+        }
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        delete ThreadCenter;
+        ThreadCenter = nullptr;
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+
+    void *localProject()
+    {
+        void *product = kor::getZelmoraContext(facade.FCCHandle);
+        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
+        void *local = kor::objectReadObject(accessor, 3, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        return local;
+    }
+    // A connection saved into the local project, as the connection editor
+    // saves one.
+    void *NewConnection(const char *name, TCCConnType type = ccSQLITE)
+    {
+        constexpr qint32 ServerName = 0;
+        void *editor = facade.createFormService(type == ccSQLITE ? FormTypeConnForm_SQLITE : FormTypeConnForm_PGSQL);
+        facade.setFormServiceUsingHolder(editor, localProject());
+        facade.openFormService(editor);
+        services.push_back(editor);
+        facade.designFormPrepareNewObject(editor, localProject(), type == ccSQLITE ? Server_SQLITE : Server_PGSQL);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *working = facade.designFormGetDirtyObjectRef(editor);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, working);
+        kor::objectWriteString(accessor, ServerName, name, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        EXPECT_EQ(facade.connFormSave(editor, true), 0) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+        void *server = facade.designFormGetContextObjectRef(editor);
+        EXPECT_NE(server, nullptr);
+        return server;
+    }
+    // A workspace of the local project; a saved one is no longer new.
+    void *Workspace(bool saved)
+    {
+        void *service = facade.createFormService(FormTypeChartsWorkspace);
+        facade.setFormServiceUsingHolder(service, localProject());
+        facade.openFormService(service);
+        services.push_back(service);
+        if (saved) {
+            const QString file = documents.filePath(QStringLiteral("saved.zbi"));
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+            out.close();
+            facade.designFormPrepareExternalFileSource(service, file, localProject());
+            EXPECT_TRUE(facade.designFormFetch(service));
+            EXPECT_FALSE(facade.designFormIsNew(service));
+        }
+        return service;
+    }
+    void *AddDataSource(void *service, const QString &name, const QList<void *> &servers)
+    {
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, servers, dataSource, diagram));
+        return dataSource;
+    }
+    QList<void *> SourceServers(void *service, void *dataSource)
+    {
+        QList<void *> servers;
+        const quint32 count = facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource);
+        for (quint32 index = 0; index < count; ++index)
+            servers << facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, qint32(index));
+        return servers;
+    }
+    TChartsAddDataSourceConnectionForm *Open(void *service, void *dataSource, void *server,
+                                             const QList<void *> *checked)
+    {
+        dialog = TBaseForm::Create<TChartsAddDataSourceConnectionForm>();
+        dialog->PrepareShow(service, nullptr, dataSource, server, checked);
+        dialog->show();
+        EXPECT_TRUE(WaitFor([this] { return dialog->plMainContainer->isEnabled(); }));
+        return dialog;
+    }
+    QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text)
+    {
+        const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    // Chooses the connection type on the type page and goes on.
+    void NextOn(TCCConnType type)
+    {
+        for (QTreeWidgetItemIterator it(dialog->vtServerTypes); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole + 1).toInt() == int(type) && (*it)->data(0, Qt::UserRole + 2).toInt() == 0 &&
+                !(*it)->parent()) {
+                dialog->vtServerTypes->setCurrentItem(*it);
+                break;
+            }
+        dialog->btNextClick();
+    }
+
+    TCCZelmora facade;
+    QTemporaryDir registry;
+    QTemporaryDir documents;
+    QStringList messages;
+    std::vector<void *> services;
+    TChartsAddDataSourceConnectionForm *dialog = nullptr;
+};
+
+TEST_F(AddDataSourceDialogTest, EachCallerFindsItsCaptionAndFirstPage)
+{
+    void *service = Workspace(false);
+    void *used = NewConnection("used");
+    void *dataSource = AddDataSource(service, QStringLiteral("Sales"), {used});
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, server);
+    kor::objectWriteString(accessor, 0, "kept", -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddImportServerToDataSource(service, dataSource, server));
+    const QList<void *> checked{used};
+
+    struct Case {
+        const char *caller;
+        void *dataSource;
+        void *server;
+        const QList<void *> *checked;
+        QString caption;
+        bool namesShown;
+        bool typePage;
+    };
+    const Case cases[] = {
+        {"workspace window: new data source", nullptr, nullptr, nullptr, QStringLiteral("New Data Source"), true, true},
+        {"designer: add connections", dataSource, nullptr, &checked, QStringLiteral("Add Connection"), false, true},
+        {"designer: edit a connection", dataSource, server, nullptr, QStringLiteral("kept - Edit Connection (SQLite)"),
+         false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caller);
+        Open(service, c.dataSource, c.server, c.checked);
+        EXPECT_EQ(dialog->windowTitle(), c.caption);
+        EXPECT_EQ(!dialog->edDataSourceName->isHidden(), c.namesShown);
+        EXPECT_EQ(!dialog->plClient->isHidden(), c.typePage);
+        if (c.typePage) {
+            EXPECT_EQ(dialog->vtType->currentItem()->text(0), QStringLiteral("Database"));
+            EXPECT_FALSE(dialog->plServerTypes->isHidden());
+            EXPECT_FALSE(dialog->btNext->isHidden());
+            EXPECT_TRUE(dialog->btBack->isHidden());
+        } else {
+            EXPECT_TRUE(dialog->rbNewServer->isChecked());
+            EXPECT_FALSE(dialog->rbNewServer->isEnabled());
+            EXPECT_FALSE(dialog->rbLinkServer->isEnabled());
+        }
+        if (!c.dataSource)
+            EXPECT_EQ(dialog->edDataSourceName->text(), QStringLiteral("Data Source 1"));
+        // Dameng is never a connection type of its own.
+        for (int index = 0; index < dialog->vtServerTypes->topLevelItemCount(); ++index)
+            EXPECT_NE(dialog->vtServerTypes->topLevelItem(index)->data(0, Qt::UserRole + 1).toInt(), int(ccDAMENG));
+        dialog->Free();
+        dialog = nullptr;
+        ThreadCenter->WaitThreadsTerminate();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(AddDataSourceDialogTest, RecentConnectionsShowWhatTheDataSourceHasCheckedAndOKAddsOnlyNewOnes)
+{
+    void *service = Workspace(false);
+    void *first = NewConnection("first");
+    void *second = NewConnection("second");
+    void *dataSource = AddDataSource(service, QStringLiteral("Sales"), {first});
+    AddDataSource(service, QStringLiteral("Costs"), {second});
+    ASSERT_EQ(SourceServers(service, dataSource), QList<void *>{first});
+    const QList<void *> checked{first};
+    Open(service, dataSource, nullptr, &checked);
+
+    QTreeWidgetItem *recents = dialog->vtType->topLevelItem(2);
+    ASSERT_FALSE(recents->isHidden());
+    dialog->vtType->setCurrentItem(recents);
+    EXPECT_FALSE(dialog->btOK->isHidden());
+    QTreeWidgetItem *had = Node(dialog->vtUsedServers, QStringLiteral("first"));
+    QTreeWidgetItem *other = Node(dialog->vtUsedServers, QStringLiteral("second"));
+    ASSERT_TRUE(had && other);
+    EXPECT_EQ(had->checkState(0), Qt::Checked);
+    EXPECT_FALSE(had->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(other->checkState(0), Qt::Unchecked);
+
+    other->setCheckState(0, Qt::Checked);
+    QList<void *> collected;
+    dialog->CollectCheckedServers(collected, true);
+    EXPECT_EQ(collected, QList<void *>{second});
+    dialog->btOKClick();
+    // Shown without a modal loop, it closes when the core library took the connections.
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join('\n').toStdString();
+    EXPECT_EQ(SourceServers(service, dataSource), (QList<void *>{first, second}));
+}
+
+TEST_F(AddDataSourceDialogTest, WorkspaceWithoutUsedConnectionsOffersNoRecentConnections)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dialog->vtType->topLevelItem(2)->isHidden());
+}
+
+TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)
+{
+    void *service = Workspace(true);
+    void *first = NewConnection("first");
+    void *second = NewConnection("second");
+    void *other = NewConnection("other", ccPGSQL);
+    ASSERT_NE(other, nullptr);
+    void *dataSource = AddDataSource(service, QStringLiteral("Sales"), {first});
+    const QList<void *> checked{first};
+    Open(service, dataSource, nullptr, &checked);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+
+    EXPECT_FALSE(dialog->ShowFullCloudConnectionsTree());
+    QTreeWidgetItem *mine = dialog->MyConnectionsNode();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->text(0), QStringLiteral("My Connections"));
+    // Only SQLite connections are offered.
+    for (int index = 0; index < mine->childCount(); ++index)
+        EXPECT_NE(mine->child(index)->data(0, Qt::UserRole + 3).value<quintptr>(), reinterpret_cast<quintptr>(other));
+    EXPECT_TRUE(dialog->rbLinkServer->isChecked());
+    EXPECT_FALSE(dialog->plLinkServers->isHidden());
+    QTreeWidgetItem *had = Node(dialog->vtLinkServers, QStringLiteral("first"));
+    QTreeWidgetItem *added = Node(dialog->vtLinkServers, QStringLiteral("second"));
+    ASSERT_TRUE(had && added);
+    EXPECT_EQ(had->checkState(0), Qt::Checked);
+    EXPECT_FALSE(had->flags() & Qt::ItemIsEnabled);
+
+    added->setCheckState(0, Qt::Checked);
+    // The owner tree shows no project warning.
+    EXPECT_TRUE(dialog->plNotificationBar->isHidden());
+    dialog->btOKClick();
+    // Shown without a modal loop, it closes when the core library took the connections.
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join('\n').toStdString();
+    EXPECT_EQ(SourceServers(service, dataSource), (QList<void *>{first, second}));
+}
+
+TEST_F(AddDataSourceDialogTest, NewSQLiteConnectionInTheWorkspaceBecomesANewDataSource)
+{
+    const QString file = documents.filePath(QStringLiteral("inside.db"));
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    dialog->edDataSourceName->setText(QStringLiteral("Inside"));
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); }));
+    // The project's sample database could be linked; a connection of the
+    // workspace's own is made instead.
+    EXPECT_TRUE(dialog->rbLinkServer->isChecked());
+    dialog->rbNewServer->click();
+    ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() && !dialog->plImportServer->isHidden(); }))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString() << " form " << (dialog->ConnectionForm() != nullptr)
+        << " servers " << !dialog->plServers->isHidden() << " link " << !dialog->plLinkServers->isHidden()
+        << " full " << dialog->ShowFullCloudConnectionsTree() << " new " << facade.designFormIsNew(service)
+        << " empty " << dialog->IsLinkServerListEmpty();
+    EXPECT_TRUE(dialog->plBottom->isHidden());
+    TConnectionForm *editor = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->windowTitle() == editor->TitleCap(); }));
+    EXPECT_FALSE(editor->btBack->isHidden());
+    EXPECT_FALSE(editor->edSettingSavePath->isEnabled());
+    editor->edConnectionName->setText(QStringLiteral("inside"));
+    editor->rbSQLite3->click();
+    editor->edDatabaseFile->setText(file);
+    editor->btOK->click();
+    ASSERT_TRUE(WaitFor([this] { return dialog->ModalResult() == mrOk; })) << messages.join('\n').toStdString();
+
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    EXPECT_EQ(dialog->DataSourceHandle(), dataSource);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource), QStringLiteral("Inside"));
+    const QList<void *> servers = SourceServers(service, dataSource);
+    ASSERT_EQ(servers.size(), 1);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, servers.first()),
+              ChartsDataSourceServerOwnershipWorkspace);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(AddDataSourceDialogTest, AnotherConnectionTypeDropsTheConnectionPreparedBefore)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() != nullptr; }));
+    TConnectionForm *first = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([first] { return first->ServerHandle() != nullptr; }));
+    void *prepared = first->ServerHandle();
+    first->btBack->click();
+    EXPECT_FALSE(dialog->plClient->isHidden());
+    // Same type again: the same editor.
+    NextOn(ccSQLITE);
+    EXPECT_EQ(dialog->ConnectionForm(), first);
+    dialog->btBackClick();
+    NextOn(ccPGSQL);
+    ASSERT_NE(dialog->ConnectionForm(), nullptr);
+    TConnectionForm *second = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([second] { return second->ConnType() == ccPGSQL; }));
+    ThreadCenter->WaitThreadsTerminate();
+    QApplication::processEvents();
+    // The first connection was cancelled in the core library: it can no
+    // longer become a data source.
+    void *made = nullptr;
+    void *diagram = nullptr;
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Gone"), prepared,
+                                                                        made, diagram));
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+// Renaming and dropping the objects of a PostgreSQL or MariaDB connection's
+// tree, through the entries the program calls: the change is made on the
+// server, the tree follows it (a renamed object keeps its handle), and a
+// refused change leaves both as they were. An object of a PostgreSQL
+// database other than the one the connection opens is changed in that
+// database.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace chartstest;
+using sqldialect_test::ServerKind;
+
+constexpr qint32 ServerName = 0;
+constexpr qint32 ServerDisplayName = 2;
+
+// Where each system keeps its settings and its tree, as the program's model
+// of that system reads them.
+struct System {
+    const char *kind; // of the test server's variables
+    ServerKind client;
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase; // settings; -1 for none
+    bool hasCatalogs;                                   // databases above schemas
+    qint32 serverChildren, catalogSchemas, schemaTables, tableIndexes;
+    // The names of the tables and indexes of the connected database.
+    const char *relationsQuery;
+};
+
+const System Postgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 22,
+                      "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                      " WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i')"};
+
+const System MariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 5,
+                     "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
+                     " UNION SELECT INDEX_NAME FROM information_schema.STATISTICS"
+                     " WHERE TABLE_SCHEMA = DATABASE()"};
+
+std::string suffix() { return "_" + std::to_string(getpid()); }
+std::string tableName() { return "a6_t" + suffix(); }
+std::string otherTableName() { return "a6_u" + suffix(); }
+std::string indexName() { return "a6_i" + suffix(); }
+std::string renamedTable() { return "a6_t2" + suffix(); }
+std::string renamedIndex() { return "a6_i2" + suffix(); }
+
+class ServerObjectOperationsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZELMORA_REQUIRE_SERVER(system().kind, server);
+        kor::notificationCenterAddObserver(center, this, this, "On", "CatalogObjectListFetched", nullptr, nullptr);
+        tablesMade = true;
+        dropTestTables(*server);
+        const sqldialect_test::Answer made = sqldialect_test::runClient(system().client, *server, createScript());
+        ASSERT_TRUE(made.ok) << made.error;
+    }
+
+    void TearDown() override
+    {
+        if (tablesMade) {
+            dropTestTables(*server);
+            if (otherDatabaseUsed)
+                dropTestTables(otherDatabase());
+        }
+        ChartsWorkspaceTest::TearDown();
+    }
+
+    const System &system() const { return *GetParam(); }
+
+    static std::string createScript()
+    {
+        return "CREATE TABLE " + tableName() + " (id INTEGER PRIMARY KEY, qty INTEGER);"
+               " CREATE INDEX " + indexName() + " ON " + tableName() + " (qty);"
+               " CREATE TABLE " + otherTableName() + " (id INTEGER PRIMARY KEY)";
+    }
+
+    void dropTestTables(const kordrivers_test::TestServer &where)
+    {
+        std::string script;
+        for (const std::string &name : {tableName(), renamedTable(), otherTableName()})
+            script += "DROP TABLE IF EXISTS " + name + ";";
+        sqldialect_test::runClient(system().client, where, script);
+    }
+
+    kordrivers_test::TestServer otherDatabase() const
+    {
+        kordrivers_test::TestServer other = *server;
+        other.database = "postgres";
+        return other;
+    }
+
+    // The test's own tables and indexes in the database, sorted.
+    std::vector<std::string> onServer(const kordrivers_test::TestServer &where)
+    {
+        const sqldialect_test::Answer answer =
+            sqldialect_test::runClient(system().client, where, system().relationsQuery);
+        EXPECT_TRUE(answer.ok) << answer.error;
+        std::vector<std::string> names;
+        for (const auto &row : answer.rows) {
+            const std::string name = row.empty() || !row[0] ? std::string() : *row[0];
+            if (name.rfind("a6_", 0) == 0 && name.size() > suffix().size() &&
+                name.compare(name.size() - suffix().size(), suffix().size(), suffix()) == 0)
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A connection of the local project to the test server, saved as the
+    // program saves one.
+    void *connection(const std::string &name)
+    {
+        void *project = localProject();
+        void *made = kor::newServer(facade.FCCHandle, project, system().connType);
+        if (!made)
+            return nullptr;
+        void *accessor = facade.beginReadWriteAccess(project);
+        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
+        facade.endAccess(accessor);
+        writeString(made, ServerName, name);
+        writeString(made, ServerDisplayName, name);
+        void *settings = readObject(made, ServerSettings);
+        if (!settings)
+            return nullptr;
+        writeString(settings, system().host, server->host);
+        accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, system().port, std::uint32_t(server->port), -1);
+        facade.endAccess(accessor);
+        writeString(settings, system().user, server->user);
+        writeString(settings, system().password, server->password);
+        if (system().initialDatabase >= 0)
+            writeString(settings, system().initialDatabase, server->database);
+        return made;
+    }
+
+    void *named(const std::vector<void *> &objects, const std::string &name)
+    {
+        const auto found = std::find_if(objects.begin(), objects.end(),
+                                        [&](void *object) { return objectName(object) == name; });
+        return found == objects.end() ? nullptr : *found;
+    }
+
+    // The public schema of a database of a PostgreSQL connection, or the
+    // database of a MariaDB connection, reached as the tree is expanded.
+    void *schemaOf(void *connection, const std::string &database)
+    {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(connection));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
+        void *schema = named(list(connection, system().serverChildren), database);
+        if (!system().hasCatalogs || !schema)
+            return schema;
+        void *catalog = schema;
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchCatalogChildren(catalog));
+        EXPECT_TRUE(waitForPost("CatalogObjectListFetched", catalog)) << errorsText();
+        return named(list(catalog, system().catalogSchemas), "public");
+    }
+
+    std::vector<void *> tablesOf(void *schema)
+    {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchTables(schema, true));
+        EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema)) << errorsText();
+        return list(schema, system().schemaTables);
+    }
+
+    std::string errorsText()
+    {
+        std::string joined;
+        for (const std::string &error : errors())
+            joined += error + "\n";
+        return joined;
+    }
+
+    std::optional<kordrivers_test::TestServer> server;
+    bool tablesMade = false;
+    bool otherDatabaseUsed = false;
+};
+
+TEST_P(ServerObjectOperationsTest, RenamingAnIndexAndATableRenamesThemOnTheServerAndInTheTree)
+{
+    void *made = connection("a6 rename");
+    ASSERT_NE(made, nullptr);
+    void *schema = schemaOf(made, server->database);
+    ASSERT_NE(schema, nullptr) << errorsText();
+    void *table = named(tablesOf(schema), tableName());
+    ASSERT_NE(table, nullptr);
+    void *index = named(list(table, system().tableIndexes), indexName());
+    ASSERT_NE(index, nullptr);
+
+    forgetPosts();
+    ASSERT_TRUE(kor::objectRename(facade.FCCHandle, index, renamedIndex().c_str())) << errorsText();
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{renamedIndex(), tableName(), otherTableName()}));
+    EXPECT_EQ(named(list(table, system().tableIndexes), renamedIndex()), index);
+    EXPECT_EQ(named(list(table, system().tableIndexes), indexName()), nullptr);
+
+    forgetPosts();
+    ASSERT_TRUE(kor::objectRename(facade.FCCHandle, table, renamedTable().c_str())) << errorsText();
+    EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema));
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{renamedIndex(), renamedTable(), otherTableName()}));
+    const std::vector<void *> tables = list(schema, system().schemaTables);
+    EXPECT_EQ(named(tables, renamedTable()), table);
+    EXPECT_EQ(named(tables, tableName()), nullptr);
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+TEST_P(ServerObjectOperationsTest, ARenameTheServerRefusesSaysWhyAndChangesNothing)
+{
+    void *made = connection("a6 refused");
+    ASSERT_NE(made, nullptr);
+    void *schema = schemaOf(made, server->database);
+    ASSERT_NE(schema, nullptr) << errorsText();
+    void *table = named(tablesOf(schema), tableName());
+    ASSERT_NE(table, nullptr);
+
+    forgetErrors();
+    EXPECT_FALSE(kor::objectRename(facade.FCCHandle, table, otherTableName().c_str()));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().front().find(otherTableName()), std::string::npos) << errors().front();
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
+    EXPECT_EQ(objectName(table), tableName());
+    EXPECT_EQ(named(list(schema, system().schemaTables), tableName()), table);
+}
+
+TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerAndInTheTree)
+{
+    void *made = connection("a6 drop");
+    ASSERT_NE(made, nullptr);
+    void *schema = schemaOf(made, server->database);
+    ASSERT_NE(schema, nullptr) << errorsText();
+    void *table = named(tablesOf(schema), tableName());
+    ASSERT_NE(table, nullptr);
+    void *index = named(list(table, system().tableIndexes), indexName());
+    ASSERT_NE(index, nullptr);
+
+    ASSERT_TRUE(kor::objectDelete(facade.FCCHandle, index, 0, 0)) << errorsText();
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{tableName(), otherTableName()}));
+    EXPECT_EQ(named(list(table, system().tableIndexes), indexName()), nullptr);
+
+    forgetPosts();
+    ASSERT_TRUE(kor::objectDelete(facade.FCCHandle, table, 0, 0)) << errorsText();
+    EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema));
+    EXPECT_EQ(onServer(*server), std::vector<std::string>{otherTableName()});
+    const std::vector<void *> tables = list(schema, system().schemaTables);
+    EXPECT_EQ(named(tables, tableName()), nullptr);
+    EXPECT_NE(named(tables, otherTableName()), nullptr);
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectOperationsTest, ::testing::Values(&Postgres, &MariaDb),
+                         [](const ::testing::TestParamInfo<const System *> &info) {
+                             return std::string(info.param->kind);
+                         });
+
+// The same table name in both databases: renaming it in the other database
+// must leave the connection's own table as it was.
+class PostgresOtherDatabaseOperationsTest : public ServerObjectOperationsTest {};
+
+TEST_P(PostgresOtherDatabaseOperationsTest, ATableOfAnotherDatabaseIsRenamedInThatDatabase)
+{
+    otherDatabaseUsed = true;
+    const kordrivers_test::TestServer other = otherDatabase();
+    dropTestTables(other);
+    const sqldialect_test::Answer created = sqldialect_test::runClient(
+        system().client, other, "CREATE TABLE " + tableName() + " (id INTEGER PRIMARY KEY)");
+    ASSERT_TRUE(created.ok) << created.error;
+
+    void *made = connection("a6 other database");
+    ASSERT_NE(made, nullptr);
+    void *otherPublic = schemaOf(made, other.database);
+    ASSERT_NE(otherPublic, nullptr) << errorsText();
+    void *table = named(tablesOf(otherPublic), tableName());
+    ASSERT_NE(table, nullptr);
+
+    ASSERT_TRUE(kor::objectRename(facade.FCCHandle, table, renamedTable().c_str())) << errorsText();
+    EXPECT_EQ(onServer(other), std::vector<std::string>{renamedTable()});
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
+    EXPECT_EQ(named(list(otherPublic, system().schemaTables), renamedTable()), table);
+
+    ASSERT_TRUE(kor::objectDelete(facade.FCCHandle, table, 0, 0)) << errorsText();
+    EXPECT_TRUE(onServer(other).empty());
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseOperationsTest, ::testing::Values(&Postgres),
+                         [](const ::testing::TestParamInfo<const System *> &) { return std::string("PG"); });
+
+} // namespace

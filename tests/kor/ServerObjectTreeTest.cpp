@@ -1,0 +1,357 @@
+// A saved connection to a PostgreSQL or MariaDB server lists the server's
+// own catalogue in the object tree: PostgreSQL's databases, their schemas
+// and tables, MariaDB's databases as schemas and their tables; a table
+// comes with its fields, primary key, indexes, foreign keys and checks,
+// each of the system's own object types. A query on the listed table reads
+// its rows, and a wrong password says so and lists nothing.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+
+#include <unistd.h>
+
+namespace {
+
+using namespace chartstest;
+using sqldialect_test::ServerKind;
+
+// Numbers of a connection.
+constexpr qint32 ServerName = 0;
+constexpr qint32 ServerDisplayName = 2;
+
+// Where each system keeps its settings and its tree, as the program's model
+// of that system reads them.
+struct System {
+    const char *kind; // of the test server's variables
+    ServerKind client;
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase; // settings; -1 for none
+    TCMObjectType catalogType;                          // Unknown: the server lists schemas
+    TCMObjectType schemaType, tableType, fieldType, indexType, foreignKeyType, checkType, primaryKeyType;
+    qint32 serverChildren, catalogSchemas, schemaTables;
+    qint32 tableFields, tablePrimaryKey, tableIndexes, tableForeignKeys, tableChecks;
+    qint32 fieldType_, fieldNullable;
+    const char *accessDenied; // what the server says of a wrong password
+};
+
+const System Postgres{"PG",
+                      ServerKind::Postgres,
+                      ccPGSQL,
+                      18, 19, 21, 22, 26,
+                      Catalog_PGSQL,
+                      Schema_PGSQL, Table_PGSQL, TableField_PGSQL, Index_PGSQL, ForeignKey_PGSQL, Check_PGSQL,
+                      PrimaryKey_PGSQL,
+                      45, 3, 17,
+                      16, 17, 22, 18, 20,
+                      4, 13,
+                      "password authentication failed"};
+
+const System MariaDb{"MARIADB",
+                     ServerKind::MariaDb,
+                     ccMARIADB,
+                     18, 19, 20, 21, -1,
+                     Catalog_UNKNOWN,
+                     Schema_MARIADB, Table_MARIADB, TableField_MARIADB, Index_MARIADB, ForeignKey_MARIADB,
+                     Check_MARIADB, PrimaryKey_MARIADB,
+                     43, -1, 14,
+                     4, 10, 5, 6, 7,
+                     3, 12,
+                     "Access denied"};
+
+// Numbers the tree shares across systems: a primary key's and a foreign
+// key's field names, the table a key points to, an index's fields.
+constexpr qint32 KeyFields = 3;
+constexpr qint32 ForeignKeyReferencedTable = 5;
+constexpr qint32 IndexFields = 6;
+// Whether a data source reads its preview page by page, and what its last
+// refresh said when it failed.
+constexpr qint32 DataSourcePreviewUseLimit = 9;
+constexpr qint32 DataSourceRefreshError = 12;
+
+std::string suffix() { return std::to_string(getpid()); }
+std::string parentTable() { return "a5_parent_" + suffix(); }
+std::string childTable() { return "a5_child_" + suffix(); }
+
+class ServerObjectTreeTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZELMORA_REQUIRE_SERVER(system().kind, server);
+        for (const char *name : {"CatalogObjectListFetched", "TableObjectListFetched"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+        const std::string script =
+            "CREATE TABLE " + parentTable() + " (id INTEGER PRIMARY KEY, name VARCHAR(40));"
+            " CREATE TABLE " + childTable() +
+            " (id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, qty INTEGER,"
+            " CONSTRAINT a5_qty_positive CHECK (qty > 0),"
+            " CONSTRAINT a5_child_parent FOREIGN KEY (parent_id) REFERENCES " + parentTable() + " (id));"
+            " CREATE INDEX a5_child_qty ON " + childTable() + " (qty);"
+            " INSERT INTO " + parentTable() + " VALUES (1, 'one');"
+            " INSERT INTO " + childTable() + " VALUES (10, 1, 3), (11, 1, 4)";
+        const sqldialect_test::Answer made = sqldialect_test::runClient(system().client, *server, script);
+        tablesMade = true;
+        ASSERT_TRUE(made.ok) << made.error;
+    }
+
+    void TearDown() override
+    {
+        if (tablesMade)
+            sqldialect_test::runClient(system().client, *server,
+                                       "DROP TABLE IF EXISTS " + childTable() + "; DROP TABLE IF EXISTS " +
+                                           parentTable());
+        ChartsWorkspaceTest::TearDown();
+    }
+
+    const System &system() const { return *GetParam(); }
+
+    // A connection of the local project to the test server, saved as the
+    // program saves one.
+    void *connection(const std::string &name, const std::string &password)
+    {
+        void *project = localProject();
+        void *made = kor::newServer(facade.FCCHandle, project, system().connType);
+        if (!made)
+            return nullptr;
+        void *accessor = facade.beginReadWriteAccess(project);
+        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
+        facade.endAccess(accessor);
+        writeString(made, ServerName, name);
+        writeString(made, ServerDisplayName, name);
+        void *settings = readObject(made, ServerSettings);
+        if (!settings)
+            return nullptr;
+        writeString(settings, system().host, server->host);
+        accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, system().port, std::uint32_t(server->port), -1);
+        facade.endAccess(accessor);
+        writeString(settings, system().user, server->user);
+        writeString(settings, system().password, password);
+        if (system().initialDatabase >= 0)
+            writeString(settings, system().initialDatabase, server->database);
+        return made;
+    }
+
+    void *named(const std::vector<void *> &objects, const std::string &name)
+    {
+        for (void *object : objects) {
+            if (objectName(object) == name)
+                return object;
+        }
+        return nullptr;
+    }
+
+    std::vector<std::string> names(const std::vector<void *> &objects)
+    {
+        std::vector<std::string> made;
+        for (void *object : objects)
+            made.push_back(objectName(object));
+        return made;
+    }
+
+    std::vector<std::string> texts(void *object, qint32 property)
+    {
+        std::vector<std::string> values;
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t count = kor::objectReadListCount(accessor, property);
+        for (std::int32_t i = 0; i < count; ++i) {
+            char *text = nullptr;
+            kor::objectReadString(accessor, property, i, &text);
+            values.emplace_back(text ? text : "");
+            kor::stringFree(text);
+        }
+        facade.endAccess(accessor);
+        return values;
+    }
+
+    std::uint32_t typeOf(void *object) { return kor::objectGetType(object); }
+
+    // The schema the test tables are in, reached as the tree is expanded.
+    void *testSchema(void *connection)
+    {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(connection));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
+        const std::vector<void *> children = list(connection, system().serverChildren);
+        void *holder = connection;
+        void *schema = named(children, server->database);
+        if (system().catalogType != Catalog_UNKNOWN) {
+            void *catalog = schema;
+            EXPECT_NE(catalog, nullptr) << "no database " << server->database;
+            if (!catalog)
+                return nullptr;
+            EXPECT_EQ(typeOf(catalog), std::uint32_t(system().catalogType));
+            EXPECT_TRUE(fetcher.fetchCatalogChildren(catalog));
+            EXPECT_TRUE(waitForPost("CatalogObjectListFetched", catalog)) << errorsText();
+            holder = catalog;
+            schema = named(list(catalog, system().catalogSchemas), "public");
+        }
+        EXPECT_NE(schema, nullptr) << "no schema in " << objectName(holder);
+        if (schema)
+            EXPECT_EQ(typeOf(schema), std::uint32_t(system().schemaType));
+        return schema;
+    }
+
+    std::vector<void *> tablesOf(void *schema)
+    {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchTables(schema, true));
+        EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema)) << errorsText();
+        return list(schema, system().schemaTables);
+    }
+
+    std::string errorsText()
+    {
+        std::string joined;
+        for (const std::string &error : errors())
+            joined += error + "\n";
+        return joined;
+    }
+
+    std::optional<kordrivers_test::TestServer> server;
+    bool tablesMade = false;
+};
+
+TEST_P(ServerObjectTreeTest, ATableIsListedWithItsFieldsKeysIndexesAndChecks)
+{
+    void *made = connection("a5 tree", server->password);
+    ASSERT_NE(made, nullptr);
+    void *schema = testSchema(made);
+    ASSERT_NE(schema, nullptr);
+    const std::vector<void *> tables = tablesOf(schema);
+    void *child = named(tables, childTable());
+    ASSERT_NE(child, nullptr) << "tables: " << ::testing::PrintToString(names(tables));
+    EXPECT_NE(named(tables, parentTable()), nullptr);
+    EXPECT_EQ(typeOf(child), std::uint32_t(system().tableType));
+
+    const std::vector<void *> fields = list(child, system().tableFields);
+    EXPECT_EQ(names(fields), (std::vector<std::string>{"id", "parent_id", "qty"}));
+    for (void *field : fields)
+        EXPECT_EQ(typeOf(field), std::uint32_t(system().fieldType));
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_NE(readString(fields[2], system().fieldType_), "");
+    // parent_id is NOT NULL, qty may be null.
+    void *accessor = facade.beginReadAccess(fields[1]);
+    EXPECT_FALSE(kor::objectReadBool(accessor, system().fieldNullable, -1));
+    facade.endAccess(accessor);
+    accessor = facade.beginReadAccess(fields[2]);
+    EXPECT_TRUE(kor::objectReadBool(accessor, system().fieldNullable, -1));
+    facade.endAccess(accessor);
+
+    void *primaryKey = readObject(child, system().tablePrimaryKey);
+    ASSERT_NE(primaryKey, nullptr);
+    EXPECT_EQ(typeOf(primaryKey), std::uint32_t(system().primaryKeyType));
+    EXPECT_EQ(texts(primaryKey, KeyFields), std::vector<std::string>{"id"});
+
+    void *index = named(list(child, system().tableIndexes), "a5_child_qty");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(typeOf(index), std::uint32_t(system().indexType));
+    EXPECT_EQ(names(list(index, IndexFields)), std::vector<std::string>{"qty"});
+
+    const std::vector<void *> keys = list(child, system().tableForeignKeys);
+    void *key = named(keys, "a5_child_parent");
+    ASSERT_NE(key, nullptr) << "keys: " << ::testing::PrintToString(names(keys));
+    EXPECT_EQ(typeOf(key), std::uint32_t(system().foreignKeyType));
+    EXPECT_EQ(texts(key, KeyFields), std::vector<std::string>{"parent_id"});
+    EXPECT_EQ(readString(key, ForeignKeyReferencedTable), parentTable());
+
+    void *check = named(list(child, system().tableChecks), "a5_qty_positive");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(typeOf(check), std::uint32_t(system().checkType));
+
+    // Listing again keeps every object's handle.
+    EXPECT_EQ(named(tablesOf(schema), childTable()), child);
+    EXPECT_EQ(list(child, system().tableFields), fields);
+}
+
+TEST_P(ServerObjectTreeTest, TheCompleteFetchListsEveryLevelWithinTheCall)
+{
+    void *made = connection("a5 complete", server->password);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(fetcher.fetchTablesComplete(made, FetchScopeUnderContainer)) << errorsText();
+    std::vector<void *> schemas = list(made, system().serverChildren);
+    void *holder = named(schemas, server->database);
+    ASSERT_NE(holder, nullptr);
+    if (system().catalogType != Catalog_UNKNOWN)
+        holder = named(list(holder, system().catalogSchemas), "public");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(named(list(holder, system().schemaTables), childTable()), nullptr);
+}
+
+TEST_P(ServerObjectTreeTest, AQueryOnTheListedTableReadsItsRows)
+{
+    void *made = connection("a5 query", server->password);
+    ASSERT_NE(made, nullptr);
+    void *schema = testSchema(made);
+    ASSERT_NE(schema, nullptr);
+    ASSERT_NE(named(tablesOf(schema), childTable()), nullptr);
+
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Rows"), {made},
+                                                                       dataSource, diagram));
+    const std::string table = (system().catalogType != Catalog_UNKNOWN ? objectName(schema) : server->database) +
+                              "." + childTable();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
+        service, dataSource, made, QStringLiteral("Q"),
+        QString::fromStdString("SELECT id, qty FROM " + table + " ORDER BY id")));
+    writeBool(dataSource, DataSourcePreviewUseLimit, false);
+    void *rowsRead = refreshed(service, dataSource);
+    ASSERT_NE(rowsRead, nullptr) << readString(dataSource, DataSourceRefreshError) << errorsText();
+    EXPECT_EQ(rows(rowsRead), (Rows{{"10", "3"}, {"11", "4"}}));
+}
+
+TEST_P(ServerObjectTreeTest, AWrongPasswordSaysSoAndListsNothing)
+{
+    void *made = connection("a5 wrong password", server->password + "-wrong");
+    ASSERT_NE(made, nullptr);
+    forgetPosts();
+    EXPECT_TRUE(fetcher.fetchServerChildren(made));
+    EXPECT_TRUE(waitFor([](const std::vector<Posted> &) { return !recorder().errors.empty(); }));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().front().find(system().accessDenied), std::string::npos) << errors().front();
+    EXPECT_EQ(errors().front().find(server->password), std::string::npos);
+    EXPECT_TRUE(list(made, system().serverChildren).empty());
+    for (const Posted &post : posts())
+        EXPECT_NE(post.subject, made) << post.name;
+    // The complete fetch fails within the call the same way.
+    EXPECT_FALSE(fetcher.fetchSchemasComplete(made, FetchScopeAtContainer));
+    EXPECT_TRUE(list(made, system().serverChildren).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&Postgres, &MariaDb),
+                         [](const ::testing::TestParamInfo<const System *> &info) {
+                             return std::string(info.param->kind);
+                         });
+
+// A PostgreSQL database other than the one the connection opens is read
+// through a session of its own: its schemas hold its own tables, not those
+// of the connection's database.
+class PostgresOtherDatabaseTest : public ServerObjectTreeTest {};
+
+TEST_P(PostgresOtherDatabaseTest, ExpandingAnotherDatabaseListsThatDatabasesTables)
+{
+    void *made = connection("a5 other database", server->password);
+    ASSERT_NE(made, nullptr);
+    void *own = testSchema(made);
+    ASSERT_NE(own, nullptr);
+    void *other = named(list(made, system().serverChildren), "postgres");
+    ASSERT_NE(other, nullptr) << "no database postgres";
+    ASSERT_NE(other, named(list(made, system().serverChildren), server->database));
+    forgetPosts();
+    ASSERT_TRUE(fetcher.fetchCatalogChildren(other));
+    ASSERT_TRUE(waitForPost("CatalogObjectListFetched", other)) << errorsText();
+    void *otherPublic = named(list(other, system().catalogSchemas), "public");
+    ASSERT_NE(otherPublic, nullptr);
+    EXPECT_NE(otherPublic, own);
+    EXPECT_EQ(named(tablesOf(otherPublic), childTable()), nullptr);
+    EXPECT_NE(named(tablesOf(own), childTable()), nullptr);
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseTest, ::testing::Values(&Postgres),
+                         [](const ::testing::TestParamInfo<const System *> &) { return std::string("PG"); });
+
+} // namespace

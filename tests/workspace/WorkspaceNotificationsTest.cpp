@@ -1,0 +1,227 @@
+// The workspace window's notification handlers, called as the core library
+// would call them, with the real thread centre carrying their steps.
+#include "WorkspaceNotifications.h"
+
+#include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
+#include "WorkspaceObjectSource.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+
+class OneChartSource : public TWorkspaceObjectSource {
+public:
+    QList<void *> DataSources() override { return {}; }
+    QList<void *> Charts() override { return {handle(7), handle(8)}; }
+    QList<void *> Dashboards() override { return {}; }
+    QList<void *> Parameters() override { return {}; }
+    QList<void *> UnknownObjects() override { return {}; }
+    void Fetch(TChartsListObject &o) override { o.Name = QString::number(reinterpret_cast<quintptr>(o.Handle)); }
+    QString DataRefreshTime(const TChartsListObject &) override { return {}; }
+    bool IsValid(void *) override { return true; }
+    QString SnapshotPath(void *) override { return {}; }
+};
+
+class Designer : public QLabel, public IWorkspaceDesigner {
+public:
+    explicit Designer(void *h) : FHandle(h) {}
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::Chart; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return QStringLiteral("chart"); }
+
+private:
+    void *FHandle;
+};
+
+class NotificationsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        list.SetSource(&source);
+        list.RefreshObjectList();
+        host.ObjectList = &list;
+        host.Tabs = &tabs;
+        host.FormService = [] { return handle(0x500); };
+        host.RefreshCaption = [this] { caption = (canClose ? QString() : QStringLiteral("* ")) + status + "Doc"; };
+        host.SetCanClose = [this](bool value) { canClose = value; };
+        host.SetUndoRedoEnabled = [this](bool u, bool r) {
+            undoEnabled = u;
+            redoEnabled = r;
+        };
+        host.SetStatusCap = [this](const QString &s) { status = s; };
+        host.Window = &window;
+        handlers = std::make_unique<TWorkspaceNotificationHandlers>(host);
+        handlers->NotifyActionBegin = [this](void *) { brackets << QStringLiteral("begin"); };
+        handlers->NotifyActionDone = [this](void *) { brackets << QStringLiteral("done"); };
+    }
+    void TearDown() override
+    {
+        handlers.reset();
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+        ThreadCenter = nullptr;
+        threads.reset();
+    }
+    // Posts from another thread, as the core library does, and lets the
+    // main thread run what was queued.
+    void post(const std::function<void()> &notify)
+    {
+        std::unique_ptr<QThread> thread(QThread::create(notify));
+        thread->start();
+        thread->wait();
+        QApplication::processEvents();
+    }
+    void undoInfo(qint32 undo, qint32 redo, bool modified)
+    {
+        unsigned char record[12] = {};
+        std::memcpy(record, &undo, 4);
+        std::memcpy(record + 4, &redo, 4);
+        record[8] = modified;
+        post([&] { handlers->OnUndoInfoChanged(nullptr, QStringLiteral("UndoInfoChanged"), nullptr, record, nullptr); });
+    }
+
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    OneChartSource source;
+    TWorkspaceObjectListFrame *listPtr = new TWorkspaceObjectListFrame;
+    TWorkspaceObjectListFrame &list = *listPtr;
+    TWorkspaceDesignerTabs tabs{listPtr};
+    QWidget window;
+    TWorkspaceNotificationHost host;
+    std::unique_ptr<TWorkspaceNotificationHandlers> handlers;
+    QString caption, status;
+    bool canClose = true, undoEnabled = true, redoEnabled = true;
+    QStringList brackets;
+};
+
+TEST_F(NotificationsTest, UndoInfoDrivesActionsAndSaveMarkButWaitsForTheUndoRun)
+{
+    undoInfo(2, 1, true);
+    EXPECT_TRUE(undoEnabled);
+    EXPECT_TRUE(redoEnabled);
+    EXPECT_EQ(caption, QStringLiteral("* Doc"));
+
+    undoInfo(0, 0, false);
+    EXPECT_FALSE(undoEnabled);
+    EXPECT_FALSE(redoEnabled);
+    EXPECT_EQ(caption, QStringLiteral("Doc"));
+
+    post([&] { handlers->OnUndoBegin(nullptr, QString(), nullptr, nullptr, nullptr); });
+    EXPECT_EQ(caption, QStringLiteral("Processing - Doc"));
+    undoInfo(3, 0, true);
+    EXPECT_FALSE(undoEnabled) << "counts wait for the end of the undo run";
+    post([&] { handlers->OnUndoEnd(nullptr, QString(), nullptr, nullptr, nullptr); });
+    EXPECT_TRUE(undoEnabled);
+    EXPECT_FALSE(redoEnabled);
+    EXPECT_EQ(caption, QStringLiteral("* Doc"));
+}
+
+TEST_F(NotificationsTest, DeletedObjectLeavesListAndTabInsideTheActionBracket)
+{
+    tabs.DockFormAsTab(new Designer(handle(7)));
+    void *record[1] = {handle(7)};
+    post([&] { handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, record, nullptr); });
+    EXPECT_EQ(tabs.TabCount(), 1);
+    ASSERT_EQ(list.Objects().size(), 1u);
+    EXPECT_EQ(list.Objects().front()->Handle, handle(8));
+    EXPECT_EQ(brackets, (QStringList{QStringLiteral("begin"), QStringLiteral("done")}));
+
+    // Without a record nothing is found, and tab 0 stays.
+    post([&] { handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, nullptr, nullptr); });
+    post([&] { handlers->OnChartsObjectClosed(nullptr, QString(), nullptr, nullptr, nullptr); });
+    EXPECT_EQ(tabs.TabCount(), 1);
+    EXPECT_EQ(list.Objects().size(), 1u);
+}
+
+TEST_F(NotificationsTest, StepsQueuedForAGoneOrRenewedHandlerSetDoNothing)
+{
+    tabs.DockFormAsTab(new Designer(handle(8)));
+    void *record[1] = {handle(8)};
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&] { handlers->OnChartsObjectClosed(nullptr, QString(), nullptr, record, nullptr); }));
+    thread->start();
+    thread->wait();
+    handlers->Renew();
+    QApplication::processEvents();
+    EXPECT_EQ(tabs.TabCount(), 2);
+
+    thread.reset(QThread::create([&] {
+        handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, record, nullptr);
+    }));
+    thread->start();
+    thread->wait();
+    handlers.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(tabs.TabCount(), 2);
+    EXPECT_EQ(brackets, QStringList{QStringLiteral("begin")}) << "a gone window gets no done call";
+}
+
+TEST_F(NotificationsTest, QuestionWithoutAnswersStillOffersClose)
+{
+    TUIResponseInfo info;
+    info.Type = 3;
+    info.Message = QStringLiteral("Continue?");
+    const auto buttons = UIResponseButtons(info);
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.first().first, QStringLiteral("Close"));
+    EXPECT_EQ(buttons.first().second, nullptr);
+
+    // The modal dialog of such a question can be closed with that button.
+    bool ran = false;
+    TUIResponseDialog dialog(info, [&](void *) { ran = true; });
+    QTimer::singleShot(0, &dialog, [&] { dialog.Buttons().first()->click(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_FALSE(ran);
+
+    info.Actions = {{QStringLiteral("Yes"), handle(1)}, {QStringLiteral("No"), handle(2)}};
+    EXPECT_EQ(UIResponseButtons(info), info.Actions);
+}
+
+TEST_F(NotificationsTest, ModelessQuestionDisablesTheWindowUntilCompleted)
+{
+    TUIResponseInfo info;
+    info.Type = 0;
+    // A question read from nil has type 0 and no answers.
+    post([&] { handlers->OnChartsUIResponseRequired(nullptr, QString(), nullptr, nullptr, nullptr); });
+    ASSERT_NE(handlers->CustomDialog(), nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_EQ(handlers->CustomDialog()->Buttons().size(), 1);
+
+    post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, nullptr, nullptr); });
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(handlers->CustomDialog(), nullptr);
+}
+
+TEST(WorkspaceURLTest, OnlyWebAndMailLinksOpen)
+{
+    struct Case {
+        const char *url;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"https://example.org/help", true}, {"HTTP://example.org", true},
+        {"mailto:someone@example.org", true}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},     {"C:\\Windows\\notepad.exe", false},
+        {"/usr/bin/xterm", false},          {"https://", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsSafeWorkspaceURL(QString::fromLatin1(c.url)), c.safe) << c.url;
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// Saving a workspace window's document against the real core library: a new
+// workspace goes to a chosen file, the sample always asks for a new file, a
+// cancelled file choice leaves no request to close behind, and a save while
+// another runs is ignored.
+#include "ChartsWorkspaceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsWorkspace.h"
+#include "CONotificationCenter.h"
+#include "KorInterface.h"
+#include "PasswordPrompt.h"
+#include "WorkspaceActions.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void ignoreError(void *, std::intptr_t, const char *) {}
+
+class WorkspaceSaveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        kor::registerCallbacks(nullptr, ignoreError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+        SetWorkspaceSaveFileChooser([this](QWidget *, const QString &folder, const QString &fileName) {
+            asked.push_back({folder, fileName});
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetWorkspaceSaveFileChooser({});
+        for (QPointer<TChartsWorkspaceDesignForm> &window : made)
+            delete window.data();
+        made.clear();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    // A window that has opened a new workspace (empty path) or the sample.
+    TChartsWorkspaceDesignForm *opened(bool sample)
+    {
+        TChartsWorkspaceDesignForm *window = OpenWorkspaceStartupScreen(nullptr);
+        made.emplace_back(window);
+        window->OpenWorkspaceFile(QString(), nullptr, sample);
+        EXPECT_TRUE(waitUntil([&] {
+            return !window->PreparingWorkspace() && !window->IsStartScreenShown() && window->DirtyObject() &&
+                   window->DirtyObject()->FCCHandle;
+        }));
+        return window;
+    }
+    static bool saved(TChartsWorkspaceDesignForm *window)
+    {
+        return !IsCriticalThreadOpen(window) && !window->windowTitle().startsWith(QStringLiteral("Saving"));
+    }
+
+    struct Question {
+        QString folder, fileName;
+    };
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
+    std::vector<Question> asked;
+    QString answer;
+};
+
+TEST_F(WorkspaceSaveTest, ANewWorkspaceIsSavedToTheChosenFileAndFoundThereAfterwards)
+{
+    TChartsWorkspaceDesignForm *window = opened(false);
+    bool toFile = false, toCloud = false;
+    window->DetermineSaveTarget(toFile, toCloud);
+    EXPECT_TRUE(toFile);
+    EXPECT_FALSE(toCloud);
+
+    answer = documents.filePath(QStringLiteral("Quarterly.zbi"));
+    window->SaveCharts(false, toFile, toCloud);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].fileName, QStringLiteral("Untitled"));
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_TRUE(QFileInfo::exists(answer));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quarterly - Zelmora BI"));
+    EXPECT_EQ(window->ExternalFilePath(), answer);
+
+    // A plain save now writes in place without asking.
+    window->SaveCharts(false, true, false);
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_EQ(asked.size(), 1u);
+
+    // The saved file is the window's: a request for it brings this window
+    // forward rather than opening another.
+    const std::size_t windows = QApplication::topLevelWidgets().size();
+    window->OpenWorkspaceFile(answer, nullptr, false);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+TEST_F(WorkspaceSaveTest, TheSampleAlwaysAsksAndRemembersWhereItWent)
+{
+    TChartsWorkspaceDesignForm *window = opened(true);
+    ASSERT_TRUE(window->IsSampleWorkspace());
+    answer = documents.filePath(QStringLiteral("copy/My Sample.zbi"));
+    ASSERT_TRUE(QDir(documents.path()).mkdir(QStringLiteral("copy")));
+    window->SaveCharts(false, true, false);
+    ASSERT_EQ(asked.size(), 1u);
+    // The sample's own folder is not proposed.
+    EXPECT_NE(asked[0].folder, QFileInfo(window->ExternalFilePath()).absolutePath());
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_TRUE(QFileInfo::exists(answer));
+    TCMChartsWorkspace *document = window->DirtyObject();
+    TCMAccessBracket bracket(*document, TCMAccessBracket::Read);
+    EXPECT_EQ(QDir::fromNativeSeparators(document->SavedSampleFolder()),
+              QFileInfo(answer).absolutePath() + QLatin1Char('/'));
+    EXPECT_FALSE(document->IsSample());
+}
+
+TEST_F(WorkspaceSaveTest, ACancelledOrRefusedSaveLeavesNoRequestToClose)
+{
+    TChartsWorkspaceDesignForm *window = opened(false);
+    struct Case {
+        const char *what;
+        bool busy;
+    };
+    for (const Case c : {Case{"file dialog cancelled", false}, Case{"another save running", true}}) {
+        asked.clear();
+        answer.clear();
+        window->SetCloseAfterSave(true);
+        if (c.busy)
+            BeginCriticalThreadOpen(window);
+        window->SaveCharts(true, true, false);
+        if (c.busy)
+            EndCriticalThreadOpen(window);
+        EXPECT_EQ(asked.size(), c.busy ? 0u : 1u) << c.what;
+        EXPECT_FALSE(window->CloseAfterSave()) << c.what;
+        EXPECT_FALSE(window->isHidden()) << c.what;
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Untitled - Zelmora BI")) << c.what;
+    }
+}
+
+TEST_F(WorkspaceSaveTest, SaveCommandsReachTheSaveRoutineWithTheirTarget)
+{
+    TChartsWorkspaceDesignForm *window = opened(false);
+    struct Case {
+        const char *action;
+        bool asksForFile;
+    };
+    // A new local workspace goes to a file unless the command names
+    // another place; without a signed-in cloud nothing is asked there.
+    const Case cases[] = {
+        {"acSave", true}, {"acSaveAs", true}, {"acSaveToFile", true}, {"acSaveToCloud", false}, {"acSaveToZelmora", false},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        answer.clear();
+        window->WorkspaceActions()->Action(QString::fromLatin1(c.action))->trigger();
+        EXPECT_EQ(asked.size(), c.asksForFile ? 1u : 0u) << c.action;
+        EXPECT_FALSE(IsCriticalThreadOpen(window)) << c.action;
+    }
+
+    answer = documents.filePath(QStringLiteral("Saved.zbi"));
+    window->WorkspaceActions()->Action(QStringLiteral("acSave"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_TRUE(QFileInfo::exists(answer));
+}
+
+} // namespace
