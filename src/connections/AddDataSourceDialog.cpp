@@ -101,6 +101,22 @@ QIcon ListIcon(QWidget *form, qint32 index)
     return icon;
 }
 
+// The connection type and service provider of a server handle, read under a
+// bracket; both left as they are when no wrapper can be made for the handle.
+void ReadServerKind(void *AServer, TCCConnType &AType, qint32 &AProvider)
+{
+    TCMBase *server = CreateCMObjectForHandle(AServer);
+    if (!server)
+        return;
+    server->beginReadAccess();
+    server->fetchProperties();
+    AType = server->ConnType();
+    if (auto *connection = dynamic_cast<TCMServer *>(server))
+        AProvider = connection->FServiceProvider_Cache;
+    server->endAccess();
+    delete server;
+}
+
 } // namespace
 
 QString ShownName(TCMBase *object)
@@ -844,53 +860,46 @@ void TChartsAddDataSourceConnectionForm::AfterAddDone(bool ASuccess, bool AFocus
 
 void TChartsAddDataSourceConnectionForm::AddDataSourceWithLinkServer()
 {
-    if (plLinkServers->isHidden() && plUsedServers->isHidden())
-        return;
-    QList<void *> servers;
-    CollectCheckedServers(servers, false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DisableDialogInput();
-    const quint32 formID = FormID();
-    QPointer<TChartsAddDataSourceConnectionForm> self(this);
     void *service = FWorkspaceDesignFormHandle;
     const QString name = edDataSourceName->text();
-    ThreadCenter->StartThread([formID, self, service, name, servers] {
-        void *dataSource = nullptr;
+    StartAdd(false, [service, name](const QList<void *> &servers, void *&dataSource) {
         void *diagram = nullptr;
-        const bool done =
-            CoreFacade->chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, servers, dataSource, diagram);
-        ThreadCenter->Queue([formID, self, done, dataSource] {
-            if (!IsFormAlive(formID) || !self) {
-                QApplication::restoreOverrideCursor();
-                return;
-            }
-            if (done)
-                self->FDataSourceHandle = dataSource;
-            self->AfterAddDone(done, true);
-        });
+        return CoreFacade->chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, servers, dataSource,
+                                                                           diagram);
     });
 }
 
 void TChartsAddDataSourceConnectionForm::AddLinkServerToDataSource()
 {
+    void *service = FWorkspaceDesignFormHandle;
+    void *existing = FDataSourceHandle;
+    StartAdd(true, [service, existing](const QList<void *> &servers, void *&) {
+        return CoreFacade->chartsWorkspaceFormAddLinkServersToDataSource(service, existing, servers);
+    });
+}
+
+void TChartsAddDataSourceConnectionForm::StartAdd(bool AToDataSource,
+                                                  std::function<bool(const QList<void *> &, void *&)> AAdd)
+{
     if (plLinkServers->isHidden() && plUsedServers->isHidden())
         return;
     QList<void *> servers;
-    CollectCheckedServers(servers, true);
+    CollectCheckedServers(servers, AToDataSource);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DisableDialogInput();
     const quint32 formID = FormID();
     QPointer<TChartsAddDataSourceConnectionForm> self(this);
-    void *service = FWorkspaceDesignFormHandle;
-    void *dataSource = FDataSourceHandle;
-    ThreadCenter->StartThread([formID, self, service, dataSource, servers] {
-        const bool done = CoreFacade->chartsWorkspaceFormAddLinkServersToDataSource(service, dataSource, servers);
-        ThreadCenter->Queue([formID, self, done] {
+    ThreadCenter->StartThread([formID, self, servers, AToDataSource, add = std::move(AAdd)] {
+        void *dataSource = nullptr;
+        const bool done = add(servers, dataSource);
+        ThreadCenter->Queue([formID, self, done, dataSource, AToDataSource] {
             if (!IsFormAlive(formID) || !self) {
                 QApplication::restoreOverrideCursor();
                 return;
             }
-            self->AfterAddDone(done, false);
+            if (done && !AToDataSource)
+                self->FDataSourceHandle = dataSource;
+            self->AfterAddDone(done, !AToDataSource);
         });
     });
 }
@@ -947,15 +956,7 @@ void TChartsAddDataSourceConnectionForm::PrepareConnectionForm()
         TCCConnType type = FPreparedConnType;
         qint32 provider = FPreparedServiceProvider;
         if (FServerHandle) {
-            if (TCMBase *server = CreateCMObjectForHandle(FServerHandle)) {
-                server->beginReadAccess();
-                server->fetchProperties();
-                type = server->ConnType();
-                if (auto *connection = dynamic_cast<TCMServer *>(server))
-                    provider = connection->FServiceProvider_Cache;
-                server->endAccess();
-                delete server;
-            }
+            ReadServerKind(FServerHandle, type, provider);
             FPreparedConnType = type;
             FPreparedServiceProvider = provider;
         }
@@ -1101,15 +1102,7 @@ void TChartsAddDataSourceConnectionForm::ImportFromZelmora()
         CoreFacade->chartsWorkspaceFormReprepareImportServer(service, picked, dirty);
         TCCConnType type = ccUnknown;
         qint32 provider = 0;
-        if (TCMBase *server = CreateCMObjectForHandle(dirty)) {
-            server->beginReadAccess();
-            server->fetchProperties();
-            type = server->ConnType();
-            if (auto *connection = dynamic_cast<TCMServer *>(server))
-                provider = connection->FServiceProvider_Cache;
-            server->endAccess();
-            delete server;
-        }
+        ReadServerKind(dirty, type, provider);
         ThreadCenter->Queue([formID, self, type, provider, dirty] {
             QApplication::restoreOverrideCursor();
             if (!IsFormAlive(formID) || !self || !self->FConnectionForm)

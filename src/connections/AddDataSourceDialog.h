@@ -156,6 +156,12 @@ private:
     void FocusDataSourceName();
     void AddDataSourceWithLinkServer();
     void AddLinkServerToDataSource();
+    // Runs AAdd on a worker thread with the checked servers (those not yet
+    // linked to the data source, for AToDataSource), the dialog disabled under
+    // a wait cursor. Back on the main thread a dialog still open takes the data
+    // source AAdd made, when it made one, and finishes; a failed new data
+    // source focuses its name.
+    void StartAdd(bool AToDataSource, std::function<bool(const QList<void *> &, void *&)> AAdd);
     void AfterAddDone(bool ASuccess, bool AFocusNameOnFailure);
     bool IsTypePageShown() const;
 

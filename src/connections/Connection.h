@@ -173,6 +173,9 @@ public:
     void SetActiveProfile(void *hSettings);
     void acNewProfileExecute();
     void acDuplicateProfileExecute();
+    // Saves the pages, copies the source profile into a new one and starts
+    // renaming its node; nothing when the copy fails.
+    void DuplicateProfileAndRename(void *source);
     void acDeleteProfileExecute();
     void acRenameProfileExecute();
     void acSetActiveProfileExecute();

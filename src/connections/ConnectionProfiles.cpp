@@ -334,26 +334,18 @@ void TConnectionForm::acNewProfileExecute()
 {
     if (!FCMServer || !FCMServer->FCCHandle)
         return;
-    SaveControlsToSettings();
-    void *made = CoreFacade->connFormDuplicateProfile(FCSFormHandle, FCMServer->getDefaultServerSettings());
-    if (!made)
-        return;
-    FUpdatingProfiles = true;
-    QTreeWidgetItem *node = AddProfileNode(made);
-    SortProfileTree();
-    SelectProfileNode(node);
-    FUpdatingProfiles = false;
-    vtProfileVTreeChange(node);
-    vtProfile->editItem(node, 0);
-    laProfileName->show();
-    UpdateProfileNameLabel();
+    DuplicateProfileAndRename(FCMServer->getDefaultServerSettings());
 }
 
 void TConnectionForm::acDuplicateProfileExecute()
 {
     void *source = ProfileOfNode(vtProfile->currentItem());
-    if (!source)
-        return;
+    if (source)
+        DuplicateProfileAndRename(source);
+}
+
+void TConnectionForm::DuplicateProfileAndRename(void *source)
+{
     SaveControlsToSettings();
     void *made = CoreFacade->connFormDuplicateProfile(FCSFormHandle, source);
     if (!made)

@@ -1,6 +1,5 @@
 #include "CMChartsChart.h"
 
-#include "CMChartsDataSource.h"
 #include "Localization.h"
 
 #include <array>
@@ -57,37 +56,18 @@ QString ObtainChartTypeImage64Str(qint32 chartType)
     return QString::fromLatin1(IsChartType(chartType) ? ChartTypeRows()[chartType].image : ChartTypeRows()[0].image);
 }
 
-TCMChartsChart::TCMChartsChart() { FNamePropertyIndex = 0; }
-
-QString TCMChartsChart::GetCreateTime() { return ChartsTimeText(GetInt64Prop(8)); }
-QString TCMChartsChart::GetModifyTime() { return ChartsTimeText(GetInt64Prop(9)); }
-QString TCMChartsChart::GetRemarks() { return NormalizeLineBreaksToCrLf(GetStringProp(15)); }
+TCMChartsChart::TCMChartsChart()
+    : TCMChartsTrackedObject({.createTime = 8, .modifyTime = 9, .remarks = 15, .usingObjects = 16, .usedByObjects = 17})
+{
+}
 
 void TCMChartsChart::fetchProperties()
 {
     FName_Cache = Name();
     FDisplayName_Cache = FName_Cache;
     FChartType_Cache = ChartType();
-    FUsingObjects_Cache.clear();
-    JoinObjectNames(FUsingObjects_Cache, UsingObjects());
-    FUsedByObjects_Cache.clear();
-    JoinObjectNames(FUsedByObjects_Cache, UsedByObjects());
-    FCreateTime_Cache = CreateTime();
-    FModifyTime_Cache = ModifyTime();
-    FRemarks_Cache = Remarks();
-    addObjectInfoDict(8, &FCreateTime_Cache);
-    addObjectInfoDict(9, &FModifyTime_Cache);
-    addObjectInfoDict(15, &FRemarks_Cache);
-}
-
-bool TCMChartsChart::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
-{
-    if ((objectEnum != 8 && objectEnum != 9) || !objectPointer)
-        return false;
-    HandledString = *static_cast<const QString *>(objectPointer);
-    return true;
+    FetchReferenceAndTimeCaches();
+    FetchRemarksCache();
 }
 
 QString TCMChartsChart::GetObjectTypeString() { return ObtainChartTypeDisplayName(FChartType_Cache); }
-
-void TCMChartsChart::getObjectInfo(StringObjectList &AInfo) { AddStateAndGeneralInfo(AInfo); }

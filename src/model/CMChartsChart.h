@@ -17,18 +17,12 @@ QString ObtainChartTypeDisplayName(qint32 chartType);
 // other code.
 QString ObtainChartTypeImage64Str(qint32 chartType);
 
-class TCMChartsChart : public TCMChartsObject {
+class TCMChartsChart : public TCMChartsTrackedObject {
 public:
-    // Name is core property 0.
     TCMChartsChart();
 
     // ---- Caches
     qint32 FChartType_Cache = 0;
-    QString FUsingObjects_Cache;
-    QString FUsedByObjects_Cache;
-    QString FCreateTime_Cache;
-    QString FModifyTime_Cache;
-    QString FRemarks_Cache;
 
     // ---- Properties (the caller holds a bracket)
     void *DataSource() { return GetObjectProp(3); }
@@ -42,8 +36,6 @@ public:
     void *Sorts() { return GetObjectProp(12); }
     QString FieldMinValue() { return GetStringProp(13); }
     QString FieldMaxValue() { return GetStringProp(14); }
-    QStringList UsingObjects() { return ReadStringList(16); }
-    QStringList UsedByObjects() { return ReadStringList(17); }
     void *PropertiesScrollBox() { return GetObjectProp(18); }
     void *DashboardForPresent() { return GetObjectProp(19); }
 
@@ -60,13 +52,8 @@ public:
     void reorderMeasure(qint32 itemIndex, qint32 newIndex) { reorderObject(6, itemIndex, newIndex); }
 
     void fetchProperties() override;
-    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
     // The display name of the cached chart type.
     QString GetObjectTypeString() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    QString GetCreateTime() override;
-    QString GetModifyTime() override;
-    QString GetRemarks() override;
 };
 
 class TCMChartsDashboardChart : public TCMChartsObject {

@@ -5,25 +5,15 @@
 
 #include <QStringList>
 
-class TCMChartsDashboard : public TCMChartsObject {
+class TCMChartsDashboard : public TCMChartsTrackedObject {
 public:
-    // Name is core property 0.
     TCMChartsDashboard();
-
-    // ---- Caches
-    QString FUsingObjects_Cache;
-    QString FUsedByObjects_Cache;
-    QString FCreateTime_Cache;
-    QString FModifyTime_Cache;
-    QString FRemarks_Cache;
 
     // ---- Properties (the caller holds a bracket)
     // The charts library's page diagram shown, and its dashboard.
     qint64 CurrentDiagram() { return GetInt64Prop(4); }
     void setCurrentDiagram(qint64 value) { SetInt64Prop(4, value); }
     qint64 DVDashboard() { return GetInt64Prop(5); }
-    QStringList UsingObjects() { return ReadStringList(6); }
-    QStringList UsedByObjects() { return ReadStringList(7); }
     bool HasLiveDataSources() { return GetBoolProp(8); }
     // Unix seconds, UTC.
     qint64 DataSourcesEarliestUpdateTime() { return GetInt64Prop(9); }
@@ -36,10 +26,5 @@ public:
     void *ShortCutVariant() { return readVariantRef(15); }
 
     void fetchProperties() override;
-    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
     QString GetObjectTypeString() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    QString GetCreateTime() override;
-    QString GetModifyTime() override;
-    QString GetRemarks() override;
 };

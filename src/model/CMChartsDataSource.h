@@ -5,20 +5,15 @@
 
 #include <QStringList>
 
-class TCMChartsDataSource : public TCMChartsObject {
+class TCMChartsDataSource : public TCMChartsTrackedObject {
 public:
-    // Name is core property 0; not updating.
+    // Not updating.
     TCMChartsDataSource();
 
     // ---- Caches
     bool FIsArchiveMode_Cache = false;
-    QString FUsingObjects_Cache;
-    QString FUsedByObjects_Cache;
-    QString FCreateTime_Cache;
-    QString FModifyTime_Cache;
     // Registered for the information pane; nothing here fills it.
     QString FDataRefreshTime_Cache;
-    QString FRemarks_Cache;
     void *PreviewInfo_Cache() const { return FPreviewInfo_Cache; }
 
     // Set by the designer while it applies changes.
@@ -37,9 +32,6 @@ public:
     quint64 DatasetFetchedRowsInOperation() { return GetUInt64Prop(11); }
     QString RefreshErrorMsg() { return GetStringProp(12); }
     QString RefreshErrorURL() { return GetStringProp(13); }
-    // New lists, one line per element.
-    QStringList UsingObjects() { return ReadStringList(14); }
-    QStringList UsedByObjects() { return ReadStringList(15); }
     void *PreviewInfo() { return GetObjectProp(17); }
     bool IsEditingEmbeddedForm() { return GetBoolProp(18); }
     void *PropertiesScrollBox() { return GetObjectProp(19); }
@@ -59,14 +51,8 @@ public:
     void setSampleRate(double value) { SetDoubleProp(23, value); }
 
     void fetchProperties() override;
-    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
     // "Data Source (Archive)" or "Data Source (Live)".
     QString GetObjectTypeString() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    QString GetCreateTime() override;
-    QString GetModifyTime() override;
-    // Line breaks normalised to CR LF.
-    QString GetRemarks() override;
 
 protected:
     void *FPreviewInfo_Cache = nullptr;
@@ -74,5 +60,3 @@ protected:
 
 // "Archive" or "Live".
 QString ChartsArchiveModeText(bool isArchiveMode);
-// Every line break (CR LF, CR or LF) as CR LF.
-QString NormalizeLineBreaksToCrLf(const QString &text);

@@ -28,6 +28,8 @@ inline constexpr qint32 FullyIncompatible = 496;
 // A time property of a workspace object (Unix seconds, UTC) as local time
 // "yyyy-mm-dd hh:nn:ss"; empty for 0.
 QString ChartsTimeText(qint64 seconds);
+// Every line break (CR LF, CR or LF) as CR LF.
+QString NormalizeLineBreaksToCrLf(const QString &text);
 
 class TCMChartsObject : public TCMBase {
 public:
@@ -60,6 +62,54 @@ protected:
     QStringList ReadStringList(qint32 propertyEnum);
     // The pending, error and incompatibility lines, then the general lines.
     void AddStateAndGeneralInfo(StringObjectList &AInfo);
+};
+
+// The common part of data sources, charts and dashboards: the objects each
+// uses and is used by, its creation and modification times and its remarks,
+// with the caches the object list and the information pane read.
+class TCMChartsTrackedObject : public TCMChartsObject {
+public:
+    // ---- Caches
+    QString FUsingObjects_Cache;
+    QString FUsedByObjects_Cache;
+    QString FCreateTime_Cache;
+    QString FModifyTime_Cache;
+    QString FRemarks_Cache;
+
+    // ---- Properties (the caller holds a bracket)
+    // New lists, one line per element.
+    QStringList UsingObjects() { return ReadStringList(FProps.usingObjects); }
+    QStringList UsedByObjects() { return ReadStringList(FProps.usedByObjects); }
+
+    // The time lines as cached.
+    bool formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString) override;
+    void getObjectInfo(StringObjectList &AInfo) override;
+    QString GetCreateTime() override;
+    QString GetModifyTime() override;
+    // Line breaks normalised to CR LF.
+    QString GetRemarks() override;
+
+protected:
+    // The core property numbers of the shared values of one kind of object.
+    struct TTrackedProps {
+        qint32 createTime;
+        qint32 modifyTime;
+        qint32 remarks;
+        qint32 usingObjects;
+        qint32 usedByObjects;
+    };
+    // Name is core property 0.
+    explicit TCMChartsTrackedObject(const TTrackedProps &props);
+
+    // Fills the cross-reference and time caches and registers the time
+    // caches with the information pane.
+    void FetchReferenceAndTimeCaches();
+    // Fills the remarks cache and registers it; a kind with lines of its own
+    // registers them in between, so that they stand before the remarks.
+    void FetchRemarksCache();
+
+private:
+    TTrackedProps FProps;
 };
 
 // An object of a kind this version does not know; it cannot be opened.

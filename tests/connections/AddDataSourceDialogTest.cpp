@@ -26,30 +26,13 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "ConnectionWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace libkorInterface;
-
-// What the core library reported through its error callback.
-QStringList &CoreErrors()
-{
-    static QStringList errors;
-    return errors;
-}
-
-template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // ---- The one-project rule (no library needed) ---------------------------------------------
 
@@ -86,61 +69,24 @@ TEST(LinkServersRule, OneCheckedConnectionLimitsTheTreeToItsProject)
 
 // ---- The dialog over libkor ---------------------------------------------------------------
 
-class AddDataSourceDialogTest : public ::testing::Test {
+class AddDataSourceDialogTest : public ProjectWindowTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        ASSERT_TRUE(registry.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", registry.path().toLocal8Bit());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
-        RegisterCCCallbackTable();
-        TDialogServices dialogs;
-        dialogs.ShowErrorMessage = [](const QString &text) { CoreErrors().append(text); };
-        SetDialogServices(dialogs);
-        CoreErrors().clear();
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            messages.append(text);
-            return 1;
-        });
-    }
     void TearDown() override
     {
         if (dialog)
             dialog->Free();
         QApplication::processEvents();
+        // The threads end before the services they work for are closed.
         ThreadCenter->WaitThreadsTerminate();
         QApplication::processEvents();
-        zplatform::SetMessageDialogHook({});
-        SetDialogServices({});
         for (void *service : services) {
             facade.closeFormService(service);
             facade.deleteFormService(service);
         }
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
+        ProjectWindowTest::TearDown();
     }
 
-    void *localProject()
-    {
-        void *product = kor::getZelmoraContext(facade.FCCHandle);
-        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
-        void *local = kor::objectReadObject(accessor, 3, -1);
-        kor::endAccess(facade.FCCHandle, accessor);
-        return local;
-    }
     // A connection saved into the local project, as the connection editor
     // saves one.
     void *NewConnection(const char *name, TCCConnType type = ccSQLITE)
@@ -221,10 +167,6 @@ protected:
         dialog->btNextClick();
     }
 
-    TCCZelmora facade;
-    QTemporaryDir registry;
-    QTemporaryDir documents;
-    QStringList messages;
     std::vector<void *> services;
     TChartsAddDataSourceConnectionForm *dialog = nullptr;
 };

@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "ConnectionWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,25 +43,6 @@ namespace {
 using namespace libkorInterface;
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
-
-// What the core library reported through its error callback.
-QStringList &CoreErrors()
-{
-    static QStringList errors;
-    return errors;
-}
-
-template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // ---- Keywords (no library needed) ---------------------------------------------------------
 
@@ -99,56 +82,16 @@ TEST(ChooserKeywords, SearchKeyUpperCasesOnlyAsciiLetters)
 
 // ---- The window over libkor ---------------------------------------------------------------
 
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public ProjectWindowTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        ASSERT_TRUE(registry.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", registry.path().toLocal8Bit());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
-        RegisterCCCallbackTable();
-        TDialogServices dialogs;
-        dialogs.ShowErrorMessage = [](const QString &text) { CoreErrors().append(text); };
-        SetDialogServices(dialogs);
-        CoreErrors().clear();
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            messages.append(text);
-            return 1;
-        });
-    }
     void TearDown() override
     {
         if (chooser)
             chooser->Free();
-        QApplication::processEvents();
-        zplatform::SetMessageDialogHook({});
-        SetDialogServices({});
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
+        ProjectWindowTest::TearDown();
     }
 
-    void *localProject()
-    {
-        void *product = kor::getZelmoraContext(facade.FCCHandle);
-        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
-        void *local = kor::objectReadObject(accessor, 3, -1);
-        kor::endAccess(facade.FCCHandle, accessor);
-        return local;
-    }
     TConnectionDialogForm *Open()
     {
         chooser = TBaseForm::Create<TConnectionDialogForm>();
@@ -221,10 +164,6 @@ protected:
         return WaitFor([editor] { return editor->windowTitle() == editor->TitleCap(); });
     }
 
-    TCCZelmora facade;
-    QTemporaryDir registry;
-    QTemporaryDir documents;
-    QStringList messages;
     TConnectionDialogForm *chooser = nullptr;
 };
 

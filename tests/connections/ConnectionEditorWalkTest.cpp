@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "ConnectionWindowFixture.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -43,58 +45,18 @@ using namespace libkorInterface;
 
 constexpr qint32 ActiveSettings = 10;
 
-template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class ConnectionEditorWalkTest : public ::testing::Test {
+class ConnectionEditorWalkTest : public ConnectionWindowTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        CoreFacade = &facade;
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        ConnectionWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Secrets are stored through the program's cipher.
         RegisterCCCallbackTable();
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            messages.append(text);
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        QApplication::processEvents();
-        zplatform::SetMessageDialogHook({});
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
     }
 
-    void *project()
-    {
-        void *product = kor::getZelmoraContext(facade.FCCHandle);
-        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
-        void *local = kor::objectReadObject(accessor, 3, -1);
-        kor::endAccess(facade.FCCHandle, accessor);
-        return local;
-    }
 
     // A prepared editor, shown as a user sees it.
     std::unique_ptr<TConnectionForm> Open(TCCConnType type, void *object = nullptr, bool duplicate = false)
@@ -102,7 +64,7 @@ protected:
         auto editor = std::make_unique<TConnectionForm>();
         bool prepared = false;
         editor->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-        editor->PrepareShowLibKor(type, 0, object, object ? nullptr : project(), duplicate);
+        editor->PrepareShowLibKor(type, 0, object, object ? nullptr : localProject(), duplicate);
         editor->show();
         EXPECT_TRUE(WaitFor([&] { return prepared; }));
         editor->AfterPrepareEvent = nullptr;
@@ -150,8 +112,6 @@ protected:
         return value;
     }
 
-    TCCZelmora facade;
-    QStringList messages;
     QTemporaryDir dir;
 };
 

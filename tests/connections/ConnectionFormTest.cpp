@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "ConnectionWindowFixture.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -35,72 +37,28 @@ namespace {
 
 using namespace libkorInterface;
 
-template <class Condition> bool WaitFor(Condition condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class ConnectionFormTest : public ::testing::Test {
+class ConnectionFormTest : public ConnectionWindowTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
-    void SetUp() override
-    {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        CoreFacade = &facade;
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            messages.append(text);
-            return 1;
-        });
-    }
     void TearDown() override
     {
         delete form.data();
-        QApplication::processEvents();
-        zplatform::SetMessageDialogHook({});
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        ConnectionWindowTest::TearDown();
     }
 
-    void *project()
-    {
-        void *product = kor::getZelmoraContext(facade.FCCHandle);
-        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
-        void *local = kor::objectReadObject(accessor, 3, -1);
-        kor::endAccess(facade.FCCHandle, accessor);
-        return local;
-    }
 
     TConnectionForm *Prepared(TCCConnType type, qint32 provider = 0)
     {
         form = new TConnectionForm;
         bool prepared = false;
         form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-        form->PrepareShowLibKor(type, provider, nullptr, project(), false);
+        form->PrepareShowLibKor(type, provider, nullptr, localProject(), false);
         EXPECT_TRUE(WaitFor([&] { return prepared; }));
         form->AfterPrepareEvent = nullptr;
         return form;
     }
 
-    TCCZelmora facade;
     QPointer<TConnectionForm> form;
-    QStringList messages;
     QTemporaryDir dir;
 };
 
@@ -308,7 +266,7 @@ TEST_F(ConnectionFormTest, ClosingWhilePreparingDoesNothingLater)
     bool prepared = false;
     auto *editor = new TConnectionForm;
     editor->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-    editor->PrepareShowLibKor(ccSQLITE, 0, nullptr, project(), false);
+    editor->PrepareShowLibKor(ccSQLITE, 0, nullptr, localProject(), false);
     delete editor;
     ThreadCenter->WaitThreadsTerminate();
     QApplication::processEvents();

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "ConnectionWindowFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -40,35 +42,15 @@ using namespace libkorInterface;
 constexpr int AnswerSwitch = 6;
 constexpr int AnswerDontSwitch = 7;
 
-template <class Condition> bool WaitFor(Condition condition, int milliseconds = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class ConnectionProfilesTest : public ::testing::Test {
+class ConnectionProfilesTest : public ConnectionWindowTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        CoreFacade = &facade;
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        ConnectionWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         RegisterCCCallbackTable();
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            messages.append(text);
-            return 1;
-        });
         // The questions with buttons of their own are answered here.
         SetModalDialogHook([this](QDialog &dialog) {
             auto *question = dynamic_cast<TWDialogForm *>(&dialog);
@@ -80,26 +62,10 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        QApplication::processEvents();
-        zplatform::SetMessageDialogHook({});
         SetModalDialogHook({});
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        ConnectionWindowTest::TearDown();
     }
 
-    void *project()
-    {
-        void *product = kor::getZelmoraContext(facade.FCCHandle);
-        void *accessor = kor::beginReadAccess(facade.FCCHandle, product);
-        void *local = kor::objectReadObject(accessor, 3, -1);
-        kor::endAccess(facade.FCCHandle, accessor);
-        return local;
-    }
 
     std::unique_ptr<TConnectionForm> Open(void *object, bool supportProfile = true)
     {
@@ -107,7 +73,7 @@ protected:
         form->SetSupportProfile(supportProfile);
         bool prepared = false;
         form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-        form->PrepareShowLibKor(ccSQLITE, 0, object, object ? nullptr : project(), false);
+        form->PrepareShowLibKor(ccSQLITE, 0, object, object ? nullptr : localProject(), false);
         form->show();
         EXPECT_TRUE(WaitFor([&] { return prepared; }));
         form->AfterPrepareEvent = nullptr;
@@ -184,8 +150,6 @@ protected:
         return result;
     }
 
-    TCCZelmora facade;
-    QStringList messages;
     int answer = 1;
     QTemporaryDir dir;
     void *saved = nullptr;

@@ -5,6 +5,7 @@
 // SQL does, an empty source gives an empty table and a failing one its error.
 #include "../../libs/kor/charts/ChartDataTestHook.h"
 #include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
 
 #include "KorInterface.h"
 #include "RuntimeLibrary.h"
@@ -25,102 +26,8 @@ namespace {
 
 using namespace korlib::charts;
 using namespace libkorInterface;
-
-// The system's own SQLite, for the fixture and the hand-written answers.
-class Sqlite {
-public:
-    explicit Sqlite(const std::string &path) : m_library(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!m_library)
-            return;
-        auto open = reinterpret_cast<int (*)(const char *, void **, int, const char *)>(dlsym(m_library, "sqlite3_open_v2"));
-        load(m_exec, "sqlite3_exec");
-        load(m_close, "sqlite3_close");
-        load(m_prepare, "sqlite3_prepare_v2");
-        load(m_step, "sqlite3_step");
-        load(m_finalize, "sqlite3_finalize");
-        load(m_columnCount, "sqlite3_column_count");
-        load(m_columnType, "sqlite3_column_type");
-        load(m_int64, "sqlite3_column_int64");
-        load(m_double, "sqlite3_column_double");
-        load(m_text, "sqlite3_column_text");
-        load(m_errmsg, "sqlite3_errmsg");
-        if (open(path.c_str(), &m_db, 0x2 | 0x4, nullptr) != 0)
-            m_db = nullptr;
-    }
-    ~Sqlite()
-    {
-        if (m_db)
-            m_close(m_db);
-        if (m_library)
-            dlclose(m_library);
-    }
-    bool exec(const char *sql) { return m_db && m_exec(m_db, sql, nullptr, nullptr, nullptr) == 0; }
-
-    // The rows of sql, typed as SQLite gives them.
-    std::vector<std::vector<ChartValue>> rows(const std::string &sql)
-    {
-        std::vector<std::vector<ChartValue>> out;
-        void *statement = nullptr;
-        if (m_prepare(m_db, sql.c_str(), -1, &statement, nullptr) != 0) {
-            ADD_FAILURE() << "hand-written SQL: " << m_errmsg(m_db) << "\n" << sql;
-            return out;
-        }
-        while (m_step(statement) == 100) {
-            std::vector<ChartValue> row;
-            for (int c = 0; c < m_columnCount(statement); ++c) {
-                switch (m_columnType(statement, c)) {
-                case 1: row.emplace_back(std::int64_t(m_int64(statement, c))); break;
-                case 2: row.emplace_back(m_double(statement, c)); break;
-                case 5: row.emplace_back(std::monostate{}); break;
-                default: row.emplace_back(std::string(reinterpret_cast<const char *>(m_text(statement, c)))); break;
-                }
-            }
-            out.push_back(std::move(row));
-        }
-        m_finalize(statement);
-        return out;
-    }
-
-private:
-    template <class F> void load(F &target, const char *name) { target = reinterpret_cast<F>(dlsym(m_library, name)); }
-
-    void *m_library;
-    void *m_db = nullptr;
-    int (*m_exec)(void *, const char *, void *, void *, char **) = nullptr;
-    int (*m_close)(void *) = nullptr;
-    int (*m_prepare)(void *, const char *, int, void **, const char **) = nullptr;
-    int (*m_step)(void *) = nullptr;
-    int (*m_finalize)(void *) = nullptr;
-    int (*m_columnCount)(void *) = nullptr;
-    int (*m_columnType)(void *, int) = nullptr;
-    long long (*m_int64)(void *, int) = nullptr;
-    double (*m_double)(void *, int) = nullptr;
-    const unsigned char *(*m_text)(void *, int) = nullptr;
-    const char *(*m_errmsg)(void *) = nullptr;
-};
-
-std::string show(const ChartValue &v)
-{
-    if (std::holds_alternative<std::monostate>(v))
-        return "NULL";
-    if (const auto *i = std::get_if<std::int64_t>(&v))
-        return std::to_string(*i);
-    if (const auto *d = std::get_if<double>(&v))
-        return std::to_string(*d);
-    return "'" + std::get<std::string>(v) + "'";
-}
-
-std::string show(const std::vector<std::vector<ChartValue>> &rows)
-{
-    std::string out;
-    for (const auto &row : rows) {
-        for (const ChartValue &v : row)
-            out += show(v) + " ";
-        out += "\n";
-    }
-    return out;
-}
+using sqldialect_test::show;
+using sqldialect_test::SqliteFile;
 
 bool same(const ChartValue &a, const ChartValue &b)
 {
@@ -185,7 +92,7 @@ protected:
         chartHooks = function ? function() : nullptr;
         folder = new QTemporaryDir;
         path = folder->filePath("sales.db").toStdString();
-        Sqlite db(path);
+        SqliteFile db(path);
         ASSERT_TRUE(db.exec(
             "CREATE TABLE sales (id INTEGER, region TEXT, product TEXT, d TEXT, amount REAL, qty INTEGER);"
             "INSERT INTO sales VALUES"
@@ -244,7 +151,10 @@ protected:
         return result;
     }
 
-    static std::vector<std::vector<ChartValue>> expected(const std::string &sql) { return Sqlite(path).rows(sql); }
+    static std::vector<std::vector<ChartValue>> expected(const std::string &sql)
+    {
+        return SqliteFile(path).typedRows(sql);
+    }
 
     void expectSame(const ChartQuerySpec &spec, const std::string &sql)
     {
@@ -588,16 +498,7 @@ protected:
         ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
         ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
     }
-    void *field(const QString &fullName)
-    {
-        QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
-        for (void *candidate : fields) {
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
-                return candidate;
-        }
-        return nullptr;
-    }
+    void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
     // The chart's data after the fetch that change starts.
     ChartResult fetched(const std::function<void()> &change)
     {
@@ -611,8 +512,8 @@ protected:
     }
     std::vector<std::vector<ChartValue>> handWritten(const std::string &sql)
     {
-        Sqlite db(samplePath().toStdString());
-        return db.rows(sql);
+        SqliteFile db(samplePath().toStdString());
+        return db.typedRows(sql);
     }
 
     const KorChartDataTestHooks *hooks = nullptr;

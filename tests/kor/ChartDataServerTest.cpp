@@ -200,28 +200,6 @@ bool sameValue(const ChartValue &value, const Cell &cell)
     return !cell->empty() && !*end && std::abs(expected - actual) <= 1e-9 * std::max(1.0, std::abs(expected));
 }
 
-std::string show(const ChartValue &v)
-{
-    if (std::holds_alternative<std::monostate>(v))
-        return "NULL";
-    if (const auto *i = std::get_if<std::int64_t>(&v))
-        return std::to_string(*i);
-    if (const auto *d = std::get_if<double>(&v))
-        return std::to_string(*d);
-    return "'" + std::get<std::string>(v) + "'";
-}
-
-std::string show(const std::vector<std::vector<ChartValue>> &rows)
-{
-    std::string out;
-    for (const auto &row : rows) {
-        for (const ChartValue &v : row)
-            out += show(v) + " ";
-        out += "\n";
-    }
-    return out;
-}
-
 struct ServerCase {
     const char *name;
     const char *kind; // of the ZELMORA_TEST_<kind>_* variables

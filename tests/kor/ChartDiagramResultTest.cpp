@@ -81,16 +81,7 @@ protected:
         dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
         ASSERT_NE(dataSource, nullptr);
     }
-    void *field(const QString &fullName)
-    {
-        QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
-        for (void *candidate : fields) {
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
-                return candidate;
-        }
-        return nullptr;
-    }
+    void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
     // A bar chart of quantities by ship country; its diagram in diagram.
     void *barChart(void *&diagram)
     {

@@ -64,14 +64,10 @@ protected:
     }
     void *field(const QString &fullName)
     {
-        QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
-        for (void *candidate : fields) {
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
-                return candidate;
-        }
-        ADD_FAILURE() << fullName.toStdString();
-        return nullptr;
+        void *found = dataSourceField(service, dataSource, fullName);
+        if (!found)
+            ADD_FAILURE() << fullName.toStdString();
+        return found;
     }
     QStringList well(qint32 metric)
     {
@@ -90,19 +86,6 @@ protected:
         std::string value = text ? text : "";
         kor::stringFree(text);
         return value;
-    }
-    std::vector<std::string> readTexts(void *object, qint32 property)
-    {
-        std::vector<std::string> values;
-        void *accessor = facade.beginReadAccess(object);
-        for (std::int32_t i = 0; i < kor::objectReadListCount(accessor, property); ++i) {
-            char *text = nullptr;
-            kor::objectReadString(accessor, property, i, &text);
-            values.emplace_back(text ? text : "");
-            kor::stringFree(text);
-        }
-        facade.endAccess(accessor);
-        return values;
     }
     std::size_t miscInfoPosts()
     {

@@ -33,16 +33,7 @@ protected:
         EXPECT_EQ(diagram, facade.chartsWorkspaceFormObtainDiagram(service, chart));
         return chart;
     }
-    void *field(const QString &fullName)
-    {
-        QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
-        for (void *candidate : fields) {
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
-                return candidate;
-        }
-        return nullptr;
-    }
+    void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
     QStringList wellNames(void *chart)
     {
         QStringList names;

@@ -3,43 +3,14 @@
 // field types read from declared column types, workspace connections,
 // previews paged through the result, and the sample workspace.
 #include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
 
 #include <map>
 
 using namespace chartstest;
+using sqldialect_test::SqliteFile;
 
 namespace {
-
-// The system's own SQLite, for making a database with declared types.
-class SqliteFile {
-public:
-    explicit SqliteFile(const QString &path) : m_library(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL))
-    {
-        if (!m_library)
-            return;
-        auto open = reinterpret_cast<int (*)(const char *, void **, int, const char *)>(
-            dlsym(m_library, "sqlite3_open_v2"));
-        m_exec = reinterpret_cast<decltype(m_exec)>(dlsym(m_library, "sqlite3_exec"));
-        m_close = reinterpret_cast<decltype(m_close)>(dlsym(m_library, "sqlite3_close"));
-        constexpr int ReadWriteCreate = 0x2 | 0x4;
-        if (open(path.toUtf8().constData(), &m_db, ReadWriteCreate, nullptr) != 0)
-            m_db = nullptr;
-    }
-    ~SqliteFile()
-    {
-        if (m_db)
-            m_close(m_db);
-        if (m_library)
-            dlclose(m_library);
-    }
-    bool exec(const char *sql) { return m_db && m_exec(m_db, sql, nullptr, nullptr, nullptr) == 0; }
-
-private:
-    void *m_library;
-    void *m_db = nullptr;
-    int (*m_exec)(void *, const char *, void *, void *, char **) = nullptr;
-    int (*m_close)(void *) = nullptr;
-};
 
 constexpr qint32 FieldType = 6;
 constexpr qint32 ConditionLeftTable = 0, ConditionLeftField = 1, ConditionOperator = 3, ConditionRightTable = 4,
@@ -251,7 +222,7 @@ TEST_F(ChartsDataSourceTest, DeclaredColumnTypesGiveTheFieldTypeCodes)
 {
     const QString path = documents.filePath(QStringLiteral("typed.db"));
     {
-        SqliteFile file(path);
+        SqliteFile file(path.toStdString());
         ASSERT_TRUE(file.exec("CREATE TABLE typed (a INTEGER, b INT, c BIGINT, d VARCHAR(20), e TEXT, f CLOB, "
                               "g REAL, h DOUBLE PRECISION, i FLOAT, j NUMERIC(10,2), k DATE, l DATETIME, "
                               "m TIMESTAMP, n TIME, o BOOLEAN, p BLOB, q JSON, r UUID, s);"

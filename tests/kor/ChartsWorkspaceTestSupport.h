@@ -312,6 +312,17 @@ protected:
                                                                    QStringLiteral("Q"), sql));
         return dataSource;
     }
+    // The field of the data source with that full display name ("Q.d").
+    void *dataSourceField(void *service, void *dataSource, const QString &fullName)
+    {
+        QList<void *> fields;
+        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
+        for (void *candidate : fields) {
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
+                return candidate;
+        }
+        return nullptr;
+    }
     // The sample database's tables, listed from its catalogue.
     void *sampleTable(const std::string &name)
     {
@@ -335,6 +346,84 @@ protected:
         return nullptr;
     }
     std::string objectName(void *object) { return readString(object, 0); }
+    void *named(const std::vector<void *> &objects, const std::string &name)
+    {
+        const auto found = std::find_if(objects.begin(), objects.end(),
+                                        [&](void *object) { return objectName(object) == name; });
+        return found == objects.end() ? nullptr : *found;
+    }
+    // The tables of a schema, listed from the server's catalogue.
+    std::vector<void *> fetchedTables(void *schema, qint32 tablesProperty)
+    {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchTables(schema, true));
+        EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema)) << errorsText();
+        return list(schema, tablesProperty);
+    }
+    // The texts of a list-of-strings property.
+    std::vector<std::string> readTexts(void *object, qint32 property)
+    {
+        std::vector<std::string> values;
+        void *accessor = facade.beginReadAccess(object);
+        const std::int32_t count = kor::objectReadListCount(accessor, property);
+        for (std::int32_t i = 0; i < count; ++i) {
+            char *text = nullptr;
+            kor::objectReadString(accessor, property, i, &text);
+            values.emplace_back(text ? text : "");
+            kor::stringFree(text);
+        }
+        facade.endAccess(accessor);
+        return values;
+    }
+    std::string errorsText()
+    {
+        std::string joined;
+        for (const std::string &error : errors())
+            joined += error + "\n";
+        return joined;
+    }
+
+    // ---- Connections
+    // A connection of the local project, named, with its settings untouched.
+    void *newConnection(TCCConnType connType, const std::string &name)
+    {
+        constexpr qint32 Name = 0;
+        constexpr qint32 DisplayName = 2;
+        void *project = localProject();
+        void *made = kor::newServer(facade.FCCHandle, project, connType);
+        if (!made)
+            return nullptr;
+        void *accessor = facade.beginReadWriteAccess(project);
+        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
+        facade.endAccess(accessor);
+        writeString(made, Name, name);
+        writeString(made, DisplayName, name);
+        return made;
+    }
+    // A connection of the local project to a test server, saved as the
+    // program saves one. `numbers` says where the system keeps its
+    // connection type and its host, port, user, password and initial
+    // database settings (initialDatabase -1: the system has none).
+    template <class Numbers, class Server>
+    void *serverConnection(const Numbers &numbers, const Server &server, const std::string &name,
+                           const std::string &password)
+    {
+        void *made = newConnection(numbers.connType, name);
+        if (!made)
+            return nullptr;
+        void *settings = readObject(made, ServerSettings);
+        if (!settings)
+            return nullptr;
+        writeString(settings, numbers.host, server.host);
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, numbers.port, std::uint32_t(server.port), -1);
+        facade.endAccess(accessor);
+        writeString(settings, numbers.user, server.user);
+        writeString(settings, numbers.password, password);
+        if (numbers.initialDatabase >= 0)
+            writeString(settings, numbers.initialDatabase, server.database);
+        return made;
+    }
 
     QTemporaryDir documents;
     void *center = nullptr;

@@ -201,6 +201,9 @@ TEST_F(ChartsValidityTest, DeletedDataSourceMakesItsChartInvalidAndUndoBringsEve
     EXPECT_TRUE(facade.chartsWorkspaceFormValidateWorkspace(service, false));
     EXPECT_TRUE(facade.chartsWorkspaceFormDeleteDataSouceCheckInUse(service, monthly));
 
+    // Work the opening started in the background may still note its own
+    // validity: let it finish before counting what the deletion posts.
+    settle(service);
     forgetPosts();
     ASSERT_TRUE(facade.chartsWorkspaceFormDeleteDataSources(service, {monthly}));
     EXPECT_EQ(validityPosts(charts), 1u);

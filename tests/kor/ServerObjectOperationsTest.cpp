@@ -16,9 +16,6 @@ namespace {
 using namespace chartstest;
 using sqldialect_test::ServerKind;
 
-constexpr qint32 ServerName = 0;
-constexpr qint32 ServerDisplayName = 2;
-
 // Where each system keeps its settings and its tree, as the program's model
 // of that system reads them.
 struct System {
@@ -116,37 +113,7 @@ protected:
 
     // A connection of the local project to the test server, saved as the
     // program saves one.
-    void *connection(const std::string &name)
-    {
-        void *project = localProject();
-        void *made = kor::newServer(facade.FCCHandle, project, system().connType);
-        if (!made)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
-        facade.endAccess(accessor);
-        writeString(made, ServerName, name);
-        writeString(made, ServerDisplayName, name);
-        void *settings = readObject(made, ServerSettings);
-        if (!settings)
-            return nullptr;
-        writeString(settings, system().host, server->host);
-        accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, system().port, std::uint32_t(server->port), -1);
-        facade.endAccess(accessor);
-        writeString(settings, system().user, server->user);
-        writeString(settings, system().password, server->password);
-        if (system().initialDatabase >= 0)
-            writeString(settings, system().initialDatabase, server->database);
-        return made;
-    }
-
-    void *named(const std::vector<void *> &objects, const std::string &name)
-    {
-        const auto found = std::find_if(objects.begin(), objects.end(),
-                                        [&](void *object) { return objectName(object) == name; });
-        return found == objects.end() ? nullptr : *found;
-    }
+    void *connection(const std::string &name) { return serverConnection(system(), *server, name, server->password); }
 
     // The public schema of a database of a PostgreSQL connection, or the
     // database of a MariaDB connection, reached as the tree is expanded.
@@ -165,20 +132,22 @@ protected:
         return named(list(catalog, system().catalogSchemas), "public");
     }
 
-    std::vector<void *> tablesOf(void *schema)
-    {
-        forgetPosts();
-        EXPECT_TRUE(fetcher.fetchTables(schema, true));
-        EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema)) << errorsText();
-        return list(schema, system().schemaTables);
-    }
+    std::vector<void *> tablesOf(void *schema) { return fetchedTables(schema, system().schemaTables); }
 
-    std::string errorsText()
+    // The test table of the database named and its schema, reached through
+    // a new connection as the tree is expanded.
+    struct Reached {
+        void *schema = nullptr;
+        void *table = nullptr;
+    };
+    void reachTestTable(const std::string &connectionName, const std::string &database, Reached &reached)
     {
-        std::string joined;
-        for (const std::string &error : errors())
-            joined += error + "\n";
-        return joined;
+        void *made = connection(connectionName);
+        ASSERT_NE(made, nullptr);
+        reached.schema = schemaOf(made, database);
+        ASSERT_NE(reached.schema, nullptr) << errorsText();
+        reached.table = named(tablesOf(reached.schema), tableName());
+        ASSERT_NE(reached.table, nullptr);
     }
 
     std::optional<kordrivers_test::TestServer> server;
@@ -188,12 +157,10 @@ protected:
 
 TEST_P(ServerObjectOperationsTest, RenamingAnIndexAndATableRenamesThemOnTheServerAndInTheTree)
 {
-    void *made = connection("a6 rename");
-    ASSERT_NE(made, nullptr);
-    void *schema = schemaOf(made, server->database);
-    ASSERT_NE(schema, nullptr) << errorsText();
-    void *table = named(tablesOf(schema), tableName());
-    ASSERT_NE(table, nullptr);
+    Reached reached;
+    ASSERT_NO_FATAL_FAILURE(reachTestTable("a6 rename", server->database, reached));
+    void *schema = reached.schema;
+    void *table = reached.table;
     void *index = named(list(table, system().tableIndexes), indexName());
     ASSERT_NE(index, nullptr);
 
@@ -215,12 +182,10 @@ TEST_P(ServerObjectOperationsTest, RenamingAnIndexAndATableRenamesThemOnTheServe
 
 TEST_P(ServerObjectOperationsTest, ARenameTheServerRefusesSaysWhyAndChangesNothing)
 {
-    void *made = connection("a6 refused");
-    ASSERT_NE(made, nullptr);
-    void *schema = schemaOf(made, server->database);
-    ASSERT_NE(schema, nullptr) << errorsText();
-    void *table = named(tablesOf(schema), tableName());
-    ASSERT_NE(table, nullptr);
+    Reached reached;
+    ASSERT_NO_FATAL_FAILURE(reachTestTable("a6 refused", server->database, reached));
+    void *schema = reached.schema;
+    void *table = reached.table;
 
     forgetErrors();
     EXPECT_FALSE(kor::objectRename(facade.FCCHandle, table, otherTableName().c_str()));
@@ -233,12 +198,10 @@ TEST_P(ServerObjectOperationsTest, ARenameTheServerRefusesSaysWhyAndChangesNothi
 
 TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerAndInTheTree)
 {
-    void *made = connection("a6 drop");
-    ASSERT_NE(made, nullptr);
-    void *schema = schemaOf(made, server->database);
-    ASSERT_NE(schema, nullptr) << errorsText();
-    void *table = named(tablesOf(schema), tableName());
-    ASSERT_NE(table, nullptr);
+    Reached reached;
+    ASSERT_NO_FATAL_FAILURE(reachTestTable("a6 drop", server->database, reached));
+    void *schema = reached.schema;
+    void *table = reached.table;
     void *index = named(list(table, system().tableIndexes), indexName());
     ASSERT_NE(index, nullptr);
 
@@ -274,12 +237,10 @@ TEST_P(PostgresOtherDatabaseOperationsTest, ATableOfAnotherDatabaseIsRenamedInTh
         system().client, other, "CREATE TABLE " + tableName() + " (id INTEGER PRIMARY KEY)");
     ASSERT_TRUE(created.ok) << created.error;
 
-    void *made = connection("a6 other database");
-    ASSERT_NE(made, nullptr);
-    void *otherPublic = schemaOf(made, other.database);
-    ASSERT_NE(otherPublic, nullptr) << errorsText();
-    void *table = named(tablesOf(otherPublic), tableName());
-    ASSERT_NE(table, nullptr);
+    Reached reached;
+    ASSERT_NO_FATAL_FAILURE(reachTestTable("a6 other database", other.database, reached));
+    void *otherPublic = reached.schema;
+    void *table = reached.table;
 
     ASSERT_TRUE(kor::objectRename(facade.FCCHandle, table, renamedTable().c_str())) << errorsText();
     EXPECT_EQ(onServer(other), std::vector<std::string>{renamedTable()});

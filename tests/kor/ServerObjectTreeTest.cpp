@@ -14,10 +14,6 @@ namespace {
 using namespace chartstest;
 using sqldialect_test::ServerKind;
 
-// Numbers of a connection.
-constexpr qint32 ServerName = 0;
-constexpr qint32 ServerDisplayName = 2;
-
 // Where each system keeps its settings and its tree, as the program's model
 // of that system reads them.
 struct System {
@@ -110,36 +106,7 @@ protected:
     // program saves one.
     void *connection(const std::string &name, const std::string &password)
     {
-        void *project = localProject();
-        void *made = kor::newServer(facade.FCCHandle, project, system().connType);
-        if (!made)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
-        facade.endAccess(accessor);
-        writeString(made, ServerName, name);
-        writeString(made, ServerDisplayName, name);
-        void *settings = readObject(made, ServerSettings);
-        if (!settings)
-            return nullptr;
-        writeString(settings, system().host, server->host);
-        accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, system().port, std::uint32_t(server->port), -1);
-        facade.endAccess(accessor);
-        writeString(settings, system().user, server->user);
-        writeString(settings, system().password, password);
-        if (system().initialDatabase >= 0)
-            writeString(settings, system().initialDatabase, server->database);
-        return made;
-    }
-
-    void *named(const std::vector<void *> &objects, const std::string &name)
-    {
-        for (void *object : objects) {
-            if (objectName(object) == name)
-                return object;
-        }
-        return nullptr;
+        return serverConnection(system(), *server, name, password);
     }
 
     std::vector<std::string> names(const std::vector<void *> &objects)
@@ -148,21 +115,6 @@ protected:
         for (void *object : objects)
             made.push_back(objectName(object));
         return made;
-    }
-
-    std::vector<std::string> texts(void *object, qint32 property)
-    {
-        std::vector<std::string> values;
-        void *accessor = facade.beginReadAccess(object);
-        const std::int32_t count = kor::objectReadListCount(accessor, property);
-        for (std::int32_t i = 0; i < count; ++i) {
-            char *text = nullptr;
-            kor::objectReadString(accessor, property, i, &text);
-            values.emplace_back(text ? text : "");
-            kor::stringFree(text);
-        }
-        facade.endAccess(accessor);
-        return values;
     }
 
     std::uint32_t typeOf(void *object) { return kor::objectGetType(object); }
@@ -193,21 +145,7 @@ protected:
         return schema;
     }
 
-    std::vector<void *> tablesOf(void *schema)
-    {
-        forgetPosts();
-        EXPECT_TRUE(fetcher.fetchTables(schema, true));
-        EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema)) << errorsText();
-        return list(schema, system().schemaTables);
-    }
-
-    std::string errorsText()
-    {
-        std::string joined;
-        for (const std::string &error : errors())
-            joined += error + "\n";
-        return joined;
-    }
+    std::vector<void *> tablesOf(void *schema) { return fetchedTables(schema, system().schemaTables); }
 
     std::optional<kordrivers_test::TestServer> server;
     bool tablesMade = false;
@@ -242,7 +180,7 @@ TEST_P(ServerObjectTreeTest, ATableIsListedWithItsFieldsKeysIndexesAndChecks)
     void *primaryKey = readObject(child, system().tablePrimaryKey);
     ASSERT_NE(primaryKey, nullptr);
     EXPECT_EQ(typeOf(primaryKey), std::uint32_t(system().primaryKeyType));
-    EXPECT_EQ(texts(primaryKey, KeyFields), std::vector<std::string>{"id"});
+    EXPECT_EQ(readTexts(primaryKey, KeyFields), std::vector<std::string>{"id"});
 
     void *index = named(list(child, system().tableIndexes), "a5_child_qty");
     ASSERT_NE(index, nullptr);
@@ -253,7 +191,7 @@ TEST_P(ServerObjectTreeTest, ATableIsListedWithItsFieldsKeysIndexesAndChecks)
     void *key = named(keys, "a5_child_parent");
     ASSERT_NE(key, nullptr) << "keys: " << ::testing::PrintToString(names(keys));
     EXPECT_EQ(typeOf(key), std::uint32_t(system().foreignKeyType));
-    EXPECT_EQ(texts(key, KeyFields), std::vector<std::string>{"parent_id"});
+    EXPECT_EQ(readTexts(key, KeyFields), std::vector<std::string>{"parent_id"});
     EXPECT_EQ(readString(key, ForeignKeyReferencedTable), parentTable());
 
     void *check = named(list(child, system().tableChecks), "a5_qty_positive");

@@ -48,7 +48,8 @@ inline const KorChartDataTestHooks *chartHooks()
     return function ? function() : nullptr;
 }
 
-// The system's own SQLite, every value read as text.
+// The system's own SQLite: values read as text, or typed as SQLite gives
+// them.
 class SqliteFile {
 public:
     explicit SqliteFile(const std::string &path) : m_library(dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL))
@@ -56,12 +57,15 @@ public:
         if (!m_library)
             return;
         auto open = reinterpret_cast<int (*)(const char *, void **, int, const char *)>(dlsym(m_library, "sqlite3_open_v2"));
+        load(m_exec, "sqlite3_exec");
         load(m_close, "sqlite3_close");
         load(m_prepare, "sqlite3_prepare_v2");
         load(m_step, "sqlite3_step");
         load(m_finalize, "sqlite3_finalize");
         load(m_columnCount, "sqlite3_column_count");
         load(m_columnType, "sqlite3_column_type");
+        load(m_int64, "sqlite3_column_int64");
+        load(m_double, "sqlite3_column_double");
         load(m_text, "sqlite3_column_text");
         load(m_errmsg, "sqlite3_errmsg");
         if (open(path.c_str(), &m_db, 0x2 | 0x4, nullptr) != 0)
@@ -108,20 +112,75 @@ public:
         return answer;
     }
 
+    // Runs every statement of sql; false when one fails.
+    bool exec(const std::string &sql) { return m_db && m_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == 0; }
+
+    // The rows of sql, typed as SQLite gives them; a statement that does
+    // not prepare fails the test.
+    std::vector<std::vector<ChartValue>> typedRows(const std::string &sql)
+    {
+        std::vector<std::vector<ChartValue>> out;
+        void *statement = nullptr;
+        if (!m_db || m_prepare(m_db, sql.c_str(), -1, &statement, nullptr) != 0) {
+            ADD_FAILURE() << "hand-written SQL: " << (m_db ? m_errmsg(m_db) : "SQLite is not open") << "\n" << sql;
+            return out;
+        }
+        while (m_step(statement) == 100) {
+            std::vector<ChartValue> row;
+            for (int c = 0; c < m_columnCount(statement); ++c) {
+                switch (m_columnType(statement, c)) {
+                case 1: row.emplace_back(std::int64_t(m_int64(statement, c))); break;
+                case 2: row.emplace_back(m_double(statement, c)); break;
+                case 5: row.emplace_back(std::monostate{}); break;
+                default: row.emplace_back(std::string(reinterpret_cast<const char *>(m_text(statement, c)))); break;
+                }
+            }
+            out.push_back(std::move(row));
+        }
+        m_finalize(statement);
+        return out;
+    }
+
 private:
     template <class F> void load(F &target, const char *name) { target = reinterpret_cast<F>(dlsym(m_library, name)); }
 
     void *m_library;
     void *m_db = nullptr;
+    int (*m_exec)(void *, const char *, void *, void *, char **) = nullptr;
     int (*m_close)(void *) = nullptr;
     int (*m_prepare)(void *, const char *, int, void **, const char **) = nullptr;
     int (*m_step)(void *) = nullptr;
     int (*m_finalize)(void *) = nullptr;
     int (*m_columnCount)(void *) = nullptr;
     int (*m_columnType)(void *, int) = nullptr;
+    long long (*m_int64)(void *, int) = nullptr;
+    double (*m_double)(void *, int) = nullptr;
     const unsigned char *(*m_text)(void *, int) = nullptr;
     const char *(*m_errmsg)(void *) = nullptr;
 };
+
+// A chart value and rows of them as a failing test shows them.
+inline std::string show(const ChartValue &v)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return "NULL";
+    if (const auto *i = std::get_if<std::int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto *d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    return "'" + std::get<std::string>(v) + "'";
+}
+
+inline std::string show(const std::vector<std::vector<ChartValue>> &rows)
+{
+    std::string out;
+    for (const auto &row : rows) {
+        for (const ChartValue &v : row)
+            out += show(v) + " ";
+        out += "\n";
+    }
+    return out;
+}
 
 enum class ServerKind { Postgres, MariaDb };
 

@@ -12,14 +12,12 @@ using namespace chartstest;
 using korlib::charts::ChartResult;
 using sqldialect_test::ServerKind;
 
-// Numbers of a connection and of its PostgreSQL settings.
-constexpr qint32 ServerName = 0;
-constexpr qint32 ServerDisplayName = 2;
-constexpr qint32 PgHostname = 18;
-constexpr qint32 PgPort = 19;
-constexpr qint32 PgUsername = 21;
-constexpr qint32 PgPassword = 22;
-constexpr qint32 PgInitialDatabase = 26;
+// Where a PostgreSQL connection keeps its settings.
+struct PgSettingNumbers {
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase;
+};
+const PgSettingNumbers PgSettings{ccPGSQL, 18, 19, 21, 22, 26};
 // A data source's preview page, rows per page, whether it is paged, and
 // what its last refresh said when it failed.
 constexpr qint32 DataSourcePreviewPage = 7;
@@ -63,19 +61,10 @@ protected:
                         .ok);
         ASSERT_TRUE(file.run("INSERT INTO " + tableName() + RowsSql).ok);
 
-        pgServer = connection(ccPGSQL, "a4 postgres");
+        pgServer = serverConnection(PgSettings, *server, "a4 postgres", server->password);
         ASSERT_NE(pgServer, nullptr);
-        void *settings = readObject(pgServer, ServerSettings);
-        ASSERT_NE(settings, nullptr);
-        writeString(settings, PgHostname, server->host);
-        void *accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, PgPort, std::uint32_t(server->port), -1);
-        facade.endAccess(accessor);
-        writeString(settings, PgUsername, server->user);
-        writeString(settings, PgPassword, server->password);
-        writeString(settings, PgInitialDatabase, server->database);
 
-        fileServer = connection(ccSQLITE, "a4 file");
+        fileServer = newConnection(ccSQLITE, "a4 file");
         ASSERT_NE(fileServer, nullptr);
         writeString(readObject(fileServer, ServerSettings), SettingsDatabaseFile, filePath);
         service = newService();
@@ -86,21 +75,6 @@ protected:
         if (tableMade)
             sqldialect_test::runClient(ServerKind::Postgres, *server, "DROP TABLE IF EXISTS " + tableName());
         ChartsWorkspaceTest::TearDown();
-    }
-
-    // A connection of the local project.
-    void *connection(TCCConnType connType, const std::string &name)
-    {
-        void *project = localProject();
-        void *made = kor::newServer(facade.FCCHandle, project, connType);
-        if (!made)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
-        facade.endAccess(accessor);
-        writeString(made, ServerName, name);
-        writeString(made, ServerDisplayName, name);
-        return made;
     }
 
     // A data source of one query node "Q" over the table on connection.
@@ -116,16 +90,7 @@ protected:
         return dataSource;
     }
 
-    void *field(void *dataSource, const QString &fullName)
-    {
-        QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
-        for (void *candidate : fields) {
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) == fullName)
-                return candidate;
-        }
-        return nullptr;
-    }
+    void *field(void *dataSource, const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
 
     // The data of a chart of the sums of amount by month of d.
     ChartResult sumByMonth(void *dataSource, const QString &name)

@@ -4,6 +4,7 @@
 // quoting, and the ways a query can end badly (cancelled, timed out, the
 // link cut). What the driver did is checked through a connection of the
 // client library's own.
+#include "BoundValueTestSupport.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
@@ -590,12 +591,7 @@ TEST_F(MariaDbServer, ALargeResultIsStreamedIntoTheStore)
 
 TEST_F(MariaDbServer, BoundValuesAreReadBackExactly)
 {
-    struct Case {
-        const char *name;
-        BoundValue value;
-        CellKind kind;
-    };
-    const Case cases[] = {
+    const BoundCase cases[] = {
         {"NULL", BoundValue(), CellKind::Null},
         {"integer", BoundValue(std::int64_t(-9000000000123)), CellKind::Integer},
         {"double", BoundValue(0.1), CellKind::Float},
@@ -605,7 +601,7 @@ TEST_F(MariaDbServer, BoundValuesAreReadBackExactly)
         // Longer than the first buffer a column is read into.
         {"long text", BoundValue(std::string(5000, 'x') + "end"), CellKind::Text},
     };
-    for (const Case &c : cases) {
+    for (const BoundCase &c : cases) {
         SCOPED_TRACE(c.name);
         QueryOptions options;
         options.parameters = {c.value, std::int64_t(2)};
@@ -615,12 +611,7 @@ TEST_F(MariaDbServer, BoundValuesAreReadBackExactly)
         ASSERT_EQ(result.store->rowCount(), 1);
         const CellView cell = result.store->cell(0, 0);
         ASSERT_EQ(cell.kind, c.kind);
-        if (const auto *integer = std::get_if<std::int64_t>(&c.value))
-            EXPECT_EQ(cell.integer, *integer);
-        else if (const auto *real = std::get_if<double>(&c.value))
-            EXPECT_EQ(cell.real, *real);
-        else if (const auto *text = std::get_if<std::string>(&c.value))
-            EXPECT_EQ(std::string(cell.bytes), *text);
+        ExpectCellHoldsBoundValue(cell, c.value);
         EXPECT_EQ(result.store->cell(0, 1).integer, 3);
     }
 }

@@ -1,6 +1,7 @@
 // The PostgreSQL driver against a real server (see ServerTestSupport.h).
 // Each run works in a schema of its own, "a1_<process id>", dropped at the
 // end; what the driver did is checked through a separate client session.
+#include "BoundValueTestSupport.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
@@ -28,6 +29,8 @@ using korlib::resultset::CellKind;
 using korlib::resultset::CellView;
 using korlib::resultset::ResultStore;
 namespace FieldType = korlib::resultset::FieldType;
+using kordrivers_test::BoundCase;
+using kordrivers_test::ExpectCellHoldsBoundValue;
 using kordrivers_test::TestServer;
 
 ConnectionSettings settingsFor(const TestServer &server)
@@ -225,12 +228,6 @@ TEST_F(PostgresServerTest, SeveralStatementsKeepTheAskedResultAndCountChanges)
 
 // --- Bound values ----------------------------------------------------------------------
 
-struct BoundCase {
-    const char *name;
-    BoundValue value;
-    CellKind kind;
-};
-
 TEST_F(PostgresServerTest, BoundValuesAreReadBackExactly)
 {
     const BoundCase cases[] = {
@@ -251,12 +248,7 @@ TEST_F(PostgresServerTest, BoundValuesAreReadBackExactly)
         ASSERT_EQ(result.store->rowCount(), 1);
         const CellView cell = result.store->cell(0, 0);
         ASSERT_EQ(cell.kind, c.kind);
-        if (const auto *integer = std::get_if<std::int64_t>(&c.value))
-            EXPECT_EQ(cell.integer, *integer);
-        else if (const auto *real = std::get_if<double>(&c.value))
-            EXPECT_EQ(cell.real, *real);
-        else if (const auto *text = std::get_if<std::string>(&c.value))
-            EXPECT_EQ(std::string(cell.bytes), *text);
+        ExpectCellHoldsBoundValue(cell, c.value);
         EXPECT_EQ(cellText(*result.store, 0, 1), "3");
     }
 }

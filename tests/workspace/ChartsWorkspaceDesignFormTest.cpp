@@ -1,7 +1,7 @@
 // Opening workspaces in workspace windows against the real core library:
 // the sample, a new workspace, a missing file in a reused and in a new
 // window, the routing of a second request, and the caption's save mark.
-#include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceWindowFixture.h"
 
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
@@ -26,83 +26,13 @@
 
 namespace {
 
-std::mutex errorsLock;
-std::vector<std::string> shownErrors;
-
-void captureError(void *, std::intptr_t, const char *text)
-{
-    std::lock_guard locker(errorsLock);
-    shownErrors.emplace_back(text ? text : "");
-}
-
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-class WorkspaceWindowTest : public ::testing::Test {
+class WorkspaceWindowTest : public WorkspaceWindowFixture {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(documents.isValid());
-        shownErrors.clear();
-        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
-    }
-    void TearDown() override
-    {
-        for (QPointer<TChartsWorkspaceDesignForm> &window : made)
-            delete window.data();
-        made.clear();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
-    }
-
-    TChartsWorkspaceDesignForm *keep(TChartsWorkspaceDesignForm *window)
-    {
-        made.emplace_back(window);
-        return window;
-    }
     TChartsWorkspaceDesignForm *startScreenWindow() { return keep(OpenWorkspaceStartupScreen(nullptr)); }
     static bool prepared(TChartsWorkspaceDesignForm *window)
     {
         return !window->PreparingWorkspace() && !window->IsStartScreenShown();
     }
-    std::size_t errorCount()
-    {
-        std::lock_guard locker(errorsLock);
-        return shownErrors.size();
-    }
-
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
 };
 
 TEST_F(WorkspaceWindowTest, AStartScreenWindowOpensTheSampleAndANewWorkspace)

@@ -2,7 +2,7 @@
 // workspace goes to a chosen file, the sample always asks for a new file, a
 // cancelled file choice leaves no request to close behind, and a save while
 // another runs is ignored.
-#include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceWindowFixture.h"
 
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
@@ -28,36 +28,13 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void ignoreError(void *, std::intptr_t, const char *) {}
-
-class WorkspaceSaveTest : public ::testing::Test {
+class WorkspaceSaveTest : public WorkspaceWindowFixture {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        kor::registerCallbacks(nullptr, ignoreError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        WorkspaceWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         SetWorkspaceSaveFileChooser([this](QWidget *, const QString &folder, const QString &fileName) {
             asked.push_back({folder, fileName});
             return answer;
@@ -66,26 +43,13 @@ protected:
     void TearDown() override
     {
         SetWorkspaceSaveFileChooser({});
-        for (QPointer<TChartsWorkspaceDesignForm> &window : made)
-            delete window.data();
-        made.clear();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
+        WorkspaceWindowFixture::TearDown();
     }
 
     // A window that has opened a new workspace (empty path) or the sample.
     TChartsWorkspaceDesignForm *opened(bool sample)
     {
-        TChartsWorkspaceDesignForm *window = OpenWorkspaceStartupScreen(nullptr);
-        made.emplace_back(window);
+        TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
         window->OpenWorkspaceFile(QString(), nullptr, sample);
         EXPECT_TRUE(waitUntil([&] {
             return !window->PreparingWorkspace() && !window->IsStartScreenShown() && window->DirtyObject() &&
@@ -101,11 +65,6 @@ protected:
     struct Question {
         QString folder, fileName;
     };
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
     std::vector<Question> asked;
     QString answer;
 };

@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include <algorithm>
+
 namespace korlib::drivers {
 
 using namespace libkorInterface;
@@ -51,6 +53,96 @@ std::string systemName(TCCConnType connType)
     case ccUnknown: break;
     }
     return "unknown";
+}
+
+// --- Posting cached updates ----------------------------------------------------
+
+CachedPost::CachedPost(resultset::ResultStore &store) : m_store(store), m_rows(store.pendingRows()) {}
+
+PostReport CachedPost::failAll(const std::string &message)
+{
+    m_outcomes.clear();
+    m_report.failures.clear();
+    for (const resultset::PendingRow &row : m_rows) {
+        m_outcomes.push_back({row.id, false, message, {}});
+        m_report.failures.push_back({row.row, message});
+    }
+    m_report.applied = 0;
+    m_store.finishPost(m_outcomes);
+    return m_report;
+}
+
+PostReport CachedPost::run(const PostSteps &steps)
+{
+    if (const Status status = steps.begin(); !status)
+        return failAll(status.message);
+    for (const resultset::PendingRow &row : m_rows) {
+        resultset::PostOutcome outcome{row.id, false, {}, {}};
+        Status status = steps.beginRow();
+        if (status)
+            status = steps.writeRow(row, outcome.refreshed);
+        if (status) {
+            if (steps.keepRow)
+                steps.keepRow();
+            outcome.applied = true;
+        } else {
+            if (!steps.undoRow())
+                return failAll(status.message);
+            outcome.error = status.message;
+            outcome.refreshed.clear();
+            m_report.failures.push_back({row.row, status.message});
+        }
+        m_outcomes.push_back(std::move(outcome));
+    }
+    if (const Status commit = steps.commit(); !commit)
+        return failAll(commit.message);
+    m_report.applied =
+        std::size_t(std::count_if(m_outcomes.begin(), m_outcomes.end(), [](auto &o) { return o.applied; }));
+    m_store.finishPost(m_outcomes);
+    return m_report;
+}
+
+std::vector<int> editedTableColumns(const resultset::ResultStore &store, const resultset::EditTarget &target)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        const resultset::ResultColumn &column = store.column(i);
+        if (column.originTable == target.table && column.originSchema == target.schema)
+            columns.push_back(i);
+    }
+    return columns;
+}
+
+std::vector<resultset::CellView> keyAfterUpdate(const resultset::EditTarget &target, const resultset::PendingRow &row)
+{
+    std::vector<resultset::CellView> key = row.keyValues;
+    for (std::size_t k = 0; k < target.keyColumns.size(); ++k) {
+        if (const resultset::CellView *written = writtenValue(row, target.keyColumns[k]))
+            key[k] = *written;
+    }
+    return key;
+}
+
+const resultset::CellView *writtenValue(const resultset::PendingRow &row, int column)
+{
+    const auto change =
+        std::find_if(row.changes.begin(), row.changes.end(), [column](const auto &c) { return c.first == column; });
+    return change == row.changes.end() ? nullptr : &change->second;
+}
+
+QueryResult runAfterInitCommands(std::string_view sql, const QueryOptions &options, const TextRunner &runText)
+{
+    QueryResult result;
+    for (const std::string &command : options.initCommands) {
+        QueryResult ignored;
+        result.status = runText(command, QueryOptions(), ignored);
+        if (!result.status)
+            return result;
+    }
+    result.status = runText(sql, options, result);
+    if (!result.status)
+        result.store.reset();
+    return result;
 }
 
 } // namespace korlib::drivers

@@ -16,7 +16,9 @@
 #include "resultset/ResultStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -169,6 +171,71 @@ public:
     // Opens a connection; on failure answers nullptr and says why in status.
     virtual std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) = 0;
 };
+
+// --- Posting cached updates ----------------------------------------------------
+//
+// Posting a result store's cached updates is the same loop for every
+// system: the pending rows go in one by one, each inside its own savepoint
+// so that a row that fails is undone alone and keeps its error, and the
+// whole post counts only once it is committed. A driver supplies the
+// statements around the rows (PostSteps) and how one row is written;
+// CachedPost runs the loop and keeps the outcomes. The functions after it
+// are the pieces the drivers share when they read a posted row back.
+
+inline constexpr const char *NotEditableMessage =
+    "The result cannot be edited: its rows cannot be found again in one table.";
+inline constexpr const char *RowNotFoundMessage =
+    "The row was not found in the table; it may have been changed or deleted meanwhile.";
+
+struct PostSteps {
+    // Opens the transaction (or savepoint) around the whole post.
+    std::function<Status()> begin;
+    // Opens the savepoint around one row; fails when the call was cancelled.
+    std::function<Status()> beginRow;
+    // Writes one row; refreshed receives the row as the database holds it now.
+    std::function<Status(const resultset::PendingRow &, std::vector<std::optional<resultset::CellValue>> &)> writeRow;
+    // The row went in (may be empty: nothing to release).
+    std::function<void()> keepRow;
+    // The row failed: undoes it. Answers false when the whole post is lost
+    // with it (the link to the server broke).
+    std::function<bool()> undoRow;
+    // Makes the post count; when that fails, undoes all of it.
+    std::function<Status()> commit;
+};
+
+class CachedPost {
+public:
+    explicit CachedPost(resultset::ResultStore &store);
+
+    bool nothingPending() const { return m_rows.empty(); }
+    // Ends the post with every pending row failing with message; none is applied.
+    PostReport failAll(const std::string &message);
+    // Posts every pending row and hands the outcomes to the store.
+    PostReport run(const PostSteps &steps);
+
+private:
+    resultset::ResultStore &m_store;
+    std::vector<resultset::PendingRow> m_rows;
+    std::vector<resultset::PostOutcome> m_outcomes;
+    PostReport m_report;
+};
+
+// The columns of the store that come from the edited table, in store order:
+// the ones read back after a row is posted.
+std::vector<int> editedTableColumns(const resultset::ResultStore &store, const resultset::EditTarget &target);
+
+// The key values that find an updated row again: the posted key, with the
+// key columns the update wrote taking their new values.
+std::vector<resultset::CellView> keyAfterUpdate(const resultset::EditTarget &target, const resultset::PendingRow &row);
+
+// The value the row writes into the column, or null when it leaves it out.
+const resultset::CellView *writtenValue(const resultset::PendingRow &row, int column);
+
+// The flow of DriverConnection::run() for a system that runs its init
+// commands as texts like any other: each init command, then the text; a
+// text that fails keeps no result.
+using TextRunner = std::function<Status(std::string_view sql, const QueryOptions &options, QueryResult &result)>;
+QueryResult runAfterInitCommands(std::string_view sql, const QueryOptions &options, const TextRunner &runText);
 
 // The name users know a system by ("SQLite", "PostgreSQL" ...).
 std::string systemName(libkorInterface::TCCConnType connType);

@@ -166,6 +166,19 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         }
     }
 
+    // Runs a query whose rows each name a table of the schema first, and
+    // hands each row to each with that table; rows of other tables are
+    // passed over.
+    const auto forEachTableRow = [&](const std::string &sql, const auto &each) {
+        if (Status status = select(sql, rows); !status)
+            return status;
+        for (const Row &row : rows) {
+            if (const auto table = tables.find(text(row[0])); table != tables.end())
+                each(table->second, row);
+        }
+        return Status::success();
+    };
+
     const bool defaultsAreSql = contains(serverVersion(), "MariaDB");
     if (Status status = select(std::string(ColumnsQuery) + where + " ORDER BY TABLE_NAME, ORDINAL_POSITION", rows);
         !status)
@@ -178,17 +191,8 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             view->second.fields.push_back(fieldOf(row, defaultsAreSql));
     }
 
-    if (Status status = select("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION "
-                               "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
-                                   where + " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX",
-                               rows);
-        !status)
-        return status;
-    for (const Row &row : rows) {
-        const auto table = tables.find(text(row[0]));
-        if (table == tables.end())
-            continue;
-        std::vector<IndexInfo> &indexes = table->second.indexes;
+    const auto addIndexColumn = [](TableInfo &table, const Row &row) {
+        std::vector<IndexInfo> &indexes = table.indexes;
         const std::string name = text(row[1]);
         if (indexes.empty() || indexes.back().name != name) {
             IndexInfo index;
@@ -199,29 +203,21 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         }
         indexes.back().columns.push_back({text(row[3]), text(row[4]) == "D", {}});
         if (name == "PRIMARY") {
-            for (FieldInfo &field : table->second.fields) {
+            for (FieldInfo &field : table.fields) {
                 if (field.name == text(row[3]))
                     field.primaryKeyPosition = int(indexes.back().columns.size());
             }
         }
-    }
-
-    if (Status status = select(
-            "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_SCHEMA, "
-            "k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME, r.UPDATE_RULE, r.DELETE_RULE, r.MATCH_OPTION "
-            "FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r "
-            "ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME "
-            "AND r.TABLE_NAME = k.TABLE_NAME WHERE k.TABLE_SCHEMA = " +
-                where + " AND k.REFERENCED_TABLE_NAME IS NOT NULL ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME, "
-                        "k.ORDINAL_POSITION",
-            rows);
+    };
+    if (Status status = forEachTableRow("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION "
+                                        "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+                                            where + " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX",
+                                        addIndexColumn);
         !status)
         return status;
-    for (const Row &row : rows) {
-        const auto table = tables.find(text(row[0]));
-        if (table == tables.end())
-            continue;
-        std::vector<ForeignKeyInfo> &keys = table->second.foreignKeys;
+
+    const auto addKeyColumn = [&](TableInfo &table, const Row &row) {
+        std::vector<ForeignKeyInfo> &keys = table.foreignKeys;
         const std::string name = text(row[1]);
         if (keys.empty() || keys.back().name != name) {
             ForeignKeyInfo key;
@@ -237,7 +233,18 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         }
         keys.back().columns.push_back(text(row[2]));
         keys.back().referencedColumns.push_back(text(row[5]));
-    }
+    };
+    if (Status status = forEachTableRow(
+            "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_SCHEMA, "
+            "k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME, r.UPDATE_RULE, r.DELETE_RULE, r.MATCH_OPTION "
+            "FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r "
+            "ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME "
+            "AND r.TABLE_NAME = k.TABLE_NAME WHERE k.TABLE_SCHEMA = " +
+                where + " AND k.REFERENCED_TABLE_NAME IS NOT NULL ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME, "
+                        "k.ORDINAL_POSITION",
+            addKeyColumn);
+        !status)
+        return status;
 
     // MariaDB names the table of each check; MySQL names checks uniquely
     // within the schema and tells their table through the constraints.

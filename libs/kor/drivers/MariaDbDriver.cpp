@@ -555,6 +555,11 @@ Status MariaDbConnection::select(const std::string &sql, std::vector<Row> &rows)
 QueryResult MariaDbConnection::run(std::string_view sql, const QueryOptions &options)
 {
     Call call(*this);
+    return runWithInit(sql, options);
+}
+
+QueryResult MariaDbConnection::runWithInit(std::string_view sql, const QueryOptions &options)
+{
     QueryResult result;
     if (result.status = ready(); !result.status)
         return result;
@@ -600,6 +605,16 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         watchWake.notify_all();
         watch.join();
     };
+    // Every run that got as far as the server ends here: a cancel that came
+    // meanwhile wins, and a kept result learns what can be edited.
+    const auto finish = [&](Status status) {
+        stopWatch();
+        if (status && m_cancelled)
+            status = Status::failure(CancelledMessage);
+        if (status && result.store)
+            decideEditing(*result.store);
+        return status;
+    };
 
     // Values go with a prepared statement; the server keeps them apart from
     // the text.
@@ -642,13 +657,7 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
 
     Status status = Status::success();
     if (!options.parameters.empty()) {
-        status = runBound();
-        stopWatch();
-        if (status && m_cancelled)
-            status = Status::failure(CancelledMessage);
-        if (status && result.store)
-            decideEditing(*result.store);
-        return status;
+        return finish(runBound());
     }
     std::vector<mariadb::ValueForm> forms;
     if (mysql_real_query(m_mysql, sql.data(), sql.size())) {
@@ -716,12 +725,7 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         if (next < 0)
             break;
     }
-    stopWatch();
-    if (status && m_cancelled)
-        status = Status::failure(CancelledMessage);
-    if (status && result.store)
-        decideEditing(*result.store);
-    return status;
+    return finish(status);
 }
 
 QueryResult MariaDbConnection::openTable(const ObjectRef &table, const QueryOptions &options)
@@ -732,16 +736,7 @@ QueryResult MariaDbConnection::openTable(const ObjectRef &table, const QueryOpti
         result.status = Status::failure(ZeroInNameMessage);
         return result;
     }
-    if (result.status = ready(); !result.status)
-        return result;
-    for (const std::string &command : options.initCommands) {
-        if (result.status = exec(command); !result.status)
-            return result;
-    }
-    result.status = runText("SELECT * FROM " + qualified(table.schema, table.name), options, result);
-    if (!result.status)
-        result.store.reset();
-    return result;
+    return runWithInit("SELECT * FROM " + qualified(table.schema, table.name), options);
 }
 
 void MariaDbConnection::decideEditing(ResultStore &store)
@@ -824,59 +819,35 @@ void MariaDbConnection::decideEditing(ResultStore &store)
 PostReport MariaDbConnection::postChanges(ResultStore &store)
 {
     Call call(*this);
-    PostReport report;
-    const std::vector<PendingRow> rows = store.pendingRows();
-    if (rows.empty())
-        return report;
-
-    std::vector<PostOutcome> outcomes;
-    const auto failAll = [&](const std::string &message) {
-        outcomes.clear();
-        report.failures.clear();
-        for (const PendingRow &row : rows) {
-            outcomes.push_back({row.id, false, message, {}});
-            report.failures.push_back({row.row, message});
-        }
-        report.applied = 0;
-        store.finishPost(outcomes);
-        return report;
-    };
+    CachedPost post(store);
+    if (post.nothingPending())
+        return {};
     if (const Status status = ready(); !status)
-        return failAll(status.message);
+        return post.failAll(status.message);
     const std::optional<EditTarget> target = store.editTarget();
     if (!target)
-        return failAll("The result cannot be edited: its rows cannot be found again in one table.");
+        return post.failAll(NotEditableMessage);
 
-    // One transaction around the post and a savepoint around each row: a
-    // row that fails is rolled back alone, and nothing counts as posted
-    // before the whole post is committed.
-    if (const Status status = exec("START TRANSACTION"); !status)
-        return failAll(status.message);
-    for (const PendingRow &row : rows) {
-        PostOutcome outcome{row.id, false, {}, {}};
-        Status status = m_cancelled ? Status::failure(CancelledMessage) : exec("SAVEPOINT zelmora_row");
-        if (status)
-            status = postRow(store, *target, row, outcome.refreshed);
-        if (status) {
-            outcome.applied = true;
-        } else {
-            if (!m_mysql) // the link broke: nothing of this post went in
-                return failAll(status.message);
-            exec("ROLLBACK TO SAVEPOINT zelmora_row");
-            outcome.error = status.message;
-            outcome.refreshed.clear();
-            report.failures.push_back({row.row, status.message});
-        }
-        outcomes.push_back(std::move(outcome));
-    }
-    if (const Status commit = exec("COMMIT"); !commit) {
-        if (m_mysql)
+    // One transaction around the post and a savepoint around each row.
+    PostSteps steps;
+    steps.begin = [&] { return exec("START TRANSACTION"); };
+    steps.beginRow = [&] { return m_cancelled ? Status::failure(CancelledMessage) : exec("SAVEPOINT zelmora_row"); };
+    steps.writeRow = [&](const PendingRow &row, std::vector<std::optional<CellValue>> &refreshed) {
+        return postRow(store, *target, row, refreshed);
+    };
+    steps.undoRow = [&] {
+        if (!m_mysql) // the link broke: nothing of this post went in
+            return false;
+        exec("ROLLBACK TO SAVEPOINT zelmora_row");
+        return true;
+    };
+    steps.commit = [&] {
+        const Status commit = exec("COMMIT");
+        if (!commit && m_mysql)
             exec("ROLLBACK");
-        return failAll(commit.message);
-    }
-    report.applied = std::size_t(std::count_if(outcomes.begin(), outcomes.end(), [](auto &o) { return o.applied; }));
-    store.finishPost(outcomes);
-    return report;
+        return commit;
+    };
+    return post.run(steps);
 }
 
 Status MariaDbConnection::postRow(const ResultStore &store, const EditTarget &target, const PendingRow &row,
@@ -919,15 +890,8 @@ Status MariaDbConnection::postRow(const ResultStore &store, const EditTarget &ta
         if (!stmt.prepare(m_mysql, sql) || !stmt.execute(values))
             return statementFailure(stmt);
         if (stmt.affectedRows() == 0)
-            return Status::failure(
-                "The row was not found in the table; it may have been changed or deleted meanwhile.");
-        newKey = row.keyValues;
-        for (std::size_t k = 0; k < target.keyColumns.size(); ++k) {
-            for (const auto &change : row.changes) {
-                if (change.first == target.keyColumns[k])
-                    newKey[k] = change.second;
-            }
-        }
+            return Status::failure(RowNotFoundMessage);
+        newKey = keyAfterUpdate(target, row);
     } else { // inserted
         std::string names, marks;
         std::vector<CellView> values;
@@ -943,10 +907,8 @@ Status MariaDbConnection::postRow(const ResultStore &store, const EditTarget &ta
         // The key as written, or the number the server gave an
         // AUTO_INCREMENT key that was left out.
         for (int key : target.keyColumns) {
-            const auto change = std::find_if(row.changes.begin(), row.changes.end(),
-                                             [key](const auto &c) { return c.first == key; });
-            if (change != row.changes.end())
-                newKey.push_back(change->second);
+            if (const CellView *written = writtenValue(row, key))
+                newKey.push_back(*written);
             else if (target.keyColumns.size() == 1 && stmt.insertId() != 0)
                 newKey.push_back(CellView::ofInteger(std::int64_t(stmt.insertId())));
             else
@@ -956,15 +918,10 @@ Status MariaDbConnection::postRow(const ResultStore &store, const EditTarget &ta
 
     // Read the row back, so that the store shows what the server made of
     // the values (defaults, conversions, triggers, the new key).
+    const std::vector<int> selected = editedTableColumns(store, target);
     std::string columns;
-    std::vector<int> selected;
-    for (int i = 0; i < store.columnCount(); ++i) {
-        const ResultColumn &column = store.column(i);
-        if (column.originTable != target.table || column.originSchema != target.schema)
-            continue;
-        columns += (selected.empty() ? "" : ", ") + columnName(i);
-        selected.push_back(i);
-    }
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        columns += (i ? ", " : "") + columnName(selected[i]);
     if (selected.empty())
         return Status::success();
     std::string sql = "SELECT " + columns + " FROM " + table + " WHERE ";

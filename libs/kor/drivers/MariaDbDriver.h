@@ -97,6 +97,8 @@ private:
     Status exec(const std::string &sql);
     Status select(const std::string &sql, std::vector<Row> &rows);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    // The connection's readiness, the options' init commands, then the text.
+    QueryResult runWithInit(std::string_view sql, const QueryOptions &options);
     Status readFields(const std::string &schema, const std::string &table, std::vector<FieldInfo> &fields);
     void decideEditing(resultset::ResultStore &store);
     Status postRow(const resultset::ResultStore &store, const resultset::EditTarget &target,

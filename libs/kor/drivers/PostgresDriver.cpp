@@ -445,23 +445,22 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             view->second->fields.push_back(std::move(field));
     }
 
+    // Runs a query of the schema whose rows each name a table's object id
+    // first, and hands each row to each with that table; rows of other
+    // relations are passed over.
+    const auto forEachTableRow = [&](const char *sql, const auto &each) {
+        if (Status status = execParams(sql, byOid, result); !status)
+            return status;
+        for (int row = 0; row < result.rows(); ++row) {
+            if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
+                each(*table->second, row);
+        }
+        return Status::success();
+    };
+
     // Indexes, with their key columns.
     std::map<std::string, IndexInfo *> indexes;
-    if (Status status =
-            execParams("SELECT i.indrelid, i.indexrelid, ic.relname, i.indisunique, i.indpred IS NOT NULL, "
-                       "COALESCE(con.contype, ''), pg_get_indexdef(i.indexrelid) "
-                       "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
-                       "JOIN pg_class t ON t.oid = i.indrelid "
-                       "LEFT JOIN pg_constraint con ON con.conindid = i.indexrelid AND con.conrelid = i.indrelid "
-                       "AND con.contype IN ('p', 'u', 'x') "
-                       "WHERE t.relnamespace = $1::oid ORDER BY ic.relname",
-                       byOid, result);
-        !status)
-        return status;
-    for (int row = 0; row < result.rows(); ++row) {
-        const auto table = tables.find(result.text(row, 0));
-        if (table == tables.end())
-            continue;
+    const auto addIndex = [&](TableInfo &table, int row) {
         IndexInfo index;
         index.name = result.text(row, 2);
         index.unique = result.flag(row, 3);
@@ -472,8 +471,19 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
                                            : IndexOrigin::Created;
         if (constraint.empty())
             index.sql = result.text(row, 6);
-        table->second->indexes.push_back(std::move(index));
-    }
+        table.indexes.push_back(std::move(index));
+    };
+    if (Status status = forEachTableRow(
+            "SELECT i.indrelid, i.indexrelid, ic.relname, i.indisunique, i.indpred IS NOT NULL, "
+            "COALESCE(con.contype, ''), pg_get_indexdef(i.indexrelid) "
+            "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+            "JOIN pg_class t ON t.oid = i.indrelid "
+            "LEFT JOIN pg_constraint con ON con.conindid = i.indexrelid AND con.conrelid = i.indrelid "
+            "AND con.contype IN ('p', 'u', 'x') "
+            "WHERE t.relnamespace = $1::oid ORDER BY ic.relname",
+            addIndex);
+        !status)
+        return status;
     for (auto &[oid, table] : tables)
         for (IndexInfo &index : table->indexes)
             indexes[index.name] = &index;
@@ -507,26 +517,13 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         }
     };
     std::map<std::string, ForeignKeyInfo *> keys;
-    if (Status status = execParams("SELECT c.conrelid, c.oid, c.conname, c.contype, rn.nspname, rt.relname, "
-                                   "c.confupdtype, c.confdeltype, c.confmatchtype, "
-                                   "CASE WHEN c.contype = 'c' THEN pg_get_expr(c.conbin, c.conrelid) END "
-                                   "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
-                                   "LEFT JOIN pg_class rt ON rt.oid = c.confrelid "
-                                   "LEFT JOIN pg_namespace rn ON rn.oid = rt.relnamespace "
-                                   "WHERE t.relnamespace = $1::oid AND c.contype IN ('f', 'c') ORDER BY c.conname",
-                                   byOid, result);
-        !status)
-        return status;
-    for (int row = 0; row < result.rows(); ++row) {
-        const auto table = tables.find(result.text(row, 0));
-        if (table == tables.end())
-            continue;
+    const auto addConstraint = [&](TableInfo &table, int row) {
         if (result.text(row, 3) == "c") {
-            table->second->checks.push_back({result.text(row, 2), result.text(row, 9)});
-            continue;
+            table.checks.push_back({result.text(row, 2), result.text(row, 9)});
+            return;
         }
         ForeignKeyInfo key;
-        key.id = int(table->second->foreignKeys.size());
+        key.id = int(table.foreignKeys.size());
         key.name = result.text(row, 2);
         const std::string referencedSchema = result.text(row, 4);
         key.referencedSchema = referencedSchema == schema ? std::string() : referencedSchema;
@@ -535,8 +532,19 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         key.onDelete = action(result.text(row, 7));
         const std::string match = result.text(row, 8);
         key.match = match == "f" ? "FULL" : match == "p" ? "PARTIAL" : "SIMPLE";
-        table->second->foreignKeys.push_back(std::move(key));
-    }
+        table.foreignKeys.push_back(std::move(key));
+    };
+    if (Status status = forEachTableRow("SELECT c.conrelid, c.oid, c.conname, c.contype, rn.nspname, rt.relname, "
+                                        "c.confupdtype, c.confdeltype, c.confmatchtype, "
+                                        "CASE WHEN c.contype = 'c' THEN pg_get_expr(c.conbin, c.conrelid) END "
+                                        "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                                        "LEFT JOIN pg_class rt ON rt.oid = c.confrelid "
+                                        "LEFT JOIN pg_namespace rn ON rn.oid = rt.relnamespace "
+                                        "WHERE t.relnamespace = $1::oid AND c.contype IN ('f', 'c') "
+                                        "ORDER BY c.conname",
+                                        addConstraint);
+        !status)
+        return status;
     for (auto &[oid, table] : tables)
         for (ForeignKeyInfo &key : table->foreignKeys)
             keys[key.name + '\0' + table->name] = &key;
@@ -578,21 +586,15 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
 QueryResult PostgresConnection::run(std::string_view sql, const QueryOptions &options)
 {
     beginCall(options.timeoutMs);
-    QueryResult result;
     if (!m_connection) {
+        QueryResult result;
         result.status = Status::failure(ClosedMessage);
         return result;
     }
-    for (const std::string &command : options.initCommands) {
-        QueryResult ignored;
-        result.status = runText(command, QueryOptions(), ignored);
-        if (!result.status)
-            return result;
-    }
-    result.status = runText(sql, options, result);
-    if (!result.status)
-        result.store.reset();
-    return result;
+    return runAfterInitCommands(sql, options, [this](std::string_view text, const QueryOptions &textOptions,
+                                                     QueryResult &result) {
+        return runText(text, textOptions, result);
+    });
 }
 
 Status PostgresConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
@@ -876,67 +878,45 @@ QueryResult PostgresConnection::openTable(const ObjectRef &table, const QueryOpt
 PostReport PostgresConnection::postChanges(ResultStore &store)
 {
     beginCall(0);
-    PostReport report;
-    const std::vector<PendingRow> rows = store.pendingRows();
-    if (rows.empty())
-        return report;
-
-    std::vector<PostOutcome> outcomes;
-    const auto failAll = [&](const std::string &message) {
-        outcomes.clear();
-        report.failures.clear();
-        for (const PendingRow &row : rows) {
-            outcomes.push_back({row.id, false, message, {}});
-            report.failures.push_back({row.row, message});
-        }
-        report.applied = 0;
-        store.finishPost(outcomes);
-        return report;
-    };
+    CachedPost post(store);
+    if (post.nothingPending())
+        return {};
     if (!m_connection)
-        return failAll(ClosedMessage);
+        return post.failAll(ClosedMessage);
     if (PQstatus(m_connection) != CONNECTION_OK)
-        return failAll(lostOrClosed().message);
+        return post.failAll(lostOrClosed().message);
     const std::optional<EditTarget> target = store.editTarget();
     if (!target)
-        return failAll("The result cannot be edited: its rows cannot be found again in one table.");
+        return post.failAll(NotEditableMessage);
 
     // One transaction (or savepoint, inside the user's own transaction)
-    // around the post and one savepoint around each row: a row that fails
-    // is rolled back alone, and nothing counts as posted before the whole
-    // post is committed.
+    // around the post and one savepoint around each row.
     const bool own = isIdle(m_connection);
-    if (const Status status = exec(own ? "BEGIN" : "SAVEPOINT zelmora_post"); !status)
-        return failAll(status.message);
-    for (const PendingRow &row : rows) {
-        PostOutcome outcome{row.id, false, {}, {}};
-        Status status = m_cancelled ? Status::failure(CancelledMessage) : exec("SAVEPOINT zelmora_row");
-        if (status)
-            status = postRow(store, *target, row, outcome.refreshed);
-        if (status) {
-            exec("RELEASE zelmora_row");
-            outcome.applied = true;
-        } else {
-            exec("ROLLBACK TO zelmora_row");
-            exec("RELEASE zelmora_row");
-            outcome.error = status.message;
-            outcome.refreshed.clear();
-            report.failures.push_back({row.row, status.message});
+    PostSteps steps;
+    steps.begin = [&] { return exec(own ? "BEGIN" : "SAVEPOINT zelmora_post"); };
+    steps.beginRow = [&] { return m_cancelled ? Status::failure(CancelledMessage) : exec("SAVEPOINT zelmora_row"); };
+    steps.writeRow = [&](const PendingRow &row, std::vector<std::optional<CellValue>> &refreshed) {
+        return postRow(store, *target, row, refreshed);
+    };
+    steps.keepRow = [&] { exec("RELEASE zelmora_row"); };
+    steps.undoRow = [&] {
+        exec("ROLLBACK TO zelmora_row");
+        exec("RELEASE zelmora_row");
+        return true;
+    };
+    steps.commit = [&] {
+        const Status commit = exec(own ? "COMMIT" : "RELEASE zelmora_post");
+        if (!commit) {
+            if (own) {
+                exec("ROLLBACK");
+            } else {
+                exec("ROLLBACK TO zelmora_post");
+                exec("RELEASE zelmora_post");
+            }
         }
-        outcomes.push_back(std::move(outcome));
-    }
-    if (const Status commit = exec(own ? "COMMIT" : "RELEASE zelmora_post"); !commit) {
-        if (own) {
-            exec("ROLLBACK");
-        } else {
-            exec("ROLLBACK TO zelmora_post");
-            exec("RELEASE zelmora_post");
-        }
-        return failAll(commit.message);
-    }
-    report.applied = std::size_t(std::count_if(outcomes.begin(), outcomes.end(), [](auto &o) { return o.applied; }));
-    store.finishPost(outcomes);
-    return report;
+        return commit;
+    };
+    return post.run(steps);
 }
 
 Status PostgresConnection::postRow(const ResultStore &store, const EditTarget &target, const PendingRow &row,
@@ -949,15 +929,10 @@ Status PostgresConnection::postRow(const ResultStore &store, const EditTarget &t
 
     // The row comes back as the server holds it now (defaults, triggers,
     // the values of serial columns).
+    const std::vector<int> selected = editedTableColumns(store, target);
     std::string returning;
-    std::vector<int> selected;
-    for (int i = 0; i < store.columnCount(); ++i) {
-        const ResultColumn &column = store.column(i);
-        if (column.originTable != target.table || column.originSchema != target.schema)
-            continue;
-        returning += (selected.empty() ? " RETURNING " : ", ") + nameOf(i);
-        selected.push_back(i);
-    }
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        returning += (i ? ", " : " RETURNING ") + nameOf(selected[i]);
 
     Params params;
     std::string sql;
@@ -1001,7 +976,7 @@ Status PostgresConnection::postRow(const ResultStore &store, const EditTarget &t
     if (Status status = execParams(sql, params, result); !status)
         return status;
     if (row.status == drsUpdate && std::strcmp(PQcmdTuples(result.get()), "0") == 0)
-        return Status::failure("The row was not found in the table; it may have been changed or deleted meanwhile.");
+        return Status::failure(RowNotFoundMessage);
     if (!selected.empty() && result.rows() > 0) {
         refreshed.assign(std::size_t(store.columnCount()), std::nullopt);
         for (std::size_t i = 0; i < selected.size(); ++i) {

@@ -654,21 +654,15 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
 QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &options)
 {
     Call call(*this);
-    QueryResult result;
     if (!m_db) {
+        QueryResult result;
         result.status = Status::failure(ClosedMessage);
         return result;
     }
-    for (const std::string &command : options.initCommands) {
-        QueryResult ignored;
-        result.status = runText(command, QueryOptions(), ignored);
-        if (!result.status)
-            return result;
-    }
-    result.status = runText(sql, options, result);
-    if (!result.status)
-        result.store.reset();
-    return result;
+    return runAfterInitCommands(sql, options, [this](std::string_view text, const QueryOptions &textOptions,
+                                                     QueryResult &result) {
+        return runText(text, textOptions, result);
+    });
 }
 
 Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
@@ -870,64 +864,44 @@ QueryResult SqliteConnection::openTable(const ObjectRef &table, const QueryOptio
 PostReport SqliteConnection::postChanges(ResultStore &store)
 {
     Call call(*this);
-    PostReport report;
-    const std::vector<PendingRow> rows = store.pendingRows();
-    if (rows.empty())
-        return report;
-
-    std::vector<PostOutcome> outcomes;
-    const auto failAll = [&](const std::string &message) {
-        outcomes.clear();
-        report.failures.clear();
-        for (const PendingRow &row : rows) {
-            outcomes.push_back({row.id, false, message, {}});
-            report.failures.push_back({row.row, message});
-        }
-        report.applied = 0;
-        store.finishPost(outcomes);
-        return report;
-    };
+    CachedPost post(store);
+    if (post.nothingPending())
+        return {};
     if (!m_db)
-        return failAll(ClosedMessage);
+        return post.failAll(ClosedMessage);
     const std::optional<EditTarget> target = store.editTarget();
     if (!target)
-        return failAll("The result cannot be edited: its rows cannot be found again in one table.");
+        return post.failAll(NotEditableMessage);
     TableFacts facts;
     if (const Status status = readTableFacts(target->schema, target->table, facts); !status)
-        return failAll(status.message);
+        return post.failAll(status.message);
     if (!facts.found)
-        return failAll("The table \"" + target->table + "\" no longer exists.");
+        return post.failAll("The table \"" + target->table + "\" no longer exists.");
 
-    // One savepoint around the post and one around each row: a row that
-    // fails is rolled back alone, and nothing counts as posted before the
-    // whole post is committed.
-    if (const Status status = execShielded("SAVEPOINT zelmora_post"); !status)
-        return failAll(status.message);
-    for (const PendingRow &row : rows) {
-        PostOutcome outcome{row.id, false, {}, {}};
-        Status status = m_cancelled ? Status::failure(CancelledMessage) : execShielded("SAVEPOINT zelmora_row");
-        if (status)
-            status = postRow(store, *target, facts, row, outcome.refreshed);
-        if (status) {
-            execShielded("RELEASE zelmora_row");
-            outcome.applied = true;
-        } else {
-            execShielded("ROLLBACK TO zelmora_row");
-            execShielded("RELEASE zelmora_row");
-            outcome.error = status.message;
-            outcome.refreshed.clear();
-            report.failures.push_back({row.row, status.message});
+    // One savepoint around the post and one around each row.
+    PostSteps steps;
+    steps.begin = [&] { return execShielded("SAVEPOINT zelmora_post"); };
+    steps.beginRow = [&] {
+        return m_cancelled ? Status::failure(CancelledMessage) : execShielded("SAVEPOINT zelmora_row");
+    };
+    steps.writeRow = [&](const PendingRow &row, std::vector<std::optional<CellValue>> &refreshed) {
+        return postRow(store, *target, facts, row, refreshed);
+    };
+    steps.keepRow = [&] { execShielded("RELEASE zelmora_row"); };
+    steps.undoRow = [&] {
+        execShielded("ROLLBACK TO zelmora_row");
+        execShielded("RELEASE zelmora_row");
+        return true;
+    };
+    steps.commit = [&] {
+        const Status commit = execShielded("RELEASE zelmora_post");
+        if (!commit) {
+            execShielded("ROLLBACK TO zelmora_post");
+            execShielded("RELEASE zelmora_post");
         }
-        outcomes.push_back(std::move(outcome));
-    }
-    if (const Status commit = execShielded("RELEASE zelmora_post"); !commit) {
-        execShielded("ROLLBACK TO zelmora_post");
-        execShielded("RELEASE zelmora_post");
-        return failAll(commit.message);
-    }
-    report.applied = std::size_t(std::count_if(outcomes.begin(), outcomes.end(), [](auto &o) { return o.applied; }));
-    store.finishPost(outcomes);
-    return report;
+        return commit;
+    };
+    return post.run(steps);
 }
 
 Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &target, const TableFacts &facts,
@@ -983,15 +957,8 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
         if (Status status = step(stmt); !status)
             return status;
         if (sqlite3_changes64(m_db) == 0)
-            return Status::failure(
-                "The row was not found in the table; it may have been changed or deleted meanwhile.");
-        newKey = row.keyValues;
-        for (std::size_t k = 0; k < target.keyColumns.size(); ++k) {
-            for (const auto &change : row.changes) {
-                if (change.first == target.keyColumns[k])
-                    newKey[k] = change.second;
-            }
-        }
+            return Status::failure(RowNotFoundMessage);
+        newKey = keyAfterUpdate(target, row);
     } else { // inserted
         std::string sql = "INSERT INTO " + table;
         if (row.changes.empty()) {
@@ -1016,26 +983,20 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
             newRowid = sqlite3_last_insert_rowid(m_db);
         } else {
             for (int key : target.keyColumns) {
-                const auto change = std::find_if(row.changes.begin(), row.changes.end(),
-                                                 [key](const auto &c) { return c.first == key; });
-                if (change == row.changes.end())
+                const CellView *written = writtenValue(row, key);
+                if (!written)
                     return Status::success(); // nothing to find it by; the values stay as written
-                newKey.push_back(change->second);
+                newKey.push_back(*written);
             }
         }
     }
 
     // Read the row back, so that the store shows what the database made of
     // the values (defaults, type affinity, triggers, the new row id).
+    const std::vector<int> selected = editedTableColumns(store, target);
     std::string select;
-    std::vector<int> selected;
-    for (int i = 0; i < store.columnCount(); ++i) {
-        const ResultColumn &column = store.column(i);
-        if (column.originTable != target.table || column.originSchema != target.schema)
-            continue;
-        select += (selected.empty() ? "" : ", ") + facts.expressionFor(column.originColumn);
-        selected.push_back(i);
-    }
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        select += (i ? ", " : "") + facts.expressionFor(originOf(selected[i]));
     if (selected.empty())
         return Status::success();
     std::string sql = "SELECT " + select + " FROM " + table + " WHERE ";

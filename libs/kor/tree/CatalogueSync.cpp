@@ -189,6 +189,16 @@ void replaceList(KorObject &owner, std::int32_t property, const ObjectElements &
         *list = elements;
 }
 
+// What every system's index object says of the index, whatever its names.
+void fillIndex(KorObject &object, const drivers::IndexInfo &index, const std::string &tableName)
+{
+    setText(object, IndexProp::TableName, tableName);
+    setBool(object, IndexProp::IsUnique, index.unique);
+    setBool(object, IndexProp::IsPartial, index.partial);
+    setText(object, IndexProp::SQL, index.sql);
+    setInt(object, IndexProp::Origin, std::int32_t(index.origin));
+}
+
 void collectLeft(const Matched &matched, ObjectElements &garbage)
 {
     garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
@@ -198,23 +208,33 @@ void collectLeft(const Matched &matched, ObjectElements &garbage)
 
 namespace {
 
-// The schema of a SQLite connection: a database file, main or attached.
-Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *schema)
+// The schema's name and what the database holds in it now, read over the
+// connection of the database the schema is in; fails when the schema went
+// away meanwhile.
+Status listSchemaContents(void *schemaHandle, KorObject &schema, std::string &schemaName,
+                          drivers::SchemaContents &contents)
 {
-    void *server = serverOf(schemaHandle);
-    std::string schemaName;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
-        schemaName = textOf(*schema, SchemaProp::Name);
+        schemaName = textOf(schema, SchemaProp::Name);
     }
-    drivers::SchemaContents contents;
-    Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
+    const Status status = withDatabaseConnection(schemaHandle, [&](drivers::DriverConnection &connection) {
         return connection.listSchema(schemaName, contents);
     });
     if (!status)
         return status;
     if (!liveObject(schemaHandle))
         return Status::failure("The schema no longer exists.");
+    return Status::success();
+}
+
+// The schema of a SQLite connection: a database file, main or attached.
+Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *schema)
+{
+    std::string schemaName;
+    drivers::SchemaContents contents;
+    if (Status status = listSchemaContents(schemaHandle, *schema, schemaName, contents); !status)
+        return status;
 
     ChangeScope scope(schemaHandle);
     Matched tables = matchByName(*schema, SchemaProp::Tables, Table_SQLITE, namesOf(contents.tables));
@@ -289,11 +309,7 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
                 const drivers::IndexInfo &index = info.indexes[i];
                 KorObject &object = *plan.indexes.elements[i];
                 setNames(object, index.name);
-                setText(object, IndexProp::TableName, info.name);
-                setBool(object, IndexProp::IsUnique, index.unique);
-                setBool(object, IndexProp::IsPartial, index.partial);
-                setText(object, IndexProp::SQL, index.sql);
-                setInt(object, IndexProp::Origin, std::int32_t(index.origin));
+                fillIndex(object, index, info.name);
                 Matched &columns = plan.indexFields[i].fields;
                 for (std::size_t c = 0; c < index.columns.size(); ++c) {
                     KorObject &column = *columns.elements[c];
@@ -759,18 +775,9 @@ std::string primaryKeyName(const drivers::TableInfo &info)
 Status syncServerSchema(const void *context, void *schemaHandle, KorObject *schema, const Layout &layout)
 {
     std::string schemaName;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        schemaName = textOf(*schema, SchemaProp::Name);
-    }
     drivers::SchemaContents contents;
-    Status status = withDatabaseConnection(schemaHandle, [&](drivers::DriverConnection &connection) {
-        return connection.listSchema(schemaName, contents);
-    });
-    if (!status)
+    if (Status status = listSchemaContents(schemaHandle, *schema, schemaName, contents); !status)
         return status;
-    if (!liveObject(schemaHandle))
-        return Status::failure("The schema no longer exists.");
     std::vector<const drivers::ViewInfo *> views;
     std::vector<const drivers::ViewInfo *> mviews;
     for (const drivers::ViewInfo &view : contents.views)
@@ -846,11 +853,7 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
                 const drivers::IndexInfo &index = info.indexes[i];
                 KorObject &object = *plan.indexes.elements[i];
                 setNamesAt(object, index.name);
-                setText(object, IndexProp::TableName, info.name);
-                setBool(object, IndexProp::IsUnique, index.unique);
-                setBool(object, IndexProp::IsPartial, index.partial);
-                setText(object, IndexProp::SQL, index.sql);
-                setInt(object, IndexProp::Origin, std::int32_t(index.origin));
+                fillIndex(object, index, info.name);
                 Matched &columns = plan.indexFields[i];
                 for (std::size_t c = 0; c < index.columns.size(); ++c) {
                     KorObject &column = *columns.elements[c];

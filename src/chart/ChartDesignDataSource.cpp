@@ -1,0 +1,218 @@
+// The left column of the chart designer: the data-source combo and the tree
+// of the chosen data source's fields.
+#include "ChartsChartDesign.h"
+
+#include "CCZelmora.h"
+#include "CMObject.h"
+#include "ChartFieldsTree.h"
+#include "KorInterface.h"
+#include "SettingsStore.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Properties of a chart field.
+constexpr qint32 FieldNameProperty = 0;
+constexpr qint32 FieldTableNameProperty = 2;
+constexpr qint32 FieldUUIDProperty = 3;
+constexpr qint32 FieldTypeProperty = 6;
+constexpr qint32 FieldDatasetTypeProperty = 7;
+
+TChartsFieldNode readFieldNode(void *handle)
+{
+    TChartsFieldNode node;
+    node.ImageIndex = FieldNodeImage;
+    node.FieldPtr = handle;
+    if (!handle)
+        return node;
+    TCMObject field;
+    field.FCCHandle = handle;
+    TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+    node.Name = field.GetStringProp(FieldNameProperty);
+    node.TableName = field.GetStringProp(FieldTableNameProperty);
+    node.FieldUUID = field.GetStringProp(FieldUUIDProperty);
+    node.FieldType = quint32(field.GetEnumProp(FieldTypeProperty));
+    node.DatasetType = field.GetEnumProp(FieldDatasetTypeProperty);
+    return node;
+}
+
+} // namespace
+
+void SortDataSourceItems(QList<TDataSourceItem> &items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const TDataSourceItem &a, const TDataSourceItem &b) {
+        return NaturalCompareStr(a.Text, b.Text) < 0;
+    });
+}
+
+void *TChartsChartDesignForm::ObtainDataSourceHandle() const
+{
+    const int index = cbDataSource->currentIndex();
+    return index < 0 ? nullptr : cbDataSource->itemData(index).value<void *>();
+}
+
+void TChartsChartDesignForm::fillDataSourceCombo(bool withPendingMarks)
+{
+    TCCZelmora *core = CoreFacade;
+    const QSignalBlocker quiet(cbDataSource);
+    cbDataSource->clear();
+    if (!core)
+        return;
+    QList<TDataSourceItem> items;
+    const qint32 count = core->chartsWorkspaceFormObtainNumberOfDataSources(FWorkspaceDesignFormHandle, false);
+    for (qint32 i = 0; i < count; ++i) {
+        void *handle = core->chartsWorkspaceFormObtainDataSource(FWorkspaceDesignFormHandle, i, false);
+        if (!handle)
+            continue;
+        QString text = ObtainObjectDisplayName(handle);
+        if (withPendingMarks && core->chartsWorkspaceFormHasPendingChangesToApply(FWorkspaceDesignFormHandle, handle))
+            text = text.chopped(qMin<qsizetype>(1, text.size())) + QStringLiteral(", ") + QStringLiteral("Pending") +
+                   QStringLiteral(")");
+        items.append({text, handle});
+    }
+    SortDataSourceItems(items);
+    for (const TDataSourceItem &item : std::as_const(items))
+        cbDataSource->addItem(item.Text, QVariant::fromValue(item.Handle));
+    cbDataSource->setCurrentIndex(-1);
+}
+
+void TChartsChartDesignForm::RefreshDataSourceList()
+{
+    fillDataSourceCombo(false);
+    TCCZelmora *core = CoreFacade;
+    void *chartDataSource = core ? core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle,
+                                                                                 FChartHandle)
+                                 : nullptr;
+    if (!chartDataSource)
+        return;
+    const int index = cbDataSource->findData(QVariant::fromValue(chartDataSource));
+    if (index < 0) {
+        UpdateDataSourceControls();
+        return;
+    }
+    const QSignalBlocker quiet(cbDataSource);
+    cbDataSource->setCurrentIndex(index);
+    btDesignDataSource->setEnabled(true);
+    UpdateInvalidDataSourceIndicator(chartDataSource);
+}
+
+void TChartsChartDesignForm::RefreshDataSourcePendingStatus()
+{
+    TCCZelmora *core = CoreFacade;
+    void *chartDataSource = core ? core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle,
+                                                                                 FChartHandle)
+                                 : nullptr;
+    fillDataSourceCombo(true);
+    const int index = chartDataSource ? cbDataSource->findData(QVariant::fromValue(chartDataSource)) : -1;
+    if (index >= 0) {
+        const QSignalBlocker quiet(cbDataSource);
+        cbDataSource->setCurrentIndex(index);
+    }
+}
+
+void TChartsChartDesignForm::UpdateDataSourceControls()
+{
+    btDesignDataSource->setEnabled(ObtainDataSourceHandle() != nullptr);
+}
+
+void TChartsChartDesignForm::UpdateInvalidDataSourceIndicator(void *dataSource)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!dataSource || !core)
+        return;
+    const bool valid = core->chartsWorkspaceFormObtainIsValid(FWorkspaceDesignFormHandle, dataSource);
+    imInvalidDataSource->setVisible(!valid);
+    imInvalidDataSource->setToolTip(
+        valid ? QString() : core->chartsWorkspaceFormObtainInvalidObjectErrorMessage(FWorkspaceDesignFormHandle,
+                                                                                     dataSource));
+}
+
+void TChartsChartDesignForm::ShowFieldTreeLoading() { ShowLoadingNode(vtFields); }
+
+void TChartsChartDesignForm::cbDataSourceChange()
+{
+    void *dataSource = ObtainDataSourceHandle();
+    if (!dataSource)
+        return;
+    RefreshFieldTree(nullptr);
+    ShowFieldTreeLoading();
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    ThreadCenter->StartThread([this, formID, formService, chart, dataSource] {
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormSetChartDataSource(formService, chart, dataSource);
+        ThreadCenter->Queue([this, formID] {
+            if (IsFormAlive(formID))
+                RefreshDataSourcePendingStatus();
+        });
+    });
+}
+
+quint32 TChartsChartDesignForm::LoadColumnsSortType()
+{
+    zplatform::SettingsKey key;
+    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey)))
+        return 0;
+    const quint32 order = key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
+    return order < libkorInterface::TCMChartsFieldSortTypeCount ? order : 0;
+}
+
+void TChartsChartDesignForm::FetchAndRefreshFieldTreeInThread(bool EnableDisableControls, bool NotifyActionBeginEnd)
+{
+    void *dataSource = ObtainDataSourceHandle();
+    if (!dataSource) {
+        RefreshFieldTree(nullptr);
+        return;
+    }
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    if (EnableDisableControls)
+        DisableControls();
+    if (NotifyActionBeginEnd)
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormNotifyActionBegin(formService);
+    const auto order = libkorInterface::TCMChartsFieldSortType(LoadColumnsSortType());
+    ThreadCenter->StartThread([this, formID, formService, dataSource, order, EnableDisableControls,
+                               NotifyActionBeginEnd] {
+        auto fields = std::make_shared<QList<void *>>();
+        TCCZelmora *core = CoreFacade;
+        const bool success = core && core->chartsWorkspaceFormFetchDataSourceFields(formService, dataSource, order,
+                                                                                   *fields);
+        ThreadCenter->Queue([this, formID, formService, fields, success, EnableDisableControls,
+                             NotifyActionBeginEnd] {
+            if (!IsFormAlive(formID))
+                return;
+            if (success)
+                RefreshFieldTree(fields.get());
+            if (NotifyActionBeginEnd)
+                if (TCCZelmora *core = CoreFacade)
+                    core->chartsWorkspaceFormNotifyActionDone(formService);
+            if (EnableDisableControls)
+                EnableControls();
+        });
+    });
+}
+
+void TChartsChartDesignForm::RefreshFieldTree(const QList<void *> *fields)
+{
+    vtFields->clear();
+    if (!fields)
+        return;
+    QList<TChartsFieldNode> nodes;
+    nodes.reserve(fields->size());
+    for (void *handle : *fields)
+        nodes.append(readFieldNode(handle));
+    FillFieldTree(vtFields, nodes);
+}

@@ -1,0 +1,43 @@
+// The nodes of the chart designer's fields tree: a group node per run of
+// fields of one table (or "Custom Fields" for fields without a table) and a
+// node per field, in the order the core library lists them.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTreeWidgetItem>
+
+class QTreeWidget;
+
+struct TChartsFieldNode {
+    QString Name;
+    qint32 ImageIndex = -1;
+    QString TableName;
+    // Not empty exactly for a real field.
+    QString FieldUUID;
+    quint32 FieldType = 0;
+    void *FieldPtr = nullptr;
+    // The dataset type of the field's table; it picks a group's picture.
+    qint32 DatasetType = 0;
+};
+
+class TChartsFieldTreeItem : public QTreeWidgetItem {
+public:
+    explicit TChartsFieldTreeItem(const TChartsFieldNode &node);
+    TChartsFieldNode Node;
+};
+
+// The field node of an item; nil for any other item.
+const TChartsFieldNode *FieldNodeOf(const QTreeWidgetItem *item);
+
+// The picture of a group by the dataset type of the field that opens it.
+qint32 GroupImageIndex(qint32 datasetType);
+inline constexpr qint32 CustomFieldsGroupImage = 548;
+inline constexpr qint32 FieldNodeImage = 173;
+
+// Empties the tree and lays the fields out: a new group node, expanded, at
+// each change of table name; fields before any group sit at the root.
+void FillFieldTree(QTreeWidget *tree, const QList<TChartsFieldNode> &fields);
+// Empties the tree and shows the one loading node.
+void ShowLoadingNode(QTreeWidget *tree);
+

@@ -1,0 +1,469 @@
+#include "ChartsChartDesign.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "CMObject.h"
+#include "ChartTypeTable.h"
+#include "CollectionStripPanel.h"
+#include "DarkTheme.h"
+#include "PasswordPrompt.h"
+#include "SettingsStore.h"
+#include "ThemeColors.h"
+#include "VFView.h"
+#include "ZelmoraCollectionControls.h"
+#include "ZelmoraThreadCenter.h"
+#include "libmeru.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <condition_variable>
+#include <mutex>
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+constexpr int DesignLeftPaneWidth = 240;
+constexpr int DesignRightPaneWidth = 280;
+constexpr qint32 ChartDataSourceProperty = 3;
+constexpr qint32 ChartDashboardForPresentProperty = 19;
+
+// A diagram-library context that the charts library made and keeps.
+class TAdoptedVFContext : public TVFContext {
+public:
+    TAdoptedVFContext(void *handle) : TVFContext(nullptr, handle) {}
+};
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+std::unique_ptr<TVFContext> AdoptVFContext(void *contextHandle)
+{
+    return contextHandle ? std::make_unique<TAdoptedVFContext>(contextHandle) : nullptr;
+}
+
+// Auto-reset, created signalled: PrepareShow resets it, the first show
+// signals it, and the prepare thread waits for it. Shared with that thread
+// so that it outlives a window closed meanwhile.
+struct TChartsChartDesignForm::TShowEvent {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Signalled = true;
+
+    void Reset()
+    {
+        std::lock_guard locker(Lock);
+        Signalled = false;
+    }
+    void Set()
+    {
+        {
+            std::lock_guard locker(Lock);
+            Signalled = true;
+        }
+        Changed.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock locker(Lock);
+        Changed.wait(locker, [this] { return Signalled; });
+        Signalled = false;
+    }
+};
+
+TChartsChartDesignForm::TChartsChartDesignForm(QWidget *AOwner)
+    : TDockableBaseForm(AOwner)
+{
+}
+
+TChartsChartDesignForm::~TChartsChartDesignForm()
+{
+    // A window destroyed before its first show still lets the prepare
+    // thread end.
+    if (FPrepareShowEvent)
+        FPrepareShowEvent->Set();
+}
+
+void TChartsChartDesignForm::FormCreate()
+{
+    FPrepareShowEvent = std::make_shared<TShowEvent>();
+    resize(width(), ScaleValue(640));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    FColumns = new QSplitter(Qt::Horizontal, this);
+    FColumns->setChildrenCollapsible(false);
+    outer->addWidget(FColumns, 1);
+    TntStatusBar1 = new QStatusBar(this);
+    outer->addWidget(TntStatusBar1);
+    SetStatusBar(TntStatusBar1);
+
+    plLeft = panel(FColumns, "plLeft");
+    auto *left = new QVBoxLayout(plLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    plDataSource = panel(plLeft, "plDataSource");
+    auto *dataSourceRows = new QVBoxLayout(plDataSource);
+    auto *caption = new QHBoxLayout;
+    laDataSource = new QLabel(QStringLiteral("Data Source"), plDataSource);
+    imInvalidDataSource = new QLabel(plDataSource);
+    imInvalidDataSource->setObjectName(QStringLiteral("imInvalidDataSource"));
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, imInvalidDataSource, 167, true);
+    imInvalidDataSource->hide();
+    caption->addWidget(laDataSource);
+    caption->addSpacing(ScaleValue(4));
+    caption->addWidget(imInvalidDataSource);
+    caption->addStretch(1);
+    dataSourceRows->addLayout(caption);
+    auto *choice = new QHBoxLayout;
+    cbDataSource = new QComboBox(plDataSource);
+    cbDataSource->setObjectName(QStringLiteral("cbDataSource"));
+    btDesignDataSource = new QToolButton(plDataSource);
+    btDesignDataSource->setObjectName(QStringLiteral("btDesignDataSource"));
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btDesignDataSource, 567, true);
+    btDesignDataSource->setEnabled(false);
+    choice->addWidget(cbDataSource, 1);
+    choice->addWidget(btDesignDataSource);
+    dataSourceRows->addLayout(choice);
+    left->addWidget(plDataSource);
+    vtFields = new QTreeWidget(plLeft);
+    vtFields->setObjectName(QStringLiteral("vtFields"));
+    vtFields->setHeaderHidden(true);
+    vtFields->setIndentation(ScaleValue(18));
+    vtFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    left->addWidget(vtFields, 1);
+    // Every change event sets the chart's data source, also to the one it
+    // has; filling the list programmatically does not.
+    connect(cbDataSource, &QComboBox::activated, this, [this] { cbDataSourceChange(); });
+
+    plClient = panel(FColumns, "plClient");
+    auto *client = new QVBoxLayout(plClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    plHeaderView = panel(plClient, "plHeaderView");
+    plFilter = panel(plClient, "plFilter");
+    plChartType = panel(plClient, "plChartType");
+    plChartType->setFixedHeight(ScaleValue(50));
+    plSetting = panel(plClient, "plSetting");
+    plBottom = panel(plClient, "plBottom");
+    for (QWidget *part : {plHeaderView, plFilter, plChartType, plSetting})
+        client->addWidget(part);
+    client->addWidget(plBottom, 1);
+    auto *bottom = new QVBoxLayout(plBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    plDiagram = panel(plBottom, "plDiagram");
+    bottom->addWidget(plDiagram, 1);
+
+    plRight = panel(FColumns, "plRight");
+    plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
+
+    FColumns->setStretchFactor(0, 0);
+    FColumns->setStretchFactor(1, 1);
+    FColumns->setStretchFactor(2, 0);
+    SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
+    connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
+
+    FCurrentChartType = -1;
+    plRight->setVisible(true);
+
+    FChartTypePanel = new TCollectionStripPanel(plChartType);
+    auto *strip = new QHBoxLayout(plChartType);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(FChartTypePanel);
+    FChartTypePanel->SetItemClickCallback([this](int value) { ChartTypeItemClick(value); });
+    FChartTypePanel->SetItemLength(ScaleValue(42));
+    FChartTypePanel->SetItemMargin(ScaleValue(2));
+    FChartTypePanel->SetFirstItemMargin(ScaleValue(8));
+}
+
+void TChartsChartDesignForm::SetupControls()
+{
+    plDiagram->hide();
+    ShowFieldTreeLoading();
+    FChartTypePanel->resize(plChartType->size());
+    FChartTypePanel->SetupControls();
+}
+
+void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *ChartHandle,
+                                         void *WorkspaceDesignFormHandle)
+{
+    TCCZelmora *core = CoreFacade;
+    if (VFContext) {
+        FVFView = new TVFView(plDiagram, VFContext);
+        plDiagram->setLayout(new QVBoxLayout);
+        plDiagram->layout()->setContentsMargins(0, 0, 0, 0);
+        plDiagram->layout()->addWidget(FVFView);
+        FVFView->show();
+        if (meru::vf_contextSetActiveDiagram)
+            meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
+                                             VFDiagramHandle);
+    }
+    FChartHandle = ChartHandle;
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FChart = std::make_unique<TCMChartsChart>();
+    FChart->FCCHandle = ChartHandle;
+
+    SetupControls();
+    LoadPaneSizes();
+
+    qint32 chartType = -1;
+    if (ChartHandle) {
+        TCMAccessBracket bracket(*FChart, TCMAccessBracket::Read);
+        FDataSourceHandle = FChart->GetObjectProp(ChartDataSourceProperty);
+        FDashboardHandleForPresent = FChart->GetObjectProp(ChartDashboardForPresentProperty);
+        chartType = FChart->ChartType();
+    }
+
+    UpdateTitleCaption();
+    FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
+    UpdateCaption();
+
+    FPrepareShowEvent->Reset();
+    if (core)
+        core->chartsWorkspaceFormNotifyActionBegin(FWorkspaceDesignFormHandle);
+
+    const std::shared_ptr<TShowEvent> shown = FPrepareShowEvent;
+    const quint32 formID = FormID();
+    const QPointer<QObject> owner = parent();
+    if (owner)
+        BeginCriticalThreadOpen(owner);
+    ThreadCenter->StartThread([this, shown, formID, owner, chartType] {
+        shown->Wait();
+        if (owner)
+            EndCriticalThreadOpen(owner);
+        ThreadCenter->Queue([this, formID, chartType] {
+            if (IsFormAlive(formID))
+                PrepareChainShown(chartType);
+        });
+    });
+}
+
+void TChartsChartDesignForm::PrepareChainShown(qint32 chartType)
+{
+    SetupChartTypePanel(chartType);
+    DisableControls();
+    repaint();
+    const quint32 formID = FormID();
+    const QPointer<QObject> owner = parent();
+    if (owner)
+        BeginCriticalThreadOpen(owner);
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    ThreadCenter->StartThread([this, formID, owner, formService, chart] {
+        QThread::msleep(200);
+        TCCZelmora *core = CoreFacade;
+        const bool opened = core && core->chartsWorkspaceFormOpenChartDesign(formService, chart);
+        if (owner)
+            EndCriticalThreadOpen(owner);
+        ThreadCenter->Queue([this, formID, opened] {
+            if (IsFormAlive(formID))
+                PrepareChainOpened(opened);
+        });
+    });
+}
+
+void TChartsChartDesignForm::PrepareChainOpened(bool opened)
+{
+    UpdateDataSourceControls();
+    if (!FDataSourceHandle)
+        RefreshFieldTree(nullptr);
+    if (TCCZelmora *core = CoreFacade)
+        core->chartsWorkspaceFormNotifyActionDone(FWorkspaceDesignFormHandle);
+    FStatusCap.clear();
+    UpdateCaption();
+    UpdateTitleCaption();
+    EnableControls();
+    if (vtFields->topLevelItemCount() > 0)
+        vtFields->setCurrentItem(vtFields->topLevelItem(0));
+    if (vtFields->isEnabled() && vtFields->isVisible())
+        vtFields->setFocus();
+    plBottom->setUpdatesEnabled(false);
+    plDiagram->setVisible(opened);
+    plBottom->setUpdatesEnabled(true);
+    plBottom->update();
+    FReady = true;
+}
+
+void TChartsChartDesignForm::DoShow()
+{
+    TDockableBaseForm::DoShow();
+    FPrepareShowEvent->Set();
+}
+
+void TChartsChartDesignForm::FormClose(TCloseAction &Action)
+{
+    delete FVFView;
+    FVFView = nullptr;
+    Action = caFree;
+}
+
+void TChartsChartDesignForm::FormDestroy()
+{
+    delete FVFView;
+    FVFView = nullptr;
+    if (FPrepareShowEvent)
+        FPrepareShowEvent->Set();
+}
+
+QString TChartsChartDesignForm::Caption() const { return FStatusCap + FTitleCap; }
+
+QWidget *TChartsChartDesignForm::DesignerStatusBar() { return TntStatusBar1; }
+
+void TChartsChartDesignForm::UpdateTitleCaption()
+{
+    if (TCCZelmora *core = CoreFacade; core && FChartHandle)
+        FTitleCap = core->chartsWorkspaceFormObtainChartName(FWorkspaceDesignFormHandle, FChartHandle);
+    UpdateCaption();
+    // The tab that shows this window follows its caption.
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *tabs = qobject_cast<TWorkspaceDesignerTabs *>(up)) {
+            for (int i = 1; i < tabs->TabCount(); ++i)
+                if (tabs->TabDesigner(i) == this)
+                    tabs->SetTabCaption(i, Caption());
+            break;
+        }
+}
+
+void TChartsChartDesignForm::UpdateCaption() { setWindowTitle(Caption()); }
+
+bool TChartsChartDesignForm::IsDiagramShown() const { return !plDiagram->isHidden(); }
+
+// --- chart-type strip ---------------------------------------------------------
+
+void TChartsChartDesignForm::SetupChartTypePanel(qint32 chartType)
+{
+    RefreshDataSourcePendingStatus();
+    FChartTypePanel->RemoveAllItems();
+    if (TCCZelmora *core = CoreFacade) {
+        const std::unique_ptr<QList<qint32>> codes =
+            core->chartsWorkspaceFormObtainSupportChartTypes(FWorkspaceDesignFormHandle, FChartHandle);
+        if (codes)
+            for (const qint32 code : *codes)
+                if (const TChartTypeEntry *entry = FindChartTypeEntry(code))
+                    FChartTypePanel->AddItem(code, QString::fromLatin1(entry->Picture), false, entry->Caption());
+    }
+    FChartTypePanel->UpdatePosition();
+    if (AppDarkMode()) {
+        ApplyDarkThemeToControl(FChartTypePanel);
+        FChartTypePanel->SetColor(0x282828);
+        FChartTypePanel->ApplyTheme();
+    }
+    FCurrentChartType = chartType;
+    FChartTypePanel->SetAutoScrollSelectionAtCenter(true);
+    SelectChartTypeButton(chartType);
+}
+
+void TChartsChartDesignForm::SelectChartTypeButton(qint32 chartType) { FChartTypePanel->SetDown(chartType); }
+
+void TChartsChartDesignForm::ChartTypeItemClick(int value) { UpdateChartType(value); }
+
+void TChartsChartDesignForm::UpdateChartType(qint32 chartType)
+{
+    if (chartType == FCurrentChartType) {
+        // The click put the down button up; it goes down again.
+        SelectChartTypeButton(chartType);
+        return;
+    }
+    FCurrentChartType = chartType;
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    DisableControls();
+    ThreadCenter->StartThread([this, formID, formService, chart, chartType] {
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormUpdateChartType(formService, chart, chartType);
+        ThreadCenter->Queue([this, formID] {
+            if (IsFormAlive(formID))
+                EnableControls();
+        });
+    });
+}
+
+// --- busy state ---------------------------------------------------------------
+
+void TChartsChartDesignForm::DisableControls()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        IWorkspaceDesigner::FLastActiveControl = focused;
+    for (QWidget *control : {static_cast<QWidget *>(cbDataSource), static_cast<QWidget *>(vtFields), plChartType,
+                             static_cast<QWidget *>(FChartTypePanel), plSetting, plFilter, plHeaderView})
+        control->setEnabled(false);
+    if (ObtainDataSourceHandle())
+        btDesignDataSource->setEnabled(false);
+    FSortEnabled = false;
+}
+
+void TChartsChartDesignForm::EnableControls()
+{
+    for (QWidget *control : {static_cast<QWidget *>(cbDataSource), static_cast<QWidget *>(vtFields), plChartType,
+                             static_cast<QWidget *>(FChartTypePanel), plSetting, plFilter, plHeaderView})
+        control->setEnabled(true);
+    if (ObtainDataSourceHandle())
+        btDesignDataSource->setEnabled(true);
+    // Sorting has no meaning for a treemap.
+    FSortEnabled = FCurrentChartType != ChartTypeTreemap;
+    if (IWorkspaceDesigner::FLastActiveControl && CanFocusControlIn(this, IWorkspaceDesigner::FLastActiveControl))
+        IWorkspaceDesigner::FLastActiveControl->setFocus();
+}
+
+// --- pane sizes ---------------------------------------------------------------
+
+int TChartsChartDesignForm::LeftPaneWidth() const { return FColumns->sizes().value(0); }
+int TChartsChartDesignForm::RightPaneWidth() const { return FColumns->sizes().value(2); }
+
+void TChartsChartDesignForm::SetPaneWidths(int left, int right)
+{
+    // The columns take their widths from the window's current size, also
+    // before the first show.
+    if (layout())
+        layout()->activate();
+    const int total = qMax(FColumns->width(), left + right + ScaleValue(200));
+    FColumns->setSizes({left, total - left - right, right});
+}
+
+void TChartsChartDesignForm::LoadPaneSizes()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey)))
+        return;
+    auto width = [&](const char *name, int current) {
+        const QString pixels = QString::fromLatin1(name);
+        if (const auto value = key.readDWord(pixels))
+            current = int(qint32(*value));
+        // The milli-point value is independent of the scale it was saved at.
+        if (const auto value = key.readDWord(pixels + QStringLiteral("MilliPt")))
+            current = MilliPtToPixel(int(qint32(*value)));
+        return current;
+    };
+    SetPaneWidths(width("ChartLeftPaneSize", LeftPaneWidth()), width("ChartRightPaneSize", RightPaneWidth()));
+}
+
+void TChartsChartDesignForm::SavePaneSizes()
+{
+    SettingsKey key;
+    if (!key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey), true))
+        return;
+    key.writeDWord(QStringLiteral("ChartLeftPaneSize"), quint32(LeftPaneWidth()));
+    key.writeDWord(QStringLiteral("ChartLeftPaneSizeMilliPt"), quint32(PixelToMilliPt(LeftPaneWidth())));
+    key.writeDWord(QStringLiteral("ChartRightPaneSize"), quint32(RightPaneWidth()));
+    key.writeDWord(QStringLiteral("ChartRightPaneSizeMilliPt"), quint32(PixelToMilliPt(RightPaneWidth())));
+}

@@ -1,0 +1,170 @@
+// TChartsChartDesignForm: the window in which one chart of an open workspace
+// is designed, a tab of the workspace window. It holds no chart data: the
+// chart lives in the core library and is read and changed through the facade
+// with two handles, the workspace's form service and the chart; the charts
+// library draws the chart into a diagram view in the middle.
+//
+// Three columns: the data source and its fields on the left, the chart in
+// the middle (header strip, filter pane, chart-type strip, field wells,
+// diagram, notification bars), the information pane on the right.
+//
+// Opening: the workspace window creates the designer and calls PrepareShow
+// before the first show. A prepare thread waits for that show, then on the
+// main thread the chart-type strip is filled and the controls are switched
+// off, a thread opens the chart design in the core library, and the last
+// step switches the controls on again and shows the diagram when the design
+// opened. Every queued step checks that the window is still alive.
+#pragma once
+
+#include "DockableBaseForm.h"
+#include "WorkspaceDesignerTabs.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class TCMChartsChart;
+class TCollectionStripPanel;
+class TVFContext;
+class TVFView;
+
+// The settings key of the workspace windows' designers.
+inline constexpr char ChartsWorkspaceRegistryKey[] = "Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace";
+
+// A wrapper over the charts library's workspace context, which that library
+// made and keeps: the wrapper never frees it.
+std::unique_ptr<TVFContext> AdoptVFContext(void *contextHandle);
+
+// A data source as the combo lists it.
+struct TDataSourceItem {
+    QString Text;
+    void *Handle = nullptr;
+};
+// Natural order of the texts (a9 before a10), without regard to case; equal
+// texts keep their order.
+void SortDataSourceItems(QList<TDataSourceItem> &items);
+
+class TChartsChartDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
+    Q_OBJECT
+public:
+    explicit TChartsChartDesignForm(QWidget *AOwner = nullptr);
+    ~TChartsChartDesignForm() override;
+
+    // VFContext is the charts library's workspace context (a diagram-library
+    // context), VFDiagramHandle the chart's diagram; either may be nil, and
+    // then the window shows no diagram.
+    void PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *ChartHandle, void *WorkspaceDesignFormHandle);
+
+    // IWorkspaceDesigner
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::Chart; }
+    void *ObjectHandle() const override { return FChartHandle; }
+    QString Caption() const override;
+    QWidget *DesignerStatusBar() override;
+
+    // The chart-type strip.
+    TCollectionStripPanel *ChartTypePanel() const { return FChartTypePanel; }
+    qint32 CurrentChartType() const { return FCurrentChartType; }
+    void SetupChartTypePanel(qint32 chartType);
+    void SelectChartTypeButton(qint32 chartType);
+    void ChartTypeItemClick(int value);
+    void UpdateChartType(qint32 chartType);
+
+    // The data-source choice and the fields tree.
+    void RefreshDataSourceList();
+    // The same list, with the pending mark on data sources that have changes
+    // to apply.
+    void RefreshDataSourcePendingStatus();
+    void UpdateDataSourceControls();
+    void UpdateInvalidDataSourceIndicator(void *dataSource);
+    void ShowFieldTreeLoading();
+    // Fetches the selected data source's fields on a thread and shows them.
+    void FetchAndRefreshFieldTreeInThread(bool EnableDisableControls, bool NotifyActionBeginEnd);
+    // nil empties the tree.
+    void RefreshFieldTree(const QList<void *> *fields);
+    void cbDataSourceChange();
+    // The selected data source; nil for none.
+    void *ObtainDataSourceHandle() const;
+    QComboBox *DataSourceCombo() const { return cbDataSource; }
+    QTreeWidget *FieldsTree() const { return vtFields; }
+    QToolButton *DesignDataSourceButton() const { return btDesignDataSource; }
+    QLabel *InvalidDataSourceImage() const { return imInvalidDataSource; }
+    // The saved order of the fields (0 default, 1 ascending, 2 descending).
+    static quint32 LoadColumnsSortType();
+
+    // The busy state around every background operation.
+    void DisableControls();
+    void EnableControls();
+    // Whether the sort commands are on (off while the chart is a treemap).
+    bool SortEnabled() const { return FSortEnabled; }
+
+    // The pane widths, kept in the settings in pixels and in milli-points;
+    // the milli-point value wins.
+    void LoadPaneSizes();
+    void SavePaneSizes();
+    int LeftPaneWidth() const;
+    int RightPaneWidth() const;
+    void SetPaneWidths(int left, int right);
+
+    QString StatusCap() const { return FStatusCap; }
+    QString TitleCap() const { return FTitleCap; }
+    void UpdateTitleCaption();
+    void UpdateCaption();
+    // The prepare chain has run to its end.
+    bool IsReady() const { return FReady; }
+    bool IsDiagramShown() const;
+    TVFView *DiagramView() const { return FVFView; }
+    QWidget *ChartTypeHost() const { return plChartType; }
+    QWidget *LeftPane() const { return plLeft; }
+    QWidget *RightPane() const { return plRight; }
+
+protected:
+    void FormCreate() override;
+    void DoShow() override;
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+
+private:
+    struct TShowEvent;
+    void SetupControls();
+    void PrepareChainShown(qint32 chartType);
+    void PrepareChainOpened(bool opened);
+    void fillDataSourceCombo(bool withPendingMarks);
+
+    std::shared_ptr<TShowEvent> FPrepareShowEvent;
+    void *FChartHandle = nullptr;
+    void *FWorkspaceDesignFormHandle = nullptr;
+    TVFView *FVFView = nullptr;
+    std::unique_ptr<TCMChartsChart> FChart;
+    void *FDashboardHandleForPresent = nullptr;
+    void *FDataSourceHandle = nullptr;
+    qint32 FCurrentChartType = -1;
+    QString FStatusCap;
+    QString FTitleCap;
+    bool FReady = false;
+    bool FSortEnabled = true;
+
+    QSplitter *FColumns = nullptr;
+    QWidget *plLeft = nullptr;
+    QWidget *plClient = nullptr;
+    QWidget *plRight = nullptr;
+    QWidget *plHeaderView = nullptr;
+    QWidget *plFilter = nullptr;
+    QWidget *plChartType = nullptr;
+    QWidget *plSetting = nullptr;
+    QWidget *plBottom = nullptr;
+    QWidget *plDiagram = nullptr;
+    QWidget *plDataSource = nullptr;
+    QLabel *laDataSource = nullptr;
+    QLabel *imInvalidDataSource = nullptr;
+    QComboBox *cbDataSource = nullptr;
+    QToolButton *btDesignDataSource = nullptr;
+    QTreeWidget *vtFields = nullptr;
+    QStatusBar *TntStatusBar1 = nullptr;
+    TCollectionStripPanel *FChartTypePanel = nullptr;
+};

@@ -1,0 +1,713 @@
+// The dashboard designer: the window frame, its opening and the view
+// settings. The page list and the chart list live beside it
+// (DashboardPageList.cpp, DashboardChartList.cpp).
+#include "ChartsDashboardDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "DashboardDesignSupport.h"
+#include "Localization.h"
+#include "SettingsStore.h"
+#include "VFView.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraCollectionFrame.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <cstring>
+#include <optional>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+using namespace dashboarddesign;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+// Dashboard properties the window reads.
+constexpr qint32 DashboardCurrentDiagram = 4;
+constexpr qint32 DashboardDVDashboard = 5;
+
+QAction *checkedAction(QObject *owner, const char *caption, bool checked)
+{
+    auto *action = new QAction(Tx(caption), owner);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    return action;
+}
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *made = new QWidget(parent);
+    made->setObjectName(QString::fromLatin1(name));
+    return made;
+}
+
+} // namespace
+
+namespace dashboarddesign {
+
+QString Tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
+
+QString FormatText(const QString &format, std::initializer_list<QString> values)
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = format.indexOf(QStringLiteral("%s"), from);
+        if (at < 0)
+            break;
+        result += format.mid(from, at - from) + value;
+        from = at + 2;
+    }
+    return result + format.mid(from);
+}
+
+void *ReadDashboardInterface(void *Dashboard, qint32 Property)
+{
+    if (!CoreFacade || !Dashboard || !kor::objectReadInterface)
+        return nullptr;
+    void *accessor = CoreFacade->beginReadAccess(Dashboard);
+    if (!accessor)
+        return nullptr;
+    void *value = kor::objectReadInterface(accessor, Property, -1);
+    CoreFacade->endAccess(accessor);
+    return value;
+}
+
+TCorePointerList::TCorePointerList() : FList(kor::handleVectorCreate ? kor::handleVectorCreate() : nullptr) {}
+
+TCorePointerList::~TCorePointerList()
+{
+    if (FList && kor::handleVectorFree)
+        kor::handleVectorFree(FList);
+}
+
+void TCorePointerList::Append(void *AHandle)
+{
+    if (FList && kor::handleVectorAdd)
+        kor::handleVectorAdd(FList, AHandle);
+    ++FCount;
+}
+
+} // namespace dashboarddesign
+
+TChartsDashboardDesignForm::TChartsDashboardDesignForm(QWidget *AOwner) : TDockableBaseForm(AOwner)
+{
+    FCurrentPageIndex = -1;
+    FChartListFilterChartKind = ChartsDashboardChartKindAll;
+    FChartListFilterChartType = -2;
+    FChartListSortType = TCMChartsDashboardSortType(int(ZelmoraOptions.DashboardChartListSortType));
+}
+
+TChartsDashboardDesignForm::~TChartsDashboardDesignForm()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    // The tiles end their previews before the view and the frames go.
+    if (FPageListFrame)
+        FPageListFrame->CleanUp();
+    if (FChartListFrame)
+        FChartListFrame->CleanUp();
+}
+
+QWidget *TChartsDashboardDesignForm::DesignerStatusBar() { return TntStatusBar1; }
+
+void TChartsDashboardDesignForm::FormCreate()
+{
+    resize(width(), ScaleValue(640));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *body = new QSplitter(Qt::Horizontal, this);
+    body->setChildrenCollapsible(false);
+    outer->addWidget(body, 1);
+    TntStatusBar1 = new QStatusBar(this);
+    FPageStatusLabel = new QLabel(TntStatusBar1);
+    FPageStatusLabel->setMinimumWidth(ScaleValue(200));
+    TntStatusBar1->addWidget(FPageStatusLabel);
+    outer->addWidget(TntStatusBar1);
+    SetStatusBar(TntStatusBar1);
+
+    // Left pane: the pages.
+    plLeft = panel(body, "plLeft");
+    plLeft->setMinimumWidth(ScaleValue(160));
+    plLeft->setMaximumWidth(ScaleValue(500));
+    auto *left = new QVBoxLayout(plLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    plPagesTitle = panel(plLeft, "plPagesTitle");
+    plPagesTitle->setFixedHeight(ScaleValue(30));
+    auto *title = new QHBoxLayout(plPagesTitle);
+    title->setContentsMargins(ScaleValue(8), 0, ScaleValue(5), 0);
+    laPages = new QLabel(plPagesTitle);
+    btAddPage = new QToolButton(plPagesTitle);
+    btAddPage->setFixedSize(ScaleValue(20), ScaleValue(20));
+    title->addWidget(laPages, 1);
+    title->addWidget(btAddPage);
+    left->addWidget(plPagesTitle);
+
+    FPageListFrame = new TZelmoraCollectionFrame(plLeft, cfDefault);
+    FPageListFrame->SetOrientation(cfVertical);
+    FPageListFrame->SetUsePlaceholder(false);
+    FPageListFrame->SetShowCollectionViewTitle(false);
+    FPageListFrame->SetCollectionItemWidth(ScaleValue(1920));
+    FPageListFrame->SetCollectionItemHeight(ScaleValue(1080));
+    FPageListFrame->SetCollectionInvisiblePadding(ScaleValue(30));
+    FPageListFrame->SetCollectionItemSpacing(ScaleValue(16));
+    FPageListFrame->SetCollectionItemPadding(QMargins(ScaleValue(8), ScaleValue(2), ScaleValue(8), ScaleValue(8)));
+    FPageListFrame->SetCollectionItemCustomControlBorderEdge(1);
+    FPageListFrame->SetResetSelectionAfterLostFocus(false);
+    FPageListFrame->SetAlwaysHaveSelection(true);
+    FPageListFrame->SetAllowMultiSelect(true);
+    FPageListFrame->SetDragDropOptions(
+        cfOptions(cfSingleDragDrop, cfInternalCrossDragDrop, cfAlwaysShowDraggableCursor));
+    FPageListFrame->SetAutoSizeCollectionFrame(true);
+    FPageListFrame->SetAutoSizeCollectionItem(true);
+    FPageListFrame->SetShowCollectionItemLabel(true);
+    FPageListFrame->SetDragScrollingTarget(plPagesTitle);
+    left->addWidget(FPageListFrame, 1);
+
+    // Centre: object list, chart strip and canvas.
+    plClient = panel(body, "plClient");
+    auto *client = new QHBoxLayout(plClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    plObjectList = panel(plClient, "plObjectList");
+    plObjectList->setFixedWidth(ScaleValue(185));
+    auto *objects = new QVBoxLayout(plObjectList);
+    objects->setContentsMargins(ScaleValue(8), 0, 0, 0);
+    laObjectListTitle = new QLabel(plObjectList);
+    laObjectListTitle->setFixedHeight(ScaleValue(30));
+    objects->addWidget(laObjectListTitle);
+    objects->addStretch(1);
+    client->addWidget(plObjectList);
+    plClientRight = panel(plClient, "plClientRight");
+    auto *right = new QVBoxLayout(plClientRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    plChartList = panel(plClientRight, "plChartList");
+    plChartList->setFixedHeight(ScaleValue(160));
+    plChartList->setVisible(false);
+    auto *strip = new QVBoxLayout(plChartList);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    plChartListFilter = panel(plChartList, "plChartListFilter");
+    plChartListFilter->setFixedHeight(ScaleValue(30));
+    auto *filter = new QHBoxLayout(plChartListFilter);
+    filter->setContentsMargins(ScaleValue(16), 0, ScaleValue(8), 0);
+    laChartKind = new QLabel(plChartListFilter);
+    laDataSource = new QLabel(plChartListFilter);
+    laChartType = new QLabel(plChartListFilter);
+    auto *separator = new QLabel(QStringLiteral("|"), plChartListFilter);
+    laSortType = new QLabel(plChartListFilter);
+    for (QLabel *label : {laChartKind, laDataSource, laChartType, separator, laSortType}) {
+        filter->addWidget(label);
+        filter->addSpacing(ScaleValue(16));
+    }
+    filter->addStretch(1);
+    strip->addWidget(plChartListFilter);
+    FChartListFrame = new TZelmoraCollectionFrame(plChartList, cfDefault);
+    FChartListFrame->SetOrientation(cfHorizontal);
+    FChartListFrame->SetUsePlaceholder(false);
+    FChartListFrame->SetCollectionItemWidth(ScaleValue(150));
+    FChartListFrame->SetCollectionItemHeight(ScaleValue(150));
+    FChartListFrame->SetCollectionInvisiblePadding(0);
+    FChartListFrame->SetCollectionItemSpacing(ScaleValue(16));
+    FChartListFrame->SetCollectionItemPadding(QMargins(ScaleValue(16), ScaleValue(5), ScaleValue(16), ScaleValue(5)));
+    FChartListFrame->SetCollectionItemCustomControlBorderEdge(1);
+    FChartListFrame->SetResetSelectionAfterLostFocus(true);
+    FChartListFrame->SetAlwaysHaveSelection(false);
+    FChartListFrame->SetAllowMultiSelect(true);
+    FChartListFrame->SetDragDropOptions(
+        cfOptions(cfSingleDragDrop, cfMultiDragDrop, cfDragDropOutwards, cfAlwaysShowDraggableCursor));
+    FChartListFrame->SetAutoSizeCollectionFrame(true);
+    FChartListFrame->SetAutoSizeCollectionItem(true);
+    FChartListFrame->SetShowCollectionItemLabel(true);
+    strip->addWidget(FChartListFrame, 1);
+    right->addWidget(plChartList);
+    plDiagram = panel(plClientRight, "plDiagram");
+    right->addWidget(plDiagram, 1);
+    client->addWidget(plClientRight, 1);
+
+    // Right pane: the dashboard's properties.
+    plRight = panel(body, "plRight");
+    plRight->setMinimumWidth(ScaleValue(240));
+    auto *properties = new QVBoxLayout(plRight);
+    properties->setContentsMargins(0, 0, 0, 0);
+    plChartProperties = panel(plRight, "plChartProperties");
+    properties->addWidget(plChartProperties, 1);
+
+    body->addWidget(plLeft);
+    body->addWidget(plClient);
+    body->addWidget(plRight);
+    body->setStretchFactor(1, 1);
+    body->setSizes({ScaleValue(160), ScaleValue(600), ScaleValue(240)});
+
+    // Actions and menus.
+    FacNewPage = new QAction(this);
+    FacDuplicatePage = new QAction(this);
+    FacDeletePage = new QAction(this);
+    FacAddChartToDashboard = new QAction(this);
+    FacEditChart = new QAction(this);
+    FacShowLeftPanel = checkedAction(this, "Show Pages", true);
+    FacShowRightPanel = checkedAction(this, "Show Properties", true);
+    // The design values: grid and snapping on, every guide but the edges on.
+    FacShowGrid = checkedAction(this, "Show Grid", true);
+    FacSnapToGrid = checkedAction(this, "Snap to Grid", true);
+    FacShowAlignmentGuide = checkedAction(this, "Show Alignment Guide", true);
+    FacShowAlignmentCenter = checkedAction(this, "Show Guides at Object Center", true);
+    FacShowAlignmentEdges = checkedAction(this, "Show Guides at Object Edges", false);
+    FacShowAlignmentSize = checkedAction(this, "Show Guides for Relative Sizing", true);
+    FacShowAlignmentDistribute = checkedAction(this, "Show Guides for Relative Spacing", true);
+    FacZoomFit = checkedAction(this, "Fit", false);
+    connect(FacNewPage, &QAction::triggered, this, [this] { acNewPageExecute(); });
+    connect(FacDuplicatePage, &QAction::triggered, this, [this] { acDuplicatePageExecute(); });
+    connect(FacDeletePage, &QAction::triggered, this, [this] { acDeletePageExecute(); });
+    connect(FacAddChartToDashboard, &QAction::triggered, this, [this] { acAddChartToDashboardExecute(); });
+    connect(FacEditChart, &QAction::triggered, this, [this] { acEditChartExecute(); });
+    connect(btAddPage, &QToolButton::clicked, this, [this] { acNewPageExecute(); });
+    connect(FacShowLeftPanel, &QAction::triggered, this, [this](bool shown) {
+        plLeft->setVisible(shown);
+        if (shown)
+            FPageListFrame->ActivateVisualCollectionItems();
+        else
+            FPageListFrame->DeactivateAllCollectionItems();
+    });
+    connect(FacShowRightPanel, &QAction::triggered, this, [this](bool shown) { plRight->setVisible(shown); });
+
+    FPopupMenuPageList = new QMenu(this);
+    FPopupMenuPageList->addAction(FacNewPage);
+    FPopupMenuPageList->addAction(FacDuplicatePage);
+    FPopupMenuPageList->addAction(FacDeletePage);
+    FPageListFrame->SetPopupMenu(FPopupMenuPageList);
+    FPageListFrame->SetBlankAreaPopupMenu(FPopupMenuPageList);
+    connect(FPopupMenuPageList, &QMenu::aboutToShow, this, [this] {
+        // A tile under the mouse means the menu opened on a tile.
+        QWidget *under = QApplication::widgetAt(QCursor::pos());
+        bool onTile = false;
+        for (QWidget *w = under; w && !onTile; w = w->parentWidget())
+            onTile = qobject_cast<TZelmoraCollectionItem *>(w) != nullptr;
+        PopupMenuPageListPopup(onTile);
+    });
+    FPopupMenuChartList = new QMenu(this);
+    FPopupMenuChartList->addAction(FacAddChartToDashboard);
+    FPopupMenuChartList->addAction(FacEditChart);
+    FChartListFrame->SetPopupMenu(FPopupMenuChartList);
+    FPopupMenuChartKind = new QMenu(this);
+    FPopupMenuDataSource = new QMenu(this);
+    FPopupMenuChartType = new QMenu(this);
+    FPopupMenuSortType = new QMenu(this);
+    connect(FPopupMenuChartKind, &QMenu::triggered, this, [this](QAction *a) { ChartKindMenuItemClick(a); });
+    connect(FPopupMenuDataSource, &QMenu::triggered, this, [this](QAction *a) { DataSourceMenuItemClick(a); });
+    connect(FPopupMenuChartType, &QMenu::triggered, this, [this](QAction *a) { ChartTypeMenuItemClick(a); });
+    connect(FPopupMenuSortType, &QMenu::triggered, this, [this](QAction *a) { SortTypeMenuItemClick(a); });
+    // A click on a filter-bar label opens its menu below it.
+    const std::pair<QLabel *, std::function<void()>> opening[] = {
+        {laChartKind, [this] { FillChartKindMenu(); PopupFilterMenu(FPopupMenuChartKind, laChartKind); }},
+        {laDataSource, [this] { FillDataSourceMenu(); PopupFilterMenu(FPopupMenuDataSource, laDataSource); }},
+        {laChartType, [this] { FillChartTypeMenu(); PopupFilterMenu(FPopupMenuChartType, laChartType); }},
+        {laSortType, [this] { FillSortTypeMenu(); PopupFilterMenu(FPopupMenuSortType, laSortType); }},
+    };
+    for (const auto &[label, open] : opening) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(new TLabelClickFilter(label, open));
+    }
+
+    // Page list callbacks.
+    FPageListFrame->OnObtainCollectionSize = [] { return 1; };
+    FPageListFrame->OnObtainCollectionItemSize = [this](int) {
+        return FDVDashboardHandle && tarn::dv_obtainPageDiagramsCount
+                   ? int(tarn::dv_obtainPageDiagramsCount(FDVDashboardHandle))
+                   : 0;
+    };
+    FPageListFrame->OnInitCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
+        PageListInitCollectionItem(item, view, index);
+    };
+    FPageListFrame->OnActivateCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
+        return PageListActivateCollectionItem(item, view, index);
+    };
+    FPageListFrame->OnDeactivateCollectionItem = [](TZelmoraCollectionItem *item, int, int) {
+        if (auto *page = item ? dynamic_cast<TPageContainer *>(item->CustomDrawControl()) : nullptr)
+            page->EndPreview();
+        return true;
+    };
+    FPageListFrame->OnFreeCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
+        PageListFreeCollectionItem(item, view, index);
+    };
+    FPageListFrame->OnSelectCollectionItem = [this](int view, int index, bool selected) {
+        PageListSelectCollectionItem(view, index, selected);
+    };
+    FPageListFrame->OnSelectCollectionItemByKeyAction = [this](int view, int index, quint16 key, TShiftState shift) {
+        return PageListSelectCollectionItemByKeyAction(view, index, key, shift);
+    };
+    FPageListFrame->OnMoveCollectionItem = [this](int sourceList, int sourceIndex, int targetList, int targetIndex) {
+        PageListMoveCollectionItem(sourceList, sourceIndex, targetList, targetIndex);
+    };
+    FPageListFrame->OnDeleteCollectionItem = [this](QObject *) { acDeletePageExecute(); };
+
+    // Chart list callbacks.
+    FChartListFrame->OnObtainCollectionSize = [] { return 1; };
+    FChartListFrame->OnObtainCollectionItemSize = [this](int) { return int(FDashboardChartList.size()); };
+    FChartListFrame->OnInitCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
+        ChartListInitCollectionItem(item, view, index);
+    };
+    FChartListFrame->OnActivateCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
+        return ChartListUpdateCollectionItem(item, view, index);
+    };
+    FChartListFrame->OnUpdateCollectionItem = FChartListFrame->OnActivateCollectionItem;
+    FChartListFrame->OnDeactivateCollectionItem = [](TZelmoraCollectionItem *item, int, int) {
+        if (auto *chart = item ? dynamic_cast<TChartContainer *>(item->CustomDrawControl()) : nullptr) {
+            chart->hide();
+            chart->SetUsed(false);
+        }
+        return true;
+    };
+    FChartListFrame->OnFreeCollectionItem = [](TZelmoraCollectionItem *item, int, int) {
+        if (auto *chart = item ? dynamic_cast<TChartContainer *>(item->CustomDrawControl()) : nullptr) {
+            item->SetCustomDrawControl(nullptr);
+            delete chart;
+        }
+    };
+    FChartListFrame->OnShowMsgIfNoItem = [](int) { return true; };
+    FChartListFrame->OnObtainNoItemMsg = [this](int) { return ChartListObtainNoItemMsg(); };
+    FChartListFrame->OnDblClickCollectionItem = [this](int, int index) {
+        if (index < FDashboardChartList.size())
+            acAddChartToDashboardExecute();
+    };
+
+    FCurrentPageIndex = 0;
+    SetLocalization();
+}
+
+void TChartsDashboardDesignForm::SetLocalization()
+{
+    laPages->setText(Tx("Pages"));
+    btAddPage->setToolTip(Tx("New Page"));
+    FacNewPage->setText(Tx("New Page"));
+    FacDuplicatePage->setText(Tx("Duplicate Page"));
+    FacDeletePage->setText(Tx("Delete Page"));
+    FacAddChartToDashboard->setText(Tx("Add To Dashboard"));
+    FacEditChart->setText(Tx("Edit Chart"));
+}
+
+void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *DashboardHandle,
+                                             void *WorkspaceDesignFormHandle)
+{
+    FVFContext = VFContext;
+    FDVDashboardHandle = ReadDashboardInterface(DashboardHandle, DashboardDVDashboard);
+
+    bool zoomFit = true;
+    {
+        SettingsKey key;
+        if (key.openReadOnly(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey)))
+            if (const auto stored = key.readDWord(QStringLiteral("DashboardZoomFit")))
+                zoomFit = *stored != 0;
+    }
+
+    if (VFContext) {
+        FVFView = new TVFView(plDiagram, VFContext);
+        FVFView->SetAlign(alClient);
+        FVFView->show();
+        if (meru::vf_contextSetActiveDiagram)
+            meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
+                                             VFDiagramHandle);
+    }
+    FDashboardHandle = DashboardHandle;
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FDashboardDiagramHandle = VFDiagramHandle;
+    UpdateObjectListTitle();
+
+    void *diagram = CoreFacade ? CoreFacade->chartsWorkspaceFormObtainDiagram(WorkspaceDesignFormHandle, DashboardHandle)
+                               : nullptr;
+    if (zoomFit && diagram) {
+        FacZoomFit->setChecked(true);
+        if (tarn::dv_enableAutoPageFit)
+            tarn::dv_enableAutoPageFit(FDVDashboardHandle, 1, diagram);
+        SettingsKey key;
+        if (key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey), true))
+            key.writeDWord(QStringLiteral("DashboardZoomFit"), 1);
+    }
+
+    if (NotificationCenter) {
+        const std::pair<const char *, void *> observed[] = {
+            {"ChartsDashboardPageDiagramListChanged", DashboardHandle},
+            {"ChartsDashboardRefreshChartListRequired", DashboardHandle},
+            {"ChartsObjectNameChanged", nullptr},
+            {"ChartsObjectAdded", nullptr},
+            {"ChartsObjectDeleted", nullptr},
+        };
+        for (const auto &[name, subject] : observed) {
+            const QString notification = QString::fromLatin1(name);
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
+                                            nullptr);
+        }
+    }
+
+    SetupControls();
+    LoadPaneSizes();
+    UpdateTitle();
+    FStatusCaption = Tx("Preparing") + QStringLiteral(" - ");
+    setWindowTitle(FStatusCaption + FTitleCap);
+
+    EnterBusyState();
+    FOpening = true;
+    const quint32 formID = FormID();
+    void *workspace = WorkspaceDesignFormHandle;
+    void *dashboard = DashboardHandle;
+    TChartsDashboardDesignForm *window = this;
+    if (!ThreadCenter) {
+        OpenCompleted();
+        return;
+    }
+    ThreadCenter->StartThread([formID, workspace, dashboard, window] {
+        QThread::msleep(200);
+        if (CoreFacade) {
+            CoreFacade->chartsWorkspaceFormOpenDashboardDesign(workspace, dashboard);
+            CoreFacade->chartsWorkspaceFormFetchObjectRelation(workspace, dashboard, false);
+        }
+        if (ThreadCenter)
+            ThreadCenter->Queue([formID, window] {
+                if (IsFormAlive(formID))
+                    window->OpenCompleted();
+            });
+    });
+}
+
+void TChartsDashboardDesignForm::OpenCompleted()
+{
+    // The charts library's dashboard exists once the design is open.
+    if (!FDVDashboardHandle)
+        FDVDashboardHandle = ReadDashboardInterface(FDashboardHandle, DashboardDVDashboard);
+    FStatusCaption.clear();
+    UpdateTitle();
+    setWindowTitle(FTitleCap);
+    LeaveBusyState();
+    PrepareDesignerView();
+    if (FPageListFrame->isEnabled() && FPageListFrame->isVisible())
+        FPageListFrame->SetFocus();
+    IWorkspaceDesigner::FLastActiveControl = FPageListFrame;
+    SetLastActiveControl(FPageListFrame);
+    FOpening = false;
+}
+
+void TChartsDashboardDesignForm::SetupControls()
+{
+    FChartListFrame->PrepareShow();
+    FPageListFrame->PrepareShow();
+}
+
+void TChartsDashboardDesignForm::UpdateTitle()
+{
+    if (CoreFacade && FWorkspaceDesignFormHandle && FDashboardHandle)
+        FTitleCap = CoreFacade->chartsWorkspaceFormObtainDashboardName(FWorkspaceDesignFormHandle, FDashboardHandle);
+    if (auto *tabs = parentWidget() ? parentWidget()->findChild<TWorkspaceDesignerTabs *>() : nullptr)
+        for (int i = 1; i < tabs->TabCount(); ++i)
+            if (tabs->TabDesigner(i) == this)
+                tabs->SetTabCaption(i, FTitleCap);
+}
+
+void TChartsDashboardDesignForm::PrepareDesignerView()
+{
+    UpdatePageListItemSize(false);
+    FPageListFrame->RefreshCollectionFrame();
+
+    // The page the dashboard opened on is the one shown and selected.
+    void *current = ReadDashboardInterface(FDashboardHandle, DashboardCurrentDiagram);
+    const int count = FDVDashboardHandle && tarn::dv_obtainPageDiagramsCount
+                          ? tarn::dv_obtainPageDiagramsCount(FDVDashboardHandle)
+                          : 0;
+    if (!current && count > 0)
+        current = tarn::dv_obtainPageDiagramAtIndex(FDVDashboardHandle, 0);
+    if (current) {
+        FPageListFrame->SetSelection(0, qMax(0, tarn::dv_indexOfDiagram(FDVDashboardHandle, current)));
+        SwitchToPage(current, false);
+    } else {
+        UpdatePageStatusAndProperties();
+    }
+
+    // A new dashboard (one empty page) opens with the chart list shown.
+    if (count == 1 && tarn::dv_getNumberOfDashboardObjectForDiagram) {
+        void *first = tarn::dv_obtainPageDiagramAtIndex(FDVDashboardHandle, 0);
+        if (tarn::dv_getNumberOfDashboardObjectForDiagram(FDVDashboardHandle, first) == 0)
+            ShowChartList(true);
+    }
+    UpdateChartListFilterBar();
+    RefreshChartList(true);
+    ApplyViewSettings();
+}
+
+void TChartsDashboardDesignForm::ApplyViewSettings()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey)))
+        return;
+    void *context = CoreFacade && FWorkspaceDesignFormHandle
+                        ? CoreFacade->chartsWorkspaceObtainDVContext(FWorkspaceDesignFormHandle)
+                        : nullptr;
+    using TSetter = void (*)(void *, ZBool);
+    auto apply = [context](TSetter setter, QAction *action) {
+        if (context && setter)
+            setter(context, ZBool(action->isChecked() ? 1 : 0));
+    };
+    // Grid and snapping keep their design values, and send nothing, unless
+    // stored; the guides always go out, with their defaults when not stored.
+    struct Setting {
+        const char *name;
+        QAction *action;
+        TSetter setter;
+        std::optional<bool> fallback;
+    };
+    const Setting settings[] = {
+        {"ShowGrid", FacShowGrid, tarn::dv_workspaceSetShowGridLine, std::nullopt},
+        {"SnapToGrid", FacSnapToGrid, tarn::dv_workspaceSetSnapToGrid, std::nullopt},
+        {"ShowAlignmentGuide", FacShowAlignmentGuide, tarn::dv_workspaceSetShowAlignmentGuide, true},
+        {"ShowAlignmentCenter", FacShowAlignmentCenter, tarn::dv_workspaceSetShowAlignmentCenter, true},
+        {"ShowAlignmentEdges", FacShowAlignmentEdges, tarn::dv_workspaceSetShowAlignmentEdges, false},
+        {"ShowAlignmentSize", FacShowAlignmentSize, tarn::dv_workspaceSetShowAlignmentSize, true},
+        {"ShowAlignmentDistribute", FacShowAlignmentDistribute, tarn::dv_workspaceSetShowAlignmentDistribute, true},
+    };
+    for (const Setting &s : settings) {
+        const auto stored = key.readDWord(QString::fromLatin1(s.name));
+        if (!stored && !s.fallback)
+            continue;
+        s.action->setChecked(stored ? *stored != 0 : *s.fallback);
+        apply(s.setter, s.action);
+        if (s.action == FacShowAlignmentGuide)
+            for (QAction *kind :
+                 {FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize, FacShowAlignmentDistribute})
+                kind->setEnabled(s.action->isChecked());
+    }
+}
+
+void TChartsDashboardDesignForm::LoadPaneSizes()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey)))
+        return;
+    auto *body = qobject_cast<QSplitter *>(plLeft->parentWidget());
+    if (!body)
+        return;
+    QList<int> sizes = body->sizes();
+    // The pixel value first, the milli-point value after it, so it wins.
+    const std::pair<const char *, int> panes[] = {{"DashboardLeftPaneSize", 0}, {"DashboardRightPaneSize", 2}};
+    for (const auto &[name, index] : panes) {
+        const QString value = QString::fromLatin1(name);
+        if (const auto pixels = key.readDWord(value))
+            sizes[index] = int(*pixels);
+        if (const auto milliPt = key.readDWord(value + QStringLiteral("MilliPt")))
+            sizes[index] = MilliPtToPixel(int(*milliPt));
+    }
+    body->setSizes(sizes);
+}
+
+void TChartsDashboardDesignForm::EnterBusyState()
+{
+    plChartList->setEnabled(false);
+    FacShowLeftPanel->setEnabled(false);
+    FacShowRightPanel->setEnabled(false);
+    plChartProperties->setEnabled(false);
+}
+
+void TChartsDashboardDesignForm::LeaveBusyState()
+{
+    plChartList->setEnabled(true);
+    FacShowLeftPanel->setEnabled(true);
+    FacShowRightPanel->setEnabled(true);
+    plChartProperties->setEnabled(true);
+}
+
+void TChartsDashboardDesignForm::FocusCanvasView()
+{
+    if (FVFView && !FVFView->hasFocus() && FVFView->isVisible() && FVFView->isEnabled())
+        FVFView->setFocus();
+}
+
+void TChartsDashboardDesignForm::QueueWhileAlive(std::function<void(TChartsDashboardDesignForm *)> Step)
+{
+    const quint32 formID = FormID();
+    TChartsDashboardDesignForm *window = this;
+    auto run = [formID, window, Step = std::move(Step)] {
+        if (IsFormAlive(formID))
+            Step(window);
+    };
+    if (ThreadCenter)
+        ThreadCenter->Queue(run);
+    else
+        QMetaObject::invokeMethod(qApp, run, Qt::QueuedConnection);
+}
+
+void TChartsDashboardDesignForm::OnChartsDashboardPageDiagramListChanged(QObject *, QString, void *,
+                                                                       void *ccUserInfo, void *)
+{
+    void *page = nullptr;
+    if (ccUserInfo)
+        std::memcpy(&page, static_cast<const char *>(ccUserInfo) + 8, sizeof page);
+    QueueWhileAlive([page](TChartsDashboardDesignForm *window) { window->PageListChanged(page); });
+}
+
+void TChartsDashboardDesignForm::OnChartsDashboardRefreshChartListRequired(QObject *, QString, void *, void *,
+                                                                         void *)
+{
+    QueueWhileAlive([](TChartsDashboardDesignForm *window) { window->RefreshChartList(false); });
+}
+
+namespace {
+
+// The charts object type in the object information record.
+bool isChartInfo(void *ccUserInfo)
+{
+    if (!ccUserInfo)
+        return false;
+    qint32 type = -1;
+    std::memcpy(&type, static_cast<const char *>(ccUserInfo) + 8, sizeof type);
+    return type == 1;
+}
+
+} // namespace
+
+void TChartsDashboardDesignForm::OnChartsObjectAdded(QObject *, QString, void *, void *ccUserInfo, void *)
+{
+    if (!isChartInfo(ccUserInfo))
+        return;
+    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
+        window->UpdateChartListFilterBar();
+        window->RefreshChartList(false);
+    });
+}
+
+void TChartsDashboardDesignForm::OnChartsObjectDeleted(QObject *, QString, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
+        window->UpdateChartListFilterBar();
+        window->RefreshChartList(false);
+    });
+}
+
+void TChartsDashboardDesignForm::OnChartsObjectNameChanged(QObject *, QString, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
+        window->UpdateTitle();
+        window->UpdateChartListFilterBar();
+        window->RefreshChartList(false);
+    });
+}

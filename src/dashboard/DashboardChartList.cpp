@@ -1,0 +1,324 @@
+// The dashboard designer's chart list: the strip of the workspace's charts
+// above the canvas, narrowed by kind, data source and chart type and sorted
+// by the core library, and the placing of charts on the page shown.
+//
+// Data sources are told apart by their handles: two data sources may bear
+// the same name, so the core library is asked for the charts of every data
+// source and the list keeps the charts of the chosen one.
+#include "ChartsDashboardDesignForm.h"
+
+#include "CCZelmora.h"
+#include "DashboardChartTypes.h"
+#include "DashboardDesignSupport.h"
+#include "SettingsStore.h"
+#include "VFView.h"
+#include "ZelmoraCollectionFrame.h"
+#include "ZelmoraOptions.h"
+#include "libtarn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+
+using namespace libkorInterface;
+using namespace dashboarddesign;
+
+namespace {
+
+// Colours of a filter that narrows the list, and of one that does not.
+constexpr QRgb SelectedFilterColor = 0x1B83FB; // the TColor 0xFB831B, red first
+
+QString chartKindCaption(TCMChartsDashboardChartKind kind)
+{
+    switch (kind) {
+    case ChartsDashboardChartKindUsed:
+        return Tx("Used Charts");
+    case ChartsDashboardChartKindUnused:
+        return Tx("Unused Charts");
+    default:
+        return Tx("All Charts");
+    }
+}
+
+QString sortTypeCaption(TCMChartsDashboardSortType sort)
+{
+    switch (sort) {
+    case ChartsDashboardSortTypeByModifiedDate:
+        return Tx("Sort by Modified Date");
+    case ChartsDashboardSortTypeByChartType:
+        return Tx("Sort by Chart Type");
+    default:
+        return Tx("Sort by Name");
+    }
+}
+
+const char *const SortTypeNames[] = {"SortByModifiedDate", "SortByName", "SortByChartType"};
+
+void setSelectedLook(QLabel *label, bool selected)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, selected ? QColor(SelectedFilterColor)
+                                                    : QApplication::palette().color(QPalette::WindowText));
+    label->setPalette(palette);
+    label->setProperty("selectedLook", selected);
+}
+
+QAction *addItem(QMenu *menu, const QString &caption, const QVariant &tag, bool checked)
+{
+    QAction *item = menu->addAction(caption);
+    item->setData(tag);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
+QVariant handleTag(void *handle) { return QVariant::fromValue(quintptr(handle)); }
+
+void *handleOf(const QAction *item) { return reinterpret_cast<void *>(item->data().value<quintptr>()); }
+
+} // namespace
+
+void TChartsDashboardDesignForm::ShowChartList(bool Visible)
+{
+    plClientRight->setUpdatesEnabled(false);
+    plChartList->setVisible(Visible);
+    plChartList->setFixedHeight(ScaleValue(160));
+    if (Visible)
+        FChartListFrame->ActivateVisualCollectionItems();
+    else
+        FChartListFrame->DeactivateAllCollectionItems();
+    plClientRight->setUpdatesEnabled(true);
+}
+
+QList<STChartListResult> TChartsDashboardDesignForm::ObtainDashboardChartList()
+{
+    if (!CoreFacade || !FWorkspaceDesignFormHandle)
+        return {};
+    STChartsDashboardChartListFilterInfo info{};
+    info.chartKind = FChartListFilterChartKind;
+    // The data source is filtered here by its handle, not by its name.
+    info.isAllDataSource = 1;
+    info.dataSourceName = nullptr;
+    info.chartType = FChartListFilterChartType;
+    info.sortType = FChartListSortType;
+    QList<STChartListResult> list =
+        CoreFacade->chartsWorkspaceFormObtainDashboardChartList(FWorkspaceDesignFormHandle, FDashboardHandle, info);
+    if (FChartListFilterDataSourceHandle)
+        list.removeIf([this](const STChartListResult &entry) {
+            return !entry.cmChartPtr || CoreFacade->chartsWorkspaceFormObtainChartDataSource(
+                                            FWorkspaceDesignFormHandle, entry.cmChartPtr) !=
+                                            FChartListFilterDataSourceHandle;
+        });
+    return list;
+}
+
+void TChartsDashboardDesignForm::RefreshChartList(bool RebuildFrame)
+{
+    FDashboardChartList = ObtainDashboardChartList();
+    for (STChartListResult &entry : FDashboardChartList)
+        if (entry.cmChartPtr)
+            entry.chartName = CoreFacade->chartsWorkspaceFormObtainChartName(FWorkspaceDesignFormHandle, entry.cmChartPtr);
+    if (RebuildFrame)
+        FChartListFrame->RefreshCollectionFrame();
+    else
+        FChartListFrame->RefreshCollectionItemLists(true);
+}
+
+QString TChartsDashboardDesignForm::ChartKindCaption() const { return laChartKind->text(); }
+QString TChartsDashboardDesignForm::DataSourceCaption() const { return laDataSource->text(); }
+QString TChartsDashboardDesignForm::ChartTypeCaption() const { return laChartType->text(); }
+QString TChartsDashboardDesignForm::SortTypeCaption() const { return laSortType->text(); }
+
+void TChartsDashboardDesignForm::UpdateChartListFilterBar()
+{
+    const qint32 charts =
+        CoreFacade && FWorkspaceDesignFormHandle ? CoreFacade->chartsWorkspaceFormObtainNumberOfCharts(FWorkspaceDesignFormHandle) : 0;
+    plChartListFilter->setVisible(charts > 0);
+    if (charts <= 0)
+        return;
+    plChartListFilter->setUpdatesEnabled(false);
+    laChartKind->setText(chartKindCaption(FChartListFilterChartKind));
+    setSelectedLook(laChartKind, FChartListFilterChartKind != ChartsDashboardChartKindAll);
+    if (FChartListFilterDataSourceHandle)
+        laDataSource->setText(FChartListFilterDataSourceName);
+    else
+        laDataSource->setText(Tx("All Data Sources"));
+    setSelectedLook(laDataSource, FChartListFilterDataSourceHandle != nullptr);
+    if (FChartListFilterChartType == -2)
+        laChartType->setText(Tx("All Chart Types"));
+    else
+        laChartType->setText(ObtainChartTypeName(FChartListFilterChartType));
+    setSelectedLook(laChartType, FChartListFilterChartType >= 0);
+    laSortType->setText(sortTypeCaption(FChartListSortType));
+    plChartListFilter->setUpdatesEnabled(true);
+    plChartListFilter->update();
+}
+
+void TChartsDashboardDesignForm::FillChartKindMenu()
+{
+    FPopupMenuChartKind->clear();
+    for (TCMChartsDashboardChartKind kind :
+         {ChartsDashboardChartKindAll, ChartsDashboardChartKindUsed, ChartsDashboardChartKindUnused})
+        addItem(FPopupMenuChartKind, chartKindCaption(kind), int(kind), kind == FChartListFilterChartKind);
+}
+
+void TChartsDashboardDesignForm::FillDataSourceMenu()
+{
+    FPopupMenuDataSource->clear();
+    addItem(FPopupMenuDataSource, Tx("All Data Sources"), handleTag(nullptr), !FChartListFilterDataSourceHandle);
+    if (!CoreFacade || !FWorkspaceDesignFormHandle)
+        return;
+    const qint32 count = CoreFacade->chartsWorkspaceFormObtainNumberOfDataSources(FWorkspaceDesignFormHandle, false);
+    for (qint32 i = 0; i < count; ++i) {
+        void *dataSource = CoreFacade->chartsWorkspaceFormObtainDataSource(FWorkspaceDesignFormHandle, i, false);
+        if (!dataSource)
+            continue;
+        addItem(FPopupMenuDataSource,
+                CoreFacade->chartsWorkspaceFormObtainDataSourceName(FWorkspaceDesignFormHandle, dataSource),
+                handleTag(dataSource), dataSource == FChartListFilterDataSourceHandle);
+    }
+}
+
+void TChartsDashboardDesignForm::FillChartTypeMenu()
+{
+    FPopupMenuChartType->clear();
+    addItem(FPopupMenuChartType, Tx("All Chart Types"), -2, FChartListFilterChartType == -2);
+    if (!CoreFacade || !FWorkspaceDesignFormHandle)
+        return;
+    for (qint32 type : CoreFacade->chartsWorkspaceFormObtainUsedChartType(FWorkspaceDesignFormHandle, FDashboardHandle))
+        addItem(FPopupMenuChartType, ObtainChartTypeName(type), type, type == FChartListFilterChartType);
+}
+
+void TChartsDashboardDesignForm::FillSortTypeMenu()
+{
+    FPopupMenuSortType->clear();
+    for (TCMChartsDashboardSortType sort :
+         {ChartsDashboardSortTypeByModifiedDate, ChartsDashboardSortTypeByName, ChartsDashboardSortTypeByChartType})
+        addItem(FPopupMenuSortType, sortTypeCaption(sort), int(sort), sort == FChartListSortType);
+}
+
+void TChartsDashboardDesignForm::PopupFilterMenu(QMenu *Menu, QWidget *Anchor)
+{
+    Menu->popup(Anchor->mapToGlobal(QPoint(0, Anchor->height())));
+}
+
+void TChartsDashboardDesignForm::ChartKindMenuItemClick(QAction *Item)
+{
+    if (!Item || Item->parent() != FPopupMenuChartKind || Item->data().toInt() == int(FChartListFilterChartKind))
+        return;
+    FChartListFilterChartKind = TCMChartsDashboardChartKind(Item->data().toInt());
+    UpdateChartListFilterBar();
+    RefreshChartList(false);
+}
+
+void TChartsDashboardDesignForm::DataSourceMenuItemClick(QAction *Item)
+{
+    if (!Item || Item->parent() != FPopupMenuDataSource || handleOf(Item) == FChartListFilterDataSourceHandle)
+        return;
+    FChartListFilterDataSourceHandle = handleOf(Item);
+    // "All Data Sources" keeps the name last chosen.
+    if (FChartListFilterDataSourceHandle)
+        FChartListFilterDataSourceName = Item->text();
+    UpdateChartListFilterBar();
+    RefreshChartList(false);
+}
+
+void TChartsDashboardDesignForm::ChartTypeMenuItemClick(QAction *Item)
+{
+    if (!Item || Item->parent() != FPopupMenuChartType || Item->data().toInt() == FChartListFilterChartType)
+        return;
+    FChartListFilterChartType = Item->data().toInt();
+    UpdateChartListFilterBar();
+    RefreshChartList(false);
+}
+
+void TChartsDashboardDesignForm::SortTypeMenuItemClick(QAction *Item)
+{
+    if (!Item || Item->parent() != FPopupMenuSortType || Item->data().toInt() == int(FChartListSortType))
+        return;
+    const int sort = Item->data().toInt();
+    if (sort < 0 || sort > 2)
+        return;
+    FChartListSortType = TCMChartsDashboardSortType(sort);
+    UpdateChartListFilterBar();
+    RefreshChartList(false);
+    ZelmoraOptions.DashboardChartListSortType = TDashboardChartListSortType(sort);
+    zplatform::SettingsKey key;
+    if (key.open(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(ApplicationKey), true))
+        key.writeString(QStringLiteral("DashboardChartListSortType"), QString::fromLatin1(SortTypeNames[sort]));
+}
+
+QString TChartsDashboardDesignForm::ChartListObtainNoItemMsg() const
+{
+    if (CoreFacade && FWorkspaceDesignFormHandle &&
+        CoreFacade->chartsWorkspaceFormObtainNumberOfCharts(FWorkspaceDesignFormHandle) != 0)
+        return Tx("No matches were found");
+    return Tx("You haven't created any charts yet") + QStringLiteral("\r\n") +
+           FormatText(Tx("Click \"%s\" in the toolbar to get started"), {Tx("New Chart")});
+}
+
+void TChartsDashboardDesignForm::ChartListInitCollectionItem(TZelmoraCollectionItem *item, int, int index)
+{
+    if (index < 0 || index >= FDashboardChartList.size())
+        return;
+    const STChartListResult &entry = FDashboardChartList.at(index);
+    auto *chart = new TChartContainer(item);
+    item->setCMObject(entry.cmChartPtr);
+    if (item->getLabel())
+        item->getLabel()->setText(entry.chartName);
+    item->setToolTip(entry.chartName);
+    item->SetCustomDrawControl(chart);
+}
+
+bool TChartsDashboardDesignForm::ChartListUpdateCollectionItem(TZelmoraCollectionItem *item, int, int index)
+{
+    if (index < 0 || index >= FDashboardChartList.size() || plChartList->isHidden())
+        return false;
+    auto *chart = item ? dynamic_cast<TChartContainer *>(item->CustomDrawControl()) : nullptr;
+    if (!chart)
+        return false;
+    chart->show();
+    const STChartListResult &entry = FDashboardChartList.at(index);
+    if (!entry.cmChartPtr)
+        return false;
+    chart->FChartHandle = entry.cmChartPtr;
+    chart->SetUsed(entry.used);
+    return true;
+}
+
+QList<void *> TChartsDashboardDesignForm::SelectedCharts() const
+{
+    QList<void *> charts;
+    for (TZelmoraCollectionItem *item : FChartListFrame->ObtainSelectedCollectionItemList())
+        if (auto *chart = dynamic_cast<TChartContainer *>(item->CustomDrawControl()))
+            charts.append(chart->FChartHandle ? chart->FChartHandle : item->getCMObject());
+    return charts;
+}
+
+void TChartsDashboardDesignForm::acAddChartToDashboardExecute()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        TCorePointerList list;
+        for (void *chart : SelectedCharts())
+            list.Append(chart);
+        if (list.Count() > 0 && CoreFacade && tarn::dv_addChartIntoDashboard) {
+            void *diagram = CoreFacade->chartsWorkspaceFormObtainDiagram(FWorkspaceDesignFormHandle, FDashboardHandle);
+            tarn::dv_addChartIntoDashboard(FDVDashboardHandle, diagram, FDashboardHandle, list.Handle());
+        }
+    }
+    if (FOnControlChange)
+        FOnControlChange(this);
+    FocusCanvasView();
+    QApplication::restoreOverrideCursor();
+}
+
+void TChartsDashboardDesignForm::acEditChartExecute()
+{
+    if (!FOnDesignChartEvent)
+        return;
+    for (void *chart : SelectedCharts())
+        if (chart)
+            FOnDesignChartEvent(chart);
+}

@@ -1,0 +1,398 @@
+#include "ChartsDataSourceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "Localization.h"
+#include "NotificationBar.h"
+#include "SettingsStore.h"
+#include "StringListTarget.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+const QString LeftPaneValue = QStringLiteral("DataSourceLeftPaneSize");
+const QString RightPaneValue = QStringLiteral("DataSourceRightPaneSize");
+const QString BottomPaneValue = QStringLiteral("DataSourceBottomPaneSize");
+const QString MilliPtSuffix = QStringLiteral("MilliPt");
+
+constexpr int DesignLeftPaneSize = 240;
+constexpr int DesignRightPaneSize = 240;
+constexpr int DesignBottomPaneSize = 200;
+
+QWidget *newPanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+} // namespace
+
+TChartsDataSourceDesignForm::TChartsDataSourceDesignForm(QWidget *AOwner) : TDockableBaseForm(AOwner)
+{
+    BuildControls();
+    SetLocalization();
+}
+
+TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
+{
+    // The tree's nodes go with the tree; the animation must not outlive them.
+    if (tiLoadingAnimation)
+        tiLoadingAnimation->stop();
+    FLoadingAnimationNodes.clear();
+}
+
+void TChartsDataSourceDesignForm::BuildControls()
+{
+    const int scaledLeft = std::lround(DesignLeftPaneSize * CurrentPPI() / 96.0);
+    const int scaledRight = std::lround(DesignRightPaneSize * CurrentPPI() / 96.0);
+    const int scaledBottom = std::lround(DesignBottomPaneSize * CurrentPPI() / 96.0);
+    FLeftPaneSize = scaledLeft;
+    FRightPaneSize = scaledRight;
+    FBottomPaneSize = scaledBottom;
+    resize(960, 640);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    FColumns = new QSplitter(Qt::Horizontal, this);
+    FColumns->setObjectName(QStringLiteral("spColumns"));
+    FColumns->setChildrenCollapsible(false);
+    outer->addWidget(FColumns, 1);
+
+    // Left: the add-connection strip over the source tree.
+    plLeft = newPanel(QStringLiteral("plLeft"), FColumns);
+    auto *leftLayout = new QVBoxLayout(plLeft);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    plAddConnection = newPanel(QStringLiteral("plAddConnection"), plLeft);
+    plAddConnection->setFixedHeight(30);
+    auto *stripLayout = new QHBoxLayout(plAddConnection);
+    stripLayout->setContentsMargins(6, 0, 4, 0);
+    laConnection = new QLabel(plAddConnection);
+    QFont bold = laConnection->font();
+    bold.setBold(true);
+    laConnection->setFont(bold);
+    btAddConnection = new QToolButton(plAddConnection);
+    btAddConnection->setObjectName(QStringLiteral("btAddConnection"));
+    btAddConnection->setAutoRaise(true);
+    btAddConnection->setFixedSize(20, 20);
+    stripLayout->addWidget(laConnection, 1);
+    stripLayout->addWidget(btAddConnection);
+    vtSource = new QTreeWidget(plLeft);
+    vtSource->setObjectName(QStringLiteral("vtSource"));
+    vtSource->setHeaderHidden(true);
+    vtSource->setColumnCount(1);
+    vtSource->setIndentation(18);
+    vtSource->setSortingEnabled(false); // sorted only when asked to
+    vtSource->setExpandsOnDoubleClick(true);
+    leftLayout->addWidget(plAddConnection);
+    leftLayout->addWidget(vtSource, 1);
+    connect(vtSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item && item->isSelected())
+            SourceTreeDoubleClicked(static_cast<TSourceTreeNode *>(item));
+    });
+    connect(vtSource, &QTreeWidget::itemClicked, this, [this] { FRevealNodeInfo.Reset(); });
+
+    // Centre: exactly one of the three bodies is visible.
+    plClient = newPanel(QStringLiteral("plClient"), FColumns);
+    auto *clientLayout = new QVBoxLayout(plClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    plQuery = newPanel(QStringLiteral("plQuery"), plClient);
+    plAggregationPipeline = newPanel(QStringLiteral("plAggregationPipeline"), plClient);
+    plGeneral = newPanel(QStringLiteral("plGeneral"), plClient);
+    plQuery->hide();
+    plAggregationPipeline->hide();
+    clientLayout->addWidget(plQuery);
+    clientLayout->addWidget(plAggregationPipeline);
+    clientLayout->addWidget(plGeneral);
+    auto *generalLayout = new QVBoxLayout(plGeneral);
+    generalLayout->setContentsMargins(0, 0, 0, 0);
+    spGrid = new QSplitter(Qt::Vertical, plGeneral);
+    spGrid->setObjectName(QStringLiteral("spGrid"));
+    spGrid->setChildrenCollapsible(false);
+    generalLayout->addWidget(spGrid);
+    plDiagramHolderPanel = newPanel(QStringLiteral("plDiagramHolderPanel"), spGrid);
+    auto *holderLayout = new QVBoxLayout(plDiagramHolderPanel);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    plDiagram = newPanel(QStringLiteral("plDiagram"), plDiagramHolderPanel);
+    holderLayout->addWidget(plDiagram);
+    plBottom = newPanel(QStringLiteral("plBottom"), spGrid);
+    plNotificationBarError = newPanel(QStringLiteral("plNotificationBarError"), plGeneral);
+    auto *errorLayout = new QVBoxLayout(plNotificationBarError);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    plNotificationBarError->hide();
+    generalLayout->addWidget(plNotificationBarError);
+
+    // Right: the information pages.
+    plRight = newPanel(QStringLiteral("plRight"), FColumns);
+
+    FColumns->setStretchFactor(0, 0);
+    FColumns->setStretchFactor(1, 1);
+    FColumns->setStretchFactor(2, 0);
+    connect(FColumns, &QSplitter::splitterMoved, this, [this](int, int index) {
+        if (index == 1)
+            spLeftMoved();
+        else
+            spRightMoved();
+    });
+    connect(spGrid, &QSplitter::splitterMoved, this, [this] { spGridMoved(); });
+
+    TntStatusBar1 = new QStatusBar(this);
+    TntStatusBar1->setFixedHeight(22);
+    outer->addWidget(TntStatusBar1);
+    SetStatusBar(TntStatusBar1);
+
+    tiLoadingAnimation = new QTimer(this);
+    tiLoadingAnimation->setInterval(40);
+    connect(tiLoadingAnimation, &QTimer::timeout, this, [this] { LoadingAnimationTick(); });
+
+    ApplyPaneSizes();
+}
+
+void TChartsDataSourceDesignForm::SetLocalization()
+{
+    laConnection->setText(QStringLiteral("Connections"));
+    btAddConnection->setToolTip(QStringLiteral("Add Connection"));
+}
+
+void TChartsDataSourceDesignForm::SetupControls()
+{
+    plBottom->hide();
+}
+
+void TChartsDataSourceDesignForm::LoadControls()
+{
+    vtSource->clear();
+    FCloudSectionNode = FProjectSectionNode = FDanglingSectionNode = FWorkspaceSectionNode = nullptr;
+    RefreshServerNodesInTree();
+}
+
+void TChartsDataSourceDesignForm::ScaleForPPI(int ANewPPI)
+{
+    TDockableBaseForm::ScaleForPPI(ANewPPI);
+}
+
+// ---- Pane sizes ----------------------------------------------------------------------------------------
+
+QString TChartsDataSourceDesignForm::ObtainPaneSizeRegistryKey()
+{
+    return QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace");
+}
+
+void TChartsDataSourceDesignForm::SavePaneSizes()
+{
+    SettingsKey key;
+    if (!key.open(SettingsRoot::CurrentUser, ObtainPaneSizeRegistryKey(), true))
+        return;
+    const struct {
+        const QString &name;
+        int pixels;
+    } panes[] = {{LeftPaneValue, FLeftPaneSize}, {RightPaneValue, FRightPaneSize}, {BottomPaneValue, FBottomPaneSize}};
+    for (const auto &pane : panes) {
+        key.writeDWord(pane.name, quint32(pane.pixels));
+        key.writeDWord(pane.name + MilliPtSuffix, quint32(PixelToMilliPt(pane.pixels)));
+    }
+}
+
+void TChartsDataSourceDesignForm::LoadPaneSizes()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, ObtainPaneSizeRegistryKey()))
+        return;
+    const auto load = [&](const QString &name, int &size) {
+        if (const auto pixels = key.readDWord(name))
+            size = int(*pixels);
+        if (const auto milliPt = key.readDWord(name + MilliPtSuffix))
+            size = MilliPtToPixel(int(*milliPt));
+    };
+    load(LeftPaneValue, FLeftPaneSize);
+    load(RightPaneValue, FRightPaneSize);
+    load(BottomPaneValue, FBottomPaneSize);
+    ApplyPaneSizes();
+}
+
+void TChartsDataSourceDesignForm::ApplyPaneSizes()
+{
+    const int total = qMax(FColumns->width(), FLeftPaneSize + FRightPaneSize + 1);
+    FColumns->setSizes({FLeftPaneSize, qMax(1, total - FLeftPaneSize - FRightPaneSize), FRightPaneSize});
+    const int height = qMax(spGrid->height(), FBottomPaneSize + 1);
+    spGrid->setSizes({qMax(1, height - FBottomPaneSize), FBottomPaneSize});
+}
+
+void TChartsDataSourceDesignForm::TakePaneSizesFromSplitters()
+{
+    const QList<int> columns = FColumns->sizes();
+    if (columns.size() == 3) {
+        FLeftPaneSize = columns.at(0);
+        if (plRight->isVisible() || !isVisible())
+            FRightPaneSize = columns.at(2);
+    }
+    const QList<int> rows = spGrid->sizes();
+    if (rows.size() == 2 && plBottom->isVisible())
+        FBottomPaneSize = rows.at(1);
+}
+
+void TChartsDataSourceDesignForm::spLeftMoved()
+{
+    TakePaneSizesFromSplitters();
+    SavePaneSizes();
+    if (!TntStatusBar1->children().isEmpty())
+        TntStatusBar1->updateGeometry();
+}
+
+void TChartsDataSourceDesignForm::spRightMoved()
+{
+    TakePaneSizesFromSplitters();
+    SavePaneSizes();
+}
+
+void TChartsDataSourceDesignForm::spGridMoved()
+{
+    TakePaneSizesFromSplitters();
+    SavePaneSizes();
+}
+
+// ---- Opening ---------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::UpdateTitle()
+{
+    if (CoreFacade && FWorkspaceDesignFormHandle && FDataSourceHandle)
+        FTitleCap = CoreFacade->chartsWorkspaceFormObtainDataSourceName(FWorkspaceDesignFormHandle, FDataSourceHandle);
+}
+
+void TChartsDataSourceDesignForm::DisableDesignControls()
+{
+    QWidget *focused = focusWidget();
+    if (focused && isAncestorOf(focused))
+        SetLastActiveControl(focused);
+    vtSource->setEnabled(false);
+    btAddConnection->setEnabled(false);
+}
+
+void TChartsDataSourceDesignForm::EnableDesignControls()
+{
+    vtSource->setEnabled(true);
+    btAddConnection->setEnabled(true);
+    if (QWidget *last = LastActiveControl())
+        SetActiveControl(last);
+}
+
+void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHandle, void *DataSourceHandle,
+                                              void *WorkspaceDesignFormHandle, void *WorkspaceHandle)
+{
+    FVFContext = VFContext;
+    FVFDiagramHandle = VFDiagramHandle;
+    FDataSourceHandle = DataSourceHandle;
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FWorkspaceHandle = WorkspaceHandle;
+
+    SetupControls();
+    LoadPaneSizes();
+    UpdateTitle();
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
+    UpdateCaption();
+    DisableDesignControls();
+    FPreparing = true;
+
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    ThreadCenter->StartThread([form, formID, WorkspaceDesignFormHandle, DataSourceHandle] {
+        QThread::msleep(200);
+        CoreFacade->chartsWorkspaceFormOpenDataSourceDesign(WorkspaceDesignFormHandle, DataSourceHandle);
+        ThreadCenter->Queue([form, formID] {
+            if (IsFormAlive(formID))
+                form->CompletePrepareShow();
+        });
+    });
+}
+
+void TChartsDataSourceDesignForm::CompletePrepareShow()
+{
+    FPreparing = false;
+    FStatusCap.clear();
+    UpdateTitle();
+    UpdateCaption();
+    EnableDesignControls();
+    LoadControls();
+    if (vtSource->topLevelItemCount() > 0)
+        vtSource->setCurrentItem(vtSource->topLevelItem(0));
+    if (vtSource->isVisible())
+        vtSource->setFocus();
+    SetLastActiveControl(vtSource);
+}
+
+// ---- Error bar ------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::UpdateNotificationBarError(const QString &message, const QString &link,
+                                                             const QString &linkCaption,
+                                                             const TNotificationBarActionList *actionList)
+{
+    plNotificationBarError->hide();
+    // A new bar each time: it is the way to drop the buttons of the last one.
+    delete FNotificationBarError;
+    FNotificationBarError = new TNotificationBar(plNotificationBarError);
+    FNotificationBarError->SetStyle(nbsError);
+    FNotificationBarError->SetWordWrap(true);
+    plNotificationBarError->layout()->addWidget(FNotificationBarError);
+    FNotificationBarError->SetMessage(message);
+    FNotificationBarError->SetURL(link);
+    FNotificationBarError->SetURLCaption(linkCaption);
+    FNotificationBarErrorActionList = actionList ? *actionList : TNotificationBarActionList();
+    for (const auto &entry : std::as_const(FNotificationBarErrorActionList)) {
+        const QString caption = entry.first;
+        FNotificationBarError->AddButton(caption, [this, caption] { NotificationBarErrorButtonClick(caption); });
+    }
+    plNotificationBarError->setVisible(!message.isEmpty());
+}
+
+void TChartsDataSourceDesignForm::NotificationBarErrorButtonClick(const QString &caption)
+{
+    void *action = nullptr;
+    for (const auto &entry : std::as_const(FNotificationBarErrorActionList)) {
+        if (entry.first == caption) {
+            action = entry.second;
+            break;
+        }
+    }
+    if (!action) {
+        CloseNotificationBarError();
+        return;
+    }
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    void *service = FWorkspaceDesignFormHandle;
+    ThreadCenter->StartThread([form, formID, service, action] {
+        CoreFacade->chartsWorkspaceFormRunUIResponseAction(service, action);
+        ThreadCenter->Synchronize([form, formID] {
+            if (IsFormAlive(formID))
+                form->CloseNotificationBarError();
+        });
+    });
+}
+
+void TChartsDataSourceDesignForm::CloseNotificationBarError()
+{
+    plNotificationBarError->hide();
+}
+
+bool TChartsDataSourceDesignForm::IsNotificationBarErrorShown() const
+{
+    return !plNotificationBarError->isHidden();
+}

@@ -1,0 +1,848 @@
+// The source tree of the data-source designer: the connection sections, the
+// levels below each connection loaded on demand, and the reveal walk.
+#include "ChartsDataSourceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CMBase.h"
+#include "CMObject.h"
+#include "CMServer.h"
+#include "StringListTarget.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QSet>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+// Main thread only.
+QSet<const TSourceTreeNode *> &liveNodes()
+{
+    static QSet<const TSourceTreeNode *> nodes;
+    return nodes;
+}
+
+constexpr int ImageIndexRole = Qt::UserRole + 1;
+
+QList<TSourceTreeNode *> childNodes(QTreeWidgetItem *parent)
+{
+    QList<TSourceTreeNode *> nodes;
+    for (int i = 0; i < parent->childCount(); ++i)
+        nodes.append(static_cast<TSourceTreeNode *>(parent->child(i)));
+    return nodes;
+}
+
+bool usesDatabaseImageForSchema(TCCConnType connType)
+{
+    return connType == ccMYSQL || connType == ccSQLITE || connType == ccMARIADB || connType == ccMONGODB;
+}
+
+bool isFileServer(void *handle)
+{
+    return ObtainObjectTypeOfHandle(handle) == ChartsFileServer;
+}
+
+} // namespace
+
+// ---- Nodes ----------------------------------------------------------------------------------------------
+
+TSourceTreeNode::TSourceTreeNode()
+{
+    liveNodes().insert(this);
+}
+
+TSourceTreeNode::~TSourceTreeNode()
+{
+    liveNodes().remove(this);
+}
+
+bool TSourceTreeNode::IsLive(const TSourceTreeNode *node)
+{
+    return node && liveNodes().contains(node);
+}
+
+void TSourceTreeNode::ShowData()
+{
+    setText(0, Data.Name);
+    setData(0, ImageIndexRole, Data.ImageIndex);
+    setToolTip(0, Data.Description.isEmpty() ? Data.Hints : Data.Name + QLatin1Char(' ') + Data.Description);
+}
+
+bool TSourceTreeNode::operator<(const QTreeWidgetItem &other) const
+{
+    return CompareSourceNodes(Data, static_cast<const TSourceTreeNode &>(other).Data) < 0;
+}
+
+int CompareSourceNodes(const TVTItemNodeObjectEx &a, const TVTItemNodeObjectEx &b)
+{
+    int result = 0;
+    if (a.ItemType == itServer && b.ItemType == itServer)
+        result = int(a.ConnType) - int(b.ConnType);
+    else
+        result = int(a.ItemType) - int(b.ItemType);
+    if (result == 0)
+        result = NaturalCompareStr(a.Name, b.Name);
+    return result;
+}
+
+bool ConnTypeHasSchemas(TCCConnType connType)
+{
+    return connType == ccPGSQL || connType == ccMSSQL || connType == ccLogical || connType == ccSNOWFLAKE;
+}
+
+// ---- Connection sections --------------------------------------------------------------------------------
+
+struct TChartsDataSourceDesignForm::TSourceServers {
+    QList<void *> CurrentProjectServerList;
+    QList<void *> DanglingServerList;
+    QList<void *> WorkspaceServerList;
+    void *Project = nullptr;
+    void *Cloud = nullptr;
+    QString ProjectName;
+    QString OwnerName;
+    QString CloudName;
+};
+
+void TChartsDataSourceDesignForm::RefreshServerNodesInTree()
+{
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([form, formID, service, dataSource] {
+        auto servers = std::make_shared<TSourceServers>();
+        const quint32 count = CoreFacade->chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource);
+        for (quint32 i = 0; i < count; ++i) {
+            void *server = CoreFacade->chartsWorkspaceFormObtainSourceServer(service, dataSource, qint32(i));
+            switch (CoreFacade->chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, server)) {
+            case ChartsDataSourceServerOwnershipCurrentProject:
+                servers->CurrentProjectServerList.append(server);
+                break;
+            case ChartsDataSourceServerOwnershipDangling:
+                servers->DanglingServerList.append(server);
+                break;
+            case ChartsDataSourceServerOwnershipWorkspace:
+                servers->WorkspaceServerList.append(server);
+                break;
+            default:
+                break; // not shown
+            }
+        }
+        if (void *owner = CoreFacade->chartsWorkspaceFormObtainWorkspaceOwner(service)) {
+            std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(owner));
+            if (wrapper) {
+                servers->Project = wrapper->CCProject();
+                servers->Cloud = wrapper->CCCloud();
+            }
+        }
+        if (servers->Project) {
+            std::unique_ptr<TCMBase> project(CreateCMObjectForHandle(servers->Project));
+            if (project) {
+                TCMAccessBracket bracket(*project, TCMAccessBracket::Read);
+                project->fetchProperties();
+                servers->ProjectName = project->DisplayName();
+                if (project->GetBoolProp(7)) // shared by others
+                    servers->OwnerName = project->GetStringProp(22);
+            }
+        }
+        if (servers->Cloud) {
+            std::unique_ptr<TCMBase> cloud(CreateCMObjectForHandle(servers->Cloud));
+            if (cloud) {
+                TCMAccessBracket bracket(*cloud, TCMAccessBracket::Read);
+                cloud->fetchProperties();
+                servers->CloudName = cloud->DisplayName();
+            }
+        }
+        ThreadCenter->Queue([form, formID, servers] {
+            if (IsFormAlive(formID))
+                form->ApplyServerSections(*servers);
+        });
+    });
+}
+
+void TChartsDataSourceDesignForm::ApplyServerSections(TSourceServers &servers)
+{
+    vtSource->setUpdatesEnabled(false);
+    TSourceTreeNode *firstCreated = nullptr;
+
+    if (servers.Cloud) {
+        if (!FCloudSectionNode) {
+            FCloudSectionNode = new TSourceTreeNode();
+            vtSource->addTopLevelItem(FCloudSectionNode);
+        }
+        FCloudSectionNode->Data.ItemType = itCloudSection;
+        FCloudSectionNode->Data.Name = servers.CloudName;
+        FCloudSectionNode->Data.ImageIndex = 352;
+        FCloudSectionNode->Data.IsCloudObject = true;
+        FCloudSectionNode->ShowData();
+    } else if (FCloudSectionNode) {
+        DeleteNode(FCloudSectionNode); // takes the project section with it
+    }
+
+    const QString owner = servers.OwnerName.isEmpty() ? QString() : QLatin1Char('(') + servers.OwnerName + QLatin1Char(')');
+    const bool inCloud = servers.Cloud != nullptr;
+    if (!FProjectSectionNode) {
+        FProjectSectionNode = new TSourceTreeNode();
+        FProjectSectionNode->Data.IsCloudObject = inCloud;
+        if (FCloudSectionNode)
+            FCloudSectionNode->addChild(FProjectSectionNode);
+        else
+            vtSource->addTopLevelItem(FProjectSectionNode);
+    } else if (FProjectSectionNode->parent() != FCloudSectionNode) {
+        // Moving keeps the node; only a change of parent needs one.
+        if (QTreeWidgetItem *parent = FProjectSectionNode->parent())
+            parent->removeChild(FProjectSectionNode);
+        else
+            vtSource->takeTopLevelItem(vtSource->indexOfTopLevelItem(FProjectSectionNode));
+        if (FCloudSectionNode)
+            FCloudSectionNode->addChild(FProjectSectionNode);
+        else
+            vtSource->addTopLevelItem(FProjectSectionNode);
+    }
+    FProjectSectionNode->Data.ItemType = itProjectSection;
+    FProjectSectionNode->Data.Name = servers.ProjectName;
+    FProjectSectionNode->Data.Description = owner;
+    FProjectSectionNode->Data.ImageIndex = inCloud ? 396 : 128;
+    FProjectSectionNode->ShowData();
+
+    if (FCloudSectionNode)
+        FCloudSectionNode->setExpanded(true);
+    SyncSection(FProjectSectionNode, servers.CurrentProjectServerList, firstCreated);
+    if (FProjectSectionNode->childCount() > 0)
+        FProjectSectionNode->setExpanded(true);
+    else if (FCloudSectionNode)
+        DeleteNode(FCloudSectionNode);
+    else
+        DeleteNode(FProjectSectionNode);
+
+    const auto syncRootSection = [&](TSourceTreeNode *&section, TItemType type, const QString &name, qint32 image,
+                                     const QList<void *> &handles) {
+        if (!section) {
+            section = new TSourceTreeNode();
+            section->Data.ItemType = type;
+            section->Data.Name = name;
+            section->Data.ImageIndex = image;
+            section->Data.IsCloudObject = inCloud;
+            section->ShowData();
+            vtSource->addTopLevelItem(section);
+        }
+        SyncSection(section, handles, firstCreated);
+        if (section->childCount() > 0)
+            section->setExpanded(true);
+        else
+            DeleteNode(section);
+    };
+    syncRootSection(FDanglingSectionNode, itDanglingSection,
+                    inCloud ? QStringLiteral("Not Found in Project") : QStringLiteral("Not Found in Zelmora BI"), 229,
+                    servers.DanglingServerList);
+    syncRootSection(FWorkspaceSectionNode, itWorkspaceSection, QStringLiteral("Workspace"), 42,
+                    servers.WorkspaceServerList);
+
+    vtSource->sortItems(0, Qt::AscendingOrder);
+    if (firstCreated) {
+        vtSource->setCurrentItem(firstCreated);
+        vtSource->scrollToItem(firstCreated);
+    }
+    vtSource->setUpdatesEnabled(true);
+    ExpandServerNodesInTree();
+}
+
+TSourceTreeNode *TChartsDataSourceDesignForm::SyncSection(TSourceTreeNode *section, const QList<void *> &handles,
+                                                          TSourceTreeNode *&firstCreated)
+{
+    QList<void *> shown;
+    for (TSourceTreeNode *child : childNodes(section)) {
+        if (!handles.contains(child->Data.CCObject)) {
+            FNeedExpandServerList.removeAll(child->Data.CCObject);
+            DeleteNode(child);
+        } else {
+            shown.append(child->Data.CCObject);
+            FillServerNodeData(child, child->Data.CCObject);
+        }
+    }
+    for (void *handle : handles) {
+        if (shown.contains(handle))
+            continue;
+        auto *node = new TSourceTreeNode();
+        section->addChild(node);
+        FillServerNodeData(node, handle);
+        if (FLoadingAnimationObjectListMissingInConnTree.removeAll(handle) > 0)
+            StartNodeLoadingAnimation(node);
+        if (!firstCreated)
+            firstCreated = node;
+    }
+    return section;
+}
+
+void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void *serverHandle)
+{
+    TVTItemNodeObjectEx &data = node->Data;
+    if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true))) {
+        TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
+        server->fetchProperties();
+        if (server->Status() == ssClosed)
+            data.ImageIndex = server->ImageIndexClosed();
+        else if (server->Status() == ssOpened)
+            data.ImageIndex = server->ImageIndexOpened();
+        data.Name = server->DisplayName();
+        data.ConnType = server->GetConnType();
+    } else {
+        data.Name = ObtainObjectDisplayName(serverHandle);
+        if (TCMBase *object = ObtainCMBaseByHandle(serverHandle, false))
+            data.ConnType = object->GetConnType();
+    }
+    data.ItemType = itServer;
+    data.CCServer = data.CCObject = serverHandle;
+    data.CCCatalog = data.CCSchema = nullptr;
+    node->ShowData();
+}
+
+void TChartsDataSourceDesignForm::DeleteNode(TSourceTreeNode *node)
+{
+    if (!node)
+        return;
+    for (TSourceTreeNode *child : childNodes(node))
+        DeleteNode(child);
+    StopNodeLoadingAnimation(node);
+    ForgetSection(node);
+    delete node;
+}
+
+void TChartsDataSourceDesignForm::ForgetSection(TSourceTreeNode *node)
+{
+    for (TSourceTreeNode **field :
+         {&FCloudSectionNode, &FProjectSectionNode, &FDanglingSectionNode, &FWorkspaceSectionNode}) {
+        if (*field == node)
+            *field = nullptr;
+    }
+}
+
+TSourceTreeNode *TChartsDataSourceDesignForm::ObtainServerNodeInTree(void *serverHandle) const
+{
+    if (!serverHandle)
+        return nullptr;
+    for (TSourceTreeNode *section : {FProjectSectionNode, FDanglingSectionNode, FWorkspaceSectionNode}) {
+        if (!section)
+            continue;
+        for (TSourceTreeNode *child : childNodes(section)) {
+            if (child->Data.CCObject == serverHandle)
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+void TChartsDataSourceDesignForm::ExpandServerNodesInTree()
+{
+    const QList<void *> waiting = FNeedExpandServerList;
+    for (void *handle : waiting) {
+        TSourceTreeNode *node = ObtainServerNodeInTree(handle);
+        if (node && !node->Data.FetchedChild) {
+            FNeedExpandServerList.removeAll(handle);
+            ExpandTreeNode(node);
+        }
+    }
+}
+
+// ---- Opening connections --------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::OpenServerAsync(void *serverHandle)
+{
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->Queue([form, formID, serverHandle] {
+        if (IsFormAlive(formID))
+            form->ServerBeginConnecting(serverHandle);
+    });
+    ThreadCenter->StartThread([form, formID, service, dataSource, serverHandle] {
+        const bool opened = CoreFacade->chartsWorkspaceFormOpenServer(service, dataSource, serverHandle, true);
+        ThreadCenter->Queue([form, formID, serverHandle, opened] {
+            if (IsFormAlive(formID))
+                form->ServerEndConnecting(serverHandle, opened);
+        });
+    });
+}
+
+void TChartsDataSourceDesignForm::ServerBeginConnecting(void *serverHandle)
+{
+    TSourceTreeNode *node = ObtainServerNodeInTree(serverHandle);
+    if (!node) {
+        if (!FLoadingAnimationObjectListMissingInConnTree.contains(serverHandle))
+            FLoadingAnimationObjectListMissingInConnTree.append(serverHandle);
+    } else if (!node->Data.FetchedChild && !IsNodeAnimating(node)) {
+        StartNodeLoadingAnimation(node);
+    }
+}
+
+void TChartsDataSourceDesignForm::ServerEndConnecting(void *serverHandle, bool success)
+{
+    if (success) {
+        if (!FNeedExpandServerList.contains(serverHandle))
+            FNeedExpandServerList.append(serverHandle);
+        ExpandServerNodesInTree();
+        return;
+    }
+    FNeedExpandServerList.removeAll(serverHandle);
+    FLoadingAnimationObjectListMissingInConnTree.removeAll(serverHandle);
+    StopNodeLoadingAnimation(ObtainServerNodeInTree(serverHandle));
+}
+
+void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
+{
+    FRevealNodeInfo.Reset();
+    if (!node)
+        return;
+    switch (node->Data.ItemType) {
+    case itServer:
+        if (!IsNodeAnimating(node) && !node->Data.FetchedChild)
+            OpenServerAsync(node->Data.CCObject);
+        break;
+    case itCatalog:
+    case itSchema:
+        ExpandTreeNode(node);
+        break;
+    default:
+        break; // handing items to the diagram comes with the diagram
+    }
+}
+
+// ---- Loading animation ----------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::StartNodeLoadingAnimation(TSourceTreeNode *node)
+{
+    if (!node || FLoadingAnimationNodes.contains(node))
+        return;
+    FLoadingAnimationNodes.append(node);
+    if (!tiLoadingAnimation->isActive()) {
+        FLoadingAnimationTick = 0;
+        tiLoadingAnimation->start();
+        LoadingAnimationTick();
+    }
+}
+
+void TChartsDataSourceDesignForm::StopNodeLoadingAnimation(TSourceTreeNode *node)
+{
+    if (node && FLoadingAnimationNodes.removeAll(node) > 0 && TSourceTreeNode::IsLive(node))
+        node->setData(0, ImageIndexRole, node->Data.ImageIndex);
+    if (FLoadingAnimationNodes.isEmpty())
+        tiLoadingAnimation->stop();
+}
+
+qint32 TChartsDataSourceDesignForm::LoadingAnimationImageIndex() const
+{
+    return 241 + FLoadingAnimationTick % 20;
+}
+
+void TChartsDataSourceDesignForm::LoadingAnimationTick()
+{
+    ++FLoadingAnimationTick;
+    for (TSourceTreeNode *node : FLoadingAnimationNodes) {
+        if (TSourceTreeNode::IsLive(node))
+            node->setData(0, ImageIndexRole, LoadingAnimationImageIndex());
+    }
+}
+
+// ---- Levels below a connection --------------------------------------------------------------------------
+
+bool TChartsDataSourceDesignForm::ObtainTreeItemForThread(const TVTItemNodeObjectEx &data, StringObjectList &list)
+{
+    // Lists the core library has no object list for come as option lists;
+    // each call fills a list of its own, whose items are then kept or added.
+    const auto fetchOptions = [&list](void *holder, TCMMiscInfoGroup group, void *params, bool mute, bool append) {
+        StringObjectList items;
+        const bool ok = CoreFacade->obtainMiscListForEnumGroup(holder, group, params, true, mute, &items);
+        if (!append)
+            list.Clear();
+        for (qsizetype i = 0; i < items.Count(); ++i)
+            list.AddObject(items.Strings(i), items.Objects(i));
+        return ok;
+    };
+    // The others are loaded by the object fetcher to their end and read from
+    // the holder's child list of the group.
+    const auto fetchObjects = [&list](void *holder, bool fetched, TGroupName group) {
+        if (!fetched)
+            return false;
+        TCMBase *wrapper = ObtainCMBaseByHandle(holder, true);
+        if (!wrapper)
+            return false;
+        QList<void *> handles;
+        try {
+            SyncObjectChildList(wrapper, group);
+        } catch (...) {
+            return false;
+        }
+        if (TThreadList<void *> *children = ObtainObjectChildList(wrapper, group)) {
+            handles = children->LockList();
+            children->UnlockList();
+        }
+        for (void *handle : handles)
+            list.AddObject(ObtainObjectName(handle, false), handle);
+        return true;
+    };
+    switch (data.ItemType) {
+    case itServer:
+        if (isFileServer(data.CCObject)) {
+            return fetchObjects(data.CCObject,
+                                CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer), gnTable);
+        }
+        if (ConnTypeHasSchemas(data.ConnType)) {
+            STMiscCatalogParams params;
+            params.Init();
+            params.shouldInsertDefaultItem = 0;
+            params.showSystemItem = ZelmoraOptions.ShowSystemItem ? 1 : 0;
+            return fetchOptions(data.CCObject, MiscCatalog, &params, false, false);
+        }
+        [[fallthrough]];
+    case itCatalog:
+        return fetchObjects(data.CCObject, CoreObjectFetcher->fetchSchemasComplete(data.CCObject, FetchScopeAtContainer),
+                            gnSchema);
+    case itSchema: {
+        if (!fetchObjects(data.CCObject, CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer),
+                          gnTable))
+            return false;
+        bool result = fetchObjects(data.CCObject,
+                                   CoreObjectFetcher->fetchViewsComplete(data.CCObject, FetchScopeAtContainer), gnView);
+        if (!result)
+            return false;
+        const QByteArray catalog = data.CCCatalog ? ObtainObjectName(data.CCCatalog, false).toUtf8() : QByteArray();
+        const QByteArray schema = data.CCSchema ? ObtainObjectName(data.CCSchema, false).toUtf8() : QByteArray();
+        STMiscMaterializedViewParams mviewParams{};
+        mviewParams.catalogName = catalog.constData();
+        mviewParams.schemaName = schema.constData();
+        if (data.ConnType == ccPGSQL || data.ConnType == ccORA || data.ConnType == ccDAMENG)
+            result = fetchOptions(data.CCObject, MiscMaterializedView, &mviewParams, false, true);
+        else if (data.ConnType == ccSNOWFLAKE)
+            fetchOptions(data.CCObject, MiscMaterializedView, &mviewParams, true, true); // its result does not count
+        return result;
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Wrappers of every listed object, fetched; on the worker thread.
+void FetchPropertiesOfListedObjects(const StringObjectList &list)
+{
+    for (qsizetype i = 0; i < list.Count(); ++i) {
+        auto *object = dynamic_cast<TCMObject *>(ObtainCMBaseByHandle(list.Objects(i), true));
+        if (!object)
+            continue;
+        TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
+        object->fetchProperties();
+    }
+}
+
+} // namespace
+
+void TChartsDataSourceDesignForm::SyncTreeItemChildNodes(TSourceTreeNode *parent, StringObjectList &list)
+{
+    const bool wasEnabled = vtSource->updatesEnabled();
+    vtSource->setUpdatesEnabled(false);
+    QList<QPair<QString, void *>> items;
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        items.append({list.Strings(i), list.Objects(i)});
+
+    QList<TSourceTreeNode *> stale;
+    for (TSourceTreeNode *child : childNodes(parent)) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; child->Data.CCObject && i < items.size() && found < 0; ++i) {
+            if (items.at(i).second == child->Data.CCObject)
+                found = i;
+        }
+        if (found < 0) {
+            stale.append(child);
+            continue;
+        }
+        items.removeAt(found);
+        child->Data.Name = ObtainObjectName(child->Data.CCObject, false);
+        child->ShowData();
+    }
+
+    const TVTItemNodeObjectEx &p = parent->Data;
+    const auto addChild = [&](const QString &name, void *object, TItemType type, qint32 image) {
+        auto *node = new TSourceTreeNode();
+        TVTItemNodeObjectEx &d = node->Data;
+        d.Name = name;
+        d.ImageIndex = image;
+        d.ItemType = type;
+        d.ConnType = p.ConnType;
+        d.CCServer = p.CCServer;
+        d.CCCatalog = p.CCCatalog;
+        d.CCSchema = p.CCSchema;
+        d.CCObject = object;
+        node->ShowData();
+        parent->addChild(node);
+        return node;
+    };
+    const bool fileServer = p.ItemType == itServer && isFileServer(p.CCObject);
+    for (const auto &[name, object] : items) {
+        if (p.ItemType == itServer) {
+            if (fileServer)
+                addChild(name, object, itTable, 455);
+            else if (ConnTypeHasSchemas(p.ConnType))
+                addChild(name, object, itCatalog, 137)->Data.CCCatalog = object;
+            else
+                addChild(name, object, itSchema, (p.ConnType == ccORA || p.ConnType == ccDAMENG) ? 421 : 137)
+                    ->Data.CCSchema = object;
+        } else if (p.ItemType == itCatalog) {
+            addChild(name, object, itSchema, 421)->Data.CCSchema = object;
+        } else if (p.ItemType == itSchema) {
+            switch (ObtainObjectImageIndex(object)) {
+            case 3:
+                addChild(name, object, itTable, 455);
+                break;
+            case 5:
+                addChild(name, object, itView, 503);
+                break;
+            case 29:
+                addChild(name, object, itMView, 268);
+                break;
+            default:
+                addChild(name, object, itNone, -1);
+                break;
+            }
+        }
+    }
+    if (p.ItemType == itSchema) {
+        addChild(QStringLiteral("New Data Source Query"), nullptr, itQuery, 407);
+        if (p.ConnType == ccMONGODB)
+            addChild(QStringLiteral("New Data Source Aggregation Pipeline"), nullptr, itAggregationPipeline, 4);
+    }
+
+    for (TSourceTreeNode *node : stale) {
+        if (vtSource->currentItem() == node) {
+            const int index = parent->indexOfChild(node);
+            QTreeWidgetItem *next = index > 0 ? parent->child(index - 1) : parent;
+            vtSource->setCurrentItem(next);
+        }
+        DeleteNode(node);
+    }
+    parent->sortChildren(0, Qt::AscendingOrder);
+    vtSource->setUpdatesEnabled(wasEnabled);
+}
+
+void TChartsDataSourceDesignForm::SetOpenedImage(TSourceTreeNode *node)
+{
+    TVTItemNodeObjectEx &data = node->Data;
+    switch (data.ItemType) {
+    case itServer:
+        if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(data.CCObject, true)))
+            data.ImageIndex = server->ImageIndexOpened();
+        break;
+    case itCatalog:
+        data.ImageIndex = 139;
+        break;
+    case itSchema:
+        data.ImageIndex = usesDatabaseImageForSchema(data.ConnType) ? 139 : 422;
+        break;
+    default:
+        break;
+    }
+    node->ShowData();
+}
+
+void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
+{
+    if (!node || node->Data.FetchedChild)
+        return;
+    StartNodeLoadingAnimation(node);
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    const TVTItemNodeObjectEx data = node->Data;
+    ThreadCenter->StartThread([form, formID, node, data] {
+        StringObjectList list;
+        const bool ok = form->ObtainTreeItemForThread(data, list);
+        if (ok)
+            FetchPropertiesOfListedObjects(list);
+        ThreadCenter->Synchronize([form, formID, node, ok, &list] {
+            if (!IsFormAlive(formID))
+                return;
+            form->StopNodeLoadingAnimation(node);
+            if (!ok || !TSourceTreeNode::IsLive(node))
+                return;
+            TSourceTreeNode *select = nullptr;
+            const bool wasEnabled = form->vtSource->updatesEnabled();
+            form->vtSource->setUpdatesEnabled(false);
+            form->SyncTreeItemChildNodes(node, list);
+            node->Data.FetchedChild = true;
+            form->SetOpenedImage(node);
+            form->ContinueReveal(node, select);
+            node->setExpanded(true);
+            form->vtSource->setUpdatesEnabled(wasEnabled);
+            if (select)
+                form->SelectNode(select);
+        });
+    });
+}
+
+void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
+{
+    auto *selected = static_cast<TSourceTreeNode *>(vtSource->currentItem());
+    if (!selected)
+        return;
+    auto *parent = static_cast<TSourceTreeNode *>(selected->parent());
+    TSourceTreeNode *node = nullptr;
+    switch (selected->Data.ItemType) {
+    case itServer:
+        if (selected->Data.FetchedChild)
+            node = selected;
+        break;
+    case itCatalog:
+    case itSchema:
+        node = selected->Data.FetchedChild ? selected : parent;
+        break;
+    case itQuery:
+    case itTable:
+    case itView:
+    case itMView:
+        node = parent;
+        break;
+    default:
+        break;
+    }
+    if (!node)
+        return;
+    StartNodeLoadingAnimation(node);
+    const quint32 formID = FormID();
+    TChartsDataSourceDesignForm *form = this;
+    const TVTItemNodeObjectEx data = node->Data;
+    ThreadCenter->StartThread([form, formID, node, data] {
+        StringObjectList list;
+        const bool ok = form->ObtainTreeItemForThread(data, list);
+        if (ok)
+            FetchPropertiesOfListedObjects(list);
+        ThreadCenter->Synchronize([form, formID, node, ok, &list] {
+            if (!IsFormAlive(formID))
+                return;
+            if (ok && TSourceTreeNode::IsLive(node))
+                form->SyncTreeItemChildNodes(node, list);
+            form->StopNodeLoadingAnimation(node);
+        });
+    });
+}
+
+TSourceTreeNode *TChartsDataSourceDesignForm::FindChildNodeByNameAndType(TSourceTreeNode *parent,
+                                                                         const QString &name, TItemType itemType)
+{
+    if (!parent)
+        return nullptr;
+    for (TSourceTreeNode *child : childNodes(parent)) {
+        if (child->Data.Name == name && child->Data.ItemType == itemType)
+            return child;
+    }
+    return nullptr;
+}
+
+void TChartsDataSourceDesignForm::SelectNode(TSourceTreeNode *node)
+{
+    vtSource->setCurrentItem(node);
+    vtSource->scrollToItem(node);
+}
+
+// ---- Reveal ---------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::RevealInSourceTree(const TRevealJoinTreeNodeInfo &info)
+{
+    FRevealNodeInfo = info;
+    FRevealNodeInfo.NeedReveal = true;
+    TSourceTreeNode *serverNode = ObtainServerNodeInTree(info.ServerHandle);
+    if (!serverNode) {
+        FRevealNodeInfo.Reset();
+        return;
+    }
+    if (IsNodeAnimating(serverNode))
+        return; // the running fetch continues the reveal
+    if (!serverNode->Data.FetchedChild) {
+        OpenServerAsync(info.ServerHandle); // the expansion that follows continues it
+        return;
+    }
+    WalkReveal(serverNode);
+}
+
+void TChartsDataSourceDesignForm::WalkReveal(TSourceTreeNode *serverNode)
+{
+    const TRevealJoinTreeNodeInfo info = FRevealNodeInfo;
+    TSourceTreeNode *node = serverNode;
+    while (node) {
+        if (!node->Data.FetchedChild) {
+            ExpandTreeNode(node);
+            return;
+        }
+        TSourceTreeNode *next = nullptr;
+        if (node->Data.ItemType == itServer) {
+            if (info.ServerObjectType == ChartsFileServer) {
+                if (TSourceTreeNode *target = FindChildNodeByNameAndType(node, info.Name, info.ItemType))
+                    node = target;
+                break;
+            }
+            next = ConnTypeHasSchemas(node->Data.ConnType)
+                       ? FindChildNodeByNameAndType(node, info.CatalogName, itCatalog)
+                       : FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
+        } else if (node->Data.ItemType == itCatalog) {
+            next = FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
+        } else if (node->Data.ItemType == itSchema) {
+            if (TSourceTreeNode *target = FindChildNodeByNameAndType(node, info.Name, info.ItemType))
+                node = target;
+            break;
+        }
+        if (!next)
+            break;
+        node = next;
+    }
+    FRevealNodeInfo.Reset();
+    SelectNode(node);
+}
+
+void TChartsDataSourceDesignForm::ContinueReveal(TSourceTreeNode *node, TSourceTreeNode *&selectNode)
+{
+    if (!FRevealNodeInfo.NeedReveal)
+        return;
+    const TRevealJoinTreeNodeInfo &info = FRevealNodeInfo;
+    const TVTItemNodeObjectEx &data = node->Data;
+    TSourceTreeNode *next = nullptr;
+    if (data.ItemType == itServer && data.CCObject == info.ServerHandle) {
+        if (info.ServerObjectType == ChartsFileServer) {
+            TSourceTreeNode *target = FindChildNodeByNameAndType(node, info.Name, info.ItemType);
+            selectNode = target ? target : node;
+            FRevealNodeInfo.Reset();
+            return;
+        }
+        next = ConnTypeHasSchemas(data.ConnType) ? FindChildNodeByNameAndType(node, info.CatalogName, itCatalog)
+                                                 : FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
+    } else if (data.ItemType == itCatalog && data.CCServer == info.ServerHandle && data.Name == info.CatalogName) {
+        next = FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
+    } else if (data.ItemType == itSchema && data.CCObject == info.HolderHandle) {
+        TSourceTreeNode *target = FindChildNodeByNameAndType(node, info.Name, info.ItemType);
+        selectNode = target ? target : node;
+        FRevealNodeInfo.Reset();
+        return;
+    } else {
+        return;
+    }
+    if (next) {
+        // Queued: this runs inside the completion of node's own fetch.
+        const quint32 formID = FormID();
+        TChartsDataSourceDesignForm *form = this;
+        ThreadCenter->Queue([form, formID, next] {
+            if (IsFormAlive(formID) && TSourceTreeNode::IsLive(next) && form->FRevealNodeInfo.NeedReveal)
+                form->WalkReveal(next);
+        });
+        node->setExpanded(true);
+        return;
+    }
+    selectNode = node;
+    FRevealNodeInfo.Reset();
+}

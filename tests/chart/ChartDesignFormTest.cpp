@@ -1,0 +1,362 @@
+// The chart designer over the real core library with the sample workspace:
+// opening a chart (caption, strip, diagram), changing the chart type from
+// the strip, and the pane widths kept in the settings.
+#include "ChartsChartDesign.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "CMObject.h"
+#include "CONotificationCenter.h"
+#include "ChartFieldsTree.h"
+#include "ChartTypeTable.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "CollectionStripPanel.h"
+#include "KorInterface.h"
+#include "MessageDialog.h"
+#include "SettingsStore.h"
+#include "VFView.h"
+#include "WorkspaceObjectSource.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zplatform;
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class ChartDesignFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SetMessageDialogHook([](MessageType, const QString &, unsigned) { return 1; });
+        // The charts library must be there before the core library opens a
+        // workspace, and it draws into the diagram library's views.
+        LoadLibmeru();
+        RegisterLibmeruCallback();
+        LoadLibtarn();
+        LoadLibkor();
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadLibkor();
+        // The charts and diagram libraries stay loaded: the core library
+        // may still call into them while it winds down at exit.
+        SetMessageDialogHook({});
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+        charts = source.Charts();
+        ASSERT_FALSE(charts.isEmpty());
+    }
+    void TearDown() override
+    {
+        delete designer.data();
+        context.reset();
+        delete workspace.data();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    // A designer of the chart, shown and through its prepare chain.
+    TChartsChartDesignForm *openDesigner(void *chart)
+    {
+        designer = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
+        designer->resize(1200, 640);
+        void *formService = workspace->FormServiceHandle();
+        context = AdoptVFContext(workspace->DVContextHandle());
+        designer->PrepareShow(context.get(), facade.chartsWorkspaceFormObtainDiagram(formService, chart), chart,
+                              formService);
+        return designer;
+    }
+    qint32 coreChartType(void *chart)
+    {
+        TCMChartsChart wrapper;
+        wrapper.FCCHandle = chart;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        return wrapper.ChartType();
+    }
+    static QList<int> downValues(const TCollectionStripPanel *strip)
+    {
+        QList<int> down;
+        for (int i = 0; i < strip->ItemCount(); ++i)
+            if (strip->Item(i)->isChecked())
+                down << strip->ItemValue(i);
+        return down;
+    }
+    static int indexOfValue(const TCollectionStripPanel *strip, int value)
+    {
+        for (int i = 0; i < strip->ItemCount(); ++i)
+            if (strip->ItemValue(i) == value)
+                return i;
+        return -1;
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    QPointer<TChartsWorkspaceDesignForm> workspace;
+    QList<void *> charts;
+    std::unique_ptr<TVFContext> context;
+    QPointer<TChartsChartDesignForm> designer;
+};
+
+TEST_F(ChartDesignFormTest, OpeningWaitsForTheShowThenFillsTheStripAndShowsTheDiagram)
+{
+    void *chart = charts.first();
+    const QString name = facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), chart);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Preparing - ") + name);
+    EXPECT_EQ(form->CurrentChartType(), -1);
+
+    // Nothing goes on before the window is shown.
+    QApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(form->ChartTypePanel()->ItemCount(), 0);
+    EXPECT_FALSE(form->IsReady());
+
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
+    EXPECT_EQ(form->Caption(), name);
+
+    const std::unique_ptr<QList<qint32>> supported =
+        facade.chartsWorkspaceFormObtainSupportChartTypes(workspace->FormServiceHandle(), chart);
+    ASSERT_TRUE(supported);
+    ASSERT_EQ(form->ChartTypePanel()->ItemCount(), supported->size());
+    for (int i = 0; i < supported->size(); ++i) {
+        EXPECT_EQ(form->ChartTypePanel()->ItemValue(i), supported->at(i));
+        EXPECT_EQ(form->ChartTypePanel()->Item(i)->toolTip(), FindChartTypeEntry(supported->at(i))->Caption());
+    }
+    const qint32 type = coreChartType(chart);
+    EXPECT_EQ(form->CurrentChartType(), type);
+    EXPECT_EQ(downValues(form->ChartTypePanel()), QList<int>{type});
+    EXPECT_TRUE(form->ChartTypeHost()->isEnabled());
+
+    ASSERT_NE(form->DiagramView(), nullptr);
+    EXPECT_TRUE(form->IsDiagramShown());
+    EXPECT_TRUE(form->DiagramView()->isVisible());
+}
+
+TEST_F(ChartDesignFormTest, TheDownButtonSendsNothingAnotherChangesTheTypeOnceAndTreemapSwitchesSortingOff)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openDesigner(chart);
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
+    TCollectionStripPanel *strip = form->ChartTypePanel();
+    const qint32 original = coreChartType(chart);
+
+    // The down button goes down again and the window stays idle: no call.
+    strip->Item(indexOfValue(strip, original))->click();
+    EXPECT_TRUE(form->ChartTypeHost()->isEnabled());
+    EXPECT_EQ(downValues(strip), QList<int>{original});
+    EXPECT_EQ(form->CurrentChartType(), original);
+
+    struct Case {
+        qint32 type;
+        bool sortEnabled;
+    };
+    const qint32 other = original == 0 ? 4 : 0;
+    for (const Case c : {Case{ChartTypeTreemap, false}, Case{other, true}}) {
+        SCOPED_TRACE(c.type);
+        const int index = indexOfValue(strip, c.type);
+        if (index < 0 || c.type == original)
+            continue;
+        strip->Item(index)->click();
+        EXPECT_FALSE(form->ChartTypeHost()->isEnabled());
+        EXPECT_EQ(downValues(strip), QList<int>{c.type});
+        ASSERT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled(); }));
+        EXPECT_EQ(coreChartType(chart), c.type);
+        EXPECT_EQ(form->SortEnabled(), c.sortEnabled);
+    }
+}
+
+TEST_F(ChartDesignFormTest, TheComboListsTheDataSourcesNaturallyAndTheFieldsArriveFromAThreadInListOrder)
+{
+    void *chart = charts.first();
+    void *formService = workspace->FormServiceHandle();
+    TChartsChartDesignForm *form = openDesigner(chart);
+    EXPECT_EQ(form->FieldsTree()->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
+
+    QComboBox *combo = form->DataSourceCombo();
+    EXPECT_EQ(combo->count(), facade.chartsWorkspaceFormObtainNumberOfDataSources(formService, false));
+    for (int i = 1; i < combo->count(); ++i)
+        EXPECT_LE(NaturalCompareStr(combo->itemText(i - 1), combo->itemText(i)), 0) << i;
+    void *chartDataSource = facade.chartsWorkspaceFormObtainChartDataSource(formService, chart);
+    ASSERT_NE(chartDataSource, nullptr);
+    EXPECT_EQ(form->ObtainDataSourceHandle(), chartDataSource);
+    EXPECT_TRUE(form->DesignDataSourceButton()->isEnabled());
+    EXPECT_TRUE(form->InvalidDataSourceImage()->isHidden());
+
+    form->FetchAndRefreshFieldTreeInThread(true, true);
+    EXPECT_FALSE(form->FieldsTree()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return form->FieldsTree()->isEnabled(); }));
+
+    QList<void *> expected;
+    ASSERT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(
+        formService, chartDataSource, libkorInterface::ChartsFieldSortTypeDefault, expected));
+    ASSERT_FALSE(expected.isEmpty());
+    // Each fetch hands out new field handles: the fields are compared by
+    // name, in list order, the groups holding one table's run each.
+    QStringList expectedNames;
+    for (void *handle : std::as_const(expected)) {
+        TCMObject fieldObject;
+        fieldObject.FCCHandle = handle;
+        TCMAccessBracket bracket(fieldObject, TCMAccessBracket::Read);
+        expectedNames << fieldObject.GetStringProp(0);
+    }
+    QStringList shown;
+    for (int i = 0; i < form->FieldsTree()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = form->FieldsTree()->topLevelItem(i);
+        const TChartsFieldNode *node = FieldNodeOf(top);
+        ASSERT_NE(node, nullptr);
+        if (top->childCount() == 0)
+            shown << node->Name;
+        for (int c = 0; c < top->childCount(); ++c) {
+            const TChartsFieldNode *child = FieldNodeOf(top->child(c));
+            EXPECT_EQ(child->TableName.isEmpty() ? QStringLiteral("Custom Fields") : child->TableName, node->Name);
+            EXPECT_NE(child->FieldPtr, nullptr);
+            shown << child->Name;
+        }
+    }
+    EXPECT_EQ(shown, expectedNames);
+}
+
+TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnTheChart)
+{
+    void *chart = charts.first();
+    void *formService = workspace->FormServiceHandle();
+    TChartsChartDesignForm *form = openDesigner(chart);
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
+    QComboBox *combo = form->DataSourceCombo();
+    if (combo->count() < 2)
+        GTEST_SKIP() << "the sample has one data source";
+    const int other = combo->currentIndex() == 0 ? 1 : 0;
+    void *chosen = combo->itemData(other).value<void *>();
+    combo->setCurrentIndex(other);
+    form->cbDataSourceChange();
+    ASSERT_EQ(form->FieldsTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(form->FieldsTree()->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
+    EXPECT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainChartDataSource(formService, chart) == chosen; }));
+    EXPECT_TRUE(waitUntil([&] { return form->ObtainDataSourceHandle() == chosen; }));
+}
+
+class PaneSizeTest : public ::testing::Test {
+protected:
+    void SetUp() override { SettingsStore::deleteKey(SettingsRoot::CurrentUser, key()); }
+    void TearDown() override
+    {
+        delete form.data();
+        SettingsStore::deleteKey(SettingsRoot::CurrentUser, key());
+    }
+    static QString key() { return QString::fromLatin1(ChartsWorkspaceRegistryKey); }
+    TChartsChartDesignForm *make()
+    {
+        form = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
+        form->resize(780, 640);
+        return form;
+    }
+    QPointer<TChartsChartDesignForm> form;
+};
+
+TEST_F(PaneSizeTest, TheMilliPointValueWinsOverThePixelValueAndAbsentValuesLeaveTheDesign)
+{
+    struct Case {
+        const char *name;
+        std::optional<quint32> pixels;
+        std::optional<quint32> milliPt;
+        int expected;
+    };
+    const Case cases[] = {
+        {"both", 250, 262000, 262},
+        {"pixels only", 255, std::nullopt, 255},
+        {"milli-points only", std::nullopt, 258000, 258},
+        {"none", std::nullopt, std::nullopt, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::deleteKey(SettingsRoot::CurrentUser, key());
+        SettingsKey settings;
+        ASSERT_TRUE(settings.open(SettingsRoot::CurrentUser, key(), true));
+        // The right pane is kept 40 pixels wider than the left one.
+        for (const auto &[side, extra] : {std::pair{"ChartLeftPaneSize", 0u}, std::pair{"ChartRightPaneSize", 40u}}) {
+            const QString value = QString::fromLatin1(side);
+            if (c.pixels)
+                settings.writeDWord(value, *c.pixels + extra);
+            if (c.milliPt)
+                settings.writeDWord(value + QStringLiteral("MilliPt"), *c.milliPt + extra * 1000);
+        }
+        settings.close();
+        TChartsChartDesignForm *made = make();
+        made->LoadPaneSizes();
+        EXPECT_EQ(made->LeftPaneWidth(), c.expected < 0 ? 240 : c.expected);
+        EXPECT_EQ(made->RightPaneWidth(), c.expected < 0 ? 280 : c.expected + 40);
+        delete form.data();
+    }
+}
+
+TEST_F(PaneSizeTest, MovingASplitterWritesAllFourValues)
+{
+    TChartsChartDesignForm *made = make();
+    made->SetPaneWidths(320, 290);
+    QSplitter *columns = made->findChild<QSplitter *>();
+    ASSERT_NE(columns, nullptr);
+    emit columns->splitterMoved(320, 1);
+
+    SettingsKey settings;
+    ASSERT_TRUE(settings.openReadOnly(SettingsRoot::CurrentUser, key()));
+    EXPECT_EQ(settings.readDWord(QStringLiteral("ChartLeftPaneSize")), 320u);
+    EXPECT_EQ(settings.readDWord(QStringLiteral("ChartLeftPaneSizeMilliPt")), 320000u);
+    EXPECT_EQ(settings.readDWord(QStringLiteral("ChartRightPaneSize")), 290u);
+    EXPECT_EQ(settings.readDWord(QStringLiteral("ChartRightPaneSizeMilliPt")), 290000u);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The chart list of the dashboard designer against the core library: the
+// kind, chart-type and data-source filters, the three sorts, data sources
+// that share a name, the kept sort, and charts put on the page.
+#include "DashboardDesignerFixture.h"
+
+#include "ZelmoraOptions.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace dashboardtest;
+using namespace libkorInterface;
+
+namespace {
+
+class ChartListTest : public DashboardDesignerTest {
+protected:
+    void SetUp() override
+    {
+        DashboardDesignerTest::SetUp();
+        ZelmoraOptions.DashboardChartListSortType = TDashboardChartListSortType::SortByModifiedDate;
+    }
+
+    QStringList names() const
+    {
+        QStringList listed;
+        for (const STChartListResult &entry : window->DashboardChartList())
+            listed << entry.chartName;
+        return listed;
+    }
+    // The item of a menu at a position, after the menu was filled.
+    static QAction *item(QMenu *menu, int position)
+    {
+        const QList<QAction *> items = menu->actions();
+        return position < items.size() ? items[position] : nullptr;
+    }
+    static QAction *itemTagged(QMenu *menu, int tag)
+    {
+        for (QAction *a : menu->actions())
+            if (a->data().toInt() == tag)
+                return a;
+        return nullptr;
+    }
+    void chooseKind(int kind)
+    {
+        window->FillChartKindMenu();
+        window->ChartKindMenuItemClick(itemTagged(window->PopupMenuChartKind(), kind));
+    }
+    void chooseType(int type)
+    {
+        window->FillChartTypeMenu();
+        window->ChartTypeMenuItemClick(itemTagged(window->PopupMenuChartType(), type));
+    }
+    void chooseSort(int sort)
+    {
+        window->FillSortTypeMenu();
+        window->SortTypeMenuItemClick(itemTagged(window->PopupMenuSortType(), sort));
+    }
+    void chooseDataSource(int position)
+    {
+        window->FillDataSourceMenu();
+        window->DataSourceMenuItemClick(item(window->PopupMenuDataSource(), position));
+    }
+
+    TChartsDashboardDesignForm *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(ChartListTest, FiltersAndSortsNarrowAndOrderTheCharts)
+{
+    struct Case {
+        const char *name;
+        int kind, type, sort;
+        QStringList charts;
+        const char *kindCaption, *typeCaption, *sortCaption;
+    };
+    // Board shows Sales only. Chart types: Sales 11, Costs 4, Margin 0,
+    // Levels 4; modified Levels, Sales, Margin, Costs from the newest.
+    const Case cases[] = {
+        {"as the option says", -1, -1, -1, {"Levels", "Sales", "Margin", "Costs"}, "All Charts", "All Chart Types",
+         "Sort by Modified Date"},
+        {"by name", -1, -1, 1, {"Costs", "Levels", "Margin", "Sales"}, "All Charts", "All Chart Types", "Sort by Name"},
+        {"by chart type", -1, -1, 2, {"Margin", "Costs", "Levels", "Sales"}, "All Charts", "All Chart Types",
+         "Sort by Chart Type"},
+        {"used", 1, -1, 1, {"Sales"}, "Used Charts", "All Chart Types", "Sort by Name"},
+        {"unused", 2, -1, 1, {"Costs", "Levels", "Margin"}, "Unused Charts", "All Chart Types", "Sort by Name"},
+        // The chart-type menu offers the types the dashboard shows.
+        {"pie charts", -1, 11, 1, {"Sales"}, "All Charts", "Pie Chart", "Sort by Name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = open(QStringLiteral("Board"));
+        if (c.sort >= 0)
+            chooseSort(c.sort);
+        if (c.kind >= 0)
+            chooseKind(c.kind);
+        if (c.type >= 0)
+            chooseType(c.type);
+        EXPECT_EQ(names(), c.charts);
+        EXPECT_EQ(window->ChartKindCaption(), QString::fromLatin1(c.kindCaption));
+        EXPECT_EQ(window->ChartTypeCaption(), QString::fromLatin1(c.typeCaption));
+        EXPECT_EQ(window->SortTypeCaption(), QString::fromLatin1(c.sortCaption));
+        const auto &tiles = window->ChartListFrame()->CollectionItems();
+        ASSERT_FALSE(tiles.isEmpty());
+        EXPECT_EQ(tiles.first().size(), c.charts.size());
+        window->Free();
+    }
+}
+
+TEST_F(ChartListTest, DataSourcesOfTheSameNameAreToldApartByTheirHandles)
+{
+    window = open(QStringLiteral("Board"));
+    chooseSort(1);
+    window->FillDataSourceMenu();
+    QStringList captions;
+    for (QAction *a : window->PopupMenuDataSource()->actions())
+        captions << a->text();
+    ASSERT_EQ(captions, (QStringList{"All Data Sources", "Orders", "Orders", "Stock"}));
+
+    struct Case {
+        int position;
+        QStringList charts;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {2, {"Margin"}, "Orders"},
+        {1, {"Costs", "Sales"}, "Orders"},
+        {3, {"Levels"}, "Stock"},
+        {0, {"Costs", "Levels", "Margin", "Sales"}, "All Data Sources"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        chooseDataSource(c.position);
+        EXPECT_EQ(names(), c.charts);
+        EXPECT_EQ(window->DataSourceCaption(), QString::fromLatin1(c.caption));
+        // The menu checks the data source chosen, not its namesake.
+        window->FillDataSourceMenu();
+        const QList<QAction *> items = window->PopupMenuDataSource()->actions();
+        for (int i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i]->isChecked(), i == c.position) << i;
+    }
+    // "All Data Sources" keeps the name chosen last.
+    EXPECT_EQ(window->ChartListFilterDataSourceHandle(), nullptr);
+    EXPECT_EQ(window->ChartListFilterDataSourceName(), QStringLiteral("Stock"));
+}
+
+TEST_F(ChartListTest, AChosenSortIsKeptEvenWhenTheKeyWasMissing)
+{
+    zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, ApplicationKey);
+    window = open(QStringLiteral("Board"));
+    chooseSort(2);
+    EXPECT_EQ(ZelmoraOptions.DashboardChartListSortType, TDashboardChartListSortType::SortByChartType);
+    zplatform::SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ApplicationKey));
+    EXPECT_EQ(key.readString(QStringLiteral("DashboardChartListSortType")).value_or(QString()),
+              QStringLiteral("SortByChartType"));
+
+    // A later window starts with the kept sort.
+    window = open(QStringLiteral("Board"));
+    EXPECT_EQ(window->ChartListSortType(), ChartsDashboardSortTypeByChartType);
+    EXPECT_EQ(names(), (QStringList{"Margin", "Costs", "Levels", "Sales"}));
+}
+
+TEST_F(ChartListTest, NoMatchTellsTheUserSoAndKeepsTheFilterBar)
+{
+    window = open(QStringLiteral("Board"));
+    chooseType(11); // Sales, the one pie chart, is used
+    chooseKind(2);
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_EQ(window->ChartListObtainNoItemMsg(), QStringLiteral("No matches were found"));
+    EXPECT_FALSE(window->ChartListFilterPanel()->isHidden());
+}
+
+TEST_F(ChartListTest, AddingPutsTheSelectedChartsOnThePageShown)
+{
+    window = open(QStringLiteral("Empty board"));
+    ASSERT_FALSE(window->ChartListPanel()->isHidden());
+    void *page = tarn::dv_obtainPageDiagramAtIndex(window->DVDashboardHandle(), 0);
+    int changes = 0;
+    window->FOnControlChange = [&](QObject *) { ++changes; };
+    chooseSort(1); // Costs, Levels, Margin, Sales
+
+    // Nothing selected: nothing placed, the change still raised.
+    window->ChartListFrame()->ClearSelection();
+    window->acAddChartToDashboardExecute();
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(window->DVDashboardHandle(), page), 0);
+    EXPECT_EQ(changes, 1);
+
+    window->ChartListFrame()->SetSelections({{0, 0}, {0, 2}});
+    window->acAddChartToDashboardExecute();
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(window->DVDashboardHandle(), page), 2);
+    EXPECT_EQ(changes, 2);
+    // The placed charts count as used.
+    chooseKind(1);
+    EXPECT_TRUE(waitUntil([&] {
+        window->RefreshChartList(false);
+        return names() == QStringList({"Costs", "Margin"});
+    }))
+        << names().join(QLatin1Char(',')).toStdString();
+}

@@ -1,0 +1,212 @@
+// The dashboard designer over the real core, charts, drawing and diagram
+// libraries: a small workspace with two data sources of the same name, four
+// charts and two dashboards (one with a chart on its page, one empty),
+// opened through a charts workspace form service, and designers prepared on
+// it as the workspace window prepares them.
+#pragma once
+
+#include "ChartsDashboardDesignForm.h"
+#include "DVWorkspace.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "KorInterface.h"
+#include "MessageDialog.h"
+#include "RuntimeLibrary.h"
+#include "SettingsStore.h"
+#include "ZelmoraCollectionFrame.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+#include "libzdrawing.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dashboardtest {
+
+inline bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+inline QByteArray workspaceFile()
+{
+    return R"({
+  "format": "Zelmora BI workspace",
+  "formatVersion": 1,
+  "id": "ws-1",
+  "objects": [
+    {"kind": "dataSource", "id": "ds-1", "name": "Orders", "formatVersion": 1, "linkedConnections": []},
+    {"kind": "dataSource", "id": "ds-2", "name": "Orders", "formatVersion": 1, "linkedConnections": []},
+    {"kind": "dataSource", "id": "ds-3", "name": "Stock", "formatVersion": 1, "linkedConnections": []},
+    {"kind": "chart", "id": "ch-1", "name": "Sales", "chartType": 11, "dataSource": "ds-1", "modified": 300},
+    {"kind": "chart", "id": "ch-2", "name": "Costs", "chartType": 4, "dataSource": "ds-1", "modified": 100},
+    {"kind": "chart", "id": "ch-3", "name": "Margin", "chartType": 0, "dataSource": "ds-2", "modified": 200},
+    {"kind": "chart", "id": "ch-4", "name": "Levels", "chartType": 4, "dataSource": "ds-3", "modified": 400},
+    {"kind": "dashboard", "id": "db-1", "name": "Board",
+     "pages": [{"id": "p-1", "name": "Page 1",
+                "objects": [{"kind": "chart", "id": "o-1", "chart": "ch-1", "left": 10, "top": 20, "width": 300,
+                             "height": 200, "z": 0}]}]},
+    {"kind": "dashboard", "id": "db-2", "name": "Empty board", "pages": [{"id": "p-2", "name": "Page 1", "objects": []}]}
+  ]
+}
+)";
+}
+
+inline const QString ChartsWorkspaceKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
+inline const QString ApplicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
+
+class DashboardDesignerTest : public ::testing::Test {
+protected:
+    // The libraries are loaded once for the whole program: the charts
+    // library finds the diagram and drawing libraries, and the core library
+    // the charts library, already loaded.
+    static void SetUpTestSuite()
+    {
+        zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &text, unsigned) {
+            boxes().append(text);
+            return int(zplatform::mrOk);
+        });
+        static const bool loaded = [] {
+            LoadLibmeru();
+            RegisterLibmeruCallback();
+            LoadLibzdrawing();
+            LoadLibtarn();
+            LoadLibkor();
+            return true;
+        }();
+        (void)loaded;
+    }
+    static void TearDownTestSuite() { zplatform::SetMessageDialogHook({}); }
+    static QStringList &boxes()
+    {
+        static QStringList shown;
+        return shown;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded) << boxes().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(LibtarnLoadStatus(), zplatform::LoadStatusLoaded) << boxes().join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(documents.isValid());
+        boxes().clear();
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey);
+        zplatform::SettingsKey application;
+        if (application.open(zplatform::SettingsRoot::CurrentUser, ApplicationKey, false))
+            application.deleteValue(QStringLiteral("DashboardChartListSortType"));
+
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+
+        const QString path = documents.filePath(QStringLiteral("board.zbi"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(workspaceFile());
+        file.close();
+        service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
+        void *accessor = facade.beginReadAccess(facade.getZelmoraContext());
+        void *project = kor::objectReadObject(accessor, 3, -1);
+        facade.endAccess(accessor);
+        facade.setFormServiceUsingHolder(service, project);
+        facade.openFormService(service);
+        facade.designFormPrepareExternalFileSource(service, path, project);
+        ASSERT_TRUE(facade.designFormFetch(service));
+        context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
+    }
+
+    void TearDown() override
+    {
+        for (QPointer<TChartsDashboardDesignForm> &window : windows)
+            if (window)
+                window->Free();
+        windows.clear();
+        if (threads)
+            threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+        context.reset();
+        if (service) {
+            facade.closeFormService(service);
+            facade.deleteFormService(service);
+        }
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        if (facade.FCCHandle)
+            kor::contextDestroy(facade.FCCHandle);
+    }
+
+    void *dashboardNamed(const QString &name)
+    {
+        for (qint32 i = 0; i < facade.chartsWorkspaceFormObtainNumberOfDashboards(service); ++i) {
+            void *dashboard = facade.chartsWorkspaceFormObtainDashboard(service, i);
+            if (facade.chartsWorkspaceFormObtainDashboardName(service, dashboard) == name)
+                return dashboard;
+        }
+        return nullptr;
+    }
+
+    // A designer prepared for the dashboard, its opening not waited for.
+    TChartsDashboardDesignForm *prepare(const QString &dashboardName)
+    {
+        void *dashboard = dashboardNamed(dashboardName);
+        EXPECT_NE(dashboard, nullptr);
+        auto *window = TBaseForm::Create<TChartsDashboardDesignForm>(nullptr);
+        window->resize(1000, 700);
+        window->show();
+        windows.emplace_back(window);
+        window->PrepareShow(context.get(), facade.chartsWorkspaceFormObtainDiagram(service, dashboard), dashboard,
+                            service);
+        return window;
+    }
+    // A designer whose opening has completed.
+    TChartsDashboardDesignForm *open(const QString &dashboardName)
+    {
+        TChartsDashboardDesignForm *window = prepare(dashboardName);
+        EXPECT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+        return window;
+    }
+
+    static int pageCount(TChartsDashboardDesignForm *window)
+    {
+        return tarn::dv_obtainPageDiagramsCount(window->DVDashboardHandle());
+    }
+    static int pageTiles(TChartsDashboardDesignForm *window)
+    {
+        const auto &items = window->PageListFrame()->CollectionItems();
+        return items.isEmpty() ? 0 : int(items.first().size());
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    void *service = nullptr;
+    std::unique_ptr<TDVWorkspace> context;
+    std::vector<QPointer<TChartsDashboardDesignForm>> windows;
+};
+
+} // namespace dashboardtest

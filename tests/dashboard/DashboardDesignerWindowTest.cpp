@@ -1,0 +1,182 @@
+// Opening the dashboard designer: the page shown and the panes after the
+// background open, the view settings kept in the settings store, and a
+// window closed while its open still runs.
+#include "DashboardDesignerFixture.h"
+
+#include <QAction>
+
+#include <optional>
+#include <string>
+
+using namespace dashboardtest;
+
+namespace {
+
+struct ViewCall {
+    std::string setting;
+    bool on = false;
+    bool operator==(const ViewCall &) const = default;
+};
+
+std::vector<ViewCall> &viewCalls()
+{
+    static std::vector<ViewCall> calls;
+    return calls;
+}
+
+// Records what the designer hands the charts library's workspace context,
+// in place of the library's own view-setting entries.
+class ViewSettingsTest : public DashboardDesignerTest {
+protected:
+    void SetUp() override
+    {
+        DashboardDesignerTest::SetUp();
+        viewCalls().clear();
+        saved = {tarn::dv_workspaceSetShowGridLine, tarn::dv_workspaceSetSnapToGrid,
+                 tarn::dv_workspaceSetShowAlignmentGuide, tarn::dv_workspaceSetShowAlignmentCenter,
+                 tarn::dv_workspaceSetShowAlignmentEdges, tarn::dv_workspaceSetShowAlignmentSize,
+                 tarn::dv_workspaceSetShowAlignmentDistribute};
+        tarn::dv_workspaceSetShowGridLine = [](void *, ZBool on) { viewCalls().push_back({"grid", on != 0}); };
+        tarn::dv_workspaceSetSnapToGrid = [](void *, ZBool on) { viewCalls().push_back({"snap", on != 0}); };
+        tarn::dv_workspaceSetShowAlignmentGuide = [](void *, ZBool on) { viewCalls().push_back({"guide", on != 0}); };
+        tarn::dv_workspaceSetShowAlignmentCenter = [](void *, ZBool on) { viewCalls().push_back({"center", on != 0}); };
+        tarn::dv_workspaceSetShowAlignmentEdges = [](void *, ZBool on) { viewCalls().push_back({"edges", on != 0}); };
+        tarn::dv_workspaceSetShowAlignmentSize = [](void *, ZBool on) { viewCalls().push_back({"size", on != 0}); };
+        tarn::dv_workspaceSetShowAlignmentDistribute = [](void *, ZBool on) {
+            viewCalls().push_back({"distribute", on != 0});
+        };
+    }
+    void TearDown() override
+    {
+        DashboardDesignerTest::TearDown();
+        tarn::dv_workspaceSetShowGridLine = saved[0];
+        tarn::dv_workspaceSetSnapToGrid = saved[1];
+        tarn::dv_workspaceSetShowAlignmentGuide = saved[2];
+        tarn::dv_workspaceSetShowAlignmentCenter = saved[3];
+        tarn::dv_workspaceSetShowAlignmentEdges = saved[4];
+        tarn::dv_workspaceSetShowAlignmentSize = saved[5];
+        tarn::dv_workspaceSetShowAlignmentDistribute = saved[6];
+    }
+    static void store(const std::vector<std::pair<QString, quint32>> &values)
+    {
+        zplatform::SettingsKey key;
+        ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey, true));
+        for (const auto &[name, value] : values)
+            ASSERT_TRUE(key.writeDWord(name, value));
+    }
+
+    std::vector<void (*)(void *, ZBool)> saved;
+};
+
+} // namespace
+
+TEST_F(DashboardDesignerTest, OpensOnThePageTheDashboardShowsAndShowsTheChartListOnlyForOneEmptyPage)
+{
+    struct Case {
+        const char *dashboard;
+        bool chartListShown;
+    };
+    for (const Case c : {Case{"Board", false}, Case{"Empty board", true}}) {
+        SCOPED_TRACE(c.dashboard);
+        TChartsDashboardDesignForm *window = prepare(QString::fromLatin1(c.dashboard));
+        EXPECT_EQ(window->StatusCaption(), QStringLiteral("Preparing - "));
+        EXPECT_FALSE(window->ChartListPanel()->isEnabled()); // busy while opening
+        ASSERT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(c.dashboard));
+        EXPECT_EQ(window->Caption(), QString::fromLatin1(c.dashboard));
+        EXPECT_TRUE(window->StatusCaption().isEmpty());
+        EXPECT_TRUE(window->ChartListPanel()->isEnabled());
+        ASSERT_NE(window->DVDashboardHandle(), nullptr);
+        EXPECT_EQ(pageCount(window), 1);
+        EXPECT_EQ(pageTiles(window), 1);
+        EXPECT_EQ(window->CurrentPageIndex(), 0);
+        EXPECT_EQ(window->PageStatusText(), QStringLiteral("Page 1 of 1"));
+        EXPECT_EQ(window->ObjectListTitle(), QStringLiteral("Objects (Page 1)"));
+        EXPECT_EQ(!window->ChartListPanel()->isHidden(), c.chartListShown);
+        EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(ViewSettingsTest, StoredViewSettingsReachTheWorkspaceContextAndAbsentOnesKeepTheDesignValues)
+{
+    struct Case {
+        const char *name;
+        bool keyExists;
+        std::vector<std::pair<QString, quint32>> stored;
+        std::vector<ViewCall> calls;
+        bool grid, edges, guideKindsEnabled;
+    };
+    const std::vector<ViewCall> defaults = {
+        {"guide", true}, {"center", true}, {"edges", false}, {"size", true}, {"distribute", true}};
+    const Case cases[] = {
+        // Opening writes the zoom-fit value, so the key is there by the time
+        // the view settings are read.
+        {"nothing stored: grid and snapping unsent, the guides with their defaults", false, {}, defaults, true,
+         false, true},
+        {"stored values",
+         true,
+         {{QStringLiteral("ShowGrid"), 0}, {QStringLiteral("SnapToGrid"), 1},
+          {QStringLiteral("ShowAlignmentGuide"), 0}, {QStringLiteral("ShowAlignmentEdges"), 1}},
+         {{"grid", false}, {"snap", true}, {"guide", false}, {"center", true}, {"edges", true}, {"size", true},
+          {"distribute", true}},
+         false,
+         true,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey);
+        if (c.keyExists)
+            store(c.stored);
+        viewCalls().clear();
+        TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+        EXPECT_EQ(viewCalls(), c.calls);
+        EXPECT_EQ(window->acShowGrid()->isChecked(), c.grid);
+        EXPECT_EQ(window->acShowAlignmentGuideAtObjectEdges()->isChecked(), c.edges);
+        EXPECT_EQ(window->acShowAlignmentGuideAtObjectCenter()->isEnabled(), c.guideKindsEnabled);
+        EXPECT_EQ(window->acShowAlignmentGuideForRelativeSpacing()->isEnabled(), c.guideKindsEnabled);
+    }
+}
+
+TEST_F(ViewSettingsTest, AWindowClosedWhileItOpensIsLeftAloneByTheCompletionStep)
+{
+    // With a stored key the completion step would hand the guides out.
+    store({});
+    QPointer<TChartsDashboardDesignForm> closed = prepare(QStringLiteral("Board"));
+    closed->Free();
+    ASSERT_TRUE(closed.isNull());
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_TRUE(viewCalls().empty());
+
+    // A window opened afterwards on the same dashboard completes.
+    TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+    EXPECT_EQ(window->PageStatusText(), QStringLiteral("Page 1 of 1"));
+    EXPECT_FALSE(viewCalls().empty());
+}
+
+TEST_F(DashboardDesignerTest, ZoomFitIsSwitchedOnAndKeptUnlessStoredOff)
+{
+    struct Case {
+        const char *name;
+        std::optional<quint32> stored;
+        bool fit;
+    };
+    for (const Case c : {Case{"absent", std::nullopt, true}, Case{"stored off", 0u, false}}) {
+        SCOPED_TRACE(c.name);
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey);
+        if (c.stored) {
+            zplatform::SettingsKey key;
+            ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey, true));
+            key.writeDWord(QStringLiteral("DashboardZoomFit"), *c.stored);
+        }
+        TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+        EXPECT_EQ(window->acZoomFit()->isChecked(), c.fit);
+        if (c.fit)
+            EXPECT_NE(tarn::dv_getIsFitPage(window->DVDashboardHandle()), 0);
+        zplatform::SettingsKey key;
+        ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey));
+        EXPECT_EQ(key.readDWord(QStringLiteral("DashboardZoomFit")).value_or(99), c.fit ? 1u : 0u);
+    }
+}

@@ -1,0 +1,186 @@
+// The page list of the dashboard designer against the charts library: new,
+// duplicated, moved and deleted pages, the page walked by the keyboard, and
+// a dashboard that keeps its last page.
+#include "DashboardDesignerFixture.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+using namespace dashboardtest;
+
+namespace {
+
+class PageListTest : public DashboardDesignerTest {
+protected:
+    void *page(int index) { return tarn::dv_obtainPageDiagramAtIndex(window->DVDashboardHandle(), index); }
+    int indexOf(void *diagram) { return tarn::dv_indexOfDiagram(window->DVDashboardHandle(), diagram); }
+    QString status(int shown, int count)
+    {
+        return QStringLiteral("Page %1 of %2").arg(shown).arg(count);
+    }
+    // Waits until the list shows count tiles and the page at index is shown.
+    bool settled(int count, int index)
+    {
+        return waitUntil([&] {
+            return pageTiles(window) == count && window->CurrentPageIndex() == index &&
+                   window->PageStatusText() == status(index + 1, count);
+        });
+    }
+    // Pages 0 to count - 1 made by new-page commands from the last page.
+    void grow(int count)
+    {
+        while (pageCount(window) < count) {
+            const int before = pageCount(window);
+            window->SetActivePage(page(before - 1));
+            window->acNewPageExecute();
+            ASSERT_TRUE(settled(before + 1, before)) << window->PageStatusText().toStdString();
+        }
+    }
+    void selectOnly(int index)
+    {
+        window->PageListFrame()->ClearSelection();
+        window->PageListFrame()->SetSelection(0, index);
+    }
+
+    TChartsDashboardDesignForm *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(PageListTest, ANewPageGoesRightAfterThePageShownAndIsShown)
+{
+    window = open(QStringLiteral("Board"));
+    grow(2);
+    void *second = page(1);
+
+    window->SetActivePage(page(0));
+    EXPECT_EQ(window->PageStatusText(), status(1, 2));
+    window->acNewPageExecute();
+    ASSERT_TRUE(settled(3, 1));
+    EXPECT_EQ(indexOf(second), 2); // the old second page moved behind the new one
+    EXPECT_EQ(window->ObjectListTitle(), QStringLiteral("Objects (Page 2)"));
+}
+
+TEST_F(PageListTest, DraggingAPageMovesItToTheDroppedPlace)
+{
+    struct Case {
+        int source, target, landsAt;
+    };
+    // Dropping below the source counts the place the page leaves.
+    for (const Case c : {Case{0, 3, 2}, Case{2, 0, 0}, Case{1, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.source << " -> " << c.target);
+        window = open(QStringLiteral("Board"));
+        grow(3);
+        void *moved = page(c.source);
+        int changes = 0;
+        window->FOnControlChange = [&](QObject *) { ++changes; };
+        window->PageListFrame()->OnMoveCollectionItem(0, c.source, 0, c.target);
+        EXPECT_EQ(indexOf(moved), c.landsAt);
+        EXPECT_EQ(window->CurrentPageIndex(), c.landsAt);
+        EXPECT_EQ(window->PageStatusText(), status(c.landsAt + 1, 3));
+        EXPECT_EQ(window->PageListFrame()->ObtainSelectedCollectionItemIndexList().size(), 1);
+        EXPECT_EQ(changes, 1);
+        window->Free();
+    }
+}
+
+TEST_F(PageListTest, DuplicateAndDeleteActOnTheSelectedPages)
+{
+    window = open(QStringLiteral("Board"));
+    grow(2);
+
+    selectOnly(0);
+    window->acDuplicatePageExecute();
+    ASSERT_TRUE(waitUntil([&] { return pageTiles(window) == 3; }));
+    EXPECT_EQ(pageCount(window), 3);
+
+    // Deleting the shown page leaves the others, and the list follows.
+    void *kept = page(2);
+    selectOnly(1);
+    window->acDeletePageExecute();
+    ASSERT_TRUE(waitUntil([&] { return pageTiles(window) == 2 && window->PageStatusText().endsWith(QStringLiteral(" of 2")); }));
+    EXPECT_EQ(pageCount(window), 2);
+    EXPECT_GE(indexOf(kept), 0);
+}
+
+TEST_F(PageListTest, TheLastPageStaysThroughTheMenuAndTheDeleteKey)
+{
+    window = open(QStringLiteral("Board"));
+    grow(2);
+
+    // The popup on a tile keeps at least one page unselected for deleting.
+    struct Case {
+        QList<int> selected;
+        bool deleteEnabled;
+    };
+    for (const Case &c : {Case{{0}, true}, Case{{0, 1}, false}}) {
+        window->PageListFrame()->ClearSelection();
+        TCollectionItemIndexList selection;
+        for (int i : c.selected)
+            selection.append({0, i});
+        window->PageListFrame()->SetSelections(selection);
+        window->PopupMenuPageListPopup(true);
+        EXPECT_TRUE(window->acDeletePage()->isVisible());
+        EXPECT_EQ(window->acDeletePage()->isEnabled(), c.deleteEnabled) << c.selected.size();
+    }
+    // On the blank area only "New Page" is offered.
+    window->PopupMenuPageListPopup(false);
+    EXPECT_FALSE(window->acDeletePage()->isVisible());
+    EXPECT_FALSE(window->acDuplicatePage()->isVisible());
+    EXPECT_TRUE(window->acNewPage()->isVisible());
+
+    // The Delete key on the tiles hands every selected page over; the
+    // dashboard keeps one of them.
+    for (int round = 0; round < 2; ++round) {
+        window->PageListFrame()->ClearSelection();
+        TCollectionItemIndexList all;
+        for (int i = 0; i < pageTiles(window); ++i)
+            all.append({0, i});
+        window->PageListFrame()->SetSelections(all);
+        TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, 0);
+        ASSERT_NE(tile, nullptr);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(tile, &press);
+        ASSERT_TRUE(waitUntil([&] { return pageTiles(window) == 1; }));
+        QApplication::processEvents();
+        EXPECT_EQ(pageCount(window), 1);
+        EXPECT_EQ(window->PageStatusText(), status(1, 1));
+    }
+}
+
+TEST_F(PageListTest, TheKeyboardWalksThePagesAndStopsAtTheEnds)
+{
+    window = open(QStringLiteral("Board"));
+    grow(3);
+    constexpr quint16 Tab = 9, PageUp = 33, End = 35, Home = 36, Up = 38, Down = 40;
+    struct Case {
+        const char *name;
+        int from;
+        quint16 key;
+        TShiftState shift;
+        int to;
+    };
+    const Case cases[] = {
+        {"Down", 0, Down, 0, 1},
+        {"Down on the last page", 2, Down, 0, 2},
+        {"Up on the first page", 0, Up, 0, 0},
+        {"Page Up", 2, PageUp, 0, 1},
+        {"Tab", 1, Tab, 0, 2},
+        {"Shift+Tab on the first page", 0, Tab, ssShift, 0},
+        {"Shift+Tab", 2, Tab, ssShift, 1},
+        {"Ctrl+Shift+Tab goes on", 1, Tab, ssShift | ssCtrl, 2},
+        {"Home", 2, Home, 0, 0},
+        {"End", 0, End, 0, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->SetActivePage(page(c.from));
+        ASSERT_EQ(window->CurrentPageIndex(), c.from);
+        EXPECT_TRUE(window->PageListFrame()->OnSelectCollectionItemByKeyAction(0, c.from, c.key, c.shift));
+        EXPECT_EQ(window->CurrentPageIndex(), c.to);
+        EXPECT_EQ(window->PageStatusText(), status(c.to + 1, 3));
+        const TCollectionItemIndexList selected = window->PageListFrame()->ObtainSelectedCollectionItemIndexList();
+        ASSERT_FALSE(selected.isEmpty());
+        EXPECT_EQ(selected.last().ItemIndex, c.to);
+    }
+}

@@ -1,0 +1,367 @@
+// The designer against the real core library and the sample workspace: the
+// background open, the connection sections, the levels loaded on demand,
+// refresh and reveal. The order of siblings is checked on its own.
+#include "ChartsDataSourceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CONotificationCenter.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "StringListTarget.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QList<TSourceTreeNode *> childrenOf(QTreeWidgetItem *parent)
+{
+    QList<TSourceTreeNode *> nodes;
+    for (int i = 0; i < parent->childCount(); ++i)
+        nodes.append(static_cast<TSourceTreeNode *>(parent->child(i)));
+    return nodes;
+}
+
+class SourceTreeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        ASSERT_TRUE(settings.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        fetcher.FCCHandle = facade.FCCHandle;
+        CoreObjectFetcher = &fetcher;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
+        for (qint32 i = 0; i < count && !dataSource; ++i) {
+            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == QStringLiteral("Sales Orders"))
+                dataSource = handle;
+        }
+        ASSERT_NE(dataSource, nullptr);
+    }
+    void TearDown() override
+    {
+        for (QPointer<TChartsDataSourceDesignForm> &form : forms)
+            delete form.data();
+        forms.clear();
+        threads->WaitThreadsTerminate();
+        delete workspace.data();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        CoreObjectFetcher = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+
+    TChartsDataSourceDesignForm *newDesigner()
+    {
+        auto *form = new TChartsDataSourceDesignForm();
+        forms.append(form);
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        return form;
+    }
+    // A designer whose design is open and whose sample connection is listed.
+    TChartsDataSourceDesignForm *openDesigner()
+    {
+        TChartsDataSourceDesignForm *form = newDesigner();
+        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(form); }));
+        return form;
+    }
+    static TSourceTreeNode *sampleServer(TChartsDataSourceDesignForm *form)
+    {
+        for (TSourceTreeNode *section :
+             {form->ProjectSectionNode(), form->DanglingSectionNode(), form->WorkspaceSectionNode()}) {
+            if (!section)
+                continue;
+            for (TSourceTreeNode *node : childrenOf(section)) {
+                if (node->Data.Name == QStringLiteral("Zelmora Sample"))
+                    return node;
+            }
+        }
+        return nullptr;
+    }
+    // Opens the sample connection and its schema "main".
+    TSourceTreeNode *openSchema(TChartsDataSourceDesignForm *form)
+    {
+        TSourceTreeNode *server = sampleServer(form);
+        if (!server)
+            return nullptr;
+        form->SourceTree()->setCurrentItem(server);
+        form->SourceTreeDoubleClicked(server);
+        if (!waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }))
+            return nullptr;
+        TSourceTreeNode *schema = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(server, "main", itSchema);
+        if (!schema)
+            return nullptr;
+        form->ExpandTreeNode(schema);
+        if (!waitUntil([&] { return schema->Data.FetchedChild && !form->IsNodeAnimating(schema); }))
+            return nullptr;
+        return schema;
+    }
+
+    QTemporaryDir documents;
+    QTemporaryDir settings;
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    QPointer<TChartsWorkspaceDesignForm> workspace;
+    void *service = nullptr;
+    void *dataSource = nullptr;
+    QList<QPointer<TChartsDataSourceDesignForm>> forms;
+};
+
+TEST_F(SourceTreeTest, TheDesignOpensInTheBackgroundBehindAPreparingCaption)
+{
+    TChartsDataSourceDesignForm *form = newDesigner();
+    EXPECT_TRUE(form->IsPreparing());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preparing - Sales Orders"));
+    EXPECT_FALSE(form->SourceTree()->isEnabled());
+
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(form); }));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Sales Orders"));
+    EXPECT_TRUE(form->SourceTree()->isEnabled());
+    TSourceTreeNode *server = sampleServer(form);
+    EXPECT_EQ(server->Data.ItemType, itServer);
+    EXPECT_EQ(server->Data.CCServer, server->Data.CCObject);
+    EXPECT_FALSE(server->Data.FetchedChild);
+    EXPECT_TRUE(static_cast<TSourceTreeNode *>(server->parent())->isExpanded());
+    // Sections that list nothing are not shown.
+    for (TSourceTreeNode *section :
+         {form->ProjectSectionNode(), form->DanglingSectionNode(), form->WorkspaceSectionNode()}) {
+        if (section) {
+            EXPECT_GT(section->childCount(), 0);
+        }
+    }
+}
+
+TEST_F(SourceTreeTest, ADesignerClosedWhilePreparingGetsNoCall)
+{
+    QPointer<TChartsDataSourceDesignForm> form = newDesigner();
+    delete form.data();
+    // The open job and its completion run to their end without the window.
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isNull());
+    // A designer opened afterwards still completes.
+    TChartsDataSourceDesignForm *other = openDesigner();
+    EXPECT_FALSE(other->IsPreparing());
+}
+
+TEST_F(SourceTreeTest, LevelsLoadOnDemandWithTheQueryItemFirst)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_NE(server, nullptr);
+    EXPECT_EQ(server->childCount(), 0); // nothing below a connection before it opens
+
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    EXPECT_TRUE(server->isExpanded());
+    EXPECT_EQ(schema->Data.CCServer, server->Data.CCObject);
+    EXPECT_EQ(schema->Data.CCSchema, schema->Data.CCObject);
+    EXPECT_EQ(schema->Data.ImageIndex, 139); // SQLite schemas open with the database picture
+
+    const QList<TSourceTreeNode *> items = childrenOf(schema);
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(items.first()->Data.ItemType, itQuery);
+    EXPECT_EQ(items.first()->Data.Name, QStringLiteral("New Data Source Query"));
+    EXPECT_EQ(items.first()->Data.CCObject, nullptr);
+    QStringList tables;
+    for (TSourceTreeNode *item : items) {
+        EXPECT_NE(item->Data.ItemType, itAggregationPipeline); // MongoDB only
+        if (item->Data.ItemType == itTable) {
+            tables.append(item->Data.Name);
+            EXPECT_EQ(item->Data.CCSchema, schema->Data.CCObject);
+            EXPECT_EQ(item->Data.ImageIndex, 455);
+        }
+    }
+    EXPECT_TRUE(tables.contains(QStringLiteral("orders")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("customers")));
+    QStringList sorted = tables;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(tables, sorted);
+
+    // A second expansion of a fetched schema fetches nothing.
+    TSourceTreeNode *first = items.at(1);
+    form->ExpandTreeNode(schema);
+    EXPECT_FALSE(form->IsNodeAnimating(schema));
+    EXPECT_EQ(childrenOf(schema).at(1), first);
+}
+
+TEST_F(SourceTreeTest, RefreshKeepsListedNodesAndMovesTheSelectionOffADroppedTable)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    QList<TSourceTreeNode *> before = childrenOf(schema);
+    ASSERT_GE(before.size(), 4);
+
+    // Refresh with a table selected refreshes its schema and keeps its nodes.
+    TSourceTreeNode *kept = before.at(2);
+    form->SourceTree()->setCurrentItem(kept);
+    form->RefreshDatabaseItemsInTree();
+    EXPECT_TRUE(form->IsNodeAnimating(schema));
+    ASSERT_TRUE(waitUntil([&] { return !form->IsNodeAnimating(schema); }));
+    EXPECT_TRUE(TSourceTreeNode::IsLive(kept));
+    EXPECT_EQ(form->SourceTree()->currentItem(), kept);
+
+    // The schema's list without the selected table: the table goes and the
+    // selection moves to the table before it.
+    before = childrenOf(schema);
+    TSourceTreeNode *dropped = before.at(2);
+    TSourceTreeNode *previous = before.at(1);
+    StringObjectList list;
+    for (TSourceTreeNode *node : before) {
+        if (node != dropped && node->Data.CCObject)
+            list.AddObject(node->Data.Name, node->Data.CCObject);
+    }
+    form->SourceTree()->setCurrentItem(dropped);
+    form->SyncTreeItemChildNodes(schema, list);
+    EXPECT_FALSE(TSourceTreeNode::IsLive(dropped));
+    EXPECT_EQ(form->SourceTree()->currentItem(), previous);
+    EXPECT_EQ(schema->childCount(), before.size() - 1);
+    EXPECT_EQ(childrenOf(schema).first()->Data.ItemType, itQuery); // made anew, still first
+}
+
+TEST_F(SourceTreeTest, RefreshingTheSectionsKeepsAnOpenedConnectionAndItsExpansion)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *server = sampleServer(form);
+    const int children = server->childCount();
+
+    form->RefreshServerNodesInTree();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return sampleServer(form) != nullptr; }));
+    EXPECT_EQ(sampleServer(form), server);
+    EXPECT_TRUE(server->isExpanded());
+    EXPECT_TRUE(server->Data.FetchedChild);
+    EXPECT_EQ(server->childCount(), children);
+    EXPECT_TRUE(TSourceTreeNode::IsLive(schema));
+}
+
+TEST_F(SourceTreeTest, RevealWalksDownToTheTableOrStopsAtTheDeepestLevelFound)
+{
+    // A first designer learns the handles a diagram node would give.
+    TChartsDataSourceDesignForm *first = openDesigner();
+    TSourceTreeNode *schema = openSchema(first);
+    ASSERT_NE(schema, nullptr);
+    TRevealJoinTreeNodeInfo info;
+    info.ServerHandle = schema->Data.CCServer;
+    info.ServerObjectType = Server_SQLITE;
+    info.ConnType = ccSQLITE;
+    info.SchemaName = QStringLiteral("main");
+    info.HolderHandle = schema->Data.CCObject;
+    info.ItemType = itTable;
+
+    struct Case {
+        const char *table;
+        bool found;
+    };
+    for (const Case c : {Case{"orders", true}, Case{"no_such_table", false}}) {
+        SCOPED_TRACE(c.table);
+        // Each case in a designer whose tree has not opened the connection.
+        TChartsDataSourceDesignForm *form = openDesigner();
+        TSourceTreeNode *server = sampleServer(form);
+        ASSERT_FALSE(server->Data.FetchedChild);
+        info.Name = QString::fromLatin1(c.table);
+        form->RevealInSourceTree(info);
+        ASSERT_TRUE(waitUntil([&] { return !form->RevealNodeInfo().NeedReveal; }));
+        auto *selected = static_cast<TSourceTreeNode *>(form->SourceTree()->currentItem());
+        ASSERT_NE(selected, nullptr);
+        if (c.found) {
+            EXPECT_EQ(selected->Data.Name, QStringLiteral("orders"));
+            EXPECT_EQ(selected->Data.ItemType, itTable);
+        } else {
+            EXPECT_EQ(selected->Data.ItemType, itSchema);
+            EXPECT_EQ(selected->Data.CCObject, info.HolderHandle);
+        }
+    }
+
+    // A connection without a node resets the request and selects nothing new.
+    TChartsDataSourceDesignForm *form = openDesigner();
+    QTreeWidgetItem *current = form->SourceTree()->currentItem();
+    TRevealJoinTreeNodeInfo missing = info;
+    missing.ServerHandle = &missing;
+    form->RevealInSourceTree(missing);
+    EXPECT_FALSE(form->RevealNodeInfo().NeedReveal);
+    EXPECT_EQ(form->SourceTree()->currentItem(), current);
+}
+
+TEST(SourceNodeOrder, ConnectionsBySystemThenNameOthersByLevel)
+{
+    const auto node = [](TItemType type, TCCConnType connType, const char *name) {
+        TVTItemNodeObjectEx data;
+        data.ItemType = type;
+        data.ConnType = connType;
+        data.Name = QString::fromLatin1(name);
+        return data;
+    };
+    struct Case {
+        const char *what;
+        TVTItemNodeObjectEx before, after;
+    };
+    const Case cases[] = {
+        {"natural order of names", node(itServer, ccMYSQL, "db2"), node(itServer, ccMYSQL, "db10")},
+        {"system before name", node(itServer, ccMYSQL, "zeta"), node(itServer, ccPGSQL, "alpha")},
+        {"query item before tables", node(itQuery, ccSQLITE, "New Data Source Query"), node(itTable, ccSQLITE, "a")},
+        {"tables before views", node(itTable, ccSQLITE, "z"), node(itView, ccSQLITE, "a")},
+        {"project before not-found section", node(itProjectSection, ccUnknown, "Z"),
+         node(itDanglingSection, ccUnknown, "A")},
+        {"not-found before workspace section", node(itDanglingSection, ccUnknown, "Z"),
+         node(itWorkspaceSection, ccUnknown, "A")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(CompareSourceNodes(c.before, c.after), 0);
+        EXPECT_GT(CompareSourceNodes(c.after, c.before), 0);
+    }
+    EXPECT_EQ(CompareSourceNodes(node(itTable, ccSQLITE, "a"), node(itTable, ccSQLITE, "a")), 0);
+}
+
+} // namespace

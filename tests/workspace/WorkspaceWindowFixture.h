@@ -1,0 +1,107 @@
+// What the tests of workspace windows over the real core library share: a
+// wait that keeps the event loop turning, and libkor loaded once per suite
+// with a context whose documents folder is a fresh one, the program's
+// thread and notification centres, the errors the core library shows, and
+// the windows a test made, closed when it ends.
+#pragma once
+
+#include "ChartsWorkspaceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "KorInterface.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+inline bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class WorkspaceWindowFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        {
+            std::lock_guard locker(errorsLock);
+            shownErrors.clear();
+        }
+        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+    }
+    void TearDown() override
+    {
+        for (QPointer<TChartsWorkspaceDesignForm> &window : made)
+            delete window.data();
+        made.clear();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    // The window is closed when the test ends.
+    TChartsWorkspaceDesignForm *keep(TChartsWorkspaceDesignForm *window)
+    {
+        made.emplace_back(window);
+        return window;
+    }
+    // How many errors the core library has shown in this test.
+    static std::size_t errorCount()
+    {
+        std::lock_guard locker(errorsLock);
+        return shownErrors.size();
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
+
+private:
+    static void captureError(void *, std::intptr_t, const char *text)
+    {
+        std::lock_guard locker(errorsLock);
+        shownErrors.emplace_back(text ? text : "");
+    }
+    static inline std::mutex errorsLock;
+    static inline std::vector<std::string> shownErrors;
+};
