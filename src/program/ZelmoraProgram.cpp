@@ -12,6 +12,7 @@
 #include "PlotforgeMainForm.h"
 #include "StartScreenWorkspaceHost.h"
 #include "UpdateDialog.h"
+#include "WorkspaceDesigners.h"
 #include "ProductInfo.h"
 #include "RuntimeLibrary.h"
 #include "ZParser.h"
@@ -197,6 +198,7 @@ int ApplicationMain()
         }
     };
     RegisterWorkspaceStartScreen();
+    RegisterWorkspaceDesigners();
     OpenWorkspaceStartupScreen(nullptr);
     if (!parameters.isEmpty() && !CoreFacade->requireRecover() && !(isJob && (inBackground || inSetupContext)))
         ThreadCenter->StartThread(&TProgramJobs::CommandJob);

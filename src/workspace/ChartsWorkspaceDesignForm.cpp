@@ -621,6 +621,7 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 
 // --- object list, tabs and actions ---
 #include "WorkspaceActions.h"
+#include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
@@ -662,6 +663,10 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     connect(this, &QObject::destroyed, [ops] { delete ops; });
     ops->FormService = [this] { return FCSFormHandle; };
     ops->FocusSearch = [this] { FObjectListFrame->SearchBox()->setFocus(); };
+    ops->PrepareDesigner = [this](TChartsObjectKind kind, void *handle) -> IWorkspaceDesigner * {
+        const TWorkspaceDesignerFactory &factory = WorkspaceDesignerFactory();
+        return factory ? factory(this, kind, handle) : nullptr;
+    };
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::OpenRequested, this, [ops] { ops->OpenSelectedObject(); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::RefreshAllRequested, this,
             [ops] { ops->RefreshAllDataSource(); });
