@@ -3731,4 +3731,22 @@ struct STChartsTimeStructure {
 static_assert(offsetof(STChartsTimeStructure, month) == 32 && offsetof(STChartsTimeStructure, year) == 36 &&
               offsetof(STChartsTimeStructure, quarter) == 44 && sizeof(STChartsTimeStructure) == 48);
 
+// The user info of "JumpOpenFormForObject": 56 bytes. The program reads the
+// jump, the object, the no-fallback flag and the follow-up information; the
+// other fields are copied unread.
+struct STJumpRecord {
+    void *jump = nullptr;         // non-zero: the object handle may be used
+    void *object = nullptr;       // the object to open; none for a file
+    std::uint8_t reserved16 = 0;
+    std::int32_t reserved20 = 0;
+    std::int32_t reserved24 = 0;
+    std::uint8_t noObjectFallback = 0; // set: an auto-save without path opens nothing
+    std::int32_t reserved32 = 0;
+    void *followUpInfo = nullptr; // AutoSaveJumpFollowUpInfo, ProfileJumpFollowUpInfo or none
+    void *reserved48 = nullptr;
+};
+static_assert(sizeof(void *) != 8 ||
+              (sizeof(STJumpRecord) == 56 && offsetof(STJumpRecord, object) == 8 &&
+               offsetof(STJumpRecord, noObjectFallback) == 28 && offsetof(STJumpRecord, followUpInfo) == 40));
+
 } // namespace libkorInterface

@@ -9,32 +9,12 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "ZelmoraRoutines_LibKor.h"
 
-#include <cstddef>
-#include <cstring>
-
 using namespace libkorInterface;
 
 namespace {
 
-// The jump record as the core library lays it out (56 bytes); the hub reads
-// four of its fields and copies the rest unread.
-struct TJumpRecordCopy {
-    void *jump;
-    void *object;
-    quint8 reserved16;
-    qint32 reserved20;
-    qint32 reserved24;
-    quint8 noObjectFallback;
-    qint32 reserved32;
-    void *followUpInfo;
-    void *reserved48;
-};
-static_assert(sizeof(void *) != 8 || (sizeof(TJumpRecordCopy) == 56 && offsetof(TJumpRecordCopy, object) == 8 &&
-                                      offsetof(TJumpRecordCopy, noObjectFallback) == 28 &&
-                                      offsetof(TJumpRecordCopy, followUpInfo) == 40));
-
 // The workspace that a jump's object handle names; nil for any other object.
-void *workspaceOf(const TJumpRecordCopy &record)
+void *workspaceOf(const STJumpRecord &record)
 {
     if (!record.jump || !record.object)
         return nullptr;
@@ -46,8 +26,7 @@ void *workspaceOf(const TJumpRecordCopy &record)
 
 TJumpTarget ResolveJumpTarget(const void *jumpRecord)
 {
-    TJumpRecordCopy record;
-    std::memcpy(&record, jumpRecord, sizeof record);
+    const STJumpRecord record = *static_cast<const STJumpRecord *>(jumpRecord);
     TJumpTarget target;
     target.followUpInfo = record.followUpInfo;
     // Without follow-up information the window gets an empty path.
@@ -79,8 +58,7 @@ void TPlotforgeMainForm::OnJumpOpenFormForObject(QObject *observer, const QStrin
     if (observer != this || !ccUserInfo)
         return;
     // The record lives only while the core library notifies: copy it now.
-    auto copy = std::make_shared<TJumpRecordCopy>();
-    std::memcpy(copy.get(), ccUserInfo, sizeof(TJumpRecordCopy));
+    auto copy = std::make_shared<STJumpRecord>(*static_cast<const STJumpRecord *>(ccUserInfo));
     StartHubThread([this, copy] {
         const TJumpTarget target = ResolveJumpTarget(copy.get());
         if (!target.open)

@@ -19,6 +19,7 @@
 // Any thread; no lock of libkor is held while the program is called.
 #pragma once
 
+#include "KorInterface.h"
 #include "forms/FormService.h"
 
 #include <cstdint>
@@ -51,20 +52,8 @@ namespace FollowUpProp {
 constexpr std::int32_t Path = 0; // Text: the file to open
 }
 
-// The record posted as the user info of "JumpOpenFormForObject": 56 bytes,
-// laid out as the program reads it.
-struct JumpRecord {
-    void *jump = nullptr;         // non-zero: the object handle may be used
-    void *object = nullptr;       // the object to open; none for a file
-    std::uint8_t reserved16 = 0;
-    std::int32_t reserved20 = 0;
-    std::int32_t reserved24 = 0;
-    std::uint8_t noObjectFallback = 0; // set: an auto-save without path opens nothing
-    std::int32_t reserved32 = 0;
-    void *followUpInfo = nullptr; // AutoSaveJumpFollowUpInfo, or none
-    void *reserved48 = nullptr;
-};
-static_assert(sizeof(void *) != 8 || sizeof(JumpRecord) == 56);
+// The record posted as the user info of "JumpOpenFormForObject".
+using JumpRecord = libkorInterface::STJumpRecord;
 
 inline constexpr const char *AutoSaveFolderName = "AutoSave";
 inline constexpr const char *RecoveredFolderName = "Recovered";
