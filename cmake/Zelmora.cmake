@@ -55,6 +55,6 @@ function(zelmora_test name)
   zelmora_pch(${name} ${ZELMORA_WIDGETS_PCH} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELMORA_SETTINGS_DIR=${CMAKE_BINARY_DIR}/test-settings/${name}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
 endfunction()
