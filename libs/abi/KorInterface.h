@@ -3749,4 +3749,19 @@ static_assert(sizeof(void *) != 8 ||
               (sizeof(STJumpRecord) == 56 && offsetof(STJumpRecord, object) == 8 &&
                offsetof(STJumpRecord, noObjectFallback) == 28 && offsetof(STJumpRecord, followUpInfo) == 40));
 
+// --- F: data-source designer notification records ---
+// User information of "ChartsObjectValidityChanged" when the change concerns
+// criteria: the kind of the affected objects (3 filter, 4 sort,
+// 5 projection; other kinds carry no criteria), the affected objects, and the
+// names of the affected fields as zero-terminated UTF-8. The arrays live as
+// long as the notification is being delivered.
+struct STChartsObjectValidityChangedInfo {
+    std::int32_t objectKind;
+    std::int32_t objectCount;
+    void *const *objects;
+    const char *const *fieldNames;
+    std::int32_t fieldNameCount;
+};
+// --- end F ---
+
 } // namespace libkorInterface

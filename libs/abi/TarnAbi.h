@@ -152,6 +152,8 @@ struct TDVKorDashboardEvent {
 // A view of a presentation (TDVKorDashboardEvent.useCase).
 inline constexpr std::int32_t dvUseCasePresentation = 32;
 
+struct TDVJoinTree; // FJ: a data source's join tree, below
+
 // What libkor lends a workspace it creates (dv_korWorkspaceCreate). The
 // pointer lists are libkor's CorePointerList handles; the library reads the
 // lists the program hands it through these two. Any member may be nil; a
@@ -169,7 +171,36 @@ struct TDVKorServices {
     std::int32_t (*chartIdentifier)(void *userData, void *chart, char *buffer, std::int32_t size);
     // The chart with an identifier, or nil.
     void *(*chartWithIdentifier)(void *userData, const char *identifier);
+    // --- FJ: data-source diagram ---
+    // Reads a data source's join tree: calls receive once, before it
+    // returns, with the tree (TDVJoinTree, valid during that call only).
+    // False, without calling receive, for a handle that is no data source
+    // of the workspace.
+    ZBool (*dataSourceJoinTree)(void *userData, void *dataSource, void *receiver,
+                                void (*receive)(void *receiver, const TDVJoinTree *tree));
 };
+
+// --- FJ: data-source diagram ---
+// One node of a data source's join tree, in tree order (a node comes after
+// its parent). node and join are the core library's handles; the diagram
+// reports them as the objects under the pointer.
+struct TDVJoinTreeNode {
+    void *node;
+    void *join;               // the join to the parent; nil for the base node
+    const char *displayName;
+    std::int32_t nodeType;    // TCMChartsDataSourceJoinTreeNodeType
+    std::int32_t parentIndex; // index of the parent node; -1 for the base node
+    std::int32_t joinType;    // TCMChartsDataSourceJoinType
+    std::int32_t conditionCount;
+    const char *conditions;   // the join's conditions as text, one a line
+};
+
+struct TDVJoinTree {
+    std::uint32_t size; // sizeof(TDVJoinTree)
+    std::int32_t nodeCount;
+    const TDVJoinTreeNode *nodes;
+};
+// --- end FJ ---
 
 // A chart's result table as plain values: columns, then rowCount rows of
 // columnCount cells each, row by row.

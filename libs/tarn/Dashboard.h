@@ -134,8 +134,9 @@ private:
     std::optional<QPointF> m_dragPoint;
 };
 
-// A right-click menu of the canvas.
-inline constexpr std::int32_t MenuContextType = 32;
+// The context type of a right-click on a page: the program builds the
+// canvas menu only for this type, with the context as the menu context.
+inline constexpr std::int32_t MenuContextType = 0;
 
 struct Dashboard {
     Workspace &workspace;

@@ -665,6 +665,11 @@ public:
     bool chartsWorkspaceFormAreChartsObjectsCopyable(void *hCMFormService, const QList<void *> &objectList);
     void chartsWorkspaceFormDuplicateChartsObjects(void *hCMFormService, const QList<void *> &objectList);
 
+    // --- W: workspace window (CCZelmora_WorkspaceWindow.cpp) ---
+    // Reloads a cloud object from its cloud; false when it could not.
+    bool zelmoraSyncConflictReload(void *hObject, void *clientContext);
+    // --- end W ---
+
     // ---- Charts workspace form service: data sources and their sources (CCZelmora_ChartsDataSources.cpp)
     bool chartsWorkspaceFormOpenDataSourceDesign(void *hCMFormService, void *hChartsDataSource);
     qint32 chartsWorkspaceFormObtainNumberOfDataSources(void *hCMFormService, bool includeIncompatible);

@@ -124,6 +124,9 @@ void TChartsChartDesignForm::RefreshDataSourcePendingStatus()
 void TChartsChartDesignForm::UpdateDataSourceControls()
 {
     btDesignDataSource->setEnabled(ObtainDataSourceHandle() != nullptr);
+    RefreshDataFilterFieldList();
+    RefreshDisplayFilterFieldList();
+    RefreshSortFieldList();
 }
 
 void TChartsChartDesignForm::UpdateInvalidDataSourceIndicator(void *dataSource)
@@ -213,6 +216,8 @@ void TChartsChartDesignForm::RefreshFieldTree(const QList<void *> *fields)
     QList<TChartsFieldNode> nodes;
     nodes.reserve(fields->size());
     for (void *handle : *fields)
-        nodes.append(readFieldNode(handle));
+        // --- GA: field wells ---
+        nodes.append(ReadChartsFieldNode(FWorkspaceDesignFormHandle, ObtainDataSourceHandle(), handle));
+    // --- end GA: field wells ---
     FillFieldTree(vtFields, nodes);
 }

@@ -1,5 +1,14 @@
 #include "ChartFieldsTree.h"
 
+#include "CCZelmora.h"
+#include "CMObject.h"
+#include "DropSourceZelmora.h"
+#include "KorInterface.h"
+#include "ZelmoraCollectionFrame.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 
 TChartsFieldTreeItem::TChartsFieldTreeItem(const TChartsFieldNode &node)
@@ -12,6 +21,31 @@ const TChartsFieldNode *FieldNodeOf(const QTreeWidgetItem *item)
 {
     const auto *field = dynamic_cast<const TChartsFieldTreeItem *>(item);
     return field ? &field->Node : nullptr;
+}
+
+TChartsFieldNode ReadChartsFieldNode(void *formService, void *dataSource, void *handle)
+{
+    TChartsFieldNode node;
+    node.ImageIndex = FieldNodeImage;
+    node.FieldPtr = handle;
+    TCCZelmora *core = CoreFacade;
+    if (!handle || !core)
+        return node;
+    node.FieldFullDisplayName = core->chartsWorkspaceFormObtainChartFieldFullDisplayName(formService, dataSource, handle);
+    node.FieldIdentifier = core->chartsWorkspaceFormObtainChartFieldIdentifier(formService, dataSource, handle);
+    node.FieldUUID = node.FieldIdentifier;
+    TCMObject field;
+    field.FCCHandle = handle;
+    TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+    if (field.GetObjectType() == libkorInterface::ChartsChartField) {
+        node.Name = field.GetStringProp(0);
+        node.TableName = field.GetStringProp(2);
+        node.FieldType = quint32(field.GetEnumProp(6));
+        node.DatasetType = field.GetEnumProp(7);
+    } else {
+        node.Name = node.FieldFullDisplayName;
+    }
+    return node;
 }
 
 qint32 GroupImageIndex(qint32 datasetType)
@@ -70,3 +104,54 @@ void ShowLoadingNode(QTreeWidget *tree)
     loading.Name = QStringLiteral("Loading") + QStringLiteral("...");
     tree->addTopLevelItem(new TChartsFieldTreeItem(loading));
 }
+
+namespace {
+
+class TFieldTreeDragStarter : public QObject {
+public:
+    TFieldTreeDragStarter(QTreeWidget *tree, TZelmoraCollectionFrame *wells)
+        : QObject(tree), FTree(tree), FWells(wells), FSource(new TCustomDropSource(this))
+    {
+        FSource->Dragtypes = dtSet(dtCopy);
+        tree->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            FPressAt = mouse->button() == Qt::LeftButton ? mouse->position().toPoint() : QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            FPressAt = QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseMove && FPressAt.x() >= 0) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if ((mouse->position().toPoint() - FPressAt).manhattanLength() < QApplication::startDragDistance())
+                return false;
+            const TChartsFieldNode *node = FieldNodeOf(FTree->itemAt(FPressAt));
+            FPressAt = QPoint(-1, -1);
+            if (!node || !node->FieldPtr || node->FieldUUID.isEmpty() || !FWells)
+                return false;
+            FSource->Items = {TDragObject::FromPointer(node->FieldPtr)};
+            FWells->BeginDrag(node->FieldPtr, node->Name);
+            QPointer<TZelmoraCollectionFrame> wells(FWells);
+            FSource->Execute();
+            FSource->Items.clear();
+            // A drop ends the frame's drag itself; a cancelled drag is ended here.
+            if (wells && !wells->DragCollectionItemInfos().isEmpty())
+                wells->EndDrag();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTreeWidget *FTree;
+    QPointer<TZelmoraCollectionFrame> FWells;
+    TCustomDropSource *FSource;
+    QPoint FPressAt{-1, -1};
+};
+
+} // namespace
+
+void EnableFieldTreeDrag(QTreeWidget *tree, TZelmoraCollectionFrame *wells) { new TFieldTreeDragStarter(tree, wells); }

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 
 class QTreeWidget;
+class TZelmoraCollectionFrame;
 
 struct TChartsFieldNode {
     QString Name;
@@ -19,7 +20,16 @@ struct TChartsFieldNode {
     void *FieldPtr = nullptr;
     // The dataset type of the field's table; it picks a group's picture.
     qint32 DatasetType = 0;
+    // "table.column" for a column, the field's name for a custom field; the
+    // identity by which a chart field names it.
+    QString FieldFullDisplayName;
+    QString FieldIdentifier;
 };
+
+// The node of a data-source field: a column of a table keeps its name,
+// table and dataset type as properties; a custom field has no table, and
+// its name and identity come through the core library's field routines.
+TChartsFieldNode ReadChartsFieldNode(void *formService, void *dataSource, void *handle);
 
 class TChartsFieldTreeItem : public QTreeWidgetItem {
 public:
@@ -41,3 +51,7 @@ void FillFieldTree(QTreeWidget *tree, const QList<TChartsFieldNode> &fields);
 // Empties the tree and shows the one loading node.
 void ShowLoadingNode(QTreeWidget *tree);
 
+
+// Dragging a field node of tree runs an outside drag of wells, carrying the
+// node's field pointer: dropped into a well, the field is inserted there.
+void EnableFieldTreeDrag(QTreeWidget *tree, TZelmoraCollectionFrame *wells);

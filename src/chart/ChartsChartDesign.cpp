@@ -1,6 +1,14 @@
 #include "ChartsChartDesign.h"
 
+// --- GA: field wells ---
+#include "ChartFieldMenu.h"
+#include "ChartFieldWells.h"
+#include "ChartFieldsTree.h"
+// --- end GA: field wells ---
+
 #include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "ChartPendingInfoStatus.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
 #include "ChartTypeTable.h"
@@ -192,6 +200,14 @@ void TChartsChartDesignForm::FormCreate()
     FChartTypePanel->SetItemLength(ScaleValue(42));
     FChartTypePanel->SetItemMargin(ScaleValue(2));
     FChartTypePanel->SetFirstItemMargin(ScaleValue(8));
+
+    // --- GA: field wells ---
+    SetupFieldWells();
+    // --- end GA: field wells ---
+
+    // --- GB: panes ---
+    SetupCriteriaPanes();
+    // --- end GB: panes ---
 }
 
 void TChartsChartDesignForm::SetupControls()
@@ -220,6 +236,9 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FChart = std::make_unique<TCMChartsChart>();
     FChart->FCCHandle = ChartHandle;
+    // --- GA: field wells ---
+    FFieldWells->SetHandles(WorkspaceDesignFormHandle, ChartHandle);
+    // --- end GA: field wells ---
 
     SetupControls();
     LoadPaneSizes();
@@ -231,6 +250,15 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         FDashboardHandleForPresent = FChart->GetObjectProp(ChartDashboardForPresentProperty);
         chartType = FChart->ChartType();
     }
+
+    // --- GB: observers of the panes ---
+    if (NotificationCenter && ChartHandle) {
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectDirtyStatusChanged"),
+                                        QStringLiteral("ChartsObjectDirtyStatusChanged"), nullptr, nullptr);
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsSQLCriteriaChanged"),
+                                        QStringLiteral("ChartsSQLCriteriaChanged"), nullptr, nullptr);
+    }
+    // --- end GB ---
 
     UpdateTitleCaption();
     FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
@@ -259,6 +287,9 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
 void TChartsChartDesignForm::PrepareChainShown(qint32 chartType)
 {
     SetupChartTypePanel(chartType);
+    // --- GA: field wells ---
+    RefreshMetricFrameLayout();
+    // --- end GA: field wells ---
     DisableControls();
     repaint();
     const quint32 formID = FormID();
@@ -299,6 +330,10 @@ void TChartsChartDesignForm::PrepareChainOpened(bool opened)
     plDiagram->setVisible(opened);
     plBottom->setUpdatesEnabled(true);
     plBottom->update();
+    // --- GB: the panes load once the design is open ---
+    RefreshAndValidateFilterSortFrame();
+    UpdatePendingStatus();
+    // --- end GB ---
     FReady = true;
 }
 
@@ -317,6 +352,8 @@ void TChartsChartDesignForm::FormClose(TCloseAction &Action)
 
 void TChartsChartDesignForm::FormDestroy()
 {
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
     delete FVFView;
     FVFView = nullptr;
     if (FPrepareShowEvent)
@@ -421,6 +458,7 @@ void TChartsChartDesignForm::EnableControls()
         btDesignDataSource->setEnabled(true);
     // Sorting has no meaning for a treemap.
     FSortEnabled = FCurrentChartType != ChartTypeTreemap;
+    FInfoStatusPanel->EnableSort(FSortEnabled);
     if (IWorkspaceDesigner::FLastActiveControl && CanFocusControlIn(this, IWorkspaceDesigner::FLastActiveControl))
         IWorkspaceDesigner::FLastActiveControl->setFocus();
 }
@@ -467,3 +505,31 @@ void TChartsChartDesignForm::SavePaneSizes()
     key.writeDWord(QStringLiteral("ChartRightPaneSize"), quint32(RightPaneWidth()));
     key.writeDWord(QStringLiteral("ChartRightPaneSizeMilliPt"), quint32(PixelToMilliPt(RightPaneWidth())));
 }
+
+// --- GA: field wells ---------------------------------------------------------
+
+void TChartsChartDesignForm::SetupFieldWells()
+{
+    FFieldWells = new TChartFieldWells(this, plSetting, vtFields);
+    FFieldWells->OnDisableControls = [this] { DisableControls(); };
+    FFieldWells->OnEnableControls = [this] {
+        EnableControls();
+        FFieldWells->FieldMenu()->SetSortToggleEnabled(SortEnabled());
+    };
+    FFieldWells->OnObtainDataSourceHandle = [this] { return ObtainDataSourceHandle(); };
+    FFieldWells->OnToggleDisplayFilter = [this] { ShowDisplayFilterPane(true); };
+    FFieldWells->OnToggleSort = [this] { ShowSortPane(true); };
+    // A double-clicked field goes where the core library puts it.
+    connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const TChartsFieldNode *node = FieldNodeOf(item);
+        if (node && node->FieldPtr && !node->FieldUUID.isEmpty())
+            FFieldWells->CopyAndInsertMetricChartField(node->FieldPtr, -1, -1);
+    });
+    EnableFieldTreeDrag(vtFields, FFieldWells->MetricFrame());
+}
+
+void TChartsChartDesignForm::RefreshMetricFrameLayout() { FFieldWells->RefreshMetricFrameLayout(); }
+
+void TChartsChartDesignForm::RefreshMetricFrameItems() { FFieldWells->RefreshMetricFrameItems(); }
+
+// --- end GA: field wells -----------------------------------------------------

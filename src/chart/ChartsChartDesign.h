@@ -21,6 +21,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -29,7 +30,10 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class TCMChartsChart;
+class TChartInfoStatusStrip;
 class TCollectionStripPanel;
+class TFilterNestedListFrame;
+class TSortNestedListFrame;
 class TVFContext;
 class TVFView;
 
@@ -122,6 +126,78 @@ public:
     QWidget *ChartTypeHost() const { return plChartType; }
     QWidget *LeftPane() const { return plLeft; }
     QWidget *RightPane() const { return plRight; }
+    // The host of the field wells (plSetting).
+    QWidget *SettingHost() const { return plSetting; }
+
+    // --- GB: data filter, display filter and sort panes, pending changes ---
+    void *FormServiceHandle() const { return FWorkspaceDesignFormHandle; }
+    // Field lists of the editors (worker thread; nothing without a data
+    // source selected).
+    void RefreshDataFilterFieldList();
+    void RefreshDisplayFilterFieldList();
+    void RefreshSortFieldList();
+    // Load an editor from the chart's list.
+    void LoadDataFilterFrame();
+    void LoadDisplayFilterFrame();
+    void LoadSortFrame();
+    void RefreshDataFilterFrame(bool Validate);
+    void RefreshDisplayFilterFrame(bool Validate);
+    void RefreshSortFrame(bool Validate);
+    void RefreshAndValidateFilterSortFrame();
+    // Validity and pending flags of the chosen lists, fetched on a worker
+    // thread; DoneAction runs after them (never when no list is chosen).
+    void UpdateSQLCriteriaValidStatusAndPendingStatus(bool UpdateDataFilter, bool UpdateDisplayFilter,
+                                                      bool UpdateSort, std::function<void()> DoneAction);
+    void UpdateDataFilterStatus(std::function<void()> DoneAction = {});
+    void UpdateDisplayFilterStatus(std::function<void()> DoneAction = {});
+    void UpdateSortStatus(std::function<void()> DoneAction = {});
+    void UpdateHeaderViewPendingApplyStatus();
+    void UpdatePendingStatus();
+    void UpdateFilterSortToolBarStates();
+    void DataFilterFrameChanged(QObject *Sender);
+    void DisplayFilterFrameChanged(QObject *Sender);
+    void SortFrameChanged(QObject *Sender);
+    void ShowDataFilterPane(bool Show);
+    void ShowDisplayFilterPane(bool Show);
+    void ShowSortPane(bool Show);
+    void ApplyChanges();
+    void DiscardPendingChanges();
+    void RefreshData();
+    TFilterNestedListFrame *DataFilterFrame() const { return FDataFilterNestedListFrame; }
+    TFilterNestedListFrame *DisplayFilterFrame() const { return FDisplayFilterNestedListFrame; }
+    TSortNestedListFrame *SortFrame() const { return FSortNestedListFrame; }
+    TChartInfoStatusStrip *InfoStatusPanel() const { return FInfoStatusPanel; }
+    QWidget *FilterPane() const { return plFilter; }
+    bool DataFilterIsValid() const { return FDataFilterIsValid; }
+    bool DisplayFilterIsValid() const { return FDisplayFilterIsValid; }
+    bool SortIsValid() const { return FSortIsValid; }
+
+    // The tool-bar state mask from the lists' states (invalid, else edited
+    // while the chart has changes to apply, else applied when the list
+    // holds conditions in use).
+    struct TCriteriaPaneState {
+        bool Valid = true;
+        bool Pending = false;
+        bool InUse = false;
+    };
+    static quint16 FilterSortToolBarMask(bool ChartPending, const TCriteriaPaneState &DataFilter,
+                                         const TCriteriaPaneState &DisplayFilter, const TCriteriaPaneState &Sort);
+
+    // The field range dialog for a field of a well, modal; its modal result.
+    // The field actions "Add Range" and "Edit Range" call this.
+    int ShowFieldRangeDialog(qint32 MetricIndex, qint32 FieldIndex, const QString &FieldName, bool IsAddRange);
+
+    Q_INVOKABLE void OnChartsObjectDirtyStatusChanged(QObject *observer, const QString &notificationName,
+                                                      void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsSQLCriteriaChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                void *ccUserInfo, void *uiUserInfo);
+    // --- end GB ---
+
+    // --- GA: field wells ---
+    class TChartFieldWells *FieldWells() const { return FFieldWells; }
+    void RefreshMetricFrameLayout();
+    void RefreshMetricFrameItems();
+    // --- end GA: field wells ---
 
 protected:
     void FormCreate() override;
@@ -167,4 +243,22 @@ private:
     QTreeWidget *vtFields = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;
     TCollectionStripPanel *FChartTypePanel = nullptr;
+
+    // --- GB: panes (private) ---
+    void SetupCriteriaPanes();
+    void ToggleCriteriaPane(QObject *Sender);
+    void ShowCriteriaPane(QWidget *Editor, bool Show);
+    TFilterNestedListFrame *FDataFilterNestedListFrame = nullptr;
+    TFilterNestedListFrame *FDisplayFilterNestedListFrame = nullptr;
+    TSortNestedListFrame *FSortNestedListFrame = nullptr;
+    TChartInfoStatusStrip *FInfoStatusPanel = nullptr;
+    bool FDataFilterIsValid = true;
+    bool FDisplayFilterIsValid = true;
+    bool FSortIsValid = true;
+    // --- end GB: panes (private) ---
+
+    // --- GA: field wells (private) ---
+    void SetupFieldWells();
+    class TChartFieldWells *FFieldWells = nullptr;
+    // --- end GA: field wells (private) ---
 };

@@ -4,11 +4,14 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
+#include "NotificationBar.h"
+#include "ZDrawObjectListFrame.h"
 #include "CONotificationCenter.h"
 #include "DashboardDesignSupport.h"
 #include "Localization.h"
 #include "SettingsStore.h"
 #include "VFView.h"
+#include "ImageLoadFunctions.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
@@ -41,6 +44,7 @@ namespace {
 // Dashboard properties the window reads.
 constexpr qint32 DashboardCurrentDiagram = 4;
 constexpr qint32 DashboardDVDashboard = 5;
+constexpr qint32 DashboardPropertyControl = 13;
 
 QAction *checkedAction(QObject *owner, const char *caption, bool checked)
 {
@@ -118,6 +122,9 @@ TChartsDashboardDesignForm::~TChartsDashboardDesignForm()
 {
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
+    // An edit still open is dropped with the window.
+    FinishEdit(false);
+    ReleaseObjectRelationUsingNode();
     // The tiles end their previews before the view and the frames go.
     if (FPageListFrame)
         FPageListFrame->CleanUp();
@@ -243,6 +250,22 @@ void TChartsDashboardDesignForm::FormCreate()
     right->addWidget(plChartList);
     plDiagram = panel(plClientRight, "plDiagram");
     right->addWidget(plDiagram, 1);
+    plNotificationBarError = panel(plClientRight, "plNotificationBarError");
+    plNotificationBarCompatible = panel(plClientRight, "plNotificationBarCompatible");
+    for (QWidget *bar : {plNotificationBarError, plNotificationBarCompatible}) {
+        auto *barLayout = new QVBoxLayout(bar);
+        barLayout->setContentsMargins(0, 0, 0, 0);
+        bar->hide();
+        right->addWidget(bar);
+    }
+    FNotificationBarError = new TNotificationBar(plNotificationBarError);
+    FNotificationBarError->SetStyle(nbsError);
+    plNotificationBarError->layout()->addWidget(FNotificationBarError);
+    FNotificationBarCompatible = new TNotificationBar(plNotificationBarCompatible);
+    FNotificationBarCompatible->SetStyle(nbsInfo);
+    FNotificationBarCompatible->SetShowDismissButton(true);
+    FNotificationBarCompatible->SetOnDismiss([this] { plNotificationBarCompatible->hide(); });
+    plNotificationBarCompatible->layout()->addWidget(FNotificationBarCompatible);
     client->addWidget(plClientRight, 1);
 
     // Right pane: the dashboard's properties.
@@ -391,6 +414,10 @@ void TChartsDashboardDesignForm::FormCreate()
             acAddChartToDashboardExecute();
     };
 
+    CreateCanvasEditing();
+    CreateObjectList();
+    CreateMenus();
+
     FCurrentPageIndex = 0;
     SetLocalization();
 }
@@ -411,6 +438,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
 {
     FVFContext = VFContext;
     FDVDashboardHandle = ReadDashboardInterface(DashboardHandle, DashboardDVDashboard);
+    void *controlDescription = ReadDashboardInterface(DashboardHandle, DashboardPropertyControl);
 
     bool zoomFit = true;
     {
@@ -423,7 +451,12 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     if (VFContext) {
         FVFView = new TVFView(plDiagram, VFContext);
         FVFView->SetAlign(alClient);
+        FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
+            CanvasRightClick(param);
+        };
         FVFView->show();
+        FDragDropTargetDiagram->Register(FVFView);
+        FMemo->raise();
         if (meru::vf_contextSetActiveDiagram)
             meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
                                              VFDiagramHandle);
@@ -432,6 +465,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FDashboardDiagramHandle = VFDiagramHandle;
     UpdateObjectListTitle();
+    FZDrawObjectListFrame->PrepareShow(VFDiagramHandle, ObtainImageList(il16x16, this), nullptr);
 
     void *diagram = CoreFacade ? CoreFacade->chartsWorkspaceFormObtainDiagram(WorkspaceDesignFormHandle, DashboardHandle)
                                : nullptr;
@@ -444,13 +478,44 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
             key.writeDWord(QStringLiteral("DashboardZoomFit"), 1);
     }
 
+    CreatePropertyPanel(controlDescription);
+    if (CoreFacade) {
+        FNotificationBarCompatible->SetMessage(
+            CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,
+                                                                               DashboardHandle));
+    }
+
     if (NotificationCenter) {
+        void *objectList = nullptr;
+        if (CoreFacade && kor::objectReadInterface)
+            if (void *form = CoreFacade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle)) {
+                void *accessor = CoreFacade->beginReadAccess(form);
+                if (accessor) {
+                    objectList = kor::objectReadInterface(accessor, 0, -1);
+                    CoreFacade->endAccess(accessor);
+                }
+            }
         const std::pair<const char *, void *> observed[] = {
+            {"ChartsObjectValidityChanged", DashboardHandle},
+            {"ChartsObjectPropertyChanged", DashboardHandle},
+            {"ChartsDashboardCompatibleStateChanged", DashboardHandle},
+            {"ChartsDashboardEditSourceChart", DashboardHandle},
             {"ChartsDashboardPageDiagramListChanged", DashboardHandle},
             {"ChartsDashboardRefreshChartListRequired", DashboardHandle},
+            {"ChartsDashboardSwitchPageRequired", DashboardHandle},
+            {"ChartsObjectRelationFetched", DashboardHandle},
+            {"ChartsObjectListFetched", objectList},
+            {"ChartsControlFrameShowEditor", DashboardHandle},
             {"ChartsObjectNameChanged", nullptr},
             {"ChartsObjectAdded", nullptr},
+            {"ChartsObjectCopied", nullptr},
             {"ChartsObjectDeleted", nullptr},
+            {"ChartsObjectPasted", nullptr},
+            {"ChartsObjectSnapshotted", nullptr},
+            {"ChartsDashboardPaperSizeChanged", nullptr},
+            {"ChartsDashboardObjectListChanged", nullptr},
+            {"ChartsDashboardObjectListPropertyChanged", nullptr},
+            {"ChartsDashboardObjectListSpotlightChanged", nullptr},
         };
         for (const auto &[name, subject] : observed) {
             const QString notification = QString::fromLatin1(name);
@@ -650,64 +715,4 @@ void TChartsDashboardDesignForm::QueueWhileAlive(std::function<void(TChartsDashb
         ThreadCenter->Queue(run);
     else
         QMetaObject::invokeMethod(qApp, run, Qt::QueuedConnection);
-}
-
-void TChartsDashboardDesignForm::OnChartsDashboardPageDiagramListChanged(QObject *, QString, void *,
-                                                                       void *ccUserInfo, void *)
-{
-    void *page = nullptr;
-    if (ccUserInfo)
-        std::memcpy(&page, static_cast<const char *>(ccUserInfo) + 8, sizeof page);
-    QueueWhileAlive([page](TChartsDashboardDesignForm *window) { window->PageListChanged(page); });
-}
-
-void TChartsDashboardDesignForm::OnChartsDashboardRefreshChartListRequired(QObject *, QString, void *, void *,
-                                                                         void *)
-{
-    QueueWhileAlive([](TChartsDashboardDesignForm *window) { window->RefreshChartList(false); });
-}
-
-namespace {
-
-// The charts object type in the object information record.
-bool isChartInfo(void *ccUserInfo)
-{
-    if (!ccUserInfo)
-        return false;
-    qint32 type = -1;
-    std::memcpy(&type, static_cast<const char *>(ccUserInfo) + 8, sizeof type);
-    return type == 1;
-}
-
-} // namespace
-
-void TChartsDashboardDesignForm::OnChartsObjectAdded(QObject *, QString, void *, void *ccUserInfo, void *)
-{
-    if (!isChartInfo(ccUserInfo))
-        return;
-    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
-        window->UpdateChartListFilterBar();
-        window->RefreshChartList(false);
-    });
-}
-
-void TChartsDashboardDesignForm::OnChartsObjectDeleted(QObject *, QString, void *, void *ccUserInfo, void *)
-{
-    if (!ccUserInfo)
-        return;
-    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
-        window->UpdateChartListFilterBar();
-        window->RefreshChartList(false);
-    });
-}
-
-void TChartsDashboardDesignForm::OnChartsObjectNameChanged(QObject *, QString, void *, void *ccUserInfo, void *)
-{
-    if (!ccUserInfo)
-        return;
-    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
-        window->UpdateTitle();
-        window->UpdateChartListFilterBar();
-        window->RefreshChartList(false);
-    });
 }

@@ -19,10 +19,14 @@
 
 #include "DockableBaseForm.h"
 #include "KorInterface.h"
+#include "MeruAbi.h"
+#include "TarnAbi.h"
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
 #include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QPointer>
 #include <QString>
 
@@ -30,6 +34,12 @@
 
 class QAction;
 class QLabel;
+class QMenuBar;
+class QPlainTextEdit;
+class TControlFrame;
+class TCustomDropTarget;
+class TNotificationBar;
+class TZDrawObjectListFrame;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
@@ -39,6 +49,15 @@ class TVFContext;
 class TVFView;
 class TZelmoraCollectionFrame;
 class TZelmoraCollectionItem;
+
+// One entry of a right-click menu of the charts library.
+struct TRightClickMenuItem {
+    void *ItemPtr = nullptr;
+    QString Description;
+    qint32 Indent = 0;
+    bool Checked = false;
+    bool Enabled = true;
+};
 
 class TChartsDashboardDesignForm : public TDockableBaseForm, public IWorkspaceDesigner
 {
@@ -137,7 +156,103 @@ public:
     QAction *acShowAlignmentGuideForRelativeSpacing() const { return FacShowAlignmentDistribute; }
     QAction *acZoomFit() const { return FacZoomFit; }
 
+    // ---- canvas editing
+    // Starts a tool mode on the current page (0 selection, 32 label, 33
+    // image, 34 to 50 shapes, 52 tile layer).
+    void SetDiagramMode(qint32 mode);
+    void DiagramModeStart(qint32 mode);
+    // The end of a mode, also when the charts library reports it.
+    void DiagramModeEnd(qint32 mode, void *info);
+    void SelectItemCallback(qint32 tag);
+    qint32 LastMode() const { return FLastMode; }
+    // The in-place text editor the charts library asks for.
+    void ShowEditorCallback(const TDVEditObjectPropertyInfo &info);
+    void EndShowEditor();
+    void FinishEdit(bool keep);
+    QPlainTextEdit *InPlaceEditor() const { return FMemo; }
+    // The tool-strip toggles.
+    void ToggleAddLabel(bool down);
+    void ToggleAddTileLayer(bool down);
+    // The file prompt of the add-image tool: the chosen files, or nothing
+    // when cancelled. Replaceable for tests.
+    static std::function<QStringList(QWidget *Parent, const QString &Filter)> PictureFilePrompt;
+    // Right-click menus from the charts library.
+    void CanvasRightClick(const TVFDiagramRightClickParam &Param);
+    void ObjectListRightClick(QMenu *Menu, void *ObjectHandle);
+    static void BuildRightClickMenu(QMenu *Menu, void *Context, const std::function<void(QAction *)> &Handler);
+    void RightClickMenuItemClick(QAction *Item);
+    QMenu *PopupMenuObject() const { return FPopupMenuObject; }
+    // Charts dragged from the chart list onto the canvas (view client
+    // coordinates).
+    void CanvasDragEnter(const QList<void *> &Charts);
+    void CanvasDragOver(QPoint Point);
+    void CanvasDragLeave();
+    void CanvasDrop(const QList<void *> &Charts, QPoint Point);
+    // Arrange commands on the selection of the current page.
+    void acDeleteObjectsExecute();
+    void acBringToFrontExecute();
+    void acBringToBackExecute();
+    void acAlignExecute(void (*align)(void *, void *));
+    // The icon of an object in the object list by its drawing type.
+    int NodeObjectImageIndex(void *ObjectHandle, qint8 ObjectType) const;
+    static int ChartTypeImageIndex(qint32 ChartType);
+    TZDrawObjectListFrame *ObjectListFrame() const { return FZDrawObjectListFrame; }
+    TControlFrame *ControlFrame() const { return FControlFrame; }
+
+    // ---- menus
+    QMenuBar *ActionMainMenuBar() const { return FActionMainMenuBar; }
+    QList<QAction *> ObtainViewActionClients() const;
+    void UpdateObjectListSortBy(qint32 sortBy);
+    QAction *acObjectListSortByName() const { return FacObjectListSortByName; }
+    QAction *acObjectListSortByType() const { return FacObjectListSortByType; }
+    QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
+    QAction *ArrangeAction(const char *name) const;
+
+    // ---- notification bars
+    using TNotificationBarActionList = QList<QPair<QString, void *>>;
+    void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
+                                    const TNotificationBarActionList *AActionList);
+    void CloseNotificationBarError();
+    QWidget *NotificationBarErrorPanel() const { return plNotificationBarError; }
+    QWidget *NotificationBarCompatiblePanel() const { return plNotificationBarCompatible; }
+    TNotificationBar *NotificationBarError() const { return FNotificationBarError; }
+
+    // Writes edits the property panel still holds.
+    void PostPendingChanges() override;
+    QString InfoPageCaption() const { return FInfoPageCaption; }
+    bool UsingPageShown() const { return FUsingPageShown; }
+
     // ---- notification handlers (posting thread)
+    Q_INVOKABLE void OnChartsObjectValidityChanged(QObject *observer, QString notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectPropertyChanged(QObject *observer, QString notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardCompatibleStateChanged(QObject *observer, QString notificationName,
+                                                             void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardEditSourceChart(QObject *observer, QString notificationName, void *subject,
+                                                      void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardSwitchPageRequired(QObject *observer, QString notificationName, void *subject,
+                                                         void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectRelationFetched(QObject *observer, QString notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, QString notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsControlFrameShowEditor(QObject *observer, QString notificationName, void *subject,
+                                                    void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectCopied(QObject *observer, QString notificationName, void *subject,
+                                          void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectPasted(QObject *observer, QString notificationName, void *subject,
+                                          void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectSnapshotted(QObject *observer, QString notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardPaperSizeChanged(QObject *observer, QString notificationName, void *subject,
+                                                       void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardObjectListChanged(QObject *observer, QString notificationName, void *subject,
+                                                        void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardObjectListPropertyChanged(QObject *observer, QString notificationName,
+                                                                void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDashboardObjectListSpotlightChanged(QObject *observer, QString notificationName,
+                                                                 void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsDashboardPageDiagramListChanged(QObject *observer, QString notificationName,
                                                              void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsDashboardRefreshChartListRequired(QObject *observer, QString notificationName,
@@ -190,6 +305,22 @@ private:
 
     // Queues work to the main thread that runs only while the window lives.
     void QueueWhileAlive(std::function<void(TChartsDashboardDesignForm *)> Step);
+
+    // ---- canvas and object list
+    void CreateCanvasEditing();
+    void CreateMenus();
+    void CreateObjectList();
+    void CreatePropertyPanel(void *ControlDescription);
+    void *CurrentPageDiagram() const;
+    void MemoTextChanged();
+    void PictureFilePromptRun();
+    void UpdateObjectListPage();
+    void ObjectListShowVerticalScrollbar(bool Shown);
+    void UpdateInfoPages(bool DashboardSelected);
+    void SwitchPageRequired(qint32 Action, qint32 UseCase, qint32 GoToPageIndex);
+    void ReleaseObjectRelationUsingNode();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     // Handles.
     void *FDashboardHandle = nullptr;
@@ -261,4 +392,40 @@ private:
     QAction *FacShowAlignmentSize = nullptr;
     QAction *FacShowAlignmentDistribute = nullptr;
     QAction *FacZoomFit = nullptr;
+
+    // Canvas editing.
+    qint32 FLastMode = 0;
+    QPlainTextEdit *FMemo = nullptr;
+    void *FMemoDiagram = nullptr; // the page being edited while the editor shows
+    int FMemoLineHeight = 0;
+    bool FMemoChanging = false;
+    QToolButton *FToggleAddChartButton = nullptr;
+    QToolButton *FToggleAddLabelButton = nullptr;
+    QToolButton *FToggleAddImageButton = nullptr;
+    QToolButton *FToggleAddShapeButton = nullptr;
+    QToolButton *FToggleAddTileLayerButton = nullptr;
+    QWidget *plHeaderView = nullptr;
+    QMenu *FPopupMenuObject = nullptr;
+    TCustomDropTarget *FDragDropTargetDiagram = nullptr;
+    TZDrawObjectListFrame *FZDrawObjectListFrame = nullptr;
+    TControlFrame *FControlFrame = nullptr;
+    void *FControlDescription = nullptr;
+    QString FInfoPageCaption;
+    bool FUsingPageShown = true;
+    libkorInterface::STChartsObjectRelationNode *FObjectRelationUsingNode = nullptr;
+
+    // Menus.
+    QMenuBar *FActionMainMenuBar = nullptr;
+    QMenu *FViewMenu = nullptr;
+    QAction *FacObjectListSortByName = nullptr;
+    QAction *FacObjectListSortByType = nullptr;
+    QAction *FacObjectListSortByZOrder = nullptr;
+    QList<QPair<QByteArray, QAction *>> FArrangeActions;
+
+    // Notification bars.
+    QWidget *plNotificationBarError = nullptr;
+    QWidget *plNotificationBarCompatible = nullptr;
+    TNotificationBar *FNotificationBarError = nullptr;
+    TNotificationBar *FNotificationBarCompatible = nullptr;
+    TNotificationBarActionList FNotificationBarErrorActionList;
 };

@@ -321,4 +321,6 @@ void TChartsDashboardDesignForm::UpdateObjectListTitle()
 {
     laObjectListTitle->setText(Tx("Objects") + QStringLiteral(" (") +
                                FormatText(Tx("Page %s"), {QString::number(FCurrentPageIndex + 1)}) + QStringLiteral(")"));
+    // The object list follows the page shown.
+    UpdateObjectListPage();
 }

@@ -1,13 +1,24 @@
 #include "ChartsDataSourceDesignForm.h"
 
 #include "CCZelmora.h"
+// --- F: commands ---
+#include "ChartsWorkspaceDesignForm.h"
+#include "DataSourceDesignActions.h"
+// --- end F ---
+// --- DA: preview ---
+#include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
+// --- end DA ---
 #include "Localization.h"
 #include "NotificationBar.h"
+#include "PasswordPrompt.h"
 #include "SettingsStore.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -46,7 +57,16 @@ QWidget *newPanel(const QString &name, QWidget *parent)
 TChartsDataSourceDesignForm::TChartsDataSourceDesignForm(QWidget *AOwner) : TDockableBaseForm(AOwner)
 {
     BuildControls();
+    // --- F: commands ---
+    BuildCommandControls();
+    // --- end F ---
     SetLocalization();
+    // --- DB: node editors ---
+    CreateNodeEditorHost();
+    // --- end DB ---
+    // --- FJ: join tree ---
+    CreateJoinTree();
+    // --- end FJ ---
 }
 
 TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
@@ -55,6 +75,16 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
     if (tiLoadingAnimation)
         tiLoadingAnimation->stop();
     FLoadingAnimationNodes.clear();
+    // --- F: notifications --- none of the window's handlers runs again.
+    RemoveNotificationObservers();
+    qApp->removeEventFilter(this);
+    // --- end F ---
+    // --- DA: preview --- no handler may run into a half-destroyed window.
+    if (FPreview)
+        FPreview->Unsubscribe();
+    if (FCriteria)
+        FCriteria->Unsubscribe();
+    // --- end DA ---
 }
 
 void TChartsDataSourceDesignForm::BuildControls()
@@ -95,7 +125,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     btAddConnection->setFixedSize(20, 20);
     stripLayout->addWidget(laConnection, 1);
     stripLayout->addWidget(btAddConnection);
-    vtSource = new QTreeWidget(plLeft);
+    vtSource = new TSourceTreeWidget(plLeft); // drags tables and views out
     vtSource->setObjectName(QStringLiteral("vtSource"));
     vtSource->setHeaderHidden(true);
     vtSource->setColumnCount(1);
@@ -163,13 +193,53 @@ void TChartsDataSourceDesignForm::BuildControls()
     tiLoadingAnimation->setInterval(40);
     connect(tiLoadingAnimation, &QTimer::timeout, this, [this] { LoadingAnimationTick(); });
 
+    // --- DA: preview ---
+    FPreview = new TDataSourcePreview(this);
+    FCriteria = new TDataSourceCriteria(this);
+    // --- end DA ---
+
     ApplyPaneSizes();
 }
 
 void TChartsDataSourceDesignForm::SetLocalization()
 {
-    laConnection->setText(QStringLiteral("Connections"));
-    btAddConnection->setToolTip(QStringLiteral("Add Connection"));
+    // --- F: texts ---
+    using namespace Localization;
+    laConnection->setText(rsDSDConnections);
+    btAddConnection->setToolTip(rsDSDAddConnection);
+    FActions->SetLocalization();
+    // The panes' controls, found by name: a pane that is not built yet has
+    // none to set.
+    const struct {
+        const char *control;
+        QString text;
+        bool hint;
+    } texts[] = {
+        {"laLoading", rsDSDLoading, false},
+        {"laLoadingPending", QString(), false},
+        {"btToggleColumn", rsDSDColumns, false},
+        {"btRightPanel", rsDSDHideOrShowProperties, true},
+        {"laSpotlightedValue", rsDSDSpotlightedValue + QStringLiteral(":"), false},
+        {"btToggleDataProfiler", rsDSDDataProfiling, false},
+        {"laDataProfiling", rsDSDDataProfiling + QStringLiteral(": "), false},
+        {"btDataProfilingExit", rsDSDExitProfiling, false},
+        {"btStartDataProfiling", rsDSDStart, false},
+        {"btSpotlightValuePrevious", rsDSDPrevious + rsDSDAltUp, true},
+        {"btSpotlightValueNext", rsDSDNext + rsDSDAltDown, true},
+        {"btDropDownNewCustomField", rsDSDNewCustomField, false},
+    };
+    for (const auto &entry : texts) {
+        QWidget *control = findChild<QWidget *>(QString::fromLatin1(entry.control));
+        if (!control)
+            continue;
+        if (entry.hint)
+            control->setToolTip(entry.text);
+        else if (auto *label = qobject_cast<QLabel *>(control))
+            label->setText(entry.text);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setText(entry.text);
+    }
+    // --- end F ---
 }
 
 void TChartsDataSourceDesignForm::SetupControls()
@@ -182,6 +252,9 @@ void TChartsDataSourceDesignForm::LoadControls()
     vtSource->clear();
     FCloudSectionNode = FProjectSectionNode = FDanglingSectionNode = FWorkspaceSectionNode = nullptr;
     RefreshServerNodesInTree();
+    // --- DA: preview ---
+    FCriteria->RefreshAndValidateFilterSortProjectionFrame(true);
+    // --- end DA ---
 }
 
 void TChartsDataSourceDesignForm::ScaleForPPI(int ANewPPI)
@@ -303,6 +376,14 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FWorkspaceHandle = WorkspaceHandle;
 
+    // --- F: notifications ---
+    if (CoreFacade && FNotificationBarCompatible)
+        FNotificationBarCompatible->SetMessage(
+            CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,
+                                                                                DataSourceHandle));
+    SubscribeNotifications();
+    // --- end F ---
+
     SetupControls();
     LoadPaneSizes();
     UpdateTitle();
@@ -310,12 +391,27 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     UpdateCaption();
     DisableDesignControls();
     FPreparing = true;
+    // --- DA: preview ---
+    FPreview->PreparePreviewProperties();
+    FPreview->Subscribe();
+    FCriteria->Subscribe();
+    // --- end DA ---
+    // --- FJ: join tree ---
+    PrepareJoinTree();
+    // --- end FJ ---
 
     const quint32 formID = FormID();
     TChartsDataSourceDesignForm *form = this;
-    ThreadCenter->StartThread([form, formID, WorkspaceDesignFormHandle, DataSourceHandle] {
+    // --- F: the owner stays busy until the core library has opened the design ---
+    QObject *owner = OwnerWorkspaceWindow();
+    if (owner)
+        BeginCriticalThreadOpen(owner);
+    // --- end F ---
+    ThreadCenter->StartThread([form, formID, WorkspaceDesignFormHandle, DataSourceHandle, owner] {
         QThread::msleep(200);
         CoreFacade->chartsWorkspaceFormOpenDataSourceDesign(WorkspaceDesignFormHandle, DataSourceHandle);
+        if (owner)
+            EndCriticalThreadOpen(owner);
         ThreadCenter->Queue([form, formID] {
             if (IsFormAlive(formID))
                 form->CompletePrepareShow();

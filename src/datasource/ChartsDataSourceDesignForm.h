@@ -18,10 +18,12 @@
 #pragma once
 
 #include "ChartsDataSourceDesignTypes.h"
+#include "DataSourceDesignEntry.h"
 #include "DockableBaseForm.h"
 #include "WorkspaceDesignerTabs.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,25 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class StringObjectList;
+// --- DA: preview ---
+class TDataSourceCriteria;
+class TDataSourcePreview;
+// --- end DA ---
+// --- F: entry points, commands, notifications ---
+class QAction;
+class QKeyEvent;
+class TCCZelmora;
+class TChartsWorkspaceDesignForm;
+class TDataSourceDesignActions;
+// --- end F ---
+
+// --- DB: node editors ---
+class TNodeEditorHost;
+// --- end DB ---
+// --- FJ: join tree ---
+class TDataSourceJoinTree;
+class TJoinDiagramPane;
+// --- end FJ ---
 
 class TChartsDataSourceDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
@@ -116,7 +137,131 @@ public:
     TSourceTreeNode *DanglingSectionNode() const { return FDanglingSectionNode; }
     TSourceTreeNode *WorkspaceSectionNode() const { return FWorkspaceSectionNode; }
 
+    // --- F: entry points, commands, notifications ---------------------------------------------------
+    // The workspace window that owns the designer: the one set here, else
+    // the one the designer is docked in; nil for none. The save family,
+    // undo, redo, help and next window run that window's commands and do
+    // nothing without one.
+    TChartsWorkspaceDesignForm *OwnerWorkspaceWindow() const;
+    void SetOwnerWorkspaceWindow(TChartsWorkspaceDesignForm *window);
+
+    // The designer's commands and main menu bar (shown in focus mode only).
+    TDataSourceDesignActions *Actions() const { return FActions; }
+    // The pane steps the commands and notifications call; see
+    // DataSourceDesignEntry.h.
+    TDataSourceDesignHooks Hooks;
+
+    // The items of the designer's "View" menu, their enabled state brought
+    // up to date, for the workspace window's View menu.
+    QList<QAction *> ObtainViewActionClients();
+    void ShowOverlayDialog(const QString &title, const QString &msg, int iconID, const QString &AButtonCaption,
+                           std::function<void()> AButtonOnClick = {});
+    // Hides the overlay when it exists and may close.
+    void CloseOverlayDialog();
+    bool IsShowingOverlayDialog() const;
+    TOverlayDialogPanel *OverlayDialog() const { return FOverlayDialog; }
+    // The connection's node, when its children were fetched, loses them
+    // and shows its closed icon.
+    void CloseConnection(void *serverHandle);
+    // The open query node, applied or discarded; nothing when none is open.
+    void ApplyQuery();
+    void DiscardQuery();
+
+    // Window commands.
+    void acSaveExecute();
+    void acSaveAsExecute();
+    void acSaveToFileExecute();
+    void acSaveToZelmoraExecute();
+    void acUndoExecute();
+    void acRedoExecute();
+    void acHelpExecute();
+    void acNextWindowExecute();
+    void acFocusModeExecute();
+    // A menu of the designer's own menu bar opens.
+    void ActionMainMenuBarEnterMenuLoop();
+    // The header strip's commands: each starts one job; the outcome comes
+    // back as notifications.
+    void ApplyChanges();
+    void DiscardPendingChanges();
+    void RefreshData();
+    // The designer's keys, seen before the focused control sees them; true
+    // when the key was consumed.
+    bool FormKeyDown(QKeyEvent *event);
+    // After focus mode was entered or left.
+    void FocusModeChanged();
+
+    // The error bar with the data source's refresh error, its link and
+    // "Dismiss".
+    void ShowDataSourceErrorBar();
+    // The compatibility bar under the error bar.
+    bool IsNotificationBarCompatibleShown() const;
+    void CloseNotificationBarCompatible();
+    TNotificationBar *NotificationBarCompatible() const { return FNotificationBarCompatible; }
+    bool FilterIsValid() const { return FFilterIsValid; }
+    bool SortIsValid() const { return FSortIsValid; }
+    bool ProjectionIsValid() const { return FProjectionIsValid; }
+
+    // The notifications PrepareShow subscribes, in order, with the subject
+    // each names: the data source, none, or the workspace's charts object.
+    enum class TNotificationSubject { DataSource, Any, Charts };
+    static QList<QPair<QString, TNotificationSubject>> PrepareShowNotifications();
+    // Every observation of the window goes; none of its handlers runs
+    // again.
+    void RemoveNotificationObservers();
+
+    // Notification handlers: they run on the notifying thread, copy what
+    // they need and queue the rest, which does nothing once the window is
+    // gone. Handlers of the other panes live with those panes.
+    Q_INVOKABLE void OnChartsObjectNameChanged(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectValidityChanged(QObject *observer, const QString &notificationName,
+                                                   void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectDirtyStatusChanged(QObject *observer, const QString &notificationName,
+                                                      void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceModeChanged(QObject *observer, const QString &notificationName,
+                                                   void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceCompatibleStateChanged(QObject *observer, const QString &notificationName,
+                                                              void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceObjectDeleted(QObject *observer, const QString &notificationName,
+                                                     void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceSourceServerListChanged(QObject *observer, const QString &notificationName,
+                                                               void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnProjectObjectListCached(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    // --- end F ---
+
+    // --- DB: node editors ---
+    // The query and pipeline node editors shown in the centre in place of
+    // the general body (NodeEditorHost.h).
+    TNodeEditorHost *NodeEditorHost() const { return FNodeEditorHost; }
+    // Whether the query editor is open: tables are not added meanwhile.
+    bool isQueryEditorOpen() const;
+    // --- end DB ---
+
+    // --- DA: preview ---
+    // The preview under the join diagram with its header strip, and the
+    // filter, sort and projection editors above it.
+    TDataSourcePreview *Preview() const { return FPreview; }
+    TDataSourceCriteria *Criteria() const { return FCriteria; }
+    friend class TDataSourcePreview;
+    friend class TDataSourceCriteria;
+    // --- end DA ---
+
+    // --- FJ: join tree ---
+    // The join tree's commands and notifications (JoinTree.h) and its
+    // diagram on plDiagram (JoinDiagram.h).
+    TDataSourceJoinTree *JoinTree() const { return FJoinTree; }
+    TJoinDiagramPane *JoinDiagram() const { return FJoinDiagram; }
+    // Adds a source item (nil: the selected one) by its kind.
+    void AddTreeItemToDiagram(const TVTItemNodeObjectEx *item);
+    // --- end FJ ---
+
 protected:
+    // --- F: closing and key preview ---
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
     virtual void LoadControls();
     void SetupControls() override;
@@ -185,4 +330,41 @@ private:
     TRevealJoinTreeNodeInfo FRevealNodeInfo;
     QTimer *tiLoadingAnimation = nullptr;
     int FLoadingAnimationTick = 0;
+    // --- DA: preview ---
+    TDataSourcePreview *FPreview = nullptr;
+    TDataSourceCriteria *FCriteria = nullptr;
+    // --- end DA ---
+    // --- FJ: join tree ---
+    void CreateJoinTree();
+    void PrepareJoinTree();
+    void ShowLiveStatus(bool isArchiveMode, bool needSetFocus);
+    TDataSourceJoinTree *FJoinTree = nullptr;
+    TJoinDiagramPane *FJoinDiagram = nullptr;
+    // --- end FJ ---
+
+    // --- F: entry points, commands, notifications ---
+    void BuildCommandControls();
+    void SubscribeNotifications();
+    void ForwardToWorkspaceWindow(const char *actionName);
+    void StartDataSourceJob(bool (TCCZelmora::*call)(void *, void *));
+    void LayoutNotificationBars();
+    // Queues step to the main thread; it runs only while the window lives.
+    void QueueToForm(std::function<void(TChartsDataSourceDesignForm *)> step);
+    TDataSourceDesignActions *FActions = nullptr;
+    QPointer<TChartsWorkspaceDesignForm> FOwnerWorkspaceWindow;
+    TOverlayDialogPanel *FOverlayDialog = nullptr;
+    QWidget *plNotificationBarCompatible = nullptr;
+    TNotificationBar *FNotificationBarCompatible = nullptr;
+    void *FChartsHandle = nullptr;
+    bool FFilterIsValid = true;
+    bool FSortIsValid = true;
+    bool FProjectionIsValid = true;
+    // --- end F ---
+    // --- DB: node editors ---
+    void CreateNodeEditorHost();
+    TNodeEditorHost *FNodeEditorHost = nullptr;
+    // The right pane's snippet and parameter pages of an open editor.
+    QWidget *plSnippet = nullptr;
+    QWidget *plParameter = nullptr;
+    // --- end DB ---
 };

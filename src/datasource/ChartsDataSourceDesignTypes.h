@@ -4,8 +4,12 @@
 
 #include "KorInterface.h"
 
+#include <QList>
 #include <QString>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+class QMimeData;
 
 // The levels of the source tree, in this order: sections sort before
 // connections' children by this value too.
@@ -65,6 +69,30 @@ int CompareSourceNodes(const TVTItemNodeObjectEx &a, const TVTItemNodeObjectEx &
 
 // Systems whose connections list databases above their schemas.
 bool ConnTypeHasSchemas(libkorInterface::TCCConnType connType);
+
+// Dragging objects out of the source tree. Tables, views and materialized
+// views can be dragged; the drag carries the MIME type below, whose data is
+// the objects' core handles as decimal text, one per line.
+inline constexpr char SourceObjectsMimeType[] = "application/x-zelmora-source-objects";
+bool IsDraggableSourceItem(TItemType itemType);
+// Nil for an empty list.
+QMimeData *NewSourceObjectsMimeData(const QList<void *> &handles);
+// The handles a drag carries; empty for other data. Lines that are no
+// handle are passed over.
+QList<void *> SourceObjectsFromMimeData(const QMimeData *data);
+
+// The tree control of the source tree: it starts the drags of its
+// draggable nodes.
+class TSourceTreeWidget : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TSourceTreeWidget(QWidget *parent = nullptr);
+    QStringList mimeTypes() const override;
+    // The data of a drag of items; nil when none of them is draggable.
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    // What a drag allows: copy, move and link.
+    Qt::DropActions supportedDropActions() const override;
+};
 
 struct TRevealJoinTreeNodeInfo {
     bool NeedReveal = false;

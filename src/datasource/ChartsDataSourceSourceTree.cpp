@@ -7,6 +7,7 @@
 #include "CMBase.h"
 #include "CMObject.h"
 #include "CMServer.h"
+#include "CONotificationCenter.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -14,6 +15,7 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QMimeData>
 #include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
@@ -75,6 +77,69 @@ void TSourceTreeNode::ShowData()
     setText(0, Data.Name);
     setData(0, ImageIndexRole, Data.ImageIndex);
     setToolTip(0, Data.Description.isEmpty() ? Data.Hints : Data.Name + QLatin1Char(' ') + Data.Description);
+    Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (IsDraggableSourceItem(Data.ItemType) && Data.CCObject)
+        itemFlags |= Qt::ItemIsDragEnabled;
+    setFlags(itemFlags);
+}
+
+// ---- Dragging -------------------------------------------------------------------------------------------
+
+bool IsDraggableSourceItem(TItemType itemType)
+{
+    return itemType == itTable || itemType == itView || itemType == itMView;
+}
+
+QMimeData *NewSourceObjectsMimeData(const QList<void *> &handles)
+{
+    if (handles.isEmpty())
+        return nullptr;
+    QStringList lines;
+    for (void *handle : handles)
+        lines << QString::number(quintptr(handle));
+    auto *data = new QMimeData();
+    data->setData(QString::fromLatin1(SourceObjectsMimeType), lines.join(QLatin1Char('\n')).toLatin1());
+    return data;
+}
+
+QList<void *> SourceObjectsFromMimeData(const QMimeData *data)
+{
+    QList<void *> handles;
+    if (!data || !data->hasFormat(QString::fromLatin1(SourceObjectsMimeType)))
+        return handles;
+    const QList<QByteArray> lines = data->data(QString::fromLatin1(SourceObjectsMimeType)).split('\n');
+    for (const QByteArray &line : lines) {
+        bool ok = false;
+        const quintptr value = line.trimmed().toULongLong(&ok);
+        if (ok && value != 0)
+            handles.append(reinterpret_cast<void *>(value));
+    }
+    return handles;
+}
+
+TSourceTreeWidget::TSourceTreeWidget(QWidget *parent) : QTreeWidget(parent)
+{
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+}
+
+QStringList TSourceTreeWidget::mimeTypes() const { return {QString::fromLatin1(SourceObjectsMimeType)}; }
+
+QMimeData *TSourceTreeWidget::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    QList<void *> handles;
+    for (QTreeWidgetItem *item : items) {
+        const auto *node = static_cast<const TSourceTreeNode *>(item);
+        if (TSourceTreeNode::IsLive(node) && IsDraggableSourceItem(node->Data.ItemType) && node->Data.CCObject)
+            handles.append(node->Data.CCObject);
+    }
+    return NewSourceObjectsMimeData(handles);
+}
+
+Qt::DropActions TSourceTreeWidget::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 }
 
 bool TSourceTreeNode::operator<(const QTreeWidgetItem &other) const
@@ -114,6 +179,8 @@ struct TChartsDataSourceDesignForm::TSourceServers {
 
 void TChartsDataSourceDesignForm::RefreshServerNodesInTree()
 {
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this, QStringLiteral("ProjectObjectListCached"));
     const quint32 formID = FormID();
     TChartsDataSourceDesignForm *form = this;
     void *service = FWorkspaceDesignFormHandle;
@@ -254,6 +321,10 @@ void TChartsDataSourceDesignForm::ApplyServerSections(TSourceServers &servers)
     }
     vtSource->setUpdatesEnabled(true);
     ExpandServerNodesInTree();
+    // The project's connection list is watched again until the next refresh.
+    if (servers.Project && NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
+                                        QStringLiteral("ProjectObjectListCached"), servers.Project, nullptr);
 }
 
 TSourceTreeNode *TChartsDataSourceDesignForm::SyncSection(TSourceTreeNode *section, const QList<void *> &handles,
@@ -412,8 +483,17 @@ void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
     case itSchema:
         ExpandTreeNode(node);
         break;
+    // --- FJ: join tree ---
+    case itQuery:
+    case itAggregationPipeline:
+    case itTable:
+    case itView:
+    case itMView:
+        AddTreeItemToDiagram(&node->Data);
+        break;
+    // --- end FJ ---
     default:
-        break; // handing items to the diagram comes with the diagram
+        break;
     }
 }
 

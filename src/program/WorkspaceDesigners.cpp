@@ -13,19 +13,9 @@
 
 namespace {
 
-// The window's charts-library context as the designers' diagram context.
-// One wrapper per context, owned by the window: it outlives the designer
-// tabs, whose views are placed on it, and never frees the library context.
-TVFContext *windowVFContext(TChartsWorkspaceDesignForm *window)
-{
-    void *handle = window->DVContextHandle();
-    if (!handle)
-        return nullptr;
-    for (TVFContext *context : window->findChildren<TVFContext *>(Qt::FindDirectChildrenOnly))
-        if (context->VFContextHandle() == handle)
-            return context;
-    return new TDVWorkspace(window, handle);
-}
+// The window's charts-library context as the designers' diagram context:
+// the window makes it with each open and drops it after its designers.
+TVFContext *windowVFContext(TChartsWorkspaceDesignForm *window) { return window->DVWorkspace(); }
 
 void *objectDiagram(TChartsWorkspaceDesignForm *window, void *handle)
 {
@@ -56,7 +46,11 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
     case TChartsObjectKind::DataSource:
         return prepared(TBaseForm::Create<TChartsDataSourceDesignForm>(nullptr),
                         [&](TChartsDataSourceDesignForm *form) {
-                            form->PrepareShow(nullptr, nullptr, handle, formService, window->ChartsHandle());
+                            // Known before the open, so the window shows busy
+                            // while the design is read.
+                            form->SetOwnerWorkspaceWindow(window);
+                            form->PrepareShow(windowVFContext(window), objectDiagram(window, handle), handle,
+                                              formService, window->ChartsHandle());
                         });
     case TChartsObjectKind::Chart:
         return prepared(TBaseForm::Create<TChartsChartDesignForm>(nullptr), [&](TChartsChartDesignForm *form) {
@@ -82,4 +76,8 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
 
 } // namespace
 
-void RegisterWorkspaceDesigners() { SetWorkspaceDesignerFactory(makeDesigner); }
+void RegisterWorkspaceDesigners()
+{
+    SetWorkspaceDesignerFactory(makeDesigner);
+    SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * { return new TDVWorkspace(owner, handle); });
+}

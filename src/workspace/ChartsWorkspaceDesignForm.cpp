@@ -7,11 +7,14 @@
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
 #include "LibkorBaseForm.h"
+#include "Localization.h"
 #include "PasswordPrompt.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
 #include "WorkspaceNotifications.h"
 #include "ZelmoraOptions.h"
+#include "WindowPlacement.h"
+#include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libtarn.h"
@@ -27,10 +30,12 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QThread>
+#include <QToolBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <optional>
 
 using namespace libkorInterface;
 
@@ -164,6 +169,38 @@ quint8 IsFormModifiedCallback(void *uiForm, std::int64_t)
     return 0;
 }
 
+// A data source's connection starts or ends connecting, or was closed: its
+// designer tab hears it on the main thread, while the window lives.
+void ServerBeginConnectingCallback(void *uiForm, std::int64_t, void *dataSource, void *server)
+{
+    if (!dataSource || !server || !ThreadCenter)
+        return;
+    ThreadCenter->Queue([uiForm, dataSource, server] {
+        if (TChartsWorkspaceDesignForm *window = liveWindow(uiForm))
+            window->ServerBeginConnecting(dataSource, server);
+    });
+}
+
+void ServerEndConnectingCallback(void *uiForm, std::int64_t, void *dataSource, void *server, quint8 connected)
+{
+    if (!dataSource || !server || !ThreadCenter)
+        return;
+    ThreadCenter->Queue([uiForm, dataSource, server, connected] {
+        if (TChartsWorkspaceDesignForm *window = liveWindow(uiForm))
+            window->ServerEndConnecting(dataSource, server, connected != 0);
+    });
+}
+
+void ServerStatusBecomeClosedCallback(void *uiForm, std::int64_t, void *dataSource, void *server)
+{
+    if (!dataSource || !server || !ThreadCenter)
+        return;
+    ThreadCenter->Queue([uiForm, dataSource, server] {
+        if (TChartsWorkspaceDesignForm *window = liveWindow(uiForm))
+            window->CloseConnectionInDataSourceForm(dataSource, server);
+    });
+}
+
 quint8 AskPasswordRoute(void *generalInfo, void *passwordInfos)
 {
     return AskPasswordCallback(generalInfo, passwordInfos) ? 1 : 0;
@@ -220,15 +257,11 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     setCentralWidget(FPages);
     FMainView = new QWidget(FPages);
     FMainView->setObjectName(QStringLiteral("plMain"));
-    auto *mainLayout = new QVBoxLayout(FMainView);
-    FLoadingLabel = new QLabel(FMainView);
-    FLoadingLabel->setObjectName(QStringLiteral("laLoading"));
-    FLoadingLabel->setAlignment(Qt::AlignCenter);
-    FLoadingLabel->hide();
-    mainLayout->addWidget(FLoadingLabel);
+    new QVBoxLayout(FMainView);
     FPages->addWidget(FMainView);
     SetupObjectsSection();
     setupNotificationsAndClosing();
+    setupShell();
     if (startScreenFactory())
         FStartScreen = startScreenFactory()(this);
     if (FStartScreen)
@@ -258,6 +291,8 @@ TChartsWorkspaceDesignForm::~TChartsWorkspaceDesignForm()
     // half destroyed or a form service that is being released.
     delete FNotifications;
     FNotifications = nullptr;
+    // The designers go before the diagram context they are placed on.
+    FDesignerTabs->CloseAllDesignerTabs();
     releaseFormService();
     delete FCloseProtocol;
     delete FDirtyObject;
@@ -270,6 +305,9 @@ void TChartsWorkspaceDesignForm::ShowStartScreen()
     FStartScreenShown = true;
     if (FStartScreen)
         FPages->setCurrentWidget(FStartScreen);
+    // The start screen has tools of its own.
+    if (FActionToolBar)
+        FActionToolBar->hide();
     UpdateTitleCap();
     RefreshCaption();
 }
@@ -278,6 +316,8 @@ void TChartsWorkspaceDesignForm::ShowWorkspaceView()
 {
     FStartScreenShown = false;
     FPages->setCurrentWidget(FMainView);
+    if (FActionToolBar)
+        FActionToolBar->show();
     UpdateTitleCap();
     RefreshCaption();
 }
@@ -333,7 +373,7 @@ void TChartsWorkspaceDesignForm::UpdateTitleCap()
         name = QFileInfo(FExternalFilePath).completeBaseName();
     }
     if (name.isEmpty())
-        name = QStringLiteral("Untitled");
+        name = Localization::rsUntitled;
     FTitleCap = name + location + QStringLiteral(" - ") + ProductTitle;
 }
 
@@ -377,13 +417,19 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
                                                            reinterpret_cast<void *>(&IsFormModifiedCallback));
     facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
+    facade->chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                    &ServerBeginConnectingCallback);
+    facade->chartsWorkspaceFormSetServerEndConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                  &ServerEndConnectingCallback);
+    facade->chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(FCSFormHandle, this, 0,
+                                                                       &ServerStatusBecomeClosedCallback);
     facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
     facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
 
-    FLoadingLabel->setText(QStringLiteral("Loading"));
-    FLoadingLabel->show();
+    ShowLoadingOverlay();
 
     FDVContextHandle = facade->chartsWorkspaceObtainDVContext(FCSFormHandle);
+    createDVWorkspace();
 
     enum class Mode { Existing, File, Sample, New };
     const Mode mode = objectHandle                      ? Mode::Existing
@@ -416,7 +462,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     FParameterCollectionHandle = facade->chartsWorkspaceFormObtainParameterCollection(FCSFormHandle);
 
     UpdateTitleCap();
-    FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
     RefreshCaption();
     setInterfaceEnabled(false);
     BeginCriticalThreadOpen(this);
@@ -470,10 +516,9 @@ void TChartsWorkspaceDesignForm::finishPrepare()
 {
     if (FDirtyObject && CoreFacade && FCSFormHandle)
         updateDirtyObjectHandle(CoreFacade->designFormGetDirtyObjectRef(FCSFormHandle));
-    FLoadingLabel->hide();
-    ShowWorkspaceView();
     ObjectsSectionWorkspaceOpened();
-    FPreparingWorkspace = false;
+    HideLoadingOverlay(false);
+    DoPrepareShowDone();
     FReopeningWorkspace = false;
 }
 
@@ -499,7 +544,7 @@ void TChartsWorkspaceDesignForm::failPrepare(bool closeFormIfFetchError)
         close();
         return;
     }
-    FLoadingLabel->hide();
+    HideLoadingOverlay(false);
     ShowStartScreen();
     bringToFront(this);
 }
@@ -525,17 +570,20 @@ void TChartsWorkspaceDesignForm::resizeEvent(QResizeEvent *event)
 
 void TChartsWorkspaceDesignForm::savePlacement()
 {
-    zplatform::SettingsKey key;
-    if (!key.open(zplatform::SettingsRoot::CurrentUser,
-                  QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos"), true))
+    FSavePosTimer->stop();
+    const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
+    if (!SaveFormPlacement(path, this))
         return;
-    const bool maximized = isMaximized();
-    const QRect r = maximized ? normalGeometry() : geometry();
-    key.writeDWord(QStringLiteral("Maximize"), maximized ? 1 : 0);
-    key.writeDWord(QStringLiteral("Left"), quint32(r.left()));
-    key.writeDWord(QStringLiteral("Top"), quint32(r.top()));
-    key.writeDWord(QStringLiteral("Width"), quint32(r.width()));
-    key.writeDWord(QStringLiteral("Height"), quint32(r.height()));
+    // Each size also in milli-points, so that the window keeps its physical
+    // size on a monitor of another scale.
+    zplatform::SettingsKey key;
+    if (!key.open(zplatform::SettingsRoot::CurrentUser, path, true))
+        return;
+    for (const char *name : {"Left", "Top", "Width", "Height"}) {
+        const QString value = QString::fromLatin1(name);
+        if (const std::optional<quint32> pixels = key.readDWord(value))
+            key.writeDWord(value + QStringLiteral("MilliPt"), quint32(FramePixelToMilliPt(this, qint32(*pixels))));
+    }
 }
 
 void TChartsWorkspaceDesignForm::OpenWorkspaceFile(const QString &path, void *hJumpFollowUpInfo, bool isOpenSample)
@@ -623,11 +671,16 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
+#include "WorkspaceDialogCommands.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "WindowList.h"
+#include "WorkspaceTabRename.h"
+#include "CMObject.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -682,11 +735,114 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     connect(action("acCloseActiveTab"), &QAction::triggered, this,
             [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
     connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
+    ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
+    connectViewAndWindowMenus();
     connect(menuBar(), &QMenuBar::hovered, this, [this] {
         TWorkspaceActions::TMenuState state;
         state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
         state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
         FWorkspaceActions->RebuildMenus(state);
+    });
+}
+
+void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
+{
+    auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
+    connect(FWorkspaceActions->ViewMenu(), &QMenu::aboutToShow, this, [this] {
+        TWorkspaceActions::TViewMenuState state;
+        state.StartScreenShown = IsStartScreenShown();
+        const int active = FDesignerTabs->ActiveTab();
+        if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
+            state.DesignerTab = true;
+            state.DesignerKind = designer->DesignerKind();
+            state.DesignerViewActions = designer->ObtainViewActions();
+        } else {
+            state.ListViewShown = FObjectListFrame->IsListViewShown();
+            state.GridViewShown = FObjectListFrame->IsGridViewShown();
+            state.Columns = &FObjectListFrame->ColumnItems();
+            state.FilterTypes = GetListViewColumnTypes(FObjectListFrame->Filter());
+            state.SortColumn = FObjectListFrame->ColumnSort();
+            state.SortOrder = FObjectListFrame->ColumnSortOrder();
+        }
+        FWorkspaceActions->RebuildViewMenu(state);
+    });
+    connect(FWorkspaceActions->WindowMenu(), &QMenu::aboutToShow, this, [this] {
+        QList<TWorkspaceActions::TWindowMenuEntry> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *workspace = qobject_cast<TChartsWorkspaceDesignForm *>(widget);
+            if (workspace && !workspace->IsStartScreenShown())
+                windows.append({workspace->windowTitle(), workspace});
+        }
+        for (TWindowBaseForm *window : WindowList())
+            if (window->isWindow() && !qobject_cast<TChartsWorkspaceDesignForm *>(window))
+                windows.append({window->windowTitle(), window});
+        FWorkspaceActions->RebuildWindowMenu(windows, IsStartScreenShown());
+    });
+
+    // Sort commands of the View menu; the entry's column is in the data.
+    const auto applySort = [this](TChartsListViewColumn column, TSortOrder order) {
+        FObjectListFrame->SetColumnSort(order == sortOrderNone ? lcNone : column, order);
+        FObjectListFrame->UpdateListViewColumns();
+        FObjectListFrame->ViewSort();
+    };
+    connect(action("acViewSort"), &QAction::triggered, this, [this, applySort] {
+        if (IsStartScreenShown())
+            return;
+        auto column = FObjectListFrame->ColumnSort();
+        auto order = FObjectListFrame->ColumnSortOrder();
+        NextColumnSort(TChartsListViewColumn(FWorkspaceActions->Action(QStringLiteral("acViewSort"))->data().toInt()),
+                       column, order);
+        applySort(column, order);
+    });
+    // Each order command turns the opposite order into its own; any other
+    // state clears the sort.
+    const struct {
+        const char *name;
+        TSortOrder order, opposite;
+    } orders[] = {{"acSortAscending", sortOrderAscending, sortOrderDescending},
+                  {"acSortDescending", sortOrderDescending, sortOrderAscending}};
+    for (const auto &o : orders)
+        connect(action(o.name), &QAction::triggered, this, [this, applySort, o] {
+            if (IsStartScreenShown())
+                return;
+            if (FObjectListFrame->ColumnSortOrder() == o.opposite)
+                applySort(FObjectListFrame->ColumnSort(), o.order);
+            else
+                applySort(lcNone, sortOrderNone);
+        });
+
+    connect(action("acRenameTab"), &QAction::triggered, this, [this] {
+        const int tab = FDesignerTabs->PopUpTab();
+        void *handle = tab > 0 && tab < FDesignerTabs->TabCount() ? FDesignerTabs->TabObjectHandle(tab) : nullptr;
+        const TChartsListObject *object = handle ? FObjectListFrame->FindObject(handle) : nullptr;
+        if (!object)
+            return;
+        QString name;
+        {
+            TCMObject model;
+            model.FCCHandle = handle;
+            TCMAccessBracket bracket(model, TCMAccessBracket::Read);
+            name = model.readString(0, -1);
+        }
+        TTabRename rename;
+        rename.Kind = object->Kind;
+        rename.Handle = handle;
+        rename.SetName = CoreSetObjectName(FCSFormHandle);
+        RenameChartsObjectForTab(this, std::move(rename), name);
+    });
+    connect(action("acNextWindow"), &QAction::triggered, this, [this] { ActivateNextWindow(); });
+    connect(action("acBringToFront"), &QAction::triggered, this, [this] {
+        if (QWidget *window = WindowOfMenuData(FWorkspaceActions->Action(QStringLiteral("acBringToFront"))->data()))
+            TWindowBaseForm::BringWindowToFront(window, false);
+    });
+    connect(action("acStartupScreen"), &QAction::triggered, this, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *workspace = qobject_cast<TChartsWorkspaceDesignForm *>(widget);
+                workspace && workspace->IsStartScreenShown()) {
+                TWindowBaseForm::BringWindowToFront(workspace, false);
+                return;
+            }
+        OpenWorkspaceStartupScreen(nullptr);
     });
 }
 
@@ -732,6 +888,9 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
     host.UpdateHeaderViewButtonColors = [this](bool darkTheme) {
         FObjectListFrame->UpdateHeaderViewButtonColors(darkTheme);
     };
+    host.RecoveryRecovered = [this] { FRecovered = true; };
+    host.CloudFileUpdated = [this] { ShowReloadNotificationBar(); };
+    host.CompatibleStateChanged = [this] { UpdateCompatibleNotificationBar(); };
     FNotifications = new TWorkspaceNotificationHandlers(std::move(host), this);
 
     FCloseProtocol = new TWorkspaceCloseProtocol(this);
@@ -798,6 +957,7 @@ void TChartsWorkspaceDesignForm::releaseFormService()
 {
     if (!FCSFormHandle)
         return;
+    releaseDVWorkspace();
     CloseDeleteFormServiceAsync(FCSFormHandle);
     FCSFormHandle = nullptr;
     FCMFormHandle = nullptr;
@@ -822,6 +982,7 @@ void TChartsWorkspaceDesignForm::CloseWorkspace(bool closeAll)
     }
     if (IsStartScreenShown())
         return;
+    SaveOpenedTabs();
     ResetWorkspace();
     releaseFormService();
     FCanClose = true;
@@ -839,8 +1000,10 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!IsStartScreenShown())
+    if (!IsStartScreenShown()) {
+        SaveOpenedTabs();
         ResetWorkspace();
+    }
     releaseFormService();
     QMainWindow::closeEvent(event);
 }

@@ -24,7 +24,10 @@
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class QToolBar;
 class TCMChartsWorkspace;
+class TNotificationBar;
+class TVFContext;
 class TCMHolder;
 class TChartsWorkspaceDesignForm;
 
@@ -50,6 +53,13 @@ void SetWorkspaceStartScreenFactory(TWorkspaceStartScreenFactory factory);
 // library's context is asked for its local project.
 using TWorkspaceLocalProjectProvider = std::function<void *()>;
 void SetWorkspaceLocalProjectProvider(TWorkspaceLocalProjectProvider provider);
+
+// Makes the diagram-view context over a window's charts-library workspace
+// handle (the handle stays the charts library's). The program registers it,
+// since the context class lives above this folder; without one the window
+// has no context.
+using TDVWorkspaceFactory = std::function<TVFContext *(QObject *owner, void *dvContextHandle)>;
+void SetDVWorkspaceFactory(TDVWorkspaceFactory factory);
 
 class TChartsWorkspaceDesignForm : public QMainWindow {
     Q_OBJECT
@@ -172,7 +182,68 @@ public:
     // Drops the open workspace's tabs, list and subscriptions.
     void ResetWorkspace();
 
+    // --- window shell ---
+    // The overlay that covers the window while a workspace is prepared: an
+    // animation, "Preparing" and running dots. The menu bar hides under it.
+    void ShowLoadingOverlay();
+    // With showError the overlay stays and reads "Error"; otherwise it goes.
+    // The menu bar comes back either way.
+    void HideLoadingOverlay(bool showError);
+    QWidget *LoadingOverlay() const { return FLoadingPanel; }
+    QString LoadingText() const;
+    // The animation of objects whose change runs in the background: a nil
+    // handle is ignored; the timer runs exactly while a handle is listed.
+    void StartObjectLoadingAnimation(void *handle);
+    void StopObjectLoadingAnimation(void *handle);
+    QList<void *> ObjectLoadingHandles() const { return FObjLoadingAnimationHandles; }
+    bool ObjectLoadingAnimationRunning() const;
+    // The picture of a loading object at this moment.
+    int ObjectLoadingImageIndex() const { return 241 + FObjLoadingImgIndexOffset % 20; }
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping.
+    void ActivateNextWindow();
+    void ActivatePreviousWindow();
+    // The window's keyboard preview (the commands' keys); never consumes.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    QToolBar *ActionToolBar() const { return FActionToolBar; }
+    // Menu bar and tool bar in the colours of the current theme.
+    void ApplyTheme();
+
+    // The reload bar, shown when the workspace was changed on its cloud.
+    void ShowReloadNotificationBar();
+    void NotificationBarReloadClick();
+    void NotificationBarReloadClose();
+    QWidget *ReloadNotificationPanel() const { return FReloadPanel; }
+    // The compatibility bar: shown exactly while the workspace was written
+    // by a newer version and can be used only in part.
+    void UpdateCompatibleNotificationBar();
+    void NotificationBarCompatibleClose();
+    QWidget *CompatibleNotificationPanel() const { return FCompatiblePanel; }
+    TNotificationBar *CompatibleNotificationBar() const { return FCompatibleBar; }
+    // The end of every open: the workspace view, the compatibility bar, the
+    // restored view and tabs, the modified mark of a recovered workspace.
+    void DoPrepareShowDone();
+    // Opens the workspace object again in this window.
+    void ReopenWorkspace(void *workspaceHandle);
+    // The workspace's own settings key; empty without a form service or
+    // when the core library names none.
+    QString GetWorkspaceRegistryKey() const;
+    // The designer tabs kept per workspace: written when the workspace
+    // closes; on the next open only the designer that was active comes
+    // back (the sample workspace opens on its first dashboard instead).
+    void SaveOpenedTabs();
+    void RestoreOpenedTabs();
+    bool ReopeningWorkspace() const { return FReopeningWorkspace; }
+
+    // Connection events of a data source reach its designer tab, if open.
+    void ServerBeginConnecting(void *dataSourceHandle, void *serverHandle);
+    void ServerEndConnecting(void *dataSourceHandle, void *serverHandle, bool connected);
+    void CloseConnectionInDataSourceForm(void *dataSourceHandle, void *serverHandle);
+    void CloseConnectionInAllDataSourceForms(void *serverHandle);
+    // The diagram-view context of the open workspace; nil without one.
+    TVFContext *DVWorkspace() const;
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -187,6 +258,8 @@ private:
     void removeObservations();
     void releaseFormService();
     void setupNotificationsAndClosing();
+    // The View and Window menus, rebuilt as they open, and their commands.
+    void connectViewAndWindowMenus();
     void savePlacement();
     class TWorkspaceNotificationHandlers *FNotifications = nullptr;
     TWorkspaceCloseProtocol *FCloseProtocol = nullptr;
@@ -204,8 +277,31 @@ private:
     QStackedWidget *FPages = nullptr;
     QWidget *FStartScreen = nullptr;
     QWidget *FMainView = nullptr;
-    QLabel *FLoadingLabel = nullptr;
     QTimer *FSavePosTimer = nullptr;
+
+    // --- window shell ---
+    void setupShell();
+    void loadingAnimateTimer();
+    void objLoadingAnimationTimer();
+    void invalidateObjectViews();
+    void createDVWorkspace();
+    void releaseDVWorkspace();
+    QWidget *FLoadingPanel = nullptr;
+    QLabel *FLoadingImage = nullptr;
+    QLabel *FLoadingLabel = nullptr;
+    QLabel *FLoadingPending = nullptr;
+    QTimer *FLoadingAnimateTimer = nullptr;
+    int FLoadingAnimateTag = 0;
+    QTimer *FObjLoadingAnimationTimer = nullptr;
+    int FObjLoadingImgIndexOffset = 0;
+    QList<void *> FObjLoadingAnimationHandles;
+    QWidget *FNotificationBarContainer = nullptr;
+    QWidget *FReloadPanel = nullptr;
+    TNotificationBar *FReloadBar = nullptr;
+    QWidget *FCompatiblePanel = nullptr;
+    TNotificationBar *FCompatibleBar = nullptr;
+    QPointer<TVFContext> FDVWorkspace;
+    bool FRecovered = false;
 
     void *FCSFormHandle = nullptr;
     void *FDVContextHandle = nullptr;

@@ -6,9 +6,42 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString Dots = QStringLiteral("...");
+
+// A menu entry that runs the command with the given data.
+QAction *addCommandEntry(QMenu *menu, const QString &caption, QAction *command, const QVariant &data)
+{
+    QAction *entry = menu->addAction(caption);
+    entry->setData(data);
+    if (command)
+        QObject::connect(entry, &QAction::triggered, command, [command, data] {
+            command->setData(data);
+            command->trigger();
+        });
+    else
+        entry->setEnabled(false);
+    return entry;
+}
+
+// Copies the visible items of a designer's view menu, submenus included.
+void copyVisibleActions(QMenu *target, const QList<QAction *> &actions)
+{
+    for (QAction *action : actions) {
+        if (!action->isVisible())
+            continue;
+        if (action->isSeparator())
+            target->addSeparator();
+        else if (QMenu *sub = action->menu()) {
+            QMenu *copy = target->addMenu(action->icon(), action->text());
+            copyVisibleActions(copy, sub->actions());
+        } else
+            target->addAction(action);
+    }
+}
 
 } // namespace
 
@@ -111,11 +144,11 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     FFileMenu->addSeparator();
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud"})
         FFileMenu->addAction(a(name));
-    FFileMenu->addSeparator();
+    FPrintSeparator = FFileMenu->addSeparator();
     FFileMenu->addAction(a("acPrint"));
-    QMenu *exportMenu = FFileMenu->addMenu(a("acPrintAs")->text());
+    FExportMenu = FFileMenu->addMenu(a("acPrintAs")->text());
     for (const char *name : {"acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"})
-        exportMenu->addAction(a(name));
+        FExportMenu->addAction(a(name));
     FFileMenu->addSeparator();
     FFileMenu->addAction(a("acSwitchTheme"));
     FFileMenu->addSeparator();
@@ -127,11 +160,11 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     edit->addSeparator();
     edit->addAction(a("acCopy"));
     edit->addAction(a("acPaste"));
-    menuBar->addMenu(QStringLiteral("&View"));
+    FViewMenu = menuBar->addMenu(QStringLiteral("&View"));
     QMenu *tools = menuBar->addMenu(QStringLiteral("&Tools"));
     tools->addAction(a("acManageCloudConnections"));
     tools->addAction(a("acOptions"));
-    menuBar->addMenu(QStringLiteral("&Window"));
+    FWindowMenu = menuBar->addMenu(QStringLiteral("&Window"));
     QMenu *help = menuBar->addMenu(QStringLiteral("&Help"));
     for (const char *name : {"acHelp", "acShowShortcutsSheet", "acCustomerCenter", "acFeedback"})
         help->addAction(a(name));
@@ -165,6 +198,97 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
         FRecentMenu->addAction(a("acClearAllRecents"));
     }
     a("acClearAllRecents")->setEnabled(!state.Recents.isEmpty());
+}
+
+void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
+{
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    const bool printable = state.DesignerTab && (state.DesignerKind == TChartsObjectKind::Chart ||
+                                                 state.DesignerKind == TChartsObjectKind::Dashboard);
+    if (FPrintSeparator)
+        FPrintSeparator->setVisible(printable);
+    a("acPrint")->setVisible(printable);
+    a("acPrintAs")->setVisible(printable);
+    if (FExportMenu)
+        FExportMenu->menuAction()->setVisible(printable);
+    if (printable) {
+        // A dashboard prints the page it shows.
+        const QString suffix = state.DesignerKind == TChartsObjectKind::Dashboard
+                                   ? QStringLiteral(" (Curr&ent Page)") + Dots
+                                   : Dots;
+        a("acPrintJPG")->setText(QStringLiteral("JPG") + suffix);
+        a("acPrintPNG")->setText(QStringLiteral("PNG") + suffix);
+        a("acPrintSVG")->setText(QStringLiteral("SVG") + suffix);
+    }
+    if (!FViewMenu)
+        return;
+    FViewMenu->clear();
+    if (state.DesignerTab) {
+        copyVisibleActions(FViewMenu, state.DesignerViewActions);
+        return;
+    }
+    if (state.StartScreenShown) {
+        FViewMenu->addAction(a("acShowViewTarget"));
+        FViewMenu->addAction(a("acShowInfoPane"));
+    } else {
+        a("acListView")->setChecked(state.ListViewShown);
+        a("acGridView")->setChecked(state.GridViewShown);
+        FViewMenu->addAction(a("acShowRightPanel"));
+    }
+    FViewMenu->addSeparator();
+    FViewMenu->addAction(a("acListView"));
+    FViewMenu->addAction(a("acGridView"));
+    FViewMenu->addSeparator();
+    QMenu *sort = FViewMenu->addMenu(a("acViewSort")->text());
+    if (state.StartScreenShown || !state.Columns)
+        return;
+    for (int c = lcName; c <= lcRemarks; ++c) {
+        const auto column = TChartsListViewColumn(c);
+        const TChartsLvMainColumnItem *item = state.Columns->Find(column);
+        if (!item || !(item->LvMainColumnTypes & state.FilterTypes))
+            continue;
+        QAction *entry = addCommandEntry(sort, item->Caption, a("acViewSort"), int(column));
+        entry->setCheckable(true);
+        entry->setChecked(column == state.SortColumn);
+    }
+    sort->addSeparator();
+    const TChartsLvMainColumnItem *sorted = state.Columns->Find(state.SortColumn);
+    const bool sorting = state.SortColumn != lcNone && sorted && sorted->Show;
+    const struct {
+        const char *name;
+        TSortOrder order;
+    } orders[] = {{"acSortAscending", sortOrderAscending}, {"acSortDescending", sortOrderDescending}};
+    for (const auto &o : orders) {
+        QAction *command = a(o.name);
+        QAction *entry = addCommandEntry(sort, command->text(), sorting ? command : nullptr, QVariant());
+        entry->setCheckable(true);
+        entry->setChecked(sorting && state.SortOrder == o.order);
+    }
+}
+
+void TWorkspaceActions::RebuildWindowMenu(QList<TWindowMenuEntry> windows, bool startScreenShown)
+{
+    if (!FWindowMenu)
+        return;
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    FWindowMenu->clear();
+    if (!startScreenShown) {
+        FWindowMenu->addAction(a("acStartupScreen"));
+        FWindowMenu->addSeparator();
+    }
+    std::stable_sort(windows.begin(), windows.end(), [](const TWindowMenuEntry &x, const TWindowMenuEntry &y) {
+        return x.Caption.compare(y.Caption, Qt::CaseInsensitive) < 0;
+    });
+    for (const TWindowMenuEntry &window : windows) {
+        QAction *entry = addCommandEntry(FWindowMenu, window.Caption, a("acBringToFront"),
+                                         QVariant::fromValue(quintptr(window.Window)));
+        const bool own = window.Window == FWindow;
+        entry->setCheckable(own);
+        entry->setChecked(own);
+    }
+    if (!windows.isEmpty())
+        FWindowMenu->addSeparator();
+    FWindowMenu->addAction(a("acNextWindow"));
 }
 
 void TWorkspaceActions::UpdateActionToolBar(QToolBar *toolBar, const QList<QAction *> &designerActions)

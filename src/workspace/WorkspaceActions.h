@@ -6,6 +6,8 @@
 // their triggered signals to its handlers.
 #pragma once
 
+#include "WorkspaceObjectColumns.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -33,6 +35,8 @@ public:
     void BuildMenuBar(QMenuBar *menuBar);
     QMenu *FileMenu() const { return FFileMenu; }
     QMenu *RecentMenu() const { return FRecentMenu; }
+    QMenu *ViewMenu() const { return FViewMenu; }
+    QMenu *WindowMenu() const { return FWindowMenu; }
 
     // The state of the window the menu rebuild reads.
     struct TMenuState {
@@ -45,6 +49,37 @@ public:
     // What entering the menu bar does: visibility, enabling, the recent
     // submenu.
     void RebuildMenus(const TMenuState &state);
+
+    // What the View menu is rebuilt from.
+    struct TViewMenuState {
+        bool StartScreenShown = false;
+        // The object-list tab with a workspace open.
+        bool ListViewShown = false;
+        bool GridViewShown = false;
+        const TChartsLvMainColumnItems *Columns = nullptr;
+        TChartsListViewColumnTypeSet FilterTypes = 0;
+        TChartsListViewColumn SortColumn = lcNone;
+        TSortOrder SortOrder = sortOrderNone;
+        // A designer tab active: its kind and its own view items.
+        bool DesignerTab = false;
+        TChartsObjectKind DesignerKind = TChartsObjectKind::Unknown;
+        QList<QAction *> DesignerViewActions;
+    };
+    // Clears and refills the View menu; print and export show only for a
+    // chart or dashboard designer. A Sort entry runs acViewSort with its
+    // column in the action's data.
+    void RebuildViewMenu(const TViewMenuState &state);
+
+    // One window of the Window menu.
+    struct TWindowMenuEntry {
+        QString Caption;
+        QWidget *Window = nullptr;
+    };
+    // Clears and refills the Window menu: the start-screen entry and a
+    // separator unless the start screen shows, one entry per window by
+    // caption (this window's checked), a separator and the next-window
+    // entry. An entry runs acBringToFront with its window in the data.
+    void RebuildWindowMenu(QList<TWindowMenuEntry> windows, bool startScreenShown);
 
     // The tool bar for the active tab: the window's commands, then a
     // separator and the designer's own actions when it has any.
@@ -63,4 +98,8 @@ private:
     QStringList FOrder;
     QMenu *FFileMenu = nullptr;
     QMenu *FRecentMenu = nullptr;
+    QMenu *FViewMenu = nullptr;
+    QMenu *FWindowMenu = nullptr;
+    QMenu *FExportMenu = nullptr;
+    QAction *FPrintSeparator = nullptr;
 };

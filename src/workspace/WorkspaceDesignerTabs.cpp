@@ -130,8 +130,10 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
 TWorkspaceDesignerTabs::~TWorkspaceDesignerTabs()
 {
     disconnect(FTabBar, nullptr, this, nullptr);
-    for (IWorkspaceDesigner *designer : FDesigners)
+    for (IWorkspaceDesigner *designer : FDesigners) {
+        disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
         delete designer;
+    }
     FDesigners.clear();
 }
 
@@ -162,6 +164,14 @@ void TWorkspaceDesignerTabs::DockFormAsTab(IWorkspaceDesigner *designer)
     FDockHost->addWidget(widget);
     widget->show();
     const int index = FTabBar->addTab(designer->Caption());
+    // A designer retitles itself while it opens ("Preparing - " goes) and
+    // when its object is renamed; its tab follows whatever it shows. The
+    // tab is looked up again each time, as closing tabs shifts the indexes.
+    connect(widget, &QWidget::windowTitleChanged, this, [this, designer](const QString &title) {
+        const int at = FDesigners.indexOf(designer);
+        if (at >= 0)
+            FTabBar->setTabText(at + 1, title);
+    });
     FTabBar->setCurrentIndex(index);
     emit TabsChanged();
 }
@@ -182,6 +192,7 @@ void TWorkspaceDesignerTabs::CloseObjectTab(void *handle)
     if (index < 1 || index >= TabCount())
         return;
     IWorkspaceDesigner *designer = FDesigners.takeAt(index - 1);
+    disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
     FDockHost->removeWidget(designer->DesignerWidget());
     FTabBar->removeTab(index);
     delete designer;
@@ -195,6 +206,7 @@ void TWorkspaceDesignerTabs::CloseAllDesignerTabs()
     // Designers without a handle go too.
     while (!FDesigners.isEmpty()) {
         IWorkspaceDesigner *designer = FDesigners.takeLast();
+        disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
         FDockHost->removeWidget(designer->DesignerWidget());
         FTabBar->removeTab(FTabBar->count() - 1);
         delete designer;

@@ -40,6 +40,14 @@ public:
     virtual QWidget *DesignerStatusBar() { return nullptr; }
     // Actions the designer adds to the window's tool bar.
     virtual QList<QAction *> ObtainToolBarActions() { return {}; }
+    // The designer's view items, which the window's View menu shows while
+    // its tab is active; submenus are actions with a menu.
+    virtual QList<QAction *> ObtainViewActions() { return {}; }
+    // What a data-source designer hears of its connections: one of them
+    // starts or ends connecting, or was closed. Other designers ignore it.
+    virtual void ServerBeginConnecting(void *serverHandle) {}
+    virtual void ServerEndConnecting(void *serverHandle, bool connected) {}
+    virtual void CloseConnection(void *serverHandle) {}
     // The control that had the focus when the user left the tab.
     QPointer<QWidget> FLastActiveControl;
 };
@@ -109,6 +117,10 @@ public:
     void CloseRightTabs(int popupTab);
     void CloseAllTabs();
 
+    // The tab the tab popup menu was opened on; -1 for none.
+    int PopUpTab() const { return FPopUpTab; }
+    void SetPopUpTab(int index) { FPopUpTab = index; }
+
     TOpenedTabsRecord OpenedTabs() const;
     // Writes the record under the workspace's key; tabs beyond the object
     // list only.
@@ -127,5 +139,6 @@ private:
     QWidget *FObjectList = nullptr;
     QList<IWorkspaceDesigner *> FDesigners; // index i - 1 for tab i
     int FPreviousTab = 0;
+    int FPopUpTab = -1;
     TCloseRequest FCloseRequest;
 };

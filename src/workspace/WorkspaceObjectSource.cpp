@@ -1,13 +1,75 @@
 #include "WorkspaceObjectSource.h"
 
 #include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "CMChartsDashboard.h"
+#include "CMChartsDataSource.h"
+#include "CMChartsParameter.h"
 #include "CMObject.h"
 
 namespace {
 
+// Copies what the list shows from the caches a wrapper filled.
+void copyTrackedCaches(TCMChartsTrackedObject &wrapper, TChartsListObject &object)
+{
+    object.UsingText = wrapper.FUsingObjects_Cache;
+    object.UsedByText = wrapper.FUsedByObjects_Cache;
+    object.CreateTime = wrapper.FCreateTime_Cache;
+    object.ModifyTime = wrapper.FModifyTime_Cache;
+    object.Remarks = wrapper.FRemarks_Cache;
+}
+
+// Fills a temporary wrapper of the object's kind under a read bracket.
+template <class TWrapper>
+void fetchInto(TWrapper &wrapper, void *handle)
+{
+    wrapper.FCCHandle = handle;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    wrapper.fetchProperties();
+}
+
+// The list's values as the object model's wrappers read them.
+void readThroughWrappers(TChartsListObject &object)
+{
+    switch (object.Kind) {
+    case TChartsObjectKind::DataSource: {
+        TCMChartsDataSource wrapper;
+        fetchInto(wrapper, object.Handle);
+        copyTrackedCaches(wrapper, object);
+        break;
+    }
+    case TChartsObjectKind::Chart: {
+        TCMChartsChart wrapper;
+        fetchInto(wrapper, object.Handle);
+        copyTrackedCaches(wrapper, object);
+        object.ChartType = wrapper.FChartType_Cache;
+        object.ChartTypeDisplayName = ObtainChartTypeDisplayName(wrapper.FChartType_Cache);
+        break;
+    }
+    case TChartsObjectKind::Dashboard: {
+        TCMChartsDashboard wrapper;
+        fetchInto(wrapper, object.Handle);
+        copyTrackedCaches(wrapper, object);
+        break;
+    }
+    case TChartsObjectKind::Parameter: {
+        TCMChartsParameter wrapper;
+        fetchInto(wrapper, object.Handle);
+        object.DataTypeStr = wrapper.DataTypeStr_Cache();
+        object.CurrentValue = wrapper.CurrentValue_Cache();
+        object.DisplayCurrentValue = wrapper.DisplayCurrentValue_Cache();
+        object.AllowedValueTypeStr = wrapper.AllowedValueTypeStr_Cache();
+        object.Remarks = wrapper.Remarks_Cache();
+        break;
+    }
+    case TChartsObjectKind::Unknown:
+        break;
+    }
+}
+
 TChartsObjectValuesReader &valuesReader()
 {
-    static TChartsObjectValuesReader reader;
+    static TChartsObjectValuesReader reader = readThroughWrappers;
     return reader;
 }
 

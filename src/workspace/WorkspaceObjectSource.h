@@ -34,9 +34,9 @@ public:
     virtual QString SnapshotPath(void *handle) = 0;
 };
 
-// The values of the object model's charts wrappers: name, display name,
-// times, relation texts, remarks and the parameter texts. Start-up (or the
-// model) registers it; without one only the name is read.
+// The values the list reads beyond the name: times, relation texts,
+// remarks, the chart type and the parameter texts. By default they come
+// from the object model's charts wrappers, filled under a read bracket.
 using TChartsObjectValuesReader = std::function<void(TChartsListObject &object)>;
 void SetChartsObjectValuesReader(TChartsObjectValuesReader reader);
 

@@ -289,6 +289,21 @@ TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnThe
     EXPECT_TRUE(waitUntil([&] { return form->ObtainDataSourceHandle() == chosen; }));
 }
 
+TEST_F(ChartDesignFormTest, ADesignerDestroyedBeforeItsFirstShowLetsThePrepareThreadEnd)
+{
+    // The prepare thread waits for the first show; a window freed before it
+    // was shown must release that wait, or the exit would hang on it.
+    openDesigner(charts.first());
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    delete designer.data();
+    QElapsedTimer timer;
+    timer.start();
+    threads->WaitThreadsTerminate();
+    EXPECT_LT(timer.elapsed(), 5000);
+    // Nothing queued for the dead window runs against it.
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+}
+
 class PaneSizeTest : public ::testing::Test {
 protected:
     void SetUp() override { SettingsStore::deleteKey(SettingsRoot::CurrentUser, key()); }

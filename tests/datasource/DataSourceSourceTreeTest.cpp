@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -362,6 +363,103 @@ TEST(SourceNodeOrder, ConnectionsBySystemThenNameOthersByLevel)
         EXPECT_GT(CompareSourceNodes(c.after, c.before), 0);
     }
     EXPECT_EQ(CompareSourceNodes(node(itTable, ccSQLITE, "a"), node(itTable, ccSQLITE, "a")), 0);
+}
+
+// ---- Closing connections, dragging and the designer's notifications
+
+TEST_F(SourceTreeTest, ClosingAConnectionTakesOnlyAFetchedNodeBackToClosed)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_NE(server, nullptr);
+    const qint32 closedImage = server->Data.ImageIndex;
+
+    // Never opened: nothing changes.
+    form->CloseConnection(server->Data.CCObject);
+    EXPECT_FALSE(server->Data.FetchedChild);
+    EXPECT_EQ(server->childCount(), 0);
+
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    ASSERT_GT(server->childCount(), 0);
+    form->CloseConnection(server->Data.CCObject);
+    EXPECT_FALSE(server->Data.FetchedChild);
+    EXPECT_EQ(server->childCount(), 0);
+    EXPECT_FALSE(TSourceTreeNode::IsLive(schema));
+    EXPECT_EQ(server->Data.ImageIndex, closedImage);
+    // Closed again, it opens again.
+    EXPECT_NE(openSchema(form), nullptr);
+}
+
+TEST_F(SourceTreeTest, ATableDraggedFromTheTreeCarriesItsHandle)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *table = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema))
+        if (child->Data.ItemType == itTable && !table)
+            table = child;
+    ASSERT_NE(table, nullptr);
+    auto *tree = static_cast<TSourceTreeWidget *>(form->SourceTree());
+    std::unique_ptr<QMimeData> data(tree->mimeData({table}));
+    EXPECT_EQ(SourceObjectsFromMimeData(data.get()), QList<void *>{table->Data.CCObject});
+    EXPECT_EQ(tree->mimeData({schema}), nullptr);
+}
+
+TEST_F(SourceTreeTest, GeneralNotificationsReachTheDesignerUntilItUnsubscribes)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    const auto postCompatibleState = [&](void *subject, quint32 state) {
+        center->postNotification(QStringLiteral("ChartsDataSourceCompatibleStateChanged"), subject, &state);
+    };
+    EXPECT_FALSE(form->IsNotificationBarCompatibleShown());
+    postCompatibleState(dataSource, JsonForwardCompatibleStatePartiallyIncompatible);
+    EXPECT_TRUE(waitUntil([&] { return form->IsNotificationBarCompatibleShown(); }));
+    postCompatibleState(dataSource, JsonForwardCompatibleStateCompatible);
+    EXPECT_TRUE(waitUntil([&] { return !form->IsNotificationBarCompatibleShown(); }));
+
+    // A notification about another subject is not the designer's.
+    postCompatibleState(workspace->ChartsHandle(), JsonForwardCompatibleStatePartiallyIncompatible);
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->IsNotificationBarCompatibleShown());
+
+    // A name change of the data source retitles the window; one of another
+    // kind of object does not.
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, dataSource, QStringLiteral("Orders 2")));
+    struct {
+        void *object;
+        qint32 kind;
+        qint32 pad;
+    } nameRecord{dataSource, 1, 0};
+    center->postNotification(QStringLiteral("ChartsObjectNameChanged"), dataSource, &nameRecord);
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Sales Orders"));
+    nameRecord.kind = 0;
+    center->postNotification(QStringLiteral("ChartsObjectNameChanged"), dataSource, &nameRecord);
+    EXPECT_TRUE(waitUntil([&] { return form->windowTitle() == QStringLiteral("Orders 2"); }));
+
+    form->RemoveNotificationObservers();
+    postCompatibleState(dataSource, JsonForwardCompatibleStatePartiallyIncompatible);
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->IsNotificationBarCompatibleShown());
+}
+
+TEST_F(SourceTreeTest, AModeChangeShowsTheRefreshErrorBarOnlyWithAnError)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    int liveStatusUpdates = 0;
+    form->Hooks.UpdateLiveStatusDisplay = [&](bool takeFocus) {
+        EXPECT_TRUE(takeFocus);
+        ++liveStatusUpdates;
+    };
+    center->postNotification(QStringLiteral("ChartsDataSourceModeChanged"), dataSource, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return liveStatusUpdates == 1; }));
+    // The sample data source ran without error: no bar.
+    EXPECT_FALSE(form->IsNotificationBarErrorShown());
 }
 
 } // namespace

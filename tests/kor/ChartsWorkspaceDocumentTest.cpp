@@ -195,8 +195,10 @@ TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnTh
         if (post.name == "UndoInfoChanged")
             undoInfo.push_back(post);
     }
+    // After an add the windows list the objects anew, selecting the new one.
     EXPECT_EQ(names, (std::vector<std::string>{"ChartsChanged", "ChartsObjectAdded", "UndoInfoChanged",
-                                               "ChartsChanged", "ChartsObjectNameChanged", "UndoInfoChanged"}));
+                                               "ChartsObjectListFetched", "ChartsChanged",
+                                               "ChartsObjectNameChanged", "UndoInfoChanged"}));
     ASSERT_EQ(undoInfo.size(), 2u);
     EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 0), 2);
     EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 4), 0);

@@ -154,6 +154,11 @@ TEST_F(WorkspaceDesignersTest, EachObjectOpensOneTabOfItsOwnDesignerAndOpeningAg
     };
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     TWorkspaceObjectOperations *ops = workspace->ObjectOperations();
+    // The sample opens on its first dashboard; the cases start from the
+    // object list alone.
+    ASSERT_EQ(tabs->TabCount(), 2);
+    EXPECT_EQ(tabs->TabDesigner(1)->DesignerKind(), TChartsObjectKind::Dashboard);
+    tabs->CloseAllDesignerTabs();
     ASSERT_EQ(tabs->TabCount(), 1);
 
     for (const Case &c : cases) {

@@ -101,3 +101,139 @@ TEST(WorkspaceActionsTest, MenusFollowTheWindowOnEntry)
 }
 
 } // namespace
+
+namespace {
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList list;
+    for (const QAction *entry : menu->actions())
+        list << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    return list;
+}
+
+QMenu *subMenu(const QMenu *menu, const QString &caption)
+{
+    for (QAction *entry : menu->actions())
+        if (entry->menu() && entry->text() == caption)
+            return entry->menu();
+    return nullptr;
+}
+
+class WorkspaceMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        actions.BuildMenuBar(&menuBar);
+        AddWorkspaceColumnCatalogue(columns);
+    }
+    QWidget window;
+    QMenuBar menuBar;
+    TWorkspaceActions actions{&window};
+    TChartsLvMainColumnItems columns;
+};
+
+TEST_F(WorkspaceMenusTest, SortMenuOffersTheFilteredColumnsAndRunsTheSortCommand)
+{
+    columns.Find(lcChartType)->Show = true;
+    TWorkspaceActions::TViewMenuState state;
+    state.Columns = &columns;
+    state.ListViewShown = true;
+    state.FilterTypes = ColumnTypeBit(lctChart);
+    state.SortColumn = lcChartType;
+    state.SortOrder = sortOrderDescending;
+    actions.RebuildViewMenu(state);
+
+    EXPECT_EQ(captions(actions.ViewMenu()),
+              (QStringList{"Show Properties", "-", "Detail", "Icon", "-", "Sort"}));
+    EXPECT_TRUE(actions.Action(QStringLiteral("acListView"))->isChecked());
+    EXPECT_FALSE(actions.Action(QStringLiteral("acGridView"))->isChecked());
+    QMenu *sort = subMenu(actions.ViewMenu(), QStringLiteral("Sort"));
+    ASSERT_TRUE(sort);
+    EXPECT_EQ(captions(sort), (QStringList{"Name", "Chart Type", "Using", "Used By", "Created Date", "Modified Date",
+                                           "Remarks", "-", "Ascending", "Descending"}));
+    const QList<QAction *> entries = sort->actions();
+    EXPECT_TRUE(entries.at(1)->isChecked());
+    EXPECT_FALSE(entries.at(0)->isChecked());
+    EXPECT_FALSE(entries.at(8)->isChecked());
+    EXPECT_TRUE(entries.at(9)->isChecked());
+    EXPECT_TRUE(entries.at(8)->isEnabled());
+
+    int sortedBy = -1;
+    QObject::connect(actions.Action(QStringLiteral("acViewSort")), &QAction::triggered, [&] {
+        sortedBy = actions.Action(QStringLiteral("acViewSort"))->data().toInt();
+    });
+    entries.at(3)->trigger();
+    EXPECT_EQ(sortedBy, int(lcUsedBy));
+
+    // Sorted by a column the list does not show: the orders have no command.
+    columns.Find(lcChartType)->Show = false;
+    actions.RebuildViewMenu(state);
+    sort = subMenu(actions.ViewMenu(), QStringLiteral("Sort"));
+    ASSERT_TRUE(sort);
+    for (int i : {sort->actions().size() - 2, sort->actions().size() - 1}) {
+        EXPECT_FALSE(sort->actions().at(i)->isEnabled());
+        EXPECT_FALSE(sort->actions().at(i)->isChecked());
+    }
+}
+
+TEST_F(WorkspaceMenusTest, DesignerTabBringsItsVisibleViewItemsAndPrintByKind)
+{
+    QAction zoom(QStringLiteral("Zoom")), hidden(QStringLiteral("Hidden")), grid(QStringLiteral("Grid"));
+    hidden.setVisible(false);
+    QMenu layout(QStringLiteral("Layout"));
+    layout.addAction(&grid);
+    layout.addAction(&hidden);
+
+    struct Case {
+        TChartsObjectKind kind;
+        bool print;
+        const char *jpg;
+    };
+    const Case cases[] = {
+        {TChartsObjectKind::Chart, true, "JPG..."},
+        {TChartsObjectKind::Dashboard, true, "JPG (Curr&ent Page)..."},
+        {TChartsObjectKind::DataSource, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        TWorkspaceActions::TViewMenuState state;
+        state.DesignerTab = true;
+        state.DesignerKind = c.kind;
+        state.DesignerViewActions = {&zoom, &hidden, layout.menuAction()};
+        actions.RebuildViewMenu(state);
+        EXPECT_EQ(captions(actions.ViewMenu()), (QStringList{"Zoom", "Layout"}));
+        QMenu *copied = subMenu(actions.ViewMenu(), QStringLiteral("Layout"));
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(captions(copied), QStringList{"Grid"});
+        EXPECT_EQ(actions.Action(QStringLiteral("acPrint"))->isVisible(), c.print);
+        EXPECT_EQ(actions.Action(QStringLiteral("acPrintAs"))->isVisible(), c.print);
+        if (c.jpg) {
+            EXPECT_EQ(actions.Action(QStringLiteral("acPrintJPG"))->text(), QString::fromLatin1(c.jpg));
+        }
+    }
+}
+
+TEST_F(WorkspaceMenusTest, WindowMenuListsWindowsByCaptionAndTheStartScreenEntry)
+{
+    QWidget other;
+    const QList<TWorkspaceActions::TWindowMenuEntry> windows = {{QStringLiteral("sales"), &window},
+                                                                {QStringLiteral("Budget"), &other}};
+    actions.RebuildWindowMenu(windows, false);
+    EXPECT_EQ(captions(actions.WindowMenu()), (QStringList{"Zelmora BI", "-", "Budget", "sales", "-", "Next Window"}));
+    const QList<QAction *> entries = actions.WindowMenu()->actions();
+    EXPECT_FALSE(entries.at(2)->isChecked());
+    EXPECT_TRUE(entries.at(3)->isChecked());
+
+    QWidget *broughtToFront = nullptr;
+    QObject::connect(actions.Action(QStringLiteral("acBringToFront")), &QAction::triggered, [&] {
+        broughtToFront = reinterpret_cast<QWidget *>(
+            actions.Action(QStringLiteral("acBringToFront"))->data().value<quintptr>());
+    });
+    entries.at(2)->trigger();
+    EXPECT_EQ(broughtToFront, &other);
+
+    actions.RebuildWindowMenu({}, true);
+    EXPECT_EQ(captions(actions.WindowMenu()), QStringList{"Next Window"});
+}
+
+} // namespace

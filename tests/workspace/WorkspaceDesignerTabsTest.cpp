@@ -89,6 +89,21 @@ TEST_F(DesignerTabsTest, CloseCommandsOnlyAskTheCoreLibrary)
     EXPECT_EQ(tabs.TabCount(), 4);
 }
 
+TEST_F(DesignerTabsTest, TabCaptionFollowsTheDesignersTitle)
+{
+    dock(3);
+    auto *third = static_cast<TestDesigner *>(tabs.TabDesigner(3));
+    third->setWindowTitle(QStringLiteral("Preparing - Object 3"));
+    EXPECT_EQ(tabs.TabCaption(3), QStringLiteral("Preparing - Object 3"));
+
+    // An earlier tab closing moves the designer to another index.
+    tabs.CloseObjectTab(handle(1));
+    third->setWindowTitle(QStringLiteral("Object 3"));
+    EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Object 3"));
+    EXPECT_EQ(tabs.TabCaption(1), QStringLiteral("Object 2"));
+    EXPECT_EQ(tabs.TabCaption(0), QStringLiteral("Objects"));
+}
+
 TEST(TabMenuStateTest, RightClickedTabDecidesTheCommands)
 {
     struct Case {

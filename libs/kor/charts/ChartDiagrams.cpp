@@ -35,6 +35,7 @@ struct TarnLink {
     ZBool (*dashboardPagesJson)(void *, void *, char **) = nullptr;
     ZBool (*dashboardLoadPages)(void *, void *, const char *) = nullptr;
     void (*freeString)(char *) = nullptr;
+    void *(*dataSourceObtainDiagram)(void *, void *) = nullptr; // FJ: optional
 };
 
 bool tarnLink(TarnLink &link)
@@ -55,6 +56,8 @@ bool tarnLink(TarnLink &link)
     link.dashboardLoadPages =
         reinterpret_cast<decltype(link.dashboardLoadPages)>(dlsym(module, "dv_korDashboardLoadPages"));
     link.freeString = reinterpret_cast<decltype(link.freeString)>(dlsym(module, "dv_freeString"));
+    link.dataSourceObtainDiagram = // FJ
+        reinterpret_cast<decltype(link.dataSourceObtainDiagram)>(dlsym(module, "dv_korDataSourceObtainDiagram"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
@@ -328,6 +331,95 @@ bool chartLook(WorkspaceService &ws, void *chart, std::int32_t &chartType, std::
     return isChartType(chartType);
 }
 
+// --- FJ: data-source diagram ---
+// A data source's join tree for its diagram, read under the store's lock
+// and handed over after it.
+ZBool dataSourceJoinTree(void *userData, void *dataSource, void *receiver,
+                         void (*receive)(void *receiver, const TDVJoinTree *tree))
+{
+    const auto ws = serviceOf(userData);
+    KorObject *target = ws ? ws->dataSource(dataSource) : nullptr;
+    if (!target || !receive)
+        return 0;
+    struct Row {
+        void *node = nullptr;
+        void *join = nullptr;
+        std::string name, id, parent, conditions;
+        std::int32_t nodeType = 0, joinType = 0, conditionCount = 0;
+    };
+    std::vector<Row> rows;
+    {
+        auto locker = reading();
+        if (const ObjectElements *nodes = workspace::listValue(*target, workspace::DataSourceProp::Nodes)) {
+            for (const auto &item : *nodes) {
+                Row row;
+                row.node = item.get();
+                row.name = workspace::textValue(*item, workspace::NodeProp::DisplayName);
+                row.id = workspace::textValue(*item, workspace::NodeProp::DatasetUUID);
+                row.parent = workspace::textValue(*item, workspace::NodeProp::ParentUUID);
+                row.nodeType = std::int32_t(workspace::intValue(*item, workspace::NodeProp::NodeType));
+                auto *join = static_cast<KorObject *>(workspace::handleValue(*item, workspace::NodeProp::Join));
+                if (join && !row.parent.empty()) {
+                    row.join = join;
+                    row.joinType = std::int32_t(workspace::intValue(*join, workspace::JoinProp::JoinType));
+                    if (const ObjectElements *conditions = workspace::listValue(*join, workspace::JoinProp::Conditions)) {
+                        for (const auto &condition : *conditions) {
+                            namespace C = workspace::JoinConditionProp;
+                            const auto side = [&](std::int32_t table, std::int32_t field, std::int32_t custom) {
+                                const std::string text = workspace::textValue(*condition, custom);
+                                return text.empty() ? workspace::textValue(*condition, table) + "." +
+                                                          workspace::textValue(*condition, field)
+                                                    : text;
+                            };
+                            if (!row.conditions.empty())
+                                row.conditions += "\n";
+                            row.conditions += side(C::LeftTableName, C::LeftFieldName, C::LeftCustomCondition) + " " +
+                                              workspace::textValue(*condition, C::CompareOperator) + " " +
+                                              side(C::RightTableName, C::RightFieldName, C::RightCustomCondition);
+                            ++row.conditionCount;
+                        }
+                    }
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+    }
+    // Tree order: every node after its parent; a node whose parent is gone
+    // hangs from nothing.
+    std::vector<TDVJoinTreeNode> records;
+    std::vector<std::size_t> placed;
+    std::vector<bool> taken(rows.size(), false);
+    const auto indexOf = [&](const std::string &id) -> std::int32_t {
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (rows[placed[i]].id == id)
+                return std::int32_t(i);
+        return -1;
+    };
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (taken[i])
+                continue;
+            const bool isRoot = rows[i].parent.empty() ||
+                                std::none_of(rows.begin(), rows.end(), [&](const Row &r) { return r.id == rows[i].parent; });
+            const std::int32_t parent = isRoot ? -1 : indexOf(rows[i].parent);
+            if (!isRoot && parent < 0)
+                continue;
+            taken[i] = true;
+            placed.push_back(i);
+            const Row &row = rows[i];
+            records.push_back({row.node, isRoot ? nullptr : row.join, row.name.c_str(), row.nodeType, parent,
+                               isRoot ? 0 : row.joinType, isRoot ? 0 : row.conditionCount,
+                               isRoot ? "" : row.conditions.c_str()});
+            more = true;
+        }
+    }
+    const TDVJoinTree tree{sizeof(TDVJoinTree), std::int32_t(records.size()), records.data()};
+    receive(receiver, &tree);
+    return 1;
+}
+// --- end FJ ---
+
 // The libtarn workspace of ws with its entries; nil when there is none or
 // dashboard is not a dashboard of ws.
 void *dashboardWorkspace(const std::shared_ptr<WorkspaceService> &ws, void *dashboard, TarnLink &link)
@@ -366,6 +458,7 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.dashboardEvent = &dashboardEvent;
     services.chartIdentifier = &chartIdentifier;
     services.chartWithIdentifier = &chartWithIdentifier;
+    services.dataSourceJoinTree = &dataSourceJoinTree; // FJ
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;
@@ -454,6 +547,21 @@ void pagesFollowDocument(WorkspaceService &ws)
             reloadChangedPages(alive);
     });
 }
+
+// --- FJ: data-source diagram ---
+void *dataSourceDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dataSource)
+{
+    void *handle = chartsLibraryWorkspace(ws);
+    if (!handle || !ws->dataSource(dataSource))
+        return nullptr;
+    TarnLink link;
+    {
+        const std::lock_guard guard(kept().lock);
+        link = kept().workspaces[ws.get()].link;
+    }
+    return link.dataSourceObtainDiagram ? link.dataSourceObtainDiagram(handle, dataSource) : nullptr;
+}
+// --- end FJ ---
 
 void *dashboardDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
 {

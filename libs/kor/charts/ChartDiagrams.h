@@ -37,6 +37,10 @@ void *libraryDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, v
 // After an undo or redo: the library's pages of every dashboard whose pages
 // the step changed are made again from the document, on the main thread.
 void pagesFollowDocument(workspace::WorkspaceService &ws);
+// --- FJ: data-source diagram --- The diagram of a data source of ws, which
+// draws its join tree (made on first ask on the main thread, the same one
+// after); nil without libtarn.
+void *dataSourceDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dataSource);
 // The page a dashboard of ws shows, its diagram; nil without libtarn.
 void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // Hands result to the diagram of chart when libtarn is loaded and the chart

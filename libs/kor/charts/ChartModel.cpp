@@ -196,6 +196,9 @@ void reviveField(KorObject &field)
     if (extra.member(OldRangeKey))
         writeExtra(field, othersOf(extra), range);
     setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
+    // --- GA: field wells ---
+    setBoolValue(field, ChartFieldProp::IsFieldUsing, true);
+    // --- end GA: field wells ---
 }
 
 std::optional<RangeState> rangeOf(const KorObject &field)

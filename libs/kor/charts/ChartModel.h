@@ -37,6 +37,9 @@ enum : std::int32_t {
     DatasetType = 7,
     IsFieldRangeEnabled = 9,
     ValueOperation = 11,
+    // --- GA: field wells ---
+    IsFieldUsing = 12,
+    // --- end GA: field wells ---
 };
 }
 

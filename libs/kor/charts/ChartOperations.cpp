@@ -30,8 +30,13 @@ bool contains(const std::vector<std::uint32_t> &values, std::uint32_t value)
 // changed, after fetching the chart's data anew when it did change.
 bool edited(Service &ws, void *chart, bool changed)
 {
-    if (changed)
+    if (changed) {
+        // --- GA: field wells ---
+        // The designer of the chart reloads its wells.
+        ws.post("ChartsChartMetricChanged", chart);
+        // --- end GA: field wells ---
         chartEdited(ws, chart);
+    }
     return changed;
 }
 
@@ -53,6 +58,10 @@ void fitToWell(KorObject &field, const WellSpec &well)
         setIntValue(field, ChartFieldProp::ValueOperation, ChartsValueOperationNone);
     if (!supportsRange(well, fieldType) && rangeOf(field))
         setRange(field, std::nullopt);
+    // --- GA: field wells ---
+    // Every field of a well is used by the chart's type.
+    setBoolValue(field, ChartFieldProp::IsFieldUsing, true);
+    // --- end GA: field wells ---
     persistField(field);
 }
 
@@ -377,6 +386,36 @@ bool copyField(Service &ws, void *chart, void *source, std::int32_t metricIndex,
     KorObject *object = preparedChart(ws, chart);
     if (!object || !source)
         return false;
+    // --- GA: field wells ---
+    // Without a well the field goes to the first of its kind with room (a
+    // number to a measure well, anything else to a group well), failing
+    // that to the first with room.
+    if (metricIndex < 0 && !replace) {
+        std::uint32_t fieldType = 0;
+        if (const std::optional<SourceField> from = sourceFieldOf(ws, chartDataSource(ws, chart), source)) {
+            fieldType = from->fieldType;
+        } else {
+            auto locker = reading();
+            if (KorObject *own = ObjectStore::instance().findLocked(source))
+                fieldType = std::uint32_t(intValue(*own, ChartFieldProp::FieldType));
+        }
+        const WellRole wanted = classOf(fieldType) == FieldClass::Number ? WellRole::Measure : WellRole::Group;
+        auto locker = reading();
+        const std::int32_t type = chartTypeOf(*object);
+        ObjectElements *metrics = metricsOf(*object);
+        for (const bool sameRole : {true, false}) {
+            for (std::int32_t m = 0; metricIndex < 0 && metrics && m < std::int32_t(metrics->size()); ++m) {
+                const WellSpec *spec = wellAt(type, m);
+                const ObjectElements *fields = fieldsOf(*(*metrics)[std::size_t(m)]);
+                if (spec && fields && std::int32_t(fields->size()) < spec->limit &&
+                    (!sameRole || spec->role == wanted))
+                    metricIndex = m;
+            }
+        }
+        if (metricIndex < 0)
+            return false;
+    }
+    // --- end GA: field wells ---
     std::shared_ptr<KorObject> made;
     {
         KorObject *metric = nullptr;
@@ -467,7 +506,12 @@ bool moveField(Service &ws, void *chart, std::int32_t fromMetric, std::int32_t f
             return false;
         std::shared_ptr<KorObject> moving = (*from)[std::size_t(fromField)];
         from->erase(from->begin() + fromField);
-        const std::int32_t at = std::min<std::int32_t>(toField, std::int32_t(to->size()));
+        // --- GA: field wells ---
+        // A drop index counts the moving field where it stood: dropped
+        // further along its own well, it lands one place earlier.
+        const std::int32_t wanted = from == to && fromField < toField ? toField - 1 : toField;
+        const std::int32_t at = std::min<std::int32_t>(wanted, std::int32_t(to->size()));
+        // --- end GA: field wells ---
         to->insert(to->begin() + at, moving);
         fitToWell(*moving, *toSpec);
         return !(from == to && at == fromField);

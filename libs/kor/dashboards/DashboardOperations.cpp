@@ -1,4 +1,5 @@
 #include "DashboardOperations.h"
+#include "DashboardPanel.h"
 
 #include "RefreshTimers.h"
 #include "forms/FormMessages.h"
@@ -227,6 +228,7 @@ KorObject *dashboard(Service &ws, const void *handle)
     if (!object || object->type() != ChartsDashboard)
         return nullptr;
     settingOf(object);
+    propertyPanel(ws, object);
     return object;
 }
 

@@ -95,12 +95,13 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
     const auto ws = workspace(context, formService);
     if (!ws || !ws->topLevel(object))
         return nullptr;
-    // A chart is its own diagram; a dashboard's is the page it shows. Data
-    // sources have none.
+    // A chart is its own diagram; a dashboard's is the page it shows.
     if (ws->kindOf(object) == ObjectKindCode::Chart)
         return korlib::charts::chartDiagram(ws, object);
     if (ws->kindOf(object) == ObjectKindCode::Dashboard)
         return korlib::charts::dashboardDiagram(ws, object);
+    if (ws->kindOf(object) == ObjectKindCode::DataSource) // FJ: its join tree
+        return korlib::charts::dataSourceDiagram(ws, object);
     return nullptr;
 }
 

@@ -8,11 +8,22 @@
 using namespace korlib::workspace;
 using namespace korlib::workspace::entry;
 
+namespace {
+// A change of a data source's join tree is told with the data source as
+// subject; the designer reads its diagram again on it.
+ZBool treeChanged(const std::shared_ptr<WorkspaceService> &ws, void *dataSource, bool done)
+{
+    if (done)
+        ws->post("ChartsDataSourceJoinTreeChanged", dataSource);
+    return flag(done);
+}
+} // namespace
+
 extern "C" ZBool kor_chartsWorkspaceFormAddJoinTreeNode(void *context, void *formService, void *dataSource,
                                                         void *object, void *setting)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::addTableNode(*ws, dataSource, object, setting));
+    return flag(ws && treeChanged(ws, dataSource, ops::addTableNode(*ws, dataSource, object, setting)));
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainAvailableJoinTreeNodeDisplayName(void *context, void *formService,
@@ -36,7 +47,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddJoinTreeQueryNode(void *context, void
                                                              void *holder, const char *displayName, const char *sql)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::addQueryNode(*ws, dataSource, holder, text(displayName), text(sql)));
+    return flag(ws && treeChanged(ws, dataSource, ops::addQueryNode(*ws, dataSource, holder, text(displayName), text(sql))));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeQueryNode(void *context, void *formService, void *dataSource,
@@ -44,7 +55,8 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeQueryNode(void *context, v
                                                                 const char *newSQL)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::updateQueryNode(*ws, dataSource, node, text(newDisplayName), text(newSQL)));
+    return flag(ws && treeChanged(ws, dataSource,
+                                  ops::updateQueryNode(*ws, dataSource, node, text(newDisplayName), text(newSQL))));
 }
 
 // Aggregation pipelines read MongoDB collections, which libkor cannot
@@ -77,7 +89,7 @@ extern "C" ZBool kor_chartsWorkspaceFormRemoveJoinTreeNode(void *context, void *
                                                            void *node)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::removeNode(*ws, dataSource, node));
+    return flag(ws && treeChanged(ws, dataSource, ops::removeNode(*ws, dataSource, node)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeNodeWithDataStructureSetting(void *context, void *formService,
@@ -92,7 +104,7 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeNodeDisplayName(void *cont
                                                                       const char *newDisplayName)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::renameNode(*ws, dataSource, node, text(newDisplayName)));
+    return flag(ws && treeChanged(ws, dataSource, ops::renameNode(*ws, dataSource, node, text(newDisplayName))));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormObtainJoinTreeNodeInfo(void *context, void *formService, void *dataSource,
@@ -115,7 +127,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddJoinTreeNodeJoin(void *context, void 
                                                             void *sourceNode, void *targetNode)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::addNodeJoin(*ws, dataSource, sourceNode, targetNode));
+    return flag(ws && treeChanged(ws, dataSource, ops::addNodeJoin(*ws, dataSource, sourceNode, targetNode)));
 }
 
 extern "C" void *kor_chartsWorkspaceFormObtainNewJoin(void *context)
@@ -127,20 +139,20 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeNodeJoin(void *context, vo
                                                                void *oldJoin, void *newJoin)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::updateNodeJoin(*ws, dataSource, oldJoin, newJoin));
+    return flag(ws && treeChanged(ws, dataSource, ops::updateNodeJoin(*ws, dataSource, oldJoin, newJoin)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormRemoveJoinTreeNodeJoin(void *context, void *formService, void *dataSource,
                                                                void *join)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::removeNodeJoin(*ws, dataSource, join));
+    return flag(ws && treeChanged(ws, dataSource, ops::removeNodeJoin(*ws, dataSource, join)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormClearJoinTree(void *context, void *formService, void *dataSource)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::clearJoinTree(*ws, dataSource));
+    return flag(ws && treeChanged(ws, dataSource, ops::clearJoinTree(*ws, dataSource)));
 }
 
 extern "C" std::uint32_t kor_chartsWorkspaceFormObtainJoinTreeNodeCount(void *context, void *formService,

@@ -4,6 +4,7 @@
 #include "KorInterface.h"
 #include "charts/ChartDiagrams.h"
 #include "dashboards/DashboardOperations.h"
+#include "dashboards/DashboardPanel.h" // --- P5 ---
 #include "workspace/EntrySupport.h"
 
 using namespace korlib::workspace;
@@ -84,7 +85,13 @@ extern "C" ZBool kor_chartsWorkspaceFormDeleteDashboards(void *context, void *fo
     return flag(ws && d::remove(*ws, handles(objects)));
 }
 
-extern "C" void kor_chartsWorkspaceFormRefreshDashboardPropertyControl(void *, void *, void *) {}
+// --- P5 ---
+extern "C" void kor_chartsWorkspaceFormRefreshDashboardPropertyControl(void *context, void *formService,
+                                                                      void *dashboard)
+{
+    if (const auto ws = workspace(context, formService))
+        d::refreshPropertyPanel(*ws, dashboard);
+}
 
 extern "C" void kor_chartsWorkspaceFormBeginPresentation(void *context, void *formService, void *object,
                                                          void **presentation)

@@ -100,7 +100,10 @@ bool isNumberCondition(const Condition &c)
 
 class Builder {
 public:
-    Builder(const sql::SqlDialect &dialect, const CivilTime &now) : m_dialect(dialect), m_now(now) {}
+    Builder(const sql::SqlDialect &dialect, const CivilTime &now, std::string_view qualifier = {})
+        : m_dialect(dialect), m_now(now), m_qualifier(qualifier)
+    {
+    }
 
     // The SQL of a list of siblings; empty when none takes part.
     std::string siblings(const std::vector<Condition> &list)
@@ -212,7 +215,9 @@ private:
     {
         if (c.fieldName.empty())
             return fail("A condition of the filter has no field.");
-        const std::string f = m_dialect.quoteIdentifier(c.fieldName);
+        const std::string f =
+            (m_qualifier.empty() ? std::string() : m_dialect.quoteIdentifier(m_qualifier) + ".") +
+            m_dialect.quoteIdentifier(c.fieldName);
         switch (c.criteria) {
         case FilterCriteriaDynamicDateTime: {
             const std::optional<DateSpan> span =
@@ -283,6 +288,9 @@ private:
 
     const sql::SqlDialect &m_dialect;
     CivilTime m_now;
+    // The table name put before every field, so that a name that is no
+    // column fails instead of being read as something else.
+    std::string m_qualifier;
     std::vector<SqlParameter> m_parameters;
     std::string m_error;
 };
@@ -331,7 +339,8 @@ WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, 
     return buildWhereClause(filtersHandle, *dialect, now);
 }
 
-WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now)
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
+                             std::string_view qualifier)
 {
     WhereClause clause;
     std::vector<Condition> list;
@@ -348,7 +357,7 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
             if (item && item->type() == Filter)
                 list.push_back(readCondition(*item));
     }
-    Builder builder(dialect, now);
+    Builder builder(dialect, now, qualifier);
     std::string sql = builder.siblings(list);
     if (!builder.error().empty()) {
         clause.ok = false;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -43,8 +44,12 @@ struct WhereClause {
 // with an error. now is the moment relative dates are measured from.
 WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now);
 // The same in dialect's SQL (the "?" marks stay; the dialect numbers them
-// when the whole statement is done).
-WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now);
+// when the whole statement is done). A qualifier names the table of every
+// field ("v"."name"): SQLite reads a double-quoted name that is no column as
+// a text, so an unqualified filter on a missing field would quietly compare
+// a constant.
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
+                             std::string_view qualifier = {});
 
 // The values of a list criterion: separated by ',', each trimmed, a value in
 // double or single quotes taken without them (it may then hold ',').

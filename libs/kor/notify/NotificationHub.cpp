@@ -151,13 +151,14 @@ template <class Pred> void removeWhere(void *handle, Pred pred)
     awaitCalls(locker, removed);
 }
 
-// Lock held.
+// Lock held. With exactSubject the observations of every subject (nil) are
+// left out.
 void collectMatches(const Hub &hub, std::string_view notificationName, void *subject,
-                    ObservationList &matches)
+                    ObservationList &matches, bool exactSubject = false)
 {
     for (const auto &observation : hub.observations)
         if (observation->notificationName == notificationName
-            && (!observation->subject || observation->subject == subject))
+            && (observation->subject == subject || (!exactSubject && !observation->subject)))
             matches.push_back(observation);
 }
 
@@ -322,5 +323,22 @@ void NotificationHub::post(const void *context, std::string_view notificationNam
     }
     deliver(matches, subject, userInfo);
 }
+
+// --- F5 ---
+void NotificationHub::postToSubjectObservers(const void *context, std::string_view notificationName,
+                                             void *subject, void *userInfo)
+{
+    if (!context || !subject)
+        return;
+    ObservationList matches;
+    {
+        std::lock_guard locker(registry().lock);
+        for (const auto &hub : registry().hubs)
+            if (hub->context == context)
+                collectMatches(*hub, notificationName, subject, matches, true);
+    }
+    deliver(matches, subject, userInfo);
+}
+// --- end F5 ---
 
 } // namespace korlib

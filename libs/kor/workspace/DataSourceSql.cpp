@@ -581,7 +581,8 @@ SqlFragment orderBy(const DataSourceModel &model, const sql::SqlDialect &d)
         if (!boolValue(*item, SortPropertyEnable) || name.empty())
             continue;
         out.text(out.sql.empty() ? " ORDER BY " : ", ")
-            .text(d.orderTerm(d.quoteIdentifier(name), intValue(*item, SortPropertySortType) != cstDescending));
+            .text(d.orderTerm(d.quoteIdentifier("v") + "." + d.quoteIdentifier(name),
+                              intValue(*item, SortPropertySortType) != cstDescending));
     }
     return out;
 }
@@ -609,7 +610,7 @@ std::optional<SqlFragment> filteredRows(const DataSourceModel &model, const sql:
     }
     out.text(" FROM (").append(*joined).text(") AS ").text(quoteName("base")).text(") AS ").text(quoteName("v"));
     if (model.filters) {
-        const filters::WhereClause where = filters::buildWhereClause(model.filters, d, filters::localNow());
+        const filters::WhereClause where = filters::buildWhereClause(model.filters, d, filters::localNow(), "v");
         if (!where.ok) {
             error = where.error;
             return std::nullopt;

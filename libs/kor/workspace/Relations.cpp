@@ -1,7 +1,9 @@
 #include "Relations.h"
 
 #include "KorEntryDecls.h"
+#include "SourceDatabase.h"
 #include "WorkspaceKinds.h"
+#include "drivers/DriverRegistry.h"
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
@@ -246,6 +248,84 @@ void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, b
             self->postInfo("ChartsObjectRelationFetched", self->charts(), item);
         }
     });
+}
+
+// ---- Foreign keys ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> primaryKeyOf(const drivers::TableInfo &table)
+{
+    std::vector<std::pair<int, std::string>> ordered;
+    for (const drivers::FieldInfo &field : table.fields) {
+        if (field.primaryKeyPosition > 0)
+            ordered.emplace_back(field.primaryKeyPosition, field.name);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    std::vector<std::string> names;
+    for (auto &entry : ordered)
+        names.push_back(std::move(entry.second));
+    return names;
+}
+
+} // namespace
+
+bool foreignKeysOf(void *server, const std::string &schema, const std::string &table, std::vector<TableKey> &keys,
+                   std::string &error)
+{
+    keys.clear();
+    SourceLocation location;
+    if (!sourceLocationOf(server, location, error))
+        return false;
+    drivers::ConnectionSettings settings = location.server;
+    if (!location.onServer()) {
+        settings = drivers::ConnectionSettings();
+        settings.connType = ccSQLITE;
+        settings.database = location.path;
+        settings.readOnly = true;
+    }
+    drivers::Status status;
+    const std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(settings, status);
+    if (!connection) {
+        error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
+        return false;
+    }
+    drivers::SchemaContents contents;
+    status = connection->listSchema(schema, contents);
+    connection->close();
+    if (!status) {
+        error = status.message;
+        return false;
+    }
+    const auto tableNamed = [&](const std::string &name) -> const drivers::TableInfo * {
+        for (const drivers::TableInfo &info : contents.tables) {
+            if (info.name == name)
+                return &info;
+        }
+        return nullptr;
+    };
+    for (const drivers::TableInfo &info : contents.tables) {
+        for (const drivers::ForeignKeyInfo &key : info.foreignKeys) {
+            if (!key.referencedSchema.empty() && key.referencedSchema != schema)
+                continue;
+            if (info.name != table && key.referencedTable != table)
+                continue;
+            std::vector<std::string> referenced = key.referencedColumns;
+            if (std::all_of(referenced.begin(), referenced.end(), [](const std::string &c) { return c.empty(); })) {
+                const drivers::TableInfo *target = tableNamed(key.referencedTable);
+                referenced = target ? primaryKeyOf(*target) : std::vector<std::string>();
+            }
+            if (referenced.size() != key.columns.size() || key.columns.empty())
+                continue;
+            TableKey found;
+            found.referencingTable = info.name;
+            found.referencedTable = key.referencedTable;
+            for (std::size_t i = 0; i < key.columns.size(); ++i)
+                found.columns.emplace_back(key.columns[i], referenced[i]);
+            keys.push_back(std::move(found));
+        }
+    }
+    return true;
 }
 
 } // namespace korlib::workspace

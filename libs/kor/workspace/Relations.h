@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace korlib::workspace {
@@ -87,5 +88,22 @@ private:
 // the object as subject and once for the charts container; with postRelated
 // the objects it uses and that use it are posted the same way.
 void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, bool postRelated);
+
+// ---- Foreign keys between tables of one connection
+
+// A foreign key: the table whose columns refer, the table they refer to,
+// and the column pairs in key order.
+struct TableKey {
+    std::string referencingTable;
+    std::string referencedTable;
+    std::vector<std::pair<std::string, std::string>> columns; // referencing, referenced
+};
+
+// Every foreign key of schema on the connection object server that table
+// holds or that refers to table, read from the database's catalogue; a
+// key that names no referenced column refers to the primary key. False with
+// a message when the catalogue cannot be read.
+bool foreignKeysOf(void *server, const std::string &schema, const std::string &table, std::vector<TableKey> &keys,
+                   std::string &error);
 
 } // namespace korlib::workspace

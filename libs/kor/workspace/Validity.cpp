@@ -7,6 +7,8 @@
 #include "forms/FormMessages.h"
 
 #include <algorithm>
+#include <memory> // --- F5 ---
+#include <optional>
 #include <shared_mutex>
 
 namespace korlib::workspace::validity {
@@ -218,16 +220,77 @@ KorObject *member(WorkspaceService &ws, void *object)
 
 } // namespace
 
+// --- GA: field wells ---
+namespace {
+
+// For a field of a chart's well: why it cannot be drawn ("" when it can);
+// nullopt for any other object. A field names its data-source column by
+// identity, so a column the data source no longer has leaves it stranded.
+std::optional<std::string> chartFieldReason(WorkspaceService &ws, void *object)
+{
+    void *dataSource = nullptr;
+    std::string identity;
+    std::string name;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *field = ObjectStore::instance().findLocked(object);
+        KorObject *metric = field && field->type() == ChartsChartField ? field->parent() : nullptr;
+        KorObject *chart = metric && metric->type() == ChartsChartFieldsInfo ? metric->parent() : nullptr;
+        if (!chart || chart->type() != ChartsChart)
+            return std::nullopt;
+        if (ws.topLevel(chart) != chart)
+            return std::string("The chart of the field is not in the workspace.");
+        dataSource = handleValue(*chart, ChartProp::DataSource);
+        identity = textValue(*field, FieldProp::FieldUUID);
+        name = textValue(*field, FieldProp::DisplayName);
+    }
+    if (identity.empty())
+        return std::string();
+    std::vector<void *> fields;
+    ops::allFields(ws, dataSource, nullptr, ChartsFieldSortTypeDefault, fields);
+    for (void *candidate : fields) {
+        if (ops::fieldIdentifier(ws, dataSource, candidate) == identity)
+            return std::string();
+    }
+    return "The field " + quoted(name) + " is not in the chart's data source.";
+}
+
+} // namespace
+// --- end GA: field wells ---
+
 std::string invalidReason(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
+    // --- GA: field wells ---
+    if (!top)
+        return chartFieldReason(ws, object).value_or(std::string());
+    // --- end GA: field wells ---
     return top ? reasonOf(ws, top) : std::string();
 }
+
 
 bool isValid(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
-    return top && reasonOf(ws, top).empty();
+    // --- GA: field wells ---
+    if (!top) {
+        if (const std::optional<std::string> reason = chartFieldReason(ws, object))
+            return reason->empty();
+    }
+    // --- end GA: field wells ---
+    if (!top) {
+        // --- GB: a criteria list (filters, display filters, sorts) of a
+        // workspace object is valid while that object is in the workspace.
+        KorObject *owner = nullptr;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            KorObject *found = ObjectStore::instance().findLocked(object);
+            owner = found ? found->parent() : nullptr;
+        }
+        return owner && ws.topLevel(owner) == owner;
+        // --- end GB
+    }
+    return reasonOf(ws, top).empty();
 }
 
 std::string pendingWarning(WorkspaceService &ws, void *object)
@@ -282,8 +345,7 @@ bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silen
     if (!top || top->type() != type)
         return false;
     const std::string reason = reasonOf(ws, top);
-    if (noteChanges(ws))
-        ws.post("ChartsObjectValidityChanged", ws.charts());
+    announceChanges(ws); // --- F5 ---
     if (!reason.empty() && !silent)
         forms::showError(reason);
     return reason.empty();
@@ -297,8 +359,7 @@ bool validateWorkspace(WorkspaceService &ws, bool silent)
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
-    if (noteChanges(ws))
-        ws.post("ChartsObjectValidityChanged", ws.charts());
+    announceChanges(ws); // --- F5 ---
     if (!reasons.empty() && !silent)
         forms::showError(reasons);
     return reasons.empty();
@@ -306,15 +367,77 @@ bool validateWorkspace(WorkspaceService &ws, bool silent)
 
 bool noteChanges(WorkspaceService &ws)
 {
+    std::vector<void *> changed;
+    return noteChanges(ws, changed);
+}
+
+// --- F5 ---
+bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
+{
+    changed.clear();
     std::unordered_map<const void *, bool> now;
-    for (KorObject *object : everyObject(ws))
+    std::vector<KorObject *> objects = everyObject(ws);
+    for (KorObject *object : objects)
         now[object] = reasonOf(ws, object).empty();
     WorkspaceService::KnownValidity &known = ws.knownValidity();
     std::lock_guard locker(known.lock);
-    const bool changed = now != known.valid;
+    for (KorObject *object : objects) {
+        const auto before = known.valid.find(object);
+        if ((before == known.valid.end() && !now[object]) ||
+            (before != known.valid.end() && before->second != now[object]))
+            changed.push_back(object);
+    }
+    const bool any = now != known.valid;
     known.valid = std::move(now);
-    return changed;
+    return any;
 }
+
+namespace {
+
+// The information of one object's "ChartsObjectValidityChanged": no
+// criteria, the one affected object.
+struct ObjectValidityInfo {
+    STChartsObjectValidityChangedInfo info{};
+    void *object = nullptr;
+};
+
+void postObjectValidity(WorkspaceService &ws, void *subject, std::int32_t kind, void *affected)
+{
+    auto holder = std::make_shared<ObjectValidityInfo>();
+    holder->object = affected;
+    holder->info.objectKind = kind;
+    holder->info.objectCount = 1;
+    holder->info.objects = &holder->object;
+    ws.postToObjectObservers("ChartsObjectValidityChanged", subject,
+                             std::shared_ptr<void>(holder, &holder->info));
+}
+
+} // namespace
+
+void announceChanges(WorkspaceService &ws)
+{
+    std::vector<void *> changed;
+    if (!noteChanges(ws, changed))
+        return;
+    ws.post("ChartsObjectValidityChanged", ws.charts());
+    std::vector<std::pair<void *, void *>> boundCharts; // chart, its changed data source
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (const ObjectElements *charts = listValue(*ws.charts(), ChartsProp::ChartList)) {
+            for (const auto &chart : *charts) {
+                KorObject *source =
+                    byId(*ws.charts(), ChartsProp::DataSources, textValue(*chart, ChartProp::DataSourceUUID));
+                if (source && std::find(changed.begin(), changed.end(), source) != changed.end())
+                    boundCharts.emplace_back(chart.get(), source);
+            }
+        }
+    }
+    for (void *object : changed)
+        postObjectValidity(ws, object, std::int32_t(ws.kindOf(object)), object);
+    for (const auto &[chart, source] : boundCharts)
+        postObjectValidity(ws, chart, std::int32_t(ObjectKindCode::DataSource), source);
+}
+// --- end F5 ---
 
 // ---- In use ------------------------------------------------------------------------------------------
 

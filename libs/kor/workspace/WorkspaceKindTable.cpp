@@ -231,6 +231,7 @@ std::vector<KindRow> makeRows()
                       {DashboardProp::ModifyTime, K::Int64, "modified"},
                       {DashboardProp::CurrentDiagram, K::Interface},
                       {DashboardProp::DVDashboard, K::Interface},
+                      {DashboardProp::PropertyControl, K::Interface}, // --- P5 ---
                       {DashboardProp::Remarks, K::Text, "remarks"},
                       {DashboardProp::IntervalRefreshConfig, K::Handle},
                       {DashboardProp::Id, K::Text, "id"},

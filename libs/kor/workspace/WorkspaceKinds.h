@@ -229,6 +229,7 @@ enum : std::int32_t {
     ModifyTime = 2,
     CurrentDiagram = 4, // the page the charts library shows (interface pointer, never saved)
     DVDashboard = 5, // the charts library's dashboard (interface pointer, never saved)
+    PropertyControl = 13, // --- P5 --- root of the property panel (interface pointer, never saved)
     Remarks = 11,
     IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
     Id = 40,

@@ -20,6 +20,7 @@
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
+#include <array> // --- F5 ---
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -818,6 +819,8 @@ void WorkspaceService::add(const std::shared_ptr<KorObject> &object)
     step.notification = "ChartsObjectAdded";
     pushStep(std::move(step));
     announceEdit(object.get(), "ChartsObjectAdded");
+    // The windows list the workspace's objects anew and select the new one.
+    postInfo("ChartsObjectListFetched", m_charts, object.get());
 }
 
 bool WorkspaceService::remove(const std::vector<KorObject *> &objects)
@@ -857,7 +860,9 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
     const ObjectKindCode kind = kindOf(object);
     if (kind == ObjectKindCode::Unknown || isNameTaken(kind, name, object))
         return false;
-    return edit(
+    // --- F5 --- the designer of the object listens with the object itself
+    // as subject; it hears the same record (handle, then kind) once more.
+    const bool renamed = edit(
         object,
         [&](KorObject &target) {
             std::unique_lock store(ObjectStore::instance().lock());
@@ -867,6 +872,17 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
             return true;
         },
         "ChartsObjectNameChanged");
+    if (renamed) {
+        auto record = std::make_shared<std::array<unsigned char, 24>>();
+        record->fill(0);
+        void *handle = object;
+        const std::int32_t code = std::int32_t(kind);
+        std::memcpy(record->data(), &handle, sizeof handle);
+        std::memcpy(record->data() + 8, &code, 4);
+        postToObjectObservers("ChartsObjectNameChanged", object, record);
+    }
+    return renamed;
+    // --- end F5 ---
 }
 
 void WorkspaceService::record(void *object, std::function<void()> undo, std::function<void()> redo,
@@ -895,6 +911,10 @@ bool WorkspaceService::undo()
         else if (step.undo)
             step.undo();
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+        // --- FJ: join tree --- a data source's designer redraws its diagram.
+        if (kindOf(step.object) == ObjectKindCode::DataSource)
+            post("ChartsDataSourceJoinTreeChanged", step.object);
+        // --- end FJ ---
     }
     // What a chart shows may have changed with any object it reads.
     charts::refetchOpenCharts(*this);
@@ -916,6 +936,10 @@ bool WorkspaceService::redo()
         else if (step.redo)
             step.redo();
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+        // --- FJ: join tree --- a data source's designer redraws its diagram.
+        if (kindOf(step.object) == ObjectKindCode::DataSource)
+            post("ChartsDataSourceJoinTreeChanged", step.object);
+        // --- end FJ ---
     }
     charts::refetchOpenCharts(*this);
     charts::pagesFollowDocument(*this);
@@ -980,6 +1004,16 @@ void WorkspaceService::postValue(const char *name, void *subject, std::intptr_t 
     postInfo(name, subject, reinterpret_cast<void *>(value));
 }
 
+// --- F5 ---
+void WorkspaceService::postToObjectObservers(const char *name, void *object, std::shared_ptr<void> info)
+{
+    const void *context = m_context;
+    notifier().post([context, name = std::string(name), object, info = std::move(info)] {
+        NotificationHub::postToSubjectObservers(context, name, object, info.get());
+    });
+}
+// --- end F5 ---
+
 void WorkspaceService::postUndoInfo()
 {
     std::vector<unsigned char> record(12, 0);
@@ -1004,8 +1038,10 @@ void WorkspaceService::announceEdit(void *object, const char *notification)
         post(notification, m_charts, std::move(record));
     }
     postUndoInfo();
-    if (validity::noteChanges(*this))
-        post("ChartsObjectValidityChanged", m_charts);
+    // --- F5 --- to the windows of the workspace and to the designers of
+    // the objects whose validity changed.
+    validity::announceChanges(*this);
+    // --- end F5 ---
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------

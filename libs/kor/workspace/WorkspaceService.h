@@ -195,6 +195,13 @@ public:
     // The same with a number as the information itself (a row count, a
     // code), not the address of one.
     void postValue(const char *name, void *subject, std::intptr_t value);
+    // --- F5 ---
+    // Posts name once more with the changed object as subject, heard only by
+    // the observers of that very object (a designer of it); the first post,
+    // with the charts object, reached the others. info is the notification's
+    // information, kept alive until it is delivered.
+    void postToObjectObservers(const char *name, void *object, std::shared_ptr<void> info);
+    // --- end F5 ---
     // The three notifications of an edit of object.
     void announceEdit(void *object, const char *notification);
 

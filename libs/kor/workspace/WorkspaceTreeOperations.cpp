@@ -2,6 +2,7 @@
 // source.
 #include "DataSourceSql.h"
 #include "Formula.h"
+#include "Relations.h" // FJ: foreign keys
 #include "SourceDatabase.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
@@ -205,36 +206,51 @@ void renameNodeLocked(KorObject &dataSource, KorObject &node, const std::string 
     }
 }
 
-// The first column both nodes have, preferring identifiers.
-std::optional<std::pair<KorObject *, std::string>> guessJoin(const KorObject &dataSource,
-                                                             const std::vector<ColumnInfo> &columns)
+// --- FJ: join tree ---
+// The join of a new table node: the first node of the tree (in tree order)
+// that is a table of the same connection and schema and that a foreign key
+// links with the new table, with one condition per column pair of that key,
+// the tree node's column on the left. None when no key links them.
+struct KeyJoin {
+    KorObject *parent = nullptr;
+    std::vector<std::pair<std::string, std::string>> columns; // parent's, new node's
+};
+std::optional<KeyJoin> keyJoin(const KorObject &dataSource, const std::string &serverName, const NodeModel &node,
+                               const std::vector<TableKey> &keys)
 {
     const ObjectElements *nodes = listValue(dataSource, DataSourceProp::Nodes);
-    if (!nodes)
+    if (!nodes || keys.empty())
         return std::nullopt;
-    auto isKey = [](const std::string &name) {
-        return name.size() >= 2 && (name.substr(name.size() - 2) == "id" || name.substr(name.size() - 2) == "ID");
-    };
-    for (const auto &node : *nodes) {
-        const ObjectElements *fields = listValue(*node, NodeProp::Fields);
-        if (!fields)
+    for (const auto &item : *nodes) {
+        const std::int64_t type = intValue(*item, NodeProp::NodeType);
+        // A node read from a file may not name its schema: it is the
+        // connection's default one.
+        const std::string schema = textValue(*item, NodeProp::SchemaName);
+        if ((type != ChartsDataSourceJoinTreeNodeTypeTable && type != ChartsDataSourceJoinTreeNodeTypeView) ||
+            textValue(*item, NodeProp::ServerName) != serverName || (!schema.empty() && schema != node.schema))
             continue;
-        for (const ColumnInfo &column : columns) {
-            if (!isKey(column.name))
+        const std::string table = textValue(*item, NodeProp::ObjectName);
+        for (const TableKey &key : keys) {
+            KeyJoin join;
+            join.parent = item.get();
+            if (key.referencingTable == node.object && key.referencedTable == table) {
+                for (const auto &[referencing, referenced] : key.columns)
+                    join.columns.emplace_back(referenced, referencing);
+            } else if (key.referencingTable == table && key.referencedTable == node.object) {
+                join.columns = key.columns;
+            } else {
                 continue;
-            for (const auto &field : *fields) {
-                if (textValue(*field, FieldProp::Name) == column.name)
-                    return std::make_pair(node.get(), column.name);
             }
+            return join;
         }
     }
     return std::nullopt;
 }
+// --- end FJ ---
 
 struct NewNode {
     std::shared_ptr<KorObject> node;
     std::shared_ptr<KorObject> join;
-    std::shared_ptr<KorObject> condition;
 };
 
 // Adds a node (a table, view or query) as one step.
@@ -259,7 +275,20 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
     NewNode made;
     made.node = ObjectStore::create(ChartsDataSourceJoinTreeNode, dataSource);
     made.join = ObjectStore::create(ChartsDataSourceJoin, made.node.get());
-    made.condition = ObjectStore::create(ChartsDataSourceJoinCondition, made.join.get());
+    // --- FJ: join tree --- a table joins on the foreign keys that link it
+    // with the tree; a catalogue that cannot be read gives no key.
+    std::vector<TableKey> keys;
+    std::size_t keyColumns = 0;
+    if (!node.object.empty() && node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery) {
+        std::string keyError;
+        foreignKeysOf(server, node.schema, node.object, keys, keyError);
+        for (const TableKey &key : keys)
+            keyColumns = std::max(keyColumns, key.columns.size());
+    }
+    std::vector<std::shared_ptr<KorObject>> conditions;
+    for (std::size_t i = 0; i < keyColumns; ++i)
+        conditions.push_back(ObjectStore::create(ChartsDataSourceJoinCondition, made.join.get()));
+    // --- end FJ ---
     {
         auto locker = writing();
         KorObject &object = *made.node;
@@ -286,8 +315,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
         }
         ObjectElements *nodes = listValue(target, DataSourceProp::Nodes);
         if (!nodes->empty()) {
-            const std::optional<std::pair<KorObject *, std::string>> guess = guessJoin(target, columns);
-            KorObject *parent = guess ? guess->first : nullptr;
+            const std::optional<KeyJoin> guess = keyJoin(target, serverName, node, keys); // FJ
+            KorObject *parent = guess ? guess->parent : nullptr;
             if (!parent) {
                 for (const auto &item : *nodes) {
                     if (textValue(*item, NodeProp::ParentUUID).empty())
@@ -300,13 +329,18 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
             setTextValue(join, JoinProp::LeftObjectDisplayName, textValue(*parent, NodeProp::DisplayName));
             setTextValue(join, JoinProp::RightObjectDisplayName, node.name);
             if (guess) {
-                KorObject &condition = *made.condition;
-                setTextValue(condition, JoinConditionProp::LeftTableName, textValue(*parent, NodeProp::DisplayName));
-                setTextValue(condition, JoinConditionProp::LeftFieldName, guess->second);
-                setTextValue(condition, JoinConditionProp::CompareOperator, "=");
-                setTextValue(condition, JoinConditionProp::RightTableName, node.name);
-                setTextValue(condition, JoinConditionProp::RightFieldName, guess->second);
-                listValue(join, JoinProp::Conditions)->push_back(made.condition);
+                // --- FJ: join tree --- one condition per key column pair.
+                for (std::size_t i = 0; i < guess->columns.size() && i < conditions.size(); ++i) {
+                    KorObject &condition = *conditions[i];
+                    setTextValue(condition, JoinConditionProp::LeftTableName,
+                                 textValue(*parent, NodeProp::DisplayName));
+                    setTextValue(condition, JoinConditionProp::LeftFieldName, guess->columns[i].first);
+                    setTextValue(condition, JoinConditionProp::CompareOperator, "=");
+                    setTextValue(condition, JoinConditionProp::RightTableName, node.name);
+                    setTextValue(condition, JoinConditionProp::RightFieldName, guess->columns[i].second);
+                    listValue(join, JoinProp::Conditions)->push_back(conditions[i]);
+                }
+                // --- end FJ ---
             }
             listValue(object, NodeProp::HeldJoin)->push_back(made.join);
             setHandleValue(object, NodeProp::Join, made.join.get());
@@ -1072,6 +1106,35 @@ bool allFields(Service &ws, void *dataSource, void *current, std::uint32_t sortT
     KorObject *target = ws.dataSource(dataSource);
     if (!target)
         return false;
+    // --- GA: field wells ---
+    // A column read from a file holds its name and type only: its table,
+    // full name, identity and dataset type come from its node, as for a
+    // column described from the server.
+    {
+        std::lock_guard edits(ws.editLock());
+        auto locker = writing();
+        if (const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes)) {
+            for (const auto &node : *nodes) {
+                const ObjectElements *columns = listValue(*node, NodeProp::Fields);
+                const std::string nodeName = textValue(*node, NodeProp::DisplayName);
+                const std::string nodeId = textValue(*node, NodeProp::DatasetUUID);
+                const std::int32_t datasetType = datasetTypeOf(std::int32_t(intValue(*node, NodeProp::NodeType)));
+                for (std::size_t i = 0; columns && i < columns->size(); ++i) {
+                    KorObject &column = *(*columns)[i];
+                    const std::string name = textValue(column, FieldProp::Name);
+                    if (textValue(column, FieldProp::TableName).empty())
+                        setTextValue(column, FieldProp::TableName, nodeName);
+                    if (textValue(column, FieldProp::DisplayName).empty())
+                        setTextValue(column, FieldProp::DisplayName, nodeName + "." + name);
+                    if (textValue(column, FieldProp::FieldUUID).empty())
+                        setTextValue(column, FieldProp::FieldUUID, nodeId + "/" + name);
+                    if (intValue(column, FieldProp::DatasetType) == 0)
+                        setIntValue(column, FieldProp::DatasetType, datasetType);
+                }
+            }
+        }
+    }
+    // --- end GA: field wells ---
     std::vector<std::pair<std::string, void *>> named;
     {
         auto locker = reading();
@@ -1337,7 +1400,12 @@ void WorkspaceService::refresh(KorObject *dataSource)
     if (!this->dataSource(dataSource))
         return;
     const std::weak_ptr<WorkspaceService> weak = weak_from_this();
-    detail::postDataWork([weak, dataSource] {
+    // --- DB: node editors --- the data source is kept alive for the run: a
+    // workspace closed while the query runs must not free it under the
+    // writes that end the run.
+    std::shared_ptr<KorObject> kept = dataSource->shared_from_this();
+    detail::postDataWork([weak, dataSource, kept] {
+        // --- end DB ---
         const std::shared_ptr<WorkspaceService> self = weak.lock();
         if (!self || !self->formService() || !self->dataSource(dataSource))
             return;
@@ -1352,6 +1420,21 @@ void WorkspaceService::refresh(KorObject *dataSource)
                 page = Page{(number - 1) * limit, limit};
             }
         }
+        // --- DA: preview --- the designer shows its loading panel while a
+        // refresh runs: byte 0 the refreshing flag, bytes 16-23 the preview.
+        void *previewInfo = nullptr;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            previewInfo = handleValue(*dataSource, DataSourceProp::PreviewInfo);
+        }
+        const auto postRefreshing = [&](bool refreshing) {
+            std::vector<unsigned char> status(24, 0);
+            status[0] = refreshing ? 1 : 0;
+            std::memcpy(status.data() + 16, &previewInfo, sizeof previewInfo);
+            self->post("ChartsObjectRefreshingStatusChanged", dataSource, std::move(status));
+        };
+        postRefreshing(true);
+        // --- DA: end ---
         self->post("ChartsDataSourceBeginOperation", dataSource);
         std::string error;
         void *server = self->serverNamed(dataSource, sourceServerOf(model));
@@ -1397,6 +1480,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
         std::vector<unsigned char> record(16, 0);
         std::memcpy(record.data(), &dataset, sizeof dataset);
         self->post("ChartsDataSourceEndOperation", dataSource, std::move(record));
+        postRefreshing(false); // --- DA: preview ---
     });
 }
 

@@ -1,0 +1,860 @@
+#include "FieldRangeDialog.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "CMObject.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+using namespace Localization;
+using namespace libkorInterface;
+
+namespace {
+
+constexpr qint32 RangeInfoIsCustom = 0;
+constexpr qint32 RangeInfoBinSize = 1;
+constexpr qint32 RangeInfoStops = 2;
+constexpr qint32 ChartFieldAggregateType = 5;
+constexpr qint32 ChartFieldFieldType = 6;
+constexpr qint32 DistinctCountAnnounced = 1;
+constexpr qint32 MinMaxAnnounced = 2;
+constexpr int TimeRecordMonthOffset = 32;
+constexpr int TimeRecordYearOffset = 36;
+constexpr int TimeRecordQuarterOffset = 44;
+
+std::atomic<int> announcementTimeout{20000};
+
+bool isTimeType(TCMChartsFieldType type)
+{
+    return type == ChartsFieldTypeTime || type == ChartsFieldTypeTimeWithTimeZone;
+}
+bool isDateTimeType(TCMChartsFieldType type)
+{
+    return type == ChartsFieldTypeDateTime || type == ChartsFieldTypeDateTimeWithTimeZone;
+}
+
+qint32 readRecord(void *record, int offset)
+{
+    qint32 value = 0;
+    std::memcpy(&value, static_cast<char *>(record) + offset, sizeof value);
+    return value;
+}
+void writeRecord(void *record, int offset, qint32 value)
+{
+    std::memcpy(static_cast<char *>(record) + offset, &value, sizeof value);
+}
+
+// The number before ".1" is appended, so that "-0" keeps its sign.
+double hourOf(const QString &text)
+{
+    bool ok = false;
+    const double value = (text.trimmed() + QStringLiteral(".1")).toDouble(&ok);
+    return ok ? value : 0.1;
+}
+
+} // namespace
+
+TRangeGridChoice ChooseRangeGrid(TCMChartsAggregateType aggregateType, TCMChartsFieldType fieldType)
+{
+    TRangeGridChoice choice;
+    choice.Title = rsRangeValue;
+    switch (aggregateType) {
+    case ChartsAggregateTypeYear:
+        choice.Title = rsRangeYear;
+        choice.ValueMin = 0;
+        choice.ValueMax = 9999;
+        return choice;
+    case ChartsAggregateTypeQuarter:
+    case ChartsAggregateTypeMonth:
+        choice.Title = rsRangeYear;
+        choice.ValueMin = 0;
+        choice.ValueMax = 9999;
+        choice.SubTitle = aggregateType == ChartsAggregateTypeQuarter ? rsRangeQuarter : rsRangeMonth;
+        choice.SubMax = aggregateType == ChartsAggregateTypeQuarter ? 4 : 12;
+        return choice;
+    default:
+        break;
+    }
+    const bool noneWeekDay = aggregateType == ChartsAggregateTypeNone || aggregateType == ChartsAggregateTypeWeek ||
+                             aggregateType == ChartsAggregateTypeDay;
+    const bool clock = aggregateType == ChartsAggregateTypeHour || aggregateType == ChartsAggregateTypeMinute ||
+                       aggregateType == ChartsAggregateTypeSecond;
+    if (fieldType == ChartsFieldTypeDate && noneWeekDay)
+        choice.Grid = TRangeGrid::Date;
+    else if (isDateTimeType(fieldType) && (noneWeekDay || clock))
+        choice.Grid = TRangeGrid::DateTime;
+    else if (isTimeType(fieldType) && (aggregateType == ChartsAggregateTypeNone || clock))
+        choice.Grid = TRangeGrid::Time;
+    return choice;
+}
+
+bool TTimeSortKey::operator<(const TTimeSortKey &other) const
+{
+    if (Hour != other.Hour)
+        return Hour < other.Hour;
+    if (Minute != other.Minute)
+        return Minute < other.Minute;
+    return Second < other.Second;
+}
+
+TTimeSortKey TimeSortKeyOf(const QString &text)
+{
+    TTimeSortKey key;
+    const QStringList parts = text.split(QLatin1Char(':'));
+    key.Hour = hourOf(parts.at(0));
+    const bool negative = key.Hour < 0;
+    if (parts.size() >= 3) {
+        bool ok = false;
+        key.Minute = parts.at(1).trimmed().toInt(&ok);
+        if (!ok)
+            key.Minute = 0;
+        key.Second = parts.at(2).trimmed().toDouble(&ok);
+        if (!ok)
+            key.Second = 0;
+        if (negative) {
+            key.Minute = 60 - key.Minute - (key.Second >= 0 ? 1 : 0);
+            key.Second = 60 - key.Second;
+        }
+    } else if (parts.size() == 2) {
+        bool ok = false;
+        key.Minute = parts.at(1).trimmed().toInt(&ok);
+        if (!ok)
+            key.Minute = 0;
+        key.Second = 0;
+        if (negative) {
+            key.Minute = 60 - key.Minute;
+            key.Second = 60;
+        }
+    } else if (negative) {
+        key.Minute = 60;
+        key.Second = 60;
+    }
+    return key;
+}
+
+int TChartsChartFieldRangeForm::AnnouncementTimeout() { return announcementTimeout; }
+void TChartsChartFieldRangeForm::SetAnnouncementTimeout(int milliseconds) { announcementTimeout = milliseconds; }
+
+TChartsChartFieldRangeForm::TChartsChartFieldRangeForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+TChartsChartFieldRangeForm::~TChartsChartFieldRangeForm()
+{
+    // A plain delete skips FormDestroy: the open edit is still cancelled.
+    ReleaseRangeEdit();
+}
+
+void TChartsChartFieldRangeForm::FormCreate()
+{
+    setMinimumSize(ScaleValue(520), ScaleValue(480));
+    resize(ScaleValue(520), ScaleValue(480));
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    auto *plTop = new QWidget(this);
+    auto *top = new QGridLayout(plTop);
+    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
+    top->setColumnMinimumWidth(0, ScaleValue(144));
+    auto caption = [&](const QString &text, int row) {
+        auto *label = new QLabel(text + QStringLiteral(":"), plTop);
+        top->addWidget(label, row, 0);
+        FCaptionLabels << label;
+    };
+    caption(rsRangeFieldName, 0);
+    caption(rsRangeFieldValues, 1);
+    caption(rsRangeRangeType, 2);
+    laFieldNameValue = new QLabel(plTop);
+    laFieldValueValue = new QLabel(plTop);
+    laFieldValueValue->setObjectName(QStringLiteral("laFieldValueValue"));
+    top->addWidget(laFieldNameValue, 0, 1);
+    top->addWidget(laFieldValueValue, 1, 1);
+    auto *radios = new QHBoxLayout;
+    rbFixed = new QRadioButton(rsRangeFixed, plTop);
+    rbCustom = new QRadioButton(rsRangeCustom, plTop);
+    radios->addWidget(rbFixed);
+    radios->addSpacing(ScaleValue(6));
+    radios->addWidget(rbCustom);
+    radios->addStretch(1);
+    top->addLayout(radios, 2, 1);
+    rows->addWidget(plTop);
+
+    plFixed = new QWidget(this);
+    auto *fixed = new QHBoxLayout(plFixed);
+    fixed->setContentsMargins(ScaleValue(16), ScaleValue(6), ScaleValue(16), 0);
+    auto *laBinSize = new QLabel(rsRangeBinSize + QStringLiteral(":"), plFixed);
+    laBinSize->setFixedWidth(ScaleValue(144));
+    edBinSize = new QLineEdit(plFixed);
+    btCalculate = new QPushButton(rsRangeCalculate, plFixed);
+    fixed->addWidget(laBinSize);
+    fixed->addWidget(edBinSize, 1);
+    fixed->addWidget(btCalculate);
+    fixed->setAlignment(Qt::AlignTop);
+
+    plCustom = new QWidget(this);
+    auto *custom = new QVBoxLayout(plCustom);
+    custom->setContentsMargins(ScaleValue(16), ScaleValue(6), ScaleValue(16), ScaleValue(8));
+    custom->addWidget(new QLabel(rsRangeStopValues, plCustom));
+    FGrid = new QTableWidget(0, 2, plCustom);
+    FGrid->setObjectName(QStringLiteral("ngCustomRanges"));
+    FGrid->verticalHeader()->hide();
+    FGrid->installEventFilter(this);
+    custom->addWidget(FGrid, 1);
+    auto *buttons = new QHBoxLayout;
+    btAdd = new QToolButton(plCustom);
+    btAdd->setText(QStringLiteral("+"));
+    btDelete = new QToolButton(plCustom);
+    btDelete->setText(QStringLiteral("-"));
+    buttons->addWidget(btAdd);
+    buttons->addWidget(btDelete);
+    buttons->addStretch(1);
+    custom->addLayout(buttons);
+    custom->addWidget(new QLabel(rsRangePreview, plCustom));
+    mePreview = new QPlainTextEdit(plCustom);
+    mePreview->setReadOnly(true);
+    mePreview->setFrameShape(QFrame::NoFrame);
+    custom->addWidget(mePreview, 1);
+
+    rows->addWidget(plFixed, 1);
+    rows->addWidget(plCustom, 1);
+
+    auto *separator = new QWidget(this);
+    separator->setFixedHeight(1);
+    separator->setStyleSheet(QStringLiteral("background: palette(mid);"));
+    rows->addWidget(separator);
+    auto *plBottom = new QWidget(this);
+    plBottom->setFixedHeight(ScaleValue(41));
+    auto *bottom = new QHBoxLayout(plBottom);
+    bottom->addStretch(1);
+    btOK = new QPushButton(rsRangeOK, plBottom);
+    btOK->setDefault(true);
+    btCancel = new QPushButton(rsRangeCancel, plBottom);
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    rows->addWidget(plBottom);
+
+    connect(rbFixed, &QRadioButton::clicked, this, [this] {
+        plCustom->hide();
+        plFixed->show();
+    });
+    connect(rbCustom, &QRadioButton::clicked, this, [this] {
+        plFixed->hide();
+        plCustom->show();
+        if (FGrid->isEnabled())
+            FGrid->setFocus();
+    });
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(btCalculate, &QPushButton::clicked, this, [this] { btCalculateClick(); });
+    connect(btAdd, &QToolButton::clicked, this, [this] { btAddClick(); });
+    connect(btDelete, &QToolButton::clicked, this, [this] { btDeleteClick(); });
+    connect(FGrid, &QTableWidget::itemChanged, this, [this] { GridEdited(); });
+    SetLocalization();
+}
+
+void TChartsChartFieldRangeForm::SetLocalization()
+{
+    setWindowTitle(rsRangeEditRange);
+}
+
+void TChartsChartFieldRangeForm::PrepareShow(void *WorkspaceDesignFormHandle, void *ChartHandle,
+                                             void *DataSourceHandle, qint32 MetricIndex, qint32 FieldIndex,
+                                             const QString &FieldName, bool IsAddRange)
+{
+    laFieldNameValue->setText(FieldName);
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FChartHandle = ChartHandle;
+    FDataSourceHandle = DataSourceHandle;
+    FMetricIndex = MetricIndex;
+    FFieldIndex = FieldIndex;
+    rbFixed->setChecked(true);
+    plCustom->hide();
+    plFixed->show();
+
+    FIsAddRange = IsAddRange;
+    setWindowTitle((IsAddRange ? rsRangeAddRange : rsRangeEditRange) + QStringLiteral(" (") + rsPreparing +
+                   QStringLiteral("...)"));
+    FDisableCount = IsAddRange ? 2 : 1;
+    DisableDialogControls();
+
+    FObserving = NotificationCenter && ChartHandle;
+    if (FObserving)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsChartFieldMiscInfoUpdated"),
+                                        QStringLiteral("ChartsChartFieldMiscInfoUpdated"), ChartHandle, nullptr);
+
+    // An announcement that never comes must not keep the dialog preparing.
+    const quint32 formID = FormID();
+    QTimer::singleShot(AnnouncementTimeout(), this, [this, formID] {
+        if (IsFormAlive(formID))
+            AnnouncementsOverdue();
+    });
+
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    const qint32 metricIndex = FMetricIndex;
+    const qint32 fieldIndex = FFieldIndex;
+    void *const dataSource = FDataSourceHandle ? FDataSourceHandle : FChartHandle;
+    ThreadCenter->StartThread([this, formID, formService, chart, dataSource, metricIndex, fieldIndex, IsAddRange] {
+        TCCZelmora *core = CoreFacade;
+        if (!core)
+            return;
+        void *rangeInfo = core->chartsWorkspaceFormEditMetricChartFieldRange(formService, chart, metricIndex,
+                                                                             fieldIndex);
+        void *field = core->chartsWorkspaceFormObtainMetricChartField(formService, chart, metricIndex, fieldIndex);
+        TCMChartsFieldType fieldType = TCMChartsFieldType(0);
+        TCMChartsAggregateType aggregateType = TCMChartsAggregateType(0);
+        if (field) {
+            TCMObject wrapper;
+            wrapper.FCCHandle = field;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+            fieldType = TCMChartsFieldType(wrapper.GetIntProp(ChartFieldFieldType));
+            aggregateType = TCMChartsAggregateType(wrapper.GetIntProp(ChartFieldAggregateType));
+        }
+        ThreadCenter->Queue([this, formID, rangeInfo, fieldType, aggregateType, formService, chart, metricIndex,
+                             fieldIndex] {
+            if (IsFormAlive(formID)) {
+                PreparedStep(rangeInfo, fieldType, aggregateType);
+                return;
+            }
+            // Closed before the edit arrived: it is still cancelled.
+            if (rangeInfo)
+                ThreadCenter->StartThread([formService, chart, metricIndex, fieldIndex] {
+                    if (TCCZelmora *core = CoreFacade)
+                        core->chartsWorkspaceFormCancelUpdateMetricChartFieldRange(formService, chart, metricIndex,
+                                                                                   fieldIndex);
+                });
+        });
+        // When nothing will be announced, the step ends here.
+        auto nothingFollows = [this, formID] {
+            ThreadCenter->Synchronize([this, formID] {
+                if (IsFormAlive(formID))
+                    StepDone();
+            });
+        };
+        // The core library answers for the data source the chart draws from.
+        if (!field || !core->chartsWorkspaceFormChartUpdateRangeFieldMinMaxValues(formService, dataSource, field))
+            nothingFollows();
+        if (IsAddRange && !core->chartsWorkspaceFormFetchChartFieldDistinctCount(formService, chart, metricIndex,
+                                                                                  fieldIndex))
+            nothingFollows();
+    });
+}
+
+void TChartsChartFieldRangeForm::PreparedStep(void *rangeInfo, TCMChartsFieldType fieldType,
+                                              TCMChartsAggregateType aggregateType)
+{
+    EnableDialogControls();
+    FChartFieldRangeInfoHandle = rangeInfo;
+    FFieldType = fieldType;
+    FFieldAggregateType = aggregateType;
+    FGridChoice = ChooseRangeGrid(aggregateType, fieldType);
+    SetupGrid();
+
+    bool custom = false;
+    QString binSize;
+    QStringList stops;
+    if (rangeInfo) {
+        TCMObject info;
+        info.FCCHandle = rangeInfo;
+        TCMAccessBracket bracket(info, TCMAccessBracket::Read);
+        custom = info.GetBoolProp(RangeInfoIsCustom);
+        binSize = info.GetStringProp(RangeInfoBinSize);
+        const qint32 count = info.readListCount(RangeInfoStops);
+        for (qint32 i = 0; i < count; ++i)
+            stops << info.readString(RangeInfoStops, i);
+    }
+    rbFixed->setChecked(!custom);
+    rbCustom->setChecked(custom);
+    edBinSize->setText(binSize);
+    {
+        const QSignalBlocker blocker(FGrid);
+        FGrid->setRowCount(0);
+        for (const QString &stop : std::as_const(stops)) {
+            const int row = FGrid->rowCount();
+            FGrid->insertRow(row);
+            SetRowFromStopValue(row, stop);
+        }
+        SortRows();
+    }
+    mePreview->clear();
+    plFixed->setVisible(!custom);
+    plCustom->setVisible(custom);
+    UpdatePreview(false);
+    if (FDisableCount > 0)
+        DisableDialogControls();
+}
+
+void TChartsChartFieldRangeForm::SetupGrid()
+{
+    const QSignalBlocker blocker(FGrid);
+    const bool sub = !FGridChoice.SubTitle.isEmpty();
+    FGrid->setColumnCount(sub ? 2 : 1);
+    QStringList titles{FGridChoice.Title};
+    if (sub)
+        titles << FGridChoice.SubTitle;
+    FGrid->setHorizontalHeaderLabels(titles);
+    const int width = FGridChoice.Grid == TRangeGrid::DateTime ? 180 : 120;
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        FGrid->setColumnWidth(c, ScaleValue(width));
+}
+
+bool TChartsChartFieldRangeForm::IsYearQuarterMonth() const
+{
+    return FGridChoice.Grid == TRangeGrid::Number &&
+           (FFieldAggregateType == ChartsAggregateTypeYear || FFieldAggregateType == ChartsAggregateTypeQuarter ||
+            FFieldAggregateType == ChartsAggregateTypeMonth);
+}
+
+QString TChartsChartFieldRangeForm::ObtainRowStopValue(int row)
+{
+    auto text = [&](int column) {
+        const QTableWidgetItem *item = FGrid->item(row, column);
+        return item ? item->text().trimmed() : QString();
+    };
+    if (IsYearQuarterMonth()) {
+        TCCZelmora *core = CoreFacade;
+        if (!core)
+            return QString();
+        void *record = core->chartsWorkspaceFormObtainNewSTChartsTimeStructure();
+        if (!record)
+            return QString();
+        writeRecord(record, TimeRecordYearOffset, qint32(std::floor(text(0).toDouble())));
+        if (FFieldAggregateType == ChartsAggregateTypeQuarter)
+            writeRecord(record, TimeRecordQuarterOffset, text(1).toInt());
+        else if (FFieldAggregateType == ChartsAggregateTypeMonth)
+            writeRecord(record, TimeRecordMonthOffset, text(1).toInt());
+        const QString iso = core->chartsWorkspaceFormConvertISODateTimeFromSTChartsTimeStructure(
+            FWorkspaceDesignFormHandle, FFieldType, FFieldAggregateType, record);
+        core->chartsWorkspaceFormFreeSTChartsTimeStructure(record);
+        return iso;
+    }
+    if (FGridChoice.Grid == TRangeGrid::Number) {
+        bool ok = false;
+        const double value = text(0).toDouble(&ok);
+        return ok ? QString::number(value, 'g', 15) : text(0);
+    }
+    return text(0);
+}
+
+void TChartsChartFieldRangeForm::SetRowFromStopValue(int row, const QString &stopValue)
+{
+    auto set = [&](int column, const QString &text) { FGrid->setItem(row, column, new QTableWidgetItem(text)); };
+    if (IsYearQuarterMonth()) {
+        TCCZelmora *core = CoreFacade;
+        void *record = core ? core->chartsWorkspaceFormObtainNewSTChartsTimeStructure() : nullptr;
+        if (!record)
+            return;
+        if (core->chartsWorkspaceFormConvertISODateTimeToSTChartsTimeStructure(FWorkspaceDesignFormHandle,
+                                                                               FFieldType, stopValue, record)) {
+            set(0, QString::number(readRecord(record, TimeRecordYearOffset)));
+            if (FFieldAggregateType == ChartsAggregateTypeQuarter)
+                set(1, QString::number(readRecord(record, TimeRecordQuarterOffset)));
+            else if (FFieldAggregateType == ChartsAggregateTypeMonth)
+                set(1, QString::number(readRecord(record, TimeRecordMonthOffset)));
+        }
+        core->chartsWorkspaceFormFreeSTChartsTimeStructure(record);
+        return;
+    }
+    if (FGridChoice.Grid == TRangeGrid::Number) {
+        bool ok = false;
+        const double value = stopValue.toDouble(&ok);
+        set(0, QString::number(ok ? value : 0, 'g', 15));
+        return;
+    }
+    if (FGridChoice.Grid == TRangeGrid::Date) {
+        const QDate date = QDate::fromString(stopValue.left(10), QStringLiteral("yyyy-MM-dd"));
+        set(0, date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        return;
+    }
+    set(0, stopValue);
+}
+
+void TChartsChartFieldRangeForm::SortRows()
+{
+    // The rows stay ordered by the grid's key, so the stops leave the dialog
+    // ascending.
+    struct Row {
+        QStringList cells;
+    };
+    QList<Row> rows;
+    for (int r = 0; r < FGrid->rowCount(); ++r) {
+        Row row;
+        for (int c = 0; c < FGrid->columnCount(); ++c)
+            row.cells << (FGrid->item(r, c) ? FGrid->item(r, c)->text() : QString());
+        rows << row;
+    }
+    const TRangeGrid grid = FGridChoice.Grid;
+    std::stable_sort(rows.begin(), rows.end(), [grid](const Row &a, const Row &b) {
+        switch (grid) {
+        case TRangeGrid::Number: {
+            const double va = a.cells.value(0).toDouble(), vb = b.cells.value(0).toDouble();
+            if (va != vb)
+                return va < vb;
+            return a.cells.value(1).toInt() < b.cells.value(1).toInt();
+        }
+        case TRangeGrid::Time:
+            return TimeSortKeyOf(a.cells.value(0)) < TimeSortKeyOf(b.cells.value(0));
+        case TRangeGrid::Date:
+        case TRangeGrid::DateTime:
+            return a.cells.value(0) < b.cells.value(0);
+        }
+        return false;
+    });
+    const QSignalBlocker blocker(FGrid);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].cells.size(); ++c)
+            FGrid->setItem(r, c, new QTableWidgetItem(rows[r].cells[c]));
+}
+
+void TChartsChartFieldRangeForm::GridEdited()
+{
+    // A row is taken only when its cells are complete and in range.
+    for (int r = 0; r < FGrid->rowCount(); ++r) {
+        auto cell = [&](int c) { return FGrid->item(r, c) ? FGrid->item(r, c)->text().trimmed() : QString(); };
+        if (cell(0).isEmpty() || (FGrid->columnCount() > 1 && cell(1).isEmpty()))
+            return;
+        if (FGridChoice.Grid == TRangeGrid::Number) {
+            bool ok = false;
+            const double value = cell(0).toDouble(&ok);
+            if (!ok || value < FGridChoice.ValueMin || value > FGridChoice.ValueMax)
+                return;
+            if (FGrid->columnCount() > 1) {
+                const int sub = cell(1).toInt(&ok);
+                if (!ok || sub < 1 || sub > FGridChoice.SubMax)
+                    return;
+            }
+        } else if (FGridChoice.Grid == TRangeGrid::Date &&
+                   !QDate::fromString(cell(0), QStringLiteral("yyyy-MM-dd")).isValid()) {
+            return;
+        }
+    }
+    SortRows();
+    UpdatePreview(true);
+}
+
+QStringList TChartsChartFieldRangeForm::StopValues()
+{
+    QStringList stops;
+    for (int r = 0; r < FGrid->rowCount(); ++r)
+        stops << ObtainRowStopValue(r);
+    return stops;
+}
+
+void TChartsChartFieldRangeForm::AddStopRow(const QString &stopValue)
+{
+    {
+        const QSignalBlocker blocker(FGrid);
+        const int row = FGrid->rowCount();
+        FGrid->insertRow(row);
+        SetRowFromStopValue(row, stopValue);
+    }
+    GridEdited();
+}
+
+void TChartsChartFieldRangeForm::UpdatePreview(bool rewriteRanges)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !FChartFieldRangeInfoHandle)
+        return;
+    if (rewriteRanges) {
+        const QStringList stops = StopValues();
+        TCMObject info;
+        info.FCCHandle = FChartFieldRangeInfoHandle;
+        TCMAccessBracket bracket(info, TCMAccessBracket::ReadWrite);
+        info.removeAllStrings(RangeInfoStops);
+        for (const QString &stop : stops)
+            info.insertString(RangeInfoStops, stop, -1);
+    }
+    mePreview->setPlainText(core->chartsWorkspaceFormPreviewMetricChartFieldCustomRanges(
+        FWorkspaceDesignFormHandle, FChartHandle, FFieldType, FFieldAggregateType, FChartFieldRangeInfoHandle));
+}
+
+void TChartsChartFieldRangeForm::btAddClick()
+{
+    const QSignalBlocker blocker(FGrid);
+    FGrid->insertRow(FGrid->rowCount());
+    FGrid->setCurrentCell(FGrid->rowCount() - 1, 0);
+    FGrid->setFocus();
+}
+
+void TChartsChartFieldRangeForm::btDeleteClick()
+{
+    const int row = FGrid->currentRow();
+    if (row >= 0) {
+        FGrid->removeRow(row);
+        GridEdited();
+    }
+    FGrid->setFocus();
+}
+
+bool TChartsChartFieldRangeForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FGrid && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter on the last row adds a row; elsewhere it moves down.
+            if (FGrid->currentRow() == FGrid->rowCount() - 1)
+                btAddClick();
+            else
+                FGrid->setCurrentCell(FGrid->currentRow() + 1, FGrid->currentColumn());
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+// ---- Preparation -------------------------------------------------------------------------------------------------
+
+void TChartsChartFieldRangeForm::RestoreCaption()
+{
+    setWindowTitle(FIsAddRange ? rsRangeAddRange : rsRangeEditRange);
+}
+
+void TChartsChartFieldRangeForm::StepDone()
+{
+    if (FDisableCount <= 0)
+        return;
+    --FDisableCount;
+    if (FDisableCount <= 0) {
+        RestoreCaption();
+        EnableDialogControls();
+        if (FIsAddRange)
+            UpdateBinSize();
+    }
+}
+
+void TChartsChartFieldRangeForm::AnnouncementsOverdue()
+{
+    if (FDisableCount <= 0)
+        return;
+    FDisableCount = 0;
+    RestoreCaption();
+    EnableDialogControls();
+}
+
+void TChartsChartFieldRangeForm::OnChartsChartFieldMiscInfoUpdated(QObject *, const QString &, void *, void *ccUserInfo,
+                                                                   void *)
+{
+    const qint32 code = qint32(reinterpret_cast<quintptr>(ccUserInfo));
+    const quint32 formID = FormID();
+    if (code == DistinctCountAnnounced) {
+        ThreadCenter->Queue([this, formID] {
+            if (IsFormAlive(formID))
+                StepDone();
+        });
+        return;
+    }
+    if (code != MinMaxAnnounced)
+        return;
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    const TCMChartsFieldType fieldType = FFieldType;
+    const TCMChartsAggregateType aggregateType = FFieldAggregateType;
+    ThreadCenter->StartThread([this, formID, formService, chart, fieldType, aggregateType] {
+        TCCZelmora *core = CoreFacade;
+        QString minimum, maximum;
+        {
+            TCMChartsChart wrapper;
+            wrapper.FCCHandle = chart;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+            minimum = wrapper.FieldMinValue();
+            maximum = wrapper.FieldMaxValue();
+        }
+        QString minimumText = minimum, maximumText = maximum;
+        if (core) {
+            core->chartsWorkspaceFormObtainFormattedRangeValueFromISODateTime(formService, fieldType, aggregateType,
+                                                                            minimum, minimumText);
+            core->chartsWorkspaceFormObtainFormattedRangeValueFromISODateTime(formService, fieldType, aggregateType,
+                                                                            maximum, maximumText);
+        }
+        ThreadCenter->Queue([this, formID, minimum, maximum, minimumText, maximumText] {
+            if (IsFormAlive(formID))
+                MinMaxReady(minimum, maximum, minimumText, maximumText);
+        });
+    });
+}
+
+void TChartsChartFieldRangeForm::MinMaxReady(const QString &minimum, const QString &maximum,
+                                             const QString &minimumText, const QString &maximumText)
+{
+    laFieldValueValue->setText(minimumText + QStringLiteral(" - ") + maximumText);
+    if (FGrid->rowCount() == 0)
+        if (TCCZelmora *core = CoreFacade) {
+            const QStringList stops = core->chartsWorkspaceFormObtainDefaultCustomRangeStopValues(
+                FWorkspaceDesignFormHandle, FFieldType, FFieldAggregateType, minimum, maximum);
+            {
+                const QSignalBlocker blocker(FGrid);
+                for (const QString &stop : stops) {
+                    if (stop.isEmpty())
+                        continue;
+                    const int row = FGrid->rowCount();
+                    FGrid->insertRow(row);
+                    SetRowFromStopValue(row, stop);
+                }
+                SortRows();
+            }
+            UpdatePreview(true);
+        }
+    StepDone();
+}
+
+void TChartsChartFieldRangeForm::UpdateBinSize()
+{
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    const qint32 metricIndex = FMetricIndex;
+    const qint32 fieldIndex = FFieldIndex;
+    DisableDialogControls();
+    ThreadCenter->StartThread([this, formID, formService, chart, metricIndex, fieldIndex] {
+        TCCZelmora *core = CoreFacade;
+        const QString binSize =
+            core ? core->chartsWorkspaceFormCalculateBinSizeOfChartField(formService, chart, metricIndex, fieldIndex)
+                 : QString();
+        ThreadCenter->Queue([this, formID, binSize] {
+            if (!IsFormAlive(formID))
+                return;
+            EnableDialogControls();
+            edBinSize->setText(binSize);
+        });
+    });
+}
+
+void TChartsChartFieldRangeForm::btCalculateClick()
+{
+    DisableDialogControls();
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    const qint32 metricIndex = FMetricIndex;
+    const qint32 fieldIndex = FFieldIndex;
+    ThreadCenter->StartThread([this, formID, formService, chart, metricIndex, fieldIndex] {
+        TCCZelmora *core = CoreFacade;
+        const QString binSize =
+            core ? core->chartsWorkspaceFormCalculateBinSizeOfChartField(formService, chart, metricIndex, fieldIndex)
+                 : QString();
+        ThreadCenter->Synchronize([this, formID, binSize] {
+            if (!IsFormAlive(formID))
+                return;
+            EnableDialogControls();
+            if (!binSize.isEmpty())
+                edBinSize->setText(binSize);
+        });
+    });
+}
+
+void TChartsChartFieldRangeForm::btOKClick()
+{
+    if (FDisableCount > 0 || !FChartFieldRangeInfoHandle)
+        return;
+    const QStringList stops = StopValues();
+    const QString binSize = edBinSize->text();
+    const bool custom = rbCustom->isChecked();
+    DisableDialogControls();
+    const quint32 formID = FormID();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    void *const rangeInfo = FChartFieldRangeInfoHandle;
+    const qint32 metricIndex = FMetricIndex;
+    const qint32 fieldIndex = FFieldIndex;
+    ThreadCenter->StartThread([this, formID, formService, chart, rangeInfo, metricIndex, fieldIndex, stops, binSize,
+                               custom] {
+        {
+            TCMObject info;
+            info.FCCHandle = rangeInfo;
+            TCMAccessBracket bracket(info, TCMAccessBracket::ReadWrite);
+            info.SetStringProp(RangeInfoBinSize, binSize);
+            info.SetBoolProp(RangeInfoIsCustom, custom);
+            info.removeAllStrings(RangeInfoStops);
+            for (const QString &stop : stops)
+                info.insertString(RangeInfoStops, stop, -1);
+        }
+        TCCZelmora *core = CoreFacade;
+        const bool success =
+            core && core->chartsWorkspaceFormUpdateMetricChartFieldRange(formService, chart, metricIndex, fieldIndex);
+        ThreadCenter->Synchronize([this, formID, success] {
+            if (!IsFormAlive(formID))
+                return;
+            if (success) {
+                // Committed: closing must not cancel it.
+                FChartFieldRangeInfoHandle = nullptr;
+                SetModalResult(mrOk);
+            }
+            EnableDialogControls();
+        });
+    });
+}
+
+void TChartsChartFieldRangeForm::DisableDialogControls()
+{
+    if (FControlsDisabled++ > 0)
+        return;
+    QWidget *focused = focusWidget();
+    if (focused && isAncestorOf(focused))
+        FLastActiveControl = focused;
+    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
+                             static_cast<QWidget *>(rbFixed), static_cast<QWidget *>(rbCustom),
+                             static_cast<QWidget *>(edBinSize), static_cast<QWidget *>(btCalculate),
+                             static_cast<QWidget *>(FGrid), static_cast<QWidget *>(btAdd),
+                             static_cast<QWidget *>(btDelete), static_cast<QWidget *>(mePreview)})
+        control->setEnabled(false);
+}
+
+void TChartsChartFieldRangeForm::EnableDialogControls()
+{
+    if (FControlsDisabled == 0 || --FControlsDisabled > 0)
+        return;
+    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
+                             static_cast<QWidget *>(rbFixed), static_cast<QWidget *>(rbCustom),
+                             static_cast<QWidget *>(edBinSize), static_cast<QWidget *>(btCalculate),
+                             static_cast<QWidget *>(FGrid), static_cast<QWidget *>(btAdd),
+                             static_cast<QWidget *>(btDelete), static_cast<QWidget *>(mePreview)})
+        control->setEnabled(true);
+    if (FLastActiveControl && CanFocusControlIn(this, FLastActiveControl))
+        FLastActiveControl->setFocus();
+}
+
+void TChartsChartFieldRangeForm::FormDestroy() { ReleaseRangeEdit(); }
+
+void TChartsChartFieldRangeForm::ReleaseRangeEdit()
+{
+    if (NotificationCenter && FObserving)
+        NotificationCenter->removeAllObserver(this);
+    FObserving = false;
+    if (!FChartFieldRangeInfoHandle || !ThreadCenter)
+        return;
+    FChartFieldRangeInfoHandle = nullptr;
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    const qint32 metricIndex = FMetricIndex;
+    const qint32 fieldIndex = FFieldIndex;
+    ThreadCenter->StartThread([formService, chart, metricIndex, fieldIndex] {
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormCancelUpdateMetricChartFieldRange(formService, chart, metricIndex, fieldIndex);
+    });
+}

@@ -1,0 +1,150 @@
+// TChartsChartFieldRangeForm: groups the values of one field of a chart's
+// field well into ranges, either fixed bins of one size or custom stops in
+// ascending order. The range lives in the core library: the dialog opens an
+// edit of it (a range-info working copy), writes the user's choices into
+// that copy and commits it on OK; any other way of closing cancels it.
+//
+// While it prepares, the dialog waits for the core library's announcements
+// of the field's minimum and maximum and, when adding, its distinct count;
+// it is disabled with "Preparing" in its caption meanwhile. An announcement
+// that never comes ends the wait after AnnouncementTimeout: the dialog then
+// becomes usable with what it has.
+#pragma once
+
+#include "BaseForm.h"
+#include "KorInterface.h"
+
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+
+// The grid that edits the stops, by aggregation and field type.
+enum class TRangeGrid { Number, Date, DateTime, Time };
+
+struct TRangeGridChoice {
+    TRangeGrid Grid = TRangeGrid::Number;
+    // Title of the first column; the second column (quarter or month) is
+    // shown when SubTitle is not empty.
+    QString Title;
+    QString SubTitle;
+    double ValueMin = -1e100;
+    double ValueMax = 1e100;
+    int SubMax = 12;
+};
+TRangeGridChoice ChooseRangeGrid(libkorInterface::TCMChartsAggregateType aggregateType,
+                                 libkorInterface::TCMChartsFieldType fieldType);
+
+// Sort keys of a time stop ("h:m:s", "h:m" or "h"), which order negative
+// durations chronologically: -1:30:00 before -1:00:00 before 0:30:00.
+struct TTimeSortKey {
+    double Hour = 0;
+    int Minute = 0;
+    double Second = 0;
+    bool operator<(const TTimeSortKey &other) const;
+};
+TTimeSortKey TimeSortKeyOf(const QString &text);
+
+class TChartsChartFieldRangeForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TChartsChartFieldRangeForm(QWidget *AOwner = nullptr);
+    ~TChartsChartFieldRangeForm() override;
+
+    void PrepareShow(void *WorkspaceDesignFormHandle, void *ChartHandle, void *DataSourceHandle, qint32 MetricIndex,
+                     qint32 FieldIndex, const QString &FieldName, bool IsAddRange);
+
+    // How long the dialog waits for an announcement; 20 s unless changed.
+    static int AnnouncementTimeout();
+    static void SetAnnouncementTimeout(int milliseconds);
+
+    bool IsPreparing() const { return FDisableCount > 0; }
+    TRangeGrid Grid() const { return FGridChoice.Grid; }
+    const TRangeGridChoice &GridChoice() const { return FGridChoice; }
+    QTableWidget *StopGrid() const { return FGrid; }
+    // The stops as they would go to the core library, in row order.
+    QStringList StopValues();
+    // Appends a stop (as the core library writes it) and sorts the rows.
+    void AddStopRow(const QString &stopValue);
+    QRadioButton *FixedButton() const { return rbFixed; }
+    QRadioButton *CustomButton() const { return rbCustom; }
+    QLineEdit *BinSizeEdit() const { return edBinSize; }
+    QPushButton *OKButton() const { return btOK; }
+    QPushButton *CalculateButton() const { return btCalculate; }
+    QLabel *FieldValueLabel() const { return laFieldValueValue; }
+    QPlainTextEdit *PreviewMemo() const { return mePreview; }
+    void *RangeInfoHandle() const { return FChartFieldRangeInfoHandle; }
+
+    void btOKClick();
+    void btCalculateClick();
+    void btAddClick();
+    void btDeleteClick();
+
+    Q_INVOKABLE void OnChartsChartFieldMiscInfoUpdated(QObject *observer, const QString &notificationName,
+                                                       void *subject, void *ccUserInfo, void *uiUserInfo);
+
+protected:
+    void FormCreate() override;
+    void FormDestroy() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetLocalization();
+    void SetupGrid();
+    void DisableDialogControls();
+    void EnableDialogControls();
+    // One preparation step ended; the caption loses "Preparing" at the last.
+    void StepDone();
+    void RestoreCaption();
+    void PreparedStep(void *rangeInfo, libkorInterface::TCMChartsFieldType fieldType,
+                      libkorInterface::TCMChartsAggregateType aggregateType);
+    void MinMaxReady(const QString &minimum, const QString &maximum, const QString &minimumText,
+                     const QString &maximumText);
+    void UpdateBinSize();
+    void AnnouncementsOverdue();
+    void UpdatePreview(bool rewriteRanges);
+    void SortRows();
+    void GridEdited();
+    QString ObtainRowStopValue(int row);
+    void SetRowFromStopValue(int row, const QString &stopValue);
+    bool IsYearQuarterMonth() const;
+    // Ends the observation and cancels a range edit still open.
+    void ReleaseRangeEdit();
+
+    void *FWorkspaceDesignFormHandle = nullptr;
+    void *FChartHandle = nullptr;
+    void *FDataSourceHandle = nullptr;
+    void *FChartFieldRangeInfoHandle = nullptr;
+    qint32 FMetricIndex = -1;
+    qint32 FFieldIndex = -1;
+    libkorInterface::TCMChartsFieldType FFieldType = libkorInterface::TCMChartsFieldType(0);
+    libkorInterface::TCMChartsAggregateType FFieldAggregateType = libkorInterface::TCMChartsAggregateType(0);
+    bool FIsAddRange = false;
+    int FDisableCount = 0;
+    int FControlsDisabled = 0;
+    bool FObserving = false;
+    TRangeGridChoice FGridChoice;
+    QWidget *FLastActiveControl = nullptr;
+
+    QLabel *laFieldNameValue = nullptr;
+    QLabel *laFieldValueValue = nullptr;
+    QRadioButton *rbFixed = nullptr;
+    QRadioButton *rbCustom = nullptr;
+    QWidget *plFixed = nullptr;
+    QWidget *plCustom = nullptr;
+    QLineEdit *edBinSize = nullptr;
+    QPushButton *btCalculate = nullptr;
+    QTableWidget *FGrid = nullptr;
+    QToolButton *btAdd = nullptr;
+    QToolButton *btDelete = nullptr;
+    QPlainTextEdit *mePreview = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+    QList<QLabel *> FCaptionLabels;
+};

@@ -1,0 +1,697 @@
+// The dashboard designer's canvas: tool modes, the in-place text editor,
+// the right-click menus the charts library describes, charts dropped from
+// the chart list, the arrange commands, the page object list and the
+// property panel around the canvas, and the notification bars.
+#include "ChartsDashboardDesignForm.h"
+
+#include "CCZelmora.h"
+#include "DashboardDesignSupport.h"
+#include "DropSourceZelmora.h"
+#include "ImageLoadFunctions.h"
+#include "NotificationBar.h"
+#include "VFView.h"
+#include "ZDrawObjectListFrame.h"
+#include "ZelmoraCollectionFrame.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libtarn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+using namespace libkorInterface;
+using namespace dashboarddesign;
+
+namespace {
+
+constexpr qint32 ModeSelection = 0;
+constexpr qint32 ModeAddLabel = 32;
+constexpr qint32 ModeAddImage = 33;
+constexpr qint32 ModeFirstShape = 34;
+constexpr qint32 ModeLastShape = 50;
+constexpr qint32 ModeAddTileLayer = 52;
+
+// The shape picker, in its order; 0 is a separator.
+struct ShapeEntry {
+    qint32 mode;
+    const char *caption;
+};
+constexpr ShapeEntry ShapePicker[] = {
+    {34, "New Line"},     {35, "New Arrow"},   {0, nullptr},          {36, "New Rectangle"},
+    {37, "New Ellipse"},  {48, "Triangle"},    {49, "Right Triangle"}, {50, "Right Arrow"},
+    {38, "New Database"}, {39, "New Cloud"},   {40, "New Trigger"},    {41, "New Server"},
+    {42, "New Desktop"},  {43, "New Laptop"},  {44, "New Mobile"},     {47, "New User"},
+    {45, "New Man"},      {46, "New Woman"},
+};
+
+QColor windowColor(const TVFColor &color) { return QColor(int(color.R), int(color.G), int(color.B)); }
+
+// The drag's chart tiles as chart handles.
+QList<void *> draggedCharts(const TCustomDropTarget *target)
+{
+    QList<void *> charts;
+    if (!target || target->Items.isEmpty() || !qobject_cast<TZelmoraCollectionItem *>(target->Items.first().Object()))
+        return charts;
+    for (const TDragObject &dragged : target->Items)
+        if (auto *item = qobject_cast<TZelmoraCollectionItem *>(dragged.Object()))
+            if (auto *chart = dynamic_cast<TChartContainer *>(item->CustomDrawControl()); chart && chart->FChartHandle)
+                charts.append(chart->FChartHandle);
+    return charts;
+}
+
+} // namespace
+
+std::function<QStringList(QWidget *, const QString &)> TChartsDashboardDesignForm::PictureFilePrompt =
+    [](QWidget *parent, const QString &filter) { return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter); };
+
+// ---------------------------------------------------------------- creation
+
+void TChartsDashboardDesignForm::CreateCanvasEditing()
+{
+    // The tool strip above the canvas.
+    plHeaderView = new QWidget(plClientRight);
+    plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
+    plHeaderView->setFixedHeight(ScaleValue(28));
+    auto *strip = new QHBoxLayout(plHeaderView);
+    strip->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
+    auto toggle = [this, strip](const char *hint) {
+        auto *button = new QToolButton(plHeaderView);
+        button->setText(Tx(hint));
+        button->setToolTip(Tx(hint));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        strip->addWidget(button);
+        return button;
+    };
+    FToggleAddChartButton = toggle("Add Chart");
+    FToggleAddLabelButton = toggle("Add Label");
+    FToggleAddImageButton = toggle("Add Image");
+    FToggleAddShapeButton = toggle("Add Shape");
+    FToggleAddTileLayerButton = toggle("Add Tile Layer");
+    strip->addStretch(1);
+    static_cast<QVBoxLayout *>(plClientRight->layout())->insertWidget(0, plHeaderView);
+
+    connect(FToggleAddChartButton, &QToolButton::clicked, this, [this](bool down) {
+        ShowChartList(down);
+        SetDiagramMode(ModeSelection);
+    });
+    connect(FToggleAddLabelButton, &QToolButton::clicked, this, [this](bool down) { ToggleAddLabel(down); });
+    connect(FToggleAddImageButton, &QToolButton::clicked, this, [this] {
+        ShowChartList(false);
+        FToggleAddChartButton->setChecked(false);
+        SetDiagramMode(ModeAddImage);
+        SetDiagramMode(ModeSelection);
+    });
+    connect(FToggleAddShapeButton, &QToolButton::clicked, this, [this] {
+        FToggleAddShapeButton->setChecked(false);
+        ShowChartList(false);
+        FToggleAddChartButton->setChecked(false);
+        SetDiagramMode(ModeSelection);
+        QMenu picker(this);
+        for (const ShapeEntry &entry : ShapePicker) {
+            if (!entry.caption) {
+                picker.addSeparator();
+                continue;
+            }
+            QAction *item = picker.addAction(Tx(entry.caption));
+            item->setData(entry.mode);
+        }
+        const QPoint below = FToggleAddShapeButton->mapToGlobal(QPoint(0, FToggleAddShapeButton->height() + 4));
+        const QPoint centred(below.x() + FToggleAddShapeButton->width() / 2 - picker.sizeHint().width() / 2,
+                             below.y());
+        if (QAction *chosen = picker.exec(centred))
+            SelectItemCallback(chosen->data().toInt());
+    });
+    connect(FToggleAddTileLayerButton, &QToolButton::clicked, this, [this](bool down) { ToggleAddTileLayer(down); });
+
+    // The in-place editor of text objects.
+    FMemo = new QPlainTextEdit(plDiagram);
+    FMemo->setObjectName(QStringLiteral("FMemo"));
+    FMemo->hide();
+    FMemo->setFrameShape(QFrame::NoFrame);
+    FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    FMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMemo->installEventFilter(this);
+    connect(FMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FMemoChanging)
+            MemoTextChanged();
+    });
+
+    // The canvas menu is the charts library's; it starts empty.
+    FPopupMenuObject = new QMenu(this);
+
+    // Charts dragged from the chart list land on the canvas.
+    FDragDropTargetDiagram = new TCustomDropTarget(this);
+    FDragDropTargetDiagram->GetDataOnEnter = true;
+    FChartListFrame->AddDropTarget(
+        FDragDropTargetDiagram, false, dtSet(dtCopy),
+        [this](QObject *, TShiftState, QPoint, qint32 &) { CanvasDragEnter(draggedCharts(FDragDropTargetDiagram)); },
+        [this](QObject *, TShiftState, QPoint point, qint32 &) { CanvasDragOver(point); },
+        [this](QObject *) { CanvasDragLeave(); },
+        [this] {
+            if (FVFView)
+                FVFView->BeginExternalDrag();
+        },
+        [this] {
+            if (FVFView)
+                FVFView->EndExternalDrag();
+        });
+    FDragDropTargetDiagram->OnDrop = [this](QObject *, TShiftState, QPoint point, qint32 &) {
+        CanvasDrop(draggedCharts(FDragDropTargetDiagram), point);
+    };
+}
+
+void TChartsDashboardDesignForm::CreateObjectList()
+{
+    FZDrawObjectListFrame = new TZDrawObjectListFrame(plObjectList);
+    plObjectList->layout()->addWidget(FZDrawObjectListFrame);
+    // The stretch the pane held until now gives way to the list.
+    if (auto *layout = qobject_cast<QVBoxLayout *>(plObjectList->layout()))
+        for (int i = 0; i < layout->count(); ++i)
+            if (layout->itemAt(i)->spacerItem()) {
+                delete layout->takeAt(i);
+                break;
+            }
+    FZDrawObjectListFrame->RightClickMenuCallback = [this](QMenu *menu, void *object) {
+        ObjectListRightClick(menu, object);
+    };
+    FZDrawObjectListFrame->NodeObjectImageIndexCallback = [this](void *object, qint8 type) {
+        return NodeObjectImageIndex(object, type);
+    };
+    FZDrawObjectListFrame->ObjectListTreeKeydownCallback = [](QObject *, int &, Qt::KeyboardModifiers) {
+        return true;
+    };
+    FZDrawObjectListFrame->ShowVerticalScrollbarCallback = [this](bool shown) {
+        ObjectListShowVerticalScrollbar(shown);
+    };
+}
+
+void TChartsDashboardDesignForm::ObjectListShowVerticalScrollbar(bool Shown)
+{
+    const int width = FZDrawObjectListFrame->VTree()->width();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    laObjectListTitle->setFixedWidth(Shown ? width - scrollBar : width);
+}
+
+void *TChartsDashboardDesignForm::CurrentPageDiagram() const
+{
+    return CoreFacade && FWorkspaceDesignFormHandle
+               ? CoreFacade->chartsWorkspaceFormObtainDiagram(FWorkspaceDesignFormHandle, FDashboardHandle)
+               : nullptr;
+}
+
+void TChartsDashboardDesignForm::UpdateObjectListPage()
+{
+    if (!FZDrawObjectListFrame || !FDVDashboardHandle || !tarn::dv_obtainPageDiagramAtIndex)
+        return;
+    void *page = FCurrentPageIndex >= 0 ? tarn::dv_obtainPageDiagramAtIndex(FDVDashboardHandle, FCurrentPageIndex)
+                                        : nullptr;
+    if (page != FZDrawObjectListFrame->FActiveDiagram)
+        FZDrawObjectListFrame->PrepareShow(page, ObtainImageList(il16x16, this), nullptr);
+}
+
+// ---------------------------------------------------------------- tool modes
+
+void TChartsDashboardDesignForm::SetDiagramMode(qint32 mode)
+{
+    if (tarn::dv_dashboardPageDiagramSetDiagramMode)
+        tarn::dv_dashboardPageDiagramSetDiagramMode(CurrentPageDiagram(), mode);
+    DiagramModeEnd(FLastMode, nullptr);
+    DiagramModeStart(mode);
+}
+
+void TChartsDashboardDesignForm::DiagramModeStart(qint32 mode)
+{
+    FLastMode = mode;
+    if (mode == ModeSelection) {
+        if (FVFView)
+            FVFView->unsetCursor();
+    } else if (mode == ModeAddLabel) {
+        FToggleAddLabelButton->setChecked(true);
+    } else if (mode == ModeAddImage) {
+        FToggleAddImageButton->setChecked(true);
+    } else if (mode >= ModeFirstShape && mode <= ModeLastShape) {
+        FToggleAddShapeButton->setChecked(true);
+    } else if (mode == ModeAddTileLayer) {
+        FToggleAddTileLayerButton->setChecked(true);
+    }
+}
+
+void TChartsDashboardDesignForm::DiagramModeEnd(qint32 mode, void *)
+{
+    if (mode == ModeAddLabel) {
+        FToggleAddLabelButton->setChecked(false);
+    } else if (mode == ModeAddImage) {
+        FToggleAddImageButton->setChecked(false);
+        PictureFilePromptRun();
+    } else if (mode >= ModeFirstShape && mode <= ModeLastShape) {
+        FToggleAddShapeButton->setChecked(false);
+    } else if (mode == ModeAddTileLayer) {
+        FToggleAddTileLayerButton->setChecked(false);
+    }
+}
+
+void TChartsDashboardDesignForm::SelectItemCallback(qint32 tag) { SetDiagramMode(tag); }
+
+void TChartsDashboardDesignForm::ToggleAddLabel(bool down)
+{
+    FToggleAddLabelButton->setChecked(down);
+    SetDiagramMode(down ? ModeAddLabel : ModeSelection);
+    ShowChartList(false);
+    FToggleAddChartButton->setChecked(false);
+}
+
+void TChartsDashboardDesignForm::ToggleAddTileLayer(bool down)
+{
+    FToggleAddTileLayerButton->setChecked(down);
+    SetDiagramMode(down ? ModeAddTileLayer : ModeSelection);
+    ShowChartList(false);
+    FToggleAddChartButton->setChecked(false);
+}
+
+void TChartsDashboardDesignForm::PictureFilePromptRun()
+{
+    const QString filter =
+        QStringLiteral("All Images (*.bmp *.jpg *.jpeg *.png);;BMP - Windows Bitmap (*.bmp);;"
+                       "JPG/JPEG - JPG Files (*.jpg *.jpeg);;PNG - Portable Network Graphics (*.png);;") +
+        Tx("All files (*.*)").replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+    TCorePointerList paths;
+    QList<QByteArray> kept;
+    const QStringList files = PictureFilePrompt ? PictureFilePrompt(this, filter) : QStringList();
+    if (files.isEmpty())
+        return;
+    for (const QString &file : files) {
+        kept.append(file.toUtf8());
+        paths.Append(const_cast<char *>(kept.last().constData()));
+    }
+    if (tarn::dv_createImageIntoDiagram)
+        tarn::dv_createImageIntoDiagram(FDVDashboardHandle, CurrentPageDiagram(), paths.Handle());
+}
+
+// ---------------------------------------------------------------- editor
+
+void TChartsDashboardDesignForm::ShowEditorCallback(const TDVEditObjectPropertyInfo &info)
+{
+    FMemoDiagram = CurrentPageDiagram();
+    QFont font = FMemo->font();
+    font.setFamily(QString::fromUtf8(info.fontName ? info.fontName : ""));
+    const double zoomPercent = FVFView ? FVFView->GetZoomRatio() * 100.0 : 100.0;
+    font.setPixelSize(qMax(1, int(std::floor(info.fontSize * zoomPercent * (ScaleValue(1000) / 1000.0) / 100.0))));
+    font.setBold(info.fontIsBold != 0);
+    font.setItalic(info.fontIsItalic != 0);
+    FMemo->setFont(font);
+    QPalette palette = FMemo->palette();
+    palette.setColor(QPalette::Text, windowColor(info.fontColor));
+    palette.setColor(QPalette::Base, windowColor(info.backgroundColor));
+    FMemo->setPalette(palette);
+    const Qt::Alignment align = info.textAlign == 1   ? Qt::AlignHCenter
+                                : info.textAlign == 2 ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+    QTextOption option = FMemo->document()->defaultTextOption();
+    option.setAlignment(align);
+    FMemo->document()->setDefaultTextOption(option);
+    FMemo->document()->setDocumentMargin(0);
+    FMemoLineHeight = QFontMetrics(font).height();
+
+    FMemoChanging = true;
+    FMemo->setPlainText(QString::fromUtf8(info.text ? info.text : ""));
+    FMemoChanging = false;
+    int height = info.rect.size.height;
+    const int lines = qMax(1, FMemo->document()->lineCount());
+    if (FMemoLineHeight > 0 && FMemoLineHeight * lines > height)
+        height = ((FMemoLineHeight * lines + FMemoLineHeight - 1) / FMemoLineHeight) * FMemoLineHeight;
+    QPoint origin(info.rect.origin.x, info.rect.origin.y);
+    if (FVFView)
+        origin = FVFView->mapTo(plDiagram, origin);
+    FMemo->setGeometry(origin.x(), origin.y(), info.rect.size.width, height);
+    FMemo->raise();
+    FMemo->show();
+    if (info.shouldSelectFullText)
+        FMemo->selectAll();
+    FMemo->setFocus();
+}
+
+void TChartsDashboardDesignForm::MemoTextChanged()
+{
+    if (!FMemo->isVisible())
+        return;
+    const QByteArray text = FMemo->toPlainText().toUtf8();
+    QRect box = FMemo->geometry();
+    TVFControlRect rect{};
+    if (tarn::dv_dashboardPageDiagramEditObtainControlRect &&
+        tarn::dv_dashboardPageDiagramEditObtainControlRect(FMemoDiagram, text.constData(), &rect)) {
+        QPoint origin(rect.origin.x, rect.origin.y);
+        if (FVFView)
+            origin = FVFView->mapTo(plDiagram, origin);
+        box = QRect(origin, QSize(rect.size.width, rect.size.height));
+    } else if (tarn::dv_dashboardPageDiagramEditObtainControlSize) {
+        std::int32_t width = box.width(), height = box.height();
+        tarn::dv_dashboardPageDiagramEditObtainControlSize(FMemoDiagram, text.constData(), &width, &height);
+        box.setSize(QSize(width, height));
+    }
+    const int lines = qMax(1, FMemo->document()->lineCount());
+    if (FMemoLineHeight > 0 && FMemoLineHeight * lines > box.height())
+        box.setHeight(((FMemoLineHeight * lines + FMemoLineHeight - 1) / FMemoLineHeight) * FMemoLineHeight);
+    FMemo->setGeometry(box);
+}
+
+void TChartsDashboardDesignForm::FinishEdit(bool keep)
+{
+    if (!FMemo || FMemo->isHidden())
+        return;
+    void *diagram = FMemoDiagram;
+    const QByteArray text = FMemo->toPlainText().toUtf8();
+    // Hidden first: the focus leaving the editor must not finish it twice.
+    FMemo->hide();
+    FMemoDiagram = nullptr;
+    if (keep) {
+        if (tarn::dv_dashboardPageDiagramEndEditUpdateText)
+            tarn::dv_dashboardPageDiagramEndEditUpdateText(diagram, text.constData());
+    } else if (tarn::dv_dashboardPageDiagramCancelEdit) {
+        tarn::dv_dashboardPageDiagramCancelEdit(diagram);
+    }
+    FocusCanvasView();
+}
+
+void TChartsDashboardDesignForm::EndShowEditor() { FinishEdit(true); }
+
+bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FMemo) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape) {
+                FinishEdit(false);
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & Qt::ControlModifier)) {
+                FinishEdit(true);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && FMemo->isVisible()) {
+            FinishEdit(true);
+        }
+    }
+    return TDockableBaseForm::eventFilter(watched, event);
+}
+
+void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (!FMemo || FMemo->isHidden())) {
+        SetDiagramMode(ModeSelection);
+        event->accept();
+        return;
+    }
+    TDockableBaseForm::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- menus
+
+void TChartsDashboardDesignForm::BuildRightClickMenu(QMenu *Menu, void *Context,
+                                                     const std::function<void(QAction *)> &Handler)
+{
+    QList<TRightClickMenuItem> entries;
+    const int count = tarn::dv_obtainRightClickMenuItemsCount ? tarn::dv_obtainRightClickMenuItemsCount(Context) : 0;
+    for (int i = 0; i < count; ++i) {
+        TRightClickMenuItem entry;
+        entry.ItemPtr = tarn::dv_obtainRightClickMenuItemAtIndex(Context, i);
+        const char *caption = nullptr;
+        std::int32_t indent = 0;
+        ZBool checked = 0, enabled = 0;
+        tarn::dv_obtainRightClickMenuItemInfo(entry.ItemPtr, &caption, &indent, &checked, &enabled);
+        entry.Description = QString::fromUtf8(caption ? caption : "");
+        entry.Indent = indent;
+        entry.Checked = checked != 0;
+        entry.Enabled = enabled != 0;
+        entries.append(entry);
+    }
+    Menu->clear();
+    struct Level {
+        qint32 indent;
+        QMenu *menu;
+    };
+    std::vector<Level> stack;
+    QAction *previous = nullptr;
+    QMenu *previousMenu = nullptr;
+    qint32 previousIndent = 0;
+    for (const TRightClickMenuItem &entry : entries) {
+        if (previous && entry.Indent > previousIndent) {
+            auto *sub = new QMenu(previous->text(), previousMenu);
+            previous->setMenu(sub);
+            stack.push_back({previousIndent, sub});
+        } else if (previous && entry.Indent < previousIndent) {
+            while (!stack.empty() && stack.back().indent >= entry.Indent)
+                stack.pop_back();
+        }
+        QMenu *target = stack.empty() ? Menu : stack.back().menu;
+        QAction *item = target->addAction(entry.Description);
+        if (entry.Description == QLatin1String("-"))
+            item->setSeparator(true);
+        item->setCheckable(entry.Checked);
+        item->setChecked(entry.Checked);
+        item->setEnabled(entry.Enabled);
+        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.ItemPtr)));
+        QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
+        previous = item;
+        previousMenu = target;
+        previousIndent = entry.Indent;
+    }
+}
+
+void TChartsDashboardDesignForm::RightClickMenuItemClick(QAction *Item)
+{
+    void *itemPtr = Item ? reinterpret_cast<void *>(Item->data().value<quintptr>()) : nullptr;
+    if (!itemPtr || !tarn::dv_obtainRightClickMenuItemActionType)
+        return;
+    switch (tarn::dv_obtainRightClickMenuItemActionType(itemPtr)) {
+    case 0:
+        if (tarn::dv_runRightClickMenuItemAction)
+            tarn::dv_runRightClickMenuItemAction(itemPtr);
+        break;
+    case 2:
+        FZDrawObjectListFrame->RenameItemClick();
+        break;
+    case 3:
+        FacObjectListSortByName->trigger();
+        break;
+    case 4:
+        FacObjectListSortByType->trigger();
+        break;
+    case 5:
+        FacObjectListSortByZOrder->trigger();
+        break;
+    case 6:
+        FZDrawObjectListFrame->ObjectListFullExpand();
+        break;
+    case 7:
+        FZDrawObjectListFrame->ObjectListFullCollapse();
+        break;
+    default:
+        break;
+    }
+}
+
+void TChartsDashboardDesignForm::CanvasRightClick(const TVFDiagramRightClickParam &Param)
+{
+    // A menu of an earlier context must never show: its items are stale.
+    FPopupMenuObject->clear();
+    if (Param.clientContextType != 0 || !Param.clientContext)
+        return;
+    BuildRightClickMenu(FPopupMenuObject, Param.clientContext, [this](QAction *a) { RightClickMenuItemClick(a); });
+    QPoint at(Param.popupPoint.x, Param.popupPoint.y);
+    if (FVFView)
+        at = FVFView->mapToGlobal(at);
+    if (!FPopupMenuObject->isEmpty())
+        FPopupMenuObject->popup(at);
+}
+
+void TChartsDashboardDesignForm::ObjectListRightClick(QMenu *Menu, void *ObjectHandle)
+{
+    void *page = FDVDashboardHandle && tarn::dv_obtainPageDiagramAtIndex
+                     ? tarn::dv_obtainPageDiagramAtIndex(FDVDashboardHandle, FCurrentPageIndex)
+                     : nullptr;
+    void *context = tarn::dv_dashboardPageDiagramObtainDesignMenuContext
+                        ? tarn::dv_dashboardPageDiagramObtainDesignMenuContext(page, ObjectHandle)
+                        : nullptr;
+    if (!context) {
+        Menu->clear();
+        return;
+    }
+    BuildRightClickMenu(Menu, context, [this](QAction *a) { RightClickMenuItemClick(a); });
+}
+
+// ---------------------------------------------------------------- charts dropped
+
+void TChartsDashboardDesignForm::CanvasDragEnter(const QList<void *> &Charts)
+{
+    if (Charts.isEmpty())
+        return;
+    TCorePointerList list;
+    for (void *chart : Charts)
+        list.Append(chart);
+    if (tarn::dv_dashboardPageDiagramSetDraggingChartsChartPtrs)
+        tarn::dv_dashboardPageDiagramSetDraggingChartsChartPtrs(CurrentPageDiagram(), list.Handle());
+}
+
+void TChartsDashboardDesignForm::CanvasDragOver(QPoint Point)
+{
+    if (FVFView)
+        FVFView->UpdateExternalDrag(Point, false);
+}
+
+void TChartsDashboardDesignForm::CanvasDragLeave()
+{
+    if (FVFView)
+        FVFView->UpdateExternalDrag(QPoint(-1, -1), false);
+    TCorePointerList empty;
+    if (tarn::dv_dashboardPageDiagramSetDraggingChartsChartPtrs)
+        tarn::dv_dashboardPageDiagramSetDraggingChartsChartPtrs(CurrentPageDiagram(), empty.Handle());
+}
+
+void TChartsDashboardDesignForm::CanvasDrop(const QList<void *> &Charts, QPoint Point)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!Charts.isEmpty()) {
+        TCorePointerList list;
+        for (void *chart : Charts)
+            list.Append(chart);
+        const TVFControlPoint at{{}, Point.x(), Point.y()};
+        if (tarn::dv_dropChartIntoDashboard)
+            tarn::dv_dropChartIntoDashboard(FDVDashboardHandle, CurrentPageDiagram(), &at, FDashboardHandle,
+                                            list.Handle());
+        if (FVFView)
+            FVFView->UpdateExternalDrag(Point, true);
+        if (FOnControlChange)
+            FOnControlChange(this);
+        FocusCanvasView();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- arrange
+
+void TChartsDashboardDesignForm::acDeleteObjectsExecute()
+{
+    if (tarn::dv_removeSelectedDashboardObjectsFromDiagram)
+        tarn::dv_removeSelectedDashboardObjectsFromDiagram(FDVDashboardHandle, CurrentPageDiagram());
+}
+
+void TChartsDashboardDesignForm::acBringToFrontExecute()
+{
+    if (tarn::dv_bringSelectedDashboardObjectsToFront)
+        tarn::dv_bringSelectedDashboardObjectsToFront(FDVDashboardHandle, CurrentPageDiagram());
+}
+
+void TChartsDashboardDesignForm::acBringToBackExecute()
+{
+    if (tarn::dv_bringSelectedDashboardObjectsToBack)
+        tarn::dv_bringSelectedDashboardObjectsToBack(FDVDashboardHandle, CurrentPageDiagram());
+}
+
+void TChartsDashboardDesignForm::acAlignExecute(void (*align)(void *, void *))
+{
+    if (align)
+        align(FDVDashboardHandle, CurrentPageDiagram());
+}
+
+QAction *TChartsDashboardDesignForm::ArrangeAction(const char *name) const
+{
+    for (const auto &[key, action] : FArrangeActions)
+        if (key == name)
+            return action;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- icons
+
+int TChartsDashboardDesignForm::ChartTypeImageIndex(qint32 ChartType)
+{
+    static constexpr int icons[] = {496, 55, 58, 49, 52, 78, 79, 82, 43, 46, 113, 101,
+                                    88,  65, 95, 72, 104, 110, 107, 75, 69, 98, 91, 62};
+    return ChartType >= 0 && ChartType < qint32(std::size(icons)) ? icons[ChartType] : -1;
+}
+
+int TChartsDashboardDesignForm::NodeObjectImageIndex(void *ObjectHandle, qint8 ObjectType) const
+{
+    switch (ObjectType) {
+    case 0:
+        return 496;
+    case 23:
+        return ChartTypeImageIndex(tarn::dv_obtainChartType ? tarn::dv_obtainChartType(ObjectHandle) : -1);
+    case 24:
+        return 438;
+    case 25:
+        return 444;
+    case 26:
+        return 443;
+    default:
+        return -1;
+    }
+}
+
+// ---------------------------------------------------------------- bars
+
+void TChartsDashboardDesignForm::UpdateNotificationBarError(const QString &AMessage, const QString &AUrl,
+                                                            const QString &AUrlCaption,
+                                                            const TNotificationBarActionList *AActionList)
+{
+    plNotificationBarError->hide();
+    // A new bar each time drops the buttons of the last one.
+    delete FNotificationBarError;
+    FNotificationBarError = new TNotificationBar(plNotificationBarError);
+    FNotificationBarError->SetStyle(nbsError);
+    plNotificationBarError->layout()->addWidget(FNotificationBarError);
+    FNotificationBarError->SetMessage(AMessage);
+    FNotificationBarError->SetURL(AUrl);
+    FNotificationBarError->SetURLCaption(AUrlCaption);
+    FNotificationBarErrorActionList = AActionList ? *AActionList : TNotificationBarActionList();
+    for (const auto &entry : std::as_const(FNotificationBarErrorActionList)) {
+        const QString caption = entry.first;
+        FNotificationBarError->AddButton(caption, [this, caption] {
+            void *action = nullptr;
+            for (const auto &listed : std::as_const(FNotificationBarErrorActionList))
+                if (listed.first == caption) {
+                    action = listed.second;
+                    break;
+                }
+            if (!action || !ThreadCenter) {
+                CloseNotificationBarError();
+                return;
+            }
+            const quint32 formID = FormID();
+            TChartsDashboardDesignForm *window = this;
+            void *workspace = FWorkspaceDesignFormHandle;
+            ThreadCenter->StartThread([formID, window, workspace, action] {
+                if (CoreFacade)
+                    CoreFacade->chartsWorkspaceFormRunUIResponseAction(workspace, action);
+                ThreadCenter->Synchronize([formID, window] {
+                    if (IsFormAlive(formID))
+                        window->CloseNotificationBarError();
+                });
+            });
+        });
+    }
+    // An empty message keeps the bar hidden, whatever buttons it has.
+    plNotificationBarError->setVisible(!AMessage.isEmpty());
+}
+
+void TChartsDashboardDesignForm::CloseNotificationBarError() { plNotificationBarError->hide(); }

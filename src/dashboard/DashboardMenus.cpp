@@ -1,0 +1,177 @@
+// The dashboard designer's actions and menus: the main menu bar shown in
+// focus mode, the view menu the workspace window borrows, the object-list
+// sort and the arrange commands. Save, undo, redo, help and the window
+// commands are the workspace window's: they run its action of the same name.
+#include "ChartsDashboardDesignForm.h"
+
+#include "CCZelmora.h"
+#include "DashboardDesignSupport.h"
+#include "ZDrawObjectListFrame.h"
+#include "libtarn.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace dashboarddesign;
+
+namespace {
+
+// The workspace window's action of that name; nil when the designer is not
+// hosted by it.
+QAction *ownerAction(QWidget *designer, const char *name)
+{
+    QWidget *host = designer->window();
+    if (!host || host == designer)
+        return nullptr;
+    for (QAction *action : host->findChildren<QAction *>(QString::fromLatin1(name)))
+        if (!designer->isAncestorOf(qobject_cast<QWidget *>(action->parent())) && action->parent() != designer)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+void TChartsDashboardDesignForm::CreateMenus()
+{
+    auto forwarded = [this](const char *name, const QString &caption) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, name] {
+            if (QAction *target = ownerAction(this, name))
+                target->trigger();
+        });
+        return action;
+    };
+    const QString ellipsis = QStringLiteral("...");
+    QAction *acSave = forwarded("acSave", Tx("Save"));
+    QAction *acSaveAs = forwarded("acSaveAs", Tx("Save As") + ellipsis);
+    QAction *acSaveToFile = forwarded("acSaveToFile", Tx("Save As External File") + ellipsis);
+    QAction *acSaveToZelmora = forwarded("acSaveToZelmora", Tx("Save to Zelmora") + ellipsis);
+    QAction *acUndo = forwarded("acUndo", Tx("Undo"));
+    QAction *acRedo = forwarded("acRedo", Tx("Redo"));
+    QAction *acWindowBringToFront = forwarded("acWindowBringToFront", Tx("Bring to Front"));
+    QAction *acHelp = forwarded("acHelp", Tx("Zelmora BI") + QStringLiteral(" ") + Tx("Help"));
+    auto *acHide = new QAction(Tx("&Hide"), this);
+    connect(acHide, &QAction::triggered, this, [this] { close(); });
+    auto *acNextWindow = new QAction(Tx("Next Window"), this);
+
+    auto *acRefreshData = new QAction(Tx("Refresh Data"), this);
+    acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
+    acRefreshData->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    auto *acPresent = new QAction(Tx("Present"), this);
+    acPresent->setObjectName(QStringLiteral("acPresent"));
+    acPresent->setShortcut(QKeySequence(Qt::Key_F5));
+    auto *acFocusMode = new QAction(Tx("Focus Mode"), this);
+    acFocusMode->setObjectName(QStringLiteral("acFocusMode"));
+    acFocusMode->setShortcut(QKeySequence(Qt::Key_F11));
+    acFocusMode->setCheckable(true);
+    acFocusMode->setVisible(false);
+    // The menu items show the shortcuts; the window's own key handling acts.
+    for (QAction *action : {acRefreshData, acPresent, acFocusMode})
+        action->setShortcutContext(Qt::WidgetShortcut);
+
+    // The object-list sort: one of three, z-order first.
+    auto *sortGroup = new QActionGroup(this);
+    auto sortAction = [this, sortGroup](const char *caption, qint32 sortBy) {
+        auto *action = new QAction(Tx(caption), this);
+        action->setCheckable(true);
+        sortGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, sortBy] {
+            UpdateObjectListSortBy(sortBy);
+            void *context = CoreFacade && FWorkspaceDesignFormHandle
+                                ? CoreFacade->chartsWorkspaceObtainDVContext(FWorkspaceDesignFormHandle)
+                                : nullptr;
+            if (context && tarn::dv_workspaceSetDashboardObjectListSortBy)
+                tarn::dv_workspaceSetDashboardObjectListSortBy(context, sortBy);
+            if (FZDrawObjectListFrame)
+                FZDrawObjectListFrame->RefreshObjectList(true);
+        });
+        return action;
+    };
+    FacObjectListSortByName = sortAction("Sort by Name", 1);
+    FacObjectListSortByType = sortAction("Sort by Type", 2);
+    FacObjectListSortByZOrder = sortAction("Sort by Z-Order", 0);
+    FacObjectListSortByZOrder->setChecked(true);
+
+    // The arrange commands on the selection of the current page.
+    auto arrange = [this](const char *name, const char *caption, std::function<void()> run) {
+        auto *action = new QAction(Tx(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [run] { run(); });
+        FArrangeActions.append({QByteArray(name), action});
+    };
+    arrange("acDeleteObjects", "Delete Selected", [this] { acDeleteObjectsExecute(); });
+    arrange("acBringToFront", "Bring to Front", [this] { acBringToFrontExecute(); });
+    arrange("acBringToBack", "Send to Back", [this] { acBringToBackExecute(); });
+    arrange("acAlignLeft", "Align Left", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToLeft); });
+    arrange("acAlignVCenter", "Align Center",
+            [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToVerticalCenter); });
+    arrange("acAlignRight", "Align Right", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToRight); });
+    arrange("acAlignTop", "Align Top", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToTop); });
+    arrange("acAlignHCenter", "Align Middle",
+            [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToHorizontalCenter); });
+    arrange("acAlignBottom", "Align Bottom",
+            [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToBottom); });
+    arrange("acDistributeHorz", "Horizontal", [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
+    arrange("acDistributeVert", "Vertical", [this] { acAlignExecute(tarn::dv_distributeVertically); });
+
+    // The main menu bar, shown in focus mode only.
+    FActionMainMenuBar = new QMenuBar(this);
+    FActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
+    FActionMainMenuBar->hide();
+    QMenu *file = FActionMainMenuBar->addMenu(Tx("File"));
+    file->addActions({acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
+    file->addSeparator();
+    file->addAction(acHide);
+    QMenu *edit = FActionMainMenuBar->addMenu(Tx("Edit"));
+    edit->addActions({acUndo, acRedo});
+    FViewMenu = FActionMainMenuBar->addMenu(Tx("View"));
+    FViewMenu->addActions({FacShowLeftPanel, FacShowRightPanel});
+    FViewMenu->addSeparator();
+    FViewMenu->addActions({FacShowGrid, FacSnapToGrid});
+    QMenu *guides = FViewMenu->addMenu(Tx("Alignment Guide"));
+    guides->addAction(FacShowAlignmentGuide);
+    guides->addSeparator();
+    guides->addActions({FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize,
+                        FacShowAlignmentDistribute});
+    FViewMenu->addSeparator();
+    FViewMenu->addActions({acRefreshData, acPresent});
+    FViewMenu->addSeparator();
+    FViewMenu->addAction(acFocusMode);
+    FViewMenu->addSeparator();
+    FViewMenu->addActions({FacObjectListSortByName, FacObjectListSortByType, FacObjectListSortByZOrder});
+    QMenu *windowMenu = FActionMainMenuBar->addMenu(Tx("Window"));
+    windowMenu->addActions({acNextWindow, acWindowBringToFront});
+    QMenu *help = FActionMainMenuBar->addMenu(Tx("Help"));
+    help->addAction(acHelp);
+
+    // Entering the menus: the forwarded commands look like the workspace
+    // window's.
+    auto mirror = [this](QMenu *menu, std::initializer_list<QAction *> actions) {
+        const QList<QAction *> mirrored(actions);
+        connect(menu, &QMenu::aboutToShow, this, [this, mirrored] {
+            for (QAction *action : mirrored)
+                if (QAction *target = ownerAction(this, action->objectName().toLatin1().constData())) {
+                    action->setVisible(target->isVisible());
+                    action->setEnabled(target->isEnabled());
+                }
+        });
+    };
+    mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
+    mirror(edit, {acUndo, acRedo});
+}
+
+QList<QAction *> TChartsDashboardDesignForm::ObtainViewActionClients() const
+{
+    return FViewMenu ? FViewMenu->actions() : QList<QAction *>();
+}
+
+void TChartsDashboardDesignForm::UpdateObjectListSortBy(qint32 sortBy)
+{
+    FacObjectListSortByName->setChecked(sortBy == 1);
+    FacObjectListSortByType->setChecked(sortBy == 2);
+    FacObjectListSortByZOrder->setChecked(sortBy == 0);
+}

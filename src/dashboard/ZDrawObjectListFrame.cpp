@@ -1,0 +1,872 @@
+#include "ZDrawObjectListFrame.h"
+
+#include "ImageCollections.h"
+#include "Localization.h"
+#include "libzdrawing.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+using namespace zdrawing;
+
+namespace {
+
+const QColor GreyText(0xAC, 0xAC, 0xAC);
+const QColor SpotlightFill(11, 204, 180, 77);
+
+constexpr int ObjectItemType = QTreeWidgetItem::UserType + 1;
+constexpr int LockColumn = 1;
+
+QString tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
+
+// A row of the tree; it owns its node data.
+class TObjectListItem : public QTreeWidgetItem
+{
+public:
+    explicit TObjectListItem(std::unique_ptr<TVTItemNodeObject> AData)
+        : QTreeWidgetItem(ObjectItemType), Data(std::move(AData))
+    {
+    }
+    std::unique_ptr<TVTItemNodeObject> Data;
+};
+
+bool flag(ZBool (*entry)(void *), void *object) { return entry && object && entry(object) != 0; }
+
+qint32 subKind(std::int32_t (*entry)(void *), void *object) { return entry ? entry(object) : -1; }
+
+// Every row below a parent (the whole tree for nil), in tree order.
+void collect(QTreeWidget *tree, QTreeWidgetItem *parent, std::vector<QTreeWidgetItem *> &rows)
+{
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *row = parent ? parent->child(i) : tree->topLevelItem(i);
+        rows.push_back(row);
+        collect(tree, row, rows);
+    }
+}
+
+std::vector<QTreeWidgetItem *> allRows(QTreeWidget *tree)
+{
+    std::vector<QTreeWidgetItem *> rows;
+    collect(tree, nullptr, rows);
+    return rows;
+}
+
+} // namespace
+
+const char *const TZDrawObjectListFrame::DragFormat = "application/x-zelmora-object-list";
+
+// ---------------------------------------------------------------- the tree
+
+TZDrawObjectListTree::TZDrawObjectListTree(TZDrawObjectListFrame *AFrame) : QTreeWidget(AFrame), FFrame(AFrame) {}
+
+void TZDrawObjectListTree::keyPressEvent(QKeyEvent *event)
+{
+    if (!FFrame->TreeKeyDown(event))
+        QTreeWidget::keyPressEvent(event);
+}
+
+void TZDrawObjectListTree::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!FFrame->TreeKeyUp(event))
+        QTreeWidget::keyReleaseEvent(event);
+}
+
+void TZDrawObjectListTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    FFrame->FInDoubleClick = event->button() == Qt::LeftButton;
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (FFrame->FInDoubleClick)
+        FFrame->TreeDoubleClick(itemAt(event->position().toPoint()));
+    FFrame->FInDoubleClick = false;
+}
+
+void TZDrawObjectListTree::contextMenuEvent(QContextMenuEvent *event) { FFrame->TreePopup(event->globalPos()); }
+
+void TZDrawObjectListTree::dragEnterEvent(QDragEnterEvent *event)
+{
+    // The data is read at once; whether a drop is possible is the over step's.
+    event->accept();
+    if (!FFrame->TreeDragOver(event))
+        event->setDropAction(Qt::IgnoreAction);
+}
+
+void TZDrawObjectListTree::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (FFrame->TreeDragOver(event))
+        event->accept();
+    else
+        event->ignore();
+    viewport()->update();
+}
+
+void TZDrawObjectListTree::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    FFrame->TreeDragLeave();
+    QTreeWidget::dragLeaveEvent(event);
+}
+
+void TZDrawObjectListTree::dropEvent(QDropEvent *event)
+{
+    FFrame->TreeDrop(event);
+    viewport()->update();
+}
+
+void TZDrawObjectListTree::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+    bool anyShown = false;
+    for (int i = 0; i < topLevelItemCount() && !anyShown; ++i)
+        anyShown = !topLevelItem(i)->isHidden();
+    if (anyShown)
+        return;
+    const QString message = topLevelItemCount() == 0 ? tx("No objects") : tx("No objects found");
+    QPainter painter(viewport());
+    QFont font = QApplication::font();
+    font.setPointSize(10);
+    painter.setFont(font);
+    painter.setPen(GreyText);
+    painter.drawText(viewport()->rect(), Qt::AlignCenter, message);
+}
+
+void TZDrawObjectListTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    QStyleOptionViewItem shown = option;
+    const QTreeWidgetItem *row = itemFromIndex(index);
+    if (row && row == FFrame->FDropTargetItem)
+        shown.state |= QStyle::State_MouseOver;
+    QTreeWidget::drawRow(painter, shown, index);
+    const TVTItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row);
+    if (data && flag(zdraw_objectObtainSpotlighted, data->objectHandle))
+        painter->fillRect(option.rect, SpotlightFill);
+}
+
+QStringList TZDrawObjectListTree::mimeTypes() const { return {QString::fromLatin1(TZDrawObjectListFrame::DragFormat)}; }
+
+QMimeData *TZDrawObjectListTree::mimeData(const QList<QTreeWidgetItem *> &) const
+{
+    // Only a marker: the library moves its own selection.
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(TZDrawObjectListFrame::DragFormat), QByteArray("objects"));
+    return data;
+}
+
+// ---------------------------------------------------------------- the frame
+
+TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
+{
+    QFont frameFont(QStringLiteral("Segoe UI"));
+    frameFont.setPixelSize(12);
+    setFont(frameFont);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    beTextFilter = new QLineEdit(this);
+    beTextFilter->setPlaceholderText(tx("Search"));
+    beTextFilter->setClearButtonEnabled(true);
+    layout->addWidget(beTextFilter);
+    FTree = new TZDrawObjectListTree(this);
+    layout->addWidget(FTree, 1);
+
+    FTree->setColumnCount(2);
+    FTree->setHeaderHidden(true);
+    FTree->header()->setStretchLastSection(false);
+    FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    FTree->header()->setSectionResizeMode(LockColumn, QHeaderView::Fixed);
+    FTree->header()->resizeSection(LockColumn, 22);
+    FTree->setIndentation(18);
+    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTree->setEditTriggers(QAbstractItemView::SelectedClicked);
+    FTree->setExpandsOnDoubleClick(false);
+    FTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FTree->setMouseTracking(true);
+    FTree->setDragEnabled(true);
+    FTree->setAcceptDrops(true);
+    FTree->setDragDropMode(QAbstractItemView::DragDrop);
+    FTree->setDefaultDropAction(Qt::MoveAction);
+    FTree->setDropIndicatorShown(false);
+    FTree->viewport()->installEventFilter(this);
+    FTree->verticalScrollBar()->installEventFilter(this);
+
+    FPopupMenu = new QMenu(nullptr);
+    FObjectListTreeHoveringTimer = new QTimer(this);
+    FObjectListTreeHoveringTimer->setInterval(1000);
+    FObjectListTreeHoveringTimer->setSingleShot(true);
+    connect(FObjectListTreeHoveringTimer, &QTimer::timeout, this, [this] { HoverTimerFired(); });
+
+    connect(FTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected, const QItemSelection &deselected) {
+                SelectionChanged(selected, deselected);
+            });
+    connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) { ItemEdited(item, column); });
+    connect(FTree, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item, int) {
+        QTreeWidgetItem *was = FHotItem;
+        FHotItem = item;
+        if (was && was != item)
+            ShowNode(was);
+        if (item)
+            ShowNode(item);
+    });
+    connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == LockColumn && LockButtonShown(item))
+            LockButtonClick(item);
+    });
+    connect(FTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        // A double click focuses the object; it does not open the group.
+        if (FInDoubleClick && NodeObject(item))
+            FTree->collapseItem(item);
+    });
+    connect(FTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (FInDoubleClick && NodeObject(item))
+            FTree->expandItem(item);
+    });
+    connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
+}
+
+TZDrawObjectListFrame::~TZDrawObjectListFrame()
+{
+    // No selection change of the tear-down may reach the library.
+    UnhookSelectionEvents();
+    FTree->clear();
+    HookSelectionEvents();
+    delete FPopupMenu;
+}
+
+TVTItemNodeObject *TZDrawObjectListFrame::NodeObject(const QTreeWidgetItem *Item)
+{
+    if (!Item || Item->type() != ObjectItemType)
+        return nullptr;
+    return static_cast<const TObjectListItem *>(Item)->Data.get();
+}
+
+QTreeWidgetItem *TZDrawObjectListFrame::ItemOfObject(void *ObjectHandle) const
+{
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (const TVTItemNodeObject *data = NodeObject(row); data && data->objectHandle == ObjectHandle)
+            return row;
+    return nullptr;
+}
+
+bool TZDrawObjectListFrame::isValidImageFile(const QString &Path)
+{
+    const QString extension = QStringLiteral(".") + QFileInfo(Path).suffix().toLower();
+    return extension == QLatin1String(".png") || extension == QLatin1String(".bmp") ||
+           extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
+}
+
+void TZDrawObjectListFrame::PrepareShow(void *ADiagram, TVirtualImageList *AImageList, TVirtualImageList *)
+{
+    if (FActiveDiagram)
+        SaveObjectsExpandState();
+    FActiveDiagram = ADiagram;
+    FImageList = AImageList;
+    if (FImageList)
+        FTree->setIconSize(QSize(FImageList->Width(), FImageList->Height()));
+    RefreshObjectList(false);
+}
+
+void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
+{
+    const TVTItemNodeObject *nodeData = NodeObject(Node);
+    void *parent = nodeData ? nodeData->objectHandle : nullptr;
+    const int count = zdraw_obtainObjectListCount ? zdraw_obtainObjectListCount(FActiveDiagram, parent) : 0;
+    if (Node)
+        qDeleteAll(Node->takeChildren());
+    else
+        FTree->clear();
+    FHotItem = nullptr;
+    FDropTargetItem = nullptr;
+    FObjectListTreeHoveringNodeWithInitialExpanded.clear();
+    if (count <= 0) {
+        const int type = zdraw_objectObtainObjectType ? zdraw_objectObtainObjectType(parent) : 0;
+        if (Node && (type == 20 || type == 21)) {
+            auto *placeholder = new QTreeWidgetItem;
+            Node->addChild(placeholder);
+            placeholder->setFlags(Qt::ItemIsEnabled);
+            ShowNode(placeholder);
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        void *object = zdraw_obtainObjectListObject(FActiveDiagram, parent, i);
+        if (!object)
+            continue;
+        auto data = std::make_unique<TVTItemNodeObject>();
+        data->Init();
+        data->objectHandle = object;
+        UpdateNodeObject(data.get());
+        auto *row = new TObjectListItem(std::move(data));
+        if (Node)
+            Node->addChild(row);
+        else
+            FTree->addTopLevelItem(row);
+        ShowNode(row);
+        ReadSelection(row);
+        AddObjectNodes(row);
+    }
+}
+
+void TZDrawObjectListFrame::UpdateNodeObject(TVTItemNodeObject *Data)
+{
+    void *object = Data->objectHandle;
+    char *name = nullptr;
+    if (zdraw_objectObtainDisplayName)
+        zdraw_objectObtainDisplayName(object, &name);
+    Data->displayName = name ? QString::fromUtf8(name) : QString();
+    if (name && zdraw_freeString)
+        zdraw_freeString(name);
+
+    const int type = zdraw_objectObtainObjectType ? zdraw_objectObtainObjectType(object) : 0;
+    // A sub-kind outside the known ones leaves the icon as it was.
+    auto bySubKind = [&](qint32 kind, std::initializer_list<std::pair<qint32, int>> icons) {
+        for (const auto &[value, icon] : icons)
+            if (value == kind)
+                Data->ImageIndex = icon;
+    };
+    switch (type) {
+    case 0: Data->ImageIndex = 496; break;
+    case 1: Data->ImageIndex = 292; break;
+    case 2: Data->ImageIndex = 294; break;
+    case 3: bySubKind(subKind(zdraw_objectConnectorObtainConnectorType, object), {{0, 431}, {1, 428}}); break;
+    case 4: Data->ImageIndex = 434; break;
+    case 5: Data->ImageIndex = 425; break;
+    case 6: Data->ImageIndex = 427; break;
+    case 7: Data->ImageIndex = 432; break;
+    case 8: Data->ImageIndex = 436; break;
+    case 9: bySubKind(subKind(zdraw_obtainTriangleStyle, object), {{0, 440}, {1, 438}}); break;
+    case 10: Data->ImageIndex = 437; break;
+    case 11: Data->ImageIndex = 426; break;
+    case 12: Data->ImageIndex = 429; break;
+    case 13: Data->ImageIndex = 430; break;
+    case 15: Data->ImageIndex = 433; break;
+    case 16: Data->ImageIndex = 435; break;
+    case 17: Data->ImageIndex = 439; break;
+    case 18: Data->ImageIndex = 441; break;
+    case 19: bySubKind(subKind(zdraw_obtainUserShapeStyle, object), {{0, 442}, {1, 443}, {2, 444}}); break;
+    case 20: Data->ImageIndex = 295; break;
+    case 21: bySubKind(subKind(zdraw_obtainTileLayerLayout, object), {{0, 483}, {1, 484}, {2, 482}}); break;
+    case 22: Data->ImageIndex = 289; break;
+    default:
+        Data->ImageIndex = NodeObjectImageIndexCallback ? NodeObjectImageIndexCallback(object, qint8(type)) : 496;
+        break;
+    }
+}
+
+void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
+{
+    const bool wasBuilding = FBuilding;
+    FBuilding = true;
+    const TVTItemNodeObject *data = NodeObject(Item);
+    if (!data) {
+        Item->setText(0, QStringLiteral("(") + tx("No objects") + QStringLiteral(")"));
+        Item->setToolTip(0, Item->text(0));
+        Item->setForeground(0, GreyText);
+        FBuilding = wasBuilding;
+        return;
+    }
+    void *object = data->objectHandle;
+    const bool visible = flag(zdraw_objectObtainIsVisible, object);
+    Item->setText(0, data->displayName);
+    Item->setToolTip(0, data->displayName);
+    Item->setForeground(0, visible ? FTree->palette().color(QPalette::Text) : GreyText);
+    QIcon icon;
+    if (FImageList && data->ImageIndex >= 0) {
+        const QPixmap picture = FImageList->GetPixmap(data->ImageIndex);
+        if (!picture.isNull())
+            icon = visible ? QIcon(picture) : QIcon(QIcon(picture).pixmap(picture.size(), QIcon::Disabled));
+    }
+    Item->setIcon(0, icon);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (flag(zdraw_objectObtainIsRenamable, object))
+        flags |= Qt::ItemIsEditable;
+    Item->setFlags(flags);
+    // The lock button.
+    if (LockButtonShown(Item)) {
+        const bool locked = flag(zdraw_objectObtainIsLocked, object);
+        Item->setIcon(LockColumn, FImageList ? FImageList->GetIcon(locked ? 619 : 756) : QIcon());
+        Item->setToolTip(LockColumn, LockButtonHint(Item));
+        Item->setData(LockColumn, Qt::UserRole, true);
+    } else {
+        Item->setIcon(LockColumn, QIcon());
+        Item->setToolTip(LockColumn, QString());
+        Item->setData(LockColumn, Qt::UserRole, false);
+    }
+    FBuilding = wasBuilding;
+}
+
+bool TZDrawObjectListFrame::LockButtonShown(const QTreeWidgetItem *Item) const
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    if (!data || !flag(zdraw_objectObtainIsLockable, data->objectHandle))
+        return false;
+    return Item == FHotItem || flag(zdraw_objectObtainIsLocked, data->objectHandle);
+}
+
+QString TZDrawObjectListFrame::LockButtonHint(const QTreeWidgetItem *Item) const
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    return data && flag(zdraw_objectObtainIsLocked, data->objectHandle) ? tx("Unlock") : tx("Lock");
+}
+
+void TZDrawObjectListFrame::LockButtonClick(QTreeWidgetItem *Item)
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    if (!data || !zdraw_objectSetIsLocked)
+        return;
+    zdraw_objectSetIsLocked(FActiveDiagram, data->objectHandle,
+                            ZBool(flag(zdraw_objectObtainIsLocked, data->objectHandle) ? 0 : 1));
+    ShowNode(Item);
+}
+
+void TZDrawObjectListFrame::ApplyTextFilter()
+{
+    const QString filter = beTextFilter->text().toUpper();
+    const std::vector<QTreeWidgetItem *> rows = allRows(FTree);
+    for (QTreeWidgetItem *row : rows) {
+        const TVTItemNodeObject *data = NodeObject(row);
+        const bool shown = filter.isEmpty() ? true : data && data->displayName.toUpper().contains(filter);
+        row->setHidden(!shown);
+    }
+    // A match stays reachable: the groups above it show too.
+    if (!filter.isEmpty())
+        for (QTreeWidgetItem *row : rows)
+            if (!row->isHidden())
+                for (QTreeWidgetItem *up = row->parent(); up; up = up->parent())
+                    up->setHidden(false);
+    FTree->viewport()->update();
+}
+
+void TZDrawObjectListFrame::ReadSelection(QTreeWidgetItem *Item)
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    UnhookSelectionEvents();
+    Item->setSelected(data && flag(zdraw_objectObtainSelected, data->objectHandle));
+    HookSelectionEvents();
+}
+
+void TZDrawObjectListFrame::SelectionChanged(const QItemSelection &Selected, const QItemSelection &Deselected)
+{
+    if (FSelectionUnhooked > 0 || FBuilding)
+        return;
+    std::vector<QTreeWidgetItem *> changed;
+    for (const QItemSelection *part : {&Selected, &Deselected})
+        for (const QModelIndex &index : part->indexes())
+            if (index.column() == 0)
+                if (QTreeWidgetItem *row = FTree->itemFromIndex(index))
+                    changed.push_back(row);
+    for (QTreeWidgetItem *row : changed)
+        SyncSelection(row);
+}
+
+void TZDrawObjectListFrame::SyncSelection(QTreeWidgetItem *Item)
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    // The model knows the new state before the row does.
+    const bool asked = FTree->selectionModel()->isSelected(FTree->indexFromItem(Item));
+    bool granted = false;
+    if (data && zdraw_objectSetSelected) {
+        ZBool wanted = asked ? 1 : 0;
+        zdraw_objectSetSelected(FActiveDiagram, data->objectHandle, &wanted);
+        granted = wanted != 0;
+    }
+    if (granted == asked)
+        return;
+    UnhookSelectionEvents();
+    Item->setSelected(granted);
+    HookSelectionEvents();
+    // A selection made through the row itself records the asked state after
+    // this handler returns; the library's answer is put back once it has.
+    const QPersistentModelIndex index(FTree->indexFromItem(Item));
+    QMetaObject::invokeMethod(
+        this,
+        [this, index, granted] {
+            QTreeWidgetItem *row = index.isValid() ? FTree->itemFromIndex(index) : nullptr;
+            if (!row || row->isSelected() == granted)
+                return;
+            UnhookSelectionEvents();
+            row->setSelected(granted);
+            HookSelectionEvents();
+        },
+        Qt::QueuedConnection);
+}
+
+void TZDrawObjectListFrame::RefreshObjectListNodeSelected()
+{
+    UnhookSelectionEvents();
+    for (QTreeWidgetItem *row : allRows(FTree)) {
+        if (TVTItemNodeObject *data = NodeObject(row); data)
+            ShowNode(row);
+        ReadSelection(row);
+    }
+    HookSelectionEvents();
+    FTree->viewport()->update();
+    if (RefreshSelectedCallback)
+        RefreshSelectedCallback(int(FTree->selectedItems().size()));
+}
+
+void TZDrawObjectListFrame::ItemEdited(QTreeWidgetItem *Item, int Column)
+{
+    if (FBuilding || Column != 0)
+        return;
+    TVTItemNodeObject *data = NodeObject(Item);
+    if (!data)
+        return;
+    const QString text = Item->text(0);
+    if (text != data->displayName && zdraw_objectSetDisplayName)
+        zdraw_objectSetDisplayName(FActiveDiagram, data->objectHandle, text.toUtf8().constData());
+    // The row shows the new name once the list is read again.
+    FBuilding = true;
+    Item->setText(0, data->displayName);
+    FBuilding = false;
+}
+
+void TZDrawObjectListFrame::RefreshObjectList(bool Keep)
+{
+    UnhookSelectionEvents();
+    int top = -1;
+    if (QTreeWidgetItem *topRow = FTree->itemAt(0, 0)) {
+        const std::vector<QTreeWidgetItem *> rows = allRows(FTree);
+        top = int(std::find(rows.begin(), rows.end(), topRow) - rows.begin());
+    }
+    FTree->setUpdatesEnabled(false);
+    FBuilding = true;
+    if (Keep)
+        SaveObjectsExpandState();
+    AddObjectNodes(nullptr);
+    ApplyTextFilter();
+    RestoreObjectsExpandState();
+    FBuilding = false;
+    FTree->setUpdatesEnabled(true);
+    HookSelectionEvents();
+    if (Keep) {
+        const std::vector<QTreeWidgetItem *> rows = allRows(FTree);
+        if (top >= 0 && !rows.empty())
+            FTree->scrollToItem(rows[std::min<std::size_t>(std::size_t(top), rows.size() - 1)],
+                                QAbstractItemView::PositionAtTop);
+        const QList<QTreeWidgetItem *> selected = FTree->selectedItems();
+        if (!selected.isEmpty()) {
+            std::vector<QTreeWidgetItem *> ordered = rows;
+            for (QTreeWidgetItem *row : ordered)
+                if (row->isSelected()) {
+                    FTree->selectionModel()->setCurrentIndex(FTree->indexFromItem(row),
+                                                             QItemSelectionModel::NoUpdate);
+                    break;
+                }
+        }
+    }
+    UpdateVerticalScrollbar();
+}
+
+void TZDrawObjectListFrame::SaveObjectsExpandState()
+{
+    if (!FActiveDiagram)
+        return;
+    QHash<void *, bool> &states = FDiagramObjectsExpandStates[FActiveDiagram];
+    states.clear();
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (const TVTItemNodeObject *data = NodeObject(row); data && data->objectHandle && row->childCount() > 0)
+            states.insert(data->objectHandle, row->isExpanded());
+}
+
+void TZDrawObjectListFrame::RestoreObjectsExpandState()
+{
+    if (!FActiveDiagram)
+        return;
+    const QHash<void *, bool> states = FDiagramObjectsExpandStates.value(FActiveDiagram);
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (const TVTItemNodeObject *data = NodeObject(row))
+            row->setExpanded(states.value(data->objectHandle, true));
+}
+
+void TZDrawObjectListFrame::ObjectListFullExpand() { FTree->expandAll(); }
+
+void TZDrawObjectListFrame::ObjectListFullCollapse() { FTree->collapseAll(); }
+
+void TZDrawObjectListFrame::ObjectListInvalidate() { FTree->viewport()->update(); }
+
+void TZDrawObjectListFrame::ObjectListInvalidateWithUpdateCache()
+{
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (TVTItemNodeObject *data = NodeObject(row)) {
+            UpdateNodeObject(data);
+            ShowNode(row);
+        }
+    ApplyTextFilter();
+    FTree->viewport()->update();
+}
+
+void TZDrawObjectListFrame::ObjectListShowFilter()
+{
+    beTextFilter->show();
+    beTextFilter->setFocus();
+}
+
+void TZDrawObjectListFrame::RenameItemClick()
+{
+    const QList<QTreeWidgetItem *> selected = FTree->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QTreeWidgetItem *first = nullptr;
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (row->isSelected()) {
+            first = row;
+            break;
+        }
+    if (first && (first->flags() & Qt::ItemIsEditable))
+        FTree->editItem(first, 0);
+}
+
+void TZDrawObjectListFrame::FocusOn(QTreeWidgetItem *Item)
+{
+    const TVTItemNodeObject *data = NodeObject(Item);
+    if (data && zdraw_focusOnObject)
+        zdraw_focusOnObject(FActiveDiagram, data->objectHandle, 0);
+}
+
+bool TZDrawObjectListFrame::TreeKeyDown(QKeyEvent *Event)
+{
+    if (FTree->IsEditing())
+        return false;
+    int key = Event->key();
+    const Qt::KeyboardModifiers shift = Event->modifiers();
+    if (ObjectListTreeKeydownCallback && !ObjectListTreeKeydownCallback(FTree, key, shift))
+        return true;
+    const bool ctrl = shift & Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FEnterKeyDowned = true;
+        return true;
+    case Qt::Key_Delete:
+        if (zdraw_deleteSelectedObjects)
+            zdraw_deleteSelectedObjects(FActiveDiagram, ZBool((shift & Qt::ShiftModifier) ? 1 : 0));
+        return true;
+    case Qt::Key_A:
+        if (!ctrl)
+            return false;
+        if (zdraw_selectAllObjects)
+            zdraw_selectAllObjects(FActiveDiagram);
+        return true;
+    case Qt::Key_F:
+        if (!ctrl)
+            return false;
+        ObjectListShowFilter();
+        return true;
+    case Qt::Key_F2: {
+        const QList<QTreeWidgetItem *> selected = FTree->selectedItems();
+        if (selected.size() == 1 && (selected.first()->flags() & Qt::ItemIsEditable))
+            FTree->editItem(selected.first(), 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TZDrawObjectListFrame::TreeKeyUp(QKeyEvent *Event)
+{
+    if ((Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) || !FEnterKeyDowned)
+        return false;
+    FEnterKeyDowned = false;
+    const QList<QTreeWidgetItem *> selected = FTree->selectedItems();
+    if (selected.size() == 1 && NodeObject(selected.first()))
+        FocusOn(selected.first());
+    return true;
+}
+
+void TZDrawObjectListFrame::TreeDoubleClick(QTreeWidgetItem *Item)
+{
+    if (Item && Item->isSelected() && NodeObject(Item))
+        FocusOn(Item);
+}
+
+void TZDrawObjectListFrame::TreePopup(const QPoint &GlobalPos)
+{
+    void *object = nullptr;
+    for (QTreeWidgetItem *row : allRows(FTree))
+        if (row->isSelected()) {
+            if (const TVTItemNodeObject *data = NodeObject(row))
+                object = data->objectHandle;
+            break;
+        }
+    if (RightClickMenuCallback)
+        RightClickMenuCallback(FPopupMenu, object);
+    if (!FPopupMenu->isEmpty())
+        FPopupMenu->popup(GlobalPos);
+}
+
+void TZDrawObjectListFrame::DropPlace(QTreeWidgetItem *Hit, void *&Parent, int &Index) const
+{
+    Parent = nullptr;
+    Index = -1;
+    if (!Hit)
+        return;
+    if (const TVTItemNodeObject *data = NodeObject(Hit->parent()))
+        Parent = data->objectHandle;
+    Index = Hit->parent() ? Hit->parent()->indexOfChild(Hit) : FTree->indexOfTopLevelItem(Hit);
+}
+
+bool TZDrawObjectListFrame::TreeDragOver(QDropEvent *Event)
+{
+    if (DragDropTargetDragOverCallback && !DragDropTargetDragOverCallback(FTree))
+        return false;
+    if (!beTextFilter->text().isEmpty())
+        return false;
+    const QMimeData *data = Event->mimeData();
+    const bool internal = data && data->hasFormat(QString::fromLatin1(DragFormat));
+    bool external = false;
+    if (!internal && data) {
+        if (DragDropTargetDropFilesCallback && data->hasUrls() && !data->urls().isEmpty()) {
+            bool anyFile = false;
+            for (const QUrl &url : data->urls())
+                anyFile = anyFile || (DragDropTargetAllowDropFileCallback &&
+                                      DragDropTargetAllowDropFileCallback(url.toLocalFile()));
+            if (!anyFile)
+                return false;
+            external = true;
+        } else if (DragDropTargetDropTextCallback && !data->text().trimmed().isEmpty()) {
+            external = true;
+        } else {
+            return false;
+        }
+    }
+    if (internal && Event->source() != FTree)
+        return false;
+
+    QTreeWidgetItem *hit = FTree->itemAt(Event->position().toPoint());
+    void *parent = nullptr;
+    int index = -1;
+    DropPlace(hit, parent, index);
+
+    // Groups opened by hovering close again once the pointer leaves them.
+    for (auto it = FObjectListTreeHoveringNodeWithInitialExpanded.begin();
+         it != FObjectListTreeHoveringNodeWithInitialExpanded.end();) {
+        bool keep = false;
+        for (QTreeWidgetItem *up = hit; up && !keep; up = up->parent())
+            keep = up == it.key();
+        if (keep) {
+            ++it;
+        } else {
+            it.key()->setExpanded(it.value());
+            it = FObjectListTreeHoveringNodeWithInitialExpanded.erase(it);
+        }
+    }
+    if (!hit || !FObjectListTreeHoveringNodeWithInitialExpanded.contains(hit))
+        FObjectListTreeHoveringTimer->stop();
+    if (hit && hit->childCount() > 0 && !FObjectListTreeHoveringNodeWithInitialExpanded.contains(hit)) {
+        FObjectListTreeHoveringNodeWithInitialExpanded.insert(hit, hit->isExpanded());
+        FObjectListTreeHoveringTimer->start();
+    }
+
+    const bool allowed = external ? (zdraw_externalObjectsObtainIsReorderable &&
+                                     zdraw_externalObjectsObtainIsReorderable(FActiveDiagram, parent, index) != 0)
+                                  : (zdraw_selectedObjectsObtainIsReorderable &&
+                                     zdraw_selectedObjectsObtainIsReorderable(FActiveDiagram, parent, index) != 0);
+    FDropTargetItem = allowed ? hit : nullptr;
+    if (allowed)
+        Event->setDropAction(external ? Qt::CopyAction : Qt::MoveAction);
+    return allowed;
+}
+
+void TZDrawObjectListFrame::HoverTimerFired()
+{
+    for (auto it = FObjectListTreeHoveringNodeWithInitialExpanded.begin();
+         it != FObjectListTreeHoveringNodeWithInitialExpanded.end(); ++it)
+        it.key()->setExpanded(true);
+}
+
+void TZDrawObjectListFrame::RestoreHoveringNodesExpandState()
+{
+    for (auto it = FObjectListTreeHoveringNodeWithInitialExpanded.begin();
+         it != FObjectListTreeHoveringNodeWithInitialExpanded.end(); ++it)
+        it.key()->setExpanded(it.value());
+    FObjectListTreeHoveringNodeWithInitialExpanded.clear();
+    FObjectListTreeHoveringTimer->stop();
+}
+
+void TZDrawObjectListFrame::TreeDragLeave()
+{
+    FDropTargetItem = nullptr;
+    RestoreHoveringNodesExpandState();
+}
+
+void TZDrawObjectListFrame::TreeDrop(QDropEvent *Event)
+{
+    if (DragDropTargetDropCallback && !DragDropTargetDropCallback(FTree)) {
+        Event->ignore();
+        return;
+    }
+    void *parent = nullptr;
+    int index = -1;
+    DropPlace(FDropTargetItem, parent, index);
+    const QMimeData *data = Event->mimeData();
+    bool handled = false;
+    const bool hasFiles = data && data->hasUrls() && !data->urls().isEmpty();
+    if (DragDropTargetDropFilesCallback && hasFiles) {
+        QStringList files;
+        for (const QUrl &url : data->urls())
+            if (DragDropTargetAllowDropFileCallback && DragDropTargetAllowDropFileCallback(url.toLocalFile()))
+                files << url.toLocalFile();
+        if (!files.isEmpty()) {
+            DragDropTargetDropFilesCallback(files, parent, index);
+            handled = true;
+        }
+    } else if (DragDropTargetDropTextCallback && data && !data->text().trimmed().isEmpty()) {
+        Event->setDropAction(Qt::CopyAction);
+        DragDropTargetDropTextCallback(data->text(), parent, index);
+        handled = true;
+    }
+    const QPoint at = Event->position().toPoint();
+    if (!handled) {
+        if (zdraw_updateSelectedObjectsZOrder)
+            zdraw_updateSelectedObjectsZOrder(FActiveDiagram, parent, index);
+        if (ReorderMenuCallback) {
+            ReorderMenuCallback(FPopupMenu);
+            if (!FPopupMenu->isEmpty())
+                FPopupMenu->popup(FTree->viewport()->mapToGlobal(at));
+        }
+    }
+    Event->acceptProposedAction();
+    FDropTargetItem = nullptr;
+    RestoreHoveringNodesExpandState();
+}
+
+void TZDrawObjectListFrame::UpdateVerticalScrollbar()
+{
+    const bool shown = FTree->verticalScrollBar()->isVisible();
+    if (shown == FScrollBarShown)
+        return;
+    FScrollBarShown = shown;
+    if (ShowVerticalScrollbarCallback)
+        ShowVerticalScrollbarCallback(shown);
+}
+
+bool TZDrawObjectListFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FTree->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, [this] { UpdateVerticalScrollbar(); });
+    if (watched == FTree->viewport() && event->type() == QEvent::Leave && FHotItem) {
+        QTreeWidgetItem *was = FHotItem;
+        FHotItem = nullptr;
+        ShowNode(was);
+    }
+    return QFrame::eventFilter(watched, event);
+}

@@ -1,0 +1,494 @@
+#include "DataSourceCriteria.h"
+
+#include "CCZelmora.h"
+#include "CMChartsDataSource.h"
+#include "CONotificationCenter.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataSourcePreview.h"
+#include "FilterNestedListFrame.h"
+#include "ProjectionEditorFrame.h"
+#include "SortEditorFrame.h"
+#include "StringListTarget.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+TFilterStringList toFilterStringList(const StringObjectList *list)
+{
+    TFilterStringList out;
+    if (!list)
+        return out;
+    for (qsizetype i = 0; i < list->Count(); ++i)
+        out.AddObject(list->Strings(i), qint64(reinterpret_cast<quintptr>(list->Objects(i))));
+    return out;
+}
+
+} // namespace
+
+TDataSourceCriteria::TDataSourceCriteria(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
+{
+    setObjectName(QStringLiteral("DataSourceCriteria"));
+    BuildControls();
+}
+
+TDataSourceCriteria::~TDataSourceCriteria()
+{
+    Unsubscribe();
+}
+
+void TDataSourceCriteria::BuildControls()
+{
+    // The editors' panel sits above the join diagram.
+    QWidget *holder = FForm->plDiagramHolderPanel;
+    auto *holderLayout = qobject_cast<QVBoxLayout *>(holder->layout());
+    plFilter = new QWidget(holder);
+    plFilter->setObjectName(QStringLiteral("plFilter"));
+    plFilter->setMinimumHeight(120);
+    auto *filterLayout = new QVBoxLayout(plFilter);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    spFilter = new QWidget(holder);
+    spFilter->setObjectName(QStringLiteral("spFilter"));
+    spFilter->setFixedHeight(3);
+    if (holderLayout) {
+        holderLayout->insertWidget(0, plFilter);
+        holderLayout->insertWidget(1, spFilter);
+    }
+    plFilter->hide();
+    spFilter->hide();
+
+    const quint32 formID = FForm->FormID();
+    FFilterNestedListFrame = new TFilterNestedListFrame(plFilter);
+    FFilterNestedListFrame->setObjectName(QStringLiteral("FFilterNestedListFrame"));
+    FFilterNestedListFrame->SetFilterMode(fmChartsDataFilter);
+    FFilterNestedListFrame->ParentFormID = formID;
+    FFilterNestedListFrame->OnFilterFrameChanged = [this](QObject *sender) {
+        EditorChanged(sender, &TDataSourceCriteria::SaveFilterCriteria, true, false, false);
+    };
+    FFilterNestedListFrame->ObtainHintEvent = [this](const QString &text, bool inValueList) {
+        return CoreFacade ? CoreFacade->chartsWorkspaceFormObtainFilterHint(FForm->FWorkspaceDesignFormHandle,
+                                                                            FForm->FDataSourceHandle, text,
+                                                                            inValueList)
+                          : QString();
+    };
+    FSortNestedListFrame = new TSortNestedListFrame(plFilter);
+    FSortNestedListFrame->setObjectName(QStringLiteral("FSortNestedListFrame"));
+    FSortNestedListFrame->SetSortMode(smCharts);
+    FSortNestedListFrame->SetParentFormID(formID);
+    FSortNestedListFrame->OnSortFrameChanged = [this](QObject *sender) {
+        EditorChanged(sender, &TDataSourceCriteria::SaveSortCriteria, false, true, false);
+    };
+    FProjectionNestedListFrame = new TProjectionNestedListFrame(plFilter);
+    FProjectionNestedListFrame->setObjectName(QStringLiteral("FProjectionNestedListFrame"));
+    FProjectionNestedListFrame->SetProjectionMode(pmCharts);
+    FProjectionNestedListFrame->SetParentFormID(formID);
+    FProjectionNestedListFrame->OnProjectionFrameChanged = [this](QObject *sender) {
+        EditorChanged(sender, &TDataSourceCriteria::SaveProjectionCriteria, false, false, true);
+    };
+    for (QWidget *editor : {static_cast<QWidget *>(FFilterNestedListFrame),
+                            static_cast<QWidget *>(FSortNestedListFrame),
+                            static_cast<QWidget *>(FProjectionNestedListFrame)}) {
+        filterLayout->addWidget(editor);
+        editor->hide();
+    }
+
+    const struct {
+        QAction *&action;
+        const char *name;
+        const char *caption;
+        void (TChartsInfoStatusPanel::*toggle)();
+    } toggles[] = {
+        {acToggleFilter, "acToggleFilter", "Filter", &TChartsInfoStatusPanel::ToggleFilter},
+        {acToggleSort, "acToggleSort", "Sort", &TChartsInfoStatusPanel::ToggleSort},
+        {acToggleProjection, "acToggleProjection", "Projection", &TChartsInfoStatusPanel::ToggleProjection},
+    };
+    for (const auto &toggle : toggles) {
+        toggle.action = new QAction(QString::fromLatin1(toggle.caption), FForm);
+        toggle.action->setObjectName(QString::fromLatin1(toggle.name));
+        toggle.action->setCheckable(true);
+        const auto execute = toggle.toggle;
+        connect(toggle.action, &QAction::triggered, this, [this, execute] {
+            if (TDataSourcePreview *preview = FForm->Preview())
+                (preview->InfoStatusPanel()->*execute)();
+        });
+    }
+    // The window's commands reach the editors here; kinds 3, 4 and 5 are
+    // the filter, sort and projection lists.
+    FForm->Hooks.CriteriaEditorEnabled = [this](qint32 kind) {
+        switch (kind) {
+        case 3: return FFilterNestedListFrame->isEnabled();
+        case 4: return FSortNestedListFrame->isEnabled();
+        case 5: return FProjectionNestedListFrame->isEnabled();
+        default: return false;
+        }
+    };
+    FForm->Hooks.RefreshCriteriaFieldLists = [this] {
+        RefreshFilterFieldList();
+        RefreshSortFieldList();
+        RefreshProjectionFieldList();
+    };
+    FForm->Hooks.UpdateCriteriaFieldWarnings = [this](qint32 kind, const QStringList &fieldNames,
+                                                      const QStringList &messages, const QList<bool> &warnings) {
+        if (kind == 3)
+            FFilterNestedListFrame->UpdateFieldWarnings(fieldNames, messages, warnings);
+        else if (kind == 4)
+            FSortNestedListFrame->UpdateFieldWarnings(fieldNames, messages, warnings);
+        else if (kind == 5)
+            FProjectionNestedListFrame->UpdateFieldWarnings(fieldNames, messages, warnings);
+    };
+    if (TDataSourcePreview *preview = FForm->Preview()) {
+        TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
+        panel->OnToggleFilter = panel->OnToggleSort = panel->OnToggleProjection = [this](QToolButton *button) {
+            ToggleCallback(button);
+        };
+    }
+}
+
+// ---- Notifications -------------------------------------------------------------------------------------
+
+void TDataSourceCriteria::Subscribe()
+{
+    if (!NotificationCenter || FSubscribed)
+        return;
+    FSubscribed = true;
+    NotificationCenter->addObserver(FForm, this, QStringLiteral("OnChartsSQLCriteriaChanged"),
+                                    QStringLiteral("ChartsSQLCriteriaChanged"), nullptr, nullptr);
+    for (const char *name : {"ChartsDataSourceObjectAdded", "ChartsDataSourceObjectDeleted",
+                             "ChartsDataSourceObjectNameChanged"})
+        NotificationCenter->addObserver(FForm, this, QStringLiteral("On") + QString::fromLatin1(name),
+                                        QString::fromLatin1(name), FForm->FDataSourceHandle, nullptr);
+}
+
+void TDataSourceCriteria::Unsubscribe()
+{
+    if (NotificationCenter && FSubscribed)
+        NotificationCenter->removeAllObserverWithMethodInstance(this);
+    FSubscribed = false;
+}
+
+void TDataSourceCriteria::OnChartsSQLCriteriaChanged(QObject *, const QString &, void *subject, void *, void *)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    void *service = FForm->FWorkspaceDesignFormHandle;
+    CoreFacade->chartsWorkspaceFormNotifyActionBegin(service);
+    const quint32 formID = FForm->FormID();
+    TDataSourceCriteria *self = this;
+    ThreadCenter->Queue([self, formID, subject, service] {
+        if (!IsFormAlive(formID))
+            return;
+        self->RouteSQLCriteriaChanged(subject);
+        CoreFacade->chartsWorkspaceFormNotifyActionDone(service);
+    });
+}
+
+void TDataSourceCriteria::RouteSQLCriteriaChanged(void *subject)
+{
+    if (!subject)
+        return;
+    const TCriteriaHandles lists = ObtainCriteriaHandles(FForm->FDataSourceHandle);
+    if (subject == lists.filters)
+        RefreshFilterFrame(false, true);
+    else if (subject == lists.sorts)
+        RefreshSortFrame(true);
+    else if (subject == lists.projections)
+        RefreshProjectionFrame(true);
+    else if (subject == FForm->FDataSourceHandle)
+        RefreshAndValidateFilterSortProjectionFrame(false);
+}
+
+void TDataSourceCriteria::QueueFieldListRefresh()
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FForm->FormID();
+    TDataSourceCriteria *self = this;
+    ThreadCenter->Queue([self, formID] {
+        if (!IsFormAlive(formID))
+            return;
+        self->RefreshFilterFieldList();
+        self->RefreshSortFieldList();
+        self->RefreshProjectionFieldList();
+    });
+}
+
+void TDataSourceCriteria::OnChartsDataSourceObjectAdded(QObject *, const QString &, void *, void *, void *)
+{
+    QueueFieldListRefresh();
+}
+
+void TDataSourceCriteria::OnChartsDataSourceObjectDeleted(QObject *, const QString &, void *, void *, void *)
+{
+    QueueFieldListRefresh();
+}
+
+void TDataSourceCriteria::OnChartsDataSourceObjectNameChanged(QObject *, const QString &, void *, void *ccUserInfo,
+                                                              void *)
+{
+    if (!ccUserInfo)
+        return;
+    qint32 field = 0;
+    std::memcpy(&field, static_cast<const char *>(ccUserInfo) + 8, sizeof field);
+    if (field == 0)
+        QueueFieldListRefresh();
+}
+
+// ---- Loading -------------------------------------------------------------------------------------------
+
+TDataSourceCriteria::TCriteriaHandles TDataSourceCriteria::ObtainCriteriaHandles(void *dataSource)
+{
+    TCriteriaHandles handles;
+    if (!dataSource)
+        return handles;
+    TCMChartsDataSource wrapper;
+    wrapper.FCCHandle = dataSource;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    handles.filters = wrapper.Filters();
+    handles.sorts = wrapper.Sorts();
+    handles.projections = wrapper.Projections();
+    return handles;
+}
+
+void TDataSourceCriteria::RefreshAndValidateFilterSortProjectionFrame(bool RefreshConstants)
+{
+    RefreshFilterFrame(RefreshConstants, false);
+    RefreshSortFrame(false);
+    RefreshProjectionFrame(false);
+    FFilterNestedListFrame->SetEnabled(false);
+    FSortNestedListFrame->SetEnabled(false);
+    FProjectionNestedListFrame->SetEnabled(false);
+    TDataSourceCriteria *self = this;
+    UpdateSQLCriteriaValidStatusAndPendingStatus(true, true, true, [self] {
+        self->FFilterNestedListFrame->SetEnabled(true);
+        self->FSortNestedListFrame->SetEnabled(true);
+        self->FProjectionNestedListFrame->SetEnabled(true);
+    });
+}
+
+void TDataSourceCriteria::RefreshFilterFrame(bool RefreshConstants, bool Validate)
+{
+    if (RefreshConstants)
+        RefreshFilterConstantList();
+    RefreshFilterFieldList();
+    FFilterNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).filters);
+    if (Validate) {
+        FFilterNestedListFrame->SetEnabled(false);
+        TFilterNestedListFrame *editor = FFilterNestedListFrame;
+        UpdateSQLCriteriaValidStatusAndPendingStatus(true, false, false, [editor] { editor->SetEnabled(true); });
+    }
+}
+
+void TDataSourceCriteria::RefreshSortFrame(bool Validate)
+{
+    RefreshSortFieldList();
+    FSortNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).sorts);
+    if (Validate) {
+        FSortNestedListFrame->SetEnabled(false);
+        TSortNestedListFrame *editor = FSortNestedListFrame;
+        UpdateSQLCriteriaValidStatusAndPendingStatus(false, true, false, [editor] { editor->SetEnabled(true); });
+    }
+}
+
+void TDataSourceCriteria::RefreshProjectionFrame(bool Validate)
+{
+    RefreshProjectionFieldList();
+    FProjectionNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).projections);
+    if (Validate) {
+        FProjectionNestedListFrame->SetEnabled(false);
+        TProjectionNestedListFrame *editor = FProjectionNestedListFrame;
+        UpdateSQLCriteriaValidStatusAndPendingStatus(false, false, true, [editor] { editor->SetEnabled(true); });
+    }
+}
+
+void TDataSourceCriteria::StartFieldListJob(const std::function<void(const TFilterStringList &)> &hand)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    const quint32 formID = FForm->FormID();
+    void *service = FForm->FWorkspaceDesignFormHandle;
+    void *dataSource = FForm->FDataSourceHandle;
+    ThreadCenter->StartThread([formID, service, dataSource, hand] {
+        std::shared_ptr<StringObjectList> list(
+            CoreFacade->chartsWorkspaceFormObtainAllFieldsFromDataSource(service, dataSource).release());
+        ThreadCenter->Queue([formID, list, hand] {
+            // A list that arrives after the designer closed is freed all the same.
+            if (IsFormAlive(formID))
+                hand(toFilterStringList(list.get()));
+        });
+    });
+}
+
+void TDataSourceCriteria::RefreshFilterFieldList()
+{
+    TFilterNestedListFrame *editor = FFilterNestedListFrame;
+    StartFieldListJob([editor](const TFilterStringList &list) { editor->SetFieldNameList(list, true); });
+}
+
+void TDataSourceCriteria::RefreshSortFieldList()
+{
+    TSortNestedListFrame *editor = FSortNestedListFrame;
+    StartFieldListJob([editor](const TFilterStringList &list) { editor->SetFieldList(list, true, nullptr); });
+}
+
+void TDataSourceCriteria::RefreshProjectionFieldList()
+{
+    TProjectionNestedListFrame *editor = FProjectionNestedListFrame;
+    StartFieldListJob([editor](const TFilterStringList &list) { editor->SetFieldList(list, true); });
+}
+
+void TDataSourceCriteria::RefreshFilterConstantList()
+{
+    // The core library names no filter constant lists yet; the filter
+    // editor keeps the lists it was given.
+}
+
+// ---- Validation ----------------------------------------------------------------------------------------
+
+void TDataSourceCriteria::UpdateSQLCriteriaValidStatusAndPendingStatus(bool UpdateFilter, bool UpdateSort,
+                                                                       bool UpdateProjection,
+                                                                       const std::function<void()> &OnDone)
+{
+    if (!(UpdateFilter || UpdateSort || UpdateProjection) || !ThreadCenter || !CoreFacade)
+        return;
+    ++FValidationJobCount;
+    const quint32 formID = FForm->FormID();
+    void *service = FForm->FWorkspaceDesignFormHandle;
+    void *dataSource = FForm->FDataSourceHandle;
+    TDataSourceCriteria *self = this;
+    ThreadCenter->StartThread([=] {
+        const TCriteriaHandles lists = ObtainCriteriaHandles(dataSource);
+        struct Answer {
+            bool asked = false, valid = true, pending = false;
+        } answers[3];
+        const bool asked[3] = {UpdateFilter, UpdateSort, UpdateProjection};
+        void *const handles[3] = {lists.filters, lists.sorts, lists.projections};
+        for (int i = 0; i < 3; ++i) {
+            if (!asked[i])
+                continue;
+            answers[i].asked = true;
+            answers[i].valid = CoreFacade->chartsWorkspaceFormObtainIsValid(service, handles[i]);
+            answers[i].pending = CoreFacade->chartsWorkspaceFormHasSQLCriteriaPendingChanges(service, dataSource,
+                                                                                            handles[i]);
+        }
+        ThreadCenter->Queue([=] {
+            if (!IsFormAlive(formID))
+                return;
+            if (answers[0].asked) {
+                self->FFilterIsValid = answers[0].valid;
+                self->FFilterNestedListFrame->SetPendingChanges(answers[0].pending);
+            }
+            if (answers[1].asked) {
+                self->FSortIsValid = answers[1].valid;
+                self->FSortNestedListFrame->SetPendingChanges(answers[1].pending);
+            }
+            if (answers[2].asked) {
+                self->FProjectionIsValid = answers[2].valid;
+                self->FProjectionNestedListFrame->SetPendingChanges(answers[2].pending);
+            }
+            if (TDataSourcePreview *preview = self->FForm->Preview())
+                preview->UpdateHeaderViewPendingApplyStatus();
+            if (OnDone)
+                OnDone();
+        });
+    });
+}
+
+// ---- Saving --------------------------------------------------------------------------------------------
+
+void TDataSourceCriteria::SaveFilterCriteria()
+{
+    FFilterNestedListFrame->SaveFilters(false);
+    if (CoreFacade)
+        CoreFacade->chartsWorkspaceFormDataSourceSaveFilters(FForm->FWorkspaceDesignFormHandle,
+                                                             FForm->FDataSourceHandle);
+}
+
+void TDataSourceCriteria::SaveSortCriteria()
+{
+    FSortNestedListFrame->SaveSorts(false);
+    if (CoreFacade)
+        CoreFacade->chartsWorkspaceFormDataSourceSaveSorts(FForm->FWorkspaceDesignFormHandle,
+                                                           FForm->FDataSourceHandle);
+}
+
+void TDataSourceCriteria::SaveProjectionCriteria()
+{
+    FProjectionNestedListFrame->SaveProjections(false);
+    if (CoreFacade)
+        CoreFacade->chartsWorkspaceFormDataSourceSaveProjections(FForm->FWorkspaceDesignFormHandle,
+                                                                 FForm->FDataSourceHandle);
+}
+
+void TDataSourceCriteria::EditorChanged(QObject *sender, void (TDataSourceCriteria::*save)(), bool filter, bool sort,
+                                        bool projection)
+{
+    if (!sender)
+        return;
+    (this->*save)();
+    UpdateSQLCriteriaValidStatusAndPendingStatus(filter, sort, projection, {});
+}
+
+// ---- Showing -------------------------------------------------------------------------------------------
+
+void TDataSourceCriteria::ShowEditor(QWidget *editor, bool Visible)
+{
+    FForm->plGeneral->setUpdatesEnabled(false);
+    plFilter->setVisible(Visible);
+    spFilter->setVisible(Visible);
+    for (QWidget *each : {static_cast<QWidget *>(FFilterNestedListFrame),
+                          static_cast<QWidget *>(FSortNestedListFrame),
+                          static_cast<QWidget *>(FProjectionNestedListFrame)})
+        each->setVisible(each == editor && Visible);
+    FForm->plGeneral->setUpdatesEnabled(true);
+}
+
+void TDataSourceCriteria::ShowFilterEditor(bool Visible)
+{
+    ShowEditor(FFilterNestedListFrame, Visible);
+    if (Visible)
+        FFilterNestedListFrame->FocusFilterFrame();
+}
+
+void TDataSourceCriteria::ShowSortEditor(bool Visible)
+{
+    ShowEditor(FSortNestedListFrame, Visible);
+    if (Visible)
+        FSortNestedListFrame->FocusSortFrame();
+}
+
+void TDataSourceCriteria::ShowProjectionEditor(bool Visible)
+{
+    ShowEditor(FProjectionNestedListFrame, Visible);
+    if (Visible)
+        FProjectionNestedListFrame->FocusProjectionFrame();
+}
+
+void TDataSourceCriteria::ToggleCallback(QToolButton *button)
+{
+    TDataSourcePreview *preview = FForm->Preview();
+    if (!preview)
+        return;
+    TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
+    // One editor at a time: the other two buttons come up.
+    if (button) {
+        for (QToolButton *other : {panel->FilterButton(), panel->SortButton(), panel->ProjectionButton()}) {
+            if (other != button && button->isChecked())
+                other->setChecked(false);
+        }
+        if (button == panel->FilterButton())
+            ShowFilterEditor(button->isChecked());
+        else if (button == panel->SortButton())
+            ShowSortEditor(button->isChecked());
+        else if (button == panel->ProjectionButton())
+            ShowProjectionEditor(button->isChecked());
+    }
+    acToggleFilter->setChecked(panel->FilterButton()->isChecked());
+    acToggleSort->setChecked(panel->SortButton()->isChecked());
+    acToggleProjection->setChecked(panel->ProjectionButton()->isChecked());
+}

@@ -1,0 +1,483 @@
+// The designer's entry points for the workspace window and its window
+// commands: overlay, connection closing, query node, the save family and the
+// rest forwarded to the workspace window, the header strip's jobs, the menu
+// state, the keys and focus mode.
+#include "ChartsDataSourceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsDataSource.h"
+#include "CMServer.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "DataSourceDesignActions.h"
+#include "Localization.h"
+#include "NotificationBar.h"
+#include "SettingsStore.h"
+#include "WorkspaceActions.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Localization;
+
+// ---- Overlay dialog -------------------------------------------------------------------------------------
+
+TOverlayDialogPanel::TOverlayDialogPanel(QWidget *AOwner) : QWidget(AOwner)
+{
+    setObjectName(QStringLiteral("FOverlayDialog"));
+    setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(this);
+    outer->addStretch(1);
+    FTitle = new QLabel(this);
+    QFont bold = FTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    FTitle->setFont(bold);
+    FTitle->setAlignment(Qt::AlignCenter);
+    FMessage = new QLabel(this);
+    FMessage->setWordWrap(true);
+    FMessage->setAlignment(Qt::AlignCenter);
+    FButton = new QPushButton(this);
+    outer->addWidget(FTitle);
+    outer->addWidget(FMessage);
+    outer->addWidget(FButton, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    connect(FButton, &QPushButton::clicked, this, [this] {
+        // The handler may hide or replace the overlay; keep it for the call.
+        const std::function<void()> onClick = FOnClick;
+        if (onClick)
+            onClick();
+    });
+    hide();
+}
+
+void TOverlayDialogPanel::PrepareShowOnParent()
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    parent->removeEventFilter(this);
+    parent->installEventFilter(this);
+    setGeometry(parent->rect());
+    raise();
+}
+
+bool TOverlayDialogPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TOverlayDialogPanel::SetupControls(bool isError, const QString &title, const QString &msg,
+                                        const QString &AButtonCaption, std::function<void()> AButtonOnClick)
+{
+    FIsError = isError;
+    FTitle->setText(title);
+    FMessage->setText(msg);
+    FButton->setText(AButtonCaption);
+    FButton->setVisible(!AButtonCaption.isEmpty());
+    FOnClick = std::move(AButtonOnClick);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, isError ? QColor(200, 40, 40) : palette().color(QPalette::WindowText));
+    FTitle->setPalette(colours);
+}
+
+QString TOverlayDialogPanel::Title() const { return FTitle->text(); }
+
+QString TOverlayDialogPanel::Message() const { return FMessage->text(); }
+
+// ---- Dashboard presentation -----------------------------------------------------------------------------
+
+namespace {
+
+std::function<bool()> &presentationQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+} // namespace
+
+void SetDashboardPresentationQuery(std::function<bool()> query) { presentationQuery() = std::move(query); }
+
+bool IsDashboardPresentationOpen() { return presentationQuery() && presentationQuery()(); }
+
+// ---- Building -------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::BuildCommandControls()
+{
+    FActions = new TDataSourceDesignActions(this);
+    QMenuBar *menuBar = FActions->MainMenuBar();
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, menuBar);
+    SetMainMenuBar(menuBar);
+    menuBar->hide();
+
+    const struct {
+        const char *action;
+        void (TChartsDataSourceDesignForm::*handler)();
+    } commands[] = {
+        {"acSave", &TChartsDataSourceDesignForm::acSaveExecute},
+        {"acSaveAs", &TChartsDataSourceDesignForm::acSaveAsExecute},
+        {"acSaveToFile", &TChartsDataSourceDesignForm::acSaveToFileExecute},
+        {"acSaveToZelmora", &TChartsDataSourceDesignForm::acSaveToZelmoraExecute},
+        {"acUndo", &TChartsDataSourceDesignForm::acUndoExecute},
+        {"acRedo", &TChartsDataSourceDesignForm::acRedoExecute},
+        {"acHelp", &TChartsDataSourceDesignForm::acHelpExecute},
+        {"acNextWindow", &TChartsDataSourceDesignForm::acNextWindowExecute},
+        {"acFocusMode", &TChartsDataSourceDesignForm::acFocusModeExecute},
+    };
+    for (const auto &command : commands)
+        connect(FActions->Action(command.action), &QAction::triggered, this, command.handler);
+    // A Window-menu entry puts its window into the action's data.
+    connect(FActions->Action("acBringToFront"), &QAction::triggered, this, [this] {
+        TChartsWorkspaceDesignForm *owner = OwnerWorkspaceWindow();
+        QAction *target = owner && owner->WorkspaceActions()
+                              ? owner->WorkspaceActions()->Action(QStringLiteral("acBringToFront"))
+                              : nullptr;
+        if (!target)
+            return;
+        target->setData(FActions->Action("acBringToFront")->data());
+        target->trigger();
+    });
+    for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),
+                        FActions->HelpMenu()})
+        connect(menu, &QMenu::aboutToShow, this, &TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop);
+
+    // The column order kept by the columns pane: 0 default, 1 ascending,
+    // 2 descending.
+    zplatform::SettingsKey key;
+    quint32 sortType = 0;
+    if (key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ObtainPaneSizeRegistryKey()))
+        sortType = key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
+    const char *sortAction = sortType == 1   ? "acColumnsSortByAsc2"
+                             : sortType == 2 ? "acColumnsSortByDesc2"
+                                             : "acColumnsSortByDefault2";
+    FActions->Action(sortAction)->setChecked(true);
+
+    // The compatibility bar, directly under the error bar.
+    plNotificationBarCompatible = new QWidget(plGeneral);
+    plNotificationBarCompatible->setObjectName(QStringLiteral("plNotificationBarCompatible"));
+    auto *compatibleLayout = new QVBoxLayout(plNotificationBarCompatible);
+    compatibleLayout->setContentsMargins(0, 0, 0, 0);
+    FNotificationBarCompatible = new TNotificationBar(plNotificationBarCompatible);
+    FNotificationBarCompatible->SetStyle(nbsInfo);
+    FNotificationBarCompatible->SetWordWrap(true);
+    FNotificationBarCompatible->SetShowDismissButton(true);
+    FNotificationBarCompatible->SetOnDismiss([this] { CloseNotificationBarCompatible(); });
+    compatibleLayout->addWidget(FNotificationBarCompatible);
+    plNotificationBarCompatible->hide();
+    if (QLayout *general = plGeneral->layout())
+        general->addWidget(plNotificationBarCompatible);
+
+    // The form previews the keys of its controls.
+    qApp->installEventFilter(this);
+}
+
+// ---- Owner ----------------------------------------------------------------------------------------------
+
+TChartsWorkspaceDesignForm *TChartsDataSourceDesignForm::OwnerWorkspaceWindow() const
+{
+    if (FOwnerWorkspaceWindow)
+        return FOwnerWorkspaceWindow;
+    for (QWidget *parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(parent))
+            return window;
+    }
+    return nullptr;
+}
+
+void TChartsDataSourceDesignForm::SetOwnerWorkspaceWindow(TChartsWorkspaceDesignForm *window)
+{
+    FOwnerWorkspaceWindow = window;
+}
+
+// ---- Entry points ---------------------------------------------------------------------------------------
+
+QList<QAction *> TChartsDataSourceDesignForm::ObtainViewActionClients()
+{
+    const auto enabled = [this](qint32 kind) {
+        return Hooks.CriteriaEditorEnabled && Hooks.CriteriaEditorEnabled(kind);
+    };
+    FActions->Action("acToggleFilter")->setEnabled(enabled(3));
+    FActions->Action("acToggleSort")->setEnabled(enabled(4));
+    FActions->Action("acToggleProjection")->setEnabled(enabled(5));
+    FActions->Action("acRefreshData")->setEnabled(Hooks.CanRefreshData && Hooks.CanRefreshData());
+    return FActions->ViewMenu()->actions();
+}
+
+void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
+                                                    const QString &AButtonCaption,
+                                                    std::function<void()> AButtonOnClick)
+{
+    if (!FOverlayDialog)
+        FOverlayDialog = new TOverlayDialogPanel(this);
+    FOverlayDialog->PrepareShowOnParent();
+    FOverlayDialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
+                                  [this, onClick = std::move(AButtonOnClick)] {
+                                      if (onClick)
+                                          onClick();
+                                      CloseOverlayDialog();
+                                  });
+    FOverlayDialog->show();
+    FOverlayDialog->raise();
+}
+
+void TChartsDataSourceDesignForm::CloseOverlayDialog()
+{
+    if (!FOverlayDialog || !FOverlayDialog->FCanClose)
+        return;
+    FOverlayDialog->hide();
+    if (QWidget *last = LastActiveControl())
+        SetActiveControl(last);
+}
+
+bool TChartsDataSourceDesignForm::IsShowingOverlayDialog() const
+{
+    return FOverlayDialog && !FOverlayDialog->isHidden();
+}
+
+void TChartsDataSourceDesignForm::CloseConnection(void *serverHandle)
+{
+    if (!serverHandle)
+        return;
+    TSourceTreeNode *node = nullptr;
+    for (TSourceTreeNode *section : {FProjectSectionNode, FDanglingSectionNode, FWorkspaceSectionNode}) {
+        for (int i = 0; section && !node && i < section->childCount(); ++i) {
+            auto *child = static_cast<TSourceTreeNode *>(section->child(i));
+            if (child->Data.ItemType == itServer && child->Data.CCObject == serverHandle && child->Data.FetchedChild)
+                node = child;
+        }
+    }
+    if (!node)
+        return;
+    vtSource->setUpdatesEnabled(false);
+    while (node->childCount() > 0)
+        DeleteNode(static_cast<TSourceTreeNode *>(node->child(node->childCount() - 1)));
+    if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true))) {
+        TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
+        node->Data.ImageIndex = server->ImageIndexClosed();
+    }
+    node->Data.FetchedChild = false;
+    node->ShowData();
+    vtSource->setUpdatesEnabled(true);
+}
+
+void TChartsDataSourceDesignForm::ApplyQuery()
+{
+    if (Hooks.ApplyQuery)
+        Hooks.ApplyQuery();
+}
+
+void TChartsDataSourceDesignForm::DiscardQuery()
+{
+    if (Hooks.DiscardQuery)
+        Hooks.DiscardQuery();
+}
+
+// ---- Window commands ------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::ForwardToWorkspaceWindow(const char *actionName)
+{
+    TChartsWorkspaceDesignForm *owner = OwnerWorkspaceWindow();
+    if (!owner || !owner->WorkspaceActions())
+        return;
+    if (QAction *action = owner->WorkspaceActions()->Action(QString::fromLatin1(actionName)))
+        action->trigger();
+}
+
+void TChartsDataSourceDesignForm::acSaveExecute() { ForwardToWorkspaceWindow("acSave"); }
+void TChartsDataSourceDesignForm::acSaveAsExecute() { ForwardToWorkspaceWindow("acSaveAs"); }
+void TChartsDataSourceDesignForm::acSaveToFileExecute() { ForwardToWorkspaceWindow("acSaveToFile"); }
+void TChartsDataSourceDesignForm::acSaveToZelmoraExecute() { ForwardToWorkspaceWindow("acSaveToZelmora"); }
+void TChartsDataSourceDesignForm::acUndoExecute() { ForwardToWorkspaceWindow("acUndo"); }
+void TChartsDataSourceDesignForm::acRedoExecute() { ForwardToWorkspaceWindow("acRedo"); }
+void TChartsDataSourceDesignForm::acHelpExecute() { ForwardToWorkspaceWindow("acHelp"); }
+void TChartsDataSourceDesignForm::acNextWindowExecute() { ForwardToWorkspaceWindow("acNextWindow"); }
+
+void TChartsDataSourceDesignForm::acFocusModeExecute()
+{
+    FFocusModeInfo.enteredFocusMode = !FFocusModeInfo.enteredFocusMode;
+    FocusModeChanged();
+}
+
+void TChartsDataSourceDesignForm::FocusModeChanged()
+{
+    const bool entered = IsFocusMode();
+    FActions->Action("acFocusMode")->setChecked(entered);
+    FActions->MainMenuBar()->setVisible(entered);
+    SetStatusBar(TntStatusBar1);
+}
+
+void TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop()
+{
+    if (TChartsWorkspaceDesignForm *owner = OwnerWorkspaceWindow(); owner && owner->WorkspaceActions()) {
+        for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo"}) {
+            QAction *theirs = owner->WorkspaceActions()->Action(QString::fromLatin1(name));
+            if (!theirs)
+                continue;
+            QAction *ours = FActions->Action(name);
+            ours->setVisible(theirs->isVisible());
+            ours->setEnabled(theirs->isEnabled());
+        }
+    }
+    const bool entered = IsFocusMode();
+    FActions->FocusModeSeparator()->setVisible(entered);
+    FActions->Action("acFocusMode")->setVisible(entered);
+    DrawWindowMenu(FActions->WindowMenu(), FActions->Action("acBringToFront"), FActions->Action("acNextWindow"));
+}
+
+void TChartsDataSourceDesignForm::StartDataSourceJob(bool (TCCZelmora::*call)(void *, void *))
+{
+    if (!ThreadCenter || !FWorkspaceDesignFormHandle || !FDataSourceHandle)
+        return;
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([call, service, dataSource] {
+        if (TCCZelmora *core = CoreFacade)
+            (core->*call)(service, dataSource);
+    });
+}
+
+void TChartsDataSourceDesignForm::ApplyChanges() { StartDataSourceJob(&TCCZelmora::chartsWorkspaceFormApplyChanges); }
+
+void TChartsDataSourceDesignForm::DiscardPendingChanges()
+{
+    StartDataSourceJob(&TCCZelmora::chartsWorkspaceFormDiscardPendingChanges);
+}
+
+void TChartsDataSourceDesignForm::RefreshData() { StartDataSourceJob(&TCCZelmora::chartsWorkspaceFormRefreshData); }
+
+// ---- Keys -----------------------------------------------------------------------------------------------
+
+bool TChartsDataSourceDesignForm::FormKeyDown(QKeyEvent *event)
+{
+    if (!event || IsDashboardPresentationOpen())
+        return false;
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const auto routeToCriteria = [&] { return Hooks.RouteCriteriaKey && Hooks.RouteCriteriaKey(event); };
+    const auto dataViewerVisible = [&] { return Hooks.DataViewerVisible && Hooks.DataViewerVisible(); };
+
+    if (alt && !ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        if (Hooks.GoToSpotlightedRow)
+            Hooks.GoToSpotlightedRow(key == Qt::Key_Up);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        return routeToCriteria();
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+        return ctrl && !alt && routeToCriteria();
+    case Qt::Key_F:
+        if (ctrl && !alt && dataViewerVisible() && Hooks.DataViewerGridFocused && Hooks.DataViewerGridFocused()) {
+            if (Hooks.ShowGridFindBar)
+                Hooks.ShowGridFindBar();
+            return true;
+        }
+        return false;
+    case Qt::Key_R:
+        if (ctrl && !shift && !alt && Hooks.CanRefreshData && Hooks.CanRefreshData()) {
+            RefreshData();
+            return true;
+        }
+        return false;
+    case Qt::Key_F3:
+        if (dataViewerVisible()) {
+            if (Hooks.GridFindNext)
+                Hooks.GridFindNext();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool TChartsDataSourceDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches the focused control first and then, while it is not
+    // taken, each parent: only the first delivery inside this window is
+    // previewed.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
+            FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return TDockableBaseForm::eventFilter(watched, event);
+}
+
+// ---- Bars -----------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::ShowDataSourceErrorBar()
+{
+    QString message, url;
+    if (FDataSourceHandle) {
+        std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(FDataSourceHandle));
+        if (auto *dataSource = dynamic_cast<TCMChartsDataSource *>(wrapper.get())) {
+            TCMAccessBracket bracket(*dataSource, TCMAccessBracket::Read);
+            message = dataSource->RefreshErrorMsg();
+            url = dataSource->RefreshErrorURL();
+        }
+    }
+    const TNotificationBarActionList actions = {{rsDSDDismiss, nullptr}};
+    UpdateNotificationBarError(message, url, rsDSDLearnMore, &actions);
+}
+
+bool TChartsDataSourceDesignForm::IsNotificationBarCompatibleShown() const
+{
+    return !plNotificationBarCompatible->isHidden();
+}
+
+void TChartsDataSourceDesignForm::CloseNotificationBarCompatible()
+{
+    plNotificationBarCompatible->hide();
+    LayoutNotificationBars();
+}
+
+void TChartsDataSourceDesignForm::LayoutNotificationBars()
+{
+    // Both bars sit in the general body's layout, the error bar directly
+    // above the compatibility bar; the layout places them.
+    if (QLayout *general = plGeneral->layout())
+        general->invalidate();
+}
+
+// ---- Closing --------------------------------------------------------------------------------------------
+
+void TChartsDataSourceDesignForm::FormClose(TCloseAction &Action)
+{
+    RemoveNotificationObservers();
+    Action = caFree;
+}
+
+void TChartsDataSourceDesignForm::FormDestroy()
+{
+    RemoveNotificationObservers();
+    qApp->removeEventFilter(this);
+}

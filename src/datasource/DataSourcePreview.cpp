@@ -1,0 +1,831 @@
+#include "DataSourcePreview.h"
+
+#include "CCZelmora.h"
+#include "CMChartsDataSource.h"
+#include "CMObject.h"
+#include "CONotificationCenter.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataEditFrame.h"
+#include "DataSourceCriteria.h"
+#include "FilterNestedListFrame.h"
+#include "ImageLoadFunctions.h"
+#include "KorInterface.h"
+#include "ProjectionEditorFrame.h"
+#include "SettingsStore.h"
+#include "SortEditorFrame.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr TColor rgb(unsigned r, unsigned g, unsigned b)
+{
+    return TColor(r | (g << 8) | (b << 16));
+}
+
+constexpr TColor BrokenFieldColor = rgb(237, 28, 36);
+constexpr TColor DarkCustomFieldColor = rgb(58, 173, 218);
+constexpr int GridSplitterMinSize = 120;
+constexpr int DiagramFirstHeight = 180;
+
+// Class-level numbers of every custom field: identifier, display name,
+// broken flag, error message. Each kind keeps them under numbers of its own.
+class TCustomFieldWrapper : public TCMObject {
+public:
+    qint32 GetPropertyIndex(qint32 index) const override
+    {
+        static const qint32 concat[] = {3, 4, 6, 7}, mapped[] = {6, 7, 9, 10}, sorted[] = {1, 2, 7, 8},
+                            calculated[] = {1, 2, 4, 5};
+        if (index < 0 || index > 3)
+            return TCMObject::GetPropertyIndex(index);
+        switch (GetObjectType()) {
+        case ChartsDataSourceCustomConcatField:
+        case ChartsDataSourceCustomChangeTypeField: return concat[index];
+        case ChartsDataSourceCustomMappedField: return mapped[index];
+        case ChartsDataSourceCustomSortedField: return sorted[index];
+        case ChartsDataSourceCustomCalculatedField: return calculated[index];
+        default: return TCMObject::GetPropertyIndex(index);
+        }
+    }
+};
+
+// A listed data-source field: its full display name and identifier.
+QPair<QString, QString> fieldIdentity(void *handle)
+{
+    TCMObject field;
+    field.FCCHandle = handle;
+    if (field.GetObjectType() == ChartsChartField) {
+        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+        return {field.GetStringProp(1), field.GetStringProp(3)};
+    }
+    TCustomFieldWrapper custom;
+    custom.FCCHandle = handle;
+    TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
+    return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
+}
+
+quint32 loadColumnsSortType()
+{
+    zplatform::SettingsKey key;
+    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
+                          QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace")))
+        return 0;
+    return key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
+}
+
+QAction *separator(QObject *owner, const QString &name)
+{
+    auto *action = new QAction(owner);
+    action->setSeparator(true);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+TDataSourcePreview::TDataSourcePreview(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
+{
+    setObjectName(QStringLiteral("DataSourcePreview"));
+    BuildControls();
+    BuildMenus();
+}
+
+TDataSourcePreview::~TDataSourcePreview()
+{
+    Unsubscribe();
+}
+
+void TDataSourcePreview::BuildControls()
+{
+    // The header strip above the general body.
+    FInfoStatusPanel = new TChartsInfoStatusPanel(FForm->plGeneral);
+    FInfoStatusPanel->SetButtonCaption(QStringLiteral("Apply and Refresh Data"));
+    FInfoStatusPanel->setFixedHeight(28);
+    if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->plGeneral->layout()))
+        layout->insertWidget(0, FInfoStatusPanel);
+    FInfoStatusPanel->OnApply = [this] { ApplyChanges(); };
+    FInfoStatusPanel->OnDiscard = [this] { DiscardPendingChanges(); };
+    FInfoStatusPanel->OnRefresh = [this] { RefreshData(); };
+
+    // The bottom panel: the grid, or the loading panel over it.
+    QWidget *bottom = FForm->plBottom;
+    auto *layout = qobject_cast<QVBoxLayout *>(bottom->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(bottom);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    plGrid = new QWidget(bottom);
+    plGrid->setObjectName(QStringLiteral("plGrid"));
+    auto *gridLayout = new QVBoxLayout(plGrid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plGrid, 1);
+
+    plLoading = new QWidget(bottom);
+    plLoading->setObjectName(QStringLiteral("plLoading"));
+    auto *loadingLayout = new QVBoxLayout(plLoading);
+    loadingLayout->addStretch(1);
+    imgLoading = new QLabel(plLoading);
+    imgLoading->setObjectName(QStringLiteral("imgLoading"));
+    imgLoading->setAlignment(Qt::AlignCenter);
+    laLoading = new QLabel(QStringLiteral("Loading"), plLoading);
+    laLoading->setObjectName(QStringLiteral("laLoading"));
+    laLoading->setAlignment(Qt::AlignCenter);
+    laLoadingPending = new QLabel(plLoading);
+    laLoadingPending->setObjectName(QStringLiteral("laLoadingPending"));
+    laLoadingPending->setAlignment(Qt::AlignCenter);
+    loadingLayout->addWidget(imgLoading);
+    loadingLayout->addWidget(laLoading);
+    loadingLayout->addWidget(laLoadingPending);
+    loadingLayout->addStretch(1);
+    layout->addWidget(plLoading, 1);
+
+    FDataEditFrame = new TDataEditFrame(FForm, plGrid);
+    FDataEditFrame->CreatePageControls = true;
+    FDataEditFrame->CreatePageUseLimitControls = true;
+    FDataEditFrame->ShowZoomButton = true;
+    FDataEditFrame->ParentFormID = FForm->FormID();
+    gridLayout->addWidget(FDataEditFrame);
+    FDataEditFrame->DrawPageRecordViewControls();
+    FDataEditFrame->OnNoOfPagesEnterDone = [this](bool, bool) { SetPagingPage(); };
+    FDataEditFrame->OnNoOfRowsEnterDone = [this](bool, bool) { SetPagingLimit(); };
+    FDataEditFrame->OnNoOfRowsClickDone = [this](bool, bool) { SetPagingUseLimit(); };
+    FDataEditFrame->OnFirstPageClickDone = [this](bool, bool) { FirstPage(); };
+    FDataEditFrame->OnLastPageClickDone = [this](bool, bool) { LastPage(); };
+    FDataEditFrame->OnNextPageClickDone = [this](bool, bool) { NextPage(); };
+    FDataEditFrame->OnPreviousPageClickDone = [this](bool, bool) { PreviousPage(); };
+    FDataEditFrame->OnGetPagingPage = [this](TDataEditFrame *) { return ObtainPagingPage(); };
+    FDataEditFrame->OnGetPagingLimit = [this](TDataEditFrame *) { return ObtainPagingLimit(); };
+    FDataEditFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) { return ObtainPagingUseLimit(); };
+
+    TZelmoraGrid *grid = FDataEditFrame->NGrid;
+    grid->SetHeaderInfos(HeaderInfoBit(ghiFieldTypeIcon) | HeaderInfoBit(ghiFieldTypeString));
+    grid->OnObtainCustomTitleFontColor = [this](TColumn *column, int row, TColor &color) {
+        return ObtainCustomFieldTitleFontColor(column, row, color);
+    };
+    grid->OnObtainCustomTitleHints = [this](TColumn *column, QString &hint) {
+        return ObtainCustomFieldTitleHint(column, hint);
+    };
+    grid->OnObtainCustomCellHints = [this](TColumn *column, int row, QString &hint) {
+        return ObtainCustomFieldCellHint(column, row, hint);
+    };
+
+    tiPreviewLoadingAnimate = new QTimer(this);
+    tiPreviewLoadingAnimate->setObjectName(QStringLiteral("tiPreviewLoadingAnimate"));
+    tiPreviewLoadingAnimate->setInterval(50);
+    connect(tiPreviewLoadingAnimate, &QTimer::timeout, this, [this] { LoadingAnimateTick(); });
+
+    acRefreshData = new QAction(QStringLiteral("Refresh Data"), FForm);
+    acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
+    acRefreshData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    acRefreshData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    FForm->addAction(acRefreshData);
+    connect(acRefreshData, &QAction::triggered, this, [this] { RefreshData(); });
+
+    // The window's commands reach the header strip and the viewer here.
+    FForm->Hooks.UpdateHeaderViewPendingApplyStatus = [this] { UpdateHeaderViewPendingApplyStatus(); };
+    FForm->Hooks.CanRefreshData = [this] {
+        QToolButton *refresh = FInfoStatusPanel->RefreshButton();
+        return (!refresh->isHidden() && refresh->isEnabled()) || !FInfoStatusPanel->ApplyButton()->isHidden();
+    };
+    FForm->Hooks.DataViewerVisible = [this] { return IsPreviewAreaShown(); };
+    FForm->Hooks.DataViewerGridFocused = [this] { return FDataEditFrame->NGrid->GridFocused(); };
+
+    // Before the first result the preview area is hidden.
+    plLoading->hide();
+    plGrid->hide();
+    LayoutPreviewArea(false);
+}
+
+void TDataSourcePreview::BuildMenus()
+{
+    PopupMenuGrid = new QMenu(FForm);
+    PopupMenuGrid->setObjectName(QStringLiteral("PopupMenuGrid"));
+    PopupGridHeader = new QMenu(FForm);
+    PopupGridHeader->setObjectName(QStringLiteral("PopupGridHeader"));
+    for (int i = 1; i <= 9; ++i)
+        GridN[i] = separator(this, QStringLiteral("GridN%1").arg(i));
+
+    static const char *const kindNames[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
+    static const char *const kindCaptions[] = {"Change Type Field", "Concatenated Field", "Mapped Field",
+                                               "Sorted Field", "Calculated Field"};
+    for (int k = 0; k < 5; ++k) {
+        const QString caption = QString::fromLatin1(kindCaptions[k]);
+        acAdd[k] = new QAction(QStringLiteral("Add ") + caption + QStringLiteral("..."), this);
+        acAdd[k]->setObjectName(QStringLiteral("acAddCustom%1Field").arg(QLatin1String(kindNames[k])));
+        acEdit[k] = new QAction(QStringLiteral("Edit ") + caption + QStringLiteral("..."), this);
+        acEdit[k]->setObjectName(QStringLiteral("acEditCustom%1Field").arg(QLatin1String(kindNames[k])));
+        acRemove[k] = new QAction(QStringLiteral("Remove ") + caption, this);
+        acRemove[k]->setObjectName(QStringLiteral("acRemoveCustom%1Field").arg(QLatin1String(kindNames[k])));
+    }
+    acHideColumn = new QAction(QStringLiteral("Hide Column"), this);
+    acHideColumn->setObjectName(QStringLiteral("acHideColumn"));
+    connect(acHideColumn, &QAction::triggered, this, [this] {
+        if (TColumn *column = SelectedColumn()) {
+            column->Visible = false;
+            FDataEditFrame->NGrid->viewport()->update();
+        }
+    });
+    acToggleColumns = new QAction(QStringLiteral("Show Columns"), this);
+    acToggleColumns->setObjectName(QStringLiteral("acToggleColumns"));
+
+    PopupMenuGrid->addAction(GridN[8]);
+    for (int k = 0; k < 5; ++k) {
+        PopupMenuGrid->addAction(acEdit[k]);
+        PopupMenuGrid->addAction(acRemove[k]);
+        PopupMenuGrid->addAction(GridN[k + 1]);
+    }
+    for (QAction *add : acAdd)
+        PopupMenuGrid->addAction(add);
+    PopupMenuGrid->addAction(GridN[6]);
+    PopupMenuGrid->addAction(GridN[7]);
+    PopupMenuGrid->addAction(acToggleColumns);
+    PopupMenuGrid->addAction(GridN[9]);
+    connect(PopupMenuGrid, &QMenu::aboutToShow, this, [this] { PopupMenuGridPopup(); });
+    connect(PopupGridHeader, &QMenu::aboutToShow, this, [this] { PopupGridHeaderPopup(); });
+    FDataEditFrame->NGrid->HeaderPopupMenu = PopupGridHeader;
+    FDataEditFrame->NGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FDataEditFrame->NGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuGrid->popup(FDataEditFrame->NGrid->mapToGlobal(at)); });
+}
+
+QAction *TDataSourcePreview::AddCustomFieldAction(TCustomFieldKind kind) const
+{
+    return acAdd[int(kind)];
+}
+
+QAction *TDataSourcePreview::EditCustomFieldAction(TCustomFieldKind kind) const
+{
+    return acEdit[int(kind)];
+}
+
+QAction *TDataSourcePreview::RemoveCustomFieldAction(TCustomFieldKind kind) const
+{
+    return acRemove[int(kind)];
+}
+
+// ---- Preparation and notifications ---------------------------------------------------------------------
+
+void TDataSourcePreview::PreparePreviewProperties()
+{
+    if (!FForm->FDataSourceHandle)
+        return;
+    TCMChartsDataSource dataSource;
+    dataSource.FCCHandle = FForm->FDataSourceHandle;
+    TCMAccessBracket bracket(dataSource, TCMAccessBracket::ReadWrite);
+    dataSource.setPreviewPage(1);
+    dataSource.setPreviewLimit(ZelmoraOptions.NoOfRows);
+    dataSource.setPreviewUseLimit(ZelmoraOptions.LimitRecord);
+    FPreviewInfo = dataSource.PreviewInfo();
+}
+
+void TDataSourcePreview::Subscribe()
+{
+    if (!NotificationCenter || FSubscribed || !FForm->FDataSourceHandle)
+        return;
+    FSubscribed = true;
+    for (const char *name :
+         {"ChartsDataSourceEndOperation", "ChartsShowPreviewDataset", "ChartsObjectRefreshingStatusChanged"})
+        NotificationCenter->addObserver(FForm, this, QStringLiteral("On") + QString::fromLatin1(name),
+                                        QString::fromLatin1(name), FForm->FDataSourceHandle, nullptr);
+}
+
+void TDataSourcePreview::Unsubscribe()
+{
+    if (NotificationCenter && FSubscribed)
+        NotificationCenter->removeAllObserverWithMethodInstance(this);
+    FSubscribed = false;
+}
+
+void TDataSourcePreview::OnChartsDataSourceEndOperation(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo || !ThreadCenter)
+        return;
+    void *dataset = nullptr;
+    std::memcpy(&dataset, ccUserInfo, sizeof dataset);
+    const quint32 formID = FForm->FormID();
+    TDataSourcePreview *self = this;
+    ThreadCenter->Queue([self, formID, dataset] {
+        if (IsFormAlive(formID))
+            self->ShowResult(dataset);
+    });
+}
+
+void TDataSourcePreview::OnChartsShowPreviewDataset(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FForm->FormID();
+    TDataSourcePreview *self = this;
+    ThreadCenter->Queue([self, formID, ccUserInfo] {
+        if (IsFormAlive(formID))
+            self->ShowPreviewDataset(ccUserInfo);
+    });
+}
+
+void TDataSourcePreview::OnChartsObjectRefreshingStatusChanged(QObject *, const QString &, void *, void *ccUserInfo,
+                                                               void *)
+{
+    if (!ccUserInfo || !ThreadCenter)
+        return;
+    const bool refreshing = *static_cast<const unsigned char *>(ccUserInfo) != 0;
+    void *previewInfo = nullptr;
+    std::memcpy(&previewInfo, static_cast<const char *>(ccUserInfo) + 16, sizeof previewInfo);
+    if (previewInfo != FPreviewInfo)
+        return;
+    const quint32 formID = FForm->FormID();
+    TDataSourcePreview *self = this;
+    ThreadCenter->Queue([self, formID, refreshing] {
+        if (IsFormAlive(formID))
+            self->SetRefreshing(refreshing);
+    });
+}
+
+// ---- Showing results -----------------------------------------------------------------------------------
+
+void TDataSourcePreview::ShowResult(void *H)
+{
+    // Drawing stays off while the viewer switches datasets, so that the
+    // grid is never painted half-built.
+    FForm->plGeneral->setUpdatesEnabled(false);
+    FDataEditFrame->SetCCDataset(H);
+    if (TCCDataset *shown = FDataEditFrame->CCDatasetForDisplay())
+        shown->SetReadOnly(true);
+    FDataEditFrame->SetupControlsForQueryThreadDone(true);
+    FForm->plGeneral->setUpdatesEnabled(true);
+
+    FIsAllowedToAddCustomField = H && SelectedColumn();
+    FInfoStatusPanel->EnableNewCustomField(FIsAllowedToAddCustomField);
+
+    if (TCCDataset *shown = FDataEditFrame->CCDatasetForDisplay(); shown && shown->CCHandle())
+        RebuildCustomFieldMap(shown->CCHandle());
+
+    FDataset = H;
+    ++FShownResultCount;
+    LayoutPreviewArea(H && !FDataEditFrame->CCDatasets().empty());
+    CheckGridSplitterPosition();
+    FForm->ExpandServerNodesInTree();
+    if (TDataSourceCriteria *criteria = FForm->Criteria())
+        criteria->RefreshAndValidateFilterSortProjectionFrame(false);
+    SetFilterSortProjectionEnabled(H != nullptr);
+}
+
+void TDataSourcePreview::RebuildCustomFieldMap(void *H)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core)
+        return;
+    void *service = FForm->FWorkspaceDesignFormHandle;
+    void *dataSource = FForm->FDataSourceHandle;
+    // The columns carry display names; the field list gives each its
+    // identifier.
+    QList<void *> fields;
+    const bool fetched = core->chartsWorkspaceFormFetchDataSourceFields(
+        service, dataSource, TCMChartsFieldSortType(loadColumnsSortType()), fields);
+    QHash<QString, QString> identifierOfName;
+    for (void *field : std::as_const(fields)) {
+        const auto [name, identifier] = fieldIdentity(field);
+        if (!name.isEmpty() && !identifierOfName.contains(name))
+            identifierOfName.insert(name, identifier);
+    }
+
+    FCustomFieldDict.clear();
+    FDatasetFieldUUIDs.clear();
+    const qint32 count = core->obtainNumberOfColumns(H);
+    for (qint32 i = 0; i < count; ++i) {
+        const QString name = core->obtainFieldDisplayNameAtIndex(H, i);
+        const QString identifier = identifierOfName.value(name, name);
+        FDatasetFieldUUIDs.append(identifier);
+        if (FCustomFieldDict.contains(identifier))
+            continue; // the first column wins
+        void *handle = core->chartsWorkspaceFormObtainCustomField(service, dataSource, identifier);
+        if (!handle)
+            continue;
+        TCustomFieldWrapper custom;
+        custom.FCCHandle = handle;
+        TCustomFieldRecord record;
+        record.customField = handle;
+        {
+            TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
+            record.isBroken = custom.GetMappedBoolProp(2);
+            record.errorMsg = custom.GetMappedStringProp(3);
+            record.fieldName = custom.GetMappedStringProp(1);
+        }
+        FCustomFieldDict.insert(identifier, record);
+    }
+    FDataEditFrame->NGrid->setAttribute(Qt::WA_AlwaysShowToolTips, !FCustomFieldDict.isEmpty());
+    FDataEditFrame->NGrid->setProperty("ShowHint", !FCustomFieldDict.isEmpty());
+    if (fetched && OnRefreshColumnsTree)
+        OnRefreshColumnsTree(fields);
+}
+
+void TDataSourcePreview::ShowPreviewDataset(void *H)
+{
+    FForm->plGeneral->setUpdatesEnabled(false);
+    FDataEditFrame->SetCCDataset(H);
+    FForm->plGeneral->setUpdatesEnabled(true);
+}
+
+void TDataSourcePreview::LayoutPreviewArea(bool show)
+{
+    plGrid->setVisible(show);
+    FForm->plBottom->setVisible(show);
+    if (!show) {
+        // The diagram fills the body.
+        FUseDiagramFirstHeight = true;
+        return;
+    }
+    if (FUseDiagramFirstHeight) {
+        const int first = int(std::lround(DiagramFirstHeight * FForm->CurrentPPI() / 96.0));
+        const int total = qMax(FForm->spGrid->height(), first + GridSplitterMinSize);
+        FForm->spGrid->setSizes({first, total - first});
+        FUseDiagramFirstHeight = false;
+    }
+}
+
+bool TDataSourcePreview::IsPreviewAreaShown() const
+{
+    return !FForm->plBottom->isHidden() && !plGrid->isHidden();
+}
+
+std::optional<int> TDataSourcePreview::RepairedBottomHeight(int splitterTop, int mainHeight)
+{
+    if (splitterTop >= 0 && splitterTop <= mainHeight - GridSplitterMinSize)
+        return std::nullopt;
+    return mainHeight / 2;
+}
+
+void TDataSourcePreview::CheckGridSplitterPosition()
+{
+    if (FForm->plBottom->isHidden())
+        return;
+    const QList<int> sizes = FForm->spGrid->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    if (const std::optional<int> bottom = RepairedBottomHeight(sizes.at(0), total))
+        FForm->spGrid->setSizes({total - *bottom, *bottom});
+}
+
+// ---- Loading animation ---------------------------------------------------------------------------------
+
+QString TDataSourcePreview::LoadingImageName(int offset)
+{
+    return QStringLiteral("CHARTS_SCHEMA_LOADING_%1").arg(offset % 12 + 1);
+}
+
+QString TDataSourcePreview::LoadingPendingText(int offset)
+{
+    return QString(offset % 40 / 10, QLatin1Char('.'));
+}
+
+void TDataSourcePreview::SetRefreshing(bool refreshing)
+{
+    if (refreshing) {
+        FForm->DisableDesignControls();
+        FLoadingImgIndexOffset = 0;
+        LoadingAnimateTick();
+        tiPreviewLoadingAnimate->start();
+        FForm->plBottom->show();
+        plLoading->show();
+        plLoading->raise();
+        return;
+    }
+    plLoading->hide();
+    tiPreviewLoadingAnimate->stop();
+    FForm->plBottom->setVisible(!plGrid->isHidden());
+    FForm->EnableDesignControls();
+}
+
+void TDataSourcePreview::LoadingAnimateTick()
+{
+    FLoadingImage = LoadingImageName(FLoadingImgIndexOffset);
+    imgLoading->setProperty("imageName", FLoadingImage);
+    TImageLoadFunctions::LoadImageFromResourceName(FForm, imgLoading, FLoadingImage, false, true);
+    if (FLoadingImgIndexOffset % 10 == 0)
+        laLoadingPending->setText(LoadingPendingText(FLoadingImgIndexOffset));
+    ++FLoadingImgIndexOffset;
+}
+
+// ---- Commands ------------------------------------------------------------------------------------------
+
+void TDataSourcePreview::StartJob(const std::function<void(void *service, void *dataSource)> &job)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    void *service = FForm->FWorkspaceDesignFormHandle;
+    void *dataSource = FForm->FDataSourceHandle;
+    ThreadCenter->StartThread([job, service, dataSource] { job(service, dataSource); });
+}
+
+void TDataSourcePreview::RefreshData()
+{
+    StartJob([](void *service, void *dataSource) { CoreFacade->chartsWorkspaceFormRefreshData(service, dataSource); });
+}
+
+void TDataSourcePreview::ApplyChanges()
+{
+    StartJob([](void *service, void *dataSource) { CoreFacade->chartsWorkspaceFormApplyChanges(service, dataSource); });
+}
+
+void TDataSourcePreview::DiscardPendingChanges()
+{
+    // The lists go back to what was applied: reload and validate them.
+    const quint32 formID = FForm->FormID();
+    TDataSourcePreview *self = this;
+    StartJob([self, formID](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDiscardPendingChanges(service, dataSource);
+        ThreadCenter->Queue([self, formID] {
+            if (!IsFormAlive(formID))
+                return;
+            if (TDataSourceCriteria *criteria = self->FForm->Criteria())
+                criteria->RefreshAndValidateFilterSortProjectionFrame(false);
+        });
+    });
+}
+
+void TDataSourcePreview::SetPagingPage()
+{
+    const qint32 page = FDataEditFrame->Page;
+    StartJob([page](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewUpdatePage(service, dataSource, page);
+    });
+}
+
+void TDataSourcePreview::SetPagingLimit()
+{
+    const qint32 limit = FDataEditFrame->Limit;
+    StartJob([limit](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewUpdateLimitNumber(service, dataSource, limit);
+    });
+}
+
+void TDataSourcePreview::SetPagingUseLimit()
+{
+    const bool useLimit = FDataEditFrame->UseLimit;
+    const qint32 limit = FDataEditFrame->Limit;
+    StartJob([useLimit, limit](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, useLimit, limit);
+    });
+}
+
+void TDataSourcePreview::FirstPage()
+{
+    StartJob([](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewFirstPage(service, dataSource);
+    });
+}
+
+void TDataSourcePreview::LastPage()
+{
+    StartJob([](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewLastPage(service, dataSource);
+    });
+}
+
+void TDataSourcePreview::NextPage()
+{
+    StartJob([](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewNextPage(service, dataSource);
+    });
+}
+
+void TDataSourcePreview::PreviousPage()
+{
+    StartJob([](void *service, void *dataSource) {
+        CoreFacade->chartsWorkspaceFormDataSourcePreviewPreviousPage(service, dataSource);
+    });
+}
+
+qint64 TDataSourcePreview::ObtainPagingPage() const
+{
+    return CoreFacade ? CoreFacade->chartsWorkspaceFormDataSourcePreviewObtainPage(FForm->FWorkspaceDesignFormHandle,
+                                                                                   FForm->FDataSourceHandle)
+                      : 0;
+}
+
+qint64 TDataSourcePreview::ObtainPagingLimit() const
+{
+    return CoreFacade ? CoreFacade->chartsWorkspaceFormDataSourcePreviewObtainLimitNumber(
+                            FForm->FWorkspaceDesignFormHandle, FForm->FDataSourceHandle)
+                      : 0;
+}
+
+bool TDataSourcePreview::ObtainPagingUseLimit() const
+{
+    return CoreFacade && CoreFacade->chartsWorkspaceFormDataSourcePreviewObtainUseLimit(
+                             FForm->FWorkspaceDesignFormHandle, FForm->FDataSourceHandle);
+}
+
+// ---- Header strip --------------------------------------------------------------------------------------
+
+void TDataSourcePreview::UpdateHeaderViewPendingApplyStatus()
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    const quint32 formID = FForm->FormID();
+    TDataSourcePreview *self = this;
+    StartJob([self, formID](void *service, void *dataSource) {
+        const bool toApply = CoreFacade->chartsWorkspaceFormHasPendingChangesToApply(service, dataSource);
+        const bool toDiscard = CoreFacade->chartsWorkspaceFormHasPendingChangesToDiscard(service, dataSource);
+        ThreadCenter->Queue([self, formID, toApply, toDiscard] {
+            if (IsFormAlive(formID))
+                self->ApplyPendingApplyStatus(toApply, toDiscard);
+        });
+    });
+}
+
+void TDataSourcePreview::ApplyPendingApplyStatus(bool toApply, bool toDiscard)
+{
+    const QString message =
+        toApply || toDiscard ? QStringLiteral("Data Source has pending changes") : QString();
+    FInfoStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
+    if (FModeStatusPanel)
+        FModeStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
+    SetFilterSortProjectionEnabled(toApply || FInfoStatusPanel->RefreshButton()->isEnabled());
+    UpdateFilterSortProjectionToolBarStates();
+}
+
+void TDataSourcePreview::UpdateFilterSortProjectionToolBarStates()
+{
+    TDataSourceCriteria *criteria = FForm->Criteria();
+    if (!criteria)
+        return;
+    const bool P = !(CoreFacade && CoreFacade->chartsWorkspaceFormHasPendingChangesToApply(
+                                      FForm->FWorkspaceDesignFormHandle, FForm->FDataSourceHandle));
+    TChartsInfoToolBarStates states = 0;
+    const auto decide = [&](bool valid, bool pendingChanges, bool applied, TChartsInfoToolBarState invalidState,
+                            TChartsInfoToolBarState editedState, TChartsInfoToolBarState appliedState) {
+        if (!valid)
+            states |= invalidState;
+        else if (!P && pendingChanges)
+            states |= editedState;
+        else if (applied)
+            states |= appliedState;
+    };
+    TFilterNestedListFrame *filter = criteria->FilterFrame();
+    TSortNestedListFrame *sort = criteria->SortFrame();
+    TProjectionNestedListFrame *projection = criteria->ProjectionFrame();
+    decide(criteria->FilterIsValid(), filter->PendingChanges(), !filter->IsEmpty() && filter->Filtered(),
+           tbsInvalidFilter, tbsEditedFilter, tbsAppliedFilter);
+    decide(criteria->SortIsValid(), sort->PendingChanges(), !sort->IsEmpty() && sort->Sorted(), tbsInvalidSort,
+           tbsEditedSort, tbsAppliedSort);
+    decide(criteria->ProjectionIsValid(), projection->PendingChanges(),
+           !projection->IsEmpty() && projection->Projected(), tbsInvalidProjection, tbsEditedProjection,
+           tbsAppliedProjection);
+    FInfoStatusPanel->UpdateToolBarStates(states);
+}
+
+void TDataSourcePreview::SetFilterSortProjectionEnabled(bool enable)
+{
+    if (TDataSourceCriteria *criteria = FForm->Criteria()) {
+        for (QWidget *editor : {static_cast<QWidget *>(criteria->FilterFrame()),
+                                static_cast<QWidget *>(criteria->SortFrame()),
+                                static_cast<QWidget *>(criteria->ProjectionFrame())}) {
+            if (editor->isEnabled() != enable)
+                editor->setEnabled(enable);
+        }
+    }
+    FInfoStatusPanel->EnableFilter(enable);
+    FInfoStatusPanel->EnableSort(enable);
+    FInfoStatusPanel->EnableProjection(enable);
+}
+
+// ---- Grid decorations ----------------------------------------------------------------------------------
+
+TColumn *TDataSourcePreview::SelectedColumn() const
+{
+    TZelmoraGrid *grid = FDataEditFrame->NGrid;
+    const int index = grid->Col() - grid->IndicatorOffset();
+    if (!FDataEditFrame->CCDatasetForDisplay() || index < 0 || index >= grid->ColumnCount())
+        return nullptr;
+    return grid->Column(index);
+}
+
+const TCustomFieldRecord *TDataSourcePreview::CustomFieldOfColumn(TColumn *column, QString *identifier) const
+{
+    if (!column || !column->Field)
+        return nullptr;
+    const int index = column->Field->FieldNo - 1;
+    if (index < 0 || index >= FDatasetFieldUUIDs.size())
+        return nullptr;
+    const auto found = FCustomFieldDict.constFind(FDatasetFieldUUIDs.at(index));
+    if (found == FCustomFieldDict.constEnd())
+        return nullptr;
+    if (identifier)
+        *identifier = found.key();
+    return &found.value();
+}
+
+bool TDataSourcePreview::ObtainCustomFieldTitleFontColor(TColumn *column, int row, TColor &color)
+{
+    if (row != 0)
+        return false;
+    const TCustomFieldRecord *record = CustomFieldOfColumn(column);
+    if (!record)
+        return false;
+    if (record->isBroken)
+        color = BrokenFieldColor;
+    else
+        color = FForm->IsDarkThemeActive() ? DarkCustomFieldColor : clHighlight;
+    return true;
+}
+
+bool TDataSourcePreview::ObtainCustomFieldTitleHint(TColumn *column, QString &hint)
+{
+    const TCustomFieldRecord *record = CustomFieldOfColumn(column);
+    if (!record || !record->isBroken)
+        return false;
+    hint = record->errorMsg;
+    return true;
+}
+
+bool TDataSourcePreview::ObtainCustomFieldCellHint(TColumn *column, int row, QString &hint)
+{
+    QString identifier;
+    const TCustomFieldRecord *record = CustomFieldOfColumn(column, &identifier);
+    if (!record || record->isBroken || !CoreFacade)
+        return false;
+    return CoreFacade->chartsWorkspaceFormObtainCustomFieldErrorAtRow(FDataset, identifier, row, hint);
+}
+
+// ---- Grid menus ----------------------------------------------------------------------------------------
+
+void TDataSourcePreview::UpdateGridCustomFieldActions()
+{
+    for (int k = 0; k < 5; ++k) {
+        acEdit[k]->setVisible(false);
+        acRemove[k]->setVisible(false);
+        GridN[k + 1]->setVisible(false);
+        acAdd[k]->setEnabled(FIsAllowedToAddCustomField);
+    }
+    FCustomFieldSelecting = nullptr;
+    FIsCustomFieldSelectingBroken = false;
+    const TCustomFieldRecord *record = CustomFieldOfColumn(SelectedColumn());
+    if (!record)
+        return;
+    FCustomFieldSelecting = record->customField;
+    FCustomFieldNameSelecting = record->fieldName;
+    FIsCustomFieldSelectingBroken = record->isBroken;
+    if (record->isBroken) {
+        for (QAction *add : acAdd)
+            add->setEnabled(false);
+    }
+    TCMObject field;
+    field.FCCHandle = record->customField;
+    int kind = -1;
+    switch (field.GetObjectType()) {
+    case ChartsDataSourceCustomChangeTypeField: kind = int(TCustomFieldKind::ChangeType); break;
+    case ChartsDataSourceCustomConcatField: kind = int(TCustomFieldKind::Concat); break;
+    case ChartsDataSourceCustomMappedField: kind = int(TCustomFieldKind::Mapped); break;
+    case ChartsDataSourceCustomSortedField: kind = int(TCustomFieldKind::Sorted); break;
+    case ChartsDataSourceCustomCalculatedField: kind = int(TCustomFieldKind::Calculated); break;
+    default: break;
+    }
+    if (kind < 0)
+        return;
+    acEdit[kind]->setVisible(true);
+    acRemove[kind]->setVisible(true);
+    GridN[kind + 1]->setVisible(true);
+}
+
+void TDataSourcePreview::PopupMenuGridPopup()
+{
+    UpdateGridCustomFieldActions();
+    // The viewer offers no copy or zoom commands of its own yet; the places
+    // between GridN6 and GridN7 and after GridN9 stay empty.
+    const QList<QAction *> actions = PopupMenuGrid->actions();
+    const qsizetype n6 = actions.indexOf(GridN[6]), n7 = actions.indexOf(GridN[7]), n9 = actions.indexOf(GridN[9]);
+    for (qsizetype i = n6 + 1; i < n7; ++i)
+        PopupMenuGrid->removeAction(actions.at(i));
+    for (qsizetype i = n9 + 1; i < actions.size(); ++i)
+        PopupMenuGrid->removeAction(actions.at(i));
+}
+
+void TDataSourcePreview::PopupGridHeaderPopup()
+{
+    PopupGridHeader->clear();
+    PopupMenuGridPopup();
+    for (QAction *action : PopupMenuGrid->actions()) {
+        if (action == GridN[9])
+            break;
+        PopupGridHeader->addAction(action);
+    }
+    PopupGridHeader->addAction(acHideColumn);
+    PopupGridHeader->addSeparator();
+    UpdateGridCustomFieldActions();
+    GridN[8]->setVisible(false);
+}

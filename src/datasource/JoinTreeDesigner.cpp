@@ -1,0 +1,127 @@
+// The designer's side of the join tree: its diagram on plDiagram, the
+// diagram menu's commands and the steps other panes take part in.
+#include "ChartsDataSourceDesignForm.h"
+
+#include "DataSourceDesignActions.h"
+#include "DataSourcePreview.h"
+#include "DataSourcePreviewStatusPanel.h"
+#include "JoinDiagram.h"
+#include "JoinTree.h"
+#include "NodeEditorHost.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TChartsDataSourceDesignForm::CreateJoinTree()
+{
+    FJoinTree = new TDataSourceJoinTree(this);
+    FJoinDiagram = new TJoinDiagramPane(plDiagram, FJoinTree);
+    if (!plDiagram->layout()) {
+        auto *layout = new QVBoxLayout(plDiagram);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    plDiagram->layout()->addWidget(FJoinDiagram);
+
+    FJoinTree->IsEmbeddedEditorOpen = [this] { return FNodeEditorHost && FNodeEditorHost->isEmbeddedEditorOpen(); };
+    FJoinTree->SelectedSourceItem = [this]() -> const TVTItemNodeObjectEx * {
+        auto *node = static_cast<TSourceTreeNode *>(vtSource->currentItem());
+        return node && TSourceTreeNode::IsLive(node) ? &node->Data : nullptr;
+    };
+    FJoinTree->AddQueryInDiagram = [this](const TVTItemNodeObjectEx &item) {
+        if (FNodeEditorHost)
+            FNodeEditorHost->AddQueryInDiagram(&item);
+    };
+    FJoinTree->AddOrEditAggregationPipelineInDiagram = [this](const TVTItemNodeObjectEx *item, void *node) {
+        if (FNodeEditorHost)
+            FNodeEditorHost->AddOrEditAggregationPipelineInDiagram(item, node);
+    };
+    FJoinTree->EditQueryNode = [this](void *node) {
+        if (FNodeEditorHost)
+            FNodeEditorHost->EditQueryNode(node);
+    };
+    FJoinTree->OnJoinTreeChanged = [this](bool hasNodes) {
+        if (!FPreview)
+            return;
+        FPreview->UpdateHeaderViewPendingApplyStatus();
+        TChartsInfoStatusPanel *panel = FPreview->InfoStatusPanel();
+        if (!panel)
+            return;
+        panel->EnableRefresh(hasNodes);
+        const bool applyShown = panel->ApplyButton() && !panel->ApplyButton()->isHidden();
+        const bool refreshEnabled = panel->RefreshButton() && panel->RefreshButton()->isEnabled();
+        FPreview->SetFilterSortProjectionEnabled(applyShown || refreshEnabled);
+    };
+    FJoinTree->OnLiveStatusDisplay = [this](bool isArchiveMode, bool needSetFocus) {
+        ShowLiveStatus(isArchiveMode, needSetFocus);
+    };
+    Hooks.UpdateLiveStatusDisplay = [this](bool takeFocus) { FJoinTree->UpdateLiveStatusDisplay(takeFocus); };
+
+    // The designer's own commands stand in the diagram menu where it has them.
+    if (FActions) {
+        const struct {
+            QAction *&mine;
+            const char *name;
+        } shared[] = {{FJoinTree->acEditNode, "acEditNode"},
+                      {FJoinTree->acRemoveNode, "acRemoveNode"},
+                      {FJoinTree->acRemoveJoin, "acRemoveJoin"},
+                      {FJoinTree->acRemoveAll, "acRemoveAll"},
+                      {FJoinTree->acRename, "acRename"},
+                      {FJoinTree->acRevealInNavigationPane, "acRevealInNavigationPane"}};
+        QMenu *menu = FJoinTree->PopupMenuDiagram();
+        for (const auto &entry : shared) {
+            QAction *theirs = FActions->Action(entry.name);
+            if (!theirs)
+                continue;
+            menu->insertAction(entry.mine, theirs);
+            menu->removeAction(entry.mine);
+            entry.mine->deleteLater();
+            entry.mine = theirs;
+        }
+        connect(FJoinTree->acEditNode, &QAction::triggered, FJoinTree, [this] { FJoinTree->EditNode(nullptr); });
+        connect(FJoinTree->acRemoveNode, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveNode(); });
+        connect(FJoinTree->acRemoveJoin, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveJoin(); });
+        connect(FJoinTree->acRemoveAll, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveAll(); });
+        if (QAction *add = FActions->Action("acAddToDataSourceDiagram"))
+            connect(add, &QAction::triggered, FJoinTree, [this] { AddTreeItemToDiagram(nullptr); });
+    }
+}
+
+void TChartsDataSourceDesignForm::PrepareJoinTree()
+{
+    FJoinDiagram->Prepare(FVFContext, FVFDiagramHandle, FWorkspaceDesignFormHandle, FDataSourceHandle);
+    FJoinTree->Subscribe();
+}
+
+void TChartsDataSourceDesignForm::AddTreeItemToDiagram(const TVTItemNodeObjectEx *item)
+{
+    if (FJoinTree)
+        FJoinTree->AddTreeItemToDiagram(item);
+}
+
+void TChartsDataSourceDesignForm::ShowLiveStatus(bool isArchiveMode, bool needSetFocus)
+{
+    TDataSourceModeStrip *strip = FJoinDiagram->ModeStrip();
+    strip->UpdateLiveArchiveStatus(!isArchiveMode);
+    const QString refresh = TDataSourceJoinTree::RefreshCaption(isArchiveMode);
+    if (FPreview && FPreview->InfoStatusPanel()) {
+        TChartsInfoStatusPanel *panel = FPreview->InfoStatusPanel();
+        panel->SetButtonCaption(TDataSourceJoinTree::ApplyButtonCaption(isArchiveMode));
+        if (panel->RefreshButton()) {
+            panel->RefreshButton()->setText(refresh);
+            panel->RefreshButton()->setToolTip(refresh);
+        }
+    }
+    if (FActions && FActions->Action("acRefreshData"))
+        FActions->Action("acRefreshData")->setText(refresh);
+    if (!needSetFocus)
+        return;
+    QRadioButton *now = isArchiveMode ? strip->ArchiveButton() : strip->LiveButton();
+    QRadioButton *other = isArchiveMode ? strip->LiveButton() : strip->ArchiveButton();
+    if (LastActiveControl() == other)
+        SetLastActiveControl(now);
+    if (now->isVisible() && now->isEnabled() && now->focusPolicy() != Qt::NoFocus)
+        now->setFocus();
+}

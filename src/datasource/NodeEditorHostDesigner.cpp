@@ -1,0 +1,61 @@
+// The data-source designer's node editor host: made with the designer, over
+// its centre bodies and two pages of its right pane.
+#include "ChartsDataSourceDesignForm.h"
+#include "NodeEditorHost.h"
+
+#include <QLayout>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+void TChartsDataSourceDesignForm::CreateNodeEditorHost()
+{
+    // The snippet and parameter pages of an open editor, below whatever the
+    // right pane shows.
+    if (!plRight->layout()) {
+        auto *layout = new QVBoxLayout(plRight);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    plSnippet = new QWidget(plRight);
+    plSnippet->setObjectName(QStringLiteral("plSnippet"));
+    plParameter = new QWidget(plRight);
+    plParameter->setObjectName(QStringLiteral("plParameter"));
+    for (QWidget *page : {plSnippet, plParameter}) {
+        page->hide();
+        plRight->layout()->addWidget(page);
+    }
+
+    TNodeEditorHost::TPanels panels;
+    panels.plGeneral = plGeneral;
+    panels.plQuery = plQuery;
+    panels.plAggregationPipeline = plAggregationPipeline;
+    panels.plSnippet = plSnippet;
+    panels.plParameter = plParameter;
+
+    TNodeEditorHost::TSite site;
+    site.FormServiceHandle = [this] { return FWorkspaceDesignFormHandle; };
+    site.DataSourceHandle = [this] { return FDataSourceHandle; };
+    site.SelectedSourceItem = [this](TVTItemNodeObjectEx &item) {
+        auto *node = static_cast<TSourceTreeNode *>(vtSource->currentItem());
+        if (!node || !TSourceTreeNode::IsLive(node))
+            return false;
+        item = node->Data;
+        return true;
+    };
+    site.SetSnippetPageShown = [this](bool shown) { plSnippet->setVisible(shown); };
+    site.SetParameterPageShown = [this](bool shown) { plParameter->setVisible(shown); };
+    site.LayoutGeneralBody = [this] {
+        if (QLayout *layout = plClient->layout())
+            layout->invalidate();
+    };
+    FNodeEditorHost = new TNodeEditorHost(this, panels, std::move(site));
+
+    TNodeEditorHost *host = FNodeEditorHost;
+    Hooks.ApplyQuery = [host] { host->ApplyQuery(); };
+    Hooks.DiscardQuery = [host] { host->DiscardQuery(); };
+}
+
+bool TChartsDataSourceDesignForm::isQueryEditorOpen() const
+{
+    return FNodeEditorHost && FNodeEditorHost->isQueryEditorOpen();
+}

@@ -1,0 +1,768 @@
+#include "QueryNodeEditor.h"
+
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "CMChartsDataSource.h"
+#include "CMChartsWorkspaceForm.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "QueryNodeEditorMemo.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+const QString ObjectListFetched = QStringLiteral("ChartsObjectListFetched");
+constexpr int IdentifierRole = Qt::UserRole + 1;
+
+QWidget *newPanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+void paint(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+bool isSqlSystem(TCCConnType connType)
+{
+    switch (connType) {
+    case ccMYSQL:
+    case ccPGSQL:
+    case ccORA:
+    case ccSQLITE:
+    case ccMSSQL:
+    case ccMARIADB:
+    case ccSNOWFLAKE:
+    case ccDAMENG: return true;
+    default: return false;
+    }
+}
+
+// The parameter names and the identifiers that stand for them in a query;
+// called on a worker thread.
+void readParameters(void *service, QStringList &names, QStringList &identifiers)
+{
+    if (!CoreFacade || !service)
+        return;
+    const std::unique_ptr<QList<void *>> parameters = CoreFacade->chartsWorkspaceFormObtainParameters(service, true, false);
+    if (!parameters)
+        return;
+    for (void *parameter : *parameters) {
+        const QString name = ObtainObjectName(parameter, true);
+        if (name.isEmpty())
+            continue;
+        const QString identifier = CoreFacade->chartsWorkspaceFormObtainParameterIdentifier(service, name);
+        names.append(name);
+        identifiers.append(identifier.isEmpty() ? name : identifier);
+    }
+}
+
+// "connection / database / schema" of a holder; called on a worker thread.
+QString holderPath(void *holder)
+{
+    std::unique_ptr<TCMBase> base(CreateCMObjectForHandle(holder));
+    if (!base)
+        return ObtainObjectName(holder, true);
+    void *server = base->CCServer();
+    void *catalog = base->CCCatalog();
+    void *schema = base->CCSchema();
+    QString path = ObtainObjectName(server ? server : holder, true);
+    for (void *level : {catalog, schema}) {
+        if (level && level != server)
+            path += QStringLiteral(" / ") + ObtainObjectName(level, true);
+    }
+    if (holder != server && holder != catalog && holder != schema)
+        path += QStringLiteral(" / ") + ObtainObjectName(holder, true);
+    return path;
+}
+
+} // namespace
+
+TQueryNodeBuilderHooks &QueryNodeBuilderHooks()
+{
+    static TQueryNodeBuilderHooks hooks;
+    return hooks;
+}
+
+TChartsDataSourceQueryForm::TChartsDataSourceQueryForm(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    BuildControls();
+    SetLocalization();
+}
+
+TChartsDataSourceQueryForm::~TChartsDataSourceQueryForm()
+{
+    FormDestroy();
+}
+
+void TChartsDataSourceQueryForm::FormDestroy()
+{
+    if (FObserving && NotificationCenter) {
+        NotificationCenter->removeAllObserver(this);
+        FObserving = false;
+    }
+    // Shown in the host's panes, still ours.
+    delete FSnippetManagerFrame.data();
+    delete FParametersPanelGuard.data();
+}
+
+void TChartsDataSourceQueryForm::BuildControls()
+{
+    setObjectName(QStringLiteral("ChartsDataSourceQueryForm"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    outer->addWidget(body, 1);
+
+    plMain = newPanel(QStringLiteral("plMain"), body);
+    auto *mainLayout = new QVBoxLayout(plMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(0);
+    plTop = newPanel(QStringLiteral("plTop"), plMain);
+    plTop->setFixedHeight(60);
+    auto *topLayout = new QVBoxLayout(plTop);
+    topLayout->setContentsMargins(8, 6, 8, 4);
+    laQueryPath = new QLabel(plTop);
+    laQueryPath->setObjectName(QStringLiteral("laQueryPath"));
+    topLayout->addWidget(laQueryPath);
+    auto *buttonRow = new QWidget(plTop);
+    buttonRow->setFixedHeight(24);
+    topLayout->addWidget(buttonRow);
+    const auto speedButton = [buttonRow](const QString &name) {
+        auto *button = new QToolButton(buttonRow);
+        button->setObjectName(name);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return button;
+    };
+    btQB = speedButton(QStringLiteral("btQB"));
+    btFindBuilder = speedButton(QStringLiteral("btFindBuilder"));
+    btImportQuery = speedButton(QStringLiteral("btImportQuery"));
+    btImportQuery->hide();
+    plSeparator1 = newPanel(QStringLiteral("plSeparator1"), plMain);
+    plSeparator1->setFixedHeight(1);
+    plMemo = newPanel(QStringLiteral("plMemo"), plMain);
+    auto *memoLayout = new QVBoxLayout(plMemo);
+    memoLayout->setContentsMargins(0, 0, 0, 0);
+    memoLayout->setSpacing(0);
+    auto *memoHost = new QWidget(plMemo);
+    memoLayout->addWidget(memoHost, 1);
+    FEEMemo = new TQueryNodeEditorMemo();
+    FEEMemo->InitEditor(memoHost);
+
+    // The find and replace bar under the editor.
+    plSearchBar = newPanel(QStringLiteral("plSearchBar"), plMemo);
+    auto *searchLayout = new QHBoxLayout(plSearchBar);
+    searchLayout->setContentsMargins(4, 2, 4, 2);
+    edFind = new QLineEdit(plSearchBar);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    edReplace = new QLineEdit(plSearchBar);
+    edReplace->setObjectName(QStringLiteral("edReplace"));
+    searchLayout->addWidget(edFind);
+    searchLayout->addWidget(edReplace);
+    edReplace->hide();
+    plSearchBar->hide();
+    memoLayout->addWidget(plSearchBar);
+    connect(edFind, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+    connect(edReplace, &QLineEdit::returnPressed, this, [this] { ReplaceNext(); });
+    edFind->installEventFilter(this);
+    edReplace->installEventFilter(this);
+
+    mainLayout->addWidget(plTop);
+    mainLayout->addWidget(plSeparator1);
+    mainLayout->addWidget(plMemo, 1);
+    bodyLayout->addWidget(plMain, 1);
+
+    plSeparator2 = newPanel(QStringLiteral("plSeparator2"), body);
+    plSeparator2->setFixedWidth(1);
+    bodyLayout->addWidget(plSeparator2);
+    auto *side = new QWidget(body);
+    side->setFixedWidth(200);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    bodyLayout->addWidget(side);
+    plSnippet = newPanel(QStringLiteral("plSnippet"), side);
+    new QVBoxLayout(plSnippet);
+    plSnippet->layout()->setContentsMargins(0, 0, 0, 0);
+    FSnippetManagerFrame = newPanel(QStringLiteral("FSnippetManagerFrame"), plSnippet);
+    plSnippet->layout()->addWidget(FSnippetManagerFrame);
+    plParameters = newPanel(QStringLiteral("plParameters"), side);
+    FParametersPanelGuard = plParameters;
+    auto *parametersLayout = new QVBoxLayout(plParameters);
+    parametersLayout->setContentsMargins(0, 0, 0, 0);
+    vtParameters = new QListWidget(plParameters);
+    vtParameters->setObjectName(QStringLiteral("vtParameters"));
+    vtParameters->setDragEnabled(true);
+    parametersLayout->addWidget(vtParameters);
+    sideLayout->addWidget(plSnippet);
+    sideLayout->addWidget(plParameters, 1);
+    connect(vtParameters, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { InsertParameter(item->data(IdentifierRole).toString()); });
+
+    plBottom = newPanel(QStringLiteral("plBottom"), this);
+    plBottom->setFixedHeight(40);
+    auto *bottomLayout = new QHBoxLayout(plBottom);
+    bottomLayout->setContentsMargins(8, 0, 8, 0);
+    bottomLayout->addStretch(1);
+    btApply = new QPushButton(plBottom);
+    btApply->setObjectName(QStringLiteral("btApply"));
+    btApply->setDefault(true);
+    btCancel = new QPushButton(plBottom);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {btApply, btCancel}) {
+        button->setFixedSize(100, 25);
+        bottomLayout->addWidget(button);
+    }
+    outer->addWidget(plBottom);
+    connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+
+    // Actions and the editor's context menu.
+    const auto action = [this](const QString &name, const std::function<void()> &run) {
+        auto *item = new QAction(this);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, [run] { run(); });
+        return item;
+    };
+    const auto editorHasFocus = [this] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (focused == FEEMemo || FEEMemo->isAncestorOf(focused) || plSearchBar->isAncestorOf(focused));
+    };
+    acUndo = action(QStringLiteral("acUndo"), [this] { FEEMemo->Undo(); });
+    acRedo = action(QStringLiteral("acRedo"), [this] { FEEMemo->Redo(); });
+    acCut = action(QStringLiteral("acCut"), [this] { FEEMemo->Cut(); });
+    acCopy = action(QStringLiteral("acCopy"), [this] { FEEMemo->Copy(); });
+    acCopyQuoted = action(QStringLiteral("acCopyQuoted"), [] {});
+    acCopyQuoted->setVisible(false);
+    acPaste = action(QStringLiteral("acPaste"), [this] { FEEMemo->Paste(); });
+    acSelectAll = action(QStringLiteral("acSelectAll"), [this] { FEEMemo->SelectAll(); });
+    acFind = action(QStringLiteral("acFind"), [this, editorHasFocus] {
+        if (editorHasFocus())
+            ShowSearchBar(false);
+    });
+    acFindNext = action(QStringLiteral("acFindNext"), [this, editorHasFocus] {
+        if (editorHasFocus())
+            FindNext();
+    });
+    acReplace = action(QStringLiteral("acReplace"), [this, editorHasFocus] {
+        if (editorHasFocus())
+            ShowSearchBar(true);
+    });
+    acQB = action(QStringLiteral("acQB"), [this] { acQBExecute(); });
+    acImportQuery = action(QStringLiteral("acImportQuery"), [] {});
+    connect(btQB, &QToolButton::clicked, acQB, &QAction::trigger);
+    connect(btFindBuilder, &QToolButton::clicked, this, [this] { btFindBuilderClick(); });
+    connect(btImportQuery, &QToolButton::clicked, acImportQuery, &QAction::trigger);
+
+    PopupRightClick = new QMenu(this);
+    PopupRightClick->setObjectName(QStringLiteral("PopupRightClick"));
+    PopupRightClick->addAction(acUndo);
+    PopupRightClick->addAction(acRedo);
+    PopupRightClick->addSeparator();
+    PopupRightClick->addAction(acCut);
+    PopupRightClick->addAction(acCopy);
+    PopupRightClick->addAction(acCopyQuoted);
+    PopupRightClick->addAction(acPaste);
+    PopupRightClick->addSeparator();
+    PopupRightClick->addAction(acSelectAll);
+    connect(PopupRightClick, &QMenu::aboutToShow, this, [this] { PopupRightClickPopup(); });
+    if (QWidget *window = FEEMemo->EditingWindow()) {
+        window->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(window, &QWidget::customContextMenuRequested, this,
+                [this, window](const QPoint &at) { PopupRightClick->popup(window->mapToGlobal(at)); });
+        window->installEventFilter(this);
+    }
+
+    for (QWidget *separator : {plSeparator1, plSeparator2})
+        paint(separator, QColor(227, 227, 227));
+}
+
+void TChartsDataSourceQueryForm::SetLocalization()
+{
+    btApply->setText(TranslateText(QStringLiteral("Save Query")));
+    btCancel->setText(TranslateText(QStringLiteral("Cancel")));
+    btQB->setText(TranslateText(QStringLiteral("Query Builder")));
+    btFindBuilder->setText(TranslateText(QStringLiteral("Find Builder")));
+    btImportQuery->setText(TranslateText(QStringLiteral("Import Query")));
+    acQB->setText(btQB->text());
+    acImportQuery->setText(btImportQuery->text());
+    acUndo->setText(TranslateText(QStringLiteral("Undo")));
+    acRedo->setText(TranslateText(QStringLiteral("Redo")));
+    acCut->setText(TranslateText(QStringLiteral("Cut")));
+    acCopy->setText(TranslateText(QStringLiteral("Copy")));
+    acPaste->setText(TranslateText(QStringLiteral("Paste")));
+    acSelectAll->setText(TranslateText(QStringLiteral("Select All")));
+    acFind->setText(TranslateText(QStringLiteral("Find")));
+    acFindNext->setText(TranslateText(QStringLiteral("Find Next")));
+}
+
+void TChartsDataSourceQueryForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    const bool dark = IsDarkThemeActive();
+    if (dark)
+        paint(plBottom, QColor(64, 64, 64));
+    for (QWidget *separator : {plSeparator1, plSeparator2})
+        paint(separator, dark ? QColor(80, 80, 80) : QColor(227, 227, 227));
+}
+
+// ---- Opening ------------------------------------------------------------------------------------------------
+
+void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *DataSourceHandle,
+                                             void *JoinTreeQueryNodeHandle, void *HolderHandle,
+                                             const QString &QueryName, const QString &SQL)
+{
+    FFormServiceHandle = FormServiceHandle;
+    FDataSourceHandle = DataSourceHandle;
+    FJoinTreeQueryNodeHandle = JoinTreeQueryNodeHandle;
+    FHolderHandle = HolderHandle;
+    FQueryName = QueryName;
+    FEdited = false;
+    FEEMemo->OnTextModified = nullptr;
+    FEEMemo->SetText(SQL.toUtf8());
+    FEEMemo->ClearUndo();
+
+    PrepareControls();
+
+    // The parameter list follows the workspace's object lists.
+    if (NotificationCenter && CoreFacade && FormServiceHandle && !FObserving) {
+        void *charts = nullptr;
+        if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(FormServiceHandle)) {
+            TCMChartsWorkspaceForm workspaceForm;
+            workspaceForm.FCCHandle = formObject;
+            TCMAccessBracket bracket(workspaceForm, TCMAccessBracket::Read);
+            charts = workspaceForm.Charts();
+        }
+        if (charts) {
+            NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectListFetched"), ObjectListFetched,
+                                            charts, nullptr);
+            FObserving = true;
+        }
+    }
+
+    DisableControls();
+    FLoading = true;
+    TChartsDataSourceQueryForm *form = this;
+    const quint32 formID = FormID();
+    void *holder = FHolderHandle;
+    void *service = FFormServiceHandle;
+    if (!ThreadCenter)
+        return;
+    ThreadCenter->StartThread([form, formID, holder, service] {
+        const QString path = holderPath(holder);
+        QStringList names;
+        QStringList identifiers;
+        readParameters(service, names, identifiers);
+        ThreadCenter->Queue([form, formID, path, names, identifiers] {
+            if (!IsFormAlive(formID))
+                return;
+            form->FLoading = false;
+            form->EnableControls();
+            form->UpdateBottomButtons(form->FEdited);
+            const QString name = form->FQueryName.isEmpty() ? TranslateText(QStringLiteral("Untitled"))
+                                                            : form->FQueryName;
+            form->laQueryPath->setText(path + QStringLiteral(" / ") + name);
+            form->FEEMemo->SetLanguageWithConnType(form->FEEMemo->ConnType());
+            form->FEEMemo->FetchIdentifiers_Async(form->FHolderHandle, formID);
+            form->ApplyParameters(names, identifiers);
+            if (form->FEEMemo->isVisible())
+                form->FEEMemo->setFocus();
+        });
+    });
+}
+
+void TChartsDataSourceQueryForm::PrepareControls()
+{
+    plSnippet->hide();
+    laQueryPath->clear();
+
+    TCCConnType connType = ccUnknown;
+    if (std::unique_ptr<TCMBase> holder{CreateCMObjectForHandle(FHolderHandle)})
+        connType = holder->ConnType();
+    FEEMemo->SetLanguageWithConnType(connType);
+    if (isSqlSystem(connType)) {
+        btQB->show();
+        btFindBuilder->hide();
+    } else if (connType == ccMONGODB) {
+        btQB->hide();
+        btFindBuilder->show();
+    }
+    ArrangeTopButtons();
+
+    FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
+    // Set only now: loading the text is no edit.
+    FEEMemo->OnTextModified = [this](qint64, qint64) { EEMemoTextModified(); };
+    UpdateBottomButtons(false);
+}
+
+void TChartsDataSourceQueryForm::ArrangeTopButtons()
+{
+    int left = 0;
+    for (QToolButton *button : {btQB, btFindBuilder, btImportQuery}) {
+        if (button->isHidden())
+            continue;
+        const int width = ScaleValue(4 + 20 + 4) + button->fontMetrics().horizontalAdvance(button->text());
+        button->setGeometry(left, 0, width, 24);
+        left += width;
+    }
+}
+
+// ---- Parameters ---------------------------------------------------------------------------------------------
+
+void TChartsDataSourceQueryForm::RefreshParametersAsync()
+{
+    if (!ThreadCenter)
+        return;
+    TChartsDataSourceQueryForm *form = this;
+    const quint32 formID = FormID();
+    void *service = FFormServiceHandle;
+    ThreadCenter->StartThread([form, formID, service] {
+        QStringList names;
+        QStringList identifiers;
+        readParameters(service, names, identifiers);
+        ThreadCenter->Queue([form, formID, names, identifiers] {
+            if (IsFormAlive(formID))
+                form->ApplyParameters(names, identifiers);
+        });
+    });
+}
+
+void TChartsDataSourceQueryForm::ApplyParameters(const QStringList &names, const QStringList &identifiers)
+{
+    FEEMemo->AddAutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList, identifiers);
+    vtParameters->clear();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto *item = new QListWidgetItem(names.at(i), vtParameters);
+        item->setData(IdentifierRole, identifiers.value(i));
+    }
+    const bool empty = names.isEmpty();
+    if (empty && !FParameterEmptyPanel) {
+        FParameterEmptyPanel = newPanel(QStringLiteral("FParameterEmptyPanel"), plParameters);
+        auto *layout = new QVBoxLayout(FParameterEmptyPanel);
+        auto *label = new QLabel(TranslateText(QStringLiteral("No parameters")), FParameterEmptyPanel);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        plParameters->layout()->addWidget(FParameterEmptyPanel);
+    }
+    vtParameters->setVisible(!empty);
+    if (FParameterEmptyPanel)
+        FParameterEmptyPanel->setVisible(empty);
+}
+
+void TChartsDataSourceQueryForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *, void *)
+{
+    // Any thread: only the main thread touches the window.
+    TChartsDataSourceQueryForm *form = this;
+    const quint32 formID = FormID();
+    if (!ThreadCenter)
+        return;
+    ThreadCenter->Queue([form, formID] {
+        if (IsFormAlive(formID))
+            form->RefreshParametersAsync();
+    });
+}
+
+void TChartsDataSourceQueryForm::InsertParameter(const QString &identifier)
+{
+    if (identifier.isEmpty() || !FEEMemo->isEnabled())
+        return;
+    const qint64 start = FEEMemo->GetSelectionStart(0);
+    const qint64 end = FEEMemo->GetSelectionEnd(0);
+    FEEMemo->ReplaceText(start, end - start, identifier.toUtf8());
+    FEEMemo->setFocus();
+}
+
+// ---- Editing ------------------------------------------------------------------------------------------------
+
+QString TChartsDataSourceQueryForm::QueryText() const
+{
+    return GetEEMemoText(FEEMemo);
+}
+
+void TChartsDataSourceQueryForm::SetQueryText(const QString &text)
+{
+    FEEMemo->SetText(text.toUtf8());
+}
+
+bool TChartsDataSourceQueryForm::IsEditingEmbeddedForm() const
+{
+    if (!FDataSourceHandle)
+        return false;
+    TCMChartsDataSource dataSource;
+    dataSource.FCCHandle = FDataSourceHandle;
+    TCMAccessBracket bracket(dataSource, TCMAccessBracket::Read);
+    return dataSource.IsEditingEmbeddedForm();
+}
+
+void TChartsDataSourceQueryForm::UpdateBottomButtons(bool edited)
+{
+    btApply->setVisible(edited);
+    if (edited)
+        btCancel->setText(TranslateText(QStringLiteral("Discard")));
+    else if (!FQueryName.isEmpty() || FEEMemo->GetTextLength() > 0)
+        btCancel->setText(TranslateText(QStringLiteral("Back")));
+    else
+        btCancel->setText(TranslateText(QStringLiteral("Cancel")));
+}
+
+void TChartsDataSourceQueryForm::EEMemoTextModified()
+{
+    const bool editing = IsEditingEmbeddedForm();
+    FEdited = true;
+    UpdateBottomButtons(true);
+    if (editing || !ThreadCenter || !CoreFacade)
+        return;
+    void *service = FFormServiceHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread(
+        [service, dataSource] { CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormBeginEdit(service, dataSource); });
+}
+
+void TChartsDataSourceQueryForm::EndEditEmbeddedForm(bool ACloseForm)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    void *service = FFormServiceHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([service, dataSource, ACloseForm] {
+        CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, ACloseForm);
+    });
+}
+
+void TChartsDataSourceQueryForm::DisableControls()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{btApply, btCancel, btImportQuery, FEEMemo, plSearchBar})
+        control->setEnabled(false);
+}
+
+void TChartsDataSourceQueryForm::EnableControls()
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{btApply, btCancel, btImportQuery, FEEMemo, plSearchBar})
+        control->setEnabled(true);
+}
+
+// ---- Saving and leaving -------------------------------------------------------------------------------------
+
+void TChartsDataSourceQueryForm::ApplyChanges()
+{
+    if (FSaving || FLoading || !CoreFacade || !ThreadCenter)
+        return;
+    const QString sql = QueryText();
+    QString name = FQueryName;
+    if (name.isEmpty())
+        name = CoreFacade->chartsWorkspaceFormObtainAvailableJoinTreeNodeDisplayName(
+            FFormServiceHandle, FDataSourceHandle, ChartsDataSourceJoinTreeNodeTypeQuery);
+    if (!FJoinTreeQueryNodeHandle) {
+        // A taken name asks again, with what was typed.
+        for (;;) {
+            if (InputTextForSave(TranslateText(QStringLiteral("Query Name")),
+                                 TranslateText(QStringLiteral("Enter query name")), name) != mrOk) {
+                EndEditEmbeddedForm(false);
+                return;
+            }
+            if (CoreFacade->chartsWorkspaceFormIsJoinTreeNodeNameAvailable(FFormServiceHandle, FDataSourceHandle,
+                                                                            name))
+                break;
+        }
+    }
+
+    TChartsDataSourceQueryForm *form = this;
+    const quint32 formID = FormID();
+    void *service = FFormServiceHandle;
+    void *dataSource = FDataSourceHandle;
+    void *node = FJoinTreeQueryNodeHandle;
+    void *holder = FHolderHandle;
+    DisableControls();
+    FSaving = true;
+    ThreadCenter->StartThread([form, formID, service, dataSource, node, holder, name, sql] {
+        const bool success =
+            node ? CoreFacade->chartsWorkspaceFormUpdateJoinTreeQueryNode(service, dataSource, node, name, sql)
+                 : CoreFacade->chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, holder, name, sql);
+        CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, success);
+        ThreadCenter->Synchronize([form, formID, success] {
+            if (!IsFormAlive(formID))
+                return;
+            form->FSaving = false;
+            form->EnableControls();
+            if (!success)
+                return; // the core library has told why; the text stays for another try
+            form->FEdited = false;
+            if (form->OnCloseEvent)
+                form->OnCloseEvent(form);
+        });
+    });
+}
+
+void TChartsDataSourceQueryForm::DiscardChanges()
+{
+    EndEditEmbeddedForm(true);
+    FEdited = false;
+    if (OnCloseEvent)
+        OnCloseEvent(this);
+}
+
+void TChartsDataSourceQueryForm::btCancelClick()
+{
+    // The editor's own record counts too: the core's flag is cleared when a
+    // save fails or the name prompt is cancelled, with the text still unsaved.
+    if (IsEditingEmbeddedForm() || FEdited) {
+        if (ConfirmWarning(TranslateText(QStringLiteral("Confirm Discard")), TranslateText(QStringLiteral("Discard")),
+                           TranslateText(QStringLiteral("Are you sure to discard the changes?")), true) != mrOk)
+            return;
+    }
+    DiscardChanges();
+}
+
+// ---- Builders -----------------------------------------------------------------------------------------------
+
+void TChartsDataSourceQueryForm::acQBExecute()
+{
+    if (const auto &show = QueryNodeBuilderHooks().ShowQueryBuilder)
+        show(FEEMemo, FHolderHandle);
+}
+
+QString TChartsDataSourceQueryForm::ObtainScriptForBuilder()
+{
+    const QByteArray selected = FEEMemo->GetSelectedText(0);
+    return selected.isEmpty() ? QueryText() : QString::fromUtf8(selected);
+}
+
+void TChartsDataSourceQueryForm::LoadFindBuilderScript(const QString &script)
+{
+    const qint64 start = FEEMemo->GetSelectionStart(0);
+    const qint64 end = FEEMemo->GetSelectionEnd(0);
+    if (end > start)
+        FEEMemo->ReplaceText(start, end - start, script.toUtf8());
+    else
+        FEEMemo->SetText(script.toUtf8());
+}
+
+void TChartsDataSourceQueryForm::btFindBuilderClick()
+{
+    const auto &show = QueryNodeBuilderHooks().ShowFindBuilder;
+    if (!show)
+        return;
+    show(FHolderHandle, ObtainScriptForBuilder(), [this](const QString &script) { LoadFindBuilderScript(script); });
+}
+
+// ---- Context menu, find and keys ----------------------------------------------------------------------------
+
+void TChartsDataSourceQueryForm::PopupRightClickPopup()
+{
+    acUndo->setEnabled(FEEMemo->CanUndo());
+    acRedo->setEnabled(FEEMemo->CanRedo());
+    acCut->setEnabled(FEEMemoSelectionLength > 0);
+    acCopy->setEnabled(FEEMemoSelectionLength > 0);
+    const QMimeData *clipboard = QApplication::clipboard()->mimeData();
+    acPaste->setEnabled(clipboard && clipboard->hasText());
+}
+
+void TChartsDataSourceQueryForm::ShowSearchBar(bool replace)
+{
+    plSearchBar->show();
+    edReplace->setVisible(replace);
+    const QByteArray selected = FEEMemo->GetSelectedText(0);
+    if (!selected.isEmpty() && !selected.contains('\n'))
+        edFind->setText(QString::fromUtf8(selected));
+    edFind->setFocus();
+    edFind->selectAll();
+}
+
+bool TChartsDataSourceQueryForm::FindNext()
+{
+    const QByteArray needle = edFind->text().toUtf8();
+    if (needle.isEmpty())
+        return false;
+    const qint64 length = FEEMemo->GetTextLength();
+    QByteArray text(length + 1, '\0');
+    FEEMemo->GetTextCopy(text.data());
+    text.truncate(length);
+    const auto find = [&](qint64 from) {
+        const qsizetype at = QByteArray(text).toLower().indexOf(needle.toLower(), from);
+        return qint64(at);
+    };
+    qint64 at = find(FEEMemo->GetSelectionEnd(0));
+    if (at < 0)
+        at = find(0);
+    if (at < 0)
+        return false;
+    FEEMemo->SetSelectionStart(0, at);
+    FEEMemo->SetSelectionEnd(0, at + needle.size());
+    return true;
+}
+
+void TChartsDataSourceQueryForm::ReplaceNext()
+{
+    const QByteArray selected = FEEMemo->GetSelectedText(0);
+    if (!selected.isEmpty() && selected.toLower() == edFind->text().toUtf8().toLower()) {
+        const qint64 start = FEEMemo->GetSelectionStart(0);
+        FEEMemo->ReplaceText(start, selected.size(), edReplace->text().toUtf8());
+        FEEMemo->SetSelectionStart(0, start + edReplace->text().toUtf8().size());
+        FEEMemo->SetSelectionEnd(0, start + edReplace->text().toUtf8().size());
+    }
+    FindNext();
+}
+
+bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const bool ctrl = modifiers & Qt::ControlModifier;
+        const bool alt = modifiers & Qt::AltModifier;
+        if (ctrl && !alt && key->key() == Qt::Key_F) {
+            acFind->trigger();
+            return true;
+        }
+        if (key->key() == Qt::Key_F3 && !(ctrl && !alt)) {
+            acFindNext->trigger();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && (watched == edFind || watched == edReplace)) {
+            plSearchBar->hide();
+            FEEMemo->setFocus();
+            return true;
+        }
+        if (ctrl && watched == FEEMemo->EditingWindow() && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {
+            if (key->key() == Qt::Key_Z)
+                FEEMemo->Undo();
+            else
+                FEEMemo->Redo();
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
+}

@@ -1,0 +1,16 @@
+// The workspace window's dialog commands for new objects: "New Data Source"
+// (the add-data-source dialog), "New Chart" and "New Dashboard". Each shows
+// its dialog modally with the hourglass cursor and frees it afterwards,
+// whatever the result; the new object reaches the window through the core
+// library's notifications.
+#pragma once
+
+class TChartsWorkspaceDesignForm;
+
+// Connects the commands to the window's actions, once per window.
+void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window);
+
+// The data source a new chart starts from: the selected data source of the
+// object list when that tab is active, the data source of an active data-source
+// or chart designer, else the workspace's first data source.
+void *ProposedDataSourceForNewChart(TChartsWorkspaceDesignForm *window);

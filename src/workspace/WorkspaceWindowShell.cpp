@@ -1,0 +1,532 @@
+// The workspace window's shell: the loading overlay, the animation of
+// objects that change in the background, the keys that switch tabs, the
+// notification bars under the designer area, the end of an open, reopening,
+// the routing of connection events and the theme of the menu and tool bars.
+#include "ChartsWorkspaceDesignForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsWorkspace.h"
+#include "DarkTheme.h"
+#include "DialogServices.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "NotificationBar.h"
+#include "PasswordPrompt.h"
+#include "VFBase.h"
+#include "WorkspaceActions.h"
+#include "WorkspaceDesignerTabs.h"
+#include "WorkspaceNotifications.h"
+#include "WorkspaceObjectList.h"
+#include "WorkspaceObjectOperations.h"
+#include "ZelmoraThreadCenter.h"
+#include "libtarn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+namespace {
+
+TDVWorkspaceFactory &dvWorkspaceFactory()
+{
+    static TDVWorkspaceFactory factory;
+    return factory;
+}
+
+// The application's key hook. The window created last holds it for the
+// window-switching keys; every workspace window gets its key preview.
+class TWorkspaceKeyHook : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<TChartsWorkspaceDesignForm> Window;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        // A key press travels up from the focused control; look at it once.
+        QWidget *focused = QApplication::focusWidget();
+        if (focused ? widget != focused : !widget->isWindow())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (actOnSwitchKeys(key))
+            return true;
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
+            window->FormKeyDown(key->key(), key->modifiers());
+        return false;
+    }
+
+private:
+    bool actOnSwitchKeys(const QKeyEvent *key)
+    {
+        TChartsWorkspaceDesignForm *window = Window;
+        if (!window || QApplication::activeModalWidget())
+            return false;
+        const Qt::KeyboardModifiers exact =
+            key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && exact == Qt::ControlModifier && key->key() == Qt::Key_Tab) {
+            window->ActivateNextWindow();
+            return true;
+        }
+        if (tab && exact == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            window->ActivatePreviousWindow();
+            return true;
+        }
+        if (key->key() == Qt::Key_Comma && exact == Qt::ControlModifier) {
+            if (QAction *options = window->WorkspaceActions()->Action(QStringLiteral("acOptions")))
+                options->trigger();
+            return true;
+        }
+        return false;
+    }
+};
+
+TWorkspaceKeyHook *keyHook()
+{
+    static QPointer<TWorkspaceKeyHook> hook;
+    if (!hook && qApp) {
+        hook = new TWorkspaceKeyHook(qApp);
+        qApp->installEventFilter(hook);
+    }
+    return hook;
+}
+
+} // namespace
+
+void SetDVWorkspaceFactory(TDVWorkspaceFactory factory) { dvWorkspaceFactory() = std::move(factory); }
+
+void TChartsWorkspaceDesignForm::setupShell()
+{
+    // The loading overlay covers the pages; it follows their size.
+    FLoadingPanel = new QWidget(FPages);
+    FLoadingPanel->setObjectName(QStringLiteral("plLoading"));
+    FLoadingPanel->setAutoFillBackground(true);
+    auto *loadingLayout = new QVBoxLayout(FLoadingPanel);
+    loadingLayout->addStretch();
+    FLoadingImage = new QLabel(FLoadingPanel);
+    FLoadingImage->setObjectName(QStringLiteral("imgLoading"));
+    FLoadingImage->setAlignment(Qt::AlignCenter);
+    loadingLayout->addWidget(FLoadingImage);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    FLoadingLabel = new QLabel(FLoadingPanel);
+    FLoadingLabel->setObjectName(QStringLiteral("laLoading"));
+    bottom->addWidget(FLoadingLabel);
+    FLoadingPending = new QLabel(FLoadingPanel);
+    FLoadingPending->setObjectName(QStringLiteral("laLoadingPending"));
+    // Room for the longest run of dots, so the text does not move.
+    FLoadingPending->setMinimumWidth(FLoadingPending->fontMetrics().horizontalAdvance(QStringLiteral("...")));
+    bottom->addWidget(FLoadingPending);
+    bottom->addStretch();
+    loadingLayout->addLayout(bottom);
+    loadingLayout->addStretch();
+    FLoadingPanel->hide();
+    FPages->installEventFilter(this);
+
+    FLoadingAnimateTimer = new QTimer(this);
+    FLoadingAnimateTimer->setInterval(50);
+    connect(FLoadingAnimateTimer, &QTimer::timeout, this, &TChartsWorkspaceDesignForm::loadingAnimateTimer);
+
+    FObjLoadingAnimationTimer = new QTimer(this);
+    FObjLoadingAnimationTimer->setInterval(40);
+    connect(FObjLoadingAnimationTimer, &QTimer::timeout, this, &TChartsWorkspaceDesignForm::objLoadingAnimationTimer);
+
+    // The notification bars sit under the designer area.
+    FNotificationBarContainer = new QWidget(FMainView);
+    FNotificationBarContainer->setObjectName(QStringLiteral("plNotificationBarContainer"));
+    auto *bars = new QVBoxLayout(FNotificationBarContainer);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(0);
+    FReloadPanel = new QWidget(FNotificationBarContainer);
+    FReloadPanel->setObjectName(QStringLiteral("plNotificationBarReload"));
+    (new QVBoxLayout(FReloadPanel))->setContentsMargins(0, 0, 0, 0);
+    FReloadBar = new TNotificationBar(FReloadPanel);
+    FReloadBar->SetStyle(nbsWarning);
+    FReloadBar->SetMessage(Localization::rsWSModifiedOnServer);
+    FReloadBar->AddButton(Localization::rsWSReload, [this] { NotificationBarReloadClick(); });
+    FReloadBar->SetShowDismissButton(true);
+    FReloadBar->SetOnDismiss([this] { NotificationBarReloadClose(); });
+    FReloadPanel->layout()->addWidget(FReloadBar);
+    FReloadPanel->hide();
+    bars->addWidget(FReloadPanel);
+    FCompatiblePanel = new QWidget(FNotificationBarContainer);
+    FCompatiblePanel->setObjectName(QStringLiteral("plNotificationBarCompatible"));
+    (new QVBoxLayout(FCompatiblePanel))->setContentsMargins(0, 0, 0, 0);
+    FCompatibleBar = new TNotificationBar(FCompatiblePanel);
+    FCompatibleBar->SetStyle(nbsInfo);
+    FCompatibleBar->SetWordWrap(true);
+    FCompatibleBar->SetShowDismissButton(true);
+    FCompatibleBar->SetOnDismiss([this] { NotificationBarCompatibleClose(); });
+    FCompatiblePanel->layout()->addWidget(FCompatibleBar);
+    FCompatiblePanel->hide();
+    bars->addWidget(FCompatiblePanel);
+    FMainView->layout()->addWidget(FNotificationBarContainer);
+
+    // The last window made holds the window-switching keys.
+    if (TWorkspaceKeyHook *hook = keyHook())
+        hook->Window = this;
+    ApplyTheme();
+}
+
+bool TChartsWorkspaceDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FPages && event->type() == QEvent::Resize && FLoadingPanel)
+        FLoadingPanel->setGeometry(FPages->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- the loading overlay ---
+
+void TChartsWorkspaceDesignForm::loadingAnimateTimer()
+{
+    const int t = FLoadingAnimateTag;
+    LoadImageFromResourceName(this, FLoadingImage,
+                              QStringLiteral("CHARTS_SCHEMA_LOADING_") + QString::number(t % 12 + 1), false, true);
+    if (t % 10 == 0)
+        FLoadingPending->setText(QString(t % 40 / 10, QLatin1Char('.')));
+    FLoadingAnimateTag = t + 1;
+}
+
+void TChartsWorkspaceDesignForm::ShowLoadingOverlay()
+{
+    setUpdatesEnabled(false);
+    FLoadingAnimateTag = 0;
+    loadingAnimateTimer();
+    FLoadingAnimateTimer->start();
+    FLoadingImage->show();
+    FLoadingPending->show();
+    FLoadingLabel->setText(Localization::rsPreparing);
+    FLoadingPanel->setGeometry(FPages->rect());
+    FLoadingPanel->raise();
+    FLoadingPanel->show();
+    menuBar()->hide();
+    setUpdatesEnabled(true);
+    FLoadingPanel->repaint();
+}
+
+void TChartsWorkspaceDesignForm::HideLoadingOverlay(bool showError)
+{
+    setUpdatesEnabled(false);
+    FLoadingAnimateTimer->stop();
+    if (showError) {
+        FLoadingImage->hide();
+        FLoadingPending->hide();
+        FLoadingLabel->setText(Localization::rsError);
+    } else {
+        FLoadingPanel->hide();
+    }
+    menuBar()->show();
+    setUpdatesEnabled(true);
+    if (showError)
+        FLoadingPanel->repaint();
+}
+
+QString TChartsWorkspaceDesignForm::LoadingText() const
+{
+    return FLoadingLabel->text() + (FLoadingPending->isVisibleTo(FLoadingPanel) ? FLoadingPending->text() : QString());
+}
+
+// --- objects that change in the background ---
+
+void TChartsWorkspaceDesignForm::StartObjectLoadingAnimation(void *handle)
+{
+    if (!handle)
+        return;
+    if (!FObjLoadingAnimationHandles.contains(handle))
+        FObjLoadingAnimationHandles.append(handle);
+    if (!FObjLoadingAnimationTimer->isActive()) {
+        FObjLoadingImgIndexOffset = 0;
+        FObjLoadingAnimationTimer->start();
+    }
+}
+
+void TChartsWorkspaceDesignForm::StopObjectLoadingAnimation(void *handle)
+{
+    if (!handle)
+        return;
+    FObjLoadingAnimationHandles.removeOne(handle);
+    invalidateObjectViews();
+    if (FObjLoadingAnimationHandles.isEmpty())
+        FObjLoadingAnimationTimer->stop();
+}
+
+bool TChartsWorkspaceDesignForm::ObjectLoadingAnimationRunning() const
+{
+    return FObjLoadingAnimationTimer->isActive();
+}
+
+void TChartsWorkspaceDesignForm::objLoadingAnimationTimer()
+{
+    ++FObjLoadingImgIndexOffset;
+    if (!FObjLoadingAnimationHandles.isEmpty())
+        invalidateObjectViews();
+}
+
+void TChartsWorkspaceDesignForm::invalidateObjectViews()
+{
+    if (FObjectListFrame)
+        FObjectListFrame->RepaintView();
+}
+
+// --- keys ---
+
+void TChartsWorkspaceDesignForm::ActivateNextWindow()
+{
+    const int count = FDesignerTabs->TabCount();
+    if (count > 1)
+        FDesignerTabs->SetActiveTab((FDesignerTabs->ActiveTab() + 1) % count);
+}
+
+void TChartsWorkspaceDesignForm::ActivatePreviousWindow()
+{
+    const int count = FDesignerTabs->TabCount();
+    if (count > 1)
+        FDesignerTabs->SetActiveTab((FDesignerTabs->ActiveTab() + count - 1) % count);
+}
+
+void TChartsWorkspaceDesignForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    FWorkspaceActions->FormKeyDown(key, modifiers, IsStartScreenShown());
+}
+
+// --- theme ---
+
+void TChartsWorkspaceDesignForm::ApplyTheme()
+{
+    const bool dark = CurrentTheme() == themeDark;
+    ApplyThemeToControl(menuBar(), dark);
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        ApplyThemeToActionBarColorMap(menu, dark);
+    if (FActionToolBar) {
+        ApplyThemeToControl(FActionToolBar, dark);
+        ApplyThemeToSpeedButtons(FActionToolBar, dark, true);
+    }
+    if (tarn::dv_setThemeStyle)
+        tarn::dv_setThemeStyle(dark ? DVChartThemeStyleDark : DVChartThemeStyleDefault);
+}
+
+// --- notification bars ---
+
+void TChartsWorkspaceDesignForm::ShowReloadNotificationBar()
+{
+    FReloadPanel->show();
+}
+
+void TChartsWorkspaceDesignForm::NotificationBarReloadClose()
+{
+    FReloadPanel->hide();
+}
+
+void TChartsWorkspaceDesignForm::NotificationBarReloadClick()
+{
+    if (IsCriticalThreadOpen(this))
+        return;
+    if (!FCanClose &&
+        ConfirmWarning(Localization::rsWSConfirmReload, Localization::rsWSReload, Localization::rsWSReloadQuestion, false) != 1)
+        return;
+    FReloadPanel->hide();
+    TCCZelmora *facade = CoreFacade;
+    void *object = GetContextObjectHandle();
+    if (!facade || !ThreadCenter)
+        return;
+
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
+    RefreshCaption();
+    FPages->setEnabled(false);
+    BeginCriticalThreadOpen(this);
+    const QPointer<TChartsWorkspaceDesignForm> alive(this);
+    TChartsWorkspaceDesignForm *owner = this;
+    ThreadCenter->StartThread([facade, object, alive, owner] {
+        const bool ok = facade->zelmoraSyncConflictReload(object, nullptr);
+        EndCriticalThreadOpen(owner);
+        ThreadCenter->Synchronize([alive, object, ok] {
+            if (!alive)
+                return;
+            alive->FStatusCap.clear();
+            alive->RefreshCaption();
+            alive->FPages->setEnabled(true);
+            if (ok)
+                alive->ReopenWorkspace(object);
+        });
+    });
+}
+
+void TChartsWorkspaceDesignForm::UpdateCompatibleNotificationBar()
+{
+    TCCZelmora *facade = CoreFacade;
+    void *workspace = FDirtyObject ? FDirtyObject->FCCHandle : nullptr;
+    qint32 state = JsonForwardCompatibleStateCompatible;
+    QString message;
+    if (facade && FCSFormHandle && workspace) {
+        state = facade->chartsWorkspaceFormObtainForwardCompatibleState(FCSFormHandle, workspace);
+        message = facade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(FCSFormHandle, workspace);
+    }
+    FCompatibleBar->SetMessage(message);
+    FCompatiblePanel->setVisible(state == JsonForwardCompatibleStatePartiallyIncompatible);
+}
+
+void TChartsWorkspaceDesignForm::NotificationBarCompatibleClose()
+{
+    FCompatiblePanel->hide();
+}
+
+// --- end of an open, reopening ---
+
+void TChartsWorkspaceDesignForm::DoPrepareShowDone()
+{
+    ShowWorkspaceView();
+    FPreparingWorkspace = false;
+    UpdateCompatibleNotificationBar();
+    if (!FReopeningWorkspace)
+        RestoreOpenedTabs();
+    if (FRecovered) {
+        FRecovered = false;
+        FCanClose = false;
+        RefreshCaption();
+        FDesignerTabs->TabBar()->update();
+    }
+}
+
+void TChartsWorkspaceDesignForm::ReopenWorkspace(void *workspaceHandle)
+{
+    FReopeningWorkspace = true;
+    ResetWorkspace();
+    releaseFormService();
+    PrepareShowLibKor(workspaceHandle, QString(), nullptr, nullptr, nullptr, false, false);
+}
+
+// --- the per-workspace record of the open tabs ---
+
+QString TChartsWorkspaceDesignForm::GetWorkspaceRegistryKey() const
+{
+    TCCZelmora *facade = CoreFacade;
+    if (!facade || !FCSFormHandle)
+        return {};
+    const QString hashed = facade->chartsWorkspaceFormObtainChartsWorkspaceHashedPath(FCSFormHandle);
+    return hashed.isEmpty() ? QString() : WorkspaceRegistryKey(hashed);
+}
+
+void TChartsWorkspaceDesignForm::SaveOpenedTabs()
+{
+    const QString key = GetWorkspaceRegistryKey();
+    if (!key.isEmpty())
+        FDesignerTabs->SaveOpenedTabs(key);
+}
+
+void TChartsWorkspaceDesignForm::RestoreOpenedTabs()
+{
+    const QString key = GetWorkspaceRegistryKey();
+    if (key.isEmpty())
+        return;
+    const auto &objects = FObjectListFrame->Objects();
+    if (IsSampleWorkspace()) {
+        // The sample opens on its first dashboard, whatever was recorded.
+        const TChartsListObject *first = nullptr;
+        for (const auto &object : objects)
+            if (object->Kind == TChartsObjectKind::Dashboard &&
+                (!first || object->CompatibleState < first->CompatibleState ||
+                 (object->CompatibleState == first->CompatibleState && object->Name < first->Name)))
+                first = object.get();
+        if (first)
+            FObjectOperations->Design(TChartsObjectKind::Dashboard, first->Handle);
+        return;
+    }
+    TOpenedTabsRecord record;
+    if (!ReadOpenedTabsRecord(key, record) || record.ActiveTabIndex <= 0 ||
+        record.ActiveTabIndex > record.Tabs.size())
+        return;
+    const auto &[name, kindName] = record.Tabs.at(record.ActiveTabIndex - 1);
+    const TChartsObjectKind kind = DesignerKindFromName(kindName);
+    if (kind == TChartsObjectKind::Unknown)
+        return;
+    for (const auto &object : objects)
+        if (object->Kind == kind && object->Name == name) {
+            try {
+                FObjectOperations->Design(kind, object->Handle);
+            } catch (...) {
+                // A designer that cannot open now is simply not restored.
+            }
+            return;
+        }
+}
+
+// --- connections of data sources ---
+
+namespace {
+
+IWorkspaceDesigner *dataSourceDesigner(TWorkspaceDesignerTabs *tabs, void *dataSourceHandle)
+{
+    for (int i = 1; i < tabs->TabCount(); ++i) {
+        IWorkspaceDesigner *designer = tabs->TabDesigner(i);
+        if (designer && designer->DesignerKind() == TChartsObjectKind::DataSource &&
+            designer->ObjectHandle() == dataSourceHandle)
+            return designer;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TChartsWorkspaceDesignForm::ServerBeginConnecting(void *dataSourceHandle, void *serverHandle)
+{
+    if (IWorkspaceDesigner *designer = dataSourceDesigner(FDesignerTabs, dataSourceHandle))
+        designer->ServerBeginConnecting(serverHandle);
+}
+
+void TChartsWorkspaceDesignForm::ServerEndConnecting(void *dataSourceHandle, void *serverHandle, bool connected)
+{
+    if (IWorkspaceDesigner *designer = dataSourceDesigner(FDesignerTabs, dataSourceHandle))
+        designer->ServerEndConnecting(serverHandle, connected);
+}
+
+void TChartsWorkspaceDesignForm::CloseConnectionInDataSourceForm(void *dataSourceHandle, void *serverHandle)
+{
+    if (IWorkspaceDesigner *designer = dataSourceDesigner(FDesignerTabs, dataSourceHandle))
+        designer->CloseConnection(serverHandle);
+}
+
+void TChartsWorkspaceDesignForm::CloseConnectionInAllDataSourceForms(void *serverHandle)
+{
+    for (int i = 1; i < FDesignerTabs->TabCount(); ++i) {
+        IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(i);
+        if (designer && designer->DesignerKind() == TChartsObjectKind::DataSource)
+            designer->CloseConnection(serverHandle);
+    }
+}
+
+// --- the charts library's workspace context ---
+
+TVFContext *TChartsWorkspaceDesignForm::DVWorkspace() const { return FDVWorkspace; }
+
+void TChartsWorkspaceDesignForm::createDVWorkspace()
+{
+    releaseDVWorkspace();
+    if (FDVContextHandle && dvWorkspaceFactory())
+        FDVWorkspace = dvWorkspaceFactory()(this, FDVContextHandle);
+}
+
+void TChartsWorkspaceDesignForm::releaseDVWorkspace()
+{
+    // The designers placed on it are gone by now; the library context stays
+    // the charts library's.
+    delete FDVWorkspace.data();
+    FDVWorkspace = nullptr;
+}

@@ -1,0 +1,186 @@
+// The chart designer's data filter, display filter and sort panes: the
+// tool-bar mask, the header strip, showing one pane at a time, and a data
+// filter that changes the chart's rows as the equivalent SQL would.
+#include "ChartSampleFixture.h"
+
+#include "ChartPendingInfoStatus.h"
+#include "FilterItem.h"
+#include "FilterNestedListFrame.h"
+#include "SortEditorFrame.h"
+#include "StringListTarget.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+using charttest::ChartSampleTest;
+using charttest::waitUntil;
+using Pane = TChartsChartDesignForm::TCriteriaPaneState;
+using namespace ChartsToolBarState;
+
+namespace {
+
+TEST(ChartToolBarMask, InvalidWinsThenEditedWhileTheChartIsPendingThenApplied)
+{
+    struct Case {
+        const char *name;
+        bool chartPending;
+        Pane data, display, sort;
+        quint16 expected;
+    };
+    const Pane plain{true, false, false};
+    const Case cases[] = {
+        {"nothing", false, plain, plain, plain, 0},
+        {"invalid whatever its pending state", true, {false, true, true}, plain, {false, false, false},
+         DataFilterInvalid | SortInvalid},
+        {"edited only while the chart has changes to apply", true, {true, true, true}, {true, true, false}, plain,
+         DataFilterEdited | DisplayFilterEdited},
+        {"pending list of a chart without changes shows applied", false, {true, true, true}, plain, {true, true, true},
+         DataFilterApplied | SortApplied},
+        {"empty sort without change is plain", true, plain, {true, false, true}, {true, false, false},
+         DisplayFilterApplied},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TChartsChartDesignForm::FilterSortToolBarMask(c.chartPending, c.data, c.display, c.sort),
+                  c.expected);
+    }
+}
+
+class ChartInfoStripTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        strip.SetupControls();
+        strip.OnToggleDataFilter = [this](QObject *sender) { raised << sender; };
+        strip.OnToggleDisplayFilter = strip.OnToggleDataFilter;
+        strip.OnToggleSort = strip.OnToggleDataFilter;
+        strip.UpdateUIControlsLayout();
+    }
+    TChartInfoStatusStrip strip;
+    QList<QObject *> raised;
+};
+
+TEST_F(ChartInfoStripTest, ThePendingNoteAndItsButtonsFollowTheTwoFlags)
+{
+    struct Case {
+        bool apply, discard;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.apply << c.discard);
+        strip.UpdatePendingApplyStatus(QStringLiteral("Chart has pending changes"), c.apply, c.discard);
+        EXPECT_EQ(!strip.PendingLabel()->isHidden(), c.apply || c.discard);
+        EXPECT_EQ(!strip.ApplyButton()->isHidden(), c.apply);
+        EXPECT_EQ(!strip.DiscardButton()->isHidden(), c.discard);
+    }
+}
+
+TEST_F(ChartInfoStripTest, TheToggleImagesFollowTheMask)
+{
+    strip.UpdateToolBarStates(DataFilterInvalid | DataFilterApplied | DisplayFilterEdited | SortApplied);
+    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDataFilterButton), "DATA_FILTER_ERROR");
+    EXPECT_EQ(strip.FToggleDataFilterButton->toolTip(), "Filter has errors");
+    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDisplayFilterButton), "DISPLAY_FILTER_EDITED");
+    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleSortButton), "SORT_APPLIED");
+    strip.UpdateToolBarStates(SortInvalid);
+    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDataFilterButton), "DATA_FILTER");
+    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleSortButton), "SORT_ERROR");
+    EXPECT_EQ(strip.FToggleSortButton->toolTip(), "Sort has errors");
+}
+
+TEST_F(ChartInfoStripTest, OneToggleIsDownAtATimeAndShowOnlyActsOnAChange)
+{
+    strip.ToggleDataFilter();
+    strip.ToggleSort();
+    EXPECT_FALSE(strip.FToggleDataFilterButton->isChecked());
+    EXPECT_TRUE(strip.FToggleSortButton->isChecked());
+    EXPECT_EQ(raised, (QList<QObject *>{strip.FToggleDataFilterButton, strip.FToggleSortButton}));
+    strip.ShowSort(true);
+    EXPECT_EQ(raised.size(), 2);
+    strip.ShowSort(false);
+    EXPECT_FALSE(strip.FToggleSortButton->isChecked());
+    EXPECT_EQ(raised.size(), 3);
+}
+
+class ChartFilterPanesTest : public ChartSampleTest {};
+
+TEST_F(ChartFilterPanesTest, ATogglePutsItsEditorAloneIntoThePaneAndHidingItHidesThePane)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    TChartInfoStatusStrip *strip = form->InfoStatusPanel();
+    QWidget *editors[] = {form->DataFilterFrame(), form->DisplayFilterFrame(), form->SortFrame()};
+    QToolButton *toggles[] = {strip->FToggleDataFilterButton, strip->FToggleDisplayFilterButton,
+                              strip->FToggleSortButton};
+    EXPECT_TRUE(form->FilterPane()->isHidden());
+    for (int shown = 0; shown < 3; ++shown) {
+        SCOPED_TRACE(shown);
+        toggles[shown]->click();
+        EXPECT_FALSE(form->FilterPane()->isHidden());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(!editors[i]->isHidden(), i == shown);
+    }
+    // Shown from elsewhere (a field's quick filter), the pane takes its
+    // toggle down with it.
+    form->ShowDisplayFilterPane(true);
+    EXPECT_TRUE(toggles[1]->isChecked());
+    EXPECT_FALSE(toggles[2]->isChecked());
+    toggles[1]->click();
+    EXPECT_TRUE(form->FilterPane()->isHidden());
+    for (QWidget *editor : editors)
+        EXPECT_TRUE(editor->isHidden());
+}
+
+TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->DataFilterFrame()->isEnabled() && form->SortFrame()->isEnabled(); }));
+    QApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_TRUE(form->DataFilterIsValid());
+    EXPECT_EQ(form->InfoStatusPanel()->ToolBarStates(), 0);
+    EXPECT_TRUE(form->InfoStatusPanel()->PendingLabel()->isHidden());
+}
+
+TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    // One slice per customer segment, counting the orders' statuses.
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        formService, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        formService, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
+    const std::string from = " FROM orders o JOIN customers c ON c.customer_id = o.customer_id ";
+    const charttest::TextRows all =
+        sampleRows("SELECT c.segment, COUNT(o.status)" + from + "GROUP BY c.segment");
+    const charttest::TextRows delivered =
+        sampleRows("SELECT c.segment, COUNT(o.status)" + from + "WHERE o.status = 'Delivered' GROUP BY c.segment");
+    ASSERT_FALSE(delivered.empty());
+    ASSERT_NE(all, delivered);
+
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return chartRows(chart) == all; })) << "unfiltered rows";
+
+    // The editor knows the field as the core library lists it.
+    std::unique_ptr<StringObjectList> names =
+        facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(formService, chart);
+    ASSERT_TRUE(names);
+    QString statusName;
+    for (qsizetype i = 0; i < names->Count(); ++i)
+        if (names->Strings(i).endsWith(QStringLiteral("status")))
+            statusName = names->Strings(i);
+    ASSERT_FALSE(statusName.isEmpty());
+
+    TFilterNestedListFrame *editor = form->DataFilterFrame();
+    TFilterItem condition(statusName, libkorInterface::DatasetFieldTypeString, FilterCriteria::Equal,
+                          QStringLiteral("Delivered"), libkorInterface::fvtString);
+    editor->AddFilterItem(&condition);
+    form->DataFilterFrameChanged(editor);
+    EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; })) << "filtered rows";
+    // The saved filter is in use: the toggle shows it applied.
+    EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & DataFilterApplied; }));
+}
+
+} // namespace

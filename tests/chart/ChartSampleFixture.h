@@ -1,0 +1,184 @@
+// A chart designer over the real core library with the sample workspace
+// open: the libraries, the thread and notification centres, and helpers to
+// find a chart and a data-source field by name, put fields into wells, read
+// the chart's rows and run SQL on the sample database.
+#pragma once
+
+#include "../kor/SqlDialectTestSupport.h"
+
+#include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "ChartsChartDesign.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "KorInterface.h"
+#include "MessageDialog.h"
+#include "VFView.h"
+#include "WorkspaceObjectSource.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace charttest {
+
+inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A row of the chart's data or of a statement, as text.
+using TextRows = std::vector<std::vector<std::string>>;
+
+inline std::string cellText(const korlib::charts::ChartValue &value)
+{
+    if (const auto *text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto *whole = std::get_if<std::int64_t>(&value))
+        return std::to_string(*whole);
+    if (const auto *number = std::get_if<double>(&value))
+        return std::to_string(*number);
+    return "NULL";
+}
+
+inline TextRows sortedText(const std::vector<std::vector<korlib::charts::ChartValue>> &rows)
+{
+    TextRows out;
+    for (const auto &row : rows) {
+        std::vector<std::string> cells;
+        for (const auto &cell : row)
+            cells.push_back(cellText(cell));
+        out.push_back(cells);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ChartSampleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
+        LoadLibmeru();
+        RegisterLibmeruCallback();
+        LoadLibtarn();
+        LoadLibkor();
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadLibkor();
+        zplatform::SetMessageDialogHook({});
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+        auto function =
+            reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
+        hooks = function ? function() : nullptr;
+        ASSERT_NE(hooks, nullptr);
+
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        formService = workspace->FormServiceHandle();
+        TCoreWorkspaceObjectSource source(formService, workspace->ChartsHandle());
+        charts = source.Charts();
+        ASSERT_FALSE(charts.isEmpty());
+    }
+    void TearDown() override
+    {
+        delete designer.data();
+        context.reset();
+        delete workspace.data();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+    }
+
+    void *chartNamed(const QString &name)
+    {
+        for (void *chart : std::as_const(charts))
+            if (facade.chartsWorkspaceFormObtainChartName(formService, chart) == name)
+                return chart;
+        return nullptr;
+    }
+    void *fieldNamed(void *chart, const QString &fullName)
+    {
+        void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(formService, chart);
+        QList<void *> fields;
+        facade.chartsWorkspaceFormFetchDataSourceFields(formService, dataSource,
+                                                        libkorInterface::ChartsFieldSortTypeDefault, fields);
+        for (void *candidate : std::as_const(fields))
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(formService, dataSource, candidate) ==
+                fullName)
+                return candidate;
+        return nullptr;
+    }
+    // A shown designer of the chart, through its prepare chain.
+    TChartsChartDesignForm *openDesigner(void *chart)
+    {
+        designer = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
+        designer->resize(1200, 640);
+        context = AdoptVFContext(workspace->DVContextHandle());
+        designer->PrepareShow(context.get(), facade.chartsWorkspaceFormObtainDiagram(formService, chart), chart,
+                              formService);
+        designer->show();
+        EXPECT_TRUE(waitUntil([&] { return designer && designer->IsReady(); }));
+        return designer;
+    }
+    // The chart's rows from its last fetch, sorted; empty before the first.
+    TextRows chartRows(void *chart)
+    {
+        korlib::charts::ChartResult result;
+        if (!hooks->chartData(chart, &result) || !result.ok)
+            return {};
+        return sortedText(result.rows);
+    }
+    TextRows sampleRows(const std::string &sql)
+    {
+        sqldialect_test::SqliteFile db(
+            QDir(documents.path()).filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db")).toStdString());
+        return sortedText(db.typedRows(sql));
+    }
+
+    QTemporaryDir documents;
+    TCCZelmora facade;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    QPointer<TChartsWorkspaceDesignForm> workspace;
+    void *formService = nullptr;
+    QList<void *> charts;
+    std::unique_ptr<TVFContext> context;
+    QPointer<TChartsChartDesignForm> designer;
+    const KorChartDataTestHooks *hooks = nullptr;
+};
+
+} // namespace charttest

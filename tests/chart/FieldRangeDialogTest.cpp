@@ -1,0 +1,200 @@
+// The field range dialog: which grid edits the stops, the order of time
+// stops, the bounded wait for the core library's announcements, and a
+// range added and edited again over the sample workspace.
+#include "ChartSampleFixture.h"
+
+#include "FieldRangeDialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTimer>
+
+using charttest::ChartSampleTest;
+using charttest::waitUntil;
+using namespace libkorInterface;
+
+namespace {
+
+TEST(FieldRangeGrid, TheGridFollowsTheAggregationAndTheFieldType)
+{
+    struct Case {
+        TCMChartsAggregateType aggregate;
+        TCMChartsFieldType field;
+        TRangeGrid grid;
+        const char *subTitle;
+        int subMax;
+        double valueMax;
+    };
+    const Case cases[] = {
+        {ChartsAggregateTypeYear, ChartsFieldTypeDate, TRangeGrid::Number, "", 12, 9999},
+        {ChartsAggregateTypeQuarter, ChartsFieldTypeDateTime, TRangeGrid::Number, "Quarter", 4, 9999},
+        // A date aggregated by month: year and month, not the date grid.
+        {ChartsAggregateTypeMonth, ChartsFieldTypeDate, TRangeGrid::Number, "Month", 12, 9999},
+        {ChartsAggregateTypeNone, ChartsFieldTypeDate, TRangeGrid::Date, "", 12, 1e100},
+        {ChartsAggregateTypeWeek, ChartsFieldTypeDate, TRangeGrid::Date, "", 12, 1e100},
+        {ChartsAggregateTypeHour, ChartsFieldTypeDate, TRangeGrid::Number, "", 12, 1e100},
+        {ChartsAggregateTypeDay, ChartsFieldTypeDateTimeWithTimeZone, TRangeGrid::DateTime, "", 12, 1e100},
+        {ChartsAggregateTypeSecond, ChartsFieldTypeDateTime, TRangeGrid::DateTime, "", 12, 1e100},
+        {ChartsAggregateTypeMinute, ChartsFieldTypeTime, TRangeGrid::Time, "", 12, 1e100},
+        {ChartsAggregateTypeDay, ChartsFieldTypeTimeWithTimeZone, TRangeGrid::Number, "", 12, 1e100},
+        {ChartsAggregateTypeNone, ChartsFieldTypeInt, TRangeGrid::Number, "", 12, 1e100},
+        {ChartsAggregateTypeSum, ChartsFieldTypeDouble, TRangeGrid::Number, "", 12, 1e100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aggregate << " " << c.field);
+        const TRangeGridChoice choice = ChooseRangeGrid(c.aggregate, c.field);
+        EXPECT_EQ(choice.Grid, c.grid);
+        EXPECT_EQ(choice.SubTitle, QString::fromLatin1(c.subTitle));
+        if (!choice.SubTitle.isEmpty()) {
+            EXPECT_EQ(choice.SubMax, c.subMax);
+        }
+        EXPECT_EQ(choice.ValueMax, c.valueMax);
+    }
+    EXPECT_EQ(ChooseRangeGrid(ChartsAggregateTypeYear, ChartsFieldTypeDate).Title, "Year");
+}
+
+TEST(FieldRangeGrid, TimeStopsKeepTheirChronologicalOrder)
+{
+    const QStringList ordered = {QStringLiteral("-1:30:00"), QStringLiteral("-1:00:00"), QStringLiteral("-0:30:00"),
+                                 QStringLiteral("0:30:00"),  QStringLiteral("1:00"),     QStringLiteral("1:00:30"),
+                                 QStringLiteral("2")};
+    for (int round = 0; round < 20; ++round) {
+        QStringList shuffled = ordered;
+        for (int i = int(shuffled.size()) - 1; i > 0; --i)
+            shuffled.swapItemsAt(i, QRandomGenerator::global()->bounded(i + 1));
+        std::stable_sort(shuffled.begin(), shuffled.end(),
+                         [](const QString &a, const QString &b) { return TimeSortKeyOf(a) < TimeSortKeyOf(b); });
+        EXPECT_EQ(shuffled, ordered);
+    }
+}
+
+TEST(FieldRangeDialog, AnAnnouncementThatNeverComesEndsThePreparingAfterTheBoundedWait)
+{
+    // Without a core library nothing is ever announced.
+    TCCZelmora *const savedCore = CoreFacade;
+    CoreFacade = nullptr;
+    TZelmoraThreadCenter threads;
+    TZelmoraThreadCenter *const savedThreads = ThreadCenter;
+    ThreadCenter = &threads;
+    const int savedTimeout = TChartsChartFieldRangeForm::AnnouncementTimeout();
+    TChartsChartFieldRangeForm::SetAnnouncementTimeout(300);
+    {
+        QPointer<TChartsChartFieldRangeForm> dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(nullptr);
+        dialog->PrepareShow(nullptr, nullptr, nullptr, 0, 0, QStringLiteral("amount"), true);
+        EXPECT_TRUE(dialog->IsPreparing());
+        EXPECT_EQ(dialog->windowTitle(), "Add Range (Preparing...)");
+        EXPECT_FALSE(dialog->OKButton()->isEnabled());
+        EXPECT_TRUE(waitUntil([&] { return !dialog->IsPreparing(); }, 5000));
+        EXPECT_EQ(dialog->windowTitle(), "Add Range");
+        EXPECT_TRUE(dialog->OKButton()->isEnabled());
+        delete dialog.data();
+    }
+    threads.WaitThreadsTerminate();
+    TChartsChartFieldRangeForm::SetAnnouncementTimeout(savedTimeout);
+    ThreadCenter = savedThreads;
+    CoreFacade = savedCore;
+}
+
+class FieldRangeDialogTest : public ChartSampleTest {
+protected:
+    TChartsChartFieldRangeForm *openDialog(void *chart, bool adding)
+    {
+        dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(nullptr);
+        dialog->PrepareShow(formService, chart, facade.chartsWorkspaceFormObtainChartDataSource(formService, chart),
+                            0, 0, QStringLiteral("customer_id"), adding);
+        return dialog;
+    }
+    QPointer<TChartsChartFieldRangeForm> dialog;
+};
+
+TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStopsComeBackOnEdit)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(formService, chart, 0, 0));
+
+    TChartsChartFieldRangeForm *adding = openDialog(chart, true);
+    EXPECT_TRUE(adding->IsPreparing());
+    ASSERT_TRUE(waitUntil([&] { return !adding->IsPreparing(); }));
+    EXPECT_EQ(adding->windowTitle(), "Add Range");
+    EXPECT_EQ(adding->Grid(), TRangeGrid::Number);
+    const charttest::TextRows span = sampleRows(
+        "SELECT MIN(c.customer_id), MAX(c.customer_id) FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
+    ASSERT_EQ(span.size(), 1u);
+    EXPECT_EQ(adding->FieldValueLabel()->text(),
+              QString::fromStdString(span[0][0]) + QStringLiteral(" - ") + QString::fromStdString(span[0][1]));
+    const QStringList defaults = adding->StopValues();
+    ASSERT_GE(defaults.size(), 2);
+    for (int i = 1; i < defaults.size(); ++i)
+        EXPECT_LT(defaults[i - 1].toDouble(), defaults[i].toDouble()) << i;
+    EXPECT_TRUE(waitUntil([&] { return !adding->BinSizeEdit()->text().isEmpty(); }));
+    EXPECT_FALSE(adding->PreviewMemo()->toPlainText().isEmpty());
+
+    // A stop typed out of order lands in its place.
+    const double middle = (defaults[0].toDouble() + defaults[1].toDouble()) / 2;
+    adding->AddStopRow(QString::number(middle));
+    QStringList expected = defaults;
+    expected.insert(1, QString::number(middle));
+    EXPECT_EQ(adding->StopValues(), expected);
+
+    adding->CustomButton()->click();
+    adding->btOKClick();
+    ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
+    EXPECT_EQ(adding->RangeInfoHandle(), nullptr);
+    delete dialog.data();
+
+    TChartsChartFieldRangeForm *editing = openDialog(chart, false);
+    ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+    EXPECT_EQ(editing->windowTitle(), "Edit Range");
+    EXPECT_TRUE(editing->CustomButton()->isChecked());
+    EXPECT_EQ(editing->StopValues(), expected);
+}
+
+TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+    openDialog(chart, true);
+    ASSERT_TRUE(waitUntil([&] { return dialog->RangeInfoHandle() != nullptr; }));
+    delete dialog.data();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    // No edit is left open: there is nothing to commit.
+    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(formService, chart, 0, 0));
+}
+
+TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEditOpen)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    bool sawReady = false;
+    std::function<void()> cancelWhenReady = [&] {
+        auto *shown = qobject_cast<TChartsChartFieldRangeForm *>(QApplication::activeModalWidget());
+        if (!shown || shown->IsPreparing()) {
+            QTimer::singleShot(20, cancelWhenReady);
+            return;
+        }
+        sawReady = true;
+        shown->reject();
+    };
+    QTimer::singleShot(20, cancelWhenReady);
+    EXPECT_EQ(form->ShowFieldRangeDialog(0, 0, QStringLiteral("customer_id"), false), mrCancel);
+    EXPECT_TRUE(sawReady);
+    threads->WaitThreadsTerminate();
+    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(formService, chart, 0, 0));
+}
+
+} // namespace

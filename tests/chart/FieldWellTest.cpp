@@ -1,0 +1,216 @@
+// The chart designer's field wells over the real libraries and the sample
+// workspace: drops, moves, swaps, aliases and deletes become one change of
+// the chart each, the pills follow the core library, and the chart's data
+// follow the wells.
+#include "FieldWellTestSupport.h"
+
+#include "ChartFieldMenu.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+using namespace fieldwelltest;
+using namespace libkorInterface;
+
+namespace {
+
+class FieldWellTest : public FieldWellFixture {};
+
+TEST_F(FieldWellTest, TheWellsAreTheChartTypesWithTheirTitlesAndPlaceholdersWhileThereIsRoom)
+{
+    openDesigner();
+    ASSERT_EQ(frame()->CollectionSize(), 3);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(frame()->CollectionLabelList()[m]->text(), facade.chartsWorkspaceFormObtainMetricName(service, chart, m));
+
+    struct Case {
+        int drawn;
+        int limit;
+        bool placeholder;
+    };
+    for (const Case c : {Case{2, 2, false}, Case{1, 2, true}, Case{0, 1, true}, Case{7, -1, true}})
+        EXPECT_EQ(frame()->OnShowCollectionPlaceholder(0, c.drawn, c.limit), c.placeholder) << c.drawn << "/" << c.limit;
+}
+
+TEST_F(FieldWellTest, ADateInTheAxisByMonthAndANumberAsValueDrawTheRowsOfTheHandWrittenGroupBy)
+{
+    openDesigner();
+    drop(QStringLiteral("orders.order_date"), 0, -1);
+    drop(QStringLiteral("order_lines.quantity"), 1, -1);
+    EXPECT_EQ(pills(0), QStringList{"orders.order_date"});
+    EXPECT_EQ(pills(1), QStringList{"order_lines.quantity"});
+
+    // Month, chosen from the pill's menu.
+    select(0, 0);
+    emit wells()->PopupMenuField()->aboutToShow();
+    wells()->FieldMenu()->AggregateAction(ChartsAggregateTypeMonth)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !wells()->IsBusy(); }));
+
+    const Rows expected = sampleRows(
+        "SELECT substr(o.order_date, 1, 7) || '-01', SUM(l.quantity) FROM order_lines l "
+        "JOIN products p ON p.product_id = l.product_id JOIN orders o ON o.order_id = l.order_id "
+        "GROUP BY 1 ORDER BY 1");
+    ASSERT_GT(expected.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return chartRows() == expected; })) << chartRows().join("\n").toStdString()
+                                                                    << "\nexpected\n"
+                                                                    << expected.join("\n").toStdString();
+
+    // The pill says what it is, once the reload the change brings is done.
+    ASSERT_TRUE(settled());
+    waitUntil([&] { return frame()->ObtainCollectionItem(0, 0)->toolTip().contains(QStringLiteral("Month")); });
+    const QString hint = frame()->ObtainCollectionItem(0, 0)->toolTip();
+    EXPECT_EQ(hint.toStdString(), "orders.order_date\r\n\r\nTable: orders\r\nField: order_date\r\n"
+                                  "Aggregate: Month\r\nAlias: order_date");
+    EXPECT_FALSE(frame()->ObtainCollectionItem(0, 0)->IsUnused());
+}
+
+TEST_F(FieldWellTest, APillMovedFromOneToFourSendsFourAndStaysSelectedWhereItLands)
+{
+    openDesigner();
+    const QStringList names{"order_lines.quantity", "order_lines.unit_price", "order_lines.discount",
+                            "products.unit_cost", "products.unit_price"};
+    for (const QString &name : names)
+        drop(name, 1, -1);
+    ASSERT_EQ(pills(1), names);
+
+    wells()->MoveMetricChartField(1, 1, 1, 4);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(coreWell(1), (QStringList{"order_lines.quantity", "order_lines.discount", "products.unit_cost",
+                                        "order_lines.unit_price", "products.unit_price"}));
+    EXPECT_EQ(selection(), (QList<STCollectionItemIndex>{{1, 3}}));
+
+    // Into another well the index stands as it is.
+    drop(QStringLiteral("orders.status"), 0, -1);
+    wells()->MoveMetricChartField(1, 0, 0, 0);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(coreWell(0), (QStringList{"order_lines.quantity", "orders.status"}));
+    EXPECT_EQ(selection(), (QList<STCollectionItemIndex>{{0, 0}}));
+}
+
+TEST_F(FieldWellTest, SwapReplaceAliasAndDeleteEachChangeTheChartOnce)
+{
+    openDesigner();
+    drop(QStringLiteral("orders.status"), 0, -1);
+    drop(QStringLiteral("order_lines.quantity"), 1, -1);
+    drop(QStringLiteral("order_lines.unit_price"), 1, -1);
+
+    wells()->SwapMetricChartField(1, 0, 1, 1);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(coreWell(1), (QStringList{"order_lines.unit_price", "order_lines.quantity"}));
+    EXPECT_EQ(selection(), (QList<STCollectionItemIndex>{{1, 1}}));
+
+    frame()->OnReplaceCollectionItem(sourceField(QStringLiteral("products.category")), 0, 0);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(coreWell(0), QStringList{"products.category"});
+    EXPECT_TRUE(selection().isEmpty());
+
+    // The alias prompt proposes the field's name; a cancelled prompt sends
+    // nothing.
+    QString proposed;
+    TChartFieldWells::SetInputTextHook([&](const QString &caption, const QString &, QString &value) {
+        EXPECT_EQ(caption, QStringLiteral("Set Alias"));
+        proposed = value;
+        return 2;
+    });
+    select(1, 0);
+    wells()->acRenameExecute(nullptr);
+    EXPECT_EQ(proposed, QStringLiteral("unit_price"));
+    EXPECT_FALSE(wells()->IsBusy());
+    TChartFieldWells::SetInputTextHook([](const QString &, const QString &, QString &value) {
+        value = QStringLiteral("Price");
+        return 1;
+    });
+    wells()->acRenameExecute(nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return !wells()->IsBusy() && frame()->ObtainCollectionItem(1, 0) &&
+               frame()->ObtainCollectionItem(1, 0)->toolTip().endsWith(QStringLiteral("Alias: Price"));
+    })) << frame()->ObtainCollectionItem(1, 0)->toolTip().toStdString();
+
+    // Two pills go in one call, by their handles.
+    frame()->SetSelections({{1, 0}, {1, 1}});
+    frame()->RefreshCollectionItemLists(false);
+    ASSERT_EQ(frame()->ObtainSelectedCollectionItemList().size(), 2);
+    wells()->acDeleteExecute(nullptr);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(coreWell(1).isEmpty());
+    EXPECT_EQ(coreWell(0), QStringList{"products.category"});
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_EQ(coreWell(1).size(), 2);
+}
+
+TEST_F(FieldWellTest, ADoubleClickedFieldGoesWhereTheCoreLibraryPutsIt)
+{
+    openDesigner();
+    struct Case {
+        const char *field;
+        int well;
+    };
+    // A number is measured, a text groups; a full axis passes to the next
+    // well of its kind.
+    for (const Case c : {Case{"order_lines.quantity", 1}, Case{"orders.status", 0}, Case{"products.category", 0},
+                         Case{"products.product_name", 2}}) {
+        wells()->CopyAndInsertMetricChartField(sourceField(QString::fromLatin1(c.field)), -1, -1);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(coreWell(c.well).last(), QString::fromLatin1(c.field));
+    }
+}
+
+TEST_F(FieldWellTest, SampleFieldsComeWithTheirTableIdentityAndDatasetInTheTree)
+{
+    openDesigner();
+    designer->FetchAndRefreshFieldTreeInThread(true, true);
+    ASSERT_TRUE(waitUntil([&] { return designer->FieldsTree()->isEnabled(); }));
+    QStringList groups;
+    for (int i = 0; i < designer->FieldsTree()->topLevelItemCount(); ++i)
+        groups << designer->FieldsTree()->topLevelItem(i)->text(0);
+    EXPECT_EQ(groups, (QStringList{"order_lines", "products", "orders", "Custom Fields"}));
+
+    QList<void *> fields;
+    ASSERT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields));
+    void *date = sourceField(QStringLiteral("orders.order_date"));
+    TCMObject field;
+    field.FCCHandle = date;
+    TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+    EXPECT_EQ(field.GetStringProp(2), QStringLiteral("orders"));
+    EXPECT_EQ(field.GetEnumProp(7), qint32(ChartsDataSourceDatasetTypeTable));
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, date)
+                    .endsWith(QStringLiteral("/order_date")));
+}
+
+TEST(FieldHint, LinesFollowTheDatasetAggregateAliasAndValidity)
+{
+    TChartFieldHintFacts facts;
+    facts.FullName = QStringLiteral("Q.month");
+    facts.TableName = QStringLiteral("Q");
+    facts.FieldName = QStringLiteral("month");
+    struct Case {
+        qint32 datasetType;
+        quint32 aggregate;
+        QString alias;
+        bool valid;
+        QString notInUse;
+        QString expected;
+    };
+    const QString head = QStringLiteral("Q.month\r\n\r\n");
+    const Case cases[] = {
+        {ChartsDataSourceDatasetTypeQuery, ChartsAggregateTypeNone, {}, true, {},
+         head + "Query: Q\r\nField: month\r\nAggregate: --\r\nAlias: --"},
+        {ChartsDataSourceDatasetTypeFile, ChartsAggregateTypeCountDistinct, "Months", true, "Not used here.",
+         head + "Table: Q\r\nField: month\r\nAggregate: Count Distinct\r\nAlias: Months\r\n\r\nNot used here."},
+        {ChartsDataSourceDatasetTypeNone, ChartsAggregateTypeExtractDaysOfTheWeek, {}, false, "Not used here.",
+         head + "Table: --\r\nField: month\r\nAggregate: Days of the Week (Extract)\r\nAlias: --\r\n\r\nBroken."},
+        {ChartsDataSourceDatasetTypeMView, ChartsAggregateTypeNone2, {}, true, {},
+         head + "Materialized View: Q\r\nField: month\r\nAggregate: None\r\nAlias: --"},
+    };
+    for (const Case &c : cases) {
+        facts.DatasetType = c.datasetType;
+        facts.AggregateType = c.aggregate;
+        facts.DisplayName = c.alias;
+        facts.Valid = c.valid;
+        facts.ErrorText = QStringLiteral("Broken.");
+        facts.NotInUseMessage = c.notInUse;
+        EXPECT_EQ(ChartFieldHint(facts), c.expected);
+    }
+}
+
+} // namespace

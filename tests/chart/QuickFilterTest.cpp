@@ -1,0 +1,189 @@
+// Quick filters and quick sorts of a pill: which editor a field gets, which
+// operator code goes out, and the chart's rows after each.
+#include "FieldWellTestSupport.h"
+
+#include "ChartFieldMenu.h"
+#include "ChartQuickFilters.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <algorithm>
+
+using namespace fieldwelltest;
+using namespace libkorInterface;
+
+namespace {
+
+TEST(QuickFilterRules, TheEditorIsANumberForAggregatedValuesElseByFieldType)
+{
+    struct Case {
+        quint32 fieldType;
+        quint32 aggregate;
+        TFilterPopupEditType editor;
+    };
+    const Case cases[] = {
+        {ChartsFieldTypeDate, ChartsAggregateTypeCount, fetNumber},
+        {ChartsFieldTypeDate, ChartsAggregateTypeNone, fetDate},
+        {ChartsFieldTypeDateTime, ChartsAggregateTypeYear, fetNumber},
+        {ChartsFieldTypeDateTimeWithTimeZone, ChartsAggregateTypeFirst, fetDateTime},
+        {ChartsFieldTypeTimeWithTimeZone, ChartsAggregateTypeLast, fetTime},
+        {ChartsFieldTypeTime, ChartsAggregateTypeMin, fetNumber},
+        {ChartsFieldTypeString, ChartsAggregateTypeNone, fetText},
+        {ChartsFieldTypeString, ChartsAggregateTypeSum, fetNumber},
+        {ChartsFieldTypeInterval, ChartsAggregateTypeNone, fetNumber},
+        {ChartsFieldTypeBit, ChartsAggregateTypeNone, fetText},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QuickFilterEditType(c.fieldType, c.aggregate), c.editor) << c.fieldType << "/" << c.aggregate;
+}
+
+TEST(QuickFilterRules, AListOfValuesTurnsEqualityAndContainmentIntoTheirListForms)
+{
+    struct Case {
+        qint32 criteria;
+        TFilterPopupEditValueContent content;
+        qint32 sent;
+        bool multiple;
+    };
+    const Case cases[] = {
+        {QuickFilterEqual, fvcList, 24, true},          {QuickFilterEqual, fvcSingle, 1, true},
+        {QuickFilterLike, fvcList, 24, true},           {QuickFilterNotEqual, fvcList, 25, true},
+        {QuickFilterUnlike, fvcList, 25, true},         {QuickFilterGreaterOrEqual, fvcList, 6, false},
+        {QuickFilterLessOrEqual, fvcEmpty, 4, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(QuickFilterCriteriaToSend(c.criteria, c.content), c.sent) << c.criteria << "/" << c.content;
+        EXPECT_EQ(QuickFilterAllowsMultipleValues(c.criteria), c.multiple) << c.criteria;
+    }
+    EXPECT_EQ(JoinFilterListValues({"a", "b, c", "d"}), QStringLiteral("a,\"b, c\",d"));
+}
+
+TEST(QuickSortRules, EachSortActionSendsItsDirectionAndCategory)
+{
+    struct Case {
+        const char *action;
+        bool ascending;
+        quint32 category;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"acSortAsc", true, ChartsSortCategoryDefault, "Sort Ascending"},
+        {"acSortDesc", false, ChartsSortCategoryDefault, "Sort Descending"},
+        {"acSortRowTotalDesc", false, ChartsSortCategoryRowGrandTotal, "Sort Row Total (Descending)"},
+        {"acSortColumnTotalAsc", true, ChartsSortCategoryColumnGrandTotal, "Sort Column Total (Ascending)"},
+        {"acSortGroupValueDesc", false, ChartsSortCategoryGroupValue, "Sort Group Value (Descending)"},
+    };
+    for (const Case &c : cases) {
+        const auto &all = QuickSortEntries();
+        const auto found = std::find_if(all.begin(), all.end(),
+                                        [&](const TQuickSortEntry &e) { return qstrcmp(e.ActionName, c.action) == 0; });
+        ASSERT_NE(found, all.end()) << c.action;
+        EXPECT_EQ(found->Ascending, c.ascending) << c.action;
+        EXPECT_EQ(found->Category, c.category) << c.action;
+        EXPECT_EQ(found->Caption(), QString::fromLatin1(c.caption));
+    }
+}
+
+class QuickFilterTest : public FieldWellFixture {
+protected:
+    // Status along the axis, the summed quantity as the value.
+    void prepareChart()
+    {
+        openDesigner();
+        drop(QStringLiteral("orders.status"), 0, -1);
+        drop(QStringLiteral("order_lines.quantity"), 1, -1);
+    }
+    static constexpr const char *ByStatus = "SELECT o.status, SUM(l.quantity) FROM order_lines l "
+                                            "JOIN products p ON p.product_id = l.product_id "
+                                            "JOIN orders o ON o.order_id = l.order_id ";
+    Rows byStatus(const QString &rest) { return sampleRows((QString::fromLatin1(ByStatus) + rest).toUtf8().constData()); }
+    bool rowsBecome(const Rows &expected)
+    {
+        const bool same = waitUntil([&] { return !wells()->IsBusy() && chartRows() == expected; });
+        if (!same)
+            ADD_FAILURE() << chartRows().join("\n").toStdString() << "\nexpected\n" << expected.join("\n").toStdString();
+        return same;
+    }
+};
+
+TEST_F(QuickFilterTest, TwoPickedValuesFilterTheChartToThoseGroupsAndEscapeSendsNothing)
+{
+    prepareChart();
+    const Rows all = byStatus(QStringLiteral("GROUP BY o.status ORDER BY o.status"));
+    ASSERT_GE(all.size(), 3);
+    ASSERT_TRUE(rowsBecome(all));
+    const QString first = all[0].section(QLatin1Char('|'), 0, 0);
+    const QString second = all[1].section(QLatin1Char('|'), 0, 0);
+
+    // Escaped: nothing goes out and the window is never busy.
+    TFilterValuePopupEditForm::SetPopupHook([](TFilterValuePopupEditForm &) { return 2; });
+    select(0, 0);
+    wells()->FieldMenu()->Action(QStringLiteral("acFilterEqual"))->trigger();
+    EXPECT_FALSE(wells()->IsBusy());
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(
+        service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 0, 0)));
+
+    TFilterValuePopupEditForm::SetPopupHook([&](TFilterValuePopupEditForm &editor) {
+        EXPECT_EQ(editor.FieldName(), QStringLiteral("orders.status"));
+        EXPECT_EQ(editor.EditType, fetText);
+        EXPECT_TRUE(editor.AllowMultipleSelection);
+        editor.ValueEdit()->setText(first);
+        for (int i = 0; i < editor.SampleList()->count(); ++i)
+            if (editor.SampleList()->item(i)->text() == second)
+                editor.SampleList()->item(i)->setCheckState(Qt::Checked);
+        wells()->OnObtainSampleValueList = {};
+        editor.Confirm();
+        return editor.ModalResult();
+    });
+    wells()->OnObtainSampleValueList = [&](const QString &) { return QStringList{first, second}; };
+    wells()->FieldMenu()->Action(QStringLiteral("acFilterEqual"))->trigger();
+    EXPECT_TRUE(rowsBecome(all.mid(0, 2)));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(
+        service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 0, 0)));
+
+    // Remove All works with no pill selected.
+    frame()->ClearSelection();
+    wells()->FieldMenu()->Action(QStringLiteral("acFilterRemoveAll"))->trigger();
+    EXPECT_TRUE(rowsBecome(all));
+}
+
+TEST_F(QuickFilterTest, ANumberAtLeastAValueKeepsItsOperatorAndTheDescendingSortOrdersTheRows)
+{
+    prepareChart();
+    const Rows all = byStatus(QStringLiteral("GROUP BY o.status ORDER BY o.status"));
+    ASSERT_TRUE(rowsBecome(all));
+    const QString threshold = all[all.size() / 2].section(QLatin1Char('|'), 1, 1);
+
+    TFilterValuePopupEditForm::SetPopupHook([&](TFilterValuePopupEditForm &editor) {
+        EXPECT_EQ(editor.EditType, fetNumber);
+        EXPECT_FALSE(editor.AllowMultipleSelection);
+        editor.ValueEditEvent(threshold, fvcList);
+        return 1;
+    });
+    select(1, 0);
+    wells()->FieldMenu()->Action(QStringLiteral("acFilterGreaterOrEqual"))->trigger();
+    EXPECT_TRUE(rowsBecome(byStatus(QStringLiteral("GROUP BY o.status HAVING SUM(l.quantity) >= ") + threshold +
+                                    QStringLiteral(" ORDER BY o.status"))));
+
+    ASSERT_TRUE(settled());
+    select(1, 0);
+    wells()->FieldMenu()->Action(QStringLiteral("acSortDesc"))->trigger();
+    EXPECT_TRUE(rowsBecome(byStatus(QStringLiteral("GROUP BY o.status HAVING SUM(l.quantity) >= ") + threshold +
+                                    QStringLiteral(" ORDER BY 2 DESC, o.status"))));
+    ASSERT_TRUE(settled());
+    TCMTableColumnSortType sortType = cstDefault;
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldSortType(
+        service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 1, 0), sortType));
+    EXPECT_EQ(sortType, cstDescending);
+
+    frame()->ClearSelection();
+    wells()->FieldMenu()->Action(QStringLiteral("acSortRemoveAll"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !wells()->IsBusy(); }));
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldSortType(
+        service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 1, 0), sortType));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The page object list over the real drawing library: rows, icons and
+// states as the library reports them, renaming, the text filter, the keys,
+// the placeholder of an empty container, expand states kept across
+// refreshes and pages, and the right-click menu's nesting and commands.
+#include "DashboardCanvasFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+using namespace dashboardtest;
+
+namespace {
+
+class ObjectListTest : public DashboardCanvasTest {
+protected:
+    void SetUp() override
+    {
+        DashboardCanvasTest::SetUp();
+        window = open(QStringLiteral("Board"));
+        list = window->ObjectListFrame();
+    }
+    // A new object on the page's top level (or inside parent).
+    void *create(std::int32_t objectKind, void *parent = nullptr, std::int32_t subKind = 0)
+    {
+        const ZDrawRect r{400, 300, 120, 80};
+        void *made = zdrawApi<void *(*)(void *, void *, std::int32_t, std::int32_t, std::int32_t, const ZDrawRect *)>(
+            "zdraw_api_createObject")(page(), parent, -1, objectKind, subKind, &r);
+        list->RefreshObjectList(true);
+        return made;
+    }
+    QTreeWidgetItem *row(void *object) const { return list->ItemOfObject(object); }
+
+    TZDrawObjectListFrame *list = nullptr;
+};
+
+// Entries of a menu context made up by the test in place of the charts
+// library's.
+struct FakeItem {
+    const char *caption;
+    std::int32_t indent;
+    std::int32_t action;
+};
+std::vector<FakeItem> &fakeItems()
+{
+    static std::vector<FakeItem> items;
+    return items;
+}
+std::vector<std::string> &ran()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+} // namespace
+
+TEST_F(ObjectListTest, RowsShowWhatTheLibraryReportsAndFollowThePageShown)
+{
+    ASSERT_EQ(objects().size(), 1u);
+    void *chart = objects()[0];
+    EXPECT_EQ(listedNames(), libraryNames());
+    const TVTItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row(chart));
+    ASSERT_NE(data, nullptr);
+    // A chart's icon is that of its chart type as the charts library reports
+    // it (none before the chart has a result).
+    EXPECT_EQ(data->ImageIndex, TChartsDashboardDesignForm::ChartTypeImageIndex(tarn::dv_obtainChartType(chart)));
+    auto *realChartType = tarn::dv_obtainChartType;
+    tarn::dv_obtainChartType = [](void *) { return std::int32_t(12); };
+    list->ObjectListInvalidateWithUpdateCache();
+    tarn::dv_obtainChartType = realChartType;
+    EXPECT_EQ(TZDrawObjectListFrame::NodeObject(row(chart))->ImageIndex, 88);
+
+    // A hidden object is listed in grey.
+    zdrawApi<ZBool (*)(void *, void *, ZBool)>("zdraw_api_objectSetVisible")(page(), chart, 0);
+    list->ObjectListInvalidateWithUpdateCache();
+    EXPECT_EQ(row(chart)->foreground(0).color(), QColor(0xAC, 0xAC, 0xAC));
+
+    // A new page shows its own (empty) list; going back shows the chart.
+    window->acNewPageExecute();
+    ASSERT_TRUE(waitUntil([&] { return window->CurrentPageIndex() == 1; }));
+    EXPECT_EQ(list->FActiveDiagram, page(1));
+    EXPECT_EQ(list->VTree()->topLevelItemCount(), 0);
+    window->SetActivePage(page(0));
+    EXPECT_EQ(list->FActiveDiagram, page(0));
+    EXPECT_NE(row(chart), nullptr);
+}
+
+TEST_F(ObjectListTest, IconsOfChartTypesAndOfTheDesignersOwnTypes)
+{
+    struct Case {
+        qint32 chartType;
+        int icon;
+    };
+    for (const Case c : {Case{0, 496}, Case{1, 55}, Case{9, 46}, Case{12, 88}, Case{23, 62}, Case{24, -1},
+                         Case{-1, -1}})
+        EXPECT_EQ(TChartsDashboardDesignForm::ChartTypeImageIndex(c.chartType), c.icon) << c.chartType;
+    struct TypeCase {
+        qint8 type;
+        int icon;
+    };
+    for (const TypeCase c : {TypeCase{0, 496}, TypeCase{14, -1}, TypeCase{24, 438}, TypeCase{25, 444},
+                             TypeCase{26, 443}, TypeCase{30, -1}})
+        EXPECT_EQ(window->NodeObjectImageIndex(nullptr, c.type), c.icon) << int(c.type);
+}
+
+TEST_F(ObjectListTest, RenamingSendsOnlyANewNameAndTheRowShowsItAfterARefresh)
+{
+    void *chart = objects()[0];
+    static int renames = 0;
+    renames = 0;
+    auto *original = zdrawing::zdraw_objectSetDisplayName;
+    zdrawing::zdraw_objectSetDisplayName = [](void *p, void *o, const char *text) {
+        ++renames;
+        if (auto *real = reinterpret_cast<void (*)(void *, void *, const char *)>(
+                dlsym(LibzdrawingHandle(), "zdraw_objectSetDisplayName")))
+            real(p, o, text);
+    };
+    QTreeWidgetItem *item = row(chart);
+    const QString old = item->text(0);
+    item->setText(0, old); // the same text
+    EXPECT_EQ(renames, 0);
+    item->setText(0, QStringLiteral("Revenue"));
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(item->text(0), old); // until the list is read again
+    zdrawing::zdraw_objectSetDisplayName = original;
+    EXPECT_EQ(name(chart), QStringLiteral("Revenue"));
+    list->RefreshObjectList(true);
+    EXPECT_EQ(row(chart)->text(0), QStringLiteral("Revenue"));
+}
+
+TEST_F(ObjectListTest, TheFilterKeepsMatchingRowsAndAnEmptyContainerShowsAPlaceholder)
+{
+    void *group = create(ZDrawKindContainer);
+    ASSERT_NE(group, nullptr);
+    zdrawing::zdraw_objectSetDisplayName(page(), group, "Box");
+    // The library's change notifications rebuild the list; rows are read
+    // once they have.
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    auto placeholderRow = [&]() -> QTreeWidgetItem * {
+        QTreeWidgetItem *groupRow = row(group);
+        return groupRow && groupRow->childCount() == 1 ? groupRow->child(0) : nullptr;
+    };
+    QTreeWidgetItem *placeholder = placeholderRow();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->text(0), QStringLiteral("(No objects)"));
+    EXPECT_EQ(TZDrawObjectListFrame::NodeObject(placeholder), nullptr);
+    EXPECT_FALSE(placeholder->flags() & Qt::ItemIsEditable);
+    // A click on it selects nothing.
+    QTreeWidget *tree = list->VTree();
+    tree->scrollToItem(placeholder);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(placeholder).center());
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    QApplication::processEvents();
+    placeholder = placeholderRow();
+    ASSERT_NE(placeholder, nullptr);
+    QTreeWidgetItem *groupRow = row(group);
+
+    const QString chartName = name(objects()[0]);
+    ASSERT_FALSE(chartName.toUpper().contains(QStringLiteral("BOX")));
+    list->TextFilter()->setText(chartName.toLower());
+    EXPECT_FALSE(row(objects()[0])->isHidden());
+    EXPECT_TRUE(groupRow->isHidden());
+    EXPECT_TRUE(placeholder->isHidden());
+    list->TextFilter()->clear();
+    EXPECT_FALSE(groupRow->isHidden());
+}
+
+TEST_F(ObjectListTest, KeysSelectAllDeleteAndRenameOnlyASingleRow)
+{
+    create(ZDrawKindRectangle);
+    ASSERT_EQ(objects().size(), 2u);
+    QTreeWidget *tree = list->VTree();
+    tree->setFocus();
+
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    for (void *object : objects())
+        EXPECT_TRUE(selected(object));
+
+    list->RefreshObjectListNodeSelected();
+    ASSERT_EQ(tree->selectedItems().size(), 2);
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_FALSE(list->VTree()->IsEditing()) << "two rows: no editor";
+
+    selectInList({objects()[1]});
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(objects().size(), 1u);
+}
+
+TEST_F(ObjectListTest, ExpandedGroupsAreKeptAcrossRefreshesAndANewGroupOpens)
+{
+    void *first = create(ZDrawKindGroup);
+    create(ZDrawKindRectangle, first);
+    QTreeWidgetItem *firstRow = row(first);
+    ASSERT_NE(firstRow, nullptr);
+    EXPECT_TRUE(firstRow->isExpanded()); // a group never seen opens
+    firstRow->setExpanded(false);
+
+    void *second = create(ZDrawKindGroup);
+    create(ZDrawKindRectangle, second);
+    EXPECT_FALSE(row(first)->isExpanded());
+    EXPECT_TRUE(row(second)->isExpanded());
+}
+
+TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
+{
+    // Swap the menu entries for a context made up here.
+    const auto saved = std::make_tuple(tarn::dv_obtainRightClickMenuItemsCount, tarn::dv_obtainRightClickMenuItemAtIndex,
+                                       tarn::dv_obtainRightClickMenuItemInfo,
+                                       tarn::dv_obtainRightClickMenuItemActionType,
+                                       tarn::dv_runRightClickMenuItemAction);
+    fakeItems() = {{"Arrange", 0, 0}, {"Left", 1, 0}, {"Right", 1, 0}, {"Sort by Name", 0, 3}};
+    ran().clear();
+    tarn::dv_obtainRightClickMenuItemsCount = [](void *) { return std::int32_t(fakeItems().size()); };
+    tarn::dv_obtainRightClickMenuItemAtIndex = [](void *, std::int32_t i) -> void * { return &fakeItems()[i]; };
+    tarn::dv_obtainRightClickMenuItemInfo = [](void *item, const char **caption, std::int32_t *indent,
+                                               ZBool *checked, ZBool *enabled) {
+        const auto *fake = static_cast<const FakeItem *>(item);
+        *caption = fake->caption;
+        *indent = fake->indent;
+        *checked = 0;
+        *enabled = 1;
+    };
+    tarn::dv_obtainRightClickMenuItemActionType = [](void *item) { return static_cast<const FakeItem *>(item)->action; };
+    tarn::dv_runRightClickMenuItemAction = [](void *item) { ran().push_back(static_cast<const FakeItem *>(item)->caption); };
+
+    QMenu menu;
+    int context = 0;
+    TChartsDashboardDesignForm::BuildRightClickMenu(&menu, &context,
+                                                    [this](QAction *a) { window->RightClickMenuItemClick(a); });
+    const QList<QAction *> top = menu.actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("Arrange"));
+    ASSERT_NE(top[0]->menu(), nullptr);
+    QStringList nested;
+    for (QAction *a : top[0]->menu()->actions())
+        nested << a->text();
+    EXPECT_EQ(nested, QStringList({"Left", "Right"}));
+
+    top[0]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(ran(), std::vector<std::string>{"Right"});
+    top[1]->trigger();
+    EXPECT_TRUE(window->acObjectListSortByName()->isChecked());
+    EXPECT_EQ(ran().size(), 1u) << "a sort item runs nothing in the library";
+
+    // A canvas right-click of another context type shows no earlier items.
+    TVFDiagramRightClickParam other;
+    other.clientContextType = 5;
+    other.clientContext = &context;
+    window->CanvasRightClick(other);
+    EXPECT_TRUE(window->PopupMenuObject()->isEmpty());
+
+    std::tie(tarn::dv_obtainRightClickMenuItemsCount, tarn::dv_obtainRightClickMenuItemAtIndex,
+             tarn::dv_obtainRightClickMenuItemInfo, tarn::dv_obtainRightClickMenuItemActionType,
+             tarn::dv_runRightClickMenuItemAction) = saved;
+}

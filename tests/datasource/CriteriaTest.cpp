@@ -1,0 +1,172 @@
+// The designer's filter, sort and projection editors against the real core
+// library: a filter and a sort saved from the editors change the rows
+// exactly as the same SQL on the sample database does; "ChartsSQLCriteriaChanged"
+// reloads only what its subject names; validation with nothing asked does
+// nothing; the toggles show one editor at a time.
+#include "PreviewTestFixture.h"
+
+#include <QAction>
+#include <QToolButton>
+
+using namespace previewtest;
+using namespace libkorInterface;
+
+class CriteriaTest : public DesignerPreviewTest {
+protected:
+    // Appends an item of type to the list and fills it.
+    static void appendItem(void *list, TCMObjectType type, const std::function<void(TCMObject &)> &fill)
+    {
+        TCMObject owner;
+        owner.FCCHandle = list;
+        TCMAccessBracket bracket(owner, TCMAccessBracket::ReadWrite);
+        void *handle = owner.insertNewObject(0, type, -1);
+        ASSERT_NE(handle, nullptr);
+        TCMObject item;
+        item.FCCHandle = handle;
+        TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
+        fill(item);
+    }
+};
+
+TEST_F(CriteriaTest, FilterAndSortSavedFromTheEditorsGiveTheRowsOfTheSameSql)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    TDataSourceCriteria *criteria = form->Criteria();
+    const TDataSourceCriteria::TCriteriaHandles lists =
+        TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle());
+    appendItem(lists.filters, Filter, [](TCMObject &filter) {
+        filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
+        filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+        filter.SetIntProp(FilterPropertyValueType, fvtString);
+        filter.SetBoolProp(FilterPropertyEnable, true);
+        filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
+    });
+    appendItem(lists.sorts, Sort, [](TCMObject &sort) {
+        sort.SetStringProp(SortPropertyFieldName, QStringLiteral("orders.order_id"));
+        sort.SetIntProp(SortPropertySortType, cstDescending);
+        sort.SetBoolProp(SortPropertyEnable, true);
+    });
+    // The editors take the lists up, then save them back as after an edit.
+    criteria->RefreshFilterFrame(false, false);
+    criteria->RefreshSortFrame(false);
+    EXPECT_FALSE(criteria->FilterFrame()->IsEmpty());
+    EXPECT_FALSE(criteria->SortFrame()->IsEmpty());
+    const int shown = preview->ShownResultCount();
+    criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
+    criteria->SortFrame()->OnSortFrameChanged(criteria->SortFrame());
+
+    const Rows expected = handRows("SELECT o.order_id, c.company_name FROM orders o "
+                                   "JOIN customers c ON c.customer_id = o.customer_id "
+                                   "WHERE o.ship_country = 'Germany' ORDER BY o.order_id DESC");
+    ASSERT_FALSE(expected.empty());
+    const auto shownPairs = [&]() -> Rows {
+        void *dataset = preview->Dataset();
+        const QStringList names = columns(dataset);
+        const qsizetype id = names.indexOf(QStringLiteral("orders.order_id"));
+        const qsizetype company = names.indexOf(QStringLiteral("customers.company_name"));
+        Rows pairs;
+        if (id < 0 || company < 0)
+            return pairs;
+        for (const std::vector<QString> &row : rows(dataset))
+            pairs.push_back({row[std::size_t(id)], row[std::size_t(company)]});
+        return pairs;
+    };
+    ASSERT_TRUE(waitUntil([&] { return preview->ShownResultCount() > shown && settled(form) && shownPairs() == expected; }))
+        << "shown " << shownPairs().size() << " rows, expected " << expected.size();
+    // Saved and applied: nothing pending, both lists valid.
+    ASSERT_TRUE(waitUntil([&] { return !preview->InfoStatusPanel()->IsPendingShown(); }));
+    EXPECT_TRUE(criteria->FilterIsValid());
+    EXPECT_TRUE(criteria->SortIsValid());
+    EXPECT_FALSE(criteria->FilterFrame()->PendingChanges());
+}
+
+TEST_F(CriteriaTest, CriteriaChangeReloadsOnlyWhatItsSubjectNames)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    ASSERT_TRUE(waitUntil([&] { return criteria->SortFrame()->isEnabled(); }));
+    const TDataSourceCriteria::TCriteriaHandles lists =
+        TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle());
+    void *otherDataSource = dataSourceNamed(QStringLiteral("Order Lines"));
+    const TDataSourceCriteria::TCriteriaHandles otherLists = TDataSourceCriteria::ObtainCriteriaHandles(otherDataSource);
+    const struct {
+        const char *what;
+        void *subject;
+        bool filterReloaded, sortReloaded, projectionReloaded;
+    } cases[] = {
+        {"own sorts", lists.sorts, false, true, false},
+        {"own filters", lists.filters, true, false, false},
+        {"own projections", lists.projections, false, false, true},
+        {"the data source", form->DataSourceHandle(), true, true, true},
+        {"another data source's sorts", otherLists.sorts, false, false, false},
+        {"another data source", otherDataSource, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitUntil([&] {
+            return criteria->FilterFrame()->isEnabled() && criteria->SortFrame()->isEnabled() &&
+                   criteria->ProjectionFrame()->isEnabled();
+        }));
+        const int jobs = criteria->ValidationJobCount();
+        criteria->RouteSQLCriteriaChanged(c.subject);
+        // A reloaded editor waits disabled for its validation; the others stay.
+        EXPECT_EQ(criteria->FilterFrame()->isEnabled(), !c.filterReloaded);
+        EXPECT_EQ(criteria->SortFrame()->isEnabled(), !c.sortReloaded);
+        EXPECT_EQ(criteria->ProjectionFrame()->isEnabled(), !c.projectionReloaded);
+        const bool any = c.filterReloaded || c.sortReloaded || c.projectionReloaded;
+        EXPECT_EQ(criteria->ValidationJobCount(), jobs + (any ? 1 : 0));
+    }
+
+    // Through the notification centre: every subject reaches the designer;
+    // only its own lists start work.
+    ASSERT_TRUE(waitUntil([&] { return criteria->SortFrame()->isEnabled(); }));
+    int jobs = criteria->ValidationJobCount();
+    NotificationCenter->postNotification(QStringLiteral("ChartsSQLCriteriaChanged"), otherLists.filters, nullptr);
+    settle();
+    EXPECT_EQ(criteria->ValidationJobCount(), jobs);
+    NotificationCenter->postNotification(QStringLiteral("ChartsSQLCriteriaChanged"), lists.sorts, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return criteria->ValidationJobCount() == jobs + 1; }));
+    EXPECT_TRUE(waitUntil([&] { return criteria->SortFrame()->isEnabled(); }));
+}
+
+TEST_F(CriteriaTest, ValidationWithNothingAskedStartsNoJobAndNeverCallsOnDone)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    const int jobs = criteria->ValidationJobCount();
+    bool done = false;
+    criteria->UpdateSQLCriteriaValidStatusAndPendingStatus(false, false, false, [&] { done = true; });
+    settle();
+    EXPECT_FALSE(done);
+    EXPECT_EQ(criteria->ValidationJobCount(), jobs);
+    criteria->UpdateSQLCriteriaValidStatusAndPendingStatus(false, true, false, [&] { done = true; });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(criteria->ValidationJobCount(), jobs + 1);
+}
+
+TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    ASSERT_TRUE(criteria->FilterPanel()->isHidden());
+
+    criteria->ToggleFilterAction()->trigger();
+    EXPECT_FALSE(criteria->FilterPanel()->isHidden());
+    EXPECT_FALSE(criteria->FilterFrame()->isHidden());
+    EXPECT_TRUE(criteria->ToggleFilterAction()->isChecked());
+
+    panel->ToggleSort();
+    EXPECT_TRUE(criteria->FilterFrame()->isHidden());
+    EXPECT_FALSE(criteria->SortFrame()->isHidden());
+    EXPECT_TRUE(criteria->ProjectionFrame()->isHidden());
+    EXPECT_FALSE(criteria->ToggleFilterAction()->isChecked());
+    EXPECT_TRUE(criteria->ToggleSortAction()->isChecked());
+    EXPECT_FALSE(panel->FilterButton()->isChecked());
+
+    panel->ToggleSort();
+    EXPECT_TRUE(criteria->FilterPanel()->isHidden());
+    EXPECT_TRUE(criteria->SortFrame()->isHidden());
+    EXPECT_FALSE(criteria->ToggleSortAction()->isChecked());
+}

@@ -1,0 +1,182 @@
+// The designer's hosting of its node editors over the sample workspace:
+// which body shows, the side pages, and above all that an editor holding
+// unsaved text is never replaced without the question.
+#include "NodeEditorTestSupport.h"
+
+using namespace nodeeditortest;
+
+class NodeEditorHostTest : public NodeEditorTest {
+protected:
+    QWidget *panel(const char *name) { return designer->findChild<QWidget *>(QString::fromLatin1(name)); }
+};
+
+TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
+{
+    openDesigner();
+    EXPECT_FALSE(designer->isQueryEditorOpen());
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_TRUE(designer->isQueryEditorOpen());
+    EXPECT_FALSE(panel("plQuery")->isHidden());
+    EXPECT_TRUE(panel("plGeneral")->isHidden());
+    EXPECT_EQ(view->parentWidget(), panel("plQuery"));
+    // The editor's snippet frame and parameter list move to the right pane.
+    EXPECT_EQ(host->SnippetFrame()->parentWidget(), panel("plSnippet"));
+    EXPECT_EQ(host->ParameterPanel()->parentWidget(), panel("plParameter"));
+    EXPECT_FALSE(panel("plSnippet")->isHidden());
+    EXPECT_FALSE(panel("plParameter")->isHidden());
+    EXPECT_EQ(view->HolderHandle(), schema->Data.CCSchema);
+
+    QPointer<TChartsDataSourceQueryForm> watched(view);
+    view->DiscardChanges();
+    EXPECT_FALSE(designer->isQueryEditorOpen());
+    EXPECT_TRUE(panel("plQuery")->isHidden());
+    EXPECT_FALSE(panel("plGeneral")->isHidden());
+    EXPECT_TRUE(panel("plSnippet")->isHidden());
+    EXPECT_TRUE(panel("plParameter")->isHidden());
+    settle();
+    EXPECT_TRUE(watched.isNull()); // freed, with the panes it lent out
+    EXPECT_EQ(panel("plParameters"), nullptr);
+}
+
+TEST_F(NodeEditorHostTest, AnEditorWithoutChangesIsReplacedWithoutAQuestion)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *first = openNewQuery();
+    ASSERT_NE(first, nullptr);
+    QPointer<TChartsDataSourceQueryForm> watched(first);
+    TChartsDataSourceQueryForm *second = openNewQuery();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(dialogs.isEmpty());
+    settle();
+    EXPECT_TRUE(watched.isNull());
+}
+
+// What each answer to "Do you want to apply changes?" does when another
+// query is opened over unsaved text.
+struct SwitchCase {
+    const char *name;
+    int answer;
+    bool saved;    // the text became a query node
+    bool replaced; // a fresh editor opened afterwards
+};
+
+class NodeEditorSwitchTest : public NodeEditorHostTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(NodeEditorSwitchTest, OpeningAnotherQueryOverUnsavedTextAsks)
+{
+    const SwitchCase &c = GetParam();
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT customer_id FROM customers"));
+
+    answerWith(c.answer);
+    if (c.answer == mrYes)
+        answerWith(mrOk, QStringLiteral("Kept Query")); // the name of the new node
+    host->AddQueryInDiagram(&schema->Data);
+    ASSERT_GE(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].message, QStringLiteral("Do you want to apply changes?"));
+    EXPECT_EQ(dialogs[0].yes, QStringLiteral("Apply"));
+    EXPECT_EQ(dialogs[0].no, QStringLiteral("Discard"));
+
+    if (c.replaced) {
+        ASSERT_TRUE(waitUntil([&] { return host->QueryView() && host->QueryView() != view; }));
+        ASSERT_TRUE(waitUntil([&] { return !host->QueryView()->IsLoading(); }));
+        EXPECT_TRUE(host->QueryView()->QueryText().isEmpty());
+        EXPECT_FALSE(host->NeedNewObjectAfterEmbeddedViewClose());
+    } else {
+        settle();
+        EXPECT_EQ(host->QueryView(), view);
+        EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT customer_id FROM customers"));
+    }
+    EXPECT_EQ(nodeNames(dataSource).contains(QStringLiteral("Kept Query")), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NodeEditorSwitchTest,
+                         ::testing::Values(SwitchCase{"Apply", mrYes, true, true},
+                                           SwitchCase{"Discard", mrNo, false, true},
+                                           SwitchCase{"Cancel", mrCancel, false, false}),
+                         [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
+
+TEST_F(NodeEditorHostTest, TextLeftUnsavedByACancelledNamePromptStillAsks)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT 1 AS one"));
+    answerWith(mrCancel); // the name prompt
+    view->ApplyChanges();
+    // The core library now says nobody edits, but the text is not saved.
+    ASSERT_TRUE(waitUntil([&] { return !isEditingEmbeddedForm(); }));
+
+    answerWith(mrCancel);
+    host->AddQueryInDiagram(&schema->Data);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[1].message, QStringLiteral("Do you want to apply changes?"));
+    EXPECT_EQ(host->QueryView(), view);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT 1 AS one"));
+}
+
+TEST_F(NodeEditorHostTest, TextTypedJustBeforeSwitchingStillAsks)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    // No time for the core library to hear of the edit.
+    view->SetQueryText(QStringLiteral("SELECT 2"));
+    answerWith(mrCancel);
+    host->AddQueryInDiagram(&schema->Data);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(host->QueryView(), view);
+}
+
+TEST_F(NodeEditorHostTest, OpeningAnExistingQueryNodeOverUnsavedTextAsksFirst)
+{
+    openDesigner(QStringLiteral("Monthly Sales"));
+    void *node = nodeAt(dataSource, 0);
+    ASSERT_NE(node, nullptr);
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT 3"));
+
+    answerWith(mrCancel);
+    host->EditQueryNode(node);
+    settle();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(host->QueryView(), view);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT 3"));
+
+    // Discard: once the editor has closed, the node opens.
+    answerWith(mrNo);
+    host->EditQueryNode(node);
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && host->QueryView() != view; }));
+    ASSERT_TRUE(waitUntil([&] { return !host->QueryView()->IsLoading(); }));
+    EXPECT_EQ(host->QueryView()->JoinTreeQueryNodeHandle(), node);
+    EXPECT_EQ(host->QueryView()->QueryName(), QStringLiteral("Monthly Sales Query"));
+}
+
+TEST_F(NodeEditorHostTest, AFailedPipelinePreparationLeavesTheGeneralBody)
+{
+    openDesigner();
+    TVTItemNodeObjectEx item = schema->Data;
+    item.ItemType = itAggregationPipeline;
+    host->AddOrEditAggregationPipelineInDiagram(&item, nullptr);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr); // busy while the core library prepares
+    ASSERT_TRUE(waitUntil([&] { return QApplication::overrideCursor() == nullptr; }));
+    EXPECT_FALSE(host->isAggregationPipelineEditorOpen());
+    EXPECT_FALSE(panel("plGeneral")->isHidden());
+    EXPECT_TRUE(panel("plAggregationPipeline")->isHidden());
+}
+
+TEST_F(NodeEditorHostTest, NothingOpensWithoutAHolder)
+{
+    openDesigner();
+    TVTItemNodeObjectEx empty;
+    host->AddQueryInDiagram(&empty);
+    host->AddOrEditAggregationPipelineInDiagram(&empty, nullptr);
+    EXPECT_FALSE(host->isEmbeddedEditorOpen());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -1,0 +1,302 @@
+// The designer's preview against the real core library and the sample
+// workspace: results shown in the data viewer and paged, the custom-field
+// map and its grid decorations and menus, a run without result, the
+// pending-apply states of the header strip, the loading animation and the
+// splitter repair.
+#include "PreviewTestFixture.h"
+
+#include "DataEditFrame.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace previewtest;
+
+namespace {
+
+int columnIndex(const QStringList &names, const QString &name)
+{
+    return int(names.indexOf(name));
+}
+
+} // namespace
+
+class PreviewTest : public DesignerPreviewTest {};
+
+TEST_F(PreviewTest, ResultIsShownAndNextPageGivesTheFollowingThousandRows)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    void *first = preview->Dataset();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(preview->IsPreviewAreaShown());
+    EXPECT_EQ(preview->DataEditFrame()->CCDatasetForDisplay()->CCHandle(), first);
+    EXPECT_TRUE(preview->DataEditFrame()->CCDatasetForDisplay()->ReadOnly());
+    const Rows page1 = rows(first);
+    ASSERT_EQ(page1.size(), 1000u);
+    EXPECT_EQ(preview->ObtainPagingLimit(), 1000);
+    EXPECT_TRUE(preview->ObtainPagingUseLimit());
+
+    int shown = preview->ShownResultCount();
+    preview->NextPage();
+    void *second = nextResult(form, shown);
+    EXPECT_EQ(preview->ObtainPagingPage(), 2);
+    const Rows page2 = rows(second);
+
+    // All rows at once, to cut the pages from.
+    shown = preview->ShownResultCount();
+    preview->DataEditFrame()->UseLimit = false;
+    preview->SetPagingUseLimit();
+    const Rows all = rows(nextResult(form, shown));
+    ASSERT_GE(all.size(), 2000u) << "the sample has too few order lines for two full pages";
+    EXPECT_EQ(page1, Rows(all.begin(), all.begin() + 1000));
+    EXPECT_EQ(page2, Rows(all.begin() + 1000, all.begin() + 2000));
+}
+
+TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    const QStringList names = columns(preview->Dataset());
+    ASSERT_EQ(preview->DatasetFieldUUIDs().size(), names.size());
+    QStringList customNames;
+    for (const TCustomFieldRecord &record : preview->CustomFieldDict()) {
+        customNames.append(record.fieldName);
+        EXPECT_FALSE(record.isBroken) << record.fieldName.toStdString();
+    }
+    customNames.sort();
+    EXPECT_EQ(customNames, (QStringList{QStringLiteral("Order Year"), QStringLiteral("Ship To")}));
+
+    TZelmoraGrid *grid = preview->DataEditFrame()->NGrid;
+    const int custom = columnIndex(names, QStringLiteral("Order Year"));
+    const int plain = columnIndex(names, QStringLiteral("orders.order_id"));
+    ASSERT_GE(custom, 0);
+    ASSERT_GE(plain, 0);
+    TColor color = 0;
+    EXPECT_TRUE(preview->ObtainCustomFieldTitleFontColor(grid->Column(custom), 0, color));
+    EXPECT_EQ(color, clHighlight);
+    EXPECT_FALSE(preview->ObtainCustomFieldTitleFontColor(grid->Column(custom), 1, color)) << "only the first title row";
+    EXPECT_FALSE(preview->ObtainCustomFieldTitleFontColor(grid->Column(plain), 0, color));
+    QString hint;
+    EXPECT_FALSE(preview->ObtainCustomFieldTitleHint(grid->Column(custom), hint)) << "a working field has no title hint";
+
+    // The grid menu on the calculated field offers its own pair.
+    grid->SetCol(custom + grid->IndicatorOffset());
+    preview->PopupMenuGridPopup();
+    EXPECT_NE(preview->CustomFieldSelecting(), nullptr);
+    EXPECT_EQ(preview->CustomFieldNameSelecting(), QStringLiteral("Order Year"));
+    for (TCustomFieldKind kind : {TCustomFieldKind::ChangeType, TCustomFieldKind::Concat, TCustomFieldKind::Mapped,
+                                  TCustomFieldKind::Sorted, TCustomFieldKind::Calculated}) {
+        const bool own = kind == TCustomFieldKind::Calculated;
+        EXPECT_EQ(preview->EditCustomFieldAction(kind)->isVisible(), own) << int(kind);
+        EXPECT_EQ(preview->RemoveCustomFieldAction(kind)->isVisible(), own) << int(kind);
+        EXPECT_TRUE(preview->AddCustomFieldAction(kind)->isEnabled()) << int(kind);
+    }
+    // On a plain column no pair shows.
+    grid->SetCol(plain + grid->IndicatorOffset());
+    preview->PopupMenuGridPopup();
+    EXPECT_EQ(preview->CustomFieldSelecting(), nullptr);
+    EXPECT_FALSE(preview->EditCustomFieldAction(TCustomFieldKind::Calculated)->isVisible());
+
+    // The header menu: the grid menu's items before GridN9, then "Hide Column".
+    preview->PopupGridHeaderPopup();
+    QStringList headerTexts;
+    for (QAction *action : preview->GridHeaderMenu()->actions()) {
+        if (!action->isSeparator())
+            headerTexts.append(action->text());
+    }
+    ASSERT_FALSE(headerTexts.isEmpty());
+    EXPECT_EQ(headerTexts.last(), QStringLiteral("Hide Column"));
+    EXPECT_EQ(headerTexts.count(QStringLiteral("Show Columns")), 1) << "the last grid item before GridN9";
+    EXPECT_TRUE(headerTexts.contains(preview->EditCustomFieldAction(TCustomFieldKind::Calculated)->text()));
+}
+
+TEST_F(PreviewTest, RunWithoutResultHidesTheGridKeepsTheOldDatasetAndDisablesTheEditors)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    TCCDataset *shown = preview->DataEditFrame()->CCDatasetForDisplay();
+    ASSERT_NE(shown, nullptr);
+
+    // A null user-info pointer changes nothing.
+    void *before = preview->Dataset();
+    preview->OnChartsDataSourceEndOperation(nullptr, QStringLiteral("ChartsDataSourceEndOperation"),
+                                            form->DataSourceHandle(), nullptr, nullptr);
+    settle();
+    EXPECT_EQ(preview->Dataset(), before);
+    EXPECT_TRUE(preview->IsPreviewAreaShown());
+
+    // A run without result (checked at once: later steps of the header
+    // strip set the editors again).
+    preview->ShowResult(nullptr);
+    EXPECT_EQ(preview->Dataset(), nullptr);
+    EXPECT_FALSE(preview->IsPreviewAreaShown());
+    EXPECT_TRUE(preview->GridPanel()->isHidden());
+    EXPECT_TRUE(preview->UseDiagramFirstHeight());
+    EXPECT_FALSE(preview->IsAllowedToAddCustomField());
+    EXPECT_EQ(preview->DataEditFrame()->CCDatasetForDisplay(), shown);
+    TDataSourceCriteria *criteria = form->Criteria();
+    EXPECT_FALSE(criteria->FilterFrame()->isEnabled());
+    EXPECT_FALSE(criteria->SortFrame()->isEnabled());
+    EXPECT_FALSE(criteria->ProjectionFrame()->isEnabled());
+    TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
+    EXPECT_FALSE(panel->FilterButton()->isEnabled());
+    EXPECT_FALSE(panel->SortButton()->isEnabled());
+    EXPECT_FALSE(panel->ProjectionButton()->isEnabled());
+
+    // The next result shows the area again.
+    preview->RefreshData();
+    ASSERT_TRUE(waitUntil([&] { return preview->Dataset() != nullptr && settled(form); }));
+    EXPECT_TRUE(preview->IsPreviewAreaShown());
+    EXPECT_FALSE(preview->UseDiagramFirstHeight());
+}
+
+TEST_F(PreviewTest, PendingFlagsDriveTheMessageTheButtonsAndTheEditors)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
+    TDataSourceCriteria *criteria = form->Criteria();
+    const QString pending = QStringLiteral("Data Source has pending changes");
+    const struct {
+        bool toApply, toDiscard, refreshEnabled;
+        bool message, apply, discard, refresh, editors;
+    } cases[] = {
+        {false, false, true, false, false, false, true, true},
+        {false, false, false, false, false, false, true, false},
+        {false, true, true, true, false, true, false, true},
+        {false, true, false, true, false, true, false, false},
+        {true, false, false, true, true, false, false, true},
+        {true, true, false, true, true, true, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "apply " << c.toApply << " discard " << c.toDiscard << " refresh "
+                                        << c.refreshEnabled);
+        panel->EnableRefresh(c.refreshEnabled);
+        preview->ApplyPendingApplyStatus(c.toApply, c.toDiscard);
+        EXPECT_EQ(panel->PendingMessage(), c.message ? pending : QString());
+        EXPECT_EQ(panel->IsPendingShown(), c.message);
+        EXPECT_EQ(panel->PendingImage()->toolTip(), c.message ? pending : QString());
+        EXPECT_EQ(!panel->ApplyButton()->isHidden(), c.apply);
+        EXPECT_EQ(!panel->DiscardButton()->isHidden(), c.discard);
+        EXPECT_EQ(!panel->RefreshButton()->isHidden(), c.refresh);
+        EXPECT_EQ(criteria->FilterFrame()->isEnabled(), c.editors);
+        EXPECT_EQ(criteria->SortFrame()->isEnabled(), c.editors);
+        EXPECT_EQ(criteria->ProjectionFrame()->isEnabled(), c.editors);
+        EXPECT_EQ(panel->SortButton()->isEnabled(), c.editors);
+    }
+}
+
+TEST_F(PreviewTest, ApplyOfListsWrittenBehindTheEditorsClearsThePendingState)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
+    const TDataSourceCriteria::TCriteriaHandles lists =
+        TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle());
+    ASSERT_NE(lists.sorts, nullptr);
+    {
+        TCMObject sorts;
+        sorts.FCCHandle = lists.sorts;
+        TCMAccessBracket bracket(sorts, TCMAccessBracket::ReadWrite);
+        void *item = sorts.insertNewObject(0, libkorInterface::Sort, 0);
+        ASSERT_NE(item, nullptr);
+        TCMObject sort;
+        sort.FCCHandle = item;
+        TCMAccessBracket itemBracket(sort, TCMAccessBracket::ReadWrite);
+        sort.SetStringProp(libkorInterface::SortPropertyFieldName, QStringLiteral("orders.order_id"));
+        sort.SetIntProp(libkorInterface::SortPropertySortType, libkorInterface::cstDescending);
+        sort.SetBoolProp(libkorInterface::SortPropertyEnable, true);
+    }
+    preview->UpdateHeaderViewPendingApplyStatus();
+    ASSERT_TRUE(waitUntil([&] { return panel->IsPendingShown(); }));
+    EXPECT_FALSE(panel->ApplyButton()->isHidden());
+    EXPECT_TRUE(panel->RefreshButton()->isHidden());
+
+    // Apply runs the data source with the sort and the state clears.
+    const int shownBefore = preview->ShownResultCount();
+    panel->ApplyButton()->click();
+    void *after = nextResult(form, shownBefore);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !panel->IsPendingShown(); }));
+    EXPECT_FALSE(panel->RefreshButton()->isHidden());
+    const Rows shown = rows(after);
+    const int id = columnIndex(columns(after), QStringLiteral("orders.order_id"));
+    ASSERT_GE(id, 0);
+    const Rows expected = handRows("SELECT order_id FROM orders ORDER BY order_id DESC LIMIT 1000");
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i][std::size_t(id)], expected[i][0]) << i;
+}
+
+TEST_F(PreviewTest, LoadingAnimationCyclesPicturesAndDots)
+{
+    const struct {
+        int offset;
+        const char *image;
+        const char *dots;
+    } cases[] = {{0, "CHARTS_SCHEMA_LOADING_1", ""},  {10, "CHARTS_SCHEMA_LOADING_11", "."},
+                 {11, "CHARTS_SCHEMA_LOADING_12", "."}, {12, "CHARTS_SCHEMA_LOADING_1", "."},
+                 {20, "CHARTS_SCHEMA_LOADING_9", ".."}, {30, "CHARTS_SCHEMA_LOADING_7", "..."},
+                 {40, "CHARTS_SCHEMA_LOADING_5", ""}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(TDataSourcePreview::LoadingImageName(c.offset), QString::fromLatin1(c.image)) << c.offset;
+        EXPECT_EQ(TDataSourcePreview::LoadingPendingText(c.offset), QString::fromLatin1(c.dots)) << c.offset;
+    }
+
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    preview->SetRefreshing(true);
+    EXPECT_FALSE(preview->LoadingPanel()->isHidden());
+    EXPECT_TRUE(preview->LoadingTimer()->isActive());
+    EXPECT_EQ(preview->LoadingTimer()->interval(), 50);
+    EXPECT_EQ(preview->LoadingImgIndexOffset(), 1) << "one tick at once";
+    EXPECT_FALSE(form->SourceTree()->isEnabled());
+    // The dots change only every tenth tick.
+    for (int i = 1; i < 10; ++i)
+        preview->LoadingAnimateTick();
+    EXPECT_EQ(preview->LoadingPendingLabel()->text(), QString());
+    preview->LoadingAnimateTick();
+    EXPECT_EQ(preview->LoadingPendingLabel()->text(), QStringLiteral("."));
+    EXPECT_EQ(preview->LoadingImage(), QStringLiteral("CHARTS_SCHEMA_LOADING_11"));
+    preview->SetRefreshing(false);
+    EXPECT_TRUE(preview->LoadingPanel()->isHidden());
+    EXPECT_FALSE(preview->LoadingTimer()->isActive());
+    EXPECT_TRUE(form->SourceTree()->isEnabled());
+}
+
+TEST(PreviewLayoutTest, SplitterOutsideTheBodyGivesTheBottomHalf)
+{
+    const struct {
+        int top, height;
+        std::optional<int> bottom;
+    } cases[] = {{-5, 400, 200}, {0, 400, std::nullopt}, {280, 400, std::nullopt}, {281, 400, 200},
+                 {100, 401, std::nullopt}, {300, 301, 150}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TDataSourcePreview::RepairedBottomHeight(c.top, c.height), c.bottom) << c.top << " " << c.height;
+}
+
+TEST(PreviewStatusPanelTest, CriteriaButtonsShowTheFirstMatchingStateAndItsHint)
+{
+    TChartsInfoStatusPanel panel;
+    panel.UpdateToolBarStates(tbsInvalidSort | tbsAppliedSort | tbsAppliedFilter | tbsEditedProjection);
+    EXPECT_EQ(panel.SortButton()->property("stateImage").toString(), QStringLiteral("invalid"));
+    EXPECT_EQ(panel.SortButton()->toolTip(), QStringLiteral("Sort has errors"));
+    EXPECT_EQ(panel.FilterButton()->property("stateImage").toString(), QStringLiteral("applied"));
+    EXPECT_EQ(panel.ProjectionButton()->property("stateImage").toString(), QStringLiteral("edited"));
+    panel.UpdateToolBarStates(tbsInvalidFilter | tbsInvalidProjection);
+    EXPECT_EQ(panel.FilterButton()->toolTip(), QStringLiteral("Filter has errors"));
+    EXPECT_EQ(panel.ProjectionButton()->toolTip(), QStringLiteral("Projection has errors"));
+    EXPECT_EQ(panel.SortButton()->property("stateImage").toString(), QStringLiteral("plain"));
+
+    // A button whose event is not assigned stays disabled.
+    panel.EnableFilter(true);
+    EXPECT_FALSE(panel.FilterButton()->isEnabled());
+    panel.OnToggleFilter = [](QToolButton *) {};
+    panel.EnableFilter(true);
+    EXPECT_TRUE(panel.FilterButton()->isEnabled());
+}

@@ -1,0 +1,192 @@
+// What the preview and criteria tests share: the real core library with the
+// sample workspace open in a workspace window, designers on its data
+// sources, the rows of a result set, and the same rows asked of the sample
+// database directly.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CONotificationCenter.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "CMObject.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
+#include "FilterNestedListFrame.h"
+#include "KorTestFixtures.h"
+#include "ProjectionEditorFrame.h"
+#include "RuntimeLibrary.h"
+#include "SortEditorFrame.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace previewtest {
+
+using Rows = std::vector<std::vector<QString>>;
+
+inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+inline void settle(int milliseconds = 300)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class DesignerPreviewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(documents.isValid());
+        ASSERT_TRUE(settings.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        CoreFacade = &facade;
+        fetcher.FCCHandle = facade.FCCHandle;
+        CoreObjectFetcher = &fetcher;
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+    }
+    void TearDown() override
+    {
+        for (QPointer<TChartsDataSourceDesignForm> &form : forms)
+            delete form.data();
+        forms.clear();
+        threads->WaitThreadsTerminate();
+        delete workspace.data();
+        threads->WaitThreadsTerminate();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        CoreFacade = nullptr;
+        CoreObjectFetcher = nullptr;
+        kor::contextDestroy(facade.FCCHandle);
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+
+    void *dataSourceNamed(const QString &name)
+    {
+        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
+        for (qint32 i = 0; i < count; ++i) {
+            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == name)
+                return handle;
+        }
+        return nullptr;
+    }
+
+    // A designer whose design is open and whose first result is shown.
+    TChartsDataSourceDesignForm *openDesigner(const QString &name)
+    {
+        void *dataSource = dataSourceNamed(name);
+        EXPECT_NE(dataSource, nullptr) << name.toStdString();
+        auto *form = new TChartsDataSourceDesignForm();
+        forms.append(form);
+        form->resize(1000, 800);
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        form->Preview()->RefreshData();
+        EXPECT_TRUE(waitUntil([&] { return settled(form) && form->Preview()->Dataset(); }));
+        settle();
+        return form;
+    }
+    // No refresh runs and no step waits.
+    static bool settled(TChartsDataSourceDesignForm *form)
+    {
+        return form->Preview()->LoadingPanel()->isHidden();
+    }
+    // Waits for the result after shownBefore results, and until no run is
+    // left (a new result may come under the old handle).
+    void *nextResult(TChartsDataSourceDesignForm *form, int shownBefore)
+    {
+        EXPECT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shownBefore && settled(form); }));
+        settle();
+        return form->Preview()->Dataset();
+    }
+
+    Rows rows(void *dataset)
+    {
+        Rows result;
+        const qint32 count = facade.obtainNumberOfRows(dataset);
+        const qint32 width = facade.obtainNumberOfColumns(dataset);
+        for (qint32 row = 0; row < count; ++row) {
+            std::vector<QString> cells;
+            for (qint32 column = 0; column < width; ++column)
+                cells.push_back(facade.obtainDataIsNull(dataset, column, row)
+                                    ? QStringLiteral("<null>")
+                                    : facade.obtainDisplayData(dataset, column, row));
+            result.push_back(std::move(cells));
+        }
+        return result;
+    }
+    QStringList columns(void *dataset)
+    {
+        QStringList names;
+        const qint32 count = facade.obtainNumberOfColumns(dataset);
+        for (qint32 i = 0; i < count; ++i)
+            names.append(facade.obtainFieldDisplayNameAtIndex(dataset, i));
+        return names;
+    }
+    // The rows of sql run on the sample database itself.
+    Rows handRows(const std::string &sql)
+    {
+        auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+        char *error = nullptr;
+        const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+        void *dataset = get()->openSqliteQuery(path.toUtf8().constData(), sql.c_str(), &error);
+        EXPECT_NE(dataset, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        if (!dataset)
+            return {};
+        Rows result = rows(dataset);
+        get()->freeResultSet(dataset);
+        return result;
+    }
+
+    QTemporaryDir documents;
+    QTemporaryDir settings;
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    QPointer<TChartsWorkspaceDesignForm> workspace;
+    void *service = nullptr;
+    QList<QPointer<TChartsDataSourceDesignForm>> forms;
+};
+
+} // namespace previewtest

@@ -1,0 +1,300 @@
+// The query node editor in the designer over the sample workspace: its
+// captions, saving with a name (taken names asked again, cancelling keeps
+// the editor), a failed save, discarding, the find builder's text and the
+// completion of the connection's names.
+#include "NodeEditorTestSupport.h"
+
+#include <QAtomicInteger>
+#include <QListWidget>
+#include <QMutex>
+#include <QToolButton>
+
+using namespace nodeeditortest;
+
+namespace {
+
+// Records the row count of the data source's result each time the core
+// library has run it.
+class EndOperationObserver : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void OnChartsDataSourceEndOperation(QObject *, const QString &, void *, void *ccUserInfo, void *)
+    {
+        void *dataset = ccUserInfo ? *static_cast<void **>(ccUserInfo) : nullptr;
+        if (!dataset)
+            return;
+        QMutexLocker locker(&lock);
+        const qint32 count = kor::obtainNumberOfColumns(CoreFacade->FCCHandle, dataset);
+        columns.clear();
+        for (qint32 i = 0; i < count; ++i) {
+            const qint64 length = kor::obtainFieldDisplayNameAtIndex(CoreFacade->FCCHandle, dataset, i, nullptr);
+            QByteArray name(qMax<qint64>(length, 0), '\0');
+            if (length > 0)
+                kor::obtainFieldDisplayNameAtIndex(CoreFacade->FCCHandle, dataset, i, name.data());
+            columns.append(QString::fromUtf8(name));
+        }
+        rows = kor::obtainNumberOfRows(CoreFacade->FCCHandle, dataset);
+        ++runs;
+    }
+    QMutex lock;
+    QStringList columns;
+    qint32 rows = -1;
+    QAtomicInteger<int> runs = 0;
+};
+
+} // namespace
+
+class QueryNodeEditorTest : public NodeEditorTest {};
+
+TEST_F(QueryNodeEditorTest, CaptionsFollowTheStateOfANewQuery)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_TRUE(view->laQueryPath->text().startsWith(QStringLiteral("Zelmora Sample")));
+    EXPECT_TRUE(view->laQueryPath->text().endsWith(QStringLiteral("main / Untitled"))) << view->laQueryPath->text().toStdString();
+    // A SQL connection offers the query builder only.
+    EXPECT_FALSE(view->btQB->isHidden());
+    EXPECT_TRUE(view->btFindBuilder->isHidden());
+    EXPECT_EQ(view->btQB->text(), QStringLiteral("Query Builder"));
+    // New and empty: nothing to save, "Cancel".
+    EXPECT_TRUE(view->btApply->isHidden());
+    EXPECT_EQ(view->btCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(isEditingEmbeddedForm());
+
+    edit(view, QStringLiteral("SELECT order_id FROM orders"));
+    EXPECT_FALSE(view->btApply->isHidden());
+    EXPECT_EQ(view->btApply->text(), QStringLiteral("Save Query"));
+    EXPECT_EQ(view->btCancel->text(), QStringLiteral("Discard"));
+}
+
+TEST_F(QueryNodeEditorTest, AnExistingQueryShowsItsNameAndText)
+{
+    openDesigner(QStringLiteral("Monthly Sales"));
+    void *node = nodeAt(dataSource, 0);
+    ASSERT_NE(node, nullptr);
+    host->EditQueryNode(node);
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    TChartsDataSourceQueryForm *view = host->QueryView();
+
+    EXPECT_TRUE(view->laQueryPath->text().endsWith(QStringLiteral(" / Monthly Sales Query")));
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT month, orders, revenue FROM monthly_sales ORDER BY month"));
+    // Loading the text is no edit.
+    EXPECT_TRUE(view->btApply->isHidden());
+    EXPECT_EQ(view->btCancel->text(), QStringLiteral("Back"));
+    EXPECT_FALSE(view->HasUnsavedChanges());
+}
+
+TEST_F(QueryNodeEditorTest, ATakenNameIsAskedAgainUntilAFreeOneIsGiven)
+{
+    openDesigner();
+    const QString proposed = facade.chartsWorkspaceFormObtainAvailableJoinTreeNodeDisplayName(
+        service, dataSource, libkorInterface::ChartsDataSourceJoinTreeNodeTypeQuery);
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT order_id FROM orders"));
+
+    answerWith(mrOk, QStringLiteral("orders")); // a table of the data source has it
+    answerWith(mrOk, QStringLiteral("Shipped Orders"));
+    view->ApplyChanges();
+    ASSERT_TRUE(waitUntil([&] { return !host->isQueryEditorOpen(); }));
+
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].title, QStringLiteral("Query Name"));
+    EXPECT_EQ(dialogs[0].message, QStringLiteral("Enter query name"));
+    EXPECT_EQ(dialogs[0].input, proposed);
+    EXPECT_EQ(dialogs[0].ok, QStringLiteral("Save"));
+    EXPECT_EQ(dialogs[1].input, QStringLiteral("orders")); // the typed name comes back, without a message
+    EXPECT_TRUE(nodeNames(dataSource).contains(QStringLiteral("Shipped Orders")));
+    EXPECT_FALSE(nodeNames(dataSource).contains(proposed));
+}
+
+TEST_F(QueryNodeEditorTest, CancellingTheNameKeepsTheEditorAndItsText)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    const QStringList before = nodeNames(dataSource);
+    edit(view, QStringLiteral("SELECT order_id FROM orders"));
+
+    answerWith(mrCancel);
+    view->ApplyChanges();
+    settle();
+
+    EXPECT_EQ(host->QueryView(), view);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT order_id FROM orders"));
+    EXPECT_TRUE(view->HasUnsavedChanges());
+    EXPECT_FALSE(view->btApply->isHidden());
+    EXPECT_EQ(nodeNames(dataSource), before);
+    // The core library hears that the embedded edit ended without closing.
+    EXPECT_TRUE(waitUntil([&] { return !isEditingEmbeddedForm(); }));
+}
+
+TEST_F(QueryNodeEditorTest, AFailedSaveLeavesTheEditorOpenAndEnabled)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    const QStringList before = nodeNames(dataSource);
+    edit(view, QStringLiteral("SELECT nothing FROM no_such_table"));
+
+    answerWith(mrOk, QStringLiteral("Broken"));
+    view->ApplyChanges();
+    ASSERT_TRUE(waitUntil([&] { return !view->IsSaving(); }));
+    settle();
+
+    EXPECT_EQ(host->QueryView(), view);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT nothing FROM no_such_table"));
+    EXPECT_TRUE(view->FEEMemo->isEnabled());
+    EXPECT_TRUE(view->btApply->isEnabled());
+    EXPECT_TRUE(view->HasUnsavedChanges());
+    EXPECT_EQ(nodeNames(dataSource), before);
+}
+
+TEST_F(QueryNodeEditorTest, ASavedQueryNodePreviewsItsRows)
+{
+    openDesigner(addEmptyDataSource());
+    EndOperationObserver observer;
+    NotificationCenter->addObserver(&observer, &observer, QStringLiteral("OnChartsDataSourceEndOperation"),
+                                    QStringLiteral("ChartsDataSourceEndOperation"), dataSource, nullptr);
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT order_id AS shipped_id FROM orders WHERE ship_date IS NOT NULL"));
+
+    answerWith(mrOk, QStringLiteral("Shipped"));
+    view->ApplyChanges();
+    ASSERT_TRUE(waitUntil([&] { return !host->isQueryEditorOpen(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker locker(&observer.lock);
+        return observer.columns.contains(QStringLiteral("Shipped.shipped_id"));
+    }));
+    NotificationCenter->removeAllObserver(&observer);
+    QMutexLocker locker(&observer.lock);
+    EXPECT_GT(observer.rows, 0);
+}
+
+TEST_F(QueryNodeEditorTest, SavingAnExistingNodeUpdatesItsText)
+{
+    openDesigner(QStringLiteral("Monthly Sales"));
+    void *node = nodeAt(dataSource, 0);
+    host->EditQueryNode(node);
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    TChartsDataSourceQueryForm *view = host->QueryView();
+    edit(view, QStringLiteral("SELECT month, revenue FROM monthly_sales"));
+
+    view->ApplyChanges(); // an existing node keeps its name: no prompt
+    ASSERT_TRUE(waitUntil([&] { return !host->isQueryEditorOpen(); }));
+    EXPECT_TRUE(dialogs.isEmpty());
+    void *holder = nullptr;
+    QString name;
+    QString sql;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainJoinTreeNodeInfo(service, dataSource, node, holder, name, sql));
+    EXPECT_EQ(name, QStringLiteral("Monthly Sales Query"));
+    EXPECT_EQ(sql, QStringLiteral("SELECT month, revenue FROM monthly_sales"));
+}
+
+TEST_F(QueryNodeEditorTest, CancelAsksOnlyWhenTheTextWasEdited)
+{
+    openDesigner();
+    // Unedited: closes without a question.
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    view->btCancel->click();
+    EXPECT_FALSE(host->isQueryEditorOpen());
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    // Edited: asks; refusing keeps the editor.
+    view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT 1"));
+    answerWith(mrCancel);
+    view->btCancel->click();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].title, QStringLiteral("Confirm Discard"));
+    EXPECT_EQ(dialogs[0].message, QStringLiteral("Are you sure to discard the changes?"));
+    EXPECT_EQ(dialogs[0].ok, QStringLiteral("Discard"));
+    EXPECT_EQ(host->QueryView(), view);
+
+    answerWith(mrOk);
+    view->btCancel->click();
+    EXPECT_FALSE(host->isQueryEditorOpen());
+    EXPECT_TRUE(waitUntil([&] { return !isEditingEmbeddedForm(); }));
+}
+
+TEST_F(QueryNodeEditorTest, TheFindBuilderWorksOnTheSelectionElseTheWholeText)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    QString handed;
+    bool assignable = true;
+    QueryNodeBuilderHooks().ShowFindBuilder = [&](void *, const QString &script,
+                                                  const std::function<void(const QString &)> &load) {
+        handed = script;
+        if (assignable)
+            load(QStringLiteral("{b: 2}"));
+        return assignable;
+    };
+    view->SetQueryText(QStringLiteral("db.c.find({a: 1})"));
+    view->FEEMemo->SetSelectionStart(0, 10);
+    view->FEEMemo->SetSelectionEnd(0, 16);
+    view->btFindBuilderClick();
+    EXPECT_EQ(handed, QStringLiteral("{a: 1}"));
+    EXPECT_EQ(view->QueryText(), QStringLiteral("db.c.find({b: 2})"));
+
+    view->FEEMemo->SetSelectionStart(0, 0);
+    view->FEEMemo->SetSelectionEnd(0, 0);
+    view->btFindBuilderClick();
+    EXPECT_EQ(handed, QStringLiteral("db.c.find({b: 2})"));
+    EXPECT_EQ(view->QueryText(), QStringLiteral("{b: 2}"));
+
+    // A script the builder cannot take changes nothing.
+    assignable = false;
+    view->btFindBuilderClick();
+    EXPECT_EQ(view->QueryText(), QStringLiteral("{b: 2}"));
+}
+
+TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsNamesAndTheParameters)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    TQueryNodeEditorMemo *memo = view->FEEMemo;
+    ASSERT_TRUE(waitUntil([&] { return memo->Identifiers().contains(QStringLiteral("orders")); }));
+    memo->AddAutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList, {QStringLiteral("$ORDER_LIMIT")});
+
+    const QStringList words = memo->CompletionCandidates(QStringLiteral("ORD"));
+    EXPECT_TRUE(words.contains(QStringLiteral("orders")));
+    EXPECT_TRUE(words.contains(QStringLiteral("order_id")));
+    EXPECT_FALSE(words.contains(QStringLiteral("customers")));
+    EXPECT_EQ(words.count(QStringLiteral("orders")), 1); // a table and a field of one name: listed once
+    EXPECT_TRUE(memo->CompletionCandidates(QStringLiteral("$ord")).contains(QStringLiteral("$ORDER_LIMIT")));
+    EXPECT_TRUE(memo->CompletionCandidates(QString()).isEmpty());
+
+    // The list opens for the word before the caret.
+    view->SetQueryText(QStringLiteral("SELECT * FROM cust"));
+    memo->SetCurrentPosition(memo->GetTextLength());
+    EXPECT_EQ(memo->CurrentWordPrefix(), QStringLiteral("cust"));
+    EXPECT_TRUE(memo->ShowCompletion());
+    EXPECT_TRUE(memo->IsCompletionShown());
+}
+
+TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < view->vtParameters->count(); ++i)
+            names.append(view->vtParameters->item(i)->text());
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return listed() == QStringList{QStringLiteral("Year")}; }));
+    EXPECT_FALSE(view->vtParameters->isHidden());
+    EXPECT_EQ(view->FEEMemo->AutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList),
+              QStringList{facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"))});
+}
+
+#include "QueryNodeEditorTest.moc"

@@ -1,0 +1,306 @@
+// The workspace window's shell: the loading overlay over an open, the tool
+// bar only with a workspace, the animation of objects that change in the
+// background, the tab-switching keys, the placement written once after
+// moving, the reload bar, the routing of connection events to data-source
+// designers, and a window destroyed while its workspace opens.
+#include "WorkspaceWindowFixture.h"
+
+#include "DialogServices.h"
+#include "PasswordPrompt.h"
+#include "SettingsStore.h"
+#include "WorkspaceActions.h"
+#include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
+#include "ZelmoraOptions.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QThread>
+#include <QToolBar>
+
+#include <cstring>
+
+namespace {
+
+void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+
+// A designer tab that records the connection events it hears.
+class RecordingDesigner : public QLabel, public IWorkspaceDesigner {
+public:
+    RecordingDesigner(TChartsObjectKind kind, void *h, QStringList *heard)
+        : QLabel(QStringLiteral("designer")), FKind(kind), FHandle(h), FHeard(heard)
+    {
+    }
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return FKind; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return text(); }
+    void ServerBeginConnecting(void *server) override { record("begin", server); }
+    void ServerEndConnecting(void *server, bool connected) override
+    {
+        record(connected ? "end connected" : "end failed", server);
+    }
+    void CloseConnection(void *server) override { record("close", server); }
+
+private:
+    void record(const char *what, void *server)
+    {
+        *FHeard << QStringLiteral("%1 %2 %3").arg(quintptr(FHandle)).arg(QLatin1String(what)).arg(quintptr(server));
+    }
+    TChartsObjectKind FKind;
+    void *FHandle;
+    QStringList *FHeard;
+};
+
+class WorkspaceShellTest : public WorkspaceWindowFixture {
+protected:
+    TChartsWorkspaceDesignForm *startScreenWindow() { return keep(OpenWorkspaceStartupScreen(nullptr)); }
+    static bool prepared(TChartsWorkspaceDesignForm *window)
+    {
+        return !window->PreparingWorkspace() && !window->IsStartScreenShown();
+    }
+    TChartsWorkspaceDesignForm *newWorkspace()
+    {
+        TChartsWorkspaceDesignForm *window = startScreenWindow();
+        window->OpenWorkspaceFile(QString(), nullptr, false);
+        EXPECT_TRUE(waitUntil([&] { return prepared(window); }));
+        return window;
+    }
+};
+
+TEST_F(WorkspaceShellTest, TheOverlayCoversAnOpenAndTheToolBarComesWithTheWorkspace)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    EXPECT_FALSE(window->ActionToolBar()->isVisible());
+    EXPECT_FALSE(window->LoadingOverlay()->isVisible());
+
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    EXPECT_TRUE(window->LoadingOverlay()->isVisible());
+    EXPECT_EQ(window->LoadingText(), QStringLiteral("Preparing"));
+    EXPECT_FALSE(window->menuBar()->isVisible());
+
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    EXPECT_FALSE(window->LoadingOverlay()->isVisible());
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    EXPECT_TRUE(window->ActionToolBar()->isVisible());
+
+    // The dots run while the overlay shows; an error keeps the overlay,
+    // without animation, and gives the menu back.
+    window->ShowLoadingOverlay();
+    ASSERT_TRUE(waitUntil([&] { return window->LoadingText() == QStringLiteral("Preparing."); }));
+    window->HideLoadingOverlay(true);
+    EXPECT_TRUE(window->LoadingOverlay()->isVisible());
+    EXPECT_EQ(window->LoadingText(), QStringLiteral("Error"));
+    EXPECT_TRUE(window->menuBar()->isVisible());
+    window->HideLoadingOverlay(false);
+    EXPECT_FALSE(window->LoadingOverlay()->isVisible());
+
+    window->WorkspaceActions()->Action(QStringLiteral("acCloseWorkspace"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window->IsStartScreenShown(); }));
+    EXPECT_FALSE(window->ActionToolBar()->isVisible());
+}
+
+TEST_F(WorkspaceShellTest, TheObjectAnimationRunsExactlyWhileAnObjectIsListed)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    window->StartObjectLoadingAnimation(nullptr);
+    EXPECT_FALSE(window->ObjectLoadingAnimationRunning());
+
+    window->StartObjectLoadingAnimation(handle(1));
+    window->StartObjectLoadingAnimation(handle(1));
+    window->StartObjectLoadingAnimation(handle(2));
+    EXPECT_EQ(window->ObjectLoadingHandles(), (QList<void *>{handle(1), handle(2)}));
+    EXPECT_TRUE(window->ObjectLoadingAnimationRunning());
+    const int first = window->ObjectLoadingImageIndex();
+    EXPECT_EQ(first, 241);
+    ASSERT_TRUE(waitUntil([&] { return window->ObjectLoadingImageIndex() != first; }));
+    EXPECT_GE(window->ObjectLoadingImageIndex(), 241);
+    EXPECT_LE(window->ObjectLoadingImageIndex(), 260);
+
+    window->StopObjectLoadingAnimation(handle(1));
+    EXPECT_TRUE(window->ObjectLoadingAnimationRunning());
+    window->StopObjectLoadingAnimation(handle(2));
+    EXPECT_FALSE(window->ObjectLoadingAnimationRunning());
+}
+
+TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QStringList heard;
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    for (quintptr n = 1; n <= 2; ++n)
+        tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(n), &heard));
+    int options = 0;
+    QObject::connect(window->WorkspaceActions()->Action(QStringLiteral("acOptions")), &QAction::triggered,
+                     [&options] { ++options; });
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QWidget *target = QApplication::focusWidget();
+        QApplication::sendEvent(target ? target : window, &event);
+    };
+
+    struct Case {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int fromTab, toTab, options;
+    };
+    const Case cases[] = {
+        {"next", Qt::Key_Tab, Qt::ControlModifier, 0, 1, 0},
+        {"next wraps", Qt::Key_Tab, Qt::ControlModifier, 2, 0, 0},
+        {"previous wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2, 0},
+        {"previous", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, 1, 0},
+        {"with Alt ignored", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 1, 1, 0},
+        {"options", Qt::Key_Comma, Qt::ControlModifier, 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tabs->SetActiveTab(c.fromTab);
+        options = 0;
+        press(c.key, c.modifiers);
+        EXPECT_EQ(tabs->ActiveTab(), c.toTab);
+        EXPECT_EQ(options, c.options);
+    }
+
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() != nullptr; }));
+    tabs->SetActiveTab(0);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->ActiveTab(), 0);
+}
+
+TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
+{
+    const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QApplication::processEvents();
+    zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, path);
+    const auto written = [&path] {
+        zplatform::SettingsKey key;
+        return key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path);
+    };
+
+    for (int step = 1; step <= 4; ++step) {
+        window->move(40 + 10 * step, 30 + 10 * step);
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(written()) << step;
+    }
+    ASSERT_TRUE(waitUntil(written));
+    zplatform::SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path));
+    for (const char *name : {"Left", "Top", "Width", "Height"}) {
+        const std::optional<quint32> pixels = key.readDWord(QString::fromLatin1(name));
+        const std::optional<quint32> milli = key.readDWord(QString::fromLatin1(name) + QStringLiteral("MilliPt"));
+        ASSERT_TRUE(pixels && milli) << name;
+        // At 96 DPI a pixel is a thousand milli-points.
+        EXPECT_EQ(*milli, *pixels * 1000) << name;
+    }
+}
+
+TEST_F(WorkspaceShellTest, ReloadAsksOnlyWithUnsavedChangesAndARefusedReloadKeepsTheWorkspace)
+{
+    TChartsWorkspaceDesignForm *window = newWorkspace();
+    void *service = window->FormServiceHandle();
+    void *formObject = facade.obtainFormServiceCMFormRef(service);
+    ASSERT_NE(formObject, nullptr);
+
+    struct Case {
+        const char *what;
+        bool modified;
+        int answer;
+        bool asked, reloads;
+    };
+    const Case cases[] = {
+        {"unchanged: no question", false, 2, false, true},
+        {"changed, cancelled", true, 2, true, false},
+        {"changed, confirmed", true, 1, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char record[12] = {};
+        const qint32 undo = c.modified ? 1 : 0;
+        std::memcpy(record, &undo, 4);
+        record[8] = c.modified ? 1 : 0;
+        center->postNotification(QStringLiteral("UndoInfoChanged"), window->ChartsHandle(), record);
+        ASSERT_TRUE(waitUntil([&] { return window->CanClose() == !c.modified; }));
+        center->postNotification(QStringLiteral("ZelmoraCloudFileUpdated"), formObject, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window->ReloadNotificationPanel()->isVisible(); }));
+
+        int asked = 0;
+        const ModalDialogHook old = SetModalDialogHook([&](QDialog &) {
+            ++asked;
+            return c.answer;
+        });
+        window->NotificationBarReloadClick();
+        SetModalDialogHook(old);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(window->ReloadNotificationPanel()->isVisible(), !c.reloads);
+        // This build has no cloud: the core library refuses the reload and
+        // the workspace stays as it was, usable again.
+        ASSERT_TRUE(waitUntil([&] {
+            return !IsCriticalThreadOpen(window) && !window->windowTitle().contains(QStringLiteral("Preparing"));
+        }));
+        EXPECT_EQ(window->FormServiceHandle(), service);
+        EXPECT_TRUE(window->ObjectListFrame()->isEnabled());
+        window->NotificationBarReloadClose();
+    }
+}
+
+TEST_F(WorkspaceShellTest, ConnectionEventsReachOnlyTheDataSourceDesignerConcerned)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QStringList heard;
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(1), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(2), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(2), &heard));
+
+    struct Case {
+        const char *what;
+        std::function<void()> event;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"begin", [&] { window->ServerBeginConnecting(handle(1), handle(9)); }, {"1 begin 9"}},
+        {"end, past the chart of the same handle",
+         [&] { window->ServerEndConnecting(handle(2), handle(9), true); },
+         {"2 end connected 9"}},
+        {"closed", [&] { window->CloseConnectionInDataSourceForm(handle(1), handle(8)); }, {"1 close 8"}},
+        {"no designer open", [&] { window->ServerBeginConnecting(handle(5), handle(9)); }, {}},
+        {"closed everywhere", [&] { window->CloseConnectionInAllDataSourceForms(handle(7)); },
+         {"1 close 7", "2 close 7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.event();
+        EXPECT_EQ(heard, c.expected);
+    }
+}
+
+TEST_F(WorkspaceShellTest, AWindowDestroyedWhileItsWorkspaceOpensIgnoresTheRestOfTheOpen)
+{
+    for (const bool sample : {false, true}) {
+        SCOPED_TRACE(sample ? "sample" : "new");
+        QPointer<TChartsWorkspaceDesignForm> window = OpenWorkspaceStartupScreen(nullptr);
+        window->OpenWorkspaceFile(QString(), nullptr, sample);
+        ASSERT_TRUE(window->PreparingWorkspace());
+        delete window.data();
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+        EXPECT_EQ(errorCount(), 0u);
+    }
+    // The program goes on: a next window opens normally.
+    TChartsWorkspaceDesignForm *next = newWorkspace();
+    EXPECT_EQ(next->windowTitle(), QStringLiteral("Untitled - Zelmora BI"));
+}
+
+} // namespace
