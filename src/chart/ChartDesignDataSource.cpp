@@ -4,6 +4,7 @@
 
 #include "CCZelmora.h"
 #include "CMObject.h"
+#include "ChartFieldProperties.h"
 #include "ChartFieldsTree.h"
 #include "KorInterface.h"
 #include "SettingsStore.h"
@@ -21,13 +22,6 @@
 #include <memory>
 
 namespace {
-
-// Properties of a chart field.
-constexpr qint32 FieldNameProperty = 0;
-constexpr qint32 FieldTableNameProperty = 2;
-constexpr qint32 FieldUUIDProperty = 3;
-constexpr qint32 FieldTypeProperty = 6;
-constexpr qint32 FieldDatasetTypeProperty = 7;
 
 TChartsFieldNode readFieldNode(void *handle)
 {

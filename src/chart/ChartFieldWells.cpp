@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMObject.h"
+#include "ChartFieldProperties.h"
 #include "CONotificationCenter.h"
 #include "ChartFieldMenu.h"
 #include "DropSourceZelmora.h"
@@ -23,18 +24,6 @@
 using namespace libkorInterface;
 
 namespace {
-
-// Properties of a chart field in a well.
-constexpr qint32 FieldNameProperty = 0;
-constexpr qint32 FieldTableNameProperty = 2;
-constexpr qint32 FieldAggregateTypeProperty = 5;
-constexpr qint32 FieldTypeProperty = 6;
-constexpr qint32 FieldDatasetTypeProperty = 7;
-constexpr qint32 FieldIsRangeEnabledProperty = 9;
-constexpr qint32 FieldRangeInfoProperty = 10;
-constexpr qint32 FieldValueOperationProperty = 11;
-constexpr qint32 FieldIsUsingProperty = 12;
-constexpr qint32 FieldNotInUseMessageProperty = 13;
 
 const QString MetricChangedNotification = QStringLiteral("ChartsChartMetricChanged");
 
@@ -464,26 +453,27 @@ void TChartFieldWells::runOnSingleField(
 void TChartFieldWells::CopyAndInsertMetricChartField(void *itemPointer, int targetCollectionIndex,
                                                      int targetItemIndex)
 {
-    FMetricFrame->ClearSelection();
-    void *const formService = FWorkspaceDesignFormHandle;
-    void *const chart = FChartHandle;
-    MetricActionInThread([=] {
-        TCCZelmora *core = CoreFacade;
-        return core && core->chartsWorkspaceFormCopyAndInsertMetricChartField(formService, chart, itemPointer,
-                                                                             targetCollectionIndex, targetItemIndex);
-    });
+    CopyMetricChartField(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, itemPointer,
+                         targetCollectionIndex, targetItemIndex);
 }
 
 void TChartFieldWells::CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex,
                                                       int targetItemIndex)
 {
+    CopyMetricChartField(&TCCZelmora::chartsWorkspaceFormCopyAndReplaceMetricChartField, itemPointer,
+                         targetCollectionIndex, targetItemIndex);
+}
+
+void TChartFieldWells::CopyMetricChartField(TCopyFieldCall call, void *itemPointer, int targetCollectionIndex,
+                                            int targetItemIndex)
+{
+    // A copy lands as a new pill, so no old selection stays meaningful.
     FMetricFrame->ClearSelection();
     void *const formService = FWorkspaceDesignFormHandle;
     void *const chart = FChartHandle;
     MetricActionInThread([=] {
         TCCZelmora *core = CoreFacade;
-        return core && core->chartsWorkspaceFormCopyAndReplaceMetricChartField(formService, chart, itemPointer,
-                                                                              targetCollectionIndex, targetItemIndex);
+        return core && (core->*call)(formService, chart, itemPointer, targetCollectionIndex, targetItemIndex);
     });
 }
 

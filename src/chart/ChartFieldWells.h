@@ -23,6 +23,7 @@
 class QMenu;
 class QWidget;
 class TBaseForm;
+class TCCZelmora;
 class TChartFieldMenu;
 class TCustomDropTarget;
 class TZelmoraCollectionFrame;
@@ -112,6 +113,11 @@ private:
     // The one selected pill's indices; false unless exactly one is selected.
     bool singleSelection(int &metricIndex, int &fieldIndex, TZelmoraCollectionItem **item = nullptr) const;
     void runOnSingleField(const std::function<bool(void *formService, void *chart, int metric, int field)> &call);
+    // Copy a source field into the metric wells by the core call given
+    // (insert or replace).
+    using TCopyFieldCall = bool (TCCZelmora::*)(void *formService, void *chart, void *sourceField, qint32 metric,
+                                                qint32 field);
+    void CopyMetricChartField(TCopyFieldCall call, void *itemPointer, int targetCollectionIndex, int targetItemIndex);
     void editRange(bool isAddRange);
     int scaled(int value) const;
 

@@ -2,6 +2,8 @@
 // step, without the filter and sort panes.
 #include "ChartFieldWells.h"
 
+#include "ChartFieldProperties.h"
+
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMObject.h"
@@ -11,13 +13,6 @@
 #include <QPointer>
 
 using namespace libkorInterface;
-
-namespace {
-
-constexpr qint32 FieldAggregateTypeProperty = 5;
-constexpr qint32 FieldTypeProperty = 6;
-
-} // namespace
 
 bool TChartFieldWells::QuickFilterValueEdited(const QString &value, TFilterPopupEditValueContent content)
 {
@@ -42,19 +37,11 @@ void TChartFieldWells::QuickFilterMetricChartField(qint32 criteria)
     void *dataSource = OnObtainDataSourceHandle ? OnObtainDataSourceHandle() : nullptr;
     const QString fieldName =
         core->chartsWorkspaceFormObtainChartFieldFullDisplayName(FWorkspaceDesignFormHandle, dataSource, chartField);
-    quint32 fieldType = 0;
-    quint32 aggregateType = 0;
-    if (chartField) {
-        TCMObject field;
-        field.FCCHandle = chartField;
-        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
-        fieldType = quint32(field.GetEnumProp(FieldTypeProperty));
-        aggregateType = quint32(field.GetEnumProp(FieldAggregateTypeProperty));
-    }
+    const TChartFieldKind kind = ReadChartFieldKind(chartField);
 
     FShouldApplyQuickFilter = false;
     QPointer<TFilterValuePopupEditForm> editor = TBaseForm::Create<TFilterValuePopupEditForm>(FForm);
-    editor->EditType = QuickFilterEditType(fieldType, aggregateType);
+    editor->EditType = QuickFilterEditType(kind.FieldType, kind.AggregateType);
     editor->AllowMultipleSelection = QuickFilterAllowsMultipleValues(criteria);
     editor->ValueEditEvent = [this](const QString &value, TFilterPopupEditValueContent content) {
         return QuickFilterValueEdited(value, content);

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
+#include "ChartFieldProperties.h"
 #include "CONotificationCenter.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr qint32 RangeInfoIsCustom = 0;
 constexpr qint32 RangeInfoBinSize = 1;
 constexpr qint32 RangeInfoStops = 2;
-constexpr qint32 ChartFieldAggregateType = 5;
-constexpr qint32 ChartFieldFieldType = 6;
 constexpr qint32 DistinctCountAnnounced = 1;
 constexpr qint32 MinMaxAnnounced = 2;
 constexpr int TimeRecordMonthOffset = 32;
@@ -326,15 +325,9 @@ void TChartsChartFieldRangeForm::PrepareShow(void *WorkspaceDesignFormHandle, vo
         void *rangeInfo = core->chartsWorkspaceFormEditMetricChartFieldRange(formService, chart, metricIndex,
                                                                              fieldIndex);
         void *field = core->chartsWorkspaceFormObtainMetricChartField(formService, chart, metricIndex, fieldIndex);
-        TCMChartsFieldType fieldType = TCMChartsFieldType(0);
-        TCMChartsAggregateType aggregateType = TCMChartsAggregateType(0);
-        if (field) {
-            TCMObject wrapper;
-            wrapper.FCCHandle = field;
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            fieldType = TCMChartsFieldType(wrapper.GetIntProp(ChartFieldFieldType));
-            aggregateType = TCMChartsAggregateType(wrapper.GetIntProp(ChartFieldAggregateType));
-        }
+        const TChartFieldKind kind = ReadChartFieldKind(field);
+        const TCMChartsFieldType fieldType = TCMChartsFieldType(kind.FieldType);
+        const TCMChartsAggregateType aggregateType = TCMChartsAggregateType(kind.AggregateType);
         ThreadCenter->Queue([this, formID, rangeInfo, fieldType, aggregateType, formService, chart, metricIndex,
                              fieldIndex] {
             if (IsFormAlive(formID)) {

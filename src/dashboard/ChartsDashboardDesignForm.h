@@ -268,6 +268,8 @@ protected:
     void FormCreate() override;
 
 private:
+    // The chart list and the page's object list after a chart came or went.
+    void ChartSetChanged();
     // ---- window
     void SetLocalization();
     void SetupControls();

@@ -293,16 +293,23 @@ void TChartsDashboardDesignForm::OnChartsObjectNameChanged(QObject *, QString, v
     });
 }
 
+// A chart came or went, or the chart list's filter went: the filter bar,
+// the chart list and the page's object list show the new set.
+void TChartsDashboardDesignForm::ChartSetChanged()
+{
+    UpdateChartListFilterBar();
+    RefreshChartList(false);
+    if (FZDrawObjectListFrame)
+        FZDrawObjectListFrame->RefreshObjectList(true);
+}
+
 // 12
 void TChartsDashboardDesignForm::OnChartsObjectAdded(QObject *, QString, void *, void *ccUserInfo, void *)
 {
     if (!ccUserInfo || readObjectInfo(ccUserInfo).type != ObjectTypeChart)
         return;
     QueueWhileAlive([](TChartsDashboardDesignForm *window) {
-        window->UpdateChartListFilterBar();
-        window->RefreshChartList(false);
-        if (window->FZDrawObjectListFrame)
-            window->FZDrawObjectListFrame->RefreshObjectList(true);
+        window->ChartSetChanged();
     });
 }
 
@@ -342,19 +349,13 @@ void TChartsDashboardDesignForm::OnChartsObjectDeleted(QObject *, QString, void 
     QueueWhileAlive([info](TChartsDashboardDesignForm *window) {
         switch (info.type) {
         case ObjectTypeChart:
-            window->UpdateChartListFilterBar();
-            window->RefreshChartList(false);
-            if (window->FZDrawObjectListFrame)
-                window->FZDrawObjectListFrame->RefreshObjectList(true);
+            window->ChartSetChanged();
             break;
         case ObjectTypeDataSource:
             if (info.object && info.object == window->FChartListFilterDataSourceHandle) {
                 window->FChartListFilterDataSourceName.clear();
                 window->FChartListFilterDataSourceHandle = nullptr;
-                window->UpdateChartListFilterBar();
-                window->RefreshChartList(false);
-                if (window->FZDrawObjectListFrame)
-                    window->FZDrawObjectListFrame->RefreshObjectList(true);
+                window->ChartSetChanged();
             }
             break;
         case ObjectTypeDataSourceFilter:

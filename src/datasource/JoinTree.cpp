@@ -413,24 +413,11 @@ void TDataSourceJoinTree::EditNode(void *node)
 
 // ---- Live and archive ------------------------------------------------------------------------------------
 
-void TDataSourceJoinTree::SetLive()
-{
-    if (!FDesigner)
-        return;
-    const quint32 formID = FDesigner->FormID();
-    void *service = FWorkspaceDesignFormHandle;
-    void *dataSource = FDataSourceHandle;
-    QPointer<TDataSourceJoinTree> self = this;
-    ThreadCenter->StartThread([self, formID, service, dataSource] {
-        CoreFacade->chartsWorkspaceFormUpdateDataSourceMode(service, dataSource, false);
-        ThreadCenter->Queue([self, formID] {
-            if (self && IsFormAlive(formID))
-                self->UpdateLiveStatusDisplay(true);
-        });
-    });
-}
+void TDataSourceJoinTree::SetLive() { SetDataSourceMode(false); }
 
-void TDataSourceJoinTree::SetArchive()
+void TDataSourceJoinTree::SetArchive() { SetDataSourceMode(true); }
+
+void TDataSourceJoinTree::SetDataSourceMode(bool archive)
 {
     if (!FDesigner)
         return;
@@ -438,8 +425,8 @@ void TDataSourceJoinTree::SetArchive()
     void *service = FWorkspaceDesignFormHandle;
     void *dataSource = FDataSourceHandle;
     QPointer<TDataSourceJoinTree> self = this;
-    ThreadCenter->StartThread([self, formID, service, dataSource] {
-        CoreFacade->chartsWorkspaceFormUpdateDataSourceMode(service, dataSource, true);
+    ThreadCenter->StartThread([self, formID, service, dataSource, archive] {
+        CoreFacade->chartsWorkspaceFormUpdateDataSourceMode(service, dataSource, archive);
         ThreadCenter->Queue([self, formID] {
             if (self && IsFormAlive(formID))
                 self->UpdateLiveStatusDisplay(true);

@@ -160,6 +160,8 @@ public:
 private:
     void BuildActions();
     bool Alive(quint32 formID) const;
+    // Live (false) or archive (true), set in the background.
+    void SetDataSourceMode(bool archive);
 
     TBaseForm *FDesigner = nullptr;
     void *FWorkspaceDesignFormHandle = nullptr;

@@ -93,25 +93,33 @@ bool TNodeEditorHost::HasUnsavedQueryChanges() const
 
 // ---- Closing before another editor opens --------------------------------------------------------------------
 
+// Either answer but Cancel closes the editor only once its apply or discard
+// has run, so the caller stops there and the object asked for is made after
+// that close.
+int TNodeEditorHost::AskApplyOrDiscardChanges()
+{
+    const int answer = AskYesNoCancel(TranslateText(QStringLiteral("Do you want to apply changes?")),
+                                      TranslateText(QStringLiteral("Apply")),
+                                      TranslateText(QStringLiteral("Discard")));
+    if (answer == mrYes || answer == mrNo) {
+        ++FApplyOrDiscardAnswers;
+        FNeedNewObjectAfterEmbeddedViewClose = true;
+    }
+    return answer;
+}
+
 void TNodeEditorHost::CloseEmbeddedQueryView(bool &Cancelled)
 {
     if (!FQueryView)
         return;
     if (HasUnsavedQueryChanges()) {
-        const int answer = AskYesNoCancel(TranslateText(QStringLiteral("Do you want to apply changes?")),
-                                          TranslateText(QStringLiteral("Apply")),
-                                          TranslateText(QStringLiteral("Discard")));
-        switch (answer) {
+        switch (AskApplyOrDiscardChanges()) {
         case mrCancel: Cancelled = true; return;
         case mrYes:
-            ++FApplyOrDiscardAnswers;
-            FNeedNewObjectAfterEmbeddedViewClose = true;
             Cancelled = true;
             ApplyQuery();
             return;
         case mrNo:
-            ++FApplyOrDiscardAnswers;
-            FNeedNewObjectAfterEmbeddedViewClose = true;
             Cancelled = true;
             DiscardQuery();
             return;
@@ -127,20 +135,13 @@ void TNodeEditorHost::CloseEmbeddedAggregationPipelineView(bool &Cancelled)
     if (!FAggregationPipelineForm)
         return;
     if (IsEditingEmbeddedForm()) {
-        const int answer = AskYesNoCancel(TranslateText(QStringLiteral("Do you want to apply changes?")),
-                                          TranslateText(QStringLiteral("Apply")),
-                                          TranslateText(QStringLiteral("Discard")));
-        switch (answer) {
+        switch (AskApplyOrDiscardChanges()) {
         case mrCancel: Cancelled = true; return;
         case mrYes:
-            ++FApplyOrDiscardAnswers;
-            FNeedNewObjectAfterEmbeddedViewClose = true;
             Cancelled = true;
             FAggregationPipelineForm->ApplyChanges();
             return;
         case mrNo:
-            ++FApplyOrDiscardAnswers;
-            FNeedNewObjectAfterEmbeddedViewClose = true;
             Cancelled = true;
             FAggregationPipelineForm->DiscardChanges();
             return;

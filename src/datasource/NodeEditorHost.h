@@ -125,6 +125,9 @@ public:
     bool NeedNewObjectAfterEmbeddedViewClose() const { return FNeedNewObjectAfterEmbeddedViewClose; }
 
 private:
+    // The apply-or-discard question of an editor with unsaved changes; on
+    // Apply or Discard the new object waits for the editor's close.
+    int AskApplyOrDiscardChanges();
     void EmbeddedQueryViewClosed(QObject *sender);
     void EmbeddedAggregationPipelineViewClosed(TPipelineNodeEditorView *sender);
     // Steps shared by a new and an existing query: the editor in place.

@@ -71,7 +71,7 @@ const std::pair<const char *, const char *> HubObservations[] = {
 };
 
 template <class Callback>
-void addOnce(std::map<TBaseForm *, Callback> &registry, TBaseForm *form, Callback callback)
+void addOnce(std::map<QObject *, Callback> &registry, QObject *form, Callback callback)
 {
     if (registry.count(form))
         throw EFormError(QStringLiteral("Duplicates not allowed"));
@@ -82,13 +82,13 @@ void addOnce(std::map<TBaseForm *, Callback> &registry, TBaseForm *form, Callbac
 // earlier callback of the walk is passed over. Each callback runs from a
 // copy, so a callback may remove its own window.
 template <class Callback, class... Args>
-void fanOut(const std::map<TBaseForm *, Callback> &registry, Args... args)
+void fanOut(const std::map<QObject *, Callback> &registry, Args... args)
 {
-    std::vector<TBaseForm *> forms;
+    std::vector<QObject *> forms;
     forms.reserve(registry.size());
     for (const auto &entry : registry)
         forms.push_back(entry.first);
-    for (TBaseForm *form : forms) {
+    for (QObject *form : forms) {
         const auto found = registry.find(form);
         if (found == registry.end() || !found->second)
             continue;
@@ -221,38 +221,38 @@ void TPlotforgeMainForm::FormDestroy()
 
 // ---- Registries and fan-outs
 
-void TPlotforgeMainForm::registerObjectListChangeCallback(TBaseForm *form, TObjectListChangeCallback callback)
+void TPlotforgeMainForm::registerObjectListChangeCallback(QObject *form, TObjectListChangeCallback callback)
 {
     addOnce(FObjectListChangeCallbackDict, form, std::move(callback));
 }
 
-void TPlotforgeMainForm::registerObjectPropertiesChangeCallback(TBaseForm *form,
+void TPlotforgeMainForm::registerObjectPropertiesChangeCallback(QObject *form,
                                                                 TObjectPropertiesChangeCallback callback)
 {
     addOnce(FObjectPropertiesChangeCallbackDict, form, std::move(callback));
 }
 
-void TPlotforgeMainForm::registerUpdateStatusBarCallback(TBaseForm *form, TUpdateStatusBarCallback callback)
+void TPlotforgeMainForm::registerUpdateStatusBarCallback(QObject *form, TUpdateStatusBarCallback callback)
 {
     addOnce(FUpdateStatusBarCallbackDict, form, std::move(callback));
 }
 
-void TPlotforgeMainForm::registerUpdateInformationPaneCallback(TBaseForm *form,
+void TPlotforgeMainForm::registerUpdateInformationPaneCallback(QObject *form,
                                                                TUpdateInformationPaneCallback callback)
 {
     addOnce(FUpdateInformationPaneCallbackDict, form, std::move(callback));
 }
 
-void TPlotforgeMainForm::removeObjectListChangeCallback(TBaseForm *form) { FObjectListChangeCallbackDict.erase(form); }
+void TPlotforgeMainForm::removeObjectListChangeCallback(QObject *form) { FObjectListChangeCallbackDict.erase(form); }
 
-void TPlotforgeMainForm::removeObjectPropertiesChangeCallback(TBaseForm *form)
+void TPlotforgeMainForm::removeObjectPropertiesChangeCallback(QObject *form)
 {
     FObjectPropertiesChangeCallbackDict.erase(form);
 }
 
-void TPlotforgeMainForm::removeUpdateStatusBarCallback(TBaseForm *form) { FUpdateStatusBarCallbackDict.erase(form); }
+void TPlotforgeMainForm::removeUpdateStatusBarCallback(QObject *form) { FUpdateStatusBarCallbackDict.erase(form); }
 
-void TPlotforgeMainForm::removeUpdateInformationPaneCallback(TBaseForm *form)
+void TPlotforgeMainForm::removeUpdateInformationPaneCallback(QObject *form)
 {
     FUpdateInformationPaneCallbackDict.erase(form);
 }

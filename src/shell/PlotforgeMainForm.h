@@ -104,14 +104,14 @@ public:
     // ---- Registries: one callback of each kind per window; a second
     // registration of the same kind for the same window raises EFormError
     // and keeps the first. Removing what is not registered does nothing.
-    void registerObjectListChangeCallback(TBaseForm *form, TObjectListChangeCallback callback);
-    void registerObjectPropertiesChangeCallback(TBaseForm *form, TObjectPropertiesChangeCallback callback);
-    void registerUpdateStatusBarCallback(TBaseForm *form, TUpdateStatusBarCallback callback);
-    void registerUpdateInformationPaneCallback(TBaseForm *form, TUpdateInformationPaneCallback callback);
-    void removeObjectListChangeCallback(TBaseForm *form);
-    void removeObjectPropertiesChangeCallback(TBaseForm *form);
-    void removeUpdateStatusBarCallback(TBaseForm *form);
-    void removeUpdateInformationPaneCallback(TBaseForm *form);
+    void registerObjectListChangeCallback(QObject *form, TObjectListChangeCallback callback);
+    void registerObjectPropertiesChangeCallback(QObject *form, TObjectPropertiesChangeCallback callback);
+    void registerUpdateStatusBarCallback(QObject *form, TUpdateStatusBarCallback callback);
+    void registerUpdateInformationPaneCallback(QObject *form, TUpdateInformationPaneCallback callback);
+    void removeObjectListChangeCallback(QObject *form);
+    void removeObjectPropertiesChangeCallback(QObject *form);
+    void removeUpdateStatusBarCallback(QObject *form);
+    void removeUpdateInformationPaneCallback(QObject *form);
 
     // ---- Fan-outs: every registered callback of the kind, in no defined
     // order. A callback that raises ends the walk; the exception goes on.
@@ -264,10 +264,10 @@ private:
     std::unique_ptr<TCMContext> FZelmoraContext;
     // Keyed by the window; std::map keeps the walk stable while callbacks
     // run.
-    std::map<TBaseForm *, TObjectListChangeCallback> FObjectListChangeCallbackDict;
-    std::map<TBaseForm *, TObjectPropertiesChangeCallback> FObjectPropertiesChangeCallbackDict;
-    std::map<TBaseForm *, TUpdateStatusBarCallback> FUpdateStatusBarCallbackDict;
-    std::map<TBaseForm *, TUpdateInformationPaneCallback> FUpdateInformationPaneCallbackDict;
+    std::map<QObject *, TObjectListChangeCallback> FObjectListChangeCallbackDict;
+    std::map<QObject *, TObjectPropertiesChangeCallback> FObjectPropertiesChangeCallbackDict;
+    std::map<QObject *, TUpdateStatusBarCallback> FUpdateStatusBarCallbackDict;
+    std::map<QObject *, TUpdateInformationPaneCallback> FUpdateInformationPaneCallbackDict;
     std::map<TCMBase *, TSnapshotItemList> FSnapshotDict;
 
     zplatform::InstanceChannel *FChannel;

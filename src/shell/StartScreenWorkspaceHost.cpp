@@ -1,6 +1,7 @@
 #include "StartScreenWorkspaceHost.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
@@ -9,6 +10,10 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
 #include "Localization.h"
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "PlotforgeMainForm.h"
+#include "WorkspaceRecents.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_Strings.h"
 
@@ -202,7 +207,40 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
     });
     frame->SetParentForm(window);
     frame->PrepareShow();
+    RegisterStartScreenWithHub(window, frame);
     return frame;
+}
+
+void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
+{
+    TPlotforgeMainForm *hub = PlotforgeMainForm;
+    if (!hub || !window || !frame)
+        return;
+    // The frame follows the hub's list changes also while the window shows a
+    // workspace, so the start screen is current when the window returns to it.
+    QPointer<TStartupScreenFrame> shown = frame;
+    hub->registerObjectListChangeCallback(window, [shown](TCMBase *holder, TGroupName group) {
+        if (!shown || !holder)
+            return;
+        if (dynamic_cast<TCMContext *>(holder)) {
+            if (group == gnCloud || group == gnCharts)
+                shown->ObjectListChanged(holder, group);
+        } else if (dynamic_cast<TCMCloud *>(holder)) {
+            if (group == gnProject)
+                shown->ObjectListChanged(holder, group);
+        } else if (dynamic_cast<TCMProject *>(holder)) {
+            if (group == gnCharts)
+                shown->ObjectListChanged(holder, group);
+        }
+    });
+    hub->registerUpdateStatusBarCallback(window, [shown] {
+        if (shown)
+            shown->UpdateStatusBar();
+    });
+    QObject::connect(window, &QObject::destroyed, hub, [hub, window] {
+        hub->removeObjectListChangeCallback(window);
+        hub->removeUpdateStatusBarCallback(window);
+    });
 }
 
 void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entry, TCMBase *object)
@@ -233,6 +271,30 @@ void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entr
 
 void RegisterWorkspaceStartScreen()
 {
+    // The File menu lists the same recent workspaces as the start screen
+    // (at most ten) and opens them the same way.
+    SetWorkspaceRecentListSource([] {
+        QList<QPair<QString, void *>> recents;
+        TStartScreenObjectSource startScreen;
+        if (const std::unique_ptr<TCMBaseList> list = startScreen.RecentList({}))
+            for (TCMBase *object : *list) {
+                if (recents.size() == 10)
+                    break;
+                recents.append({object->FDisplayName_Cache.isEmpty() ? object->FName_Cache
+                                                                     : object->FDisplayName_Cache,
+                                 object->FCCHandle});
+            }
+        return recents;
+    });
+    SetWorkspaceRecentOpener([](TChartsWorkspaceDesignForm *window, void *handle) {
+        TStartScreenObjectSource startScreen;
+        if (const std::unique_ptr<TCMBaseList> list = startScreen.RecentList({}))
+            for (TCMBase *object : *list)
+                if (object->FCCHandle == handle) {
+                    OpenWorkspaceEntry(window, TWorkspaceEntry::Object, object);
+                    return;
+                }
+    });
     SetWorkspaceStartScreenFactory([](TChartsWorkspaceDesignForm *window) -> QWidget * {
         return CreateWorkspaceStartScreen(window, std::make_shared<TStartScreenObjectSource>());
     });

@@ -53,6 +53,9 @@ void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entr
 // becomes the frame's.
 TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *window,
                                                 std::shared_ptr<TStartScreenObjectSource> source);
+// Lets the frame follow the hub's object-list changes and status-bar
+// updates for as long as the window lives (no hub: nothing).
+void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame);
 
 // Makes every new workspace window embed the start screen.
 void RegisterWorkspaceStartScreen();

@@ -672,6 +672,7 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceDialogCommands.h"
+#include "WorkspaceRecents.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
@@ -736,13 +737,20 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
     connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
+    ConnectWorkspaceRecentCommands(this);
     connectViewAndWindowMenus();
-    connect(menuBar(), &QMenuBar::hovered, this, [this] {
+    const auto rebuildMenus = [this] {
         TWorkspaceActions::TMenuState state;
         state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
         state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
+        for (const auto &[name, handle] : WorkspaceRecentList()) {
+            state.Recents << name;
+            state.RecentHandles << handle;
+        }
         FWorkspaceActions->RebuildMenus(state);
-    });
+    };
+    connect(menuBar(), &QMenuBar::hovered, this, rebuildMenus);
+    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, rebuildMenus);
 }
 
 void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()

@@ -185,12 +185,19 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
                              "acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud",
                              "acSwitchTheme"})
         a(name)->setEnabled(state.WorkspaceOpen);
-    if (FRecentMenu) {
+    // The entries of a submenu on screen are left alone: the menu bar
+    // reports hovering again while it shows, and clearing it then would take
+    // away the entry under the pointer.
+    if (FRecentMenu && !FRecentMenu->isVisible()) {
         FRecentMenu->clear();
         for (int i = 0; i < state.Recents.size(); ++i) {
             QAction *entry = FRecentMenu->addAction(QString::number(i + 1) + QStringLiteral(". ") + state.Recents.at(i));
-            entry->setData(i);
-            connect(entry, &QAction::triggered, a("acOpenRecent"), &QAction::trigger);
+            void *handle = i < state.RecentHandles.size() ? state.RecentHandles.at(i) : nullptr;
+            entry->setData(QVariant::fromValue(handle));
+            connect(entry, &QAction::triggered, this, [this, handle] {
+                if (OpenRecent && handle)
+                    OpenRecent(handle);
+            });
         }
         if (state.Recents.isEmpty())
             FRecentMenu->addAction(QStringLiteral("No Recent Workspaces"));

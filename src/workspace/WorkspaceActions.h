@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+
+#include <functional>
 #include <QString>
 
 class QAction;
@@ -43,9 +45,13 @@ public:
         bool WorkspaceOpen = false;
         bool SignedInCloud = false;
         bool HasCopiedObjects = false;
-        // Captions of the recent workspaces, in list order.
+        // Captions of the recent workspaces, in list order, and their core
+        // handles (the entries' tags).
         QStringList Recents;
+        QList<void *> RecentHandles;
     };
+    // What an entry of the recent submenu runs, with the entry's handle.
+    std::function<void(void *handle)> OpenRecent;
     // What entering the menu bar does: visibility, enabling, the recent
     // submenu.
     void RebuildMenus(const TMenuState &state);

@@ -28,28 +28,34 @@ void fetchInto(TWrapper &wrapper, void *handle)
     wrapper.fetchProperties();
 }
 
+// A tracked object (data source, chart, dashboard): fetched, then what
+// every such object shows in the list.
+template <class TWrapper>
+void fetchTracked(TWrapper &wrapper, TChartsListObject &object)
+{
+    fetchInto(wrapper, object.Handle);
+    copyTrackedCaches(wrapper, object);
+}
+
 // The list's values as the object model's wrappers read them.
 void readThroughWrappers(TChartsListObject &object)
 {
     switch (object.Kind) {
     case TChartsObjectKind::DataSource: {
         TCMChartsDataSource wrapper;
-        fetchInto(wrapper, object.Handle);
-        copyTrackedCaches(wrapper, object);
+        fetchTracked(wrapper, object);
         break;
     }
     case TChartsObjectKind::Chart: {
         TCMChartsChart wrapper;
-        fetchInto(wrapper, object.Handle);
-        copyTrackedCaches(wrapper, object);
+        fetchTracked(wrapper, object);
         object.ChartType = wrapper.FChartType_Cache;
         object.ChartTypeDisplayName = ObtainChartTypeDisplayName(wrapper.FChartType_Cache);
         break;
     }
     case TChartsObjectKind::Dashboard: {
         TCMChartsDashboard wrapper;
-        fetchInto(wrapper, object.Handle);
-        copyTrackedCaches(wrapper, object);
+        fetchTracked(wrapper, object);
         break;
     }
     case TChartsObjectKind::Parameter: {

@@ -3,6 +3,8 @@
 // the strip, and the pane widths kept in the settings.
 #include "ChartsChartDesign.h"
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
@@ -41,51 +43,18 @@ using namespace zplatform;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
-class ChartDesignFormTest : public ::testing::Test {
+class ChartDesignFormTest : public designertest::SampleWorkspaceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetMessageDialogHook([](MessageType, const QString &, unsigned) { return 1; });
-        // The charts library must be there before the core library opens a
-        // workspace, and it draws into the diagram library's views.
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibkor();
-        // The charts and diagram libraries stay loaded: the core library
-        // may still call into them while it winds down at exit.
-        SetMessageDialogHook({});
-    }
+    static void SetUpTestSuite() { designertest::loadChartLibraries(); }
+    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+        ASSERT_NO_FATAL_FAILURE(startCore());
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
         charts = source.Charts();
         ASSERT_FALSE(charts.isEmpty());
     }
@@ -93,14 +62,7 @@ protected:
     {
         delete designer.data();
         context.reset();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        stopCore();
     }
 
     // A designer of the chart, shown and through its prepare chain.
@@ -137,11 +99,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
     QList<void *> charts;
     std::unique_ptr<TVFContext> context;
     QPointer<TChartsChartDesignForm> designer;

@@ -148,9 +148,9 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     ASSERT_NE(chart, nullptr);
     // One slice per customer segment, counting the orders' statuses.
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-        formService, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
+        service, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-        formService, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
+        service, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
     const std::string from = " FROM orders o JOIN customers c ON c.customer_id = o.customer_id ";
     const charttest::TextRows all =
         sampleRows("SELECT c.segment, COUNT(o.status)" + from + "GROUP BY c.segment");
@@ -165,7 +165,7 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
 
     // The editor knows the field as the core library lists it.
     std::unique_ptr<StringObjectList> names =
-        facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(formService, chart);
+        facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(service, chart);
     ASSERT_TRUE(names);
     QString statusName;
     for (qsizetype i = 0; i < names->Count(); ++i)

@@ -4,6 +4,7 @@
 // the chart's rows and run SQL on the sample database.
 #pragma once
 
+#include "../common/DesignerSampleFixture.h"
 #include "../kor/SqlDialectTestSupport.h"
 
 #include "CCZelmora.h"
@@ -33,14 +34,7 @@
 
 namespace charttest {
 
-inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 // A row of the chart's data or of a statement, as text.
 using TextRows = std::vector<std::vector<std::string>>;
@@ -69,43 +63,21 @@ inline TextRows sortedText(const std::vector<std::vector<korlib::charts::ChartVa
     return out;
 }
 
-class ChartSampleTest : public ::testing::Test {
+class ChartSampleTest : public designertest::SampleWorkspaceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibkor();
-        zplatform::SetMessageDialogHook({});
-    }
+    static void SetUpTestSuite() { designertest::loadChartLibraries(); }
+    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(startCore());
         auto function =
             reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
         hooks = function ? function() : nullptr;
         ASSERT_NE(hooks, nullptr);
 
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        formService = workspace->FormServiceHandle();
-        TCoreWorkspaceObjectSource source(formService, workspace->ChartsHandle());
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
         charts = source.Charts();
         ASSERT_FALSE(charts.isEmpty());
     }
@@ -113,31 +85,24 @@ protected:
     {
         delete designer.data();
         context.reset();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        stopCore();
     }
 
     void *chartNamed(const QString &name)
     {
         for (void *chart : std::as_const(charts))
-            if (facade.chartsWorkspaceFormObtainChartName(formService, chart) == name)
+            if (facade.chartsWorkspaceFormObtainChartName(service, chart) == name)
                 return chart;
         return nullptr;
     }
     void *fieldNamed(void *chart, const QString &fullName)
     {
-        void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(formService, chart);
+        void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(service, chart);
         QList<void *> fields;
-        facade.chartsWorkspaceFormFetchDataSourceFields(formService, dataSource,
+        facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource,
                                                         libkorInterface::ChartsFieldSortTypeDefault, fields);
         for (void *candidate : std::as_const(fields))
-            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(formService, dataSource, candidate) ==
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) ==
                 fullName)
                 return candidate;
         return nullptr;
@@ -148,8 +113,8 @@ protected:
         designer = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
         designer->resize(1200, 640);
         context = AdoptVFContext(workspace->DVContextHandle());
-        designer->PrepareShow(context.get(), facade.chartsWorkspaceFormObtainDiagram(formService, chart), chart,
-                              formService);
+        designer->PrepareShow(context.get(), facade.chartsWorkspaceFormObtainDiagram(service, chart), chart,
+                              service);
         designer->show();
         EXPECT_TRUE(waitUntil([&] { return designer && designer->IsReady(); }));
         return designer;
@@ -169,12 +134,6 @@ protected:
         return sortedText(db.typedRows(sql));
     }
 
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
-    void *formService = nullptr;
     QList<void *> charts;
     std::unique_ptr<TVFContext> context;
     QPointer<TChartsChartDesignForm> designer;

@@ -105,7 +105,7 @@ protected:
     TChartsChartFieldRangeForm *openDialog(void *chart, bool adding)
     {
         dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(nullptr);
-        dialog->PrepareShow(formService, chart, facade.chartsWorkspaceFormObtainChartDataSource(formService, chart),
+        dialog->PrepareShow(service, chart, facade.chartsWorkspaceFormObtainChartDataSource(service, chart),
                             0, 0, QStringLiteral("customer_id"), adding);
         return dialog;
     }
@@ -117,8 +117,8 @@ TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStop
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
-    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(formService, chart, 0, 0));
+        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(service, chart, 0, 0));
 
     TChartsChartFieldRangeForm *adding = openDialog(chart, true);
     EXPECT_TRUE(adding->IsPreparing());
@@ -162,14 +162,14 @@ TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
     openDialog(chart, true);
     ASSERT_TRUE(waitUntil([&] { return dialog->RangeInfoHandle() != nullptr; }));
     delete dialog.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
     // No edit is left open: there is nothing to commit.
-    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(formService, chart, 0, 0));
+    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(service, chart, 0, 0));
 }
 
 TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEditOpen)
@@ -177,7 +177,7 @@ TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEd
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-        formService, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
     TChartsChartDesignForm *form = openDesigner(chart);
     ASSERT_NE(form, nullptr);
     bool sawReady = false;
@@ -194,7 +194,7 @@ TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEd
     EXPECT_EQ(form->ShowFieldRangeDialog(0, 0, QStringLiteral("customer_id"), false), mrCancel);
     EXPECT_TRUE(sawReady);
     threads->WaitThreadsTerminate();
-    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(formService, chart, 0, 0));
+    EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(service, chart, 0, 0));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // database to write the expected rows by hand.
 #pragma once
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "CCZelmora.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
@@ -38,14 +40,7 @@
 
 namespace fieldwelltest {
 
-inline bool waitUntil(const std::function<bool()> &done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 // Rows as texts, one "a|b" line per row, to compare the chart's data with
 // a hand-written statement's.
@@ -123,51 +118,25 @@ inline QString cellText(const korlib::charts::ChartValue &value)
     return QString();
 }
 
-class FieldWellFixture : public ::testing::Test {
+class FieldWellFixture : public designertest::SampleWorkspaceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibkor();
-        zplatform::SetMessageDialogHook({});
-    }
+    static void SetUpTestSuite() { designertest::loadChartLibraries(); }
+    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(startCore());
         auto function =
             reinterpret_cast<KorChartDataTestHooksFunction>(dlsym(LibkorHandle(), KOR_CHART_DATA_TEST_SYMBOL));
         hooks = function ? function() : nullptr;
         ASSERT_NE(hooks, nullptr);
 
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
-        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
         const QList<void *> charts = source.Charts();
         ASSERT_FALSE(charts.isEmpty());
         chart = charts.first();
-        for (int i = 0; i < facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false); ++i) {
-            void *candidate = facade.chartsWorkspaceFormObtainDataSource(service, i, false);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, candidate) == QStringLiteral("Order Lines"))
-                dataSource = candidate;
-        }
+        dataSource = dataSourceNamed(QStringLiteral("Order Lines"), false);
         ASSERT_NE(dataSource, nullptr);
         // A bar chart (axis, value, series) over the order lines.
         facade.chartsWorkspaceFormSetChartDataSource(service, chart, dataSource);
@@ -180,14 +149,7 @@ protected:
         TFilterValuePopupEditForm::SetPopupHook({});
         delete designer.data();
         context.reset();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        stopCore();
     }
 
     // The designer of the chart, shown and through its prepare chain.
@@ -280,13 +242,7 @@ protected:
         return database.rows(sql);
     }
 
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
     const KorChartDataTestHooks *hooks = nullptr;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
-    void *service = nullptr;
     void *chart = nullptr;
     void *dataSource = nullptr;
     std::unique_ptr<TVFContext> context;

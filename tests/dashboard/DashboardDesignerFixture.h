@@ -5,6 +5,8 @@
 // it as the workspace window prepares them.
 #pragma once
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "ChartsDashboardDesignForm.h"
 #include "DVWorkspace.h"
 
@@ -36,14 +38,7 @@
 
 namespace dashboardtest {
 
-inline bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 inline QByteArray workspaceFile()
 {
@@ -72,7 +67,7 @@ inline QByteArray workspaceFile()
 inline const QString ChartsWorkspaceKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
 inline const QString ApplicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
 
-class DashboardDesignerTest : public ::testing::Test {
+class DashboardDesignerTest : public designertest::SampleWorkspaceTest {
 protected:
     // The libraries are loaded once for the whole program: the charts
     // library finds the diagram and drawing libraries, and the core library
@@ -104,21 +99,13 @@ protected:
     {
         ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded) << boxes().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(LibtarnLoadStatus(), zplatform::LoadStatusLoaded) << boxes().join(QLatin1Char('\n')).toStdString();
-        ASSERT_TRUE(documents.isValid());
         boxes().clear();
         zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey);
         zplatform::SettingsKey application;
         if (application.open(zplatform::SettingsRoot::CurrentUser, ApplicationKey, false))
             application.deleteValue(QStringLiteral("DashboardChartListSortType"));
 
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(startCore());
 
         const QString path = documents.filePath(QStringLiteral("board.zbi"));
         QFile file(path);
@@ -150,13 +137,7 @@ protected:
             facade.closeFormService(service);
             facade.deleteFormService(service);
         }
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        if (facade.FCCHandle)
-            kor::contextDestroy(facade.FCCHandle);
+        stopCore();
     }
 
     void *dashboardNamed(const QString &name)
@@ -200,11 +181,6 @@ protected:
         return items.isEmpty() ? 0 : int(items.first().size());
     }
 
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    void *service = nullptr;
     std::unique_ptr<TDVWorkspace> context;
     std::vector<QPointer<TChartsDashboardDesignForm>> windows;
 };

@@ -3,6 +3,8 @@
 // refresh and reveal. The order of siblings is checked on its own.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "DataSourceDesignerFixture.h"
+
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
@@ -27,14 +29,7 @@ using namespace libkorInterface;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 QList<TSourceTreeNode *> childrenOf(QTreeWidgetItem *parent)
 {
@@ -44,55 +39,13 @@ QList<TSourceTreeNode *> childrenOf(QTreeWidgetItem *parent)
     return nodes;
 }
 
-class SourceTreeTest : public ::testing::Test {
+class SourceTreeTest : public datasourcetest::DataSourceDesignersTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        ASSERT_TRUE(settings.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        fetcher.FCCHandle = facade.FCCHandle;
-        CoreObjectFetcher = &fetcher;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
-        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
-        for (qint32 i = 0; i < count && !dataSource; ++i) {
-            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == QStringLiteral("Sales Orders"))
-                dataSource = handle;
-        }
+        ASSERT_NO_FATAL_FAILURE(DataSourceDesignersTest::SetUp());
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
         ASSERT_NE(dataSource, nullptr);
-    }
-    void TearDown() override
-    {
-        for (QPointer<TChartsDataSourceDesignForm> &form : forms)
-            delete form.data();
-        forms.clear();
-        threads->WaitThreadsTerminate();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        CoreObjectFetcher = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
     }
 
     TChartsDataSourceDesignForm *newDesigner()
@@ -141,16 +94,7 @@ protected:
         return schema;
     }
 
-    QTemporaryDir documents;
-    QTemporaryDir settings;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
-    void *service = nullptr;
     void *dataSource = nullptr;
-    QList<QPointer<TChartsDataSourceDesignForm>> forms;
 };
 
 TEST_F(SourceTreeTest, TheDesignOpensInTheBackgroundBehindAPreparingCaption)

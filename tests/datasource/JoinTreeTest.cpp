@@ -5,6 +5,8 @@
 // nothing added while a query editor is open.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMObject.h"
@@ -40,19 +42,10 @@
 #include <memory>
 
 using namespace libkorInterface;
-using zplatform::MessageType;
-using zplatform::SetMessageDialogHook;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 TEST(JoinTreeMenu, EntriesFollowTheObjectAndTheNodeKind)
 {
@@ -153,48 +146,16 @@ QList<TReadNode> readTree(void *dataSource)
     return nodes;
 }
 
-class JoinTreeTest : public ::testing::Test {
+class JoinTreeTest : public designertest::SampleWorkspaceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetMessageDialogHook([](MessageType, const QString &, unsigned) { return 1; });
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibkor();
-        SetMessageDialogHook({});
-    }
+    static void SetUpTestSuite() { designertest::loadChartLibraries(); }
+    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
-        ASSERT_TRUE(settings.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        fetcher.FCCHandle = facade.FCCHandle;
-        CoreObjectFetcher = &fetcher;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
-        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
-        for (qint32 i = 0; i < count && !dataSource; ++i) {
-            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == QStringLiteral("Sales Orders"))
-                dataSource = handle;
-        }
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
         ASSERT_NE(dataSource, nullptr);
 
         form = new TChartsDataSourceDesignForm();
@@ -221,17 +182,9 @@ protected:
     void TearDown() override
     {
         delete form.data();
-        threads->WaitThreadsTerminate();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        CoreObjectFetcher = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
+        if (threads)
+            threads->WaitThreadsTerminate();
+        stopCore();
     }
 
     TSourceTreeNode *sampleServer()
@@ -332,17 +285,9 @@ protected:
     static QPoint nodeAt(int depth, int row) { return QPoint(30 + depth * 270 + 90, 30 + row * 72 + 24); }
     static QPoint joinAt(int depth, int row) { return QPoint(30 + depth * 270 - 45, 30 + row * 72 + 24); }
 
-    QTemporaryDir documents;
-    QTemporaryDir settings;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
     QPointer<TChartsDataSourceDesignForm> form;
     TSourceTreeNode *schema = nullptr;
     int treeChanges = 0;
-    void *service = nullptr;
     void *dataSource = nullptr;
 };
 

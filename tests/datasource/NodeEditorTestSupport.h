@@ -4,6 +4,8 @@
 // by a script in place of a user.
 #pragma once
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "ChartsDataSourceDesignForm.h"
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
@@ -35,14 +37,7 @@
 
 namespace nodeeditortest {
 
-inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 // Lets queued steps and deferred deletions run.
 inline void settle(int milliseconds = 200)
@@ -65,7 +60,7 @@ struct SeenDialog {
     QString ok;
 };
 
-class NodeEditorTest : public ::testing::Test {
+class NodeEditorTest : public designertest::SampleWorkspaceTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -82,59 +77,24 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(LibolmLoadStatus(), 3);
-        ASSERT_TRUE(documents.isValid());
-        ASSERT_TRUE(settings.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        facade.startCollectingIdentifiers(); // as the program does at start
-        CoreFacade = &facade;
-        fetcher.FCCHandle = facade.FCCHandle;
-        CoreObjectFetcher = &fetcher;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(
+            startCore({.settingsFolder = true, .objectFetcher = true, .collectIdentifiers = true}));
         previousHook = SetModalDialogHook([this](QDialog &dialog) { return answer(dialog); });
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
     }
     void TearDown() override
     {
         delete designer.data();
         settle(50);
         threads->WaitThreadsTerminate();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
+        closeWorkspace();
         SetModalDialogHook(previousHook);
         QueryNodeBuilderHooks() = TQueryNodeBuilderHooks();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        facade.stopCollectingIdentifiers();
-        CoreFacade = nullptr;
-        CoreObjectFetcher = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
+        stopCore();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     }
 
-    void *dataSourceNamed(const QString &name)
-    {
-        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
-        for (qint32 i = 0; i < count; ++i) {
-            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == name)
-                return handle;
-        }
-        return nullptr;
-    }
     // The data source's join-tree node at index, null past the last.
     void *nodeAt(void *dataSource, int index)
     {
@@ -245,17 +205,9 @@ protected:
     }
     void answerWith(int result, const QString &input = QString()) { answers.append({result, input}); }
 
-    QTemporaryDir documents;
-    QTemporaryDir settings;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
     QPointer<TChartsDataSourceDesignForm> designer;
     TNodeEditorHost *host = nullptr;
     TSourceTreeNode *schema = nullptr;
-    void *service = nullptr;
     void *dataSource = nullptr;
     ModalDialogHook previousHook;
     QList<SeenDialog> dialogs;

@@ -4,6 +4,8 @@
 // database directly.
 #pragma once
 
+#include "DataSourceDesignerFixture.h"
+
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
@@ -38,14 +40,7 @@ namespace previewtest {
 
 using Rows = std::vector<std::vector<QString>>;
 
-inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
 inline void settle(int milliseconds = 300)
 {
@@ -55,61 +50,8 @@ inline void settle(int milliseconds = 300)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-class DesignerPreviewTest : public ::testing::Test {
+class DesignerPreviewTest : public datasourcetest::DataSourceDesignersTest {
 protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(documents.isValid());
-        ASSERT_TRUE(settings.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        fetcher.FCCHandle = facade.FCCHandle;
-        CoreObjectFetcher = &fetcher;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
-    }
-    void TearDown() override
-    {
-        for (QPointer<TChartsDataSourceDesignForm> &form : forms)
-            delete form.data();
-        forms.clear();
-        threads->WaitThreadsTerminate();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        CoreObjectFetcher = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
-        qunsetenv("ZELMORA_SETTINGS_DIR");
-    }
-
-    void *dataSourceNamed(const QString &name)
-    {
-        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true);
-        for (qint32 i = 0; i < count; ++i) {
-            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, true);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == name)
-                return handle;
-        }
-        return nullptr;
-    }
-
     // A designer whose design is open and whose first result is shown.
     TChartsDataSourceDesignForm *openDesigner(const QString &name)
     {
@@ -177,16 +119,6 @@ protected:
         get()->freeResultSet(dataset);
         return result;
     }
-
-    QTemporaryDir documents;
-    QTemporaryDir settings;
-    TCCZelmora facade;
-    TCCZelmoraFetchObjects fetcher;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
-    void *service = nullptr;
-    QList<QPointer<TChartsDataSourceDesignForm>> forms;
 };
 
 } // namespace previewtest

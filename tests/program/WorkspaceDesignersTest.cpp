@@ -3,6 +3,8 @@
 // own designer, and opening it again only activates that tab.
 #include "WorkspaceDesigners.h"
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
@@ -47,16 +49,9 @@ void pinLibrary(void *handle)
         dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
-class WorkspaceDesignersTest : public ::testing::Test {
+class WorkspaceDesignersTest : public designertest::SampleWorkspaceTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -89,15 +84,7 @@ protected:
     void SetUp() override
     {
         boxes().clear();
-        ASSERT_TRUE(documents.isValid());
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(startCore());
 
         workspace = OpenWorkspaceStartupScreen(nullptr);
         workspace->resize(1200, 800);
@@ -111,22 +98,10 @@ protected:
             workspace->DesignerTabs()->CloseAllDesignerTabs();
         threads->WaitThreadsTerminate();
         QApplication::processEvents();
-        delete workspace.data();
-        threads->WaitThreadsTerminate();
+        closeWorkspace();
         QApplication::processEvents();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        stopCore();
     }
-
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
-    QPointer<TChartsWorkspaceDesignForm> workspace;
 };
 
 TEST_F(WorkspaceDesignersTest, EachObjectOpensOneTabOfItsOwnDesignerAndOpeningAgainOnlyActivatesIt)

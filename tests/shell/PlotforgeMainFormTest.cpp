@@ -17,6 +17,8 @@
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 #include "SettingsStore.h"
+#include "StartScreenFrame.h"
+#include "StartScreenWorkspaceHost.h"
 #include "WindowList.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -630,6 +632,41 @@ TEST_F(HubTest, FetchedProjectListIsAnnouncedOnlyForAWrappedProject)
     EXPECT_EQ(changes, (std::vector<std::pair<void *, TGroupName>>{{wrapped, gnCharts}}));
     hub->removeObjectListChangeCallback(&window);
     NotificationCenter->removeAllObserver(&recorder);
+}
+
+TEST_F(HubTest, AWindowsStartScreenFollowsTheHubsListChangesUntilTheWindowGoes)
+{
+    auto *window = new QObject;
+    auto *frame = new TStartupScreenFrame;
+    int recentsAsked = 0;
+    frame->SetCMContext(hub->CMContext());
+    frame->SetupObtainRecentObjectListCallback([&](const TCMBaseFilter &) {
+        ++recentsAsked;
+        return std::make_unique<TCMBaseList>();
+    });
+    frame->PrepareShow();
+    RegisterStartScreenWithHub(window, frame);
+    settle();
+
+    struct Case {
+        const char *what;
+        TGroupName group;
+        bool refreshes;
+    };
+    for (const Case c : {Case{"the context's workspaces", gnCharts, true}, Case{"another list", gnServer, false}}) {
+        SCOPED_TRACE(c.what);
+        const int before = recentsAsked;
+        hub->NotifyObjectListChanged(hub->CMContext(), c.group);
+        EXPECT_EQ(recentsAsked > before, c.refreshes);
+    }
+
+    // The registrations go with the window: the hub calls nothing that is gone.
+    delete window;
+    const int before = recentsAsked;
+    hub->NotifyObjectListChanged(hub->CMContext(), gnCharts);
+    hub->NotifyUpdateStatusBar();
+    EXPECT_EQ(recentsAsked, before);
+    delete frame;
 }
 
 // ---- What a second copy hands over

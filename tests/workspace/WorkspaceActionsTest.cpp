@@ -92,9 +92,16 @@ TEST(WorkspaceActionsTest, MenusFollowTheWindowOnEntry)
     open.WorkspaceOpen = true;
     open.HasCopiedObjects = true;
     open.Recents = {QStringLiteral("Sales"), QStringLiteral("Stock")};
+    int sales = 0, stock = 0;
+    open.RecentHandles = {&sales, &stock};
     actions.RebuildMenus(open);
     EXPECT_EQ(actions.RecentMenu()->actions().first()->text(), QStringLiteral("1. Sales"));
     EXPECT_EQ(actions.RecentMenu()->actions().size(), 4);
+    // An entry opens its own workspace.
+    QList<void *> opened;
+    actions.OpenRecent = [&opened](void *handle) { opened << handle; };
+    actions.RecentMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(opened, QList<void *>{&stock});
     EXPECT_TRUE(actions.Action(QStringLiteral("acClearAllRecents"))->isEnabled());
     EXPECT_TRUE(actions.Action(QStringLiteral("acSave"))->isEnabled());
     EXPECT_TRUE(actions.Action(QStringLiteral("acPaste"))->isEnabled());

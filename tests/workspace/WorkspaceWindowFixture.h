@@ -5,6 +5,8 @@
 // the windows a test made, closed when it ends.
 #pragma once
 
+#include "../common/DesignerSampleFixture.h"
+
 #include "ChartsWorkspaceDesignForm.h"
 
 #include "CCZelmora.h"
@@ -27,23 +29,15 @@
 #include <string>
 #include <vector>
 
-inline bool waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 20000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using designertest::waitUntil;
 
-class WorkspaceWindowFixture : public ::testing::Test {
+class WorkspaceWindowFixture : public designertest::SampleWorkspaceTest {
 protected:
     static void SetUpTestSuite() { LoadLibkor(); }
     static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(documents.isValid());
         {
             std::lock_guard locker(errorsLock);
             shownErrors.clear();
@@ -51,27 +45,14 @@ protected:
         kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr);
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        ASSERT_NE(facade.FCCHandle, nullptr);
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        CoreFacade = &facade;
-        threads = std::make_unique<TZelmoraThreadCenter>();
-        ThreadCenter = threads.get();
-        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
-        NotificationCenter = center.get();
+        ASSERT_NO_FATAL_FAILURE(startCore());
     }
     void TearDown() override
     {
         for (QPointer<TChartsWorkspaceDesignForm> &window : made)
             delete window.data();
         made.clear();
-        threads->WaitThreadsTerminate();
-        NotificationCenter = nullptr;
-        center.reset();
-        ThreadCenter = nullptr;
-        threads.reset();
-        CoreFacade = nullptr;
-        kor::contextDestroy(facade.FCCHandle);
+        stopCore();
         kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr);
@@ -90,10 +71,6 @@ protected:
         return shownErrors.size();
     }
 
-    QTemporaryDir documents;
-    TCCZelmora facade;
-    std::unique_ptr<TZelmoraThreadCenter> threads;
-    std::unique_ptr<TCONotificationCenter> center;
     std::vector<QPointer<TChartsWorkspaceDesignForm>> made;
 
 private:

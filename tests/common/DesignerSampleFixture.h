@@ -1,0 +1,154 @@
+// What the designer tests share: waiting on the event loop, the chart,
+// diagram and core libraries loaded for a suite, and a fixture that starts
+// the core library's context with the facade, thread and notification
+// centres over a fresh documents folder and opens the sample workspace in a
+// charts workspace window.
+#pragma once
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "CONotificationCenter.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "KorInterface.h"
+#include "MessageDialog.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace designertest {
+
+// Runs the event loop until done() holds or the time is up; done()'s last
+// answer.
+inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The charts library must be there before the core library opens a
+// workspace, and it draws into the diagram library's views. Boxes are
+// answered at once.
+inline void loadChartLibraries()
+{
+    zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
+    LoadLibmeru();
+    RegisterLibmeruCallback();
+    LoadLibtarn();
+    LoadLibkor();
+}
+// The charts and diagram libraries stay loaded: the core library may still
+// call into them while it winds down at exit.
+inline void unloadChartLibraries()
+{
+    UnloadLibkor();
+    zplatform::SetMessageDialogHook({});
+}
+
+struct CoreOptions {
+    bool settingsFolder = false;     // a fresh settings folder through ZELMORA_SETTINGS_DIR
+    bool objectFetcher = false;      // CoreObjectFetcher set as the program sets it
+    bool collectIdentifiers = false; // identifiers collected as the program does at start
+};
+
+class SampleWorkspaceTest : public ::testing::Test {
+protected:
+    // The core library's context over a fresh documents folder, and the
+    // program's facade, thread and notification centres on it.
+    void startCore(CoreOptions options = {})
+    {
+        coreOptions = options;
+        ASSERT_TRUE(documents.isValid());
+        if (options.settingsFolder) {
+            ASSERT_TRUE(settings.isValid());
+            qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        }
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        if (options.collectIdentifiers)
+            facade.startCollectingIdentifiers();
+        CoreFacade = &facade;
+        if (options.objectFetcher) {
+            fetcher.FCCHandle = facade.FCCHandle;
+            CoreObjectFetcher = &fetcher;
+        }
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+        center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
+        NotificationCenter = center.get();
+    }
+    // The sample workspace, opened in a workspace window as at first start.
+    void openSampleWorkspace()
+    {
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+    }
+    // Closes the workspace window and waits for the threads it left.
+    void closeWorkspace()
+    {
+        delete workspace.data();
+        if (threads)
+            threads->WaitThreadsTerminate();
+    }
+    // Closes the workspace window if still open and ends what startCore
+    // started; the designers are gone by then.
+    void stopCore()
+    {
+        closeWorkspace();
+        NotificationCenter = nullptr;
+        center.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        if (coreOptions.collectIdentifiers && facade.FCCHandle)
+            facade.stopCollectingIdentifiers();
+        CoreFacade = nullptr;
+        if (coreOptions.objectFetcher)
+            CoreObjectFetcher = nullptr;
+        if (facade.FCCHandle)
+            kor::contextDestroy(facade.FCCHandle);
+        if (coreOptions.settingsFolder)
+            qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+
+    // The data source of a name in the workspace's list, null if none.
+    void *dataSourceNamed(const QString &name, bool sorted = true)
+    {
+        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, sorted);
+        for (qint32 i = 0; i < count; ++i) {
+            void *handle = facade.chartsWorkspaceFormObtainDataSource(service, i, sorted);
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, handle) == name)
+                return handle;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir documents;
+    QTemporaryDir settings;
+    TCCZelmora facade;
+    TCCZelmoraFetchObjects fetcher;
+    std::unique_ptr<TZelmoraThreadCenter> threads;
+    std::unique_ptr<TCONotificationCenter> center;
+    QPointer<TChartsWorkspaceDesignForm> workspace;
+    void *service = nullptr;
+
+private:
+    CoreOptions coreOptions;
+};
+
+} // namespace designertest
