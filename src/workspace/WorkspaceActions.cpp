@@ -133,8 +133,22 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
 {
     auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
     FFileMenu = menuBar->addMenu(QStringLiteral("&File"));
+    // The commands that open a dialog read "..." in the File menu only, so
+    // the menu entry stands in for the action and follows its state.
+    const auto addWithDots = [this](QAction *action) {
+        QAction *entry = FFileMenu->addAction(action->text() + Dots);
+        entry->setObjectName(action->objectName() + QStringLiteral("Item"));
+        const auto follow = [entry, action] {
+            entry->setText(action->text() + Dots);
+            entry->setEnabled(action->isEnabled());
+            entry->setVisible(action->isVisible());
+        };
+        follow();
+        connect(action, &QAction::changed, entry, follow);
+        connect(entry, &QAction::triggered, action, &QAction::trigger);
+    };
     for (const char *name : {"acNewWorkspace", "acNewDataSource", "acNewChart", "acNewDashboard", "acNewParameter"})
-        FFileMenu->addAction(a(name));
+        addWithDots(a(name));
     QMenu *open = FFileMenu->addMenu(a("acOpenWorkspace")->text());
     open->addAction(a("acOpenLocalWorkspace"));
     open->addAction(a("acOpenCloudWorkspace"));
@@ -150,7 +164,7 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     for (const char *name : {"acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"})
         FExportMenu->addAction(a(name));
     FFileMenu->addSeparator();
-    FFileMenu->addAction(a("acSwitchTheme"));
+    addWithDots(a("acSwitchTheme"));
     FFileMenu->addSeparator();
     FFileMenu->addAction(a("acClose"));
 

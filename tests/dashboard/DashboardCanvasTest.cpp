@@ -289,15 +289,7 @@ TEST_F(CanvasTest, APageWithChartsAndALabelComesBackAfterSavingAndReopening)
     context.reset();
     facade.closeFormService(service);
     facade.deleteFormService(service);
-    service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
-    void *accessor = facade.beginReadAccess(facade.getZelmoraContext());
-    void *project = kor::objectReadObject(accessor, 3, -1);
-    facade.endAccess(accessor);
-    facade.setFormServiceUsingHolder(service, project);
-    facade.openFormService(service);
-    facade.designFormPrepareExternalFileSource(service, documents.filePath(QStringLiteral("board.zbi")), project);
-    ASSERT_TRUE(facade.designFormFetch(service));
-    context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
+    ASSERT_NO_FATAL_FAILURE(openBoard());
 
     window = open(QStringLiteral("Empty board"));
     EXPECT_EQ(pageCount(window), 1);

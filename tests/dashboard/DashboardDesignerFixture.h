@@ -112,13 +112,19 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(workspaceFile());
         file.close();
+        ASSERT_NO_FATAL_FAILURE(openBoard());
+    }
+    // A charts workspace form service on the board file, fetched, and the
+    // diagram context over it.
+    void openBoard()
+    {
         service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
         void *accessor = facade.beginReadAccess(facade.getZelmoraContext());
         void *project = kor::objectReadObject(accessor, 3, -1);
         facade.endAccess(accessor);
         facade.setFormServiceUsingHolder(service, project);
         facade.openFormService(service);
-        facade.designFormPrepareExternalFileSource(service, path, project);
+        facade.designFormPrepareExternalFileSource(service, documents.filePath(QStringLiteral("board.zbi")), project);
         ASSERT_TRUE(facade.designFormFetch(service));
         context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
     }

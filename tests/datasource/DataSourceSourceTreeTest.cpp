@@ -369,9 +369,9 @@ TEST_F(SourceTreeTest, GeneralNotificationsReachTheDesignerUntilItUnsubscribes)
     QApplication::processEvents();
     EXPECT_FALSE(form->IsNotificationBarCompatibleShown());
 
-    // A name change of the data source retitles the window; one of another
-    // kind of object does not.
-    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, dataSource, QStringLiteral("Orders 2")));
+    // A name change of another kind of object does not retitle the window;
+    // renaming the data source does, through the core library's own
+    // notification to the data source's observers.
     struct {
         void *object;
         qint32 kind;
@@ -381,8 +381,7 @@ TEST_F(SourceTreeTest, GeneralNotificationsReachTheDesignerUntilItUnsubscribes)
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Sales Orders"));
-    nameRecord.kind = 0;
-    center->postNotification(QStringLiteral("ChartsObjectNameChanged"), dataSource, &nameRecord);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, dataSource, QStringLiteral("Orders 2")));
     EXPECT_TRUE(waitUntil([&] { return form->windowTitle() == QStringLiteral("Orders 2"); }));
 
     form->RemoveNotificationObservers();

@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
+#include "CollectionStripPanel.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -173,5 +174,26 @@ TEST_F(WorkspaceDesignersTest, EachObjectOpensOneTabOfItsOwnDesignerAndOpeningAg
     }));
 }
 
+
+
+TEST_F(WorkspaceDesignersTest, ProbeChart)
+{
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    void *chart = nullptr;
+    for (void *c : source.Charts())
+        if (facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), c) == QStringLiteral("Revenue by Month"))
+            chart = c;
+    ASSERT_NE(chart, nullptr);
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    workspace->ObjectOperations()->Design(TChartsObjectKind::Chart, chart);
+    auto *form = dynamic_cast<TChartsChartDesignForm *>(tabs->TabDesigner(tabs->TabCount() - 1));
+    ASSERT_NE(form, nullptr);
+    bool ready = waitUntil([&] { return form->IsReady(); }, 8000);
+    QApplication::processEvents(QEventLoop::AllEvents, 1500);
+    fprintf(stderr, "ready=%d strip=%d tree=%d first=%s diag=%d visible=%d\n", ready, form->ChartTypePanel()->ItemCount(),
+            form->FieldsTree()->topLevelItemCount(),
+            form->FieldsTree()->topLevelItemCount() ? qPrintable(form->FieldsTree()->topLevelItem(0)->text(0)) : "-",
+            form->IsDiagramShown(), form->isVisible());
+}
 
 } // namespace

@@ -105,6 +105,23 @@ TEST(WorkspaceActionsTest, MenusFollowTheWindowOnEntry)
     EXPECT_TRUE(actions.Action(QStringLiteral("acClearAllRecents"))->isEnabled());
     EXPECT_TRUE(actions.Action(QStringLiteral("acSave"))->isEnabled());
     EXPECT_TRUE(actions.Action(QStringLiteral("acPaste"))->isEnabled());
+
+    // Dialog commands read "..." in the File menu, follow their action and
+    // run it; the tool bar keeps the plain caption.
+    QAction *newChart = nullptr;
+    for (QAction *entry : menuBar.actions().first()->menu()->actions())
+        if (entry->objectName() == QStringLiteral("acNewChartItem"))
+            newChart = entry;
+    ASSERT_NE(newChart, nullptr);
+    EXPECT_EQ(newChart->text(), QStringLiteral("New Chart..."));
+    EXPECT_EQ(actions.Action(QStringLiteral("acNewChart"))->text(), QStringLiteral("New Chart"));
+    actions.RebuildMenus({});
+    EXPECT_FALSE(newChart->isEnabled());
+    int ran = 0;
+    QObject::connect(actions.Action(QStringLiteral("acNewChart")), &QAction::triggered, [&ran] { ++ran; });
+    actions.RebuildMenus(open);
+    newChart->trigger();
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace
