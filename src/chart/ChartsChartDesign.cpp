@@ -314,8 +314,16 @@ void TChartsChartDesignForm::PrepareChainShown(qint32 chartType)
 void TChartsChartDesignForm::PrepareChainOpened(bool opened)
 {
     UpdateDataSourceControls();
+    // Opening the design posts neither a data-source nor a metric change,
+    // so the fields and the wells' pills are read here once, as those
+    // notifications would have them read.
     if (!FDataSourceHandle)
         RefreshFieldTree(nullptr);
+    else
+        FetchAndRefreshFieldTreeInThread(false, false);
+    // --- GA: field wells ---
+    RefreshMetricFrameItems();
+    // --- end GA: field wells ---
     if (TCCZelmora *core = CoreFacade)
         core->chartsWorkspaceFormNotifyActionDone(FWorkspaceDesignFormHandle);
     FStatusCap.clear();

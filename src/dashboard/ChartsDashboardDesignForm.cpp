@@ -564,11 +564,49 @@ void TChartsDashboardDesignForm::OpenCompleted()
     setWindowTitle(FTitleCap);
     LeaveBusyState();
     PrepareDesignerView();
+    FetchPlacedChartsData();
     if (FPageListFrame->isEnabled() && FPageListFrame->isVisible())
         FPageListFrame->SetFocus();
     IWorkspaceDesigner::FLastActiveControl = FPageListFrame;
     SetLastActiveControl(FPageListFrame);
     FOpening = false;
+}
+
+void TChartsDashboardDesignForm::FetchPlacedChartsData()
+{
+    if (!CoreFacade || !FWorkspaceDesignFormHandle || !FDashboardHandle)
+        return;
+    // The charts library draws a placed chart only once the chart has a
+    // diagram there, and fills it only with results that come after (or
+    // were fetched before) that diagram was made: nothing else makes either
+    // for a chart whose own designer was never opened.
+    STChartsDashboardChartListFilterInfo info{};
+    info.chartKind = ChartsDashboardChartKindUsed;
+    info.isAllDataSource = 1;
+    info.dataSourceName = nullptr;
+    info.chartType = -2;
+    info.sortType = FChartListSortType;
+    QList<void *> charts;
+    for (const STChartListResult &entry :
+         CoreFacade->chartsWorkspaceFormObtainDashboardChartList(FWorkspaceDesignFormHandle, FDashboardHandle, info))
+        if (entry.cmChartPtr && !FPlacedChartsFetched.contains(entry.cmChartPtr)) {
+            FPlacedChartsFetched.insert(entry.cmChartPtr);
+            CoreFacade->chartsWorkspaceFormObtainDiagram(FWorkspaceDesignFormHandle, entry.cmChartPtr);
+            charts.append(entry.cmChartPtr);
+        }
+    if (charts.isEmpty())
+        return;
+    // Reading the data runs the charts' queries: off the main thread.
+    void *workspace = FWorkspaceDesignFormHandle;
+    auto fetch = [workspace, charts] {
+        for (void *chart : charts)
+            if (TCCZelmora *facade = CoreFacade)
+                facade->chartsWorkspaceFormRefreshData(workspace, chart);
+    };
+    if (ThreadCenter)
+        ThreadCenter->StartThread(fetch);
+    else
+        fetch();
 }
 
 void TChartsDashboardDesignForm::SetupControls()

@@ -28,6 +28,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -270,6 +271,9 @@ protected:
 private:
     // The chart list and the page's object list after a chart came or went.
     void ChartSetChanged();
+    // Gives the charts placed on the dashboard their diagrams and data, so
+    // that the pages draw them; each chart once per window.
+    void FetchPlacedChartsData();
     // ---- window
     void SetLocalization();
     void SetupControls();
@@ -331,6 +335,7 @@ private:
     void *FDashboardDiagramHandle = nullptr;
     TVFView *FVFView = nullptr;
     TVFContext *FVFContext = nullptr;
+    QSet<void *> FPlacedChartsFetched;
 
     int FCurrentPageIndex = -1;
     bool FIsSettingCurrentPage = false;

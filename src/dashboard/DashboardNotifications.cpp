@@ -161,6 +161,8 @@ void TChartsDashboardDesignForm::OnChartsDashboardRefreshChartListRequired(QObje
         window->RefreshChartList(false);
         if (window->FZDrawObjectListFrame)
             window->FZDrawObjectListFrame->RefreshObjectList(true);
+        // A chart newly placed on a page.
+        window->FetchPlacedChartsData();
     });
 }
 

@@ -14,14 +14,13 @@
 #include "VFView.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
-#include "ZDrawObjectListFrame.h"
 #include "ZelmoraThreadCenter.h"
 #include "libmeru.h"
 #include "libtarn.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QTreeWidget>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -95,40 +94,35 @@ protected:
     }
 };
 
-TEST_F(DashboardInWindowTest, SampleDashboardDiagnostics)
+// The number of colours of a picture of the canvas, sampled every few
+// pixels. A page whose charts draw only as their placeholders is a blank
+// sheet with dashed grey outlines: a handful of colours. A chart drawn by
+// its own diagram paints its title and body with smoothed text and shapes.
+int canvasColours(TVFView *view)
+{
+    const QImage shot = view->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            colours.insert(shot.pixel(x, y));
+    return int(colours.size());
+}
+
+TEST_F(DashboardInWindowTest, ChartsPlacedOnTheOpeningDashboardAreDrawnByTheirCharts)
 {
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     ASSERT_EQ(tabs->TabCount(), 2);
     auto *designer = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(1));
     ASSERT_NE(designer, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !designer->IsOpening(); }));
-    for (int i = 0; i < 50; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 
-    void *dvContext = facade.chartsWorkspaceObtainDVContext(service);
-    std::printf("window ctx %p core ctx %p\n", workspace->DVWorkspace() ? workspace->DVWorkspace()->VFContextHandle() : nullptr,
-                dvContext);
-    void *dash = designer->DVDashboardHandle();
-    std::printf("dvdash %p pages %d\n", dash, dash ? tarn::dv_obtainPageDiagramsCount(dash) : -1);
-    void *page = dash ? tarn::dv_obtainPageDiagramAtIndex(dash, 0) : nullptr;
-    std::printf("page %p objects %d\n", page, page ? tarn::dv_getNumberOfDashboardObjectForDiagram(dash, page) : -1);
-    QTreeWidget *tree = designer->ObjectListFrame()->VTree();
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        std::printf("listed %s\n", qPrintable(tree->topLevelItem(i)->text(0)));
+    void *page = tarn::dv_obtainPageDiagramAtIndex(designer->DVDashboardHandle(), 0);
+    ASSERT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), 2);
     TVFView *view = designer->CanvasView();
-    std::printf("view %p visible %d size %dx%d designer visible %d size %dx%d\n", (void *)view,
-                view ? view->isVisible() : -1, view ? view->width() : -1, view ? view->height() : -1,
-                designer->isVisible(), designer->width(), designer->height());
-    if (view) {
-        const QImage shot = view->grab().toImage();
-        QSet<QRgb> colours;
-        for (int y = 0; y < shot.height(); y += 3)
-            for (int x = 0; x < shot.width(); x += 3)
-                colours.insert(shot.pixel(x, y));
-        std::printf("colours %d\n", int(colours.size()));
-        shot.save(QStringLiteral("/tmp/x2canvas.png"));
-    }
-    std::printf("boxes: %s\n", qPrintable(boxes().join(QLatin1Char('|'))));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return canvasColours(view) > 12; }, 10000)) << canvasColours(view);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

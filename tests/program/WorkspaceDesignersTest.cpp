@@ -8,13 +8,13 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
-#include "CollectionStripPanel.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "MessageDialog.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraThreadCenter.h"
@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -174,26 +175,59 @@ TEST_F(WorkspaceDesignersTest, EachObjectOpensOneTabOfItsOwnDesignerAndOpeningAg
     }));
 }
 
-
-
-TEST_F(WorkspaceDesignersTest, ProbeChart)
+// A chart opened from the object list shows its data source's fields once
+// it has opened: nothing else reads them while the design opens.
+TEST_F(WorkspaceDesignersTest, AnOpenedChartListsItsDataSourceFields)
 {
-    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
-    void *chart = nullptr;
-    for (void *c : source.Charts())
-        if (facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), c) == QStringLiteral("Revenue by Month"))
-            chart = c;
-    ASSERT_NE(chart, nullptr);
+    void *formService = workspace->FormServiceHandle();
+    TCoreWorkspaceObjectSource source(formService, workspace->ChartsHandle());
+    const QList<void *> charts = source.Charts();
+    ASSERT_FALSE(charts.isEmpty());
+    void *chart = charts.first();
+    void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(formService, chart);
+    ASSERT_NE(dataSource, nullptr);
+    QList<void *> fields;
+    ASSERT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(formService, dataSource,
+                                                                libkorInterface::ChartsFieldSortTypeDefault, fields));
+    ASSERT_FALSE(fields.isEmpty());
+
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     workspace->ObjectOperations()->Design(TChartsObjectKind::Chart, chart);
-    auto *form = dynamic_cast<TChartsChartDesignForm *>(tabs->TabDesigner(tabs->TabCount() - 1));
-    ASSERT_NE(form, nullptr);
-    bool ready = waitUntil([&] { return form->IsReady(); }, 8000);
-    QApplication::processEvents(QEventLoop::AllEvents, 1500);
-    fprintf(stderr, "ready=%d strip=%d tree=%d first=%s diag=%d visible=%d\n", ready, form->ChartTypePanel()->ItemCount(),
-            form->FieldsTree()->topLevelItemCount(),
-            form->FieldsTree()->topLevelItemCount() ? qPrintable(form->FieldsTree()->topLevelItem(0)->text(0)) : "-",
-            form->IsDiagramShown(), form->isVisible());
+    auto *designer = dynamic_cast<TChartsChartDesignForm *>(tabs->TabDesigner(tabs->TabCount() - 1));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return designer->IsReady(); }));
+
+    // The tree's one root is the data source's table, its leaves the fields.
+    QTreeWidget *tree = designer->FieldsTree();
+    ASSERT_TRUE(waitUntil([&] {
+        int leaves = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            leaves += tree->topLevelItem(i)->childCount();
+        return leaves == fields.size();
+    })) << tree->topLevelItem(0)->text(0).toStdString();
+    EXPECT_NE(tree->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A new workspace is not read from any file and starts with the light chart
+// theme; the sample keeps the theme its file has.
+TEST_F(WorkspaceDesignersTest, ANewWorkspaceStartsWithTheLightChartTheme)
+{
+    ASSERT_NE(tarn::dv_workspaceObtainChartTheme, nullptr);
+    ASSERT_NE(workspace->DVContextHandle(), nullptr);
+    QPointer<TChartsWorkspaceDesignForm> fresh = OpenWorkspaceStartupScreen(nullptr);
+    fresh->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return !fresh->PreparingWorkspace() && !fresh->IsStartScreenShown(); }));
+    ASSERT_NE(fresh->DVContextHandle(), nullptr);
+    EXPECT_EQ(tarn::dv_workspaceObtainChartTheme(fresh->DVContextHandle()), DVChartThemeStyleLight);
+    EXPECT_EQ(fresh->ObjectListFrame()->Objects().size(), 0u);
+    delete fresh.data();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
 }
 
 } // namespace
