@@ -4,7 +4,7 @@
 // charts placed on it, not as empty frames.
 #include "WorkspaceDesigners.h"
 
-#include "../common/DesignerSampleFixture.h"
+#include "WorkspaceWindowDesignerFixture.h"
 
 #include "CCZelmora.h"
 #include "ChartsDashboardDesignForm.h"
@@ -33,65 +33,9 @@ namespace {
 
 using designertest::waitUntil;
 
-// Keeps a loaded library mapped until the process ends (see the designers'
-// test beside this one: the core library frees its last charts workspace
-// only at exit, through the charts library).
-void keepMapped(void *handle)
-{
-    link_map *map = nullptr;
-    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
-        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-class DashboardInWindowTest : public designertest::SampleWorkspaceTest {
+class DashboardInWindowTest : public designertest::WorkspaceWindowDesignerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        SetMessageDialogHook([](MessageType, const QString &text, unsigned) {
-            boxes() << text;
-            return 1;
-        });
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-        keepMapped(LibmeruHandle());
-        keepMapped(LibtarnHandle());
-        RegisterWorkspaceDesigners();
-    }
-    static void TearDownTestSuite()
-    {
-        SetWorkspaceDesignerFactory({});
-        UnloadLibkor();
-        SetMessageDialogHook({});
-    }
-    static QStringList &boxes()
-    {
-        static QStringList shown;
-        return shown;
-    }
-
-    void SetUp() override
-    {
-        boxes().clear();
-        ASSERT_NO_FATAL_FAILURE(startCore());
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->resize(1400, 900);
-        workspace->show();
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
-    }
-    void TearDown() override
-    {
-        if (workspace)
-            workspace->DesignerTabs()->CloseAllDesignerTabs();
-        threads->WaitThreadsTerminate();
-        QApplication::processEvents();
-        closeWorkspace();
-        QApplication::processEvents();
-        stopCore();
-    }
+    DashboardInWindowTest() : WorkspaceWindowDesignerTest(QSize(1400, 900)) {}
 };
 
 // The number of colours of a picture of the canvas, sampled every few

@@ -3,7 +3,7 @@
 // own designer, and opening it again only activates that tab.
 #include "WorkspaceDesigners.h"
 
-#include "../common/DesignerSampleFixture.h"
+#include "WorkspaceWindowDesignerFixture.h"
 
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
@@ -40,71 +40,9 @@ using namespace zplatform;
 
 namespace {
 
-// Keeps a loaded library mapped until the process ends. The core library
-// frees its last charts workspace only at exit, through the charts library;
-// later tests of this program shut the application down and unload that
-// library, so the mapping must outlive them.
-void pinLibrary(void *handle)
-{
-    link_map *map = nullptr;
-    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
-        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 using designertest::waitUntil;
 
-class WorkspaceDesignersTest : public designertest::SampleWorkspaceTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        SetMessageDialogHook([](MessageType, const QString &text, unsigned) {
-            boxes() << text;
-            return 1;
-        });
-        LoadLibmeru();
-        RegisterLibmeruCallback();
-        LoadLibtarn();
-        LoadLibkor();
-        pinLibrary(LibmeruHandle());
-        pinLibrary(LibtarnHandle());
-        RegisterWorkspaceDesigners();
-    }
-    static void TearDownTestSuite()
-    {
-        SetWorkspaceDesignerFactory({});
-        UnloadLibkor();
-        // The charts and diagram libraries stay loaded: the core library
-        // may still call into them while it winds down at exit.
-        SetMessageDialogHook({});
-    }
-    static QStringList &boxes()
-    {
-        static QStringList shown;
-        return shown;
-    }
-
-    void SetUp() override
-    {
-        boxes().clear();
-        ASSERT_NO_FATAL_FAILURE(startCore());
-
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->resize(1200, 800);
-        workspace->show();
-        workspace->OpenWorkspaceFile(QString(), nullptr, true);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-    }
-    void TearDown() override
-    {
-        if (workspace)
-            workspace->DesignerTabs()->CloseAllDesignerTabs();
-        threads->WaitThreadsTerminate();
-        QApplication::processEvents();
-        closeWorkspace();
-        QApplication::processEvents();
-        stopCore();
-    }
-};
+class WorkspaceDesignersTest : public designertest::WorkspaceWindowDesignerTest {};
 
 TEST_F(WorkspaceDesignersTest, EachObjectOpensOneTabOfItsOwnDesignerAndOpeningAgainOnlyActivatesIt)
 {

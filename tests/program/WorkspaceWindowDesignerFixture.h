@@ -1,0 +1,97 @@
+// What the tests of designers opened the way the program opens them share:
+// the core, charts and diagram libraries loaded once per suite with the
+// program's designer factory registered, and the sample workspace shown in a
+// workspace window for each test.
+#pragma once
+
+#include "WorkspaceDesigners.h"
+
+#include "../common/DesignerSampleFixture.h"
+
+#include "ChartsWorkspaceDesignForm.h"
+#include "MessageDialog.h"
+#include "WorkspaceDesignerFactory.h"
+#include "WorkspaceDesignerTabs.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+#include "libmeru.h"
+#include "libtarn.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace designertest {
+
+// Keeps a loaded library mapped until the process ends. The core library
+// frees its last charts workspace only at exit, through the charts library;
+// later tests of this program shut the application down and unload that
+// library, so the mapping must outlive them.
+inline void pinLibrary(void *handle)
+{
+    link_map *map = nullptr;
+    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
+        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+class WorkspaceWindowDesignerTest : public SampleWorkspaceTest {
+protected:
+    explicit WorkspaceWindowDesignerTest(QSize windowSize = QSize(1200, 800)) : FWindowSize(windowSize) {}
+
+    static void SetUpTestSuite()
+    {
+        zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &text, unsigned) {
+            boxes() << text;
+            return 1;
+        });
+        LoadLibmeru();
+        RegisterLibmeruCallback();
+        LoadLibtarn();
+        LoadLibkor();
+        pinLibrary(LibmeruHandle());
+        pinLibrary(LibtarnHandle());
+        RegisterWorkspaceDesigners();
+    }
+    static void TearDownTestSuite()
+    {
+        SetWorkspaceDesignerFactory({});
+        UnloadLibkor();
+        // The charts and diagram libraries stay loaded: the core library
+        // may still call into them while it winds down at exit.
+        zplatform::SetMessageDialogHook({});
+    }
+    static QStringList &boxes()
+    {
+        static QStringList shown;
+        return shown;
+    }
+
+    void SetUp() override
+    {
+        boxes().clear();
+        ASSERT_NO_FATAL_FAILURE(startCore());
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->resize(FWindowSize);
+        workspace->show();
+        workspace->OpenWorkspaceFile(QString(), nullptr, true);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+    }
+    void TearDown() override
+    {
+        if (workspace)
+            workspace->DesignerTabs()->CloseAllDesignerTabs();
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+        closeWorkspace();
+        QApplication::processEvents();
+        stopCore();
+    }
+
+private:
+    QSize FWindowSize;
+};
+
+} // namespace designertest
