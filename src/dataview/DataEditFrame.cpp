@@ -102,6 +102,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelFormViewLeft = makePanel(Panel1);
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
     NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
+    NavigationGrid->ShowMemo = true;
+    NavigationGrid->ShowImage = true;
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
     PanelFormViewLeft->setMinimumWidth(160);
     PanelFormViewLeft->hide();
@@ -156,6 +158,10 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     NGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
                       dgConfirmDelete | dgMultiSelect | dgTitleClick | dgTitleHotTrack);
     NGrid->EnableZoom = true;
+    // Long text and pictures are shown in their cells: SQLite hands every
+    // text column over as a memo, and a grid of "(WIDEMEMO)" shows nothing.
+    NGrid->ShowMemo = true;
+    NGrid->ShowImage = true;
     PanelGrid->layout()->addWidget(NGrid);
     PanelMainClient->layout()->addWidget(PanelGrid);
 

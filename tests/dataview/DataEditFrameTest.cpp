@@ -9,6 +9,7 @@
 #include "EEMemo.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
+#include "../common/PaintedTextRecorder.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -365,6 +366,25 @@ TEST_F(DataEditFrameTest, NewColumnsGetTheCappedFitAndRowIdHidesOnTablesOnly)
         }
     }
     frame->CMBase = nullptr;
+}
+
+TEST_F(DataEditFrameTest, TextCellsOfAnSqliteResultShowTheirValues)
+{
+    // SQLite hands text columns over as memos; the grid must show the text,
+    // not a "(WIDEMEMO)" marker in every cell.
+    const std::string path = database(
+        "CREATE TABLE people(id INTEGER, name TEXT);"
+        "INSERT INTO people VALUES (1, 'Ann Lee'), (2, 'Bob Stone');");
+    for (const bool query : {false, true}) {
+        SCOPED_TRACE(query ? "query" : "table");
+        frame->SetCCDataset(query ? sqliteQuery(path, "SELECT name FROM people ORDER BY id")
+                                  : sqliteTable(path, "people"));
+        frame->NGrid->resize(600, 200);
+        TextRecorder drawn(frame->NGrid->size());
+        frame->NGrid->render(&drawn);
+        EXPECT_TRUE(drawn.strings().contains(QStringLiteral("Ann Lee"))) << drawn.strings().join('|').toStdString();
+        EXPECT_FALSE(drawn.strings().contains(QStringLiteral("(WIDEMEMO)")));
+    }
 }
 
 TEST_F(DataEditFrameTest, ColumnSettingsComeBackWithTheNextResult)

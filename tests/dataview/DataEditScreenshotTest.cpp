@@ -111,8 +111,6 @@ TEST_F(DataEditScreenshots, EachViewMode)
     {
         TDataEditFrame frame(nullptr, nullptr);
         drawControls(frame, true);
-        frame.NGrid->ShowMemo = true; // as a host showing memo text in the grid does
-        frame.NavigationGrid->ShowMemo = true;
         frame.resize(800, 420);
         frame.show();
         frame.SetCCDataset(handle);
