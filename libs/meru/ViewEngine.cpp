@@ -63,6 +63,48 @@ void scrollBy(Control *view, const QPointF &delta)
 
 QPointF pointOf(std::int64_t lParam) { return QPointF(vfPointX(lParam), vfPointY(lParam)); }
 
+bool hasUseCase(const Control *view, std::int32_t useCase) { return view->useCases.count(useCase) != 0; }
+
+// The zoom that shows the whole diagram in the window, and the (negative)
+// scroll that centres it. Below the least zoom of the user's steps: a small
+// preview of a large page is what this is for.
+void fitWholeDiagram(Control *view)
+{
+    const QSizeF extent = view->diagram ? view->diagram->extent() : QSizeF();
+    const QSize size = view->viewSize();
+    if (extent.isEmpty() || size.isEmpty() || !(view->scalingFactor > 0))
+        return;
+    const double ratio = std::min(size.width() / extent.width(), size.height() / extent.height()) / view->scalingFactor;
+    const bool changed = std::abs(ratio - view->zoom) > 1e-9;
+    view->zoom = ratio;
+    const QSizeF shown = extent * view->deviceScale();
+    view->scroll = QPointF(-(size.width() - shown.width()) / 2, -(size.height() - shown.height()) / 2);
+    if (changed)
+        view->ask(vfMessageNotifyScaleChanged);
+}
+
+bool isInput(std::uint32_t message)
+{
+    switch (message) {
+    case VFWM_KEYDOWN:
+    case VFWM_KEYUP:
+    case VFWM_CHAR:
+    case VFWM_MOUSEMOVE:
+    case VFWM_LBUTTONDOWN:
+    case VFWM_LBUTTONUP:
+    case VFWM_LBUTTONDBLCLK:
+    case VFWM_RBUTTONDOWN:
+    case VFWM_RBUTTONUP:
+    case VFWM_MBUTTONDOWN:
+    case VFWM_MBUTTONUP:
+    case VFWM_MOUSEWHEEL:
+    case VFWM_MOUSEHWHEEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::int64_t rightClick(Control *view, const QPointF &point)
 {
     TVFDiagramRightClickParam param;
@@ -173,6 +215,10 @@ QPointF toControl(const Control *control, const QPointF &point)
 
 void clampScroll(Control *view)
 {
+    if (hasUseCase(view, UseCaseFitWholeDiagram)) {
+        fitWholeDiagram(view);
+        return;
+    }
     const QSizeF content = contentSize(view);
     const QSize size = view->viewSize();
     const double maxX = std::max(0.0, content.width() - size.width());
@@ -229,6 +275,8 @@ void paintView(const Control *view, QPainter &painter, const QSize &size, const 
 std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t message, std::uint64_t wParam,
                                  std::int64_t lParam)
 {
+    if (hasUseCase(view, UseCaseViewOnly) && isInput(message))
+        return 1;
     switch (message) {
     case VFWM_PAINT: {
         auto *painter = reinterpret_cast<QPainter *>(wParam);

@@ -13,6 +13,14 @@ inline constexpr double MinimumZoom = 0.1;
 inline constexpr double MaximumZoom = 8.0;
 inline constexpr double ResetZoom = 1.0;
 
+// The use cases of a view (vf_controlActivateUseCase) that change what it
+// does. A view fitting the whole diagram shows all of it, scaled to its
+// window and centred, whatever its size; it neither scrolls nor zooms. A
+// view-only view takes no pointer or key input: such events go on to the
+// program's window.
+inline constexpr std::int32_t UseCaseFitWholeDiagram = 3;
+inline constexpr std::int32_t UseCaseViewOnly = 33;
+
 // One event of the window; 0 when the view consumed it.
 std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t message, std::uint64_t wParam,
                                  std::int64_t lParam);
@@ -26,7 +34,8 @@ void paintView(const Control *view, QPainter &painter, const QSize &size, const 
 void setZoom(Control *view, double ratio, const QPointF &anchor);
 double nextZoomStep(double ratio, bool up);
 
-// Keeps the scroll position inside the content.
+// Keeps the scroll position inside the content; for a view fitting the
+// whole diagram, sets its zoom and position to do so.
 void clampScroll(Control *view);
 
 // Control space to diagram space and back.

@@ -1229,6 +1229,12 @@ public:
     // with errorMessage set when the list cannot be turned into SQL.
     bool filtersObtainWhereClause(void *hCMFilters, libkorInterface::TCCConnType connType, QString &whereText,
                                   QVariantList &parameters, QString &errorMessage);
+    // The sample values of field fieldName of hCMObject (a data source, or a
+    // custom field's working copy): sampleValueList is cleared and gets the
+    // distinct values of the field, in the core library's order. Blocking:
+    // call it on a worker thread.
+    void obtainFilterSampleValueList(void *hCMFormService, void *hCMObject, const QString &fieldName,
+                                     QStringList &sampleValueList);
 
     // ---- Shared by the families
     // The command text of a parameter list: items joined by one blank, an

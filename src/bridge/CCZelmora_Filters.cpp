@@ -85,3 +85,15 @@ bool TCCZelmora::filtersObtainWhereClause(void *hCMFilters, TCCConnType connType
     variantListDelete(list);
     return ok;
 }
+
+void TCCZelmora::obtainFilterSampleValueList(void *hCMFormService, void *hCMObject, const QString &fieldName,
+                                             QStringList &sampleValueList)
+{
+    OwnedVector<StringVectorKind> vector;
+    call(kor::obtainFilterSampleValueList, FCCHandle, hCMFormService, hCMObject, TextIn(fieldName), vector.receive());
+    sampleValueList.clear();
+    for (std::int32_t i = 0; i < vector.count(); ++i) {
+        if (const char *item = vector.item(i))
+            sampleValueList.append(fromUtf8(item));
+    }
+}

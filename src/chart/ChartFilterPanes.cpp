@@ -10,11 +10,13 @@
 #include "CMChartsChart.h"
 #include "ChartPendingInfoStatus.h"
 #include "FieldRangeDialog.h"
+#include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
 #include "KorInterface.h"
 #include "Localization.h"
 #include "SortEditorFrame.h"
 #include "StringListTarget.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QToolButton>
@@ -23,21 +25,6 @@
 using namespace Localization;
 
 namespace {
-
-// The core library's option lists that the filter editors show.
-constexpr auto MiscFilterCriteria_General = libkorInterface::TCMMiscInfo(14);
-constexpr auto MiscFilterDynamicDateTime_General = libkorInterface::TCMMiscInfo(18);
-constexpr auto MiscFilterDynamicDateTimeUnit_General = libkorInterface::TCMMiscInfo(19);
-constexpr auto MiscFilterFeaturedDynamicDateTime_General = libkorInterface::TCMMiscInfo(20);
-
-TFilterStringList toFilterList(const StringObjectList *list)
-{
-    TFilterStringList out;
-    if (list)
-        for (qsizetype i = 0; i < list->Count(); ++i)
-            out.AddObject(list->Strings(i), qint64(reinterpret_cast<quintptr>(list->Objects(i))));
-    return out;
-}
 
 struct TChartCriteria {
     void *Filters = nullptr;
@@ -86,6 +73,10 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
             return core ? core->chartsWorkspaceFormConvertToRawData(FWorkspaceDesignFormHandle, FChartHandle, field,
                                                                     value)
                         : value;
+        };
+        // Asked from the value popup's worker thread; the popup owns the list.
+        frame->ObtainSampleValueListEvent = [this](const QString &fieldName) {
+            return ObtainFilterSampleValueList(fieldName);
         };
         frame->ObtainHintEvent = [this](const QString &text, bool inValueList) {
             TCCZelmora *core = CoreFacade;
@@ -143,39 +134,30 @@ void fillFilterEditor(TChartsChartDesignForm *form, TFilterNestedListFrame *edit
         TCCZelmora *core = CoreFacade;
         if (!core)
             return;
-        const struct {
-            libkorInterface::TCMMiscInfo kind;
-            bool withParams;
-            void (TFilterNestedListFrame::*set)(const TFilterStringList &);
-        } lists[] = {
-            {MiscFilterCriteria_General, true, &TFilterNestedListFrame::SetFilterCriteriaList},
-            {MiscFilterDynamicDateTime_General, false, &TFilterNestedListFrame::SetDynamicDateTimeList},
-            {MiscFilterDynamicDateTimeUnit_General, false, &TFilterNestedListFrame::SetDynamicDateTimeUnitList},
-            {MiscFilterFeaturedDynamicDateTime_General, false, &TFilterNestedListFrame::SetFeaturedDynamicDateTimeList},
-        };
-        for (const auto &list : lists) {
-            libkorInterface::STMiscFilterCriteriaParams params{0, 1};
-            auto options = std::make_shared<StringObjectList>();
-            if (!core->obtainMiscList(formService, list.kind, list.withParams ? &params : nullptr, true, false,
-                                      options.get()))
-                continue;
-            const auto set = list.set;
-            ThreadCenter->Synchronize([formID, editor, set, options] {
-                if (IsFormAlive(formID))
-                    (editor->*set)(toFilterList(options.get()));
-            });
-        }
+        FilterEditorFeeds::FeedConstantLists(formService, formID, editor);
         std::shared_ptr<StringObjectList> fields(
             havingFilters ? core->chartsWorkspaceFormObtainAllFieldsForChartHavingFilters(formService, chart)
                           : core->chartsWorkspaceFormObtainAllFieldsForChartFilters(formService, chart));
         ThreadCenter->Queue([formID, editor, fields] {
             if (IsFormAlive(formID))
-                editor->SetFieldNameList(toFilterList(fields.get()), true);
+                editor->SetFieldNameList(FilterEditorFeeds::ToFilterStringList(fields.get()), true);
         });
     });
 }
 
 } // namespace
+
+QStringList *TChartsChartDesignForm::ObtainFilterSampleValueList(const QString &FieldName) const
+{
+    TCCZelmora *core = CoreFacade;
+    void *const formService = FWorkspaceDesignFormHandle;
+    if (!core || !formService || !FChartHandle)
+        return new QStringList;
+    // The chart's data source is read from the core library: this runs off
+    // the main thread, where the combo must not be touched.
+    void *dataSource = core->chartsWorkspaceFormObtainChartDataSource(formService, FChartHandle);
+    return FilterEditorFeeds::SampleValuesWithParameters(formService, dataSource, FieldName);
+}
 
 void TChartsChartDesignForm::RefreshDataFilterFieldList()
 {
@@ -207,8 +189,8 @@ void TChartsChartDesignForm::RefreshSortFieldList()
             core->chartsWorkspaceFormObtainAllFieldsForChartSorts(formService, chart, subInfos);
         std::unique_ptr<StringObjectList> aggregates =
             core->chartsWorkspaceFormObtainAllAggregateFieldsForChartSorts(formService, chart, aggregateSubInfos);
-        auto all = std::make_shared<TFilterStringList>(toFilterList(fields.get()));
-        const TFilterStringList more = toFilterList(aggregates.get());
+        auto all = std::make_shared<TFilterStringList>(FilterEditorFeeds::ToFilterStringList(fields.get()));
+        const TFilterStringList more = FilterEditorFeeds::ToFilterStringList(aggregates.get());
         for (int i = 0; i < more.Count(); ++i)
             all->AddObject(more.Names.at(i), more.Objects.at(i));
         auto allSubInfos = std::make_shared<QStringList>();

@@ -14,11 +14,14 @@
 #include "ChartTypeTable.h"
 #include "CollectionStripPanel.h"
 #include "DarkTheme.h"
+#include "FilterNestedListFrame.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
+#include "SortEditorFrame.h"
 #include "ThemeColors.h"
 #include "VFView.h"
 #include "ZelmoraCollectionControls.h"
+#include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
 #include "libmeru.h"
 
@@ -257,6 +260,8 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
                                         QStringLiteral("ChartsObjectDirtyStatusChanged"), nullptr, nullptr);
         NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsSQLCriteriaChanged"),
                                         QStringLiteral("ChartsSQLCriteriaChanged"), nullptr, nullptr);
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectUndoContentUpdated"),
+                                        QStringLiteral("ChartsObjectUndoContentUpdated"), nullptr, nullptr);
     }
     // --- end GB ---
 
@@ -417,6 +422,69 @@ void TChartsChartDesignForm::SetupChartTypePanel(qint32 chartType)
 }
 
 void TChartsChartDesignForm::SelectChartTypeButton(qint32 chartType) { FChartTypePanel->SetDown(chartType); }
+
+void TChartsChartDesignForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    // The theme is applied once right after FormCreate; a window not yet
+    // built has nothing to colour.
+    if (!FChartTypePanel)
+        return;
+    const bool dark = AppDarkMode();
+    const TColor color = dark ? TColor(0x282828) : TColor(clWindow);
+    QList<QWidget *> panels{plLeft, plRight, plClient, plHeaderView, plFilter, plChartType, plSetting};
+    if (dark) {
+        panels << plDataSource;
+        if (FFieldWells && FFieldWells->MetricFrame())
+            panels << FFieldWells->MetricFrame();
+    }
+    for (QWidget *panel : std::as_const(panels)) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, ColorToQColor(color));
+        panel->setPalette(palette);
+        panel->setAutoFillBackground(true);
+    }
+    FChartTypePanel->SetColor(color);
+    FChartTypePanel->ApplyTheme();
+    if (FInfoStatusPanel)
+        FInfoStatusPanel->ApplyTheme();
+    for (TFilterNestedListFrame *frame : {FDataFilterNestedListFrame, FDisplayFilterNestedListFrame})
+        if (frame)
+            frame->ApplyTheme();
+    if (FSortNestedListFrame)
+        FSortNestedListFrame->ApplyTheme();
+}
+
+void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const QString &, void *, void *, void *)
+{
+    const quint32 formID = FormID();
+    // The type is read here, off the main thread, like every read the
+    // notifications need.
+    qint32 chartType = -1;
+    if (FChartHandle) {
+        TCMChartsChart chart;
+        chart.FCCHandle = FChartHandle;
+        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
+        chartType = chart.ChartType();
+    }
+    ThreadCenter->Queue([this, formID, chartType] {
+        if (!IsFormAlive(formID) || !FReady)
+            return;
+        if (chartType >= 0 && chartType != FCurrentChartType) {
+            FCurrentChartType = chartType;
+            SelectChartTypeButton(chartType);
+            FSortEnabled = FCurrentChartType != ChartTypeTreemap;
+            FInfoStatusPanel->EnableSort(FSortEnabled);
+            RefreshMetricFrameLayout();
+        } else {
+            RefreshMetricFrameItems();
+        }
+        RefreshDataFilterFieldList();
+        RefreshDisplayFilterFieldList();
+        RefreshSortFieldList();
+        RefreshAndValidateFilterSortFrame();
+    });
+}
 
 void TChartsChartDesignForm::ChartTypeItemClick(int value) { UpdateChartType(value); }
 

@@ -136,6 +136,11 @@ public:
     void RefreshDataFilterFieldList();
     void RefreshDisplayFilterFieldList();
     void RefreshSortFieldList();
+    // The values a filter editor offers for a field: the field's sample
+    // values in the chart's data source, then the sorted identifiers of the
+    // workspace's parameters. Blocking (worker thread); the caller owns the
+    // list.
+    QStringList *ObtainFilterSampleValueList(const QString &FieldName) const;
     // Load an editor from the chart's list.
     void LoadDataFilterFrame();
     void LoadDisplayFilterFrame();
@@ -193,11 +198,21 @@ public:
                                                 void *ccUserInfo, void *uiUserInfo);
     // --- end GB ---
 
+    // An undo or redo puts back a whole state of the workspace and tells
+    // nothing more specific: the strip, the wells and the panes are read
+    // from the chart as it now is.
+    Q_INVOKABLE void OnChartsObjectUndoContentUpdated(QObject *observer, const QString &notificationName,
+                                                      void *subject, void *ccUserInfo, void *uiUserInfo);
+
     // --- GA: field wells ---
     class TChartFieldWells *FieldWells() const { return FFieldWells; }
     void RefreshMetricFrameLayout();
     void RefreshMetricFrameItems();
     // --- end GA: field wells ---
+
+    // The theme step: the panels, the strip and the wells take the dark
+    // theme's colour, or the window colour in the light theme.
+    void ApplyTheme() override;
 
 protected:
     void FormCreate() override;

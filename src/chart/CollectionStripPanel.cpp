@@ -82,13 +82,7 @@ void TCollectionStripPanel::SetupControls()
     FScrollBox->SetMargin(true, FItemMargin);
     FScrollBox->SetIncrement(true, FItemLength + FItemMargin);
 
-    const int arrowsLeft = FScrollBoxRestrictor->x() + FScrollBoxRestrictor->width() + 10;
-    FLeftArrowButton->setGeometry(arrowsLeft, 13, 15, 26);
-    FRightArrowButton->setGeometry(arrowsLeft + 15 + 4, 13, 15, 26);
-    SetAnchors(FLeftArrowButton, akTop | akRight);
-    SetAnchors(FRightArrowButton, akTop | akRight);
-    FVerticalSplitter->setGeometry(FScrollBoxRestrictor->x() + FScrollBoxRestrictor->width(), 2 * 1, 1,
-                                   qMax(0, height() - 3 * 1));
+    placeArrows();
     FScrollTimer->FPressingInterval = 200;
     updateRange();
 }
@@ -145,6 +139,16 @@ void TCollectionStripPanel::updateRange()
     FScrollBox->SetRange(true, extent);
 }
 
+void TCollectionStripPanel::placeArrows()
+{
+    // The arrows and the splitter keep their distance to the right edge
+    // whatever width the strip takes after it was set up.
+    const int restrictorRight = width() - 50 - 2 * 1;
+    FLeftArrowButton->setGeometry(restrictorRight + 10, 13, 15, 26);
+    FRightArrowButton->setGeometry(restrictorRight + 10 + 15 + 4, 13, 15, 26);
+    FVerticalSplitter->setGeometry(restrictorRight, 2 * 1, 1, qMax(0, height() - 3 * 1));
+}
+
 bool TCollectionStripPanel::ArrowsShown() const { return !FLeftArrowButton->isHidden(); }
 
 void TCollectionStripPanel::UpdatePosition()
@@ -160,6 +164,7 @@ void TCollectionStripPanel::UpdatePosition()
     FScrollBoxRestrictor->resize(qMax(0, restrictorWidth), FScrollBoxRestrictor->height());
     FScrollBox->resize(FScrollBoxRestrictor->width(), FScrollBox->height());
     updateRange();
+    placeArrows();
     FVerticalSplitter->setVisible(overflow);
     FLeftArrowButton->setVisible(overflow);
     FRightArrowButton->setVisible(overflow);

@@ -68,6 +68,7 @@ private:
     void itemClicked(QToolButton *button);
     void wheel(int delta, bool &handled);
     void updateRange();
+    void placeArrows();
 
     QWidget *FScrollBoxRestrictor = nullptr;
     TZelmoraCollectionScrollBox *FScrollBox = nullptr;

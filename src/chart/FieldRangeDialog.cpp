@@ -5,7 +5,10 @@
 #include "CMObject.h"
 #include "ChartFieldProperties.h"
 #include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "Localization.h"
+#include "RangeDateTimeEditor.h"
+#include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QDate>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -239,14 +243,22 @@ void TChartsChartFieldRangeForm::FormCreate()
     mePreview->setFrameShape(QFrame::NoFrame);
     custom->addWidget(mePreview, 1);
 
-    rows->addWidget(plFixed, 1);
-    rows->addWidget(plCustom, 1);
+    plMain = new QWidget(this);
+    auto *main = new QVBoxLayout(plMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    plFixed->setParent(plMain);
+    plCustom->setParent(plMain);
+    main->addWidget(plFixed, 1);
+    main->addWidget(plCustom, 1);
+    rows->addWidget(plMain, 1);
 
-    auto *separator = new QWidget(this);
-    separator->setFixedHeight(1);
-    separator->setStyleSheet(QStringLiteral("background: palette(mid);"));
-    rows->addWidget(separator);
-    auto *plBottom = new QWidget(this);
+    plSeparator2 = new QWidget(this);
+    plSeparator2->setFixedHeight(1);
+    plSeparator2->setAutoFillBackground(true);
+    plSeparator2->setBackgroundRole(QPalette::Mid);
+    rows->addWidget(plSeparator2);
+    plBottom = new QWidget(this);
     plBottom->setFixedHeight(ScaleValue(41));
     auto *bottom = new QHBoxLayout(plBottom);
     bottom->addStretch(1);
@@ -273,6 +285,7 @@ void TChartsChartFieldRangeForm::FormCreate()
     connect(btAdd, &QToolButton::clicked, this, [this] { btAddClick(); });
     connect(btDelete, &QToolButton::clicked, this, [this] { btDeleteClick(); });
     connect(FGrid, &QTableWidget::itemChanged, this, [this] { GridEdited(); });
+    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ShowDateTimeEditor(row); });
     SetLocalization();
 }
 
@@ -414,6 +427,104 @@ void TChartsChartFieldRangeForm::SetupGrid()
     const int width = FGridChoice.Grid == TRangeGrid::DateTime ? 180 : 120;
     for (int c = 0; c < FGrid->columnCount(); ++c)
         FGrid->setColumnWidth(c, ScaleValue(width));
+    // A double click on a date or time opens the date/time editor instead
+    // of the text editor; typing still edits the text.
+    FGrid->setEditTriggers(FGridChoice.Grid == TRangeGrid::Number
+                               ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed
+                               : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+QDateTime TChartsChartFieldRangeForm::ObtainRowDateTime(int row) const
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QTableWidgetItem *item = FGrid->item(row, 0);
+    const QString text = item ? item->text().trimmed() : QString();
+    if (text.isEmpty())
+        return today;
+    auto time = [](const QString &part) {
+        for (const char *format : {"H:mm:ss.z", "H:mm:ss", "H:mm"}) {
+            const QTime value = QTime::fromString(part, QString::fromLatin1(format));
+            if (value.isValid())
+                return value;
+        }
+        return QTime();
+    };
+    switch (FGridChoice.Grid) {
+    case TRangeGrid::Date: {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        return date.isValid() ? QDateTime(date, QTime(0, 0)) : today;
+    }
+    case TRangeGrid::DateTime: {
+        const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return today;
+        const QString rest = text.mid(10).trimmed();
+        if (rest.isEmpty())
+            return QDateTime(date, QTime(0, 0));
+        const QTime value = time(rest);
+        return value.isValid() ? QDateTime(date, value) : today;
+    }
+    case TRangeGrid::Time: {
+        const QTime value = time(text);
+        return value.isValid() ? QDateTime(QDate::currentDate(), value) : today;
+    }
+    case TRangeGrid::Number:
+        break;
+    }
+    return today;
+}
+
+TRangeDateTimeEditor *TChartsChartFieldRangeForm::ShowDateTimeEditor(int row)
+{
+    if (FGridChoice.Grid == TRangeGrid::Number || row < 0 || row >= FGrid->rowCount())
+        return nullptr;
+    const TRangeDateTimeEditor::TKind kind = FGridChoice.Grid == TRangeGrid::Date   ? TRangeDateTimeEditor::Date
+                                             : FGridChoice.Grid == TRangeGrid::Time ? TRangeDateTimeEditor::Time
+                                                                                    : TRangeDateTimeEditor::DateTime;
+    auto *editor = new TRangeDateTimeEditor(kind, this);
+    const QTableWidgetItem *item = FGrid->item(row, 0);
+    QDateTime start = QDateTime::currentDateTime();
+    if (item && !item->text().trimmed().isEmpty())
+        start = ObtainRowDateTime(row);
+    else if (!FCurrentDateTimes.isEmpty())
+        // An empty row starts from its neighbour: the first stop on the
+        // first row, the stop above while there is one, else the last.
+        start = row == 0                          ? FCurrentDateTimes.first()
+                : FCurrentDateTimes.size() >= row ? FCurrentDateTimes.at(row - 1)
+                                                  : FCurrentDateTimes.last();
+    editor->SetValue(start);
+    const QPointer<QTableWidget> grid = FGrid;
+    editor->OnApply = [grid, row](const QString &text) {
+        if (grid && row < grid->rowCount())
+            grid->setItem(row, 0, new QTableWidgetItem(text));
+    };
+    FGrid->setCurrentCell(row, 0);
+    const QRect cell = FGrid->visualRect(FGrid->model()->index(row, 0));
+    editor->Popup(FGrid->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1 + ScaleValue(1))));
+    return editor;
+}
+
+void TChartsChartFieldRangeForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (!plBottom || !AppDarkMode())
+        return;
+    auto paint = [](QWidget *widget, TColor color) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, ColorToQColor(color));
+        palette.setColor(QPalette::Base, ColorToQColor(color));
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    };
+    paint(plBottom, 0x404040);
+    paint(plSeparator2, 0x505050);
+    // The preview lies flat on the panel around it.
+    const QColor main = plMain->palette().color(QPalette::Window);
+    QPalette palette = mePreview->palette();
+    palette.setColor(QPalette::Base, main);
+    palette.setColor(QPalette::Window, main);
+    mePreview->setPalette(palette);
 }
 
 bool TChartsChartFieldRangeForm::IsYearQuarterMonth() const
@@ -571,6 +682,10 @@ void TChartsChartFieldRangeForm::AddStopRow(const QString &stopValue)
 
 void TChartsChartFieldRangeForm::UpdatePreview(bool rewriteRanges)
 {
+    // The date/time editor starts an empty row from these.
+    FCurrentDateTimes.clear();
+    for (int r = 0; r < FGrid->rowCount(); ++r)
+        FCurrentDateTimes << ObtainRowDateTime(r);
     TCCZelmora *core = CoreFacade;
     if (!core || !FChartFieldRangeInfoHandle)
         return;

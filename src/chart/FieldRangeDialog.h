@@ -14,6 +14,7 @@
 #include "BaseForm.h"
 #include "KorInterface.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 class QLabel;
@@ -24,6 +25,7 @@ class QRadioButton;
 class QTableWidget;
 class QToolButton;
 class QWidget;
+class TRangeDateTimeEditor;
 
 // The grid that edits the stops, by aggregation and field type.
 enum class TRangeGrid { Number, Date, DateTime, Time };
@@ -80,6 +82,19 @@ public:
     QLabel *FieldValueLabel() const { return laFieldValueValue; }
     QPlainTextEdit *PreviewMemo() const { return mePreview; }
     void *RangeInfoHandle() const { return FChartFieldRangeInfoHandle; }
+
+    // The date/time editor for a stop of the date, date-time or time grid,
+    // popped up under its cell; nil for the number grid. It starts from the
+    // cell's own value, else from its neighbours' values as of the last
+    // rebuild, else from now; OK writes the picked value into the cell.
+    TRangeDateTimeEditor *ShowDateTimeEditor(int row);
+    // The date-time of a row: the parsed date, date-time or time; today when
+    // the row has no value that parses, and for the number grid.
+    QDateTime ObtainRowDateTime(int row) const;
+    // One date-time per row, as of the last rebuild of the preview.
+    const QList<QDateTime> &CurrentDateTimes() const { return FCurrentDateTimes; }
+
+    void ApplyTheme() override;
 
     void btOKClick();
     void btCalculateClick();
@@ -147,4 +162,8 @@ private:
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
     QList<QLabel *> FCaptionLabels;
+    QWidget *plMain = nullptr;
+    QWidget *plSeparator2 = nullptr;
+    QWidget *plBottom = nullptr;
+    QList<QDateTime> FCurrentDateTimes;
 };

@@ -194,6 +194,15 @@ public:
     void acBringToFrontExecute();
     void acBringToBackExecute();
     void acAlignExecute(void (*align)(void *, void *));
+    // Copy and paste. The object list's keys: Ctrl+C copies the selected
+    // objects of the page shown, Ctrl+V pastes; false when the key was taken
+    // (it is then cleared), true to leave it to the list.
+    bool ObjectListKeyDown(int &Key, Qt::KeyboardModifiers Shift);
+    // Pastes the clipboard into the page shown: dashboard objects, else the
+    // picture files of a file list, else a picture, else text. Flag: at the
+    // pointer (a paste asked for from the canvas's right-click menu).
+    void PasteFromClipboard(bool Flag);
+    static bool IsPastableImageFile(const QString &Path);
     // The icon of an object in the object list by its drawing type.
     int NodeObjectImageIndex(void *ObjectHandle, qint8 ObjectType) const;
     static int ChartTypeImageIndex(qint32 ChartType);

@@ -196,8 +196,8 @@ void TChartsDashboardDesignForm::CreateObjectList()
     FZDrawObjectListFrame->NodeObjectImageIndexCallback = [this](void *object, qint8 type) {
         return NodeObjectImageIndex(object, type);
     };
-    FZDrawObjectListFrame->ObjectListTreeKeydownCallback = [](QObject *, int &, Qt::KeyboardModifiers) {
-        return true;
+    FZDrawObjectListFrame->ObjectListTreeKeydownCallback = [this](QObject *, int &key, Qt::KeyboardModifiers shift) {
+        return ObjectListKeyDown(key, shift);
     };
     FZDrawObjectListFrame->ShowVerticalScrollbarCallback = [this](bool shown) {
         ObjectListShowVerticalScrollbar(shown);

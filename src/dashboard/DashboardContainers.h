@@ -1,24 +1,42 @@
 // The controls inside the tiles of the dashboard designer's two lists: a
-// page tile keeps the page diagram it previews, a chart tile the chart it
-// stands for and whether the chart is placed on the dashboard.
+// page tile shows a live, scaled drawing of its page while its preview runs,
+// a chart tile keeps the chart it stands for and whether the chart is placed
+// on the dashboard.
 #pragma once
+
+#include "VFBase.h"
 
 #include <QWidget>
 
-class TVFContext;
+class TVFView;
 
 class TPageContainer : public QWidget
 {
 public:
-    explicit TPageContainer(QWidget *AOwner = nullptr) : QWidget(AOwner) {}
+    explicit TPageContainer(QWidget *AOwner = nullptr);
     ~TPageContainer() override;
 
-    // The page stays known while its preview runs; nil otherwise.
+    // Shows the page in the tile, drawn by the charts library into a view of
+    // its own made on first use. A running preview is kept: a second call
+    // without EndPreview does nothing. With a nil page the view shows empty.
     void BeginPreview(TVFContext *AVFContext, void *ADVDashboardHandle, void *ADiagramHandle);
+    // Stops the drawing and hides the view, which stays for the next preview.
     void EndPreview();
 
+    void *DiagramHandle() const { return FDiagramHandle; }
+    void SetDiagramHandle(void *AValue) { FDiagramHandle = AValue; }
+    TVFView *VFView() const { return FVFView; }
+    bool IsPreviewing() const { return FIsPreviewing; }
+    TVFCursorToCursor OnVFCursorToCursor;
+
+    // The page shown while the preview runs; nil otherwise.
     void *FDiagramHandle = nullptr;
     void *FDVDashboardHandle = nullptr;
+    void *FControlHandle = nullptr;
+
+private:
+    TVFView *FVFView = nullptr;
+    bool FIsPreviewing = false;
 };
 
 class TChartContainer : public QWidget

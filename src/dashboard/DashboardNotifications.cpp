@@ -371,11 +371,24 @@ void TChartsDashboardDesignForm::OnChartsObjectDeleted(QObject *, QString, void 
 }
 
 // 15
-void TChartsDashboardDesignForm::OnChartsObjectPasted(QObject *, QString, void *, void *, void *)
+void TChartsDashboardDesignForm::OnChartsObjectPasted(QObject *, QString, void *subject, void *ccUserInfo, void *)
 {
-    // Observed so that the subscription list is whole; pasting from the
-    // clipboard belongs to the clipboard commands, which the window does not
-    // have yet.
+    if (subject != FDashboardHandle)
+        return;
+    // The user information is the flag itself: pasting at the pointer.
+    const bool tmpFromRightClick = ccUserInfo != nullptr;
+    const quint32 tmpFormID = FormID();
+    TChartsDashboardDesignForm *window = this;
+    const auto step = [tmpFormID, window, tmpFromRightClick] {
+        if (IsFormAlive(tmpFormID))
+            window->PasteFromClipboard(tmpFromRightClick);
+    };
+    // The paste waits for the request's own handling to end: it goes by way
+    // of a thread of the thread centre, which only queues it.
+    if (ThreadCenter)
+        ThreadCenter->StartThread([step] { ThreadCenter->Queue(step); });
+    else
+        QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
 }
 
 // 16

@@ -8,6 +8,7 @@
 // --- DA: preview ---
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
+#include "DataSourceStatusBar.h"
 // --- end DA ---
 #include "Localization.h"
 #include "NotificationBar.h"
@@ -196,6 +197,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     // --- DA: preview ---
     FPreview = new TDataSourcePreview(this);
     FCriteria = new TDataSourceCriteria(this);
+    FStatusBarPanels = new TDataSourceStatusBar(this, TntStatusBar1);
     // --- end DA ---
 
     ApplyPaneSizes();
@@ -254,6 +256,7 @@ void TChartsDataSourceDesignForm::LoadControls()
     RefreshServerNodesInTree();
     // --- DA: preview ---
     FCriteria->RefreshAndValidateFilterSortProjectionFrame(true);
+    FStatusBarPanels->UpdateRefreshTimePanel();
     // --- end DA ---
 }
 
@@ -422,6 +425,8 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
 void TChartsDataSourceDesignForm::CompletePrepareShow()
 {
     FPreparing = false;
+    // The record count follows the first fetch.
+    FStatusBarPanels->StartProgress();
     FStatusCap.clear();
     UpdateTitle();
     UpdateCaption();

@@ -37,6 +37,7 @@ class QTreeWidget;
 class StringObjectList;
 // --- DA: preview ---
 class TDataSourceCriteria;
+class TDataSourceStatusBar;
 class TDataSourcePreview;
 // --- end DA ---
 // --- F: entry points, commands, notifications ---
@@ -243,8 +244,11 @@ public:
     // filter, sort and projection editors above it.
     TDataSourcePreview *Preview() const { return FPreview; }
     TDataSourceCriteria *Criteria() const { return FCriteria; }
+    // The status bar's panels and the record-count progress timer.
+    TDataSourceStatusBar *StatusBarPanels() const { return FStatusBarPanels; }
     friend class TDataSourcePreview;
     friend class TDataSourceCriteria;
+    friend class TDataSourceStatusBar;
     // --- end DA ---
 
     // --- FJ: join tree ---
@@ -333,6 +337,7 @@ private:
     // --- DA: preview ---
     TDataSourcePreview *FPreview = nullptr;
     TDataSourceCriteria *FCriteria = nullptr;
+    TDataSourceStatusBar *FStatusBarPanels = nullptr;
     // --- end DA ---
     // --- FJ: join tree ---
     void CreateJoinTree();

@@ -364,7 +364,11 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
             data.ImageIndex = server->ImageIndexClosed();
         else if (server->Status() == ssOpened)
             data.ImageIndex = server->ImageIndexOpened();
-        data.Name = server->DisplayName();
+        // The connection editor saves the name it is given and leaves the
+        // display name as it was, empty for a connection made in the
+        // workspace: the name is what such a connection is known by.
+        const QString display = server->DisplayName();
+        data.Name = display.isEmpty() ? server->Name() : display;
         data.ConnType = server->GetConnType();
     } else {
         data.Name = ObtainObjectDisplayName(serverHandle);

@@ -5,10 +5,12 @@
 #include "CONotificationCenter.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataSourcePreview.h"
+#include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
 #include "ProjectionEditorFrame.h"
 #include "SortEditorFrame.h"
 #include "StringListTarget.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -17,20 +19,6 @@
 
 #include <cstring>
 #include <memory>
-
-namespace {
-
-TFilterStringList toFilterStringList(const StringObjectList *list)
-{
-    TFilterStringList out;
-    if (!list)
-        return out;
-    for (qsizetype i = 0; i < list->Count(); ++i)
-        out.AddObject(list->Strings(i), qint64(reinterpret_cast<quintptr>(list->Objects(i))));
-    return out;
-}
-
-} // namespace
 
 TDataSourceCriteria::TDataSourceCriteria(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
 {
@@ -76,6 +64,10 @@ void TDataSourceCriteria::BuildControls()
                                                                             FForm->FDataSourceHandle, text,
                                                                             inValueList)
                           : QString();
+    };
+    // Asked from the value popup's worker thread; the popup owns the list.
+    FFilterNestedListFrame->ObtainSampleValueListEvent = [this](const QString &fieldName) {
+        return ObtainFilterSampleValueList(fieldName);
     };
     FSortNestedListFrame = new TSortNestedListFrame(plFilter);
     FSortNestedListFrame->setObjectName(QStringLiteral("FSortNestedListFrame"));
@@ -319,7 +311,7 @@ void TDataSourceCriteria::StartFieldListJob(const std::function<void(const TFilt
         ThreadCenter->Queue([formID, list, hand] {
             // A list that arrives after the designer closed is freed all the same.
             if (IsFormAlive(formID))
-                hand(toFilterStringList(list.get()));
+                hand(FilterEditorFeeds::ToFilterStringList(list.get()));
         });
     });
 }
@@ -344,8 +336,17 @@ void TDataSourceCriteria::RefreshProjectionFieldList()
 
 void TDataSourceCriteria::RefreshFilterConstantList()
 {
-    // The core library names no filter constant lists yet; the filter
-    // editor keeps the lists it was given.
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    const quint32 formID = FForm->FormID();
+    TFilterNestedListFrame *editor = FFilterNestedListFrame;
+    ThreadCenter->StartThread([formID, editor] { FilterEditorFeeds::FeedConstantLists(nullptr, formID, editor); });
+}
+
+QStringList *TDataSourceCriteria::ObtainFilterSampleValueList(const QString &fieldName) const
+{
+    return FilterEditorFeeds::SampleValuesWithParameters(FForm->FWorkspaceDesignFormHandle, FForm->FDataSourceHandle,
+                                                         fieldName);
 }
 
 // ---- Validation ----------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -53,6 +54,11 @@ public:
     void RefreshSortFieldList();
     void RefreshProjectionFieldList();
     void RefreshFilterConstantList();
+    // The filter value popup's list for fieldName: the field's sample values,
+    // then the identifiers of the workspace parameters (data-source
+    // retrieval parameters included), sorted. A new list the caller owns.
+    // Blocking: called on the popup's worker thread.
+    QStringList *ObtainFilterSampleValueList(const QString &fieldName) const;
 
     // ---- Validation: nothing at all when no list is asked for.
     void UpdateSQLCriteriaValidStatusAndPendingStatus(bool UpdateFilter, bool UpdateSort, bool UpdateProjection,

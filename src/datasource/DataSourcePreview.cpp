@@ -7,6 +7,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
 #include "DataSourceCriteria.h"
+#include "DataSourceStatusBar.h"
 #include "FilterNestedListFrame.h"
 #include "ImageLoadFunctions.h"
 #include "KorInterface.h"
@@ -170,6 +171,17 @@ void TDataSourcePreview::BuildControls()
     FDataEditFrame->OnGetPagingPage = [this](TDataEditFrame *) { return ObtainPagingPage(); };
     FDataEditFrame->OnGetPagingLimit = [this](TDataEditFrame *) { return ObtainPagingLimit(); };
     FDataEditFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) { return ObtainPagingUseLimit(); };
+
+    // The record position of the viewer and the grid's own status texts go
+    // to the designer's status bar.
+    FDataEditFrame->UpdateStatusBar = [this] {
+        if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
+            bar->UpdateRecordPositionPanel();
+    };
+    FDataEditFrame->NGrid->UpdateStatusBar = [this](const QString &text) {
+        if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
+            bar->ShowGridStatusText(text);
+    };
 
     TZelmoraGrid *grid = FDataEditFrame->NGrid;
     grid->SetHeaderInfos(HeaderInfoBit(ghiFieldTypeIcon) | HeaderInfoBit(ghiFieldTypeString));
@@ -494,8 +506,11 @@ QString TDataSourcePreview::LoadingPendingText(int offset)
 
 void TDataSourcePreview::SetRefreshing(bool refreshing)
 {
+    TDataSourceStatusBar *bar = FForm->StatusBarPanels();
     if (refreshing) {
         FForm->DisableDesignControls();
+        if (bar)
+            bar->StartProgress();
         FLoadingImgIndexOffset = 0;
         LoadingAnimateTick();
         tiPreviewLoadingAnimate->start();
@@ -504,6 +519,8 @@ void TDataSourcePreview::SetRefreshing(bool refreshing)
         plLoading->raise();
         return;
     }
+    if (bar)
+        bar->StopProgress();
     plLoading->hide();
     tiPreviewLoadingAnimate->stop();
     FForm->plBottom->setVisible(!plGrid->isHidden());

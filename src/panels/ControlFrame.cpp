@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
+#include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -12,6 +13,8 @@
 #include <QStyle>
 
 #include <cmath>
+#include <exception>
+#include <memory>
 
 using namespace libkorInterface;
 
@@ -180,6 +183,10 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         TControlComboBox *combo = kind == ControlKindComboBox
                                       ? new TControlComboBox(Handle, service, Parent)
                                       : new TControlAdvancedComboBox(Handle, service, Parent);
+        if (kind == ControlKindComboBox)
+            combo->OnFetch = [this](QWidget *c) { comboBoxFetch(c); };
+        else
+            combo->OnFetch = [this](QWidget *c) { advancedComboBoxFetch(c); };
         combo->resize(s(145), combo->height());
         made = combo;
         break;
@@ -259,6 +266,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindListBox: {
         auto *list = new TControlListBox(Handle, service, Parent);
+        list->OnFetch = [this](QWidget *c) { listBoxFetch(c); };
         list->resize(list->width(), s(120));
         made = list;
         break;
@@ -554,4 +562,141 @@ void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void 
         ThreadCenter->Queue(work);
     else
         QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}
+
+void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QPointer<TControlFrame> frame(this);
+    const quint32 formID = FParentFormID;
+    auto work = [frame, formID, ccUserInfo] {
+        if (frame && IsFormAlive(formID))
+            frame->fetchControl(ccUserInfo);
+    };
+    if (ThreadCenter)
+        ThreadCenter->Queue(work);
+    else
+        QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}
+
+// ---- Fetching item lists -------------------------------------------------------------------
+
+void TControlFrame::fetchControl(void *cmControlHandle)
+{
+    // The views show their cells as plain texts and have no lists to fetch.
+    QWidget *control = FHandleControlMap.value(cmControlHandle);
+    if (dynamic_cast<TControlAdvancedComboBox *>(control))
+        advancedComboBoxFetch(control);
+    else if (dynamic_cast<TControlComboBox *>(control))
+        comboBoxFetch(control);
+}
+
+void TControlFrame::comboBoxFetch(QWidget *control)
+{
+    auto *combo = dynamic_cast<TControlComboBox *>(control);
+    if (!combo || !CoreFacade || !ThreadCenter)
+        return;
+    combo->assignItems(nullptr);
+    void *handle = combo->handle();
+    void *service = CoreFacade->createControlService();
+    CoreFacade->controlBeginUse(service, handle);
+    startFetch(combo, handle, service, [](QWidget *target, const StringObjectList &strings) {
+        auto *fetched = static_cast<TControlComboBox *>(target);
+        fetched->assignItems(&strings);
+        fetched->objectToControl(false, true);
+        fetched->update();
+    });
+}
+
+void TControlFrame::listBoxFetch(QWidget *control)
+{
+    auto *list = dynamic_cast<TControlListBox *>(control);
+    if (!list || !CoreFacade || !ThreadCenter)
+        return;
+    list->addItemsFetched(nullptr);
+    void *handle = list->handle();
+    void *service = CoreFacade->createControlService();
+    CoreFacade->controlBeginUse(service, handle);
+    startFetch(list, handle, service, [](QWidget *target, const StringObjectList &strings) {
+        static_cast<TControlListBox *>(target)->addItemsFetched(&strings);
+    });
+}
+
+void TControlFrame::advancedComboBoxFetch(QWidget *control)
+{
+    auto *combo = dynamic_cast<TControlAdvancedComboBox *>(control);
+    if (!combo || !CoreFacade || !ThreadCenter)
+        return;
+    combo->clearItems();
+    startFetch(combo, combo->handle(), nullptr, [](QWidget *target, const StringObjectList &strings) {
+        auto *fetched = static_cast<TControlAdvancedComboBox *>(target);
+        fetched->setUpdatesEnabled(false);
+        struct Restore {
+            QWidget *widget;
+            ~Restore() { widget->setUpdatesEnabled(true); }
+        } restore{fetched};
+        fetched->clearItems();
+        for (qsizetype i = 0; i < strings.Count(); ++i) {
+            auto item = std::make_unique<TCMControlAdvancedComboBoxItem>();
+            item->FCCHandle = strings.Objects(i);
+            {
+                TCMAccessBracket bracket(*item, TCMAccessBracket::Read);
+                item->fetchProperties();
+            }
+            fetched->addItem(strings.Strings(i), std::move(item));
+        }
+        fetched->objectToControl(false, true);
+        fetched->setMaxVisibleItems(fetched->count() < 32 ? 16 : 24);
+    });
+}
+
+void TControlFrame::startFetch(QWidget *control, void *handle, void *service,
+                               std::function<void(QWidget *control, const StringObjectList &strings)> apply)
+{
+    const quint32 fetchID = FFetchMap.value(handle, 0) + 1;
+    FFetchMap.insert(handle, fetchID);
+    const quint32 formID = FParentFormID;
+    QPointer<TControlFrame> frame(this);
+    QPointer<QWidget> target(control);
+    TCCZelmora *facade = CoreFacade;
+    TZelmoraThreadCenter *threads = ThreadCenter;
+
+    auto worker = [=] {
+        StringObjectList strings;
+        void *fetchService = service ? service : facade->createControlService();
+        // The service goes whatever the fetch does; a failure then reaches
+        // the thread centre, and nothing is applied.
+        std::exception_ptr failure;
+        try {
+            facade->controlFetch(fetchService, handle, &strings);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (service)
+            facade->controlEndUse(fetchService, handle);
+        facade->deleteControlService(fetchService);
+        if (failure)
+            std::rethrow_exception(failure);
+
+        threads->Synchronize([&] {
+            // The frame, its window and the very control that asked must
+            // still be there, and no later fetch of the handle may have
+            // started: a rebuilt control for the same handle is another
+            // control.
+            if (!frame || !target || !IsFormAlive(formID) || frame->FHandleControlMap.value(handle) != target)
+                return;
+            const auto latest = frame->FFetchMap.constFind(handle);
+            if (latest != frame->FFetchMap.constEnd() && *latest != fetchID)
+                return;
+            apply(target, strings);
+        });
+    };
+    try {
+        threads->StartThread(worker);
+    } catch (...) {
+        if (service) {
+            facade->controlEndUse(service, handle);
+            facade->deleteControlService(service);
+        }
+        throw;
+    }
 }

@@ -22,6 +22,8 @@
 #include <QSize>
 #include <QTimer>
 
+class StringObjectList;
+
 class TControlFrame : public QFrame {
     Q_OBJECT
 
@@ -77,6 +79,20 @@ public:
     // thread, while the host window lives.
     Q_INVOKABLE void OnCMControlRefresh(QObject *observer, const QString &notificationName, void *subject,
                                         void *ccUserInfo, void *uiUserInfo);
+    // "CMControlFetch": the mapped control fetches its item list again.
+    Q_INVOKABLE void OnCMControlFetch(QObject *observer, const QString &notificationName, void *subject,
+                                      void *ccUserInfo, void *uiUserInfo);
+
+    // The item-list fetches, the answers to the controls' OnFetch. Each
+    // runs the core library's fetch on a thread-centre thread and applies
+    // the list on the main thread only while the host window lives, the
+    // same control is still mapped to the handle and no newer fetch of that
+    // handle has started; otherwise the list is dropped.
+    void comboBoxFetch(QWidget *control);
+    void advancedComboBoxFetch(QWidget *control);
+    void listBoxFetch(QWidget *control);
+    // Starts the fetch that belongs to the mapped control of a handle.
+    void fetchControl(void *cmControlHandle);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -96,6 +112,11 @@ private:
     int obtainConstraintWidth(QWidget *control) const;
     bool checkContainInputControl(QWidget *control) const;
     void withoutDrawing(const std::function<void()> &work);
+    // Starts the worker of one fetch of control (mapped to handle). A
+    // service given here is in use for handle and is given back by the
+    // worker; without one the worker makes its own.
+    void startFetch(QWidget *control, void *handle, void *service,
+                    std::function<void(QWidget *control, const StringObjectList &strings)> apply);
 
     void *FControlService = nullptr;
     quint32 FParentFormID = 0;

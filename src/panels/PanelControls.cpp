@@ -1,6 +1,7 @@
 #include "PanelControls.h"
 
 #include "CCZelmora.h"
+#include "StringListTarget.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -9,6 +10,8 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 
 using namespace libkorInterface;
 
@@ -177,22 +180,33 @@ TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *
     });
 }
 
+namespace {
+
+// Item values carry the fetched objects: integer values of a plain combo
+// box, item handles of an advanced one.
+QVariant ItemValue(void *object) { return QVariant::fromValue(qint64(reinterpret_cast<std::intptr_t>(object))); }
+
+} // namespace
+
 void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
 {
     auto *combo = static_cast<TCMControlComboBox *>(FView.get());
+    bool needFetch = false;
     PANEL_REFRESH(layoutParent, {
         combo->fetchProperties();
-        const QString shown = combo->ValueType_Cache() == ControlComboBoxValueTypeString
-                                  ? combo->StringValue_Cache()
-                                  : QString::number(combo->IntValue_Cache());
-        int at = findText(shown);
+        needFetch = !skipFetch && combo->FetchType() == ControlComboBoxFetchTypeDefault && combo->NeedFetch();
+        const bool byValue = combo->ValueType_Cache() != ControlComboBoxValueTypeString;
+        const QString shown = byValue ? QString::number(combo->IntValue_Cache()) : combo->StringValue_Cache();
+        int at = byValue ? findData(QVariant::fromValue(combo->IntValue_Cache())) : -1;
+        if (at < 0)
+            at = findText(shown);
         if (at < 0) {
             addItem(shown);
             at = count() - 1;
         }
         setCurrentIndex(at);
     });
-    if (!skipFetch && OnFetch)
+    if (needFetch && OnFetch)
         OnFetch(this);
 }
 
@@ -201,17 +215,93 @@ void TControlComboBox::controlToObject()
     auto *combo = static_cast<TCMControlComboBox *>(FView.get());
     {
         TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
-        if (combo->ValueType() == ControlComboBoxValueTypeString)
+        if (combo->ValueType() == ControlComboBoxValueTypeString) {
             combo->setStringValue(currentText());
-        else
-            combo->setIntValue(currentText().toLongLong());
+        } else {
+            const QVariant value = currentData();
+            combo->setIntValue(value.isValid() ? value.toLongLong() : currentText().toLongLong());
+        }
     }
     controlChanged();
+}
+
+void TControlComboBox::assignItems(const StringObjectList *items)
+{
+    FUpdating = true;
+    clear();
+    for (qsizetype i = 0; items && i < items->Count(); ++i)
+        QComboBox::addItem(items->Strings(i), ItemValue(items->Objects(i)));
+    FUpdating = false;
 }
 
 TControlAdvancedComboBox::TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent)
     : TControlComboBox(handle, controlService, parent, std::make_unique<TCMControlAdvancedComboBox>())
 {
+}
+
+TControlAdvancedComboBox::~TControlAdvancedComboBox() { qDeleteAll(FItemMap); }
+
+void TControlAdvancedComboBox::objectToControl(bool layoutParent, bool skipFetch)
+{
+    auto *combo = static_cast<TCMControlAdvancedComboBox *>(FView.get());
+    bool needFetch = false;
+    PANEL_REFRESH(layoutParent, {
+        setEditable(combo->SelectionsType() == ControlComboBoxSelectionsTypeSuggested);
+        needFetch = !skipFetch && combo->NeedFetch();
+        if (!needFetch) {
+            int at = -1;
+            if (combo->ValueType() == ControlComboBoxValueTypeInt) {
+                void *itemHandle = reinterpret_cast<void *>(std::intptr_t(combo->IntValue()));
+                if (FItemMap.contains(itemHandle))
+                    at = findData(ItemValue(itemHandle));
+            } else {
+                at = findText(combo->StringValue(), Qt::MatchFixedString);
+            }
+            setCurrentIndex(at);
+            if (at < 0 && isEditable())
+                setEditText(combo->StringValue());
+        }
+    });
+    if (needFetch && OnFetch)
+        OnFetch(this);
+}
+
+void TControlAdvancedComboBox::controlToObject()
+{
+    auto *combo = static_cast<TCMControlAdvancedComboBox *>(FView.get());
+    {
+        TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
+        combo->setStringValue(currentText());
+        TCMControlAdvancedComboBoxItem *item = currentIndex() >= 0 ? itemView(currentIndex()) : nullptr;
+        combo->setIntValue(item ? qint64(reinterpret_cast<std::intptr_t>(item->FCCHandle)) : 0);
+    }
+    controlChanged();
+}
+
+void TControlAdvancedComboBox::clearItems()
+{
+    FUpdating = true;
+    clear();
+    FUpdating = false;
+    qDeleteAll(FItemMap);
+    FItemMap.clear();
+}
+
+void TControlAdvancedComboBox::addItem(const QString &s, std::unique_ptr<TCMControlAdvancedComboBoxItem> item)
+{
+    if (!item || FItemMap.contains(item->FCCHandle))
+        throw std::invalid_argument("the item is already in the list");
+    void *itemHandle = item->FCCHandle;
+    FUpdating = true;
+    QComboBox::addItem(s, ItemValue(itemHandle));
+    FUpdating = false;
+    FItemMap.insert(itemHandle, item.release());
+}
+
+TCMControlAdvancedComboBoxItem *TControlAdvancedComboBox::itemView(int index) const
+{
+    const QVariant value = itemData(index);
+    return value.isValid() ? FItemMap.value(reinterpret_cast<void *>(std::intptr_t(value.toLongLong()))) : nullptr;
 }
 
 // ---- Edit -------------------------------------------------------------------------
@@ -630,14 +720,25 @@ TControlListBox::TControlListBox(void *handle, void *controlService, QWidget *pa
 void TControlListBox::objectToControl(bool layoutParent, bool skipFetch)
 {
     auto *list = static_cast<TCMControlListBox *>(FView.get());
+    bool needFetch = false;
     PANEL_REFRESH(layoutParent, {
         clear();
         const qint32 count = list->GetItemCount();
         for (qint32 i = 0; i < count; ++i)
             addItem(list->GetItem(i));
+        needFetch = !skipFetch && list->NeedFetch();
     });
-    if (!skipFetch && OnFetch)
+    FAddButton->setEnabled(isEnabled() && !FAddItems.isEmpty());
+    if (needFetch && OnFetch)
         OnFetch(this);
+}
+
+void TControlListBox::addItemsFetched(const StringObjectList *addItems)
+{
+    FAddItems.clear();
+    for (qsizetype i = 0; addItems && i < addItems->Count(); ++i)
+        FAddItems.append(addItems->Strings(i));
+    FAddButton->setEnabled(isEnabled() && !FAddItems.isEmpty());
 }
 
 TControlSpeedButton::TControlSpeedButton(void *handle, void *controlService, QWidget *parent)

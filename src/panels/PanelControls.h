@@ -35,6 +35,7 @@
 #include <memory>
 
 class QAction;
+class StringObjectList;
 
 // ---- Event types --------------------------------------------------------------
 
@@ -165,20 +166,40 @@ public:
     void objectToControl(bool layoutParent) override;
 };
 
+// A fetch is asked for only when the description says it needs one and the
+// refresh does not skip it; the frame's fetch answers then replace the
+// items.
 class TControlComboBox : public QComboBox, public TPanelControl {
 public:
     TControlComboBox(void *handle, void *controlService, QWidget *parent,
                      std::unique_ptr<TCMControlBase> view = nullptr);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override { objectToControl(layoutParent, true); }
-    void objectToControl(bool layoutParent, bool skipFetch);
+    virtual void objectToControl(bool layoutParent, bool skipFetch);
     void controlToObject() override;
+    // The items become the texts of items, each with its object as the
+    // item's value; nil empties the list. Never reported as a user choice.
+    void assignItems(const StringObjectList *items);
     TNotifyEvent OnFetch;
 };
 
+// Its items carry views of their core-library item descriptions, owned
+// through FItemMap (item handle -> view) until the next clearItems.
 class TControlAdvancedComboBox : public TControlComboBox {
 public:
     TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent);
+    ~TControlAdvancedComboBox() override;
+    using TControlComboBox::objectToControl;
+    void objectToControl(bool layoutParent, bool skipFetch) override;
+    void controlToObject() override;
+    // Frees every item view and empties the list.
+    void clearItems();
+    // Appends s with item as its value and takes item over; an item whose
+    // handle is already listed is refused with std::invalid_argument.
+    void addItem(const QString &s, std::unique_ptr<TCMControlAdvancedComboBoxItem> item);
+    TCMControlAdvancedComboBoxItem *itemView(int index) const;
+
+    QHash<void *, TCMControlAdvancedComboBoxItem *> FItemMap;
 };
 
 class TControlEdit : public QLineEdit, public TPanelControl {
@@ -325,11 +346,18 @@ public:
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override { objectToControl(layoutParent, true); }
     void objectToControl(bool layoutParent, bool skipFetch);
+    // The entries the user may add become addItems' texts (none for nil);
+    // the add button is enabled only while there are some.
+    void addItemsFetched(const StringObjectList *addItems);
+    const QStringList &AddItems() const { return FAddItems; }
     TNotifyEvent OnFetch;
     // The list's frame on the container, and the two buttons under it.
     QFrame *FContentPanel;
     QToolButton *FAddButton;
     QToolButton *FDeleteButton;
+
+private:
+    QStringList FAddItems;
 };
 
 class TControlSpeedButton : public QToolButton, public TPanelControl {

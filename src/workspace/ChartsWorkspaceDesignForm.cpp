@@ -683,6 +683,7 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 void TChartsWorkspaceDesignForm::SetupObjectsSection()
@@ -736,6 +737,34 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     connect(action("acCloseActiveTab"), &QAction::triggered, this,
             [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
     connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
+    // The tab popup menu: the window's tab commands act on the right-clicked
+    // tab.
+    FDesignerTabs->SetCustomPopupMenuItems([this](QMenu *menu, bool &includeTabItems) {
+        FWorkspaceActions->FillTabPopupMenu(menu, FDesignerTabs->PopUpTab(), FDesignerTabs->TabCount());
+        includeTabItems = true;
+    });
+    connect(action("acCloseTab"), &QAction::triggered, this,
+            [this] { FDesignerTabs->CloseForm(FDesignerTabs->PopUpTab()); });
+    connect(action("acCloseOtherTabs"), &QAction::triggered, this,
+            [this] { FDesignerTabs->CloseOtherTabs(FDesignerTabs->PopUpTab()); });
+    connect(action("acCloseRightTabs"), &QAction::triggered, this,
+            [this] { FDesignerTabs->CloseRightTabs(FDesignerTabs->PopUpTab()); });
+    connect(action("acDeleteTab"), &QAction::triggered, this, [this, ops] {
+        const int tab = FDesignerTabs->PopUpTab();
+        if (tab > 0 && tab < FDesignerTabs->TabCount())
+            ops->DeleteObject(FDesignerTabs->TabObjectHandle(tab));
+    });
+    connect(action("acDuplicateTab"), &QAction::triggered, this, [this, ops] {
+        const int tab = FDesignerTabs->PopUpTab();
+        if (IWorkspaceDesigner *designer = tab > 0 ? FDesignerTabs->TabDesigner(tab) : nullptr)
+            ops->DuplicateObject(designer->DesignerKind(), designer->ObjectHandle(), true);
+    });
+    ops->EditParameter = [this](void *parameter) {
+        // Without a parameter the dialog would make a new one.
+        if (parameter)
+            ShowWorkspaceParameterDialog(this, parameter, false);
+    };
+    FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
     ConnectWorkspaceRecentCommands(this);
     connectViewAndWindowMenus();
@@ -751,6 +780,35 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     };
     connect(menuBar(), &QMenuBar::hovered, this, rebuildMenus);
     connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, rebuildMenus);
+}
+
+void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, void *page)
+{
+    if (!handle)
+        return;
+    IWorkspaceDesigner *dashboard = nullptr;
+    const int index = FDesignerTabs->IndexOfObjectTab(handle);
+    if (index >= 0) {
+        FDesignerTabs->SetActiveTab(index);
+        IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);
+        if (designer && designer->DesignerKind() == TChartsObjectKind::Dashboard)
+            dashboard = designer;
+    } else if (FDesignerTabs->BringTornOffDesignerToFront(handle)) {
+        return;
+    } else {
+        static const TChartsObjectKind kinds[] = {TChartsObjectKind::DataSource, TChartsObjectKind::Chart,
+                                                  TChartsObjectKind::Dashboard};
+        if (kind < 0 || kind > 2)
+            return;
+        IWorkspaceDesigner *designer = FObjectOperations->CreateDesignForm(kinds[kind], handle);
+        if (!designer)
+            return;
+        FDesignerTabs->DockFormAsTab(designer);
+        if (designer->DesignerKind() == TChartsObjectKind::Dashboard)
+            dashboard = designer;
+    }
+    if (dashboard && page)
+        dashboard->SetActivePage(page);
 }
 
 void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
@@ -781,8 +839,11 @@ void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
             if (workspace && !workspace->IsStartScreenShown())
                 windows.append({workspace->windowTitle(), workspace});
         }
+        // Designers docked in a workspace window are reached through its
+        // tabs; those in tear-off windows are listed.
         for (TWindowBaseForm *window : WindowList())
-            if (window->isWindow() && !qobject_cast<TChartsWorkspaceDesignForm *>(window))
+            if (!qobject_cast<TChartsWorkspaceDesignForm *>(window) &&
+                !qobject_cast<TChartsWorkspaceDesignForm *>(window->window()))
                 windows.append({window->windowTitle(), window});
         FWorkspaceActions->RebuildWindowMenu(windows, IsStartScreenShown());
     });
@@ -899,6 +960,11 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
     host.RecoveryRecovered = [this] { FRecovered = true; };
     host.CloudFileUpdated = [this] { ShowReloadNotificationBar(); };
     host.CompatibleStateChanged = [this] { UpdateCompatibleNotificationBar(); };
+    host.EditParameterCurrentValue = [this](void *parameter) {
+        if (parameter)
+            ShowWorkspaceParameterDialog(this, parameter, true);
+    };
+    host.ShowObjectContent = [this](void *handle, qint32 kind, void *page) { ShowObjectContent(handle, kind, page); };
     FNotifications = new TWorkspaceNotificationHandlers(std::move(host), this);
 
     FCloseProtocol = new TWorkspaceCloseProtocol(this);

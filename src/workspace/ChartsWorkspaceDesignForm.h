@@ -128,6 +128,11 @@ public:
     class TWorkspaceObjectOperations *ObjectOperations() const { return FObjectOperations; }
     // Builds them; once, when the window is made.
     void SetupObjectsSection();
+    // The core library reports an object's content (kind 0 data source, 1
+    // chart, 2 dashboard): its tab becomes active, or the tear-off window
+    // holding its designer comes to the front, or a new designer opens as a
+    // tab; then a dashboard shows the page that came along, if any.
+    void ShowObjectContent(void *handle, qint32 kind, void *page);
     // The workspace has been read: the list shows its objects.
     void ObjectsSectionWorkspaceOpened();
     // Empties the list and closes every designer tab.

@@ -1,5 +1,7 @@
 #include "WorkspaceActions.h"
 
+#include "WorkspaceDesignerTabs.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -310,6 +312,39 @@ void TWorkspaceActions::RebuildWindowMenu(QList<TWindowMenuEntry> windows, bool 
     if (!windows.isEmpty())
         FWindowMenu->addSeparator();
     FWindowMenu->addAction(a("acNextWindow"));
+}
+
+void TWorkspaceActions::FillTabPopupMenu(QMenu *menu, int t, int tabCount)
+{
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    const TTabMenuState state = TabMenuStateFor(t, tabCount);
+    a("acCloseTab")->setEnabled(state.CloseTab);
+    a("acCloseOtherTabs")->setEnabled(state.CloseOtherTabs);
+    a("acCloseRightTabs")->setEnabled(state.CloseRightTabs);
+    a("acCloseAllTabs")->setEnabled(state.CloseAllTabs);
+    for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
+        a(name)->setVisible(state.ObjectItems);
+    menu->clear();
+    for (const char *name : {"acCloseTab", "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs"})
+        menu->addAction(a(name));
+    if (state.ObjectItems) {
+        menu->addSeparator()->setObjectName(QStringLiteral("miN1"));
+        for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
+            menu->addAction(a(name));
+    }
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        // Queued: the chosen entry runs after the menu hides, with the
+        // state it was shown with.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (const char *name : {"acCloseTab", "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs"})
+                    Action(QString::fromLatin1(name))->setEnabled(true);
+                for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
+                    Action(QString::fromLatin1(name))->setVisible(true);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TWorkspaceActions::UpdateActionToolBar(QToolBar *toolBar, const QList<QAction *> &designerActions)

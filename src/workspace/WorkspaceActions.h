@@ -91,6 +91,14 @@ public:
     // separator and the designer's own actions when it has any.
     void UpdateActionToolBar(QToolBar *toolBar, const QList<QAction *> &designerActions);
 
+    // The window's items of the tab popup menu for right-clicked tab t (-1
+    // for none) of tabCount tabs: the four hide commands enabled by their
+    // rules, a separator, then delete, duplicate and rename, shown only for
+    // a designer tab. The states hold while the menu shows only: the hide
+    // commands also run from the keyboard, whatever tab was right-clicked
+    // last.
+    void FillTabPopupMenu(QMenu *menu, int t, int tabCount);
+
     // The keyboard preview: true when a command ran. Nothing while the start
     // screen shows. Each command runs only while its action is enabled.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool startScreenShown);

@@ -1,9 +1,13 @@
 #include "WorkspaceDesignerTabs.h"
 
+#include "DockTabHost.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -116,6 +120,12 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
     FDockHost = new QStackedWidget(this);
     FDockHost->setObjectName(QStringLiteral("plDockHost"));
     layout->addWidget(FDockHost, 1);
+    FStatusHost = new QWidget(this);
+    FStatusHost->setObjectName(QStringLiteral("plStatusBar"));
+    auto *statusLayout = new QVBoxLayout(FStatusHost);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(0);
+    layout->addWidget(FStatusHost);
 
     FDockHost->addWidget(FObjectList);
     FTabBar->addTab(QStringLiteral("Objects"));
@@ -125,11 +135,22 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
 
     connect(FTabBar, &QTabBar::currentChanged, this, &TWorkspaceDesignerTabs::tabChanged);
     connect(FTabBar, &QTabBar::tabCloseRequested, this, [this](int index) { CloseForm(index); });
+    FTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTabBar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu menu(this);
+        BuildTabPopupMenu(&menu, pos);
+        if (!menu.isEmpty())
+            menu.exec(FTabBar->mapToGlobal(pos));
+    });
+    FTabBar->installEventFilter(this);
 }
 
 TWorkspaceDesignerTabs::~TWorkspaceDesignerTabs()
 {
     disconnect(FTabBar, nullptr, this, nullptr);
+    returnStatusBar();
+    while (!FTornOff.isEmpty())
+        freeTornOff(FTornOff.size() - 1);
     for (IWorkspaceDesigner *designer : FDesigners) {
         disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
         delete designer;
@@ -189,9 +210,19 @@ int TWorkspaceDesignerTabs::IndexOfObjectTab(void *handle) const
 void TWorkspaceDesignerTabs::CloseObjectTab(void *handle)
 {
     const int index = IndexOfObjectTab(handle);
-    if (index < 1 || index >= TabCount())
+    if (index < 1 || index >= TabCount()) {
+        // A designer in a tear-off window goes with the window when it was
+        // its last tab.
+        for (int at = 0; at < FTornOff.size(); ++at)
+            if (handle && FTornOff.at(at).Handle == handle && FTornOff.at(at).Widget) {
+                freeTornOff(at);
+                emit TabsChanged();
+                return;
+            }
         return;
+    }
     IWorkspaceDesigner *designer = FDesigners.takeAt(index - 1);
+    reclaimStatusBar(designer);
     disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
     FDockHost->removeWidget(designer->DesignerWidget());
     FTabBar->removeTab(index);
@@ -203,14 +234,17 @@ void TWorkspaceDesignerTabs::CloseAllDesignerTabs()
 {
     for (int i = TabCount() - 1; i >= 1; --i)
         CloseObjectTab(TabObjectHandle(i));
-    // Designers without a handle go too.
+    // Designers without a handle go too, and those in tear-off windows.
     while (!FDesigners.isEmpty()) {
         IWorkspaceDesigner *designer = FDesigners.takeLast();
+        reclaimStatusBar(designer);
         disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
         FDockHost->removeWidget(designer->DesignerWidget());
         FTabBar->removeTab(FTabBar->count() - 1);
         delete designer;
     }
+    while (!FTornOff.isEmpty())
+        freeTornOff(FTornOff.size() - 1);
 }
 
 void TWorkspaceDesignerTabs::CloseForm(int index)
@@ -273,12 +307,228 @@ void TWorkspaceDesignerTabs::tabChanged(int index)
     }
     if (index == 0)
         FDockHost->setCurrentWidget(FObjectList);
-    else if (IWorkspaceDesigner *entering = TabDesigner(index)) {
+    else if (IWorkspaceDesigner *entering = TabDesigner(index))
         FDockHost->setCurrentWidget(entering->DesignerWidget());
+    UpdateStatusBar();
+    if (IWorkspaceDesigner *entering = TabDesigner(index)) {
         QWidget *last = entering->FLastActiveControl;
         if (previous != index && last && last != focused && last->isEnabled() &&
             entering->DesignerWidget()->isAncestorOf(last))
             last->setFocus();
     }
     emit ActiveTabChanged(index);
+}
+
+void TWorkspaceDesignerTabs::BuildTabPopupMenu(QMenu *menu, const QPoint &pos)
+{
+    FPopUpTab = FTabBar->tabAt(pos);
+    bool includeTabItems = !FCustomPopupMenuItems;
+    if (FCustomPopupMenuItems)
+        FCustomPopupMenuItems(menu, includeTabItems);
+    if (!includeTabItems)
+        return;
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    for (int i = 0; i < TabCount(); ++i) {
+        QAction *entry = menu->addAction(TabCaption(i));
+        entry->setCheckable(true);
+        entry->setChecked(i == ActiveTab());
+        // The tab is looked up by its designer when chosen: closing tabs
+        // meanwhile shifts the indexes.
+        IWorkspaceDesigner *designer = TabDesigner(i);
+        connect(entry, &QAction::triggered, this, [this, designer] {
+            const int at = designer ? int(FDesigners.indexOf(designer)) + 1 : 0;
+            if (!designer || at > 0)
+                SetActiveTab(at);
+        });
+    }
+}
+
+void TWorkspaceDesignerTabs::SetObjectListStatusBar(QWidget *statusBar)
+{
+    if (FObjectListStatusBar == statusBar)
+        return;
+    if (FShownBar.Bar && FShownBar.Bar == FObjectListStatusBar)
+        returnStatusBar();
+    FObjectListStatusBar = statusBar;
+    UpdateStatusBar();
+}
+
+QWidget *TWorkspaceDesignerTabs::statusBarOfTab(int index) const
+{
+    if (index == 0)
+        return FObjectListStatusBar;
+    IWorkspaceDesigner *designer = TabDesigner(index);
+    if (!designer)
+        return nullptr;
+    if (QWidget *bar = designer->DesignerStatusBar())
+        return bar;
+    auto *form = qobject_cast<TDockableBaseForm *>(designer->DesignerWidget());
+    return form ? form->StatusBar() : nullptr;
+}
+
+void TWorkspaceDesignerTabs::UpdateStatusBar()
+{
+    QWidget *bar = statusBarOfTab(ActiveTab());
+    if (bar && bar == FShownBar.Bar) {
+        bar->show();
+        return;
+    }
+    FStatusHost->setUpdatesEnabled(false);
+    returnStatusBar();
+    if (bar) {
+        FShownBar.Bar = bar;
+        FShownBar.Owner = bar->parentWidget();
+        auto *ownerLayout = FShownBar.Owner ? qobject_cast<QBoxLayout *>(FShownBar.Owner->layout()) : nullptr;
+        FShownBar.LayoutIndex = ownerLayout ? ownerLayout->indexOf(bar) : -1;
+        bar->setParent(FStatusHost);
+        FStatusHost->layout()->addWidget(bar);
+        bar->show();
+    }
+    FStatusHost->setUpdatesEnabled(true);
+    FStatusHost->update();
+}
+
+void TWorkspaceDesignerTabs::returnStatusBar()
+{
+    TLentBar lent = FShownBar;
+    FShownBar = TLentBar();
+    if (!lent.Bar)
+        return;
+    FStatusHost->layout()->removeWidget(lent.Bar);
+    if (!lent.Owner) {
+        lent.Bar->hide();
+        return;
+    }
+    lent.Bar->setParent(lent.Owner);
+    if (auto *ownerLayout = qobject_cast<QBoxLayout *>(lent.Owner->layout()))
+        ownerLayout->insertWidget(lent.LayoutIndex < 0 ? ownerLayout->count()
+                                                       : qMin(lent.LayoutIndex, ownerLayout->count()),
+                                  lent.Bar);
+    lent.Bar->show();
+}
+
+void TWorkspaceDesignerTabs::reclaimStatusBar(IWorkspaceDesigner *designer)
+{
+    QWidget *widget = designer ? designer->DesignerWidget() : nullptr;
+    if (widget && FShownBar.Bar && (FShownBar.Owner == widget || widget->isAncestorOf(FShownBar.Owner)))
+        returnStatusBar();
+}
+
+bool TWorkspaceDesignerTabs::TearOffTab(int index, const QPoint &globalPos)
+{
+    IWorkspaceDesigner *designer = TabDesigner(index);
+    auto *form = designer ? qobject_cast<TDockableBaseForm *>(designer->DesignerWidget()) : nullptr;
+    if (!form)
+        return false;
+    const QSize size = FDockHost->size();
+    reclaimStatusBar(designer);
+    FDesigners.removeAt(index - 1);
+    disconnect(form, nullptr, this, nullptr);
+    FDockHost->removeWidget(form);
+    FTabBar->removeTab(index);
+
+    TDockTabHostForm *tearOff = CreateTearOffWindow();
+    tearOff->setGeometry(QRect(globalPos, size));
+    tearOff->DockForm(form);
+    tearOff->show();
+
+    TTornOff entry;
+    entry.Designer = designer;
+    entry.Widget = form;
+    entry.Handle = designer->ObjectHandle();
+    FTornOff << entry;
+    // Closing the tear-off window frees the designer: the core library is
+    // asked to close the object's design, as a closed tab would.
+    void *handle = entry.Handle;
+    connect(form, &QObject::destroyed, this, [this, designer, handle] {
+        for (int at = 0; at < FTornOff.size(); ++at)
+            if (FTornOff.at(at).Designer == designer) {
+                FTornOff.removeAt(at);
+                break;
+            }
+        if (handle && FCloseRequest)
+            FCloseRequest({handle});
+        emit TabsChanged();
+    });
+    emit TabsChanged();
+    return true;
+}
+
+void TWorkspaceDesignerTabs::freeTornOff(int at)
+{
+    const TTornOff entry = FTornOff.takeAt(at);
+    if (!entry.Widget)
+        return;
+    disconnect(entry.Widget, nullptr, this, nullptr);
+    delete entry.Designer;
+}
+
+IWorkspaceDesigner *TWorkspaceDesignerTabs::TornOffDesigner(void *handle) const
+{
+    if (!handle)
+        return nullptr;
+    for (const TTornOff &entry : FTornOff)
+        if (entry.Handle == handle && entry.Widget)
+            return entry.Designer;
+    return nullptr;
+}
+
+int TWorkspaceDesignerTabs::TornOffCount() const
+{
+    int count = 0;
+    for (const TTornOff &entry : FTornOff)
+        count += entry.Widget ? 1 : 0;
+    return count;
+}
+
+bool TWorkspaceDesignerTabs::BringTornOffDesignerToFront(void *handle)
+{
+    IWorkspaceDesigner *designer = TornOffDesigner(handle);
+    if (!designer)
+        return false;
+    TWindowBaseForm::BringWindowToFront(designer->DesignerWidget(), false);
+    return true;
+}
+
+bool TWorkspaceDesignerTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FTabBar)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int index = mouse->button() == Qt::LeftButton ? FTabBar->tabAt(mouse->position().toPoint()) : -1;
+        // The object list stays.
+        FDragIndex = index > 0 ? index : -1;
+        FDragStart = mouse->position().toPoint();
+        FDragging = false;
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (FDragIndex > 0 &&
+            (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance())
+            FDragging = true;
+        if (FDragging)
+            FTabBar->setCursor(FTabBar->rect().contains(mouse->position().toPoint()) ? Qt::ArrowCursor
+                                                                                      : Qt::DragMoveCursor);
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const int index = FDragIndex;
+        const bool dragging = FDragging;
+        FDragIndex = -1;
+        FDragging = false;
+        FTabBar->unsetCursor();
+        if (dragging && index > 0 && index < TabCount() && !FTabBar->rect().contains(mouse->position().toPoint()) &&
+            TearOffTab(index, mouse->globalPosition().toPoint()))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }

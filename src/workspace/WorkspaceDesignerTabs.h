@@ -6,6 +6,17 @@
 // or deleted (CloseObjectTab). The tab commands of the popup menu collect
 // the objects to close and hand them to the same request.
 //
+// The status bar of the active tab sits below the tabs: the object list's
+// own for tab 0, else the designer's. A designer's bar is lent to that area
+// while its tab is active and given back to the designer before the tab goes.
+//
+// A designer tab dragged out of the strip and let go outside it moves its
+// designer into a new tear-off window (only dockable designers can be). The
+// tabs keep track of such designers: a request to show one brings its
+// tear-off window to the front, a reported close frees it, and a tear-off
+// window closed by the user asks the core library to close the object's
+// design. The workspace's strip takes no designers back by drop.
+//
 // The opened tabs are kept per workspace under a settings key: the active
 // tab's index and, per tab n from 1, its caption and designer kind. Only the
 // designer that was active is opened again; the tab keys are ordered by
@@ -22,6 +33,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QStackedWidget;
 class QTabBar;
 
@@ -43,6 +55,9 @@ public:
     // The designer's view items, which the window's View menu shows while
     // its tab is active; submenus are actions with a menu.
     virtual QList<QAction *> ObtainViewActions() { return {}; }
+    // Makes a page of the designer's object the shown one (a dashboard's
+    // page diagram); others ignore it.
+    virtual void SetActivePage(void *page) {}
     // What a data-source designer hears of its connections: one of them
     // starts or ends connecting, or was closed. Other designers ignore it.
     virtual void ServerBeginConnecting(void *serverHandle) {}
@@ -120,6 +135,35 @@ public:
     // The tab the tab popup menu was opened on; -1 for none.
     int PopUpTab() const { return FPopUpTab; }
     void SetPopUpTab(int index) { FPopUpTab = index; }
+    // The window's items of the tab popup menu; setting includeTabItems
+    // appends the list of tabs. Without items the menu lists the tabs only.
+    using TCustomPopupMenuItems = std::function<void(QMenu *menu, bool &includeTabItems)>;
+    void SetCustomPopupMenuItems(TCustomPopupMenuItems items) { FCustomPopupMenuItems = std::move(items); }
+    // What a right-click at pos (strip coordinates) shows: PopUpTab becomes
+    // the tab there (-1 for none), then the window's items and, when asked
+    // for, a separator and one entry per tab that activates it (the active
+    // one checked).
+    void BuildTabPopupMenu(QMenu *menu, const QPoint &pos);
+
+    // The area below the tabs that shows the active tab's status bar.
+    QWidget *StatusBarHost() const { return FStatusHost; }
+    // The object list's status bar, shown for tab 0.
+    void SetObjectListStatusBar(QWidget *statusBar);
+    // Puts the active tab's status bar in place; called on every tab change.
+    void UpdateStatusBar();
+    // The status bar shown now; nil for none.
+    QWidget *ShownStatusBar() const { return FShownBar.Bar; }
+
+    // Moves the designer of tab index (from 1) into a new tear-off window
+    // whose top-left corner is globalPos; false, and nothing moved, for the
+    // object list, an index out of range or a designer that cannot float.
+    bool TearOffTab(int index, const QPoint &globalPos);
+    // The designer of that object living in a tear-off window; nil for none.
+    IWorkspaceDesigner *TornOffDesigner(void *handle) const;
+    int TornOffCount() const;
+    // Brings the tear-off window holding the object's designer to the front
+    // with that designer's tab active; false when no tear-off holds one.
+    bool BringTornOffDesignerToFront(void *handle);
 
     TOpenedTabsRecord OpenedTabs() const;
     // Writes the record under the workspace's key; tabs beyond the object
@@ -131,8 +175,37 @@ signals:
     void ActiveTabChanged(int index);
     void TabsChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void tabChanged(int index);
+    QWidget *statusBarOfTab(int index) const;
+    void returnStatusBar();
+    // Gives the designer's status bar back when it is lent out.
+    void reclaimStatusBar(IWorkspaceDesigner *designer);
+    // Frees a designer held by a tear-off window.
+    void freeTornOff(int at);
+
+    // A status bar lent to the area below the tabs, and where it came from.
+    struct TLentBar {
+        QPointer<QWidget> Bar;
+        QPointer<QWidget> Owner;
+        int LayoutIndex = -1;
+    };
+    struct TTornOff {
+        IWorkspaceDesigner *Designer = nullptr;
+        QPointer<QWidget> Widget;
+        void *Handle = nullptr;
+    };
+    QWidget *FStatusHost = nullptr;
+    QPointer<QWidget> FObjectListStatusBar;
+    TLentBar FShownBar;
+    QList<TTornOff> FTornOff;
+    TCustomPopupMenuItems FCustomPopupMenuItems;
+    int FDragIndex = -1;
+    QPoint FDragStart;
+    bool FDragging = false;
 
     QTabBar *FTabBar = nullptr;
     QStackedWidget *FDockHost = nullptr;

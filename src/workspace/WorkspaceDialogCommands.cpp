@@ -4,6 +4,7 @@
 #include "CMChartsChart.h"
 #include "ChartsNewChart.h"
 #include "ChartsNewDashboard.h"
+#include "ChartsParameterForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
@@ -76,6 +77,16 @@ void *ProposedDataSourceForNewChart(TChartsWorkspaceDesignForm *window)
     return proposed;
 }
 
+void ShowWorkspaceParameterDialog(TChartsWorkspaceDesignForm *window, void *parameter, bool forPresentation)
+{
+    void *formService = window->FormServiceHandle();
+    if (!formService)
+        return;
+    showDialog<TChartsParameterForm>(window, [formService, parameter, forPresentation](TChartsParameterForm *dialog) {
+        dialog->PrepareShow(formService, parameter, forPresentation);
+    });
+}
+
 void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
 {
     TWorkspaceActions *actions = window->WorkspaceActions();
@@ -101,4 +112,6 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
         showDialog<TChartsNewDashboardForm>(
             window, [window](TChartsNewDashboardForm *dialog) { dialog->PrepareShow(window->FormServiceHandle()); });
     });
+    QObject::connect(action("acNewParameter"), &QAction::triggered, window,
+                     [window] { ShowWorkspaceParameterDialog(window, nullptr, false); });
 }

@@ -123,6 +123,9 @@ void TWorkspaceObjectOperations::Design(TChartsObjectKind kind, void *handle)
         FTabs->SetActiveTab(index);
         return;
     }
+    // A second designer of the object would edit it beside the first.
+    if (FTabs->BringTornOffDesignerToFront(handle))
+        return;
     if (IWorkspaceDesigner *designer = CreateDesignForm(kind, handle))
         FTabs->DockFormAsTab(designer);
 }
@@ -209,6 +212,17 @@ void TWorkspaceObjectOperations::PasteObjects()
     background([duplicate, objects](void *fs) {
         if (duplicate)
             duplicate(fs, objects);
+    });
+}
+
+void TWorkspaceObjectOperations::DeleteObject(void *handle)
+{
+    if (!handle)
+        return;
+    auto remove = FCore.DeleteObjects;
+    background([remove, handle](void *fs) {
+        if (remove)
+            remove(fs, {handle}, {handle});
     });
 }
 

@@ -51,7 +51,8 @@ public:
     std::function<void()> FocusSearch;
 
     void OpenSelectedObject();
-    // Activates the object's tab or makes, prepares and docks its designer.
+    // Activates the object's tab, brings the tear-off window holding its
+    // designer to the front, or makes, prepares and docks its designer.
     void Design(TChartsObjectKind kind, void *handle);
     // nil for a fully incompatible object (after its message) and for a
     // designer whose preparation failed (after the failure's message).
@@ -60,6 +61,8 @@ public:
     // A caption edited in a view.
     void ObjectRenamed(TChartsListObject *object, const QString &newName);
     void DeleteObjects();
+    // The delete command of a tab: that object alone, asking nothing.
+    void DeleteObject(void *handle);
     void CopyObjects();
     void PasteObjects();
     const QList<void *> &CopiedObjects() const { return FCopiedObjects; }

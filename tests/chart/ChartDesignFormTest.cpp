@@ -12,7 +12,12 @@
 #include "ChartFieldsTree.h"
 #include "ChartTypeTable.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "ChartFieldWells.h"
 #include "CollectionStripPanel.h"
+#include "DarkTheme.h"
+#include "ThemeColors.h"
+#include "ZelmoraCollectionFrame.h"
+#include "ZelmoraOptions.h"
 #include "KorInterface.h"
 #include "MessageDialog.h"
 #include "SettingsStore.h"
@@ -129,6 +134,23 @@ TEST_F(ChartDesignFormTest, OpeningWaitsForTheShowThenFillsTheStripAndShowsTheDi
         EXPECT_EQ(form->ChartTypePanel()->ItemValue(i), supported->at(i));
         EXPECT_EQ(form->ChartTypePanel()->Item(i)->toolTip(), FindChartTypeEntry(supported->at(i))->Caption());
     }
+    // Every button shows its picture, and the first ones lie in the visible
+    // part of the strip, laid out for its final size.
+    TCollectionStripPanel *strip = form->ChartTypePanel();
+    const QRect visible(strip->ScrollBoxRestrictor()->mapTo(strip, QPoint(0, 0)), strip->ScrollBoxRestrictor()->size());
+    EXPECT_GE(visible.width(), form->ChartTypeHost()->width() - 60);
+    EXPECT_EQ(visible.height(), form->ChartTypeHost()->height());
+    for (int i = 0; i < strip->ItemCount(); ++i) {
+        SCOPED_TRACE(i);
+        QToolButton *button = strip->Item(i);
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_FALSE(button->isHidden());
+        const QRect at(button->mapTo(strip, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(at.top() >= visible.top() && at.bottom() <= visible.bottom());
+        if (i < 3) {
+            EXPECT_TRUE(visible.contains(at));
+        }
+    }
     const qint32 type = coreChartType(chart);
     EXPECT_EQ(form->CurrentChartType(), type);
     EXPECT_EQ(downValues(form->ChartTypePanel()), QList<int>{type});
@@ -244,6 +266,37 @@ TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnThe
     EXPECT_EQ(form->FieldsTree()->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
     EXPECT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainChartDataSource(formService, chart) == chosen; }));
     EXPECT_TRUE(waitUntil([&] { return form->ObtainDataSourceHandle() == chosen; }));
+}
+
+TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)
+{
+    struct Case {
+        bool dark;
+        QColor panels;
+        QColor wells;
+    };
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const bool savedDark = AppDarkMode();
+    const QColor window = ColorToQColor(clWindow);
+    for (const Case c : {Case{true, QColor(0x28, 0x28, 0x28), QColor(0x28, 0x28, 0x28)}, Case{false, window, window}}) {
+        SCOPED_TRACE(c.dark);
+        ZelmoraOptions.ZelmoraTheme = c.dark ? themeDark : themeWindows;
+        SetAppDarkMode(c.dark);
+        QPointer<TChartsChartDesignForm> form = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
+        for (QWidget *panel : {form->LeftPane(), form->RightPane(), form->ChartTypeHost(), form->SettingHost(),
+                               form->FilterPane(), static_cast<QWidget *>(form->ChartTypePanel()),
+                               form->ChartTypePanel()->ScrollBoxRestrictor()}) {
+            SCOPED_TRACE(panel->objectName().toStdString());
+            EXPECT_TRUE(panel->autoFillBackground());
+            EXPECT_EQ(panel->palette().color(QPalette::Window), c.panels);
+        }
+        if (c.dark) {
+            EXPECT_EQ(form->FieldWells()->MetricFrame()->palette().color(QPalette::Window), c.wells);
+        }
+        delete form.data();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    SetAppDarkMode(savedDark);
 }
 
 TEST_F(ChartDesignFormTest, ADesignerDestroyedBeforeItsFirstShowLetsThePrepareThreadEnd)

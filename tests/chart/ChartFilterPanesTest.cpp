@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 using charttest::ChartSampleTest;
@@ -147,9 +148,9 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
     // One slice per customer segment, counting the orders' statuses.
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
     const std::string from = " FROM orders o JOIN customers c ON c.customer_id = o.customer_id ";
     const charttest::TextRows all =
@@ -181,6 +182,53 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; })) << "filtered rows";
     // The saved filter is in use: the toggle shows it applied.
     EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & DataFilterApplied; }));
+}
+
+TEST_F(ChartFilterPanesTest, AFiltersValueListOffersTheFieldsValuesThenTheParameters)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    std::unique_ptr<StringObjectList> names = facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(service, chart);
+    ASSERT_TRUE(names);
+    QString statusName;
+    for (qsizetype i = 0; i < names->Count(); ++i)
+        if (names->Strings(i).endsWith(QStringLiteral("status")))
+            statusName = names->Strings(i);
+    ASSERT_FALSE(statusName.isEmpty());
+
+    const charttest::TextRows statuses = sampleRows("SELECT DISTINCT status FROM orders WHERE status IS NOT NULL");
+    ASSERT_GT(statuses.size(), 1u);
+    QStringList expected;
+    for (const auto &row : statuses)
+        expected << QString::fromStdString(row.front());
+    const std::unique_ptr<QList<void *>> parameters = facade.chartsWorkspaceFormObtainParameters(service, true, false);
+    const qsizetype parameterCount = parameters ? parameters->size() : 0;
+
+    // Both filter editors ask the same way, from a worker thread.
+    for (TFilterNestedListFrame *editor : {form->DataFilterFrame(), form->DisplayFilterFrame()}) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        ASSERT_TRUE(editor->ObtainSampleValueListEvent);
+        std::unique_ptr<QStringList> values;
+        QThread *worker = QThread::create([&] { values.reset(editor->ObtainSampleValueListEvent(statusName)); });
+        worker->start();
+        ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
+        delete worker;
+        ASSERT_TRUE(values);
+        ASSERT_EQ(values->size(), expected.size() + parameterCount) << values->join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(values->mid(0, expected.size()), expected);
+        const QStringList tail = values->mid(expected.size());
+        QStringList sortedTail = tail;
+        sortedTail.sort();
+        EXPECT_EQ(tail, sortedTail);
+        for (const QString &identifier : tail)
+            EXPECT_TRUE(facade.chartsWorkspaceFormIsParameterIdentifier(service, identifier))
+                << identifier.toStdString();
+    }
+    // A field the data source does not have offers no values of its own.
+    std::unique_ptr<QStringList> none(form->DataFilterFrame()->ObtainSampleValueListEvent(QStringLiteral("no_such")));
+    EXPECT_EQ(none->size(), parameterCount);
 }
 
 } // namespace

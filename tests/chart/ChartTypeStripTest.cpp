@@ -4,9 +4,11 @@
 #include "ChartTypeTable.h"
 #include "CollectionStripPanel.h"
 
+#include "ResourcePictures.h"
 #include "ZelmoraCollectionControls.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QSet>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -51,6 +53,21 @@ TEST(ChartTypeTable, EveryCodeHasItsPictureAndCaptionAndNothingOutsideTheRange)
     EXPECT_EQ(captions.size(), 23);
     for (const qint32 outside : {-1, 23, 100})
         EXPECT_EQ(FindChartTypeEntry(outside), nullptr) << outside;
+}
+
+TEST(ChartTypeTable, EveryPictureIsAResourceAtEachScale)
+{
+    for (qint32 code = 0; code < ChartTypeCount; ++code) {
+        const QString name = QString::fromLatin1(FindChartTypeEntry(code)->Picture);
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE((name + QLatin1Char(' ') + QString::number(scale)).toStdString());
+            const auto found = FindResourceInModules(name, scale);
+            ASSERT_TRUE(found.has_value());
+            const QImage picture = LoadResourcePicture(*found);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.width(), qRound(32 * scale));
+        }
+    }
 }
 
 // A strip laid out as the chart designer lays it out: 42-pixel buttons two
@@ -133,6 +150,16 @@ TEST_F(StripTest, ArrowsAppearOnlyWhileTheRowOverflowsAndStepByOneButton)
     strip.ArrowDown(strip.LeftArrowButton());
     strip.ArrowUp(strip.LeftArrowButton());
     EXPECT_EQ(position(), 0);
+
+    // Widened after it was set up, the strip keeps the arrows at its right
+    // edge, clear of the buttons' row.
+    strip.resize(500, 50);
+    QApplication::processEvents();
+    ASSERT_TRUE(strip.ArrowsShown());
+    EXPECT_GE(strip.LeftArrowButton()->x(), strip.ScrollBoxRestrictor()->width());
+    EXPECT_LT(strip.LeftArrowButton()->geometry().right(), strip.RightArrowButton()->x());
+    EXPECT_LE(strip.RightArrowButton()->geometry().right(), strip.width() - 1);
+    EXPECT_GE(strip.RightArrowButton()->x(), strip.width() - 40);
 
     strip.resize(8 + 23 * 44 + 200, 50);
     QApplication::processEvents();

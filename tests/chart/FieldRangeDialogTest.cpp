@@ -4,7 +4,9 @@
 #include "ChartSampleFixture.h"
 
 #include "FieldRangeDialog.h"
+#include "RangeDateTimeEditor.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,7 +118,7 @@ TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStop
 {
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
     ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(service, chart, 0, 0));
 
@@ -157,11 +159,58 @@ TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStop
     EXPECT_EQ(editing->StopValues(), expected);
 }
 
+TEST_F(FieldRangeDialogTest, TheDateEditorStartsFromTheCellOrTheStopAboveAndWritesThePickedDate)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+        service, chart, fieldNamed(chart, QStringLiteral("orders.order_date")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 0, 0,
+                                                                              ChartsAggregateTypeDay));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(service, chart, 0, 0));
+
+    TChartsChartFieldRangeForm *editing = openDialog(chart, false);
+    ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+    ASSERT_EQ(editing->Grid(), TRangeGrid::Date);
+    QTableWidget *grid = editing->StopGrid();
+    ASSERT_GE(grid->rowCount(), 2);
+    ASSERT_EQ(editing->CurrentDateTimes().size(), grid->rowCount());
+
+    // A stop with a value starts the editor on that value.
+    const QDate second = QDate::fromString(grid->item(1, 0)->text(), QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(second.isValid());
+    TRangeDateTimeEditor *editor = editing->ShowDateTimeEditor(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Kind(), TRangeDateTimeEditor::Date);
+    EXPECT_EQ(editor->Value().date(), second);
+    EXPECT_EQ(editor->TimePicker(), nullptr);
+    editor->close();
+
+    // An empty row starts from the stop above it.
+    editing->CustomButton()->click();
+    editing->btAddClick();
+    const int added = grid->rowCount() - 1;
+    EXPECT_EQ(editing->ObtainRowDateTime(added), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    editor = editing->ShowDateTimeEditor(added);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Value().date(), editing->CurrentDateTimes().at(added - 1).date());
+
+    // The picked date goes into the cell and the stops stay ascending.
+    const QDate picked = second.addDays(1);
+    editor->Calendar()->setSelectedDate(picked);
+    editor->Apply();
+    const QStringList stops = editing->StopValues();
+    EXPECT_TRUE(stops.contains(picked.toString(QStringLiteral("yyyy-MM-dd")))) << stops.join(' ').toStdString();
+    QStringList sorted = stops;
+    sorted.sort();
+    EXPECT_EQ(stops, sorted);
+}
+
 TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)
 {
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
     openDialog(chart, true);
     ASSERT_TRUE(waitUntil([&] { return dialog->RangeInfoHandle() != nullptr; }));
@@ -176,7 +225,7 @@ TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEd
 {
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
     TChartsChartDesignForm *form = openDesigner(chart);
     ASSERT_NE(form, nullptr);

@@ -5,8 +5,11 @@
 #include "FieldWellTestSupport.h"
 
 #include "ChartFieldMenu.h"
+#include "ChartTypeTable.h"
+#include "CollectionStripPanel.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace fieldwelltest;
@@ -85,6 +88,38 @@ TEST_F(FieldWellTest, APillMovedFromOneToFourSendsFourAndStaysSelectedWhereItLan
     ASSERT_TRUE(settled());
     EXPECT_EQ(coreWell(0), (QStringList{"order_lines.quantity", "orders.status"}));
     EXPECT_EQ(selection(), (QList<STCollectionItemIndex>{{0, 0}}));
+}
+
+TEST_F(FieldWellTest, AfterUndoAndRedoTheWellsShowTheChartAsItNowIs)
+{
+    openDesigner();
+    const QStringList names{"order_lines.quantity", "order_lines.unit_price", "order_lines.discount"};
+    for (const QString &name : names)
+        drop(name, 1, -1);
+    wells()->MoveMetricChartField(1, 0, 1, 2);
+    ASSERT_TRUE(settled());
+    const QStringList moved = coreWell(1);
+    ASSERT_NE(moved, names);
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(waitUntil([&] { return pills(1) == names; })) << pills(1).join(", ").toStdString();
+    ASSERT_TRUE(facade.chartsWorkspaceFormRedo(service));
+    EXPECT_TRUE(waitUntil([&] { return pills(1) == moved; })) << pills(1).join(", ").toStdString();
+
+    // An undone type change brings back the type's button and its wells.
+    designer->ChartTypeItemClick(ChartTypeTreemap);
+    ASSERT_TRUE(waitUntil([&] {
+        return designer->ChartTypeHost()->isEnabled() &&
+               frame()->CollectionSize() == facade.chartsWorkspaceFormObtainMetricsSize(service, chart);
+    }));
+    ASSERT_FALSE(designer->SortEnabled());
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(waitUntil([&] { return designer->CurrentChartType() == 0 && frame()->CollectionSize() == 3; }));
+    TCollectionStripPanel *strip = designer->ChartTypePanel();
+    for (int i = 0; i < strip->ItemCount(); ++i)
+        EXPECT_EQ(strip->Item(i)->isChecked(), strip->ItemValue(i) == 0) << strip->ItemValue(i);
+    EXPECT_TRUE(designer->SortEnabled());
+    EXPECT_TRUE(settled());
 }
 
 TEST_F(FieldWellTest, SwapReplaceAliasAndDeleteEachChangeTheChartOnce)

@@ -142,6 +142,11 @@ protected:
         facade.chartsWorkspaceFormSetChartDataSource(service, chart, dataSource);
         ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, 0));
         ASSERT_EQ(facade.chartsWorkspaceFormObtainMetricsSize(service, chart), 3);
+        // The sample's charts come with fields; the tests start from empty
+        // wells.
+        for (int m = 0; m < 3; ++m)
+            if (facade.chartsWorkspaceFormObtainMetricChartFieldsSize(service, chart, m) > 0)
+                ASSERT_TRUE(facade.chartsWorkspaceFormClearMetricChartFields(service, chart, m));
     }
     void TearDown() override
     {

@@ -25,12 +25,7 @@ namespace {
 
 using namespace korlib::charts;
 using namespace libkorInterface;
-
-void *openFromProgramFolder(const char *name)
-{
-    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
-    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
-}
+using chartstest::openFromProgramFolder;
 
 // Kept for the whole run, as the program keeps them; libmeru first.
 struct ChartsLibraries {

@@ -186,6 +186,7 @@ TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnTh
 
     std::vector<std::string> names;
     std::vector<Posted> undoInfo;
+    std::vector<Posted> content;
     for (const Posted &post : posts()) {
         if (post.name == "ChartsFieldSortTypeChanged")
             continue;
@@ -194,11 +195,18 @@ TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnTh
         EXPECT_NE(post.thread, std::this_thread::get_id()) << post.name;
         if (post.name == "UndoInfoChanged")
             undoInfo.push_back(post);
+        if (post.name == "ChartsObjectNewContentUpdated")
+            content.push_back(post);
     }
-    // After an add the windows list the objects anew, selecting the new one.
+    // After an add the windows list the objects anew, selecting the new one,
+    // and show the new data source in its designer.
     EXPECT_EQ(names, (std::vector<std::string>{"ChartsChanged", "ChartsObjectAdded", "UndoInfoChanged",
-                                               "ChartsObjectListFetched", "ChartsChanged",
+                                               "ChartsObjectListFetched", "ChartsObjectNewContentUpdated",
+                                               "ChartsChanged",
                                                "ChartsObjectNameChanged", "UndoInfoChanged"}));
+    ASSERT_EQ(content.size(), 1u);
+    EXPECT_EQ(infoAt<void *>(content[0], 0), dataSource);
+    EXPECT_EQ(infoAt<std::int32_t>(content[0], 8), 0) << "the kind of a data source";
     ASSERT_EQ(undoInfo.size(), 2u);
     EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 0), 2);
     EXPECT_EQ(infoAt<std::int32_t>(undoInfo[1], 4), 0);

@@ -10,6 +10,7 @@
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -48,6 +49,14 @@ constexpr qint32 JoinType = 3;
 // A workspace connection's settings and their database file.
 constexpr qint32 ServerSettings = 10;
 constexpr qint32 SettingsDatabaseFile = 22;
+
+// Loads a library of the program's folder, as the program does; nil when it
+// cannot be loaded.
+inline void *openFromProgramFolder(const char *name)
+{
+    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
+    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
+}
 
 struct Posted {
     std::string name;

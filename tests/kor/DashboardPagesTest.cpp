@@ -26,12 +26,6 @@ using namespace chartstest;
 
 namespace {
 
-void *openFromProgramFolder(const char *name)
-{
-    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
-    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
-}
-
 struct Libraries {
     void *meru = openFromProgramFolder("libmeru.so");
     void *tarn = meru ? openFromProgramFolder("libtarn.so") : nullptr;

@@ -71,7 +71,9 @@ protected:
     void SetUp() override
     {
         boxes().clear();
-        ASSERT_NO_FATAL_FAILURE(startCore());
+        // The object fetcher as the program sets it: the data-source designer
+        // loads its source tree through it.
+        ASSERT_NO_FATAL_FAILURE(startCore({.objectFetcher = true}));
         workspace = OpenWorkspaceStartupScreen(nullptr);
         workspace->resize(FWindowSize);
         workspace->show();

@@ -156,7 +156,7 @@ TEST_F(DashboardArrange, CopyThenPasteAddsTheCopiesAsTheNewSelection)
     EXPECT_EQ(selectedCount(), 1);
     void *copy = call<void *>("dv_getSelectedDashboardObjectAtIndexFromDiagram", dashboard, page(0), std::int32_t(0));
     EXPECT_NE(copy, a);
-    EXPECT_EQ(boundsOf(copy), (ZDrawRect{10, 20, 30, 40})) << "pasted at the original place";
+    EXPECT_EQ(boundsOf(copy), (ZDrawRect{30, 40, 30, 40})) << "set off its original by one grid step";
 }
 
 TEST_F(DashboardArrange, MalformedPasteIsRefusedAndChangesNothing)

@@ -3,6 +3,8 @@
 // window, the routing of a second request, and the caption's save mark.
 #include "WorkspaceWindowFixture.h"
 
+#include "ChartsParameterForm.h"
+
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,35 @@ TEST_F(WorkspaceWindowTest, ClosingTheWorkspaceReturnsToTheStartScreenAndStopsLi
     ASSERT_TRUE(waitUntil([&] { return !window->CanClose(); }));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("* Untitled - Zelmora BI"));
     EXPECT_TRUE(window->WorkspaceActions()->Action(QStringLiteral("acUndo"))->isEnabled());
+}
+
+TEST_F(WorkspaceWindowTest, NewParameterShowsTheParameterDialogOverAnOpenWorkspaceOnly)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QList<QWidget *> parents;
+    // Cancels each parameter dialog once it is up, noting whose it is.
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<TChartsParameterForm *>(QApplication::activeModalWidget())) {
+            parents << dialog->parentWidget();
+            dialog->SetModalResult(mrCancel);
+        }
+    });
+    watcher.start();
+    QAction *newParameter = window->WorkspaceActions()->Action(QStringLiteral("acNewParameter"));
+
+    newParameter->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(parents.isEmpty());
+
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    newParameter->trigger();
+    EXPECT_EQ(parents, QList<QWidget *>{window});
+    // The dialog is freed once it closes.
+    EXPECT_TRUE(window->findChildren<TChartsParameterForm *>().isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

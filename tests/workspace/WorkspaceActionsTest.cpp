@@ -3,6 +3,7 @@
 #include "WorkspaceActions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -258,6 +259,41 @@ TEST_F(WorkspaceMenusTest, WindowMenuListsWindowsByCaptionAndTheStartScreenEntry
 
     actions.RebuildWindowMenu({}, true);
     EXPECT_EQ(captions(actions.WindowMenu()), QStringList{"Next Window"});
+}
+
+TEST_F(WorkspaceMenusTest, TabPopupMenuOffersTheTabCommandsByTheRightClickedTab)
+{
+    struct Case {
+        int t, count;
+        QStringList items; // the shown entries, "!" marking a disabled one
+    };
+    const QStringList hides = {"&Hide", "Hide Other Tabs", "Hide Tabs to the Right", "Hide All"};
+    const Case cases[] = {
+        // The object list: only its neighbours can be hidden.
+        {0, 3, {"!&Hide", "Hide Other Tabs", "Hide Tabs to the Right", "!Hide All"}},
+        {0, 1, {"!&Hide", "Hide Other Tabs", "!Hide Tabs to the Right", "!Hide All"}},
+        {1, 3, hides + QStringList{"-", "Delete", "Duplicate", "Rename"}},
+        {2, 3, {"&Hide", "Hide Other Tabs", "!Hide Tabs to the Right", "Hide All", "-", "Delete", "Duplicate", "Rename"}},
+        {-1, 3, {"!&Hide", "!Hide Other Tabs", "!Hide Tabs to the Right", "!Hide All"}},
+    };
+    for (const Case &c : cases) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("stale"));
+        actions.FillTabPopupMenu(&menu, c.t, c.count);
+        QStringList shown;
+        for (const QAction *entry : menu.actions())
+            if (entry->isVisible())
+                shown << (entry->isSeparator() ? QStringLiteral("-")
+                                               : (entry->isEnabled() ? QString() : QStringLiteral("!")) + entry->text());
+        EXPECT_EQ(shown, c.items) << c.t << " of " << c.count;
+    }
+
+    // Once the menu is gone, the keyboard's hide commands work again.
+    QMenu menu;
+    actions.FillTabPopupMenu(&menu, -1, 3);
+    emit menu.aboutToHide();
+    QApplication::processEvents();
+    EXPECT_TRUE(actions.FormKeyDown(Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false));
 }
 
 } // namespace

@@ -1,18 +1,43 @@
 // The designer tabs of the workspace window: docking, close requests, the
 // closing of a reported object's tab, the popup menu's rules and the record
-// of opened tabs.
+// of opened tabs, the status bar of the active tab and designers torn off
+// into tear-off windows.
 #include "WorkspaceDesignerTabs.h"
 
+#include "DockTabHost.h"
 #include "SettingsStore.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+
+// A left-button press, move or release at pos in the widget's coordinates.
+void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Drags with the left button from one point to another and lets go there.
+void drag(QWidget *widget, const QPoint &from, const QPoint &to)
+{
+    mouse(widget, QEvent::MouseButtonPress, from);
+    mouse(widget, QEvent::MouseMove, to);
+    mouse(widget, QEvent::MouseButtonRelease, to);
+}
 
 class TestDesigner : public QLabel, public IWorkspaceDesigner {
 public:
@@ -151,6 +176,206 @@ TEST_F(DesignerTabsTest, OpenedTabsRecordRoundTripsWithTwelveTabs)
     EXPECT_EQ(freed, 12);
     tabs.SaveOpenedTabs(key);
     EXPECT_FALSE(ReadOpenedTabsRecord(key, record));
+}
+
+// A designer with a body above its own status bar, the way the designers
+// lay theirs out; dockable ones keep the bar as their form's status bar.
+template <class TBase>
+class BarDesigner : public TBase, public IWorkspaceDesigner {
+public:
+    BarDesigner(void *h, const QString &caption, bool ownBar = true) : FHandle(h)
+    {
+        TBase::setWindowTitle(caption);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(caption, this), 1);
+        if (ownBar) {
+            Bar = new QStatusBar(this);
+            layout->addWidget(Bar);
+        }
+    }
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::Chart; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return TBase::windowTitle(); }
+    QWidget *DesignerStatusBar() override { return Bar; }
+
+    QPointer<QStatusBar> Bar;
+
+private:
+    void *FHandle;
+};
+using PlainDesigner = BarDesigner<QWidget>;
+
+class DockableDesigner : public BarDesigner<TDockableBaseForm> {
+public:
+    using BarDesigner::BarDesigner;
+    // The form's status bar stands for the designer's.
+    QWidget *DesignerStatusBar() override { return nullptr; }
+};
+
+TEST_F(DesignerTabsTest, ActiveTabsStatusBarShowsBelowTheTabsAndGoesBackToItsDesigner)
+{
+    QWidget list;
+    auto *listBar = new QStatusBar;
+    (new QVBoxLayout(&list))->addWidget(listBar);
+    tabs.SetObjectListStatusBar(listBar);
+    EXPECT_EQ(tabs.ShownStatusBar(), listBar);
+    auto *first = new PlainDesigner(handle(1), QStringLiteral("One"));
+    auto *second = new PlainDesigner(handle(2), QStringLiteral("Two"));
+    auto *bare = new PlainDesigner(handle(3), QStringLiteral("Three"), false);
+    QPointer<QStatusBar> firstBar = first->Bar;
+    tabs.DockFormAsTab(first);
+    tabs.DockFormAsTab(second);
+    tabs.DockFormAsTab(bare);
+
+    struct Case {
+        int tab;
+        QWidget *shown;
+    };
+    const Case cases[] = {{0, listBar}, {1, first->Bar}, {2, second->Bar}, {3, nullptr}, {1, first->Bar}, {0, listBar}};
+    for (const Case &c : cases) {
+        tabs.SetActiveTab(c.tab);
+        EXPECT_EQ(tabs.ShownStatusBar(), c.shown) << c.tab;
+        if (c.shown)
+            EXPECT_EQ(c.shown->parentWidget(), tabs.StatusBarHost()) << c.tab;
+        // The others sit in their own designers, at the bottom.
+        for (PlainDesigner *designer : {first, second})
+            if (designer->Bar != c.shown) {
+                EXPECT_EQ(designer->Bar->parentWidget(), designer) << c.tab;
+                EXPECT_EQ(designer->layout()->indexOf(designer->Bar), 1) << c.tab;
+            }
+    }
+
+    // A designer closing while its bar shows takes the bar along.
+    tabs.SetActiveTab(1);
+    tabs.CloseObjectTab(handle(1));
+    EXPECT_TRUE(firstBar.isNull());
+    EXPECT_NE(tabs.ShownStatusBar(), nullptr);
+    tabs.SetActiveTab(0);
+    EXPECT_EQ(tabs.ShownStatusBar(), listBar);
+}
+
+TEST_F(DesignerTabsTest, RightClickSetsThePopupTabAndListsTheTabs)
+{
+    dock(2);
+    QList<int> seen;
+    tabs.SetCustomPopupMenuItems([&](QMenu *menu, bool &includeTabItems) {
+        seen << tabs.PopUpTab();
+        menu->addAction(QStringLiteral("own item"));
+        includeTabItems = true;
+    });
+    tabs.SetActiveTab(2);
+    QMenu menu;
+    tabs.BuildTabPopupMenu(&menu, tabs.TabBar()->tabRect(1).center());
+    EXPECT_EQ(seen, QList<int>{1});
+    QStringList captions;
+    for (QAction *item : menu.actions())
+        captions << (item->isSeparator() ? QStringLiteral("-")
+                                         : item->text() + (item->isChecked() ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(captions, (QStringList{"own item", "-", "Objects", "Object 1", "Object 2*"}));
+
+    // A tab entry activates its tab, also after tabs before it went.
+    QAction *second = menu.actions().at(4);
+    tabs.CloseObjectTab(handle(1));
+    tabs.SetActiveTab(0);
+    second->trigger();
+    EXPECT_EQ(tabs.ActiveTab(), 1);
+    EXPECT_EQ(tabs.TabCaption(1), QStringLiteral("Object 2"));
+
+    QMenu outside;
+    tabs.BuildTabPopupMenu(&outside, QPoint(-5, -5));
+    EXPECT_EQ(tabs.PopUpTab(), -1);
+}
+
+class TearOffTest : public DesignerTabsTest {
+protected:
+    void TearDown() override
+    {
+        tabs.CloseAllDesignerTabs();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<TWindowBaseForm *> windows = WindowCycleList();
+        for (TWindowBaseForm *window : windows)
+            window->Free();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    DockableDesigner *dockable(quintptr n)
+    {
+        auto *designer = TBaseForm::Create<DockableDesigner>(handle(n), QStringLiteral("Dockable %1").arg(n));
+        designer->SetStatusBar(designer->Bar);
+        tabs.DockFormAsTab(designer);
+        return designer;
+    }
+    static TDockTabHostForm *tearOffOf(QWidget *form)
+    {
+        auto *host = qobject_cast<TDockTabHostForm *>(form->window());
+        return host && host->IsTearOffWindow() ? host : nullptr;
+    }
+};
+
+TEST_F(TearOffTest, DraggingADesignerTabOutOfTheStripMovesItIntoATearOffWindow)
+{
+    dock(1);
+    DockableDesigner *designer = dockable(7);
+    tabs.resize(600, 400);
+    tabs.show();
+    EXPECT_EQ(tabs.ShownStatusBar(), designer->Bar);
+
+    QTabBar *strip = tabs.TabBar();
+    const QPoint start = strip->tabRect(2).center();
+    const QPoint drop = start + QPoint(0, 200); // below the strip
+    drag(strip, start, drop);
+
+    TDockTabHostForm *tearOff = tearOffOf(designer);
+    ASSERT_NE(tearOff, nullptr);
+    EXPECT_EQ(tearOff->geometry().topLeft(), strip->mapToGlobal(drop));
+    EXPECT_EQ(tearOff->DockTabStrip()->TabObject(0), designer);
+    EXPECT_TRUE(WindowCycleList().contains(tearOff));
+    EXPECT_EQ(tabs.TabCount(), 2);
+    EXPECT_EQ(tabs.IndexOfObjectTab(handle(7)), -1);
+    EXPECT_EQ(tabs.TornOffDesigner(handle(7)), designer);
+    // Its status bar went with it.
+    EXPECT_EQ(designer->Bar->parentWidget(), designer);
+    EXPECT_NE(tabs.ShownStatusBar(), designer->Bar);
+
+    // The object list and other designers' tabs stay; a click is no drag.
+    const QPoint list = strip->tabRect(0).center();
+    drag(strip, list, list + QPoint(0, 200));
+    drag(strip, strip->tabRect(1).center(), strip->tabRect(1).center() + QPoint(0, 200)); // no dockable designer
+    EXPECT_FALSE(tabs.TearOffTab(1, QPoint(0, 0))); // no dockable designer
+    EXPECT_FALSE(tabs.TearOffTab(5, QPoint(0, 0)));
+    EXPECT_EQ(tabs.TabCount(), 2);
+    EXPECT_EQ(tabs.TornOffCount(), 1);
+}
+
+TEST_F(TearOffTest, TornOffDesignerIsBroughtToFrontAndClosedThroughTheTabs)
+{
+    DockableDesigner *designer = dockable(7);
+    DockableDesigner *other = dockable(8);
+    ASSERT_TRUE(tabs.TearOffTab(1, QPoint(20000, 20000)));
+    ASSERT_TRUE(tabs.TearOffTab(1, QPoint(20000, 20000)));
+    EXPECT_EQ(tabs.TabCount(), 1);
+    EXPECT_EQ(tabs.TornOffCount(), 2);
+
+    EXPECT_FALSE(tabs.BringTornOffDesignerToFront(handle(9)));
+    EXPECT_FALSE(tabs.BringTornOffDesignerToFront(nullptr));
+    EXPECT_TRUE(tabs.BringTornOffDesignerToFront(handle(7)));
+
+    // The core library reports the object closed: the designer goes and,
+    // with it, its emptied tear-off window; no close is asked for.
+    QPointer<TDockTabHostForm> tearOff = tearOffOf(designer);
+    QPointer<DockableDesigner> closed = designer;
+    tabs.CloseObjectTab(handle(7));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(tearOff.isNull());
+    EXPECT_EQ(tabs.TornOffDesigner(handle(7)), nullptr);
+    EXPECT_TRUE(requests.isEmpty());
+
+    // The user closes a tear-off window: its designer goes and the core
+    // library is asked to close the object's design.
+    delete tearOffOf(other);
+    EXPECT_EQ(tabs.TornOffCount(), 0);
+    EXPECT_EQ(requests, QList<QList<void *>>{{handle(8)}});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // core library and the real thread centre.
 #include "WorkspaceObjectOperations.h"
 
+#include "DockTabHost.h"
 #include "MessageDialog.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -55,6 +56,19 @@ private:
     void *FHandle;
 };
 
+class DockableDesigner : public TDockableBaseForm, public IWorkspaceDesigner {
+public:
+    DockableDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return FKind; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return QStringLiteral("dockable designer"); }
+
+private:
+    TChartsObjectKind FKind;
+    void *FHandle;
+};
+
 class OperationsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,6 +96,8 @@ protected:
             ++prepared;
             if (failPreparation)
                 throw std::runtime_error("diagram missing");
+            if (dockable)
+                return TBaseForm::Create<DockableDesigner>(kind, h);
             return new Designer(kind, h);
         };
     }
@@ -127,6 +143,7 @@ protected:
     std::unique_ptr<TWorkspaceObjectOperations> ops;
     int prepared = 0;
     bool failPreparation = false;
+    bool dockable = false;
 };
 
 TEST_F(OperationsTest, OpeningMakesOneDesignerPerObjectAndNoneOnFailure)
@@ -189,6 +206,36 @@ TEST_F(OperationsTest, KeysWaitWhileACaptionIsEdited)
     ops->ViewKeyDown(Qt::Key_Return, Qt::NoModifier, true);
     EXPECT_TRUE(recorded().isEmpty());
     EXPECT_EQ(tabs.TabCount(), 1);
+}
+
+TEST_F(OperationsTest, ObjectWhoseDesignerIsTornOffIsNotOpenedTwice)
+{
+    dockable = true;
+    ops->Design(TChartsObjectKind::Chart, handle(2));
+    ASSERT_TRUE(tabs.TearOffTab(1, QPoint(20000, 20000)));
+    IWorkspaceDesigner *tornOff = tabs.TornOffDesigner(handle(2));
+    ASSERT_NE(tornOff, nullptr);
+
+    ops->Design(TChartsObjectKind::Chart, handle(2));
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(tabs.TabCount(), 1);
+    EXPECT_EQ(tabs.TornOffDesigner(handle(2)), tornOff);
+
+    // Another object still opens as a tab.
+    ops->Design(TChartsObjectKind::DataSource, handle(1));
+    EXPECT_EQ(prepared, 2);
+    EXPECT_EQ(tabs.TabCount(), 2);
+
+    tabs.CloseAllDesignerTabs();
+    EXPECT_EQ(tabs.TornOffCount(), 0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OperationsTest, DeleteFromATabNamesThatObjectAlone)
+{
+    ops->DeleteObject(nullptr);
+    ops->DeleteObject(handle(2));
+    EXPECT_EQ(recorded(), QStringList{QStringLiteral("delete 1 open 1")});
 }
 
 } // namespace

@@ -139,6 +139,7 @@ void *addChart(Service &ws, const std::string &name, void *dataSource)
             *list = std::move(metrics);
     }
     ws.add(chart);
+    ws.showContent(chart.get());
     return chart.get();
 }
 
@@ -153,8 +154,10 @@ bool duplicateChart(Service &ws, void *chart, bool openAfterDuplicated)
         return false;
     KorObject *copy = after.back();
     ws.fixHandles(copy);
-    if (openAfterDuplicated)
+    if (openAfterDuplicated) {
         openChartDesign(ws, copy);
+        ws.showContent(copy);
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "OptionLists.h"
+#include "FilterOptionLists.h"
 
 #include "KorInterface.h"
 
@@ -119,7 +120,7 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
     case MiscConnectionType_REDIS:
         return std::span<const OptionItem>(connectionTypes_REDIS);
     default:
-        return std::nullopt;
+        return filterOptionList(miscEnum);
     }
 }
 

@@ -245,6 +245,15 @@ KorObject *ControlTree::addMenuItem(KorObject *parent, std::int32_t list, std::s
 
 void ControlTree::setFetchItems(const KorObject *description, std::vector<FetchItem> items)
 {
+    // A description with a list to fetch asks the panel for the fetch
+    // (NeedFetch: 19 of a combo box, 15 of a list box).
+    auto *target = const_cast<KorObject *>(description);
+    switch (kindOf(description).value_or(-1)) {
+    case ControlKindComboBox:
+    case ControlKindAdvancedComboBox: set<bool>(target, 19, true); break;
+    case ControlKindListBox: set<bool>(target, 15, true); break;
+    default: break;
+    }
     std::lock_guard locker(m_lock);
     m_fetchItems[description] = std::move(items);
 }

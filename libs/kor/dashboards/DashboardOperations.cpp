@@ -264,6 +264,7 @@ bool add(Service &ws, const std::string &name, void **made)
     }
     ws.add(object);
     settingOf(object.get());
+    ws.showContent(object.get());
     if (made)
         *made = object.get();
     return true;
@@ -279,8 +280,10 @@ bool duplicate(Service &ws, void *handle, bool openAfterDuplicated)
     if (after.size() == before)
         return false;
     KorObject *copy = dashboard(ws, after.back());
-    if (openAfterDuplicated && copy)
+    if (openAfterDuplicated && copy) {
         openDesign(ws, copy);
+        ws.showContent(copy);
+    }
     return true;
 }
 

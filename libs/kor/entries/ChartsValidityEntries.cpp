@@ -5,6 +5,7 @@
 #include "forms/FormMessages.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
+#include "workspace/DataSourceSql.h"
 #include "workspace/EntrySupport.h"
 #include "workspace/Relations.h"
 #include "workspace/Validity.h"
@@ -451,7 +452,7 @@ extern "C" ZBool kor_chartsWorkspaceFormCheckHolderAndSQLIsValidForWorkspace(voi
     // A query that gives rows can stand as a subquery; anything else cannot.
     // The server systems insist on a name for a subquery.
     const drivers::Status checked = dbtree::withConnection(server, [&](drivers::DriverConnection &connection) {
-        return connection.run("SELECT * FROM (" + query + ") AS zelmora_checked LIMIT 0").status;
+        return connection.run("SELECT * FROM " + parenthesized(query) + " AS zelmora_checked LIMIT 0").status;
     });
     return flag(checked.ok);
 }

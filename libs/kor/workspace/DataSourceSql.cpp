@@ -366,6 +366,18 @@ const NodeModel *nodeNamed(const DataSourceModel &model, const std::string &name
     return nullptr;
 }
 
+} // namespace
+
+std::string parenthesized(std::string_view sql)
+{
+    std::string out;
+    out.reserve(sql.size() + 3);
+    out.append("(").append(sql).append("\n)");
+    return out;
+}
+
+namespace {
+
 std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
 {
     SqlFragment out;
@@ -391,7 +403,7 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;
         }
-        return out.text("(").text(sql).text(")");
+        return out.text(parenthesized(sql));
     }
     default:
         error = "\"" + node.name + "\" is a kind of source that " + d.systemName() + " data sources cannot read.";
@@ -495,7 +507,7 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::S
             auto side = [&](const std::string &table, const std::string &field, const std::string &custom,
                             SqlFragment &target) {
                 if (!custom.empty()) {
-                    target.text("(").text(custom).text(")");
+                    target.text(parenthesized(custom));
                     return true;
                 }
                 const auto alias = aliases.find(table);

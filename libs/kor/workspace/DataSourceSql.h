@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib {
@@ -119,6 +120,11 @@ BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &diale
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
                                                  std::string &error,
                                                  const sql::SqlDialect &dialect = sql::sqliteDialect());
+// SQL text a user wrote (a query, a custom join condition) in parentheses,
+// to stand as a subquery or an operand. The closing parenthesis goes on a
+// line of its own: a text that ends in a "--" comment would otherwise
+// swallow it.
+std::string parenthesized(std::string_view sql);
 // The SELECT of the columns of one table, view or query node.
 std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error,
                                                 const sql::SqlDialect &dialect = sql::sqliteDialect());

@@ -42,11 +42,12 @@ void forEachText(const KorObject &object, const std::function<void(const std::st
     });
 }
 
-std::vector<Use> usesOf(WorkspaceService &ws)
+namespace {
+
+// usesOf for a caller that holds the store's lock.
+std::vector<Use> usesOfLocked(const KorObject &charts)
 {
     std::vector<Use> uses;
-    std::shared_lock locker(ObjectStore::instance().lock());
-    const KorObject &charts = *ws.charts();
     const ObjectElements &dataSources = listOf(charts, ChartsProp::DataSources);
     const ObjectElements &chartList = listOf(charts, ChartsProp::ChartList);
     const ObjectElements &dashboards = listOf(charts, ChartsProp::Dashboards);
@@ -109,6 +110,62 @@ std::vector<Use> usesOf(WorkspaceService &ws)
         }
     }
     return uses;
+}
+
+// The numbers of an object's UsingObjects and UsedByObjects lists; -1 for
+// kinds that keep none.
+std::pair<std::int32_t, std::int32_t> useNameProperties(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource: return {DataSourceProp::UsingObjects, DataSourceProp::UsedByObjects};
+    case ChartsChart: return {ChartProp::UsingObjects, ChartProp::UsedByObjects};
+    case ChartsDashboard: return {DashboardProp::UsingObjects, DashboardProp::UsedByObjects};
+    default: return {-1, -1};
+    }
+}
+
+} // namespace
+
+std::vector<Use> usesOf(WorkspaceService &ws)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return usesOfLocked(*ws.charts());
+}
+
+void writeUseNames(WorkspaceService &ws)
+{
+    // One exclusive hold: the uses and the names are those of one state of
+    // the document.
+    std::unique_lock locker(ObjectStore::instance().lock());
+    KorObject *charts = ObjectStore::instance().findLocked(ws.charts());
+    if (!charts)
+        return;
+    struct Names {
+        std::vector<std::string> usingNames;
+        std::vector<std::string> usedByNames;
+    };
+    std::unordered_map<const KorObject *, Names> names;
+    for (const Use &use : usesOfLocked(*charts)) {
+        names[use.user].usingNames.push_back(textValue(*use.used, 0));
+        names[use.used].usedByNames.push_back(textValue(*use.user, 0));
+    }
+    for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards}) {
+        ObjectElements *objects = listValue(*charts, list);
+        if (!objects)
+            continue;
+        for (const auto &object : *objects) {
+            const auto [usingProperty, usedByProperty] = useNameProperties(object->type());
+            if (usingProperty < 0)
+                continue;
+            const auto found = names.find(object.get());
+            const Names none;
+            const Names &own = found == names.end() ? none : found->second;
+            if (textListValue(*object, usingProperty) != own.usingNames)
+                setTextListValue(*object, usingProperty, own.usingNames);
+            if (textListValue(*object, usedByProperty) != own.usedByNames)
+                setTextListValue(*object, usedByProperty, own.usedByNames);
+        }
+    }
 }
 
 // ---- The graph ---------------------------------------------------------------------------------------

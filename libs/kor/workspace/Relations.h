@@ -38,6 +38,13 @@ struct Use {
 // Every use among the top-level objects of ws as the document stands.
 std::vector<Use> usesOf(WorkspaceService &ws);
 
+// Writes into each data source, chart and dashboard of ws the names of the
+// top-level objects it uses and of those that use it (its UsingObjects and
+// UsedByObjects text lists), in the order of the document. The service
+// calls it after every change of the document, so that the lists always
+// stand as the document does. The caller holds no lock of the store.
+void writeUseNames(WorkspaceService &ws);
+
 // How texts refer to the parameter named name.
 std::string parameterReference(const std::string &name);
 

@@ -20,7 +20,10 @@ namespace {
 
 constexpr const char *SampleFileName = "Zelmora Sample.zbi";
 
-// Field types: 3 whole number, 5 number, 7 text, 9 date, 0 as the values are.
+// Field types: 3 whole number, 5 number, 7 text, 9 date, 17 true or false.
+// A field in a chart's well names its data-source field by "fieldId" (the
+// node's id, "/", the column) and keeps its aggregate (0 none, 2 sum,
+// 6 count) and dataset type (1 table, 4 query).
 const char *const SampleWorkspace = R"json({
   "format": "Zelmora BI workspace",
   "formatVersion": 1,
@@ -185,7 +188,7 @@ const char *const SampleWorkspace = R"json({
           "connection": "Zelmora Sample",
           "sql": "SELECT month, orders, revenue FROM monthly_sales ORDER BY month",
           "fields": [
-            {"name": "month", "type": 0}, {"name": "orders", "type": 0}, {"name": "revenue", "type": 0}
+            {"name": "month", "type": 7}, {"name": "orders", "type": 3}, {"name": "revenue", "type": 5}
           ]
         }
       ]
@@ -196,6 +199,19 @@ const char *const SampleWorkspace = R"json({
       "name": "Revenue by Month",
       "chartType": 4,
       "dataSource": "3f6f7c1a-2b7e-4d0e-8f43-5c1d9e0b7a23",
+      "wells": [
+        {"name": "Axis", "fields": [
+          {"name": "month", "displayName": "Monthly Sales Query.month",
+           "fieldId": "d7e3c5a1-9f2b-4c8d-a6e4-3b1f5d7c9e01/month", "aggregate": 0, "type": 7,
+           "valueOperation": 0, "table": "Monthly Sales Query", "datasetType": 4}
+        ]},
+        {"name": "Value", "fields": [
+          {"name": "revenue", "displayName": "Monthly Sales Query.revenue",
+           "fieldId": "d7e3c5a1-9f2b-4c8d-a6e4-3b1f5d7c9e01/revenue", "aggregate": 2, "type": 5,
+           "valueOperation": 0, "table": "Monthly Sales Query", "datasetType": 4}
+        ]},
+        {"name": "Series", "fields": []}
+      ],
       "formatVersion": 1
     },
     {
@@ -204,6 +220,18 @@ const char *const SampleWorkspace = R"json({
       "name": "Orders by Segment",
       "chartType": 11,
       "dataSource": "3f6f7c1a-2b7e-4d0e-8f43-5c1d9e0b7a21",
+      "wells": [
+        {"name": "Category", "fields": [
+          {"name": "segment", "displayName": "customers.segment",
+           "fieldId": "b9d9f0a2-5d36-4a4f-9f55-2e0c8d1e6a02/segment", "aggregate": 0, "type": 7,
+           "valueOperation": 0, "table": "customers", "datasetType": 1}
+        ]},
+        {"name": "Value", "fields": [
+          {"name": "order_id", "displayName": "orders.order_id",
+           "fieldId": "b9d9f0a2-5d36-4a4f-9f55-2e0c8d1e6a01/order_id", "aggregate": 6, "type": 3,
+           "valueOperation": 0, "table": "orders", "datasetType": 1}
+        ]}
+      ],
       "formatVersion": 1
     },
     {

@@ -208,6 +208,8 @@ std::vector<KindRow> makeRows()
                       {ChartProp::FieldMinValue, K::Text},
                       {ChartProp::FieldMaxValue, K::Text},
                       {ChartProp::Remarks, K::Text, "remarks"},
+                      {ChartProp::UsingObjects, K::TextList},
+                      {ChartProp::UsedByObjects, K::TextList},
                       {ChartProp::Id, K::Text, "id"},
                       {ChartProp::DataSourceUUID, K::Text, "dataSource"},
                       {ChartProp::Metrics, K::ObjectList, "wells", ChartsChartFieldsInfo},
@@ -233,6 +235,8 @@ std::vector<KindRow> makeRows()
                       {DashboardProp::DVDashboard, K::Interface},
                       {DashboardProp::PropertyControl, K::Interface}, // --- P5 ---
                       {DashboardProp::Remarks, K::Text, "remarks"},
+                      {DashboardProp::UsingObjects, K::TextList},
+                      {DashboardProp::UsedByObjects, K::TextList},
                       {DashboardProp::IntervalRefreshConfig, K::Handle},
                       {DashboardProp::Id, K::Text, "id"},
                       {DashboardProp::Pages, K::ObjectList, "pages", DashboardPageType},

@@ -64,8 +64,8 @@ enum : std::int32_t {
     FetchedRowsInOperation = 11,
     RefreshErrorMsg = 12,
     RefreshErrorURL = 13,
-    UsingObjects = 14,
-    UsedByObjects = 15,
+    UsingObjects = 14, // names of what it uses (Relations.h)
+    UsedByObjects = 15, // names of what uses it
     Remarks = 16,
     PreviewInfo = 17,
     IsEditingEmbeddedForm = 18,
@@ -202,6 +202,8 @@ enum : std::int32_t {
     FieldMinValue = 13, // ISO or number text of the last minimum asked for
     FieldMaxValue = 14,
     Remarks = 15,
+    UsingObjects = 16,  // names of what it uses (Relations.h)
+    UsedByObjects = 17, // names of what uses it
     Id = 40,
     DataSourceUUID = 41,
     Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type
@@ -231,6 +233,8 @@ enum : std::int32_t {
     DVDashboard = 5, // the charts library's dashboard (interface pointer, never saved)
     PropertyControl = 13, // --- P5 --- root of the property panel (interface pointer, never saved)
     Remarks = 11,
+    UsingObjects = 6, // names of what it uses (Relations.h)
+    UsedByObjects = 7, // names of what uses it
     IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
     Id = 40,
     Pages = 41, // DashboardPage objects

@@ -346,6 +346,7 @@ bool addDataSourceWithLinks(Service &ws, const std::string &name, const std::vec
     std::shared_ptr<KorObject> made = makeDataSource(ws, name);
     linkServers(*made, servers);
     ws.add(made);
+    ws.showContent(made.get());
     if (dataSource)
         *dataSource = made.get();
     return true;
@@ -358,8 +359,10 @@ bool duplicateDataSource(Service &ws, void *dataSource, bool openAfterDuplicated
     duplicateObjects(ws, {dataSource});
     if (openAfterDuplicated) {
         const std::vector<KorObject *> all = ws.dataSources(true);
-        if (!all.empty())
+        if (!all.empty()) {
             openDataSourceDesign(ws, all.back());
+            ws.showContent(all.back());
+        }
     }
     return true;
 }
@@ -609,6 +612,7 @@ bool addDataSourceWithImportServer(Service &ws, const std::string &name, void *i
         listValue(*made, DataSourceProp::WorkspaceServers)->push_back(copy->object);
     }
     ws.add(made);
+    ws.showContent(made.get());
     if (dataSource)
         *dataSource = made.get();
     return true;

@@ -1025,18 +1025,30 @@ void WorkspaceService::postUndoInfo()
     post("UndoInfoChanged", m_charts, std::move(record));
 }
 
+// The record of a content notification: the object's handle, then its
+// kind; a page diagram (none here).
+std::vector<unsigned char> WorkspaceService::contentRecord(void *object) const
+{
+    std::vector<unsigned char> record(24, 0);
+    std::memcpy(record.data(), &object, sizeof object);
+    const std::int32_t kind = std::int32_t(kindOf(object));
+    std::memcpy(record.data() + 8, &kind, 4);
+    return record;
+}
+
+void WorkspaceService::showContent(void *object)
+{
+    post("ChartsObjectNewContentUpdated", m_charts, contentRecord(object));
+}
+
 void WorkspaceService::announceEdit(void *object, const char *notification)
 {
     std::lock_guard locker(m_editLock); // the three go out in the order of the edits
+    // Whoever hears of the edit reads the names of the uses as they now are.
+    writeUseNames(*this);
     post("ChartsChanged", m_charts);
-    if (notification) {
-        // Object handle, then the object's kind; a page diagram (none here).
-        std::vector<unsigned char> record(24, 0);
-        std::memcpy(record.data(), &object, sizeof object);
-        const std::int32_t kind = std::int32_t(kindOf(object));
-        std::memcpy(record.data() + 8, &kind, 4);
-        post(notification, m_charts, std::move(record));
-    }
+    if (notification)
+        post(notification, m_charts, contentRecord(object));
     postUndoInfo();
     // --- F5 --- to the windows of the workspace and to the designers of
     // the objects whose validity changed.

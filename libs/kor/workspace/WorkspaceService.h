@@ -204,6 +204,9 @@ public:
     // --- end F5 ---
     // The three notifications of an edit of object.
     void announceEdit(void *object, const char *notification);
+    // Asks the windows to show object in its designer, as after it was made
+    // by a command of the user.
+    void showContent(void *object);
 
     // The designs the windows have open (tabs).
     std::unordered_map<const void *, bool> &openDesigns() { return m_openDesigns; }
@@ -228,6 +231,7 @@ public:
     void fixHandles(KorObject *object);
 
 private:
+    std::vector<unsigned char> contentRecord(void *object) const;
     struct DocumentState;
     // A step either restores whole document states, or (when recorded with
     // closures of the caller's making) runs those.

@@ -268,9 +268,13 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
         if (item.handle == server)
             source = item;
     }
+    TCCConnType connType = ccSQLITE;
     {
         auto locker = reading();
-        serverName = textValue(*static_cast<KorObject *>(server), dbtree::ServerProp::Name);
+        const KorObject &connection = *static_cast<KorObject *>(server);
+        serverName = textValue(connection, dbtree::ServerProp::Name);
+        // The node's SQL is written in the dialect of the system it comes from.
+        connType = dbtree::connTypeOfServerType(connection.type());
     }
     NewNode made;
     made.node = ObjectStore::create(ChartsDataSourceJoinTreeNode, dataSource);
@@ -293,7 +297,7 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
         auto locker = writing();
         KorObject &object = *made.node;
         setIntValue(object, NodeProp::NodeType, node.nodeType);
-        setIntValue(object, NodeProp::ServerConnType, ccSQLITE);
+        setIntValue(object, NodeProp::ServerConnType, connType);
         setTextValue(object, NodeProp::SchemaName, node.schema);
         setTextValue(object, NodeProp::ObjectName, node.object);
         setTextValue(object, NodeProp::DisplayName, node.name);

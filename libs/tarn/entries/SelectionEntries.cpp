@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace tarnimpl;
 
@@ -99,6 +100,51 @@ void distribute(void *dashboard, void *diagram, bool horizontally)
         setBounds(*page, item);
     }
     page->refresh();
+}
+
+// How far pasted objects must move to be seen: onto the paper when they
+// came from a larger page, and then off any object that was on the page
+// before and lies exactly where one of them lies (a copy pasted at its
+// original's place would hide it), by steps of the grid down and right, or
+// up and left where the paper ends. No move when nothing is in the way.
+QPointF clearOfOriginals(const PageDiagram &page, const std::set<void *> &originals, const std::vector<Placed> &pasted)
+{
+    if (pasted.empty())
+        return {};
+    std::vector<QPointF> corners;
+    for (void *object : originals) {
+        ZDrawRect r{};
+        if (zdraw_api_objectObtainBounds(object, &r))
+            corners.emplace_back(r.x, r.y);
+    }
+    QRectF box;
+    for (const Placed &item : pasted)
+        box = box.isNull() ? item.bounds : box.united(item.bounds);
+    const auto coincides = [&](const QPointF &shift) {
+        for (const Placed &item : pasted)
+            for (const QPointF &corner : corners)
+                if ((item.bounds.topLeft() + shift - corner).manhattanLength() < 0.5)
+                    return true;
+        return false;
+    };
+    const QRectF paper(QPointF(0, 0), QSizeF(page.size()));
+    const double step = PageDiagram::GridStep;
+    // Onto the paper; the top-left corner wins for a block larger than it.
+    const auto onto = [](double low, double high, double paperHigh) {
+        if (low < 0)
+            return -low;
+        return high > paperHigh ? std::max(paperHigh - high, -low) : 0.0;
+    };
+    QPointF shift(onto(box.left(), box.right(), paper.right()), onto(box.top(), box.bottom(), paper.bottom()));
+    QPointF direction(step, step);
+    if (!paper.contains(box.translated(shift + direction)))
+        direction = -direction;
+    for (int tries = 0; tries < 64 && coincides(shift); ++tries) {
+        if (!paper.contains(box.translated(shift + direction)))
+            break;
+        shift += direction;
+    }
+    return shift;
 }
 
 } // namespace
@@ -242,9 +288,25 @@ extern "C" ZBool dv_pasteDashboardObjectsToDiagram(void *dashboard, void *diagra
     // refuses them without touching the page.
     const QByteArray json(static_cast<const char *>(bytes), count);
     const ChangeBatch batch(d);
+    std::set<void *> before;
+    for (std::int32_t i = 0; i < topLevelCount(page->page()); ++i)
+        before.insert(topLevelObject(page->page(), i));
     if (zdraw_api_pasteObjectsJson(page->page(), nullptr, -1, json.constData(), count) < 0)
         return 0;
-    if (flag && d->pointer) {
+    if (!flag || !d->pointer) {
+        std::vector<Placed> pasted;
+        for (std::int32_t i = 0; i < topLevelCount(page->page()); ++i) {
+            void *object = topLevelObject(page->page(), i);
+            ZDrawRect r{};
+            if (!before.count(object) && zdraw_api_objectObtainBounds(object, &r))
+                pasted.push_back({object, QRectF(r.x, r.y, r.width, r.height)});
+        }
+        if (const QPointF shift = clearOfOriginals(*page, before, pasted); !shift.isNull())
+            for (Placed &item : pasted) {
+                item.bounds.translate(shift);
+                setBounds(*page, item);
+            }
+    } else {
         // At the pointer: the pasted objects keep their layout, its corner
         // going where the pointer was.
         std::vector<Placed> placed = selectedWithBounds(*page);

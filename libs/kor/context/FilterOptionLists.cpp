@@ -1,0 +1,83 @@
+#include "FilterOptionLists.h"
+
+#include "KorInterface.h"
+#include "filters/DynamicDates.h"
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace korlib {
+
+namespace {
+
+using namespace libkorInterface;
+
+// TCMMiscInfo ordinals of the lists.
+constexpr std::uint32_t MiscFilterDynamicDateTime_General = 18;
+constexpr std::uint32_t MiscFilterDynamicDateTimeUnit_General = 19;
+constexpr std::uint32_t MiscFilterFeaturedDynamicDateTime_General = 20;
+
+constexpr OptionItem dynamicDateTimes[] = {
+    {"Month to Date", DynamicDateTimeMonthToDate},
+    {"Quarter to Date", DynamicDateTimeQuarterToDate},
+    {"Year to Date", DynamicDateTimeYearToDate},
+    {"Today", DynamicDateTimeToday},
+    {"Yesterday", DynamicDateTimeYesterday},
+    {"This", DynamicDateTimeThis},
+    {"Past", DynamicDateTimePast},
+    {"Last", DynamicDateTimeLast},
+    {"Next", DynamicDateTimeNext},
+    {"Coming", DynamicDateTimeComing},
+};
+static_assert(std::size(dynamicDateTimes) == TCMFilterDynamicDateTimeCount);
+
+constexpr OptionItem dynamicDateTimeUnits[] = {
+    {"Year", DynamicDateTimeUnitYear},     {"Quarter", DynamicDateTimeUnitQuarter},
+    {"Month", DynamicDateTimeUnitMonth},   {"Week", DynamicDateTimeUnitWeek},
+    {"Day", DynamicDateTimeUnitDay},       {"Hour", DynamicDateTimeUnitHour},
+    {"Minute", DynamicDateTimeUnitMinute}, {"Second", DynamicDateTimeUnitSecond},
+};
+static_assert(std::size(dynamicDateTimeUnits) == TCMFilterDynamicDateTimeUnitCount);
+
+// The ready-made relative dates read as the relative dates they stand for,
+// so that a condition set from the menu shows the text of its menu item.
+const std::vector<OptionItem> &featuredDynamicDateTimes()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> made;
+        for (std::uint32_t featured = 0; featured < FeaturedDynamicDateTimeCustomize; ++featured) {
+            std::uint32_t kind = 0, unit = 0;
+            std::string amount;
+            filters::convertFeatured(featured, kind, amount, unit);
+            made.push_back(filters::dynamicDateTimeDisplay(kind, amount, unit));
+        }
+        made.emplace_back("Customize...");
+        return made;
+    }();
+    static const std::vector<OptionItem> items = [] {
+        std::vector<OptionItem> made;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            made.push_back({texts[i].c_str(), std::intptr_t(i)});
+        return made;
+    }();
+    return items;
+}
+
+} // namespace
+
+std::optional<std::span<const OptionItem>> filterOptionList(std::uint32_t miscEnum)
+{
+    switch (miscEnum) {
+    case MiscFilterDynamicDateTime_General:
+        return std::span<const OptionItem>(dynamicDateTimes);
+    case MiscFilterDynamicDateTimeUnit_General:
+        return std::span<const OptionItem>(dynamicDateTimeUnits);
+    case MiscFilterFeaturedDynamicDateTime_General:
+        return std::span<const OptionItem>(featuredDynamicDateTimes());
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace korlib

@@ -1,0 +1,170 @@
+#include "DataSourceStatusBar.h"
+
+#include "CCDataset.h"
+#include "CCZelmora.h"
+#include "CMChartsDataSource.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataEditFrame.h"
+#include "DataSourcePreview.h"
+#include "ZelmoraGrid.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString TwoSpaces = QStringLiteral("  ");
+
+} // namespace
+
+TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QStatusBar *bar)
+    : QObject(form), FForm(form), FBar(bar)
+{
+    setObjectName(QStringLiteral("DataSourceStatusBar"));
+    bar->setSizeGripEnabled(false);
+    auto *strip = new QWidget(bar);
+    strip->setObjectName(QStringLiteral("plStatusPanels"));
+    auto *layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < 4; ++i) {
+        FPanels[i] = new QLabel(strip);
+        FPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        layout->addWidget(FPanels[i], i == 1 ? 1 : 0);
+    }
+    FPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar->addWidget(strip, 1);
+    bar->installEventFilter(this);
+
+    FProgressTimer = new QTimer(this);
+    FProgressTimer->setObjectName(QStringLiteral("FProgressTimer"));
+    FProgressTimer->setInterval(ProgressInterval);
+    connect(FProgressTimer, &QTimer::timeout, this, [this] { UpdateRecordCountPanel(); });
+    LayoutPanels();
+}
+
+QString TDataSourceStatusBar::RecordPositionText(const TRecordPosition &position)
+{
+    if (!position.hasRecords)
+        return (position.isDocuments ? QStringLiteral("No document") : QStringLiteral("No record")) + TwoSpaces;
+    const QString number = QString::number(position.recordNumber);
+    const QString count = QString::number(position.recordCount);
+    if (position.sampled)
+        return QStringLiteral("Sampled Record %1 of %2").arg(number, count) + TwoSpaces;
+    if (position.paged)
+        return QStringLiteral("Record %1 of %2 in page %3").arg(number, count, QString::number(position.page)) +
+               TwoSpaces;
+    return QStringLiteral("Record %1 of %2").arg(number, count) + TwoSpaces;
+}
+
+QString TDataSourceStatusBar::RecordCountText(bool fetching, quint64 count)
+{
+    if (fetching)
+        return QStringLiteral("%1 records fetched").arg(count) + TwoSpaces;
+    return QStringLiteral("Total Records") + QStringLiteral(": ") + QString::number(count);
+}
+
+QString TDataSourceStatusBar::RefreshTimeText(qint64 unixSeconds)
+{
+    const QString caption = QStringLiteral("Data Refresh Time") + QStringLiteral(": ");
+    if (unixSeconds <= 0)
+        return caption + QStringLiteral("--");
+    return caption + QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC)
+                         .toLocalTime()
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void TDataSourceStatusBar::StartProgress()
+{
+    FProgressTimer->start();
+    UpdateRecordCountPanel();
+}
+
+void TDataSourceStatusBar::StopProgress()
+{
+    FProgressTimer->stop();
+    UpdateRecordCountPanel();
+    UpdateRefreshTimePanel();
+}
+
+bool TDataSourceStatusBar::IsProgressRunning() const
+{
+    return FProgressTimer->isActive();
+}
+
+void TDataSourceStatusBar::UpdateRecordPositionPanel()
+{
+    TDataSourcePreview *preview = FForm->Preview();
+    TDataEditFrame *viewer = preview ? preview->DataEditFrame() : nullptr;
+    TCCDataset *dataset = viewer ? viewer->CCDatasetForDisplay() : nullptr;
+    if (!dataset || !viewer->isEnabled())
+        return;
+    TRecordPosition position;
+    position.hasRecords = dataset->RecordCount() > 0;
+    position.isDocuments = dataset->ConnType() == libkorInterface::ccMONGODB;
+    position.paged = preview->ObtainPagingUseLimit();
+    position.recordNumber = dataset->RecNo();
+    position.recordCount = dataset->RecordCount();
+    position.page = viewer->Page;
+    FPanels[1]->setText(RecordPositionText(position));
+}
+
+void TDataSourceStatusBar::ShowGridStatusText(const QString &text)
+{
+    if (text.isEmpty())
+        UpdateRecordPositionPanel();
+    else
+        FPanels[1]->setText(text);
+}
+
+void TDataSourceStatusBar::UpdateRecordCountPanel()
+{
+    void *dataSource = FForm->DataSourceHandle();
+    if (!dataSource)
+        return;
+    const bool fetching = IsProgressRunning();
+    quint64 count = 0;
+    {
+        TCMChartsDataSource wrapper;
+        wrapper.FCCHandle = dataSource;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        count = fetching ? wrapper.DatasetFetchedRowsInOperation() : wrapper.DatasetFetchedRows();
+    }
+    FPanels[2]->setText(RecordCountText(fetching, count));
+    if (fetching)
+        FPanels[3]->clear();
+}
+
+void TDataSourceStatusBar::UpdateRefreshTimePanel()
+{
+    if (IsProgressRunning() || !CoreFacade || !FForm->DataSourceHandle())
+        return;
+    FPanels[3]->setText(RefreshTimeText(CoreFacade->chartsWorkspaceFormObtainDataSourceLastUpdateTime(
+        FForm->WorkspaceDesignFormHandle(), FForm->DataSourceHandle())));
+}
+
+void TDataSourceStatusBar::LayoutPanels()
+{
+    // Panel 0 lines up with the source tree.
+    QWidget *left = FForm->plLeft;
+    FPanels[0]->setFixedWidth(left && left->isVisible() ? left->width() : 0);
+    FPanels[2]->setFixedWidth(FForm->ScaleValue(160));
+    FPanels[3]->setFixedWidth(FForm->ScaleValue(280));
+}
+
+QLabel *TDataSourceStatusBar::Panel(int index) const
+{
+    return index >= 0 && index < 4 ? FPanels[index] : nullptr;
+}
+
+bool TDataSourceStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FBar && event->type() == QEvent::Resize)
+        LayoutPanels();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,70 @@
+// The data-source designer's status bar: the record position of the
+// preview (panel 1), the record count (panel 2) and the data refresh time
+// (panel 3). While rows are being fetched, the progress timer keeps
+// panel 2 counting the rows fetched so far and panel 3 stays empty.
+//
+// Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QStatusBar;
+class QTimer;
+class TChartsDataSourceDesignForm;
+
+class TDataSourceStatusBar : public QObject {
+    Q_OBJECT
+public:
+    TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QStatusBar *bar);
+
+    // The interval of the progress timer, in milliseconds.
+    static constexpr int ProgressInterval = 50;
+
+    // What the panels show; each position text ends with two spaces.
+    struct TRecordPosition {
+        bool hasRecords = false;
+        bool isDocuments = false; // a MongoDB dataset
+        bool sampled = false;     // data profiling on
+        bool paged = false;       // the preview is paged with a row limit
+        qint64 recordNumber = 0;
+        qint64 recordCount = 0;
+        qint64 page = 0;
+    };
+    static QString RecordPositionText(const TRecordPosition &position);
+    static QString RecordCountText(bool fetching, quint64 count);
+    // unixSeconds <= 0: no refresh yet.
+    static QString RefreshTimeText(qint64 unixSeconds);
+
+    // The timer runs while rows are being fetched: from the end of the
+    // opening and while the data source refreshes.
+    void StartProgress();
+    // Stops the timer and shows the final count and the refresh time.
+    void StopProgress();
+    bool IsProgressRunning() const;
+
+    // Panel 1 from the preview's display dataset (unchanged without one or
+    // while the viewer is disabled).
+    void UpdateRecordPositionPanel();
+    // The grid's status text: a text goes into panel 1 as it is; an empty
+    // one brings the record position back.
+    void ShowGridStatusText(const QString &text);
+    void UpdateRecordCountPanel();
+    void UpdateRefreshTimePanel();
+    // Panel widths: 0 as wide as the source tree, 2 and 3 fixed, panel 1
+    // takes the rest.
+    void LayoutPanels();
+
+    QLabel *Panel(int index) const;
+    QTimer *ProgressTimer() const { return FProgressTimer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TChartsDataSourceDesignForm *FForm;
+    QStatusBar *FBar;
+    QLabel *FPanels[4] = {};
+    QTimer *FProgressTimer = nullptr;
+};

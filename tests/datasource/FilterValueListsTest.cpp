@@ -1,0 +1,201 @@
+// What the designer's filter editor is fed besides its rows: the sample
+// values of a field (the distinct values of the data source's real rows,
+// with a field name that can never become SQL), the relative-date lists of
+// the core library, and the texts of the status bar's record panels.
+#include "PreviewTestFixture.h"
+
+#include "DataSourceStatusBar.h"
+#include "FilterNestedList.h"
+#include "StringListTarget.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+using namespace previewtest;
+using namespace libkorInterface;
+
+namespace {
+
+const std::string SalesOrdersCountries = "SELECT DISTINCT o.ship_country FROM orders o "
+                                         "JOIN customers c ON c.customer_id = o.customer_id "
+                                         "WHERE o.ship_country IS NOT NULL ORDER BY 1";
+
+QStringList firstColumn(const Rows &rows)
+{
+    QStringList values;
+    for (const std::vector<QString> &row : rows)
+        values.append(row.at(0));
+    return values;
+}
+
+} // namespace
+
+class FilterValueListsTest : public DesignerPreviewTest {};
+
+TEST_F(FilterValueListsTest, SampleValuesOfATextFieldAreItsDistinctValuesInTheRows)
+{
+    const QStringList expected = firstColumn(handRows(SalesOrdersCountries));
+    ASSERT_GT(expected.size(), 1);
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    ASSERT_NE(dataSource, nullptr);
+
+    QStringList values{QStringLiteral("left over")};
+    facade.obtainFilterSampleValueList(service, dataSource, QStringLiteral("orders.ship_country"), values);
+    EXPECT_EQ(values, expected);
+
+    // The filter editor asks the designer, which adds the identifiers of
+    // the workspace's parameters after the values, sorted.
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    std::unique_ptr<QStringList> asked(
+        form->Criteria()->FilterFrame()->ObtainSampleValueListEvent(QStringLiteral("orders.ship_country")));
+    ASSERT_NE(asked, nullptr);
+    ASSERT_GT(asked->size(), expected.size());
+    EXPECT_EQ(asked->mid(0, expected.size()), expected);
+    const QStringList parameters = asked->mid(expected.size());
+    QStringList sorted = parameters;
+    sorted.sort();
+    EXPECT_EQ(parameters, sorted);
+    for (const QString &identifier : parameters)
+        EXPECT_TRUE(facade.chartsWorkspaceFormIsParameterIdentifier(service, identifier)) << identifier.toStdString();
+}
+
+TEST_F(FilterValueListsTest, ACustomFieldWorkingCopyAsksTheRowsOfItsDataSource)
+{
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    ASSERT_NE(dataSource, nullptr);
+    void *copy = facade.chartsWorkspaceFormAddCustomConcatField(service, dataSource, QString(), nullptr);
+    ASSERT_NE(copy, nullptr);
+    QStringList values;
+    facade.obtainFilterSampleValueList(service, copy, QStringLiteral("orders.ship_country"), values);
+    EXPECT_EQ(values, firstColumn(handRows(SalesOrdersCountries)));
+    facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, copy);
+    // A copy that was given up is no object to ask any more.
+    facade.obtainFilterSampleValueList(service, copy, QStringLiteral("orders.ship_country"), values);
+    EXPECT_TRUE(values.isEmpty());
+}
+
+TEST_F(FilterValueListsTest, AFieldNameNeverBecomesSqlAndUnknownObjectsGiveNothing)
+{
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    ASSERT_NE(dataSource, nullptr);
+    int stranger = 0;
+    const struct {
+        const char *what;
+        void *object;
+        QString fieldName;
+    } cases[] = {
+        // Pasted between quotes as it stands, each of these would read
+        // another column or a value of its own.
+        {"closing quote and a subquery", dataSource,
+         QStringLiteral("orders.ship_country\" FROM (SELECT 'injected' AS \"orders.ship_country\") --")},
+        {"closing quote and a second column", dataSource, QStringLiteral("x\", \"customers.company_name")},
+        {"a bracket quote", dataSource, QStringLiteral("orders.ship_country] FROM orders --")},
+        {"a field the rows do not have", dataSource, QStringLiteral("orders.no_such_column")},
+        {"no field name", dataSource, QString()},
+        {"no object", nullptr, QStringLiteral("orders.ship_country")},
+        {"a handle that is no data source", &stranger, QStringLiteral("orders.ship_country")},
+    };
+    for (const auto &c : cases) {
+        QStringList values{QStringLiteral("left over")};
+        facade.obtainFilterSampleValueList(service, c.object, c.fieldName, values);
+        EXPECT_TRUE(values.isEmpty()) << c.what << ": " << values.join(QLatin1Char('|')).toStdString();
+    }
+    // The data source's rows are as they were.
+    QStringList values;
+    facade.obtainFilterSampleValueList(service, dataSource, QStringLiteral("orders.ship_country"), values);
+    EXPECT_EQ(values, firstColumn(handRows(SalesOrdersCountries)));
+}
+
+TEST_F(FilterValueListsTest, TheFilterEditorGetsTheRelativeDateListsOfTheCoreLibrary)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TFilterNestedList *list = form->Criteria()->FilterFrame()->FilterNestedList();
+    list->DynamicDateTimeList() = TFilterStringList();
+    list->FeaturedDynamicDateTimeList() = TFilterStringList();
+    form->Criteria()->RefreshFilterConstantList();
+    ASSERT_TRUE(waitUntil([&] {
+        return list->DynamicDateTimeList().Count() > 0 && list->FeaturedDynamicDateTimeList().Count() > 0;
+    }));
+
+    // Every ready-made range reads as the relative date it stands for, so a
+    // condition set from the menu shows the text of its menu item.
+    const TFilterStringList &featured = list->FeaturedDynamicDateTimeList();
+    ASSERT_EQ(featured.Count(), int(TCMFilterFeaturedDynamicDateTimeCount));
+    for (int i = 0; i < featured.Count(); ++i) {
+        EXPECT_EQ(featured.Objects.at(i), i) << i;
+        if (i == int(FeaturedDynamicDateTimeCustomize))
+            continue;
+        TCMFilterDynamicDateTime kind{};
+        TCMFilterDynamicDateTimeUnit unit{};
+        QString amount;
+        facade.convertFeaturedDynamicDateTime(TCMFilterFeaturedDynamicDateTime(i), kind, amount, unit);
+        EXPECT_EQ(featured.Names.at(i), facade.obtainFilterDynamicDateTimeDisplay(kind, amount, unit)) << i;
+    }
+    EXPECT_EQ(featured.Names.at(int(FeaturedDynamicDateTimePast5Days)), QStringLiteral("Past 5 Days"));
+
+    const TFilterStringList &kinds = list->DynamicDateTimeList();
+    ASSERT_EQ(kinds.Count(), int(TCMFilterDynamicDateTimeCount));
+    EXPECT_EQ(kinds.Names.at(int(DynamicDateTimeToday)), QStringLiteral("Today"));
+    EXPECT_EQ(kinds.Objects.at(int(DynamicDateTimeComing)), qint64(DynamicDateTimeComing));
+
+    StringObjectList units;
+    ASSERT_TRUE(facade.obtainMiscList(nullptr, TCMMiscInfo(19), nullptr, true, true, &units));
+    ASSERT_EQ(units.Count(), int(TCMFilterDynamicDateTimeUnitCount));
+    EXPECT_EQ(units.Strings(int(DynamicDateTimeUnitWeek)), QStringLiteral("Week"));
+}
+
+TEST(DataSourceStatusBarText, RecordPanelsReadAsTheirStates)
+{
+    using P = TDataSourceStatusBar::TRecordPosition;
+    const struct {
+        P position;
+        const char *text;
+    } positions[] = {
+        {P{.hasRecords = false}, "No record  "},
+        {P{.hasRecords = false, .isDocuments = true}, "No document  "},
+        {P{.hasRecords = true, .recordNumber = 3, .recordCount = 40}, "Record 3 of 40  "},
+        {P{.hasRecords = true, .paged = true, .recordNumber = 3, .recordCount = 40, .page = 2},
+         "Record 3 of 40 in page 2  "},
+        {P{.hasRecords = true, .sampled = true, .paged = true, .recordNumber = 1, .recordCount = 9},
+         "Sampled Record 1 of 9  "},
+    };
+    for (const auto &c : positions)
+        EXPECT_EQ(TDataSourceStatusBar::RecordPositionText(c.position).toStdString(), c.text);
+
+    EXPECT_EQ(TDataSourceStatusBar::RecordCountText(true, 1200).toStdString(), "1200 records fetched  ");
+    EXPECT_EQ(TDataSourceStatusBar::RecordCountText(false, 830).toStdString(), "Total Records: 830");
+    EXPECT_EQ(TDataSourceStatusBar::RefreshTimeText(0).toStdString(), "Data Refresh Time: --");
+    EXPECT_EQ(TDataSourceStatusBar::RefreshTimeText(-5).toStdString(), "Data Refresh Time: --");
+    const qint64 at = 1700000000;
+    EXPECT_EQ(TDataSourceStatusBar::RefreshTimeText(at),
+              QStringLiteral("Data Refresh Time: ") +
+                  QDateTime::fromSecsSinceEpoch(at, Qt::UTC).toLocalTime().toString(
+                      QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+TEST_F(FilterValueListsTest, RecordCountFollowsTheFetchAndShowsTheTotalAfterIt)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceStatusBar *bar = form->StatusBarPanels();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ProgressTimer()->interval(), 50);
+    // The rows of the last fetch: the preview's first page.
+    const qint32 fetched = facade.obtainNumberOfRows(form->Preview()->Dataset());
+    ASSERT_GT(fetched, 0);
+    const QString total = QStringLiteral("Total Records: ") + QString::number(fetched);
+    ASSERT_TRUE(waitUntil([&] { return !bar->IsProgressRunning() && bar->Panel(2)->text() == total; }))
+        << bar->Panel(2)->text().toStdString();
+    EXPECT_TRUE(bar->Panel(3)->text().startsWith(QStringLiteral("Data Refresh Time: ")));
+
+    // A refresh runs the timer, which counts and clears the refresh time.
+    form->Preview()->SetRefreshing(true);
+    EXPECT_TRUE(bar->IsProgressRunning());
+    EXPECT_TRUE(bar->Panel(2)->text().endsWith(QStringLiteral(" records fetched  ")));
+    EXPECT_TRUE(bar->Panel(3)->text().isEmpty());
+    form->Preview()->SetRefreshing(false);
+    EXPECT_FALSE(bar->IsProgressRunning());
+    EXPECT_EQ(bar->Panel(2)->text(), total);
+    EXPECT_FALSE(bar->Panel(3)->text().isEmpty());
+}

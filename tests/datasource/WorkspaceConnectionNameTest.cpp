@@ -1,0 +1,105 @@
+// A connection made inside the workspace through the add-data-source
+// dialog's embedded connection editor shows in the data-source designer's
+// source tree under the name typed for it.
+#include "ChartsDataSourceDesignForm.h"
+
+#include "DataSourceDesignerFixture.h"
+
+#include "AddDataSourceDialog.h"
+#include "CCZelmora.h"
+#include "Connection.h"
+#include "KorInterface.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace libkorInterface;
+
+namespace {
+
+using designertest::waitUntil;
+
+QStringList childNames(QTreeWidgetItem *parent)
+{
+    QStringList names;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        names << static_cast<TSourceTreeNode *>(parent->child(i))->Data.Name;
+    return names;
+}
+
+class WorkspaceConnectionNameTest : public datasourcetest::DataSourceDesignersTest {
+protected:
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Free();
+        QApplication::processEvents();
+        DataSourceDesignersTest::TearDown();
+    }
+
+    // Goes through the dialog as a user does: a new data source "Inside"
+    // over a new SQLite connection of the workspace's own, named
+    // connectionName, on a new database file. Answers the data source.
+    void *makeConnection(const QString &connectionName)
+    {
+        dialog = TBaseForm::Create<TChartsAddDataSourceConnectionForm>();
+        dialog->PrepareShow(service, nullptr, nullptr, nullptr, nullptr);
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return dialog->plMainContainer->isEnabled(); }));
+        dialog->edDataSourceName->setText(QStringLiteral("Inside"));
+        for (QTreeWidgetItemIterator it(dialog->vtServerTypes); *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole + 1).toInt() == int(ccSQLITE) &&
+                (*it)->data(0, Qt::UserRole + 2).toInt() == 0 && !(*it)->parent()) {
+                dialog->vtServerTypes->setCurrentItem(*it);
+                break;
+            }
+        }
+        dialog->btNextClick();
+        EXPECT_TRUE(waitUntil([&] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); }));
+        dialog->rbNewServer->click();
+        EXPECT_TRUE(waitUntil([&] { return dialog->ConnectionForm() && !dialog->plImportServer->isHidden(); }));
+        TConnectionForm *editor = dialog->ConnectionForm();
+        if (!editor)
+            return nullptr;
+        EXPECT_TRUE(waitUntil([editor] { return editor->isVisible() && editor->windowTitle() == editor->TitleCap(); }));
+        editor->edConnectionName->setText(connectionName);
+        editor->rbSQLite3->click();
+        editor->edDatabaseFile->setText(documents.filePath(connectionName + QStringLiteral(".db")));
+        editor->btOK->click();
+        EXPECT_TRUE(waitUntil([&] { return dialog->ModalResult() == mrOk; }));
+        void *made = dialog->DataSourceHandle();
+        dialog->Free();
+        dialog = nullptr;
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+        return made;
+    }
+
+    TChartsDataSourceDesignForm *openDesigner(void *dataSource)
+    {
+        auto *form = new TChartsDataSourceDesignForm();
+        forms.append(form);
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && form->WorkspaceSectionNode(); }));
+        return form;
+    }
+
+    TChartsAddDataSourceConnectionForm *dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorkspaceConnectionNameTest, ANewDataSourceShowsItsNewConnectionByName)
+{
+    void *dataSource = makeConnection(QStringLiteral("inside"));
+    ASSERT_NE(dataSource, nullptr);
+    TChartsDataSourceDesignForm *form = openDesigner(dataSource);
+    ASSERT_NE(form->WorkspaceSectionNode(), nullptr);
+    EXPECT_EQ(childNames(form->WorkspaceSectionNode()), QStringList{QStringLiteral("inside")});
+}
