@@ -73,6 +73,7 @@ public:
     TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::Dashboard; }
     void *ObjectHandle() const override { return FDashboardHandle; }
     QString Caption() const override { return FTitleCap; }
+    QList<QAction *> ObtainViewActions() override { return ObtainViewActionClients(); }
     QWidget *DesignerStatusBar() override;
 
     // Opens the dashboard: VFContext is the workspace's charts-library
@@ -81,7 +82,7 @@ public:
                      void *WorkspaceDesignFormHandle);
 
     // Makes a page the shown one and selects it in the page list.
-    void SetActivePage(void *ADiagram);
+    void SetActivePage(void *ADiagram) override;
 
     // Raised after page edits and charts placed.
     std::function<void(QObject *Sender)> FOnControlChange;

@@ -74,6 +74,7 @@ public:
     TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::DataSource; }
     void *ObjectHandle() const override { return FDataSourceHandle; }
     QString Caption() const override { return windowTitle(); }
+    QList<QAction *> ObtainViewActions() override { return ObtainViewActionClients(); }
 
     void *DataSourceHandle() const { return FDataSourceHandle; }
     void *WorkspaceDesignFormHandle() const { return FWorkspaceDesignFormHandle; }

@@ -12,6 +12,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "MessageDialog.h"
+#include "WorkspaceActions.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -169,3 +171,49 @@ TEST_F(WorkspaceDesignersTest, ANewWorkspaceStartsWithTheLightChartTheme)
 }
 
 } // namespace
+
+// The window's View menu, opened while a designer's tab is active, carries
+// that designer's own view commands.
+TEST_F(WorkspaceDesignersTest, TheViewMenuCarriesTheActiveDesignersViewCommands)
+{
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->CloseAllDesignerTabs();
+    ASSERT_FALSE(source.DataSources().isEmpty());
+    ASSERT_FALSE(source.Dashboards().isEmpty());
+    const std::pair<TChartsObjectKind, void *> cases[] = {
+        {TChartsObjectKind::DataSource, source.DataSources().first()},
+        {TChartsObjectKind::Dashboard, source.Dashboards().first()},
+    };
+    QMenu *view = workspace->WorkspaceActions()->ViewMenu();
+    for (const auto &[kind, handle] : cases) {
+        SCOPED_TRACE(DesignerKindName(kind).toStdString());
+        workspace->ObjectOperations()->Design(kind, handle);
+        IWorkspaceDesigner *designer = tabs->TabDesigner(tabs->ActiveTab());
+        ASSERT_NE(designer, nullptr);
+        const QList<QAction *> own = designer->ObtainViewActions();
+        ASSERT_FALSE(own.isEmpty());
+        emit view->aboutToShow();
+        QStringList shown;
+        for (QAction *action : view->actions())
+            shown << action->text();
+        for (QAction *action : own) {
+            if (!action->isSeparator() && action->isVisible() && !action->text().isEmpty())
+                EXPECT_TRUE(shown.contains(action->text())) << action->text().toStdString();
+        }
+    }
+    tabs->SetActiveTab(0);
+    emit view->aboutToShow();
+    for (QAction *action : view->actions())
+        EXPECT_NE(action->text(), QStringLiteral("Show Grid")) << "the object list's menu has no designer commands";
+    // Let the designers finish opening before the window goes.
+    EXPECT_TRUE(waitUntil([&] {
+        for (int i = 1; i < tabs->TabCount(); ++i) {
+            auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i));
+            auto *dashboard = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(i));
+            if ((dataSource && dataSource->IsPreparing()) || (dashboard && dashboard->IsOpening()))
+                return false;
+        }
+        return true;
+    }));
+}
