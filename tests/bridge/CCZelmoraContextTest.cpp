@@ -23,7 +23,6 @@ using namespace libkorInterface;
 namespace {
 
 constexpr auto MiscImportType = TCMMiscInfo(640);
-constexpr auto MiscFilterCriteria_General = TCMMiscInfo(14);
 
 void *const staleHandle = reinterpret_cast<void *>(std::intptr_t(0x1000));
 
@@ -161,8 +160,6 @@ TEST_F(ContextFacadeTest, ListsTheCoreLibraryCannotGiveLeaveTheListEmptyAndAnswe
 {
     STMiscCatalogParams catalogParams;
     catalogParams.Init();
-    STMiscFilterCriteriaParams criteriaParams;
-    InitMiscFilterCriteriaParams(criteriaParams);
 
     // Kinds that need a connection or whose content is not fixed, and a
     // list that libkor has, asked of a context that is not live.
@@ -172,7 +169,6 @@ TEST_F(ContextFacadeTest, ListsTheCoreLibraryCannotGiveLeaveTheListEmptyAndAnswe
         void *params;
     };
     const Case kinds[] = {
-        {context, MiscFilterCriteria_General, &criteriaParams},
         {context, MiscUnknown, nullptr},
         {context, MiscDataGenerationGeneratorCategory_General, nullptr},
         {staleHandle, MiscImportType, nullptr},

@@ -146,6 +146,30 @@ TEST_F(FilterValueListsTest, TheFilterEditorGetsTheRelativeDateListsOfTheCoreLib
     EXPECT_EQ(units.Strings(int(DynamicDateTimeUnitWeek)), QStringLiteral("Week"));
 }
 
+// A condition shows the text of its criterion, so the editor gets a text
+// for every criterion a stored filter may hold.
+TEST_F(FilterValueListsTest, TheFilterEditorGetsATextForEveryCriterion)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TFilterNestedList *list = form->Criteria()->FilterFrame()->FilterNestedList();
+    form->Criteria()->RefreshFilterConstantList();
+    ASSERT_TRUE(waitUntil([&] { return list->FilterCriteriaList().Count() > 0; }));
+    const TFilterStringList &criteria = list->FilterCriteriaList();
+    const std::pair<qint64, const char *> named[] = {
+        {FilterCriteriaEqual, "Equals"},           {FilterCriteriaGreaterThan, "Greater Than"},
+        {FilterCriteriaContains, "Contains"},      {FilterCriteriaBetween, "Is Between"},
+        {FilterCriteriaInList, "Is In List"},      {FilterCriteriaNotInList, "Is Not In List"},
+        {FilterCriteriaIsNull, "Is Null"},         {FilterCriteriaDynamicDateTime, "Is Within"},
+    };
+    for (const auto &[criterion, text] : named) {
+        const int at = criteria.Objects.indexOf(criterion);
+        ASSERT_GE(at, 0) << text;
+        EXPECT_EQ(criteria.Names.at(at), QString::fromLatin1(text));
+    }
+    for (qint64 criterion = FilterCriteriaDynamicDateTime; criterion <= FilterCriteriaTypeIsNot; ++criterion)
+        EXPECT_TRUE(criteria.Objects.contains(criterion)) << criterion;
+}
+
 TEST(DataSourceStatusBarText, RecordPanelsReadAsTheirStates)
 {
     using P = TDataSourceStatusBar::TRecordPosition;

@@ -14,9 +14,46 @@ namespace {
 using namespace libkorInterface;
 
 // TCMMiscInfo ordinals of the lists.
+constexpr std::uint32_t MiscFilterCriteria_General = 14;
 constexpr std::uint32_t MiscFilterDynamicDateTime_General = 18;
 constexpr std::uint32_t MiscFilterDynamicDateTimeUnit_General = 19;
 constexpr std::uint32_t MiscFilterFeaturedDynamicDateTime_General = 20;
+
+// The conditions a filter row can state, each with the criterion the filter
+// SQL gives meaning to; the editor shows a condition by the text of its
+// criterion, so every criterion a stored filter may hold has one.
+constexpr OptionItem filterCriteria[] = {
+    {"Is Within", FilterCriteriaDynamicDateTime},
+    {"Equals", FilterCriteriaEqual},
+    {"Does Not Equal", FilterCriteriaNotEqual},
+    {"Less Than", FilterCriteriaLessThan},
+    {"Less Than or Equal To", FilterCriteriaLessThanOrEqual},
+    {"Greater Than", FilterCriteriaGreaterThan},
+    {"Greater Than or Equal To", FilterCriteriaGreaterThanOrEqual},
+    {"Is", FilterCriteriaIs},
+    {"Contains", FilterCriteriaContains},
+    {"Is Not", FilterCriteriaIsNot},
+    {"Does Not Contain", FilterCriteriaDoesNotContain},
+    {"Begins With", FilterCriteriaBeginsWith},
+    {"Does Not Begin With", FilterCriteriaDoesNotBeginWith},
+    {"Ends With", FilterCriteriaEndsWith},
+    {"Does Not End With", FilterCriteriaDoesNotEndWith},
+    {"Is Null", FilterCriteriaIsNull},
+    {"Is Not Null", FilterCriteriaIsNotNull},
+    {"Is Empty", FilterCriteriaIsEmpty},
+    {"Is Not Empty", FilterCriteriaIsNotEmpty},
+    {"Is Between", FilterCriteriaBetween},
+    {"Is Not Between", FilterCriteriaNotBetween},
+    {"Is Between (Exclusive)", FilterCriteriaBetweenExclusive},
+    {"Is From (Including) To", FilterCriteriaFromIncludingTo},
+    {"Is From (Excluding) To", FilterCriteriaFromExcludingTo},
+    {"Is In List", FilterCriteriaInList},
+    {"Is Not In List", FilterCriteriaNotInList},
+    {"Is True", FilterCriteriaIsTrue},
+    {"Is False", FilterCriteriaIsFalse},
+    {"Type Is", FilterCriteriaTypeIs},
+    {"Type Is Not", FilterCriteriaTypeIsNot},
+};
 
 constexpr OptionItem dynamicDateTimes[] = {
     {"Month to Date", DynamicDateTimeMonthToDate},
@@ -69,6 +106,8 @@ const std::vector<OptionItem> &featuredDynamicDateTimes()
 std::optional<std::span<const OptionItem>> filterOptionList(std::uint32_t miscEnum)
 {
     switch (miscEnum) {
+    case MiscFilterCriteria_General:
+        return std::span<const OptionItem>(filterCriteria);
     case MiscFilterDynamicDateTime_General:
         return std::span<const OptionItem>(dynamicDateTimes);
     case MiscFilterDynamicDateTimeUnit_General:

@@ -1,6 +1,6 @@
-// The option lists of the filter editors that need no connection: the kinds
-// and units of relative dates and the ready-made relative dates of the
-// editors' menus.
+// The option lists of the filter editors that need no connection: the
+// conditions, the kinds and units of relative dates and the ready-made
+// relative dates of the editors' menus.
 #pragma once
 
 #include "OptionLists.h"
