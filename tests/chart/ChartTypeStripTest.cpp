@@ -7,6 +7,8 @@
 #include "ResourcePictures.h"
 #include "ZelmoraCollectionControls.h"
 
+#include <QScrollBar>
+#include <QToolButton>
 #include <QApplication>
 #include <QImage>
 #include <QSet>
@@ -216,3 +218,26 @@ TEST_F(StripTest, TheWheelScrollsByOneButtonOnlyWhileTheStripIsEnabled)
 }
 
 } // namespace
+
+// Scrolled to its end, the row shows its last button whole inside the
+// visible part of the strip, whatever width the strip had when it was filled.
+TEST_F(StripTest, TheLastButtonCanBeScrolledIntoView)
+{
+    for (const int laterWidth : {0, 700, 300}) {
+        SCOPED_TRACE(laterWidth);
+        strip.RemoveAllItems();
+        strip.ScrollBox()->SetPosition(true, 0);
+        fill(500, 23);
+        if (laterWidth) {
+            strip.resize(laterWidth, 50);
+            QApplication::processEvents();
+        }
+        QScrollBar *bar = strip.ScrollBox()->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QToolButton *last = strip.Item(strip.ItemCount() - 1);
+        const QRect shown = QRect(last->mapTo(&strip, QPoint(0, 0)), last->size());
+        EXPECT_LE(shown.right(), strip.ScrollBoxRestrictor()->width() - 1);
+        EXPECT_GE(shown.left(), 0);
+    }
+}
