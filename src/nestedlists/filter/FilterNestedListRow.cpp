@@ -1,18 +1,27 @@
 #include "FilterNestedListRow.h"
 
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CMFilters.h"
 #include "FilterNestedList.h"
+#include "FilterNestedListFrame.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "PopupEditForms.h"
 #include "ScaledFont.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -37,6 +46,42 @@ bool showsFirstValue(qint32 c)
 }
 bool showsSecondValue(qint32 c) { return inRange(c, 19, 23); }
 bool showsValueType(qint32 c) { return inRange(c, 1, 6) || inRange(c, 19, 25); }
+bool isTypeCriterion(qint32 c) { return c == FilterCriteria::TypeIs || c == FilterCriteria::TypeIsNot; }
+
+bool isDateOrTimeField(TCMDatasetFieldType type)
+{
+    switch (type) {
+    case DatasetFieldTypeDate:
+    case DatasetFieldTypeTime:
+    case DatasetFieldTypeTimeWithTimeZone:
+    case DatasetFieldTypeDateTime:
+    case DatasetFieldTypeDateTimeWithTimeZone: return true;
+    default: return false;
+    }
+}
+
+// Connections whose text conditions read best as "is" (criterion 7).
+bool prefersIsForText(TCCConnType conn)
+{
+    switch (conn) {
+    case ccMYSQL:
+    case ccPGSQL:
+    case ccORA:
+    case ccSQLITE:
+    case ccMSSQL:
+    case ccMARIADB:
+    case ccSNOWFLAKE:
+    case ccDAMENG: return true;
+    default: return false;
+    }
+}
+
+// The presets after which the menu draws a separator.
+bool endsPresetGroup(qint64 preset)
+{
+    return preset == FeaturedDynamicDateTimeYearToDate || preset == FeaturedDynamicDateTimeThisYear ||
+           preset == FeaturedDynamicDateTimeLastYear || preset == FeaturedDynamicDateTimePast3Years;
+}
 
 QSize pictureSize(const QLabel *image, int fallback)
 {
@@ -83,20 +128,17 @@ TFilterNestedListRow::TFilterNestedListRow(QWidget *AOwner) : TNestedListWarning
     FTagGroupLabel = CreateRowLabel({});
     FOpenBracketLabel = CreateRowLabel({});
     FCloseBracketlabel = CreateRowLabel({});
-    FFieldNameLabel = CreateRowLabel([] {});
-    FFilterCriteriaLabel = CreateRowLabel([] {});
+    FFieldNameLabel = CreateRowLabel([this] { FieldNameLabelClick(); });
+    FFilterCriteriaLabel = CreateRowLabel([this] { FilterCriteriaLabelClick(); });
     FValue1Label = CreateRowLabel([this] { Value1LabelClick(); });
     FValueSeparatorLabel = CreateRowLabel({});
     FValue2Label = CreateRowLabel([this] { Value2LabelClick(); });
-    FDynamicDateTimeLabel = CreateRowLabel([] {});
+    FDynamicDateTimeLabel = CreateRowLabel([this] { DynamicDateTimeLabelClick(); });
     FFilterValueTypeLabel = CreateRowLabel({});
     FFilterOperatorLabel = CreateRowLabel([this] { FilterOperatorLabelClick(); });
     FEmptyHintsLabel = CreateRowLabel({});
     FValueSeparatorLabel->setAlignment(Qt::AlignCenter);
     FEmptyHintsLabel->setText(Localization::rsFilterEmptyHint);
-    // The menus and popups behind the field name, the criterion and the
-    // relative date are not part of the row itself.
-    FFieldNameLabel->setCursor(Qt::PointingHandCursor);
 
     FRowRightPanel = new QWidget(this);
     FRowRightPanel->setAutoFillBackground(true);
@@ -446,7 +488,7 @@ void TFilterNestedListRow::UpdateFieldNameClickHandler()
         FClickHandlers.remove(FFieldNameLabel);
         FFieldNameLabel->setCursor(Qt::ArrowCursor);
     } else {
-        FClickHandlers.insert(FFieldNameLabel, [] {});
+        FClickHandlers.insert(FFieldNameLabel, [this] { FieldNameLabelClick(); });
         FFieldNameLabel->setCursor(Qt::PointingHandCursor);
     }
 }
@@ -669,10 +711,327 @@ void TFilterNestedListRow::RequestPopupValueEdit(QLabel *Label)
 
 void TFilterNestedListRow::Value1LabelClick()
 {
-    const qint32 c = FilterNode()->FilterCriteria;
-    if (c == FilterCriteria::TypeIs || c == FilterCriteria::TypeIsNot)
-        return; // the type menu of document fields is not part of the row
+    if (isTypeCriterion(FilterNode()->FilterCriteria)) {
+        PopupSelectionMenu(FValue1Label, FilterList()->MongoFieldTypeList().Names, FilterNode()->Value1,
+                           &TFilterNestedListRow::MongoFieldTypeMenuItemClick);
+        return;
+    }
     RequestPopupValueEdit(FValue1Label);
 }
 
 void TFilterNestedListRow::Value2LabelClick() { RequestPopupValueEdit(FValue2Label); }
+
+// ---- Menus and popups
+
+QPoint TFilterNestedListRow::LabelAnchor(const QLabel *Label) const
+{
+    return mapToGlobal(QPoint(Label->x(), Label->y() + Label->height()));
+}
+
+void TFilterNestedListRow::Refresh()
+{
+    UpdateUIControls();
+    if (TFilterNestedList *list = FilterList()) {
+        list->HandleRowUIUpdate(this);
+        list->HandleRowContentChange(this);
+    }
+}
+
+void TFilterNestedListRow::RequestPopupDynamicDateTimeEdit()
+{
+    const QLabel *anchor = FDynamicDateTimeLabel->isVisibleTo(this) ? FDynamicDateTimeLabel : FValue1Label;
+    if (OnRequestPopupDynamicDateTimeEdit)
+        OnRequestPopupDynamicDateTimeEdit(this, EditValueTypeValue1, LabelAnchor(anchor));
+}
+
+void TFilterNestedListRow::DynamicDateTimeLabelClick()
+{
+    if (FilterList()->FeaturedDynamicDateTimeList().Names.contains(FilterNode()->DynamicDateTimeDisplay))
+        PopupFeaturedDynamicDateTimeMenu();
+    else
+        RequestPopupDynamicDateTimeEdit();
+}
+
+void TFilterNestedListRow::FilterCriteriaLabelClick() { PopupFilterCriteriaMenu(); }
+
+void TFilterNestedListRow::FieldNameLabelClick() { PopupFieldNameList(); }
+
+void TFilterNestedListRow::ClearSelectionPopupMenu()
+{
+    // Submenus of the previous opening go with their items.
+    const QList<QMenu *> submenus = FSelectionPopupMenu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly);
+    FSelectionPopupMenu->clear();
+    qDeleteAll(submenus);
+}
+
+void TFilterNestedListRow::PopupSelectionMenu(QLabel *Label, const QStringList &Strings, const QString &Current,
+                                              void (TFilterNestedListRow::*Handler)(QAction *))
+{
+    ClearSelectionPopupMenu();
+    for (int i = 0; i < Strings.size(); ++i) {
+        QAction *item = NewFilterMenuItem(Strings[i], {}, i, Strings[i] == Current);
+        item->setParent(FSelectionPopupMenu);
+        connect(item, &QAction::triggered, this, [this, item, Handler] { (this->*Handler)(item); });
+        FSelectionPopupMenu->addAction(item);
+    }
+    FSelectionPopupMenu->popup(LabelAnchor(Label));
+}
+
+void TFilterNestedListRow::AddFeaturedDynamicDateTimeItems(QMenu *Parent)
+{
+    const TFilterStringList &presets = FilterList()->FeaturedDynamicDateTimeList();
+    for (int i = 0; i < presets.Count(); ++i) {
+        QAction *item = NewFilterMenuItem(presets.Names[i], {}, i, false);
+        item->setParent(Parent);
+        connect(item, &QAction::triggered, this, [this, item] { FeaturedDynamicDateTimeMenuItemClick(item); });
+        Parent->addAction(item);
+        if (endsPresetGroup(presets.Objects[i]))
+            Parent->addSeparator();
+    }
+}
+
+void TFilterNestedListRow::PopupFilterCriteriaMenu()
+{
+    TFilterNestedListDataNode *node = FilterNode();
+    const TFilterStringList &criteria = FilterList()->FilterCriteriaList();
+    ClearSelectionPopupMenu();
+    for (int i = 0; i < criteria.Count(); ++i) {
+        if (criteria.Objects[i] == FilterCriteria::DynamicDateTime) {
+            if (!isDateOrTimeField(node->FieldType))
+                continue;
+            auto *presets = new QMenu(criteria.Names[i], FSelectionPopupMenu);
+            presets->menuAction()->setData(i);
+            AddFeaturedDynamicDateTimeItems(presets);
+            FSelectionPopupMenu->addMenu(presets);
+            if (criteria.Count() > 1)
+                FSelectionPopupMenu->addSeparator();
+            continue;
+        }
+        QAction *item = NewFilterMenuItem(criteria.Names[i], {}, i, criteria.Names[i] == node->FilterCriteriaString);
+        item->setParent(FSelectionPopupMenu);
+        connect(item, &QAction::triggered, this, [this, item] { FilterCriteriaMenuItemClick(item); });
+        FSelectionPopupMenu->addAction(item);
+    }
+    FSelectionPopupMenu->popup(LabelAnchor(FFilterCriteriaLabel));
+}
+
+void TFilterNestedListRow::PopupFeaturedDynamicDateTimeMenu()
+{
+    ClearSelectionPopupMenu();
+    AddFeaturedDynamicDateTimeItems(FSelectionPopupMenu);
+    FSelectionPopupMenu->popup(LabelAnchor(FDynamicDateTimeLabel));
+}
+
+void TFilterNestedListRow::MongoFieldTypeMenuItemClick(QAction *Item)
+{
+    const QString chosen = FilterList()->MongoFieldTypeList().Names.value(Item->data().toInt());
+    if (chosen == FilterNode()->Value1)
+        return;
+    FilterNode()->Value1 = chosen;
+    Refresh();
+}
+
+void TFilterNestedListRow::FeaturedDynamicDateTimeMenuItemClick(QAction *Item)
+{
+    const TFilterStringList &presets = FilterList()->FeaturedDynamicDateTimeList();
+    const int index = Item->data().toInt();
+    if (index < 0 || index >= presets.Count())
+        return;
+    const auto preset = TCMFilterFeaturedDynamicDateTime(presets.Objects[index]);
+    if (preset == FeaturedDynamicDateTimeCustomize) {
+        RequestPopupDynamicDateTimeEdit();
+        return;
+    }
+    if (!CoreFacade)
+        return;
+    TFilterNestedListDataNode *node = FilterNode();
+    TCMFilterDynamicDateTime kind = node->DynamicDateTime;
+    QString value;
+    TCMFilterDynamicDateTimeUnit unit = node->DynamicDateTimeUnit;
+    CoreFacade->convertFeaturedDynamicDateTime(preset, kind, value, unit);
+    node->FilterCriteria = FilterCriteria::DynamicDateTime;
+    node->FilterCriteriaString.clear();
+    node->DynamicDateTime = kind;
+    node->Value1 = value;
+    node->DynamicDateTimeUnit = unit;
+    node->DynamicDateTimeDisplay = CoreFacade->obtainFilterDynamicDateTimeDisplay(kind, value, unit);
+    Refresh();
+}
+
+QString TFilterNestedListRow::ObtainScriptOfNode()
+{
+    if (!CoreFacade)
+        return {};
+    void *instance = CoreFacade->createInstanceForLoadingExistingFilterSort(Filters);
+    if (!instance)
+        return {};
+    QString script;
+    {
+        TCMFilters filters;
+        filters.FCCHandle = instance;
+        TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+        void *filter = filters.addNewFilter();
+        TFilterItem item;
+        item.LoadFromDataNode(FilterNode());
+        item.SaveToHandle(filter);
+        if (const TObtainFilterScriptEvent obtain = FilterList()->OnObtainFilterScript())
+            script = obtain(filter);
+    }
+    CoreFacade->freeFilterSortInstance(instance);
+    return script;
+}
+
+bool TFilterNestedListRow::LoadNodeFromScript(const QString &Script)
+{
+    const TCreateFilterFromFilterScriptEvent create = FilterList()->OnCreateFilterFromFilterScript();
+    if (!create)
+        return false;
+    void *filter = create(Script);
+    if (!filter)
+        return false;
+    TFilterItem item;
+    item.LoadFromHandle(filter);
+    if (CoreFacade)
+        CoreFacade->freeFilterSortInstance(filter);
+    // A row holds one condition: a parsed group cannot become its children.
+    qDeleteAll(item.ChildItems);
+    item.ChildItems.clear();
+    item.LoadToDataNode(FilterNode());
+    return true;
+}
+
+void TFilterNestedListRow::FilterCriteriaMenuItemClick(QAction *Item)
+{
+    TFilterNestedList *list = FilterList();
+    TFilterNestedListDataNode *node = FilterNode();
+    const TFilterStringList &criteria = list->FilterCriteriaList();
+    const int index = Item->data().toInt();
+    if (index < 0 || index >= criteria.Count())
+        return;
+    const qint32 oldCriterion = node->FilterCriteria;
+    const bool wasType = isTypeCriterion(oldCriterion);
+    const auto newCriterion = qint32(criteria.Objects[index]);
+    const bool toScript =
+        oldCriterion != FilterCriteria::CustomExpression && newCriterion == FilterCriteria::CustomExpression;
+    const bool fromScript =
+        oldCriterion == FilterCriteria::CustomExpression && newCriterion != FilterCriteria::CustomExpression;
+
+    const QString script = toScript ? ObtainScriptOfNode() : QString();
+    if (newCriterion == node->FilterCriteria)
+        return;
+    node->FilterCriteria = newCriterion;
+    node->FilterCriteriaString = criteria.Names[index];
+    if (isTypeCriterion(newCriterion) && !wasType)
+        node->Value1 = list->MongoFieldTypeList().FindNameByObject(2);
+    else if (!isTypeCriterion(newCriterion) && wasType)
+        node->Value1.clear();
+    if (toScript) {
+        node->Value1 = script;
+        FValue1Label->setText(script);
+        UpdateValueLabelHint(FValue1Label);
+    }
+    if (fromScript && LoadNodeFromScript(node->Value1)) {
+        node->FilterCriteria = newCriterion;
+        node->FilterCriteriaString = criteria.Names[index];
+    }
+    Refresh();
+    if (toScript)
+        Value1LabelClick();
+}
+
+void TFilterNestedListRow::PopupFieldNameList()
+{
+    TFilterNestedList *list = FilterList();
+    const QPoint at = LabelAnchor(FFieldNameLabel);
+    auto *popup = new TVirtualTreeForm(this);
+    auto newItem = [](const QString &name, int value) {
+        auto *item = new TPopupEditVTItemNodeObject;
+        item->Name = name;
+        item->ImageIndex = -1;
+        item->Value = value;
+        item->ItemType = peitText;
+        item->CanSelect = true;
+        return item;
+    };
+    QTreeWidgetItem *current = nullptr;
+    popup->vtValue->setUpdatesEnabled(false);
+    if (list->AllowCustomFieldName)
+        popup->AddNode(newItem(QLatin1Char('[') + Localization::rsListCustom + QLatin1Char(']'), CustomFieldValue));
+    const TFilterStringList &fields = list->FieldNameList();
+    for (int i = 0; i < fields.Count(); ++i) {
+        QTreeWidgetItem *node = popup->AddNode(newItem(fields.Names[i], i));
+        if (fields.Names[i] == FilterNode()->FieldName)
+            current = node;
+    }
+    popup->vtValue->setUpdatesEnabled(true);
+    popup->SelectNode(current);
+    popup->edValue->setText(FilterNode()->FieldName);
+    popup->SetFormRestoreSize(list->FieldNameFormSize);
+    popup->SetSelectObjectEvent([this](QObject *sender, TVTItemNodeObject *field) {
+        PopupFieldNameSelectObject(sender, field);
+    });
+    popup->SetFormCloseEvent([this](QObject *sender) { FieldNamePopupClose(sender); });
+    popup->Popup(at.x(), at.y());
+}
+
+void TFilterNestedListRow::FieldNamePopupClose(QObject *Sender)
+{
+    if (auto *popup = dynamic_cast<TVirtualTreeForm *>(Sender))
+        FilterList()->FieldNameFormSize = popup->size();
+}
+
+void TFilterNestedListRow::PopupFieldNameSelectObject(QObject *Sender, TVTItemNodeObject *Field)
+{
+    auto *item = dynamic_cast<TPopupEditVTItemNodeObject *>(Field);
+    if (!dynamic_cast<TVirtualTreeForm *>(Sender) || !item)
+        return;
+    TFilterNestedList *list = FilterList();
+    TFilterNestedListDataNode *node = FilterNode();
+    if (item->Value == CustomFieldValue) {
+        // The editor opens once the popup has finished its own selection
+        // and closed.
+        const auto *frame = dynamic_cast<const TFilterNestedListFrame *>(list->ParentFrame());
+        const quint32 formID = frame ? frame->ParentFormID : 0;
+        const QPoint at = LabelAnchor(FFieldNameLabel);
+        QPointer<TFilterNestedListRow> row(this);
+        ThreadCenter->StartThread([row, formID, at] {
+            ThreadCenter->Queue([row, formID, at] {
+                if (row)
+                    row->OpenCustomFieldNameEditor(formID, at);
+            });
+        });
+        return;
+    }
+    const TFilterStringList &fields = list->FieldNameList();
+    const int index = item->Value;
+    if (index < 0 || index >= fields.Count() || fields.Names[index] == node->FieldName)
+        return;
+    node->FieldName = fields.Names[index];
+    const auto newType = TCMDatasetFieldType(fields.Objects[index]);
+    const bool typeChanged = newType != node->FieldType;
+    node->FieldType = newType;
+    if (typeChanged && prefersIsForText(list->ConnType) && newType == DatasetFieldTypeString) {
+        node->FilterCriteria = FilterCriteria::Is;
+        list->UpdateDataNodeTexts(node);
+    }
+    Refresh();
+}
+
+void TFilterNestedListRow::OpenCustomFieldNameEditor(quint32 FormID, const QPoint &At)
+{
+    if (!IsFormAlive(FormID))
+        return;
+    auto *editor = new TEditForm(this);
+    editor->edValue->setText(FilterNode()->FieldName);
+    editor->SetEditStringEvent([this](QObject *sender, const QString &value) { CustomFieldNameEdited(sender, value); });
+    editor->PopupModal(At.x(), At.y());
+}
+
+void TFilterNestedListRow::CustomFieldNameEdited(QObject *Sender, const QString &Value)
+{
+    Q_UNUSED(Sender);
+    if (Value == FilterNode()->FieldName)
+        return;
+    FilterNode()->FieldName = Value;
+    Refresh();
+}

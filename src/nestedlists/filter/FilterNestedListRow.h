@@ -14,8 +14,10 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class TFilterNestedList;
+class TVTItemNodeObject;
 
 enum TFilterNestedListRowEditValueType { EditValueTypeValue1, EditValueTypeValue2 };
 
@@ -76,7 +78,29 @@ public:
     void DeleteImageClick();
     void Value1LabelClick();
     void Value2LabelClick();
+    void FieldNameLabelClick();
+    void FilterCriteriaLabelClick();
+    void DynamicDateTimeLabelClick();
     void RowMouseEnter(QObject *Sender);
+
+    // The row's one choice menu, rebuilt on every opening; an item's data
+    // holds its index in the list it was built from.
+    QMenu *SelectionPopupMenu() const { return FSelectionPopupMenu; }
+    void PopupFilterCriteriaMenu();
+    void PopupFeaturedDynamicDateTimeMenu();
+    void FilterCriteriaMenuItemClick(QAction *Item);
+    void FeaturedDynamicDateTimeMenuItemClick(QAction *Item);
+    void MongoFieldTypeMenuItemClick(QAction *Item);
+
+    // The field popup: the list's fields, after a free-text entry when the
+    // list allows custom names.
+    void PopupFieldNameList();
+    void FieldNamePopupClose(QObject *Sender);
+    void PopupFieldNameSelectObject(QObject *Sender, TVTItemNodeObject *Field);
+    void CustomFieldNameEdited(QObject *Sender, const QString &Value);
+
+    // The identifier of the free-text entry of the field popup.
+    static constexpr int CustomFieldValue = 99999999;
     void RowMouseLeave(QObject *Sender);
 
 protected:
@@ -92,6 +116,20 @@ private:
     void PlaceLabel(TNestedListHighDPILabel *Label, int &X);
     int MeasureLabel(const QLabel *Label) const;
     void RequestPopupValueEdit(QLabel *Label);
+    void RequestPopupDynamicDateTimeEdit();
+    // The bottom-left corner of a label on the screen.
+    QPoint LabelAnchor(const QLabel *Label) const;
+    void ClearSelectionPopupMenu();
+    void PopupSelectionMenu(QLabel *Label, const QStringList &Strings, const QString &Current,
+                            void (TFilterNestedListRow::*Handler)(QAction *));
+    void AddFeaturedDynamicDateTimeItems(QMenu *Parent);
+    void OpenCustomFieldNameEditor(quint32 FormID, const QPoint &At);
+    // The row's controls, then the list's layout and dirty flag.
+    void Refresh();
+    // The condition as script text, through a temporary core filter list.
+    QString ObtainScriptOfNode();
+    // Field, values and types from a script; false when it is not parsed.
+    bool LoadNodeFromScript(const QString &Script);
     TFilterNestedListDataNode *AddParent() const;
     bool IsDark() const;
     int S(int Value) const;
