@@ -38,11 +38,11 @@ QString tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
 class TObjectListItem : public QTreeWidgetItem
 {
 public:
-    explicit TObjectListItem(std::unique_ptr<TVTItemNodeObject> AData)
+    explicit TObjectListItem(std::unique_ptr<TZDrawItemNodeObject> AData)
         : QTreeWidgetItem(ObjectItemType), Data(std::move(AData))
     {
     }
-    std::unique_ptr<TVTItemNodeObject> Data;
+    std::unique_ptr<TZDrawItemNodeObject> Data;
 };
 
 bool flag(ZBool (*entry)(void *), void *object) { return entry && object && entry(object) != 0; }
@@ -152,7 +152,7 @@ void TZDrawObjectListTree::drawRow(QPainter *painter, const QStyleOptionViewItem
     if (row && row == FFrame->FDropTargetItem)
         shown.state |= QStyle::State_MouseOver;
     QTreeWidget::drawRow(painter, shown, index);
-    const TVTItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row);
+    const TZDrawItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row);
     if (data && flag(zdraw_objectObtainSpotlighted, data->objectHandle))
         painter->fillRect(option.rect, SpotlightFill);
 }
@@ -250,7 +250,7 @@ TZDrawObjectListFrame::~TZDrawObjectListFrame()
     delete FPopupMenu;
 }
 
-TVTItemNodeObject *TZDrawObjectListFrame::NodeObject(const QTreeWidgetItem *Item)
+TZDrawItemNodeObject *TZDrawObjectListFrame::NodeObject(const QTreeWidgetItem *Item)
 {
     if (!Item || Item->type() != ObjectItemType)
         return nullptr;
@@ -260,7 +260,7 @@ TVTItemNodeObject *TZDrawObjectListFrame::NodeObject(const QTreeWidgetItem *Item
 QTreeWidgetItem *TZDrawObjectListFrame::ItemOfObject(void *ObjectHandle) const
 {
     for (QTreeWidgetItem *row : allRows(FTree))
-        if (const TVTItemNodeObject *data = NodeObject(row); data && data->objectHandle == ObjectHandle)
+        if (const TZDrawItemNodeObject *data = NodeObject(row); data && data->objectHandle == ObjectHandle)
             return row;
     return nullptr;
 }
@@ -285,7 +285,7 @@ void TZDrawObjectListFrame::PrepareShow(void *ADiagram, TVirtualImageList *AImag
 
 void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
 {
-    const TVTItemNodeObject *nodeData = NodeObject(Node);
+    const TZDrawItemNodeObject *nodeData = NodeObject(Node);
     void *parent = nodeData ? nodeData->objectHandle : nullptr;
     const int count = zdraw_obtainObjectListCount ? zdraw_obtainObjectListCount(FActiveDiagram, parent) : 0;
     if (Node)
@@ -309,7 +309,7 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
         void *object = zdraw_obtainObjectListObject(FActiveDiagram, parent, i);
         if (!object)
             continue;
-        auto data = std::make_unique<TVTItemNodeObject>();
+        auto data = std::make_unique<TZDrawItemNodeObject>();
         data->Init();
         data->objectHandle = object;
         UpdateNodeObject(data.get());
@@ -324,7 +324,7 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
     }
 }
 
-void TZDrawObjectListFrame::UpdateNodeObject(TVTItemNodeObject *Data)
+void TZDrawObjectListFrame::UpdateNodeObject(TZDrawItemNodeObject *Data)
 {
     void *object = Data->objectHandle;
     char *name = nullptr;
@@ -374,7 +374,7 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
 {
     const bool wasBuilding = FBuilding;
     FBuilding = true;
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     if (!data) {
         Item->setText(0, QStringLiteral("(") + tx("No objects") + QStringLiteral(")"));
         Item->setToolTip(0, Item->text(0));
@@ -414,7 +414,7 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
 
 bool TZDrawObjectListFrame::LockButtonShown(const QTreeWidgetItem *Item) const
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     if (!data || !flag(zdraw_objectObtainIsLockable, data->objectHandle))
         return false;
     return Item == FHotItem || flag(zdraw_objectObtainIsLocked, data->objectHandle);
@@ -422,13 +422,13 @@ bool TZDrawObjectListFrame::LockButtonShown(const QTreeWidgetItem *Item) const
 
 QString TZDrawObjectListFrame::LockButtonHint(const QTreeWidgetItem *Item) const
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     return data && flag(zdraw_objectObtainIsLocked, data->objectHandle) ? tx("Unlock") : tx("Lock");
 }
 
 void TZDrawObjectListFrame::LockButtonClick(QTreeWidgetItem *Item)
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     if (!data || !zdraw_objectSetIsLocked)
         return;
     zdraw_objectSetIsLocked(FActiveDiagram, data->objectHandle,
@@ -441,7 +441,7 @@ void TZDrawObjectListFrame::ApplyTextFilter()
     const QString filter = beTextFilter->text().toUpper();
     const std::vector<QTreeWidgetItem *> rows = allRows(FTree);
     for (QTreeWidgetItem *row : rows) {
-        const TVTItemNodeObject *data = NodeObject(row);
+        const TZDrawItemNodeObject *data = NodeObject(row);
         const bool shown = filter.isEmpty() ? true : data && data->displayName.toUpper().contains(filter);
         row->setHidden(!shown);
     }
@@ -456,7 +456,7 @@ void TZDrawObjectListFrame::ApplyTextFilter()
 
 void TZDrawObjectListFrame::ReadSelection(QTreeWidgetItem *Item)
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     UnhookSelectionEvents();
     Item->setSelected(data && flag(zdraw_objectObtainSelected, data->objectHandle));
     HookSelectionEvents();
@@ -478,7 +478,7 @@ void TZDrawObjectListFrame::SelectionChanged(const QItemSelection &Selected, con
 
 void TZDrawObjectListFrame::SyncSelection(QTreeWidgetItem *Item)
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     // The model knows the new state before the row does.
     const bool asked = FTree->selectionModel()->isSelected(FTree->indexFromItem(Item));
     bool granted = false;
@@ -512,7 +512,7 @@ void TZDrawObjectListFrame::RefreshObjectListNodeSelected()
 {
     UnhookSelectionEvents();
     for (QTreeWidgetItem *row : allRows(FTree)) {
-        if (TVTItemNodeObject *data = NodeObject(row); data)
+        if (TZDrawItemNodeObject *data = NodeObject(row); data)
             ShowNode(row);
         ReadSelection(row);
     }
@@ -526,7 +526,7 @@ void TZDrawObjectListFrame::ItemEdited(QTreeWidgetItem *Item, int Column)
 {
     if (FBuilding || Column != 0)
         return;
-    TVTItemNodeObject *data = NodeObject(Item);
+    TZDrawItemNodeObject *data = NodeObject(Item);
     if (!data)
         return;
     const QString text = Item->text(0);
@@ -582,7 +582,7 @@ void TZDrawObjectListFrame::SaveObjectsExpandState()
     QHash<void *, bool> &states = FDiagramObjectsExpandStates[FActiveDiagram];
     states.clear();
     for (QTreeWidgetItem *row : allRows(FTree))
-        if (const TVTItemNodeObject *data = NodeObject(row); data && data->objectHandle && row->childCount() > 0)
+        if (const TZDrawItemNodeObject *data = NodeObject(row); data && data->objectHandle && row->childCount() > 0)
             states.insert(data->objectHandle, row->isExpanded());
 }
 
@@ -592,7 +592,7 @@ void TZDrawObjectListFrame::RestoreObjectsExpandState()
         return;
     const QHash<void *, bool> states = FDiagramObjectsExpandStates.value(FActiveDiagram);
     for (QTreeWidgetItem *row : allRows(FTree))
-        if (const TVTItemNodeObject *data = NodeObject(row))
+        if (const TZDrawItemNodeObject *data = NodeObject(row))
             row->setExpanded(states.value(data->objectHandle, true));
 }
 
@@ -605,7 +605,7 @@ void TZDrawObjectListFrame::ObjectListInvalidate() { FTree->viewport()->update()
 void TZDrawObjectListFrame::ObjectListInvalidateWithUpdateCache()
 {
     for (QTreeWidgetItem *row : allRows(FTree))
-        if (TVTItemNodeObject *data = NodeObject(row)) {
+        if (TZDrawItemNodeObject *data = NodeObject(row)) {
             UpdateNodeObject(data);
             ShowNode(row);
         }
@@ -636,7 +636,7 @@ void TZDrawObjectListFrame::RenameItemClick()
 
 void TZDrawObjectListFrame::FocusOn(QTreeWidgetItem *Item)
 {
-    const TVTItemNodeObject *data = NodeObject(Item);
+    const TZDrawItemNodeObject *data = NodeObject(Item);
     if (data && zdraw_focusOnObject)
         zdraw_focusOnObject(FActiveDiagram, data->objectHandle, 0);
 }
@@ -703,7 +703,7 @@ void TZDrawObjectListFrame::TreePopup(const QPoint &GlobalPos)
     void *object = nullptr;
     for (QTreeWidgetItem *row : allRows(FTree))
         if (row->isSelected()) {
-            if (const TVTItemNodeObject *data = NodeObject(row))
+            if (const TZDrawItemNodeObject *data = NodeObject(row))
                 object = data->objectHandle;
             break;
         }
@@ -719,7 +719,7 @@ void TZDrawObjectListFrame::DropPlace(QTreeWidgetItem *Hit, void *&Parent, int &
     Index = -1;
     if (!Hit)
         return;
-    if (const TVTItemNodeObject *data = NodeObject(Hit->parent()))
+    if (const TZDrawItemNodeObject *data = NodeObject(Hit->parent()))
         Parent = data->objectHandle;
     Index = Hit->parent() ? Hit->parent()->indexOfChild(Hit) : FTree->indexOfTopLevelItem(Hit);
 }

@@ -26,8 +26,9 @@ class TVirtualImageList;
 class TZDrawObjectListFrame;
 
 // The data of one tree node; a node without it is the placeholder of an
-// empty container.
-class TVTItemNodeObject
+// empty container. (Named apart from the popup lists' item class: two
+// classes of one name in one program would share one destructor.)
+class TZDrawItemNodeObject
 {
 public:
     void Init()
@@ -115,7 +116,7 @@ public:
     QLineEdit *TextFilter() const { return beTextFilter; }
     QMenu *PopupMenu() const { return FPopupMenu; }
     // The node data of a row, nil for a placeholder.
-    static TVTItemNodeObject *NodeObject(const QTreeWidgetItem *Item);
+    static TZDrawItemNodeObject *NodeObject(const QTreeWidgetItem *Item);
     // The row of an object handle, nil when not listed.
     QTreeWidgetItem *ItemOfObject(void *ObjectHandle) const;
     // The lock button of a row: whether it shows and its hint.
@@ -131,7 +132,7 @@ private:
     friend class TZDrawObjectListTree;
 
     void AddObjectNodes(QTreeWidgetItem *Node);
-    void UpdateNodeObject(TVTItemNodeObject *Data);
+    void UpdateNodeObject(TZDrawItemNodeObject *Data);
     void ShowNode(QTreeWidgetItem *Item);
     void ApplyTextFilter();
     void SaveObjectsExpandState();

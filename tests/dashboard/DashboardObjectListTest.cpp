@@ -60,7 +60,7 @@ TEST_F(ObjectListTest, RowsShowWhatTheLibraryReportsAndFollowThePageShown)
     ASSERT_EQ(objects().size(), 1u);
     void *chart = objects()[0];
     EXPECT_EQ(listedNames(), libraryNames());
-    const TVTItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row(chart));
+    const TZDrawItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row(chart));
     ASSERT_NE(data, nullptr);
     // A chart's icon is that of its chart type as the charts library reports
     // it (none before the chart has a result).

@@ -5,6 +5,7 @@
 #include "FilterTestSupport.h"
 #include "PopupEditForms.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
@@ -358,8 +359,18 @@ TEST_P(FilterFieldChoice, SetsNameAndTypeAndResetsTextFieldsOnDatabasesToIs)
     TVirtualTreeForm *popup = OpenPopup(row);
     ASSERT_NE(popup, nullptr);
     const QString pick = QString::fromUtf8(c.pick);
-    row->PopupFieldNameSelectObject(popup, Entry(popup, pick));
-    popup->close();
+    // Chosen as a user does: the popup hands the entry over and closes; the
+    // row's refresh runs after that, once the popup is done.
+    QPointer<TFilterNestedListRow> kept(row);
+    for (QTreeWidgetItem *node = popup->vtValue->topLevelItem(0); node; node = popup->vtValue->itemBelow(node)) {
+        if (node->text(0) == pick)
+            popup->SelectNode(node);
+    }
+    popup->AcceptSelectedItem();
+    QCoreApplication::processEvents();
+    if (!kept) // the refresh may have made the list's rows anew
+        row = list->findChild<TFilterNestedListRow *>();
+    ASSERT_NE(row, nullptr);
     const int index = list->FieldNameList().IndexOf(pick);
     EXPECT_EQ(row->FilterNode()->FieldName, pick);
     EXPECT_EQ(row->FilterNode()->FieldType, TCMDatasetFieldType(list->FieldNameList().Objects[index]));
@@ -390,6 +401,7 @@ TEST_F(FilterFieldPopupTest, ChoicesFromOtherSendersOrTheSameFieldChangeNothing)
     row->PopupFieldNameSelectObject(popup, &plain);
     row->PopupFieldNameSelectObject(popup, Entry(popup, QStringLiteral("name")));
     popup->close();
+    QCoreApplication::processEvents();
     EXPECT_EQ(row->FilterNode()->FieldName, QStringLiteral("name"));
     EXPECT_FALSE(list->NestedListChanged());
 }

@@ -986,7 +986,6 @@ void TFilterNestedListRow::PopupFieldNameSelectObject(QObject *Sender, TVTItemNo
     if (!dynamic_cast<TVirtualTreeForm *>(Sender) || !item)
         return;
     TFilterNestedList *list = FilterList();
-    TFilterNestedListDataNode *node = FilterNode();
     if (item->Value == CustomFieldValue) {
         // The editor opens once the popup has finished its own selection
         // and closed.
@@ -1002,8 +1001,27 @@ void TFilterNestedListRow::PopupFieldNameSelectObject(QObject *Sender, TVTItemNo
         });
         return;
     }
-    const TFilterStringList &fields = list->FieldNameList();
+    // The choice is applied after the popup has finished its selection: the
+    // refresh may rebuild the list's rows, and with them this row and the
+    // popup it owns.
     const int index = item->Value;
+    QPointer<TFilterNestedListRow> row(this);
+    QMetaObject::invokeMethod(
+        this,
+        [row, index] {
+            if (row)
+                row->ApplyFieldNameChoice(index);
+        },
+        Qt::QueuedConnection);
+}
+
+void TFilterNestedListRow::ApplyFieldNameChoice(int index)
+{
+    TFilterNestedList *list = FilterList();
+    TFilterNestedListDataNode *node = FilterNode();
+    if (!list || !node)
+        return;
+    const TFilterStringList &fields = list->FieldNameList();
     if (index < 0 || index >= fields.Count() || fields.Names[index] == node->FieldName)
         return;
     node->FieldName = fields.Names[index];

@@ -97,6 +97,8 @@ public:
     void PopupFieldNameList();
     void FieldNamePopupClose(QObject *Sender);
     void PopupFieldNameSelectObject(QObject *Sender, TVTItemNodeObject *Field);
+    // Takes entry index of the list's field names as the condition's field.
+    void ApplyFieldNameChoice(int index);
     void CustomFieldNameEdited(QObject *Sender, const QString &Value);
 
     // The identifier of the free-text entry of the field popup.
