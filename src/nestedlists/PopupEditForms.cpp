@@ -635,3 +635,38 @@ QSize TPopupEditTreeDelegate::sizeHint(const QStyleOptionViewItem &AOption, cons
     size.setHeight(FForm->GetScaledValue(NodeHeight + extra));
     return size;
 }
+
+TVirtualTreeForm *PopupFieldNameList(QWidget *owner, const QPoint &at, const QStringList &names, bool allowCustom,
+                                     const QString &current, bool selectFirst, const QSize &restoreSize,
+                                     TSelectObjectEvent onSelect, TNotifyEvent onClose)
+{
+    auto *popup = new TVirtualTreeForm(owner);
+    auto newItem = [](const QString &name, int value) {
+        auto *item = new TPopupEditVTItemNodeObject;
+        item->Name = name;
+        item->ImageIndex = -1;
+        item->Value = value;
+        item->ItemType = peitText;
+        item->CanSelect = true;
+        return item;
+    };
+    QTreeWidgetItem *selected = nullptr;
+    popup->vtValue->setUpdatesEnabled(false);
+    if (allowCustom)
+        popup->AddNode(newItem(QLatin1Char('[') + Localization::rsListCustom + QLatin1Char(']'), FieldListCustomValue));
+    for (int i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem *node = popup->AddNode(newItem(names[i], i));
+        if (names[i] == current)
+            selected = node;
+    }
+    popup->vtValue->setUpdatesEnabled(true);
+    if (!selected && selectFirst && popup->vtValue->topLevelItemCount() > 0)
+        selected = popup->vtValue->topLevelItem(0);
+    popup->SelectNode(selected);
+    popup->edValue->setText(current);
+    popup->SetFormRestoreSize(restoreSize);
+    popup->SetSelectObjectEvent(std::move(onSelect));
+    popup->SetFormCloseEvent(std::move(onClose));
+    popup->Popup(at.x(), at.y());
+    return popup;
+}

@@ -201,3 +201,15 @@ public:
 private:
     TVirtualTreeForm *FForm;
 };
+
+// The value of the free-name entry of a row's field list.
+constexpr int FieldListCustomValue = 99999999;
+
+// Opens, at the screen point at, the field list of a nested-list row's
+// field-name link, owned by owner: first "[Custom]" (value
+// FieldListCustomValue) when allowCustom, then one entry per name with its
+// index as value. The last entry named current is selected; with none,
+// the first entry when selectFirst. The popup opens at restoreSize.
+TVirtualTreeForm *PopupFieldNameList(QWidget *owner, const QPoint &at, const QStringList &names, bool allowCustom,
+                                     const QString &current, bool selectFirst, const QSize &restoreSize,
+                                     TSelectObjectEvent onSelect, TNotifyEvent onClose);

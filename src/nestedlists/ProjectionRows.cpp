@@ -242,35 +242,11 @@ QPoint TProjectionNestedListDataRow::FieldNameAnchor() const
 void TProjectionNestedListDataRow::FieldNameLabelClick()
 {
     TProjectionNestedList *list = ProjectionList();
-    const QPoint at = FieldNameAnchor();
-    auto *popup = new TVirtualTreeForm(this);
-    auto newItem = [](const QString &name, int value) {
-        auto *item = new TPopupEditVTItemNodeObject;
-        item->Name = name;
-        item->ImageIndex = -1;
-        item->Value = value;
-        item->ItemType = peitText;
-        item->CanSelect = true;
-        return item;
-    };
-    if (list->AllowCustomFieldName)
-        popup->AddNode(newItem(QLatin1Char('[') + Localization::rsListCustom + QLatin1Char(']'), CustomFieldValue));
-    QTreeWidgetItem *current = nullptr;
-    for (int i = 0; i < list->FieldList().Count(); ++i) {
-        QTreeWidgetItem *node = popup->AddNode(newItem(list->FieldList().Names[i], i));
-        if (list->FieldList().Names[i] == ProjectionNode()->FieldName)
-            current = node;
-    }
-    if (!current && popup->vtValue->topLevelItemCount() > 0)
-        current = popup->vtValue->topLevelItem(0);
-    popup->SelectNode(current);
-    popup->edValue->setText(ProjectionNode()->FieldName);
-    popup->SetFormRestoreSize(list->FieldNameFormSize);
-    popup->SetSelectObjectEvent([this](QObject *sender, TVTItemNodeObject *field) {
-        PopupFieldNameSelectObject(sender, field);
-    });
-    popup->SetFormCloseEvent([this](QObject *sender) { FieldNamePopupClose(sender); });
-    popup->Popup(at.x(), at.y());
+    PopupFieldNameList(
+        this, FieldNameAnchor(), list->FieldList().Names, list->AllowCustomFieldName, ProjectionNode()->FieldName,
+        true, list->FieldNameFormSize,
+        [this](QObject *sender, TVTItemNodeObject *field) { PopupFieldNameSelectObject(sender, field); },
+        [this](QObject *sender) { FieldNamePopupClose(sender); });
 }
 
 void TProjectionNestedListDataRow::FieldNamePopupClose(QObject *Sender)

@@ -44,7 +44,7 @@ public:
     void RowMouseEnter(QObject *Sender);
     void RowMouseLeave(QObject *Sender);
 
-    static constexpr int CustomFieldValue = 99999999;
+    static constexpr int CustomFieldValue = 99999999; // FieldListCustomValue of the popup list
 
 protected:
     void paintEvent(QPaintEvent *event) override;

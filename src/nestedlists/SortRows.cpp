@@ -359,35 +359,11 @@ QPoint TSortNestedListRow::FieldNameAnchor() const
 void TSortNestedListRow::FieldNameLabelClick()
 {
     TSortNestedList *list = SortList();
-    const QPoint at = FieldNameAnchor();
-    auto *popup = new TVirtualTreeForm(this);
-    auto newItem = [](const QString &name, int value) {
-        auto *item = new TPopupEditVTItemNodeObject;
-        item->Name = name;
-        item->ImageIndex = -1;
-        item->Value = value;
-        item->ItemType = peitText;
-        item->CanSelect = true;
-        return item;
-    };
-    if (list->AllowCustomFieldName)
-        popup->AddNode(newItem(QLatin1Char('[') + Localization::rsListCustom + QLatin1Char(']'), CustomFieldValue));
-    QTreeWidgetItem *current = nullptr;
-    for (int i = 0; i < list->FieldList().Count(); ++i) {
-        QTreeWidgetItem *node = popup->AddNode(newItem(list->FieldList().Names[i], i));
-        if (list->FieldList().Names[i] == SortNode()->FieldName)
-            current = node;
-    }
-    if (!current && popup->vtValue->topLevelItemCount() > 0)
-        current = popup->vtValue->topLevelItem(0);
-    popup->SelectNode(current);
-    popup->edValue->setText(SortNode()->FieldName);
-    popup->SetFormRestoreSize(list->FieldNameFormSize);
-    popup->SetSelectObjectEvent([this](QObject *sender, TVTItemNodeObject *field) {
-        PopupFieldNameSelectObject(sender, field);
-    });
-    popup->SetFormCloseEvent([this](QObject *sender) { FieldNamePopupClose(sender); });
-    popup->Popup(at.x(), at.y());
+    PopupFieldNameList(
+        this, FieldNameAnchor(), list->FieldList().Names, list->AllowCustomFieldName, SortNode()->FieldName, true,
+        list->FieldNameFormSize,
+        [this](QObject *sender, TVTItemNodeObject *field) { PopupFieldNameSelectObject(sender, field); },
+        [this](QObject *sender) { FieldNamePopupClose(sender); });
 }
 
 void TSortNestedListRow::FieldNamePopupClose(QObject *Sender)

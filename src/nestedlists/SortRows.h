@@ -51,7 +51,7 @@ public:
     void RowMouseLeave(QObject *Sender);
 
     // The identifier of the free-text entry of the field popup.
-    static constexpr int CustomFieldValue = 99999999;
+    static constexpr int CustomFieldValue = 99999999; // FieldListCustomValue of the popup list
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -942,36 +942,11 @@ void TFilterNestedListRow::FilterCriteriaMenuItemClick(QAction *Item)
 void TFilterNestedListRow::PopupFieldNameList()
 {
     TFilterNestedList *list = FilterList();
-    const QPoint at = LabelAnchor(FFieldNameLabel);
-    auto *popup = new TVirtualTreeForm(this);
-    auto newItem = [](const QString &name, int value) {
-        auto *item = new TPopupEditVTItemNodeObject;
-        item->Name = name;
-        item->ImageIndex = -1;
-        item->Value = value;
-        item->ItemType = peitText;
-        item->CanSelect = true;
-        return item;
-    };
-    QTreeWidgetItem *current = nullptr;
-    popup->vtValue->setUpdatesEnabled(false);
-    if (list->AllowCustomFieldName)
-        popup->AddNode(newItem(QLatin1Char('[') + Localization::rsListCustom + QLatin1Char(']'), CustomFieldValue));
-    const TFilterStringList &fields = list->FieldNameList();
-    for (int i = 0; i < fields.Count(); ++i) {
-        QTreeWidgetItem *node = popup->AddNode(newItem(fields.Names[i], i));
-        if (fields.Names[i] == FilterNode()->FieldName)
-            current = node;
-    }
-    popup->vtValue->setUpdatesEnabled(true);
-    popup->SelectNode(current);
-    popup->edValue->setText(FilterNode()->FieldName);
-    popup->SetFormRestoreSize(list->FieldNameFormSize);
-    popup->SetSelectObjectEvent([this](QObject *sender, TVTItemNodeObject *field) {
-        PopupFieldNameSelectObject(sender, field);
-    });
-    popup->SetFormCloseEvent([this](QObject *sender) { FieldNamePopupClose(sender); });
-    popup->Popup(at.x(), at.y());
+    ::PopupFieldNameList(
+        this, LabelAnchor(FFieldNameLabel), list->FieldNameList().Names, list->AllowCustomFieldName,
+        FilterNode()->FieldName, false, list->FieldNameFormSize,
+        [this](QObject *sender, TVTItemNodeObject *field) { PopupFieldNameSelectObject(sender, field); },
+        [this](QObject *sender) { FieldNamePopupClose(sender); });
 }
 
 void TFilterNestedListRow::FieldNamePopupClose(QObject *Sender)

@@ -102,7 +102,7 @@ public:
     void CustomFieldNameEdited(QObject *Sender, const QString &Value);
 
     // The identifier of the free-text entry of the field popup.
-    static constexpr int CustomFieldValue = 99999999;
+    static constexpr int CustomFieldValue = 99999999; // FieldListCustomValue of the popup list
     void RowMouseLeave(QObject *Sender);
 
 protected:
