@@ -18,13 +18,22 @@ constexpr qint32 RelativeDate = 0;
 constexpr qint32 Between = 19;
 constexpr qint32 Custom = FilterCriteria::CustomExpression;
 
+// Records the value requests of the rows in place of opening the popup.
+class RecordingFilterList : public TFilterNestedList
+{
+public:
+    RecordingFilterList(QWidget *AOwner, QList<int> &ARequests) : TFilterNestedList(AOwner), requests(ARequests) {}
+    void PopupValueEdit(TFilterNestedListRow *, int type, const QPoint &) override { requests.append(type); }
+    QList<int> &requests;
+};
+
 class FilterRowMenuTest : public FilterTest {
 protected:
     void SetUp() override
     {
         FilterTest::SetUp();
         host.resize(900, 400);
-        list = new TFilterNestedList(&host);
+        list = new RecordingFilterList(&host, valueEditRequests);
         list->resize(900, 400);
         TFilterStringList criteria;
         criteria.AddObject(QStringLiteral("relative"), RelativeDate);
@@ -44,9 +53,6 @@ protected:
         presets.AddObject(QStringLiteral("Today"), FeaturedDynamicDateTimeToday);
         presets.AddObject(QStringLiteral("Past 3 Years"), FeaturedDynamicDateTimePast3Years);
         presets.AddObject(QStringLiteral("Customize"), FeaturedDynamicDateTimeCustomize);
-        list->PopupValueEdit = [this](TFilterNestedListRow *, int type, const QPoint &) {
-            valueEditRequests.append(type);
-        };
     }
 
     void TearDown() override

@@ -3,15 +3,19 @@
 #include "CCZelmora.h"
 #include "CMFilters.h"
 #include "FilterNestedListRow.h"
+#include "FilterValuePopupEditForm.h"
 #include "Localization.h"
+#include "MessageDialogs.h"
 #include "ZelmoraOptions.h"
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 #include <algorithm>
 
 using namespace libkorInterface;
+using namespace nestedlists;
 
 namespace {
 
@@ -103,8 +107,7 @@ TFilterNestedListRow *TFilterNestedList::AddRow(TFilterNestedListDataNode *Node,
     row->SetRowTypeValue(int(RowType));
     row->SetRowIndex(int(FDisplayRows.size()));
     row->OnRequestPopupValueEdit = [this](TFilterNestedListRow *r, int type, const QPoint &pos) {
-        if (PopupValueEdit)
-            PopupValueEdit(r, type, pos);
+        PopupValueEdit(r, type, pos);
     };
     row->OnRequestPopupDynamicDateTimeEdit = row->OnRequestPopupValueEdit;
     FDisplayRows.append(row);
@@ -885,4 +888,110 @@ void TFilterNestedList::ApplyTheme()
         FKeywordFontColor = 0xF0C479;
         FHintsFontColor = 0xC0C0C0;
     }
+}
+
+// ---- The value popup
+
+void TFilterNestedList::PopupValueEdit(TFilterNestedListRow *Row, int EditValueType, const QPoint &Pos)
+{
+    auto *node = asFilterNode(Row->DataNode());
+    const int rowIndex = Row->RowIndex();
+    const QString value = EditValueType == EditValueTypeValue2 ? node->Value2 : node->Value1;
+    const qint32 criteria = node->FilterCriteria;
+    const bool isList = criteria == FilterCriteria::InList || criteria == FilterCriteria::NotInList;
+
+    auto *form = new TFilterValuePopupEditForm(parentWidget() ? parentWidget() : this);
+    form->ConnType = ConnType;
+    form->EditType = fetText;
+    if (ConnType != ccMONGODB) {
+        const quint32 fieldType = node->FieldType;
+        if (fieldType >= DatasetFieldTypeInt && fieldType <= DatasetFieldTypeFloat)
+            form->EditType = fetNumber;
+        else if (fieldType == DatasetFieldTypeDate)
+            form->EditType = fetDate;
+        else if (fieldType == DatasetFieldTypeTime || fieldType == DatasetFieldTypeTimeWithTimeZone)
+            form->EditType = fetTime;
+        else if (fieldType == DatasetFieldTypeDateTime || fieldType == DatasetFieldTypeDateTimeWithTimeZone)
+            form->EditType = fetDateTime;
+    }
+    form->AutoGuessValueType = ConnType == ccMONGODB && value.isEmpty();
+    form->AllowMultipleSelection = criteria == 1 || criteria == 2 || criteria == 7 || criteria == 9 ||
+                                   criteria == FilterCriteria::InList || criteria == FilterCriteria::NotInList;
+    form->ValueEditEvent = [this, rowIndex, EditValueType](QWidget *, const QString &AValue, int AValueType,
+                                                           TFilterPopupEditValueContent AContent) {
+        return ApplyPopupValue(rowIndex, EditValueType, AValue, AValueType, int(AContent));
+    };
+    form->ConvertToRawValueEvent = [this, rowIndex](const QString &AValue) {
+        return ConvertRowValueToRawValue(rowIndex, AValue);
+    };
+    form->SetFormCloseEvent([this](QObject *Sender) { ValueFormClose(Sender); });
+    if (!node->FieldName.isEmpty() && criteria != FilterCriteria::CustomExpression)
+        form->ObtainSampleValueListEvent = ObtainSampleValueListEvent;
+    form->SetObtainHintEvent(ObtainHintEvent);
+    form->PrepareShow(node->FieldName, value, isList, &FFilterValueTypeList, node->FilterValueType, ValueFormSize,
+                      ValueFormWithValuePickerSize);
+    form->PopupModal(Pos.x(), Pos.y());
+}
+
+bool TFilterNestedList::ApplyPopupValue(int RowIndex, int EditValueType, const QString &Value, int ValueType,
+                                        int Content)
+{
+    if (RowIndex < 0 || RowIndex >= FDisplayRows.size())
+        return true;
+    auto *row = dynamic_cast<TFilterNestedListRow *>(FDisplayRows[RowIndex]);
+    if (!row)
+        return true;
+    auto *node = asFilterNode(row->DataNode());
+    const bool isList = Content == fvcList || node->FilterCriteria == FilterCriteria::InList ||
+                        node->FilterCriteria == FilterCriteria::NotInList;
+    // Without a validator nothing is known about the value: it is not stored.
+    if (!ValidateValueEvent)
+        return true;
+    if (!ValidateValueEvent(node->FieldName, Value, isList)) {
+        ShowErrorMessage(QStringLiteral("Value format is invalid"));
+        return false;
+    }
+    if (EditValueType == EditValueTypeValue2)
+        node->Value2 = Value;
+    else
+        node->Value1 = Value;
+    node->FilterValueType = TCMFilterValueType(ValueType);
+    qint32 &criteria = node->FilterCriteria;
+    if (Content == fvcList) {
+        if (criteria == 1 || criteria == 7)
+            criteria = FilterCriteria::InList;
+        else if (criteria == 2 || criteria == 9)
+            criteria = FilterCriteria::NotInList;
+    } else if (Content == fvcSingle) {
+        if (criteria == FilterCriteria::InList)
+            criteria = 1;
+        else if (criteria == FilterCriteria::NotInList)
+            criteria = 2;
+    }
+    UpdateDataNodeTexts(node);
+    row->UpdateUIControls();
+    HandleRowUIUpdate(row);
+    HandleRowContentChange(row);
+    return true;
+}
+
+QString TFilterNestedList::ConvertRowValueToRawValue(int RowIndex, const QString &Value) const
+{
+    if (RowIndex < 0 || RowIndex >= FDisplayRows.size() || !ConvertToRawValueEvent)
+        return Value;
+    auto *row = dynamic_cast<TFilterNestedListRow *>(FDisplayRows[RowIndex]);
+    if (!row)
+        return Value;
+    return ConvertToRawValueEvent(asFilterNode(row->DataNode())->FieldName, Value);
+}
+
+void TFilterNestedList::ValueFormClose(QObject *Sender)
+{
+    auto *form = dynamic_cast<TFilterValuePopupEditForm *>(Sender);
+    if (!form)
+        return;
+    if (!form->vtValuePicker->isHidden())
+        ValueFormWithValuePickerSize = form->size();
+    else if (!form->meValue->isHidden())
+        ValueFormSize = form->size();
 }

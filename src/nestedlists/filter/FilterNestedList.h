@@ -64,8 +64,8 @@ public:
     bool SupportProfileAction = true;
     bool AllowCustomFieldName = false;
     bool NoTopPadding = false;
-    QSize ValueFormSize;
-    QSize ValueFormWithValuePickerSize;
+    QSize ValueFormSize{0, 0};
+    QSize ValueFormWithValuePickerSize{0, 0};
     QSize FieldNameFormSize;
     TFilterProfileActionEvent OnProfileAction;
     TFilterValidateValueEvent ValidateValueEvent;
@@ -151,8 +151,14 @@ public:
     void HandleRowEnableDisable(TFilterNestedListRow *Row, bool IsEnable);
     void HandleRowUIUpdate(TFilterNestedListRow *Row);
     void HandleRowContentChange(TFilterNestedListRow *Row);
-    // The value popup of a row; kept for the owner, opens nothing here.
-    std::function<void(TFilterNestedListRow *Row, int EditValueType, const QPoint &Pos)> PopupValueEdit;
+    // Opens the value popup of a row's first or second value below Pos.
+    virtual void PopupValueEdit(TFilterNestedListRow *Row, int EditValueType, const QPoint &Pos);
+    // Validates and stores a value the popup confirmed for a row (Content is
+    // a TFilterPopupEditValueContent); true lets the popup close.
+    bool ApplyPopupValue(int RowIndex, int EditValueType, const QString &Value, int ValueType, int Content);
+    QString ConvertRowValueToRawValue(int RowIndex, const QString &Value) const;
+    // Remembers the closing popup's size for the next opening.
+    void ValueFormClose(QObject *Sender);
 
     // ---- Moving: what may move and where it lands
     virtual bool CanMoveNode(TNestedListDataNode *Node) const;
