@@ -18,8 +18,6 @@ using namespace workspace;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 struct FieldColumn {
     std::string name;

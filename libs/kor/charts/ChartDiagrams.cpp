@@ -116,7 +116,6 @@ void serviceGone(const WorkspaceService *ws)
 std::int32_t pointerListCount(void *list) { return kor_handleVectorCount(list); }
 void *pointerListItem(void *list, std::int32_t index) { return kor_handleVectorItem(list, index); }
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
 
 // The service a libtarn workspace was made for (its user data), while alive.
 std::shared_ptr<WorkspaceService> serviceOf(void *userData, TarnLink *link = nullptr, void **handle = nullptr)

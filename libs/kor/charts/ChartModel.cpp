@@ -18,8 +18,6 @@ namespace json = forms::json;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 using Palette = std::array<std::int32_t, 8>;
 constexpr std::array<Palette, ColorTemplateCount> Palettes{{

@@ -19,8 +19,6 @@ using namespace workspace;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 bool contains(const std::vector<std::uint32_t> &values, std::uint32_t value)
 {

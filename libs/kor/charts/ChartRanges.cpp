@@ -25,8 +25,6 @@ using namespace workspace;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 constexpr const char *MiscInfoUpdated = "ChartsChartFieldMiscInfoUpdated";
 constexpr std::intptr_t DistinctCountReady = 1;

@@ -21,7 +21,6 @@ using namespace workspace;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
 
 constexpr std::array<const char *, TCMChartsAggregateTypeCount> AggregateLabels{
     "None",         "None",          "Sum",           "Average",       "First",      "Last",

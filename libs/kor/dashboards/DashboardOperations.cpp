@@ -19,8 +19,6 @@ using namespace libkorInterface;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 // The ids of the charts a dashboard shows on any of its pages (the caller
 // holds the store's lock).

@@ -23,8 +23,6 @@ constexpr const char *DrawingKey = "drawing";
 // The kind of the entries of a page's objects that stand for placed charts.
 constexpr const char *ChartEntryKind = "chart";
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 json::Value integer(std::int64_t value) { return json::Value::number(std::to_string(value)); }
 

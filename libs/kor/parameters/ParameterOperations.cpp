@@ -17,8 +17,6 @@ using namespace libkorInterface;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 struct Copy {
     const KorObject *workspace = nullptr; // the charts container

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <unordered_map>
@@ -98,5 +99,9 @@ private:
     std::unordered_set<const void *> m_live;
     std::unordered_map<const void *, ObjectElements> m_garbage;
 };
+
+// The store's lock, taken to read or to change the values of its objects.
+inline std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+inline std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 } // namespace korlib

@@ -22,7 +22,6 @@ using forms::ObjectCopy;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
 
 // The criteria lists of a data source (filters, sorts, projections) or of a
 // chart (data filters, display filters, sorts) that wait to be saved; none
@@ -44,7 +43,6 @@ std::vector<void *> criteriaListsOf(Service &ws, void *object)
     std::erase(lists, nullptr);
     return lists;
 }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 std::string serverName(const void *server)
 {

@@ -29,8 +29,6 @@ using forms::ObjectCopy;
 
 namespace {
 
-std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 KorObject *nodeOf(const KorObject &dataSource, const void *node)
 {
