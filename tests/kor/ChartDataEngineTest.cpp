@@ -629,6 +629,49 @@ TEST_F(WorkspaceChartDataTest, ChartCriteriaWaitAsPendingChangesAndTheirStepsRef
     EXPECT_EQ(result.rows.size(), 1u);
 }
 
+TEST_F(WorkspaceChartDataTest, AppliedCriteriaOfASavedWorkspaceReopenWithoutPendingChanges)
+{
+    constexpr qint32 ChartDataFilters = 11;
+    const QString path = documents.filePath(QStringLiteral("criteria.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *saving = newService();
+    ASSERT_TRUE(openFile(saving, path));
+    void *lines = queryDataSource(saving, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+    ASSERT_NE(lines, nullptr);
+    void *saved = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(saving, QStringLiteral("Chart"), lines, saved, diagram));
+    void *filters = readObject(saved, ChartDataFilters);
+    ASSERT_NE(filters, nullptr);
+    void *accessor = facade.beginReadWriteAccess(filters);
+    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "Q.ship_country");
+    writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    writeString(filter, FilterPropertyValue1, "Germany");
+    ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(saving, saved));
+    ASSERT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(saving, saved));
+    ASSERT_EQ(facade.designFormSave(saving, false), 0);
+
+    // The file holds the applied list: reopened, nothing waits to be applied.
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path));
+    void *again = facade.chartsWorkspaceFormObtainChart(reopened, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(list(readObject(again, ChartDataFilters), FiltersPropertyFilters).size(), 1u);
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(reopened, again));
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToDiscard(reopened, again));
+    // An edit after opening still waits, and discarding it goes back to the file's list.
+    writeBool(list(readObject(again, ChartDataFilters), FiltersPropertyFilters).front(), FilterPropertyEnable, false);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(reopened, again));
+    ASSERT_TRUE(facade.chartsWorkspaceFormDiscardPendingChanges(reopened, again));
+    EXPECT_EQ(list(readObject(again, ChartDataFilters), FiltersPropertyFilters).size(), 1u);
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(reopened, again));
+}
+
 TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenChart)
 {
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));

@@ -613,6 +613,7 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
         }
         store.unlock();
         fixHandles(m_charts);
+        rememberSavedCriteria();
         m_steps.clear();
         m_position = 0;
         m_savedPosition = 0;
@@ -620,6 +621,31 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
     }
     post("ChartsObjectListFetched", m_charts);
     announceEdit(nullptr, nullptr);
+}
+
+void WorkspaceService::rememberSavedCriteria()
+{
+    // What a file holds is what was saved: its filter, sort and projection
+    // lists open without pending changes.
+    std::vector<void *> lists;
+    {
+        auto locker = reading();
+        auto collect = [&](std::int32_t which, std::initializer_list<std::int32_t> props) {
+            if (const ObjectElements *objects = listValue(*m_charts, which))
+                for (const std::shared_ptr<KorObject> &object : *objects)
+                    for (std::int32_t prop : props)
+                        if (void *list = handleValue(*object, prop))
+                            lists.push_back(list);
+        };
+        collect(ChartsProp::DataSources, {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections});
+        collect(ChartsProp::ChartList, {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts});
+    }
+    std::unordered_map<const void *, ObjectCopy> saved;
+    for (void *list : lists)
+        if (std::optional<ObjectCopy> copy = forms::copyOf(list))
+            saved.emplace(list, std::move(*copy));
+    std::lock_guard locker(m_extras.lock);
+    m_extras.savedCriteria = std::move(saved);
 }
 
 std::string WorkspaceService::documentText() const

@@ -101,6 +101,8 @@ public:
     // Takes the content of a charts copy (read from a file) in place of the
     // current one; the container keeps its handle. The history is cleared.
     void adoptDocument(const forms::ObjectCopy &charts);
+    // Takes the criteria lists as they now stand as their saved state.
+    void rememberSavedCriteria();
     // The workspace as the text of a file.
     std::string documentText() const;
     // Writes the document to path (atomically); the saved state becomes the
