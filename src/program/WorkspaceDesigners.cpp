@@ -9,7 +9,10 @@
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceObjectOperations.h"
 
+#include <QDesktopServices>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -76,8 +79,44 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
 
 } // namespace
 
+void BindWorkspaceEvents(TDVWorkspace &workspace, TChartsWorkspaceDesignForm *window)
+{
+    // The charts library's in-place editing and tool modes belong to the
+    // dashboard designer the user is working in; with none the events go.
+    QPointer<TChartsWorkspaceDesignForm> owner = window;
+    auto activeDashboard = [owner]() -> TChartsDashboardDesignForm * {
+        return owner ? dynamic_cast<TChartsDashboardDesignForm *>(owner->GetActiveDashboardDesignForm()) : nullptr;
+    };
+    workspace.OnEditDiagramObjectProperty = [activeDashboard](const TDVEditObjectPropertyInfo &info) {
+        if (TChartsDashboardDesignForm *designer = activeDashboard())
+            designer->ShowEditorCallback(info);
+    };
+    workspace.OnEndEditDiagramObjectProperty = [activeDashboard] {
+        if (TChartsDashboardDesignForm *designer = activeDashboard())
+            designer->EndShowEditor();
+    };
+    workspace.OnDiagramModeEnd = [activeDashboard](qint32 mode, const TVFControlPoint *point) {
+        if (TChartsDashboardDesignForm *designer = activeDashboard())
+            designer->DiagramModeEnd(mode, const_cast<TVFControlPoint *>(point));
+    };
+    workspace.OnOpenURL = [](const char *url) {
+        // Opened once the event has returned; only web and mail links, as
+        // a label in a shared workspace is not to start anything else.
+        const QUrl link(QString::fromUtf8(url), QUrl::StrictMode);
+        const QString scheme = link.scheme().toLower();
+        if (!link.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+            return;
+        QTimer::singleShot(0, [link] { QDesktopServices::openUrl(link); });
+    };
+}
+
 void RegisterWorkspaceDesigners()
 {
     SetWorkspaceDesignerFactory(makeDesigner);
-    SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * { return new TDVWorkspace(owner, handle); });
+    SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * {
+        auto *workspace = new TDVWorkspace(owner, handle);
+        BindWorkspaceEvents(*workspace, qobject_cast<TChartsWorkspaceDesignForm *>(owner));
+        return workspace;
+    });
 }

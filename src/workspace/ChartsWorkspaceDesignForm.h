@@ -29,6 +29,7 @@ class TCMChartsWorkspace;
 class TNotificationBar;
 class TVFContext;
 class TCMHolder;
+class IWorkspaceDesigner;
 class TChartsWorkspaceDesignForm;
 
 // --- saving ---
@@ -246,6 +247,11 @@ public:
     void CloseConnectionInAllDataSourceForms(void *serverHandle);
     // The diagram-view context of the open workspace; nil without one.
     TVFContext *DVWorkspace() const;
+    // The dashboard designer the charts library's workspace events are for:
+    // the active tab's when this window is the active one, the designer of
+    // the active tear-off window otherwise; nil when that is no dashboard
+    // designer or another window is active.
+    IWorkspaceDesigner *GetActiveDashboardDesignForm() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

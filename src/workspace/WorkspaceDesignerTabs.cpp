@@ -474,6 +474,16 @@ IWorkspaceDesigner *TWorkspaceDesignerTabs::TornOffDesigner(void *handle) const
     return nullptr;
 }
 
+IWorkspaceDesigner *TWorkspaceDesignerTabs::TornOffDesignerOfWindow(const QWidget *window) const
+{
+    if (!window)
+        return nullptr;
+    for (const TTornOff &entry : FTornOff)
+        if (entry.Widget && entry.Widget->window() == window)
+            return entry.Designer;
+    return nullptr;
+}
+
 int TWorkspaceDesignerTabs::TornOffCount() const
 {
     int count = 0;

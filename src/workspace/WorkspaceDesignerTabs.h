@@ -161,6 +161,8 @@ public:
     // The designer of that object living in a tear-off window; nil for none.
     IWorkspaceDesigner *TornOffDesigner(void *handle) const;
     int TornOffCount() const;
+    // The designer living in that tear-off window; nil when it holds none.
+    IWorkspaceDesigner *TornOffDesignerOfWindow(const QWidget *window) const;
     // Brings the tear-off window holding the object's designer to the front
     // with that designer's tab active; false when no tear-off holds one.
     bool BringTornOffDesignerToFront(void *handle);

@@ -516,6 +516,16 @@ void TChartsWorkspaceDesignForm::CloseConnectionInAllDataSourceForms(void *serve
 
 TVFContext *TChartsWorkspaceDesignForm::DVWorkspace() const { return FDVWorkspace; }
 
+IWorkspaceDesigner *TChartsWorkspaceDesignForm::GetActiveDashboardDesignForm() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    if (!active || !FDesignerTabs)
+        return nullptr;
+    IWorkspaceDesigner *designer = active == this ? FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab())
+                                                  : FDesignerTabs->TornOffDesignerOfWindow(active);
+    return designer && designer->DesignerKind() == TChartsObjectKind::Dashboard ? designer : nullptr;
+}
+
 void TChartsWorkspaceDesignForm::createDVWorkspace()
 {
     releaseDVWorkspace();

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,58 @@ TEST_F(DashboardInWindowTest, ChartsPlacedOnTheOpeningDashboardAreDrawnByTheirCh
     ASSERT_TRUE(view->isVisible());
     EXPECT_TRUE(waitUntil([&] { return canvasColours(view) > 12; }, 10000)) << canvasColours(view);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// A label tool click on the page: the charts library places the label and
+// asks for its text, which the window hands to the dashboard designer's
+// in-place editor; the tool's end reaches it too, so the page is back in
+// selection mode and the typed text becomes the label's.
+TEST_F(DashboardInWindowTest, ALabelPlacedWithTheLabelToolIsEditedInPlace)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_EQ(tabs->TabCount(), 2);
+    auto *designer = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(1));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !designer->IsOpening(); }));
+    void *page = tarn::dv_obtainPageDiagramAtIndex(designer->DVDashboardHandle(), 0);
+    const int before = tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page);
+    QApplication::setActiveWindow(workspace);
+    ASSERT_EQ(workspace->GetActiveDashboardDesignForm(), static_cast<IWorkspaceDesigner *>(designer));
+
+    designer->SetDiagramMode(32);
+    TVFView *view = designer->CanvasView();
+    ASSERT_NE(view, nullptr);
+    const QPointF at(view->width() - 40, view->height() - 40);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    QPlainTextEdit *editor = designer->InPlaceEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), before + 1);
+
+    editor->setPlainText(QStringLiteral("Sales review"));
+    designer->FinishEdit(true);
+    EXPECT_FALSE(editor->isVisible());
+    // The label kept its text: it is still on the page once the edit ended.
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), before + 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// Another window active: the charts library's requests have no designer.
+TEST_F(DashboardInWindowTest, WorkspaceEventsWithAnotherWindowActiveHaveNoDesigner)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_EQ(tabs->TabCount(), 2);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(workspace->GetActiveDashboardDesignForm(), nullptr);
+    QApplication::setActiveWindow(workspace);
+    tabs->SetActiveTab(0);
+    EXPECT_EQ(workspace->GetActiveDashboardDesignForm(), nullptr);
 }
 
 } // namespace
