@@ -5,6 +5,7 @@
 #include "ChartsNewChart.h"
 #include "ChartsNewDashboard.h"
 #include "ChartsParameterForm.h"
+#include "ChartsUpdateTheme.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
@@ -114,4 +115,6 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
     });
     QObject::connect(action("acNewParameter"), &QAction::triggered, window,
                      [window] { ShowWorkspaceParameterDialog(window, nullptr, false); });
+    QObject::connect(action("acSwitchTheme"), &QAction::triggered, window,
+                     [window] { ShowChartsUpdateThemeDialog(window, window->DVContextHandle()); });
 }
