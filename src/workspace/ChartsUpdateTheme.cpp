@@ -1,5 +1,7 @@
 #include "ChartsUpdateTheme.h"
 
+#include "DarkTheme.h"
+#include "DarkThemeInputControls.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ThemeColors.h"
@@ -13,20 +15,8 @@
 
 namespace {
 
-void setBackground(QWidget *panel, const QColor &colour)
-{
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, colour);
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
-}
-
 // Takes its parent's background again.
-void clearBackground(QWidget *panel)
-{
-    panel->setAutoFillBackground(false);
-    panel->setPalette(QPalette());
-}
+void clearBackground(QWidget *panel) { panel->setAutoFillBackground(false); }
 
 } // namespace
 
@@ -35,7 +25,7 @@ TChartsUpdateThemeForm::TChartsUpdateThemeForm(QWidget *AOwner) : TBaseForm(AOwn
     setFixedSize(ScaleValue(520), ScaleValue(360));
     plDarkTheme = new QWidget(this);
     plDarkTheme->setGeometry(0, 0, ScaleValue(520), ScaleValue(319));
-    setBackground(plDarkTheme, ColorToQColor(clWindow));
+    SetControlColor(plDarkTheme, clWindow);
     laSwitchTheme = new QLabel(plDarkTheme);
     laSwitchTheme->setGeometry(ScaleValue(16), ScaleValue(24), ScaleValue(488), ScaleValue(30));
     laSwitchTheme->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -47,14 +37,14 @@ TChartsUpdateThemeForm::TChartsUpdateThemeForm(QWidget *AOwner) : TBaseForm(AOwn
     plDarkThemeContainer->setGeometry(ScaleValue(265), ScaleValue(64), ScaleValue(220), ScaleValue(154));
     imgDarkTheme = new QLabel(plDarkThemeContainer);
     imgDarkTheme->setGeometry(ScaleValue(20), ScaleValue(20), ScaleValue(180), ScaleValue(120));
-    rbLightTheme = new QRadioButton(plDarkTheme);
+    rbLightTheme = new TRadioButton(plDarkTheme);
     rbLightTheme->setGeometry(ScaleValue(55), ScaleValue(224), ScaleValue(160), ScaleValue(17));
     rbLightTheme->setChecked(true);
-    rbDarkTheme = new QRadioButton(plDarkTheme);
+    rbDarkTheme = new TRadioButton(plDarkTheme);
     rbDarkTheme->setGeometry(ScaleValue(285), ScaleValue(224), ScaleValue(160), ScaleValue(17));
     plLine = new QWidget(this);
     plLine->setGeometry(0, ScaleValue(319), ScaleValue(520), 1);
-    setBackground(plLine, ColorToQColor(clBtnShadow));
+    SetControlColor(plLine, clBtnShadow);
     btOK = new QPushButton(this);
     btOK->setGeometry(ScaleValue(354), ScaleValue(327), ScaleValue(75), ScaleValue(25));
     btOK->setDefault(true);
@@ -87,8 +77,10 @@ void TChartsUpdateThemeForm::SetLocalization()
 void TChartsUpdateThemeForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
+    // The choice area keeps the window colour of the theme in use.
+    SetControlColor(plDarkTheme, IsDarkThemeActive() ? DarkEditColor : clWindow);
     if (IsDarkThemeActive())
-        setBackground(plLine, QColor(0x50, 0x50, 0x50));
+        SetControlColor(plLine, DarkSeparatorColor);
 }
 
 void TChartsUpdateThemeForm::PrepareShow()
@@ -99,9 +91,9 @@ void TChartsUpdateThemeForm::PrepareShow()
 
 void TChartsUpdateThemeForm::SetTheme(qint32 chartThemeStyle)
 {
-    const QColor highlight = IsDarkThemeActive() ? ColorToQColor(clHighlight) : QColor(153, 216, 234);
+    const TColor highlight = IsDarkThemeActive() ? clHighlight : TColor(0xEAD899);
     const bool dark = chartThemeStyle == DVChartThemeStyleDark;
-    setBackground(dark ? plDarkThemeContainer : plLightThemeContainer, highlight);
+    SetControlColor(dark ? plDarkThemeContainer : plLightThemeContainer, highlight);
     clearBackground(dark ? plLightThemeContainer : plDarkThemeContainer);
     rbLightTheme->setChecked(!dark);
     rbDarkTheme->setChecked(dark);
