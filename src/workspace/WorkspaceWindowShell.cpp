@@ -312,6 +312,12 @@ void TChartsWorkspaceDesignForm::FormKeyDown(int key, Qt::KeyboardModifiers modi
 void TChartsWorkspaceDesignForm::ApplyTheme()
 {
     const bool dark = CurrentTheme() == themeDark;
+    // The window's own parts; the designers in its tabs theme themselves.
+    SetControlColor(this, dark ? DarkWindowColor : clBtnFace);
+    if (FObjectListFrame) {
+        ApplyThemeToControl(FObjectListFrame, dark);
+        FObjectListFrame->UpdateHeaderViewButtonColors(dark);
+    }
     ApplyThemeToControl(menuBar(), dark);
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         ApplyThemeToActionBarColorMap(menu, dark);
