@@ -51,8 +51,10 @@ public:
     std::function<void(int metricIndex, int fieldIndex, const QString &caption, bool isAddRange)> OnEditRange;
     std::function<void()> OnToggleDisplayFilter;
     std::function<void()> OnToggleSort;
-    // The sample values a quick filter's editor offers for a field.
-    std::function<QStringList(const QString &fieldName)> OnObtainSampleValueList;
+    // The values a quick filter's editor offers for a field (called on a
+    // worker thread) and the connection type its value chooser follows.
+    TFilterObtainSampleValueListEvent OnObtainSampleValueList;
+    std::function<libkorInterface::TCCConnType()> OnObtainConnType;
 
     TZelmoraCollectionFrame *MetricFrame() const { return FMetricFrame; }
     TChartFieldMenu *FieldMenu() const { return FFieldMenu; }
@@ -133,5 +135,5 @@ private:
 
     bool FShouldApplyQuickFilter = false;
     QString FQuickFilterValue;
-    TFilterPopupEditValueContent FQuickFilterValueContent = fvcCustomized;
+    TFilterPopupEditValueContent FQuickFilterValueContent = nestedlists::fvcCustomized;
 };

@@ -10,7 +10,6 @@
 #include "KorInterface.h"
 #include "ZelmoraCollectionFrame.h"
 
-#include <QPointer>
 
 using namespace libkorInterface;
 
@@ -40,20 +39,18 @@ void TChartFieldWells::QuickFilterMetricChartField(qint32 criteria)
     const TChartFieldKind kind = ReadChartFieldKind(chartField);
 
     FShouldApplyQuickFilter = false;
-    QPointer<TFilterValuePopupEditForm> editor = TBaseForm::Create<TFilterValuePopupEditForm>(FForm);
+    // The filter panes' value popup, owned by the window; it frees itself
+    // when it closes.
+    auto *editor = new nestedlists::TFilterValuePopupEditForm(FForm);
+    editor->ConnType = OnObtainConnType ? OnObtainConnType() : ccUnknown;
     editor->EditType = QuickFilterEditType(kind.FieldType, kind.AggregateType);
     editor->AllowMultipleSelection = QuickFilterAllowsMultipleValues(criteria);
-    editor->ValueEditEvent = [this](const QString &value, TFilterPopupEditValueContent content) {
+    editor->ValueEditEvent = [this](QWidget *, const QString &value, int, TFilterPopupEditValueContent content) {
         return QuickFilterValueEdited(value, content);
     };
-    editor->ObtainSampleValueListEvent = [this](const QString &name) {
-        return OnObtainSampleValueList ? OnObtainSampleValueList(name) : QStringList();
-    };
-    editor->PrepareShow(fieldName, QString(), false, {}, fvtString);
+    editor->ObtainSampleValueListEvent = OnObtainSampleValueList;
+    editor->PrepareShow(fieldName, QString(), false, nullptr, fvtString);
     editor->PopupModal(popupAt.x(), popupAt.y());
-    // A popup that was shown frees itself when it closes.
-    if (editor && !editor->isVisible())
-        editor->Free();
     if (!FShouldApplyQuickFilter)
         return;
 

@@ -1,22 +1,16 @@
 // Quick filters and quick sorts of a chart field: the operator codes the
-// core library takes, which value editor a field gets, and the small popup
-// editor in which the user types or picks the value.
+// core library takes and which value editor a field gets. The value itself
+// is typed or picked in the filter panes' value popup.
 #pragma once
 
+#include "FilterValuePopupEditForm.h"
 #include "KorInterface.h"
-#include "PopupForm.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
-
-class QLineEdit;
-class QListWidget;
-
-enum TFilterPopupEditType : quint8 { fetText, fetNumber, fetDate, fetTime, fetDateTime };
-enum TFilterPopupEditValueContent : quint8 { fvcEmpty, fvcSingle, fvcList, fvcCustomized };
+using nestedlists::TFilterPopupEditType;
+using nestedlists::TFilterPopupEditValueContent;
 
 // Operator codes of a quick filter.
 inline constexpr qint32 QuickFilterEqual = 1;
@@ -45,47 +39,3 @@ struct TQuickSortEntry {
     QString Caption() const;
 };
 const QList<TQuickSortEntry> &QuickSortEntries();
-
-// The popup in which the value of a quick filter is typed, or picked from
-// the field's sample values. Confirming reports the value through
-// ValueEditEvent: one value as it stands (fvcSingle), several as one
-// comma-separated text with values that hold a comma or a quote in double
-// quotes (fvcList), nothing as fvcEmpty.
-class TFilterValuePopupEditForm : public TPopupForm
-{
-public:
-    using TValueEditEvent = std::function<bool(const QString &value, TFilterPopupEditValueContent content)>;
-    using TObtainSampleValueListEvent = std::function<QStringList(const QString &fieldName)>;
-
-    explicit TFilterValuePopupEditForm(QWidget *AOwner);
-
-    quint32 ConnType = 0;
-    TFilterPopupEditType EditType = fetText;
-    bool AllowMultipleSelection = false;
-    TValueEditEvent ValueEditEvent;
-    TObtainSampleValueListEvent ObtainSampleValueListEvent;
-
-    void PrepareShow(const QString &FieldName, const QString &Value, bool IsListValue,
-                     const QList<libkorInterface::TCMFilterValueType> &ValueTypes,
-                     libkorInterface::TCMFilterValueType ValueType);
-    QString FieldName() const { return FFieldName; }
-    // Reports the value as it stands and closes with OK.
-    void Confirm();
-
-    // Tests stand in for the modal popup: the hook receives the editor,
-    // prepared, in place of showing it, and answers the modal result.
-    using THook = std::function<int(TFilterValuePopupEditForm &editor)>;
-    static void SetPopupHook(THook hook);
-    int PopupModal(int PosLeft, int PosTop) override;
-
-    QLineEdit *ValueEdit() const { return FEdit; }
-    QListWidget *SampleList() const { return FSamples; }
-
-private:
-    QString FFieldName;
-    QLineEdit *FEdit = nullptr;
-    QListWidget *FSamples = nullptr;
-};
-
-// The text of several values as a list criterion reads it.
-QString JoinFilterListValues(const QStringList &values);

@@ -49,6 +49,9 @@ constexpr int DesignLeftPaneWidth = 240;
 constexpr int DesignRightPaneWidth = 280;
 constexpr qint32 ChartDataSourceProperty = 3;
 constexpr qint32 ChartDashboardForPresentProperty = 19;
+// The diagram library's use case of a view that shows its whole diagram,
+// scaled into the view and centred, whatever the view's size.
+constexpr std::int32_t UseCaseFitWholeDiagram = 3;
 
 // A diagram-library context that the charts library made and keeps.
 class TAdoptedVFContext : public TVFContext {
@@ -230,6 +233,10 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         plDiagram->setLayout(new QVBoxLayout);
         plDiagram->layout()->setContentsMargins(0, 0, 0, 0);
         plDiagram->layout()->addWidget(FVFView);
+        // The chart is drawn at a size of its own; the view scales it to
+        // the room below the wells so that no part of it (the axis labels
+        // at the bottom) is cut off.
+        FVFView->ActivateUseCase(UseCaseFitWholeDiagram);
         FVFView->show();
         if (meru::vf_contextSetActiveDiagram)
             meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
@@ -593,6 +600,13 @@ void TChartsChartDesignForm::SetupFieldWells()
         FFieldWells->FieldMenu()->SetSortToggleEnabled(SortEnabled());
     };
     FFieldWells->OnObtainDataSourceHandle = [this] { return ObtainDataSourceHandle(); };
+    // A quick filter's value popup offers what the display filter's offers.
+    FFieldWells->OnObtainSampleValueList = [this](const QString &fieldName) {
+        return ObtainFilterSampleValueList(fieldName);
+    };
+    FFieldWells->OnObtainConnType = [this] {
+        return FDisplayFilterNestedListFrame ? FDisplayFilterNestedListFrame->ConnType() : libkorInterface::ccUnknown;
+    };
     FFieldWells->OnToggleDisplayFilter = [this] { ShowDisplayFilterPane(true); };
     FFieldWells->OnToggleSort = [this] { ShowSortPane(true); };
     // A double-clicked field goes where the core library puts it.

@@ -41,6 +41,12 @@ TCollectionStripPanel::TCollectionStripPanel(QWidget *AOwner)
     FScrollBox->OnMouseWheel = [this](QObject *, TShiftState, int delta, QPoint, bool &handled) {
         wheel(delta, handled);
     };
+    // The scroll area moves the buttons only while it is visible; a
+    // position changed while the strip is hidden (its tab in the background,
+    // a resize that clamps the position) would leave them where they were.
+    // The buttons are therefore placed from their index and the position
+    // after every change of it.
+    connect(FScrollBox->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeItems(); });
 
     FLeftArrowButton = new TZelmoraCollectionScrollButton(this);
     FRightArrowButton = new TZelmoraCollectionScrollButton(this);
@@ -104,10 +110,8 @@ void TCollectionStripPanel::AddItem(int value, const QString &imageName, bool is
     button->setAutoRaise(true);
     // Clicking the down button puts it up: at most one is down, none may be.
     button->setCheckable(true);
-    const int position = FScrollBox->Position(true);
-    const int contentLeft = FItems.isEmpty() ? FFirstItemMargin
-                                             : FItems.last()->x() + position + FItemLength + FItemMargin;
-    button->setGeometry(contentLeft - position, (height() - FItemLength) / 2, FItemLength, FItemLength);
+    button->setGeometry(itemLeft(int(FItems.size())) - FScrollBox->Position(true), (height() - FItemLength) / 2,
+                        FItemLength, FItemLength);
     TImageLoadFunctions::LoadImageFromResourceName(this, button, imageName, false, true);
     button->setChecked(isDown);
     button->setToolTip(hintStr);
@@ -132,11 +136,28 @@ void TCollectionStripPanel::itemClicked(QToolButton *button)
         FItemClickCallback(FValues.at(index));
 }
 
+int TCollectionStripPanel::itemLeft(int index) const
+{
+    return FFirstItemMargin + index * (FItemLength + FItemMargin);
+}
+
+int TCollectionStripPanel::ContentExtent() const
+{
+    return FItems.isEmpty() ? 0 : itemLeft(int(FItems.size()) - 1) + FItemLength + FItemMargin;
+}
+
 void TCollectionStripPanel::updateRange()
 {
+    FScrollBox->SetRange(true, ContentExtent());
+    placeItems();
+}
+
+void TCollectionStripPanel::placeItems()
+{
     const int position = FScrollBox->Position(true);
-    const int extent = FItems.isEmpty() ? 0 : FItems.last()->x() + position + FItemLength + FItemMargin;
-    FScrollBox->SetRange(true, extent);
+    const int top = (height() - FItemLength) / 2;
+    for (qsizetype i = 0; i < FItems.size(); ++i)
+        FItems.at(i)->setGeometry(itemLeft(int(i)) - position, top, FItemLength, FItemLength);
 }
 
 void TCollectionStripPanel::placeArrows()
@@ -154,11 +175,9 @@ bool TCollectionStripPanel::ArrowsShown() const { return !FLeftArrowButton->isHi
 void TCollectionStripPanel::UpdatePosition()
 {
     bool overflow = false;
-    if (!FItems.isEmpty()) {
-        const QToolButton *last = FItems.last();
-        overflow = FScrollBox->Position(true) + last->x() + last->width() + FScrollBox->Margin(true)
+    if (!FItems.isEmpty())
+        overflow = itemLeft(int(FItems.size()) - 1) + FItemLength + FScrollBox->Margin(true)
                    >= width() - FScrollBoxRestrictor->x();
-    }
     const int restrictorWidth = overflow ? width() - FScrollBoxRestrictor->x() - 50 - 4 * 1
                                          : width() - FScrollBoxRestrictor->x();
     FScrollBoxRestrictor->resize(qMax(0, restrictorWidth), FScrollBoxRestrictor->height());
@@ -188,7 +207,7 @@ void TCollectionStripPanel::SetDown(int value)
         const int W = FScrollBox->ClientWidth();
         const int R = FScrollBox->Range(true);
         if (FAutoScrollSelectionAtCenter && W < R) {
-            const int L = button->x() + FScrollBox->Position(true);
+            const int L = itemLeft(int(i));
             const int S = FItemLength + FItemMargin;
             if (L < W / 2)
                 FScrollBox->SetPosition(true, 0);

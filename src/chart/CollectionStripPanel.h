@@ -54,6 +54,9 @@ public:
     QToolButton *Item(int index) const { return FItems.value(index); }
     int ItemValue(int index) const { return FValues.value(index); }
     bool ArrowsShown() const;
+    // The width of the row of buttons with the gap after the last one: the
+    // scroll range.
+    int ContentExtent() const;
     TZelmoraCollectionScrollButton *LeftArrowButton() const { return FLeftArrowButton; }
     TZelmoraCollectionScrollButton *RightArrowButton() const { return FRightArrowButton; }
     TAutoScrollTimer *ScrollTimer() const { return FScrollTimer; }
@@ -68,7 +71,10 @@ private:
     void itemClicked(QToolButton *button);
     void wheel(int delta, bool &handled);
     void updateRange();
+    void placeItems();
     void placeArrows();
+    // The left edge of a button in the row, before scrolling.
+    int itemLeft(int index) const;
 
     QWidget *FScrollBoxRestrictor = nullptr;
     TZelmoraCollectionScrollBox *FScrollBox = nullptr;

@@ -8,6 +8,7 @@
 #include "DarkTheme.h"
 #include "Localization.h"
 #include "RangeDateTimeEditor.h"
+#include "RangeStopCellDelegate.h"
 #include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -227,6 +228,9 @@ void TChartsChartFieldRangeForm::FormCreate()
     FGrid->setObjectName(QStringLiteral("ngCustomRanges"));
     FGrid->verticalHeader()->hide();
     FGrid->installEventFilter(this);
+    FStopCellDelegate = new TRangeStopCellDelegate(FGrid);
+    FStopCellDelegate->OnEllipsisClick = [this](int row) { ShowDateTimeEditor(row); };
+    FGrid->setItemDelegateForColumn(0, FStopCellDelegate);
     custom->addWidget(FGrid, 1);
     auto *buttons = new QHBoxLayout;
     btAdd = new QToolButton(plCustom);
@@ -425,6 +429,7 @@ void TChartsChartFieldRangeForm::SetupGrid()
         titles << FGridChoice.SubTitle;
     FGrid->setHorizontalHeaderLabels(titles);
     const int width = FGridChoice.Grid == TRangeGrid::DateTime ? 180 : 120;
+    FStopCellDelegate->SetEllipsisShown(FGridChoice.Grid != TRangeGrid::Number);
     for (int c = 0; c < FGrid->columnCount(); ++c)
         FGrid->setColumnWidth(c, ScaleValue(width));
     // A double click on a date or time opens the date/time editor instead

@@ -26,6 +26,7 @@ class QTableWidget;
 class QToolButton;
 class QWidget;
 class TRangeDateTimeEditor;
+class TRangeStopCellDelegate;
 
 // The grid that edits the stops, by aggregation and field type.
 enum class TRangeGrid { Number, Date, DateTime, Time };
@@ -70,6 +71,7 @@ public:
     TRangeGrid Grid() const { return FGridChoice.Grid; }
     const TRangeGridChoice &GridChoice() const { return FGridChoice; }
     QTableWidget *StopGrid() const { return FGrid; }
+    TRangeStopCellDelegate *StopCellDelegate() const { return FStopCellDelegate; }
     // The stops as they would go to the core library, in row order.
     QStringList StopValues();
     // Appends a stop (as the core library writes it) and sorts the rows.
@@ -156,6 +158,7 @@ private:
     QLineEdit *edBinSize = nullptr;
     QPushButton *btCalculate = nullptr;
     QTableWidget *FGrid = nullptr;
+    TRangeStopCellDelegate *FStopCellDelegate = nullptr;
     QToolButton *btAdd = nullptr;
     QToolButton *btDelete = nullptr;
     QPlainTextEdit *mePreview = nullptr;

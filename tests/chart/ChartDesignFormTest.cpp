@@ -161,6 +161,51 @@ TEST_F(ChartDesignFormTest, OpeningWaitsForTheShowThenFillsTheStripAndShowsTheDi
     EXPECT_TRUE(form->DiagramView()->isVisible());
 }
 
+// The middle column holds the header, the filter pane when shown, the
+// strip and the wells at the top; the chart view takes the rest of it and
+// ends where the column's visible part ends, whatever the window's size.
+TEST_F(ChartDesignFormTest, TheChartViewFillsTheRestOfTheVisibleMiddleColumn)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
+    QWidget *view = form->DiagramView();
+    ASSERT_NE(view, nullptr);
+    QWidget *column = form->SettingHost()->parentWidget();
+    struct Case {
+        QSize size;
+        bool filterPane;
+    };
+    const Case cases[] = {{{1200, 640}, false}, {{1200, 640}, true}, {{900, 480}, true}, {{1500, 900}, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " pane " << c.filterPane);
+        form->ShowDataFilterPane(c.filterPane);
+        form->resize(c.size);
+        QApplication::processEvents(QEventLoop::AllEvents, 100);
+        ASSERT_TRUE(view->isVisible());
+        const QRect shownColumn = QRect(column->mapTo(form, QPoint(0, 0)), column->size()) & form->rect();
+        const QRect shownView(view->mapTo(form, QPoint(0, 0)), view->size());
+        const QRect wells(form->SettingHost()->mapTo(form, QPoint(0, 0)), form->SettingHost()->size());
+        EXPECT_TRUE(shownColumn.contains(shownView))
+            << shownView.top() << ".." << shownView.bottom() << " in " << shownColumn.top() << ".."
+            << shownColumn.bottom();
+        EXPECT_GT(shownView.top(), wells.bottom());
+        EXPECT_EQ(shownView.bottom(), shownColumn.bottom());
+        EXPECT_EQ(shownView.width(), shownColumn.width());
+
+        // The chart drawn in the view lies wholly inside it, touching two of
+        // its edges: scaled to the room, never cut off.
+        TVFControlRect drawn;
+        ASSERT_NE(meru::vf_controlGetDiagramRectInControlSpace, nullptr);
+        meru::vf_controlGetDiagramRectInControlSpace(form->DiagramView()->VFControlHandle(), &drawn);
+        const QRect chartRect(drawn.origin.x, drawn.origin.y, drawn.size.width, drawn.size.height);
+        EXPECT_TRUE(QRect(QPoint(0, 0), view->size()).adjusted(-1, -1, 1, 1).contains(chartRect))
+            << chartRect.x() << "," << chartRect.y() << " " << chartRect.width() << "x" << chartRect.height()
+            << " in " << view->width() << "x" << view->height();
+        EXPECT_TRUE(qAbs(chartRect.width() - view->width()) <= 1 || qAbs(chartRect.height() - view->height()) <= 1);
+    }
+}
+
 TEST_F(ChartDesignFormTest, TheDownButtonSendsNothingAnotherChangesTheTypeOnceAndTreemapSwitchesSortingOff)
 {
     void *chart = charts.first();

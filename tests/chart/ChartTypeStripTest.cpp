@@ -241,3 +241,38 @@ TEST_F(StripTest, TheLastButtonCanBeScrolledIntoView)
         EXPECT_GE(shown.left(), 0);
     }
 }
+
+// A strip scrolled to its end, then widened and narrowed again while it is
+// hidden (its designer's tab in the background): its range still covers
+// every button, and at its end the last one shows whole.
+TEST_F(StripTest, TheRangeFollowsResizesMadeWhileTheStripIsHidden)
+{
+    fill(300, 23);
+    QScrollBar *bar = strip.ScrollBox()->horizontalScrollBar();
+    const int extent = 8 + 23 * 44;
+    for (const int hiddenWidth : {700, 1200}) {
+        SCOPED_TRACE(hiddenWidth);
+        strip.resize(300, 50);
+        strip.show();
+        QApplication::processEvents();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        strip.hide();
+        strip.resize(hiddenWidth, 50);
+        QApplication::processEvents();
+        strip.resize(350, 50);
+        strip.show();
+        QApplication::processEvents();
+
+        EXPECT_EQ(strip.ScrollBox()->Range(true), extent);
+        EXPECT_EQ(bar->maximum(), extent - strip.ScrollBox()->ClientWidth());
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QToolButton *last = strip.Item(strip.ItemCount() - 1);
+        const QRect shown = QRect(last->mapTo(&strip, QPoint(0, 0)), last->size());
+        EXPECT_LE(shown.right(), strip.ScrollBoxRestrictor()->width() - 1);
+        EXPECT_GE(shown.left(), strip.ScrollBoxRestrictor()->width() - 44 - 2);
+        QToolButton *first = strip.Item(0);
+        EXPECT_EQ(first->x(), 8 - bar->value());
+    }
+}

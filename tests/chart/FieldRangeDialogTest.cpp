@@ -5,10 +5,12 @@
 
 #include "FieldRangeDialog.h"
 #include "RangeDateTimeEditor.h"
+#include "RangeStopCellDelegate.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +113,23 @@ protected:
                             0, 0, QStringLiteral("customer_id"), adding);
         return dialog;
     }
+    // The edit dialog of the axis of "Orders by Segment" once order_date by
+    // day stands there, prepared; shown first when show is set.
+    void openOrderDateByDay(TChartsChartFieldRangeForm *&editing, bool show)
+    {
+        void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+            service, chart, fieldNamed(chart, QStringLiteral("orders.order_date")), 0, 0));
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 0, 0,
+                                                                                  ChartsAggregateTypeDay));
+        ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(service, chart, 0, 0));
+        editing = openDialog(chart, false);
+        if (show)
+            editing->show();
+        ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+        ASSERT_EQ(editing->Grid(), TRangeGrid::Date);
+    }
     QPointer<TChartsChartFieldRangeForm> dialog;
 };
 
@@ -127,6 +146,8 @@ TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStop
     ASSERT_TRUE(waitUntil([&] { return !adding->IsPreparing(); }));
     EXPECT_EQ(adding->windowTitle(), "Add Range");
     EXPECT_EQ(adding->Grid(), TRangeGrid::Number);
+    // Numbers are typed: their cells carry no date/time button.
+    EXPECT_FALSE(adding->StopCellDelegate()->EllipsisShown());
     const charttest::TextRows span = sampleRows(
         "SELECT MIN(c.customer_id), MAX(c.customer_id) FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
     ASSERT_EQ(span.size(), 1u);
@@ -161,17 +182,8 @@ TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStop
 
 TEST_F(FieldRangeDialogTest, TheDateEditorStartsFromTheCellOrTheStopAboveAndWritesThePickedDate)
 {
-    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
-        service, chart, fieldNamed(chart, QStringLiteral("orders.order_date")), 0, 0));
-    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 0, 0,
-                                                                              ChartsAggregateTypeDay));
-    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(service, chart, 0, 0));
-
-    TChartsChartFieldRangeForm *editing = openDialog(chart, false);
-    ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
-    ASSERT_EQ(editing->Grid(), TRangeGrid::Date);
+    TChartsChartFieldRangeForm *editing = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrderDateByDay(editing, false));
     QTableWidget *grid = editing->StopGrid();
     ASSERT_GE(grid->rowCount(), 2);
     ASSERT_EQ(editing->CurrentDateTimes().size(), grid->rowCount());
@@ -204,6 +216,51 @@ TEST_F(FieldRangeDialogTest, TheDateEditorStartsFromTheCellOrTheStopAboveAndWrit
     QStringList sorted = stops;
     sorted.sort();
     EXPECT_EQ(stops, sorted);
+}
+
+// The "..." button of a date stop opens the date/time editor for its own row;
+// a click on the text of the cell opens none.
+TEST_F(FieldRangeDialogTest, TheButtonOfADateStopOpensTheEditorForItsRow)
+{
+    TChartsChartFieldRangeForm *editing = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrderDateByDay(editing, true));
+    EXPECT_TRUE(editing->StopCellDelegate()->EllipsisShown());
+    editing->CustomButton()->click();
+    QTableWidget *grid = editing->StopGrid();
+    ASSERT_GE(grid->rowCount(), 2);
+    QApplication::processEvents();
+
+    auto click = [&](const QPoint &at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
+        QApplication::processEvents();
+    };
+    auto editors = [&] {
+        // The editor class has no meta-object of its own: look it up by type.
+        QList<TRangeDateTimeEditor *> found;
+        for (QFrame *frame : editing->findChildren<QFrame *>())
+            if (auto *editor = dynamic_cast<TRangeDateTimeEditor *>(frame))
+                found << editor;
+        return found;
+    };
+    const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+
+    click(cell.topLeft() + QPoint(3, cell.height() / 2));
+    EXPECT_TRUE(editors().isEmpty());
+
+    click(TRangeStopCellDelegate::EllipsisRect(cell).center());
+    ASSERT_EQ(editors().size(), 1);
+    TRangeDateTimeEditor *editor = editors().first();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Kind(), TRangeDateTimeEditor::Date);
+    EXPECT_EQ(editor->Value().date(), QDate::fromString(grid->item(1, 0)->text(), QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(grid->currentRow(), 1);
+    // No text editor was opened under the popup.
+    EXPECT_EQ(grid->indexWidget(grid->model()->index(1, 0)), nullptr);
+    editor->close();
 }
 
 TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)

@@ -151,7 +151,6 @@ protected:
     void TearDown() override
     {
         TChartFieldWells::SetInputTextHook({});
-        TFilterValuePopupEditForm::SetPopupHook({});
         delete designer.data();
         context.reset();
         stopCore();

@@ -5,14 +5,21 @@
 #include "ChartFieldMenu.h"
 #include "ChartQuickFilters.h"
 
+#include "FilterNestedListFrame.h"
+#include "FilterValuePopupEditForm.h"
+
 #include <QAction>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 
 using namespace fieldwelltest;
 using namespace libkorInterface;
+using namespace nestedlists;
 
 namespace {
 
@@ -57,7 +64,6 @@ TEST(QuickFilterRules, AListOfValuesTurnsEqualityAndContainmentIntoTheirListForm
         EXPECT_EQ(QuickFilterCriteriaToSend(c.criteria, c.content), c.sent) << c.criteria << "/" << c.content;
         EXPECT_EQ(QuickFilterAllowsMultipleValues(c.criteria), c.multiple) << c.criteria;
     }
-    EXPECT_EQ(JoinFilterListValues({"a", "b, c", "d"}), QStringLiteral("a,\"b, c\",d"));
 }
 
 TEST(QuickSortRules, EachSortActionSendsItsDirectionAndCategory)
@@ -99,6 +105,35 @@ protected:
                                             "JOIN products p ON p.product_id = l.product_id "
                                             "JOIN orders o ON o.order_id = l.order_id ";
     Rows byStatus(const QString &rest) { return sampleRows((QString::fromLatin1(ByStatus) + rest).toUtf8().constData()); }
+    // Triggers a field-menu action whose value popup opens modally, and runs
+    // Act on the popup once it shows and Ready (when given) says so; a popup
+    // that Act left open is closed as the user would dismiss it.
+    void filterWith(const char *action, const std::function<void(TFilterValuePopupEditForm *)> &act,
+                    const std::function<bool(TFilterValuePopupEditForm *)> &ready = {})
+    {
+        auto elapsed = std::make_shared<QElapsedTimer>();
+        elapsed->start();
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [this, act, ready, poll, elapsed] {
+            const auto forms = designer->findChildren<TFilterValuePopupEditForm *>();
+            TFilterValuePopupEditForm *form = forms.isEmpty() ? nullptr : forms.last();
+            if (!form || !form->isVisible() || (ready && !ready(form) && elapsed->elapsed() < 5000)) {
+                QTimer::singleShot(10, *poll);
+                return;
+            }
+            ++popups;
+            act(form);
+            if (form->isVisible())
+                form->close();
+        };
+        QTimer::singleShot(0, *poll);
+        wells()->FieldMenu()->Action(QString::fromLatin1(action))->trigger();
+    }
+    static QTreeWidgetItem *pickerNode(TFilterValuePopupEditForm *form, const QString &text)
+    {
+        const auto found = form->vtValuePicker->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
     bool rowsBecome(const Rows &expected)
     {
         const bool same = waitUntil([&] { return !wells()->IsBusy() && chartRows() == expected; });
@@ -106,6 +141,8 @@ protected:
             ADD_FAILURE() << chartRows().join("\n").toStdString() << "\nexpected\n" << expected.join("\n").toStdString();
         return same;
     }
+
+    int popups = 0;
 };
 
 TEST_F(QuickFilterTest, TwoPickedValuesFilterTheChartToThoseGroupsAndEscapeSendsNothing)
@@ -117,28 +154,43 @@ TEST_F(QuickFilterTest, TwoPickedValuesFilterTheChartToThoseGroupsAndEscapeSends
     const QString first = all[0].section(QLatin1Char('|'), 0, 0);
     const QString second = all[1].section(QLatin1Char('|'), 0, 0);
 
-    // Escaped: nothing goes out and the window is never busy.
-    TFilterValuePopupEditForm::SetPopupHook([](TFilterValuePopupEditForm &) { return 2; });
+    // The popup offers the field's values (asked for by the field's full
+    // name, off the main thread) as the filter panes' popup does.
+    wells()->OnObtainSampleValueList = [first, second](const QString &field) {
+        return new QStringList(field == QStringLiteral("orders.status") ? QStringList{first, second}
+                                                                         : QStringList());
+    };
+    const auto samplesShown = [](TFilterValuePopupEditForm *form) { return form->vtValuePicker->topLevelItemCount() >= 2; };
+
+    // Dismissed: nothing goes out and the window is never busy.
     select(0, 0);
-    wells()->FieldMenu()->Action(QStringLiteral("acFilterEqual"))->trigger();
+    filterWith("acFilterEqual", [](TFilterValuePopupEditForm *form) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form->meValue, &escape);
+        EXPECT_FALSE(form->isVisible());
+    });
+    EXPECT_EQ(popups, 1);
     EXPECT_FALSE(wells()->IsBusy());
     EXPECT_FALSE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(
         service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 0, 0)));
 
-    TFilterValuePopupEditForm::SetPopupHook([&](TFilterValuePopupEditForm &editor) {
-        EXPECT_EQ(editor.FieldName(), QStringLiteral("orders.status"));
-        EXPECT_EQ(editor.EditType, fetText);
-        EXPECT_TRUE(editor.AllowMultipleSelection);
-        editor.ValueEdit()->setText(first);
-        for (int i = 0; i < editor.SampleList()->count(); ++i)
-            if (editor.SampleList()->item(i)->text() == second)
-                editor.SampleList()->item(i)->setCheckState(Qt::Checked);
-        wells()->OnObtainSampleValueList = {};
-        editor.Confirm();
-        return editor.ModalResult();
-    });
-    wells()->OnObtainSampleValueList = [&](const QString &) { return QStringList{first, second}; };
-    wells()->FieldMenu()->Action(QStringLiteral("acFilterEqual"))->trigger();
+    filterWith(
+        "acFilterEqual",
+        [&](TFilterValuePopupEditForm *form) {
+            EXPECT_EQ(form->parentWidget(), designer.data());
+            EXPECT_EQ(form->EditType, fetText);
+            EXPECT_TRUE(form->AllowMultipleSelection);
+            EXPECT_EQ(form->ConnType, designer->DisplayFilterFrame()->ConnType());
+            for (const QString &value : {first, second}) {
+                QTreeWidgetItem *node = pickerNode(form, value);
+                ASSERT_NE(node, nullptr) << value.toStdString();
+                node->setCheckState(0, Qt::Checked);
+            }
+            form->ApplyValue();
+            EXPECT_FALSE(form->isVisible());
+        },
+        samplesShown);
+    EXPECT_EQ(popups, 2);
     EXPECT_TRUE(rowsBecome(all.mid(0, 2)));
     ASSERT_TRUE(settled());
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(
@@ -157,14 +209,14 @@ TEST_F(QuickFilterTest, ANumberAtLeastAValueKeepsItsOperatorAndTheDescendingSort
     ASSERT_TRUE(rowsBecome(all));
     const QString threshold = all[all.size() / 2].section(QLatin1Char('|'), 1, 1);
 
-    TFilterValuePopupEditForm::SetPopupHook([&](TFilterValuePopupEditForm &editor) {
-        EXPECT_EQ(editor.EditType, fetNumber);
-        EXPECT_FALSE(editor.AllowMultipleSelection);
-        editor.ValueEditEvent(threshold, fvcList);
-        return 1;
-    });
+    // A list answer does not turn "at least" into a list operator.
     select(1, 0);
-    wells()->FieldMenu()->Action(QStringLiteral("acFilterGreaterOrEqual"))->trigger();
+    filterWith("acFilterGreaterOrEqual", [&](TFilterValuePopupEditForm *form) {
+        EXPECT_EQ(form->EditType, fetNumber);
+        EXPECT_FALSE(form->AllowMultipleSelection);
+        EXPECT_TRUE(form->ValueEditEvent(nullptr, threshold, fvtString, fvcList));
+    });
+    EXPECT_EQ(popups, 1);
     EXPECT_TRUE(rowsBecome(byStatus(QStringLiteral("GROUP BY o.status HAVING SUM(l.quantity) >= ") + threshold +
                                     QStringLiteral(" ORDER BY o.status"))));
 
