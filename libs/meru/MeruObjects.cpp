@@ -40,6 +40,12 @@ bool Context::updating(const Diagram *diagram) const
     return found != diagramUpdates.end() && found->second > 0;
 }
 
+Control::~Control()
+{
+    delete horizontalBar.data();
+    delete verticalBar.data();
+}
+
 QSize Control::viewSize() const
 {
     TVFControlSize size;

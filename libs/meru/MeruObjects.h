@@ -6,6 +6,8 @@
 #include "MeruAbi.h"
 
 #include <QPointF>
+#include <QPointer>
+#include <QWidget>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -81,6 +83,10 @@ struct Control : Object {
     bool externalDrag = false;
     std::int32_t cursor = vfCursorDefault;
     std::int32_t nextPage = 0; // printers: the page printNext prints when the program does not count
+    // A view's scroll bars, children of its window, made when first needed.
+    QPointer<QWidget> horizontalBar;
+    QPointer<QWidget> verticalBar;
+    ~Control() override;
 
     double deviceScale() const { return zoom * scalingFactor; }
     // What the window reports; 0 by 0 before it has a parent.

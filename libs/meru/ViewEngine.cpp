@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,6 +24,122 @@ constexpr double lineStep = 40.0;
 QSizeF contentSize(const Control *view)
 {
     return view->diagram ? view->diagram->extent() * view->deviceScale() : QSizeF();
+}
+
+// Which scroll bars a view shows and the part of its window left for the
+// diagram: a bar shows when the content does not fit across, counting the
+// room the other bar takes.
+struct BarLayout {
+    bool horizontal = false;
+    bool vertical = false;
+    int thickness = 0;
+    QSize visible;
+};
+
+BarLayout barLayout(const Control *view)
+{
+    BarLayout layout;
+    layout.visible = view->viewSize();
+    if (view->role != Control::ViewRole || !view->diagram || view->useCases.count(UseCaseFitWholeDiagram))
+        return layout;
+    const QWidget *window = view->window();
+    if (!window)
+        return layout;
+    layout.thickness = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    const QSizeF content = contentSize(view);
+    const QSize full = layout.visible;
+    layout.horizontal = content.width() > full.width();
+    layout.vertical = content.height() > full.height();
+    if (layout.horizontal && !layout.vertical)
+        layout.vertical = content.height() > full.height() - layout.thickness;
+    if (layout.vertical && !layout.horizontal)
+        layout.horizontal = content.width() > full.width() - layout.thickness;
+    layout.visible = QSize(std::max(0, full.width() - (layout.vertical ? layout.thickness : 0)),
+                           std::max(0, full.height() - (layout.horizontal ? layout.thickness : 0)));
+    return layout;
+}
+
+QScrollBar *makeBar(Control *view, QWidget *window, Qt::Orientation orientation)
+{
+    auto *bar = new QScrollBar(orientation, window);
+    bar->setObjectName(orientation == Qt::Horizontal ? QStringLiteral("vfHorizontalScrollBar")
+                                                     : QStringLiteral("vfVerticalScrollBar"));
+    bar->setCursor(Qt::ArrowCursor);
+    void *handle = view;
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [handle, orientation](int value) {
+        Control *live = liveView(handle);
+        if (!live)
+            return;
+        if (orientation == Qt::Horizontal)
+            live->scroll.setX(value);
+        else
+            live->scroll.setY(value);
+        clampScroll(live);
+        repaint(live);
+    });
+    return bar;
+}
+
+// Shows, places and fills the scroll bars as the view's content, zoom and
+// window size ask.
+void updateScrollBars(Control *view)
+{
+    if (view->role != Control::ViewRole)
+        return;
+    const BarLayout layout = barLayout(view);
+    QWidget *window = view->window();
+    if (!window)
+        return;
+    const QSizeF content = contentSize(view);
+    const QSize full = view->viewSize();
+    const auto place = [&](QPointer<QWidget> &slot, Qt::Orientation orientation, bool shown) {
+        if (!shown) {
+            if (slot)
+                slot->hide();
+            return;
+        }
+        if (!slot || slot->parentWidget() != window)
+            slot = makeBar(view, window, orientation);
+        auto *bar = static_cast<QScrollBar *>(slot.data());
+        const QSignalBlocker quiet(bar);
+        const bool across = orientation == Qt::Horizontal;
+        const int page = across ? layout.visible.width() : layout.visible.height();
+        const double length = across ? content.width() : content.height();
+        bar->setRange(0, std::max(0, int(std::ceil(length - page))));
+        bar->setPageStep(std::max(1, page));
+        bar->setSingleStep(int(lineStep));
+        bar->setValue(int(std::lround(across ? view->scroll.x() : view->scroll.y())));
+        if (across)
+            bar->setGeometry(0, full.height() - layout.thickness, layout.visible.width(), layout.thickness);
+        else
+            bar->setGeometry(full.width() - layout.thickness, 0, layout.thickness, layout.visible.height());
+        bar->show();
+        bar->raise();
+    };
+    place(view->horizontalBar, Qt::Horizontal, layout.horizontal);
+    place(view->verticalBar, Qt::Vertical, layout.vertical);
+}
+
+// The bars as the layout wants them, checked while painting: a change of the
+// content (an object added beyond the page) shows in them after the paint.
+bool barsOutOfStep(const Control *view)
+{
+    const BarLayout layout = barLayout(view);
+    const auto differs = [](const QPointer<QWidget> &bar, bool shown) {
+        return shown != (bar && bar->isVisibleTo(bar->parentWidget()));
+    };
+    if (differs(view->horizontalBar, layout.horizontal) || differs(view->verticalBar, layout.vertical))
+        return true;
+    const QSizeF content = contentSize(view);
+    if (layout.horizontal &&
+        static_cast<QScrollBar *>(view->horizontalBar.data())->maximum() !=
+            std::max(0, int(std::ceil(content.width() - layout.visible.width()))))
+        return true;
+    if (layout.vertical &&
+        static_cast<QScrollBar *>(view->verticalBar.data())->maximum() !=
+            std::max(0, int(std::ceil(content.height() - layout.visible.height()))))
+        return true;
+    return false;
 }
 
 void setCursor(Control *view, std::int32_t cursor)
@@ -57,8 +176,10 @@ void scrollBy(Control *view, const QPointF &delta)
     const QPointF before = view->scroll;
     view->scroll += delta;
     clampScroll(view);
-    if (view->scroll != before)
+    if (view->scroll != before) {
+        updateScrollBars(view);
         repaint(view);
+    }
 }
 
 QPointF pointOf(std::int64_t lParam) { return QPointF(vfPointX(lParam), vfPointY(lParam)); }
@@ -220,7 +341,7 @@ void clampScroll(Control *view)
         return;
     }
     const QSizeF content = contentSize(view);
-    const QSize size = view->viewSize();
+    const QSize size = barLayout(view).visible;
     const double maxX = std::max(0.0, content.width() - size.width());
     const double maxY = std::max(0.0, content.height() - size.height());
     view->scroll.setX(std::clamp(view->scroll.x(), 0.0, maxX));
@@ -253,6 +374,7 @@ void setZoom(Control *view, double ratio, const QPointF &anchor)
     view->zoom = ratio;
     view->scroll = fixed * view->deviceScale() - anchor;
     clampScroll(view);
+    updateScrollBars(view);
     view->ask(vfMessageNotifyScaleChanged);
     repaint(view);
 }
@@ -261,13 +383,20 @@ void paintView(const Control *view, QPainter &painter, const QSize &size, const 
 {
     painter.save();
     painter.fillRect(QRect(QPoint(0, 0), size), background);
-    if (const Diagram *diagram = view->diagram) {
+    if (Diagram *diagram = view->diagram) {
         const double scale = view->deviceScale();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-view->scroll);
         painter.scale(scale, scale);
         const QRectF visible(toDiagram(view, QPointF(0, 0)), QSizeF(size) / scale);
+        // While a view that only shows the diagram (a thumbnail) draws it,
+        // the diagram can tell and leave out what serves editing.
+        const bool viewOnly = view->useCases.count(UseCaseViewOnly) != 0;
+        if (viewOnly)
+            vf_propertyAccessorUpdateBool(diagram, ViewOnlyDrawingProperty, 1);
         diagram->draw(painter, visible, scale);
+        if (viewOnly)
+            vf_propertyAccessorUpdateBool(diagram, ViewOnlyDrawingProperty, 0);
     }
     painter.restore();
 }
@@ -286,10 +415,24 @@ std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t mess
         const QColor background = widget ? widget->palette().color(QPalette::Base) : QColor(Qt::white);
         clampScroll(view);
         paintView(view, *painter, view->viewSize(), background);
+        if (barsOutOfStep(view)) {
+            void *handle = view;
+            QMetaObject::invokeMethod(
+                const_cast<QWidget *>(widget),
+                [handle] {
+                    if (Control *live = liveView(handle)) {
+                        clampScroll(live);
+                        updateScrollBars(live);
+                        repaint(live);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         return 0;
     }
     case VFWM_SIZE:
         clampScroll(view);
+        updateScrollBars(view);
         return 1;
     case VFWM_LBUTTONDOWN:
     case VFWM_MBUTTONDOWN: {

@@ -20,6 +20,8 @@ inline constexpr double ResetZoom = 1.0;
 // program's window.
 inline constexpr std::int32_t UseCaseFitWholeDiagram = 3;
 inline constexpr std::int32_t UseCaseViewOnly = 33;
+// The Boolean property a diagram holds true while a view-only view draws it.
+inline constexpr const char *ViewOnlyDrawingProperty = "m_viewOnlyDrawing";
 
 // One event of the window; 0 when the view consumed it.
 std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t message, std::uint64_t wParam,

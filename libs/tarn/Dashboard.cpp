@@ -1,12 +1,15 @@
 #include "Dashboard.h"
 
 #include "ChartDiagram.h"
+#include "MeruLink.h"
 #include "PageMenus.h"
 #include "PageObjects.h"
 #include "Workspace.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <cmath>
 
 #include <algorithm>
 #include <map>
@@ -293,16 +296,34 @@ void PageDiagram::getSize(void *owner, TVFControlSize *size)
 {
     if (!size)
         return;
-    const QSize paper = static_cast<PageDiagram *>(owner)->size();
-    size->width = paper.width();
-    size->height = paper.height();
+    // The paper, grown to take in objects placed beyond its right or bottom
+    // edge, so that a view can scroll to them.
+    const auto *page = static_cast<PageDiagram *>(owner);
+    QRectF extent(QPointF(0, 0), QSizeF(page->size()));
+    const std::int32_t count = page->objectCount();
+    for (std::int32_t i = 0; i < count; ++i)
+        if (void *object = topLevelObject(page->m_page, i))
+            extent |= boundsOf(object);
+    size->width = int(std::ceil(std::max(0.0, extent.right())));
+    size->height = int(std::ceil(std::max(0.0, extent.bottom())));
 }
 
 void PageDiagram::draw(void *owner, void *painter, const TVFControlRect *, double)
 {
     auto *self = static_cast<PageDiagram *>(owner);
-    if (painter)
-        self->paint(*static_cast<QPainter *>(painter), !self->m_presentation && !self->m_dashboard.presenting);
+    if (!painter)
+        return;
+    // A thumbnail of the page shows no selection: libmeru says when a view
+    // that only shows the page is drawing it.
+    bool viewOnly = false;
+    const meru::Entries &vf = self->m_dashboard.workspace.vf;
+    if (vf.getPropertyAccessor && vf.propertyAccessorObtainBool) {
+        ZBool flag = 0;
+        if (void *accessor = vf.getPropertyAccessor(self->m_diagram))
+            viewOnly = vf.propertyAccessorObtainBool(accessor, "m_viewOnlyDrawing", &flag) && flag;
+    }
+    self->paint(*static_cast<QPainter *>(painter),
+                !self->m_presentation && !self->m_dashboard.presenting && !viewOnly);
 }
 
 void PageDiagram::drawingChanged(std::uint32_t changes) { m_dashboard.noteChange(m_diagram, changes); }

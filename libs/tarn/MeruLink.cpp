@@ -29,6 +29,8 @@ bool entries(Entries &out)
                           take(module, "vf_diagramFree", found.diagramFree);
     take(module, "vf_contextSetActiveDiagram", found.contextSetActiveDiagram);
     take(module, "vf_controlDiagramSpaceToControlSpaceRect", found.diagramToControlRect);
+    take(module, "vf_getPropertyAccessor", found.getPropertyAccessor);
+    take(module, "vf_propertyAccessorObtainBool", found.propertyAccessorObtainBool);
     // The reference dlopen added goes; the program's load keeps the module.
     dlclose(module);
     if (complete)

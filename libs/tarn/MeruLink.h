@@ -17,6 +17,8 @@ struct Entries {
     // Optional: nil when the loaded libmeru lacks them.
     void (*contextSetActiveDiagram)(void *context, void *control, void *diagram) = nullptr;
     void (*diagramToControlRect)(void *control, const TVFControlRect *rect, TVFControlRect *result) = nullptr;
+    void *(*getPropertyAccessor)(void *object) = nullptr;
+    ZBool (*propertyAccessorObtainBool)(void *accessor, const char *name, ZBool *value) = nullptr;
 };
 
 // The entries, or false when libmeru is not loaded or lacks one of them.

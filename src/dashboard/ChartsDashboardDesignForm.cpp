@@ -479,6 +479,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     }
 
     CreatePropertyPanel(controlDescription);
+    ApplyThemeToLateControls();
     if (CoreFacade) {
         FNotificationBarCompatible->SetMessage(
             CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,

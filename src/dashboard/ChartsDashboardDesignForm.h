@@ -24,6 +24,8 @@
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -37,6 +39,7 @@ class QAction;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class TChartContainer;
 class TControlFrame;
 class TCustomDropTarget;
 class TNotificationBar;
@@ -277,6 +280,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
 
 private:
     // The chart list and the page's object list after a chart came or went.
@@ -316,11 +320,16 @@ private:
     QList<libkorInterface::STChartListResult> ObtainDashboardChartList();
     void ChartListInitCollectionItem(TZelmoraCollectionItem *item, int view, int index);
     bool ChartListUpdateCollectionItem(TZelmoraCollectionItem *item, int view, int index);
+    void LoadChartListImage(TChartContainer *Chart, bool IsError, bool UseSnapshot, qint64 Age, const QString &Path);
     QList<void *> SelectedCharts() const;
     void PopupFilterMenu(QMenu *Menu, QWidget *Anchor);
 
     // Queues work to the main thread that runs only while the window lives.
     void QueueWhileAlive(std::function<void(TChartsDashboardDesignForm *)> Step);
+
+    // The theme of the controls made after the window: the canvas view, the
+    // property panel and the object list.
+    void ApplyThemeToLateControls();
 
     // ---- canvas and object list
     void CreateCanvasEditing();
@@ -355,6 +364,10 @@ private:
 
     // Chart list state.
     QList<libkorInterface::STChartListResult> FDashboardChartList;
+    // The empty-chart pictures by resource name, and the picture of an
+    // invalid chart, each loaded once.
+    QHash<QString, QImage> FChartDefaultImageDict;
+    QImage FChartErrorImage;
     libkorInterface::TCMChartsDashboardChartKind FChartListFilterChartKind =
         libkorInterface::ChartsDashboardChartKindAll;
     void *FChartListFilterDataSourceHandle = nullptr;

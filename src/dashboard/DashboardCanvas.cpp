@@ -463,9 +463,10 @@ void TChartsDashboardDesignForm::BuildRightClickMenu(QMenu *Menu, void *Context,
                 stack.pop_back();
         }
         QMenu *target = stack.empty() ? Menu : stack.back().menu;
-        QAction *item = target->addAction(entry.Description);
-        if (entry.Description == QLatin1String("-"))
-            item->setSeparator(true);
+        // A separator keeps no text: a separator with text draws as a
+        // captioned section.
+        QAction *item = entry.Description == QLatin1String("-") ? target->addSeparator()
+                                                                 : target->addAction(entry.Description);
         item->setCheckable(entry.Checked);
         item->setChecked(entry.Checked);
         item->setEnabled(entry.Enabled);

@@ -8,16 +8,24 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "DashboardContainers.h"
 #include "DashboardChartTypes.h"
+#include "DarkTheme.h"
 #include "DashboardDesignSupport.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "ZelmoraCollectionFrame.h"
+#include "ResourcePictures.h"
 #include "ZelmoraOptions.h"
 #include "libtarn.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 
@@ -58,8 +66,9 @@ const char *const SortTypeNames[] = {"SortByModifiedDate", "SortByName", "SortBy
 void setSelectedLook(QLabel *label, bool selected)
 {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, selected ? QColor(SelectedFilterColor)
-                                                    : QApplication::palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText,
+                     selected ? QColor(SelectedFilterColor)
+                              : ColorToQColor(CurrentTheme() == themeDark ? DarkTextColor : TColor(clWindowText)));
     label->setPalette(palette);
     label->setProperty("selectedLook", selected);
 }
@@ -74,6 +83,58 @@ QAction *addItem(QMenu *menu, const QString &caption, const QVariant &tag, bool 
 }
 
 QVariant handleTag(void *handle) { return QVariant::fromValue(quintptr(handle)); }
+
+// The side of a tile's picture.
+constexpr int TilePictureSize = 150;
+
+// Whether a snapshot file is there to be read, whether it is newer than the
+// one known (KnownAge), and its age: the time it was last written.
+struct SnapshotFileState {
+    bool exists = false;
+    bool isNewer = false;
+    qint64 age = -1;
+};
+
+SnapshotFileState CheckSnapshotFileState(const QString &Path, qint64 KnownAge)
+{
+    SnapshotFileState state;
+    state.age = KnownAge;
+    if (Path.isEmpty())
+        return state;
+    const QFileInfo info(Path);
+    QFile file(Path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return state;
+    state.exists = true;
+    state.age = info.lastModified().toMSecsSinceEpoch();
+    state.isNewer = state.age >= 0 && state.age > KnownAge;
+    return state;
+}
+
+// The snapshot file scaled into a box of Width x Height, keeping its shape;
+// null when the file is missing or cannot be read.
+QImage LoadSnapshotImage(const QString &Path, int Width, int Height)
+{
+    QImageReader reader(Path);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    return picture.scaled(Width, Height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage resourcePicture(const QString &name, double scale)
+{
+    const auto found = FindResourceInModules(name, scale);
+    return found ? LoadResourcePicture(*found) : QImage();
+}
+
+qint32 chartTypeOf(void *chart)
+{
+    TCMChartsChart wrapper;
+    wrapper.FCCHandle = chart;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    return wrapper.ChartType();
+}
 
 void *handleOf(const QAction *item) { return reinterpret_cast<void *>(item->data().value<quintptr>()); }
 
@@ -284,7 +345,56 @@ bool TChartsDashboardDesignForm::ChartListUpdateCollectionItem(TZelmoraCollectio
         return false;
     chart->FChartHandle = entry.cmChartPtr;
     chart->SetUsed(entry.used);
+    const QString path = CoreFacade ? CoreFacade->chartsWorkspaceFormObtainSnapshotPath(FWorkspaceDesignFormHandle,
+                                                                                      chart->FChartHandle)
+                                    : QString();
+    const bool valid =
+        CoreFacade && CoreFacade->chartsWorkspaceFormObtainIsValid(FWorkspaceDesignFormHandle, chart->FChartHandle);
+    if (valid) {
+        const SnapshotFileState state = CheckSnapshotFileState(path, chart->FLastUpdatedTime);
+        if (!state.exists)
+            LoadChartListImage(chart, false, false, state.age, path);
+        else if (state.isNewer)
+            LoadChartListImage(chart, false, true, state.age, path);
+    } else if (!chart->FIsErrorImage) {
+        LoadChartListImage(chart, true, false, chart->FLastUpdatedTime, path);
+    }
     return true;
+}
+
+void TChartsDashboardDesignForm::LoadChartListImage(TChartContainer *Chart, bool IsError, bool UseSnapshot, qint64 Age,
+                                                    const QString &Path)
+{
+    QImage picture;
+    if (IsError) {
+        if (FChartErrorImage.isNull())
+            FChartErrorImage = resourcePicture(QStringLiteral("ERROR_64"), devicePixelRatioF());
+        // Without its own picture the error shows the program's warning sign.
+        if (FChartErrorImage.isNull())
+            FChartErrorImage = resourcePicture(QStringLiteral("WARNING_24"), 2.0);
+        picture = FChartErrorImage;
+        Chart->FIsErrorImage = true;
+        Chart->FLastUpdatedTime = -1;
+        Chart->FDefaultImageName.clear();
+    } else if (UseSnapshot &&
+               !(picture = LoadSnapshotImage(Path, TilePictureSize, TilePictureSize)).isNull()) {
+        Chart->FIsErrorImage = false;
+        Chart->FLastUpdatedTime = Age;
+        Chart->FDefaultImageName.clear();
+    } else {
+        const QString name = ObtainEmptyChartImageName(chartTypeOf(Chart->FChartHandle));
+        if (!name.isEmpty() && !FChartDefaultImageDict.contains(name))
+            FChartDefaultImageDict.insert(name, resourcePicture(name, 2.0));
+        if (Chart->FDefaultImageName == name && !Chart->SnapshotImage().isNull())
+            return;
+        picture = FChartDefaultImageDict.value(name);
+        Chart->FIsErrorImage = false;
+        Chart->FLastUpdatedTime = -1;
+        Chart->FDefaultImageName = name;
+    }
+    const bool fixed = IsError || !Chart->FDefaultImageName.isEmpty();
+    Chart->SetSnapshotImage(picture, fixed);
+    Chart->FReloadImageWhenDpiChanged = fixed;
 }
 
 QList<void *> TChartsDashboardDesignForm::SelectedCharts() const

@@ -7,32 +7,33 @@ namespace {
 struct ChartTypeEntry {
     const char *text;
     int icon;
+    const char *emptyPicture;
 };
 
 const ChartTypeEntry ChartTypes[] = {
-    {"Vertical Bar Chart", 55},
-    {"Vertical Stacked Bar Chart", 58},
-    {"Horizontal Bar Chart", 49},
-    {"Horizontal Stacked Bar Chart", 52},
-    {"Line Chart", 78},
-    {"Area Chart", 43},
-    {"Stacked Area Chart", 46},
-    {"Bar and Line Chart", 79},
-    {"Stacked Bar and Line Chart", 82},
-    {"Waterfall Chart", 113},
-    {"Tornado Chart", 101},
-    {"Pie Chart", 88},
-    {"Donut Chart", 65},
-    {"Scatter Chart", 95},
-    {"Heatmap", 72},
-    {"Treemap", 104},
-    {"Value", 110},
-    {"Trend", 107},
-    {"KPI", 75},
-    {"Gauge", 69},
-    {"Table", 98},
-    {"Pivot Table", 91},
-    {"Control", 62},
+    {"Vertical Bar Chart", 55, "CHARTTYPE_BAR_VERTICAL"},
+    {"Vertical Stacked Bar Chart", 58, "CHARTTYPE_BAR_VERTICAL_STACKED"},
+    {"Horizontal Bar Chart", 49, "CHARTTYPE_BAR_HORIZONTAL"},
+    {"Horizontal Stacked Bar Chart", 52, "CHARTTYPE_BAR_HORIZONTAL_STACKED"},
+    {"Line Chart", 78, "CHARTTYPE_LINE"},
+    {"Area Chart", 43, "CHARTTYPE_AREA"},
+    {"Stacked Area Chart", 46, "CHARTTYPE_AREA_STACKED"},
+    {"Bar and Line Chart", 79, "CHARTTYPE_LINEBAR"},
+    {"Stacked Bar and Line Chart", 82, "CHARTTYPE_LINEBAR_STACKED"},
+    {"Waterfall Chart", 113, "CHARTTYPE_WATERFALL"},
+    {"Tornado Chart", 101, "CHARTTYPE_TORNADO"},
+    {"Pie Chart", 88, "CHARTTYPE_PIE"},
+    {"Donut Chart", 65, "CHARTTYPE_DONUT"},
+    {"Scatter Chart", 95, "CHARTTYPE_SCATTER"},
+    {"Heatmap", 72, "CHARTTYPE_HEATMAP"},
+    {"Treemap", 104, "CHARTTYPE_TREEMAP"},
+    {"Value", 110, "CHARTTYPE_VALUE"},
+    {"Trend", 107, "CHARTTYPE_TREND"},
+    {"KPI", 75, "CHARTTYPE_KPI"},
+    {"Gauge", 69, "CHARTTYPE_GAUGE"},
+    {"Table", 98, "CHARTTYPE_TABLE"},
+    {"Pivot Table", 91, "CHARTTYPE_PIVOTTABLE"},
+    {"Control", 62, "CHARTTYPE_CONTROL"},
 };
 
 const ChartTypeEntry *entry(int ChartType)
@@ -54,4 +55,10 @@ int ObtainChartTypeImageIndex(int ChartType)
 {
     const ChartTypeEntry *e = entry(ChartType);
     return e ? e->icon : -1;
+}
+
+QString ObtainEmptyChartImageName(int ChartType)
+{
+    const ChartTypeEntry *e = entry(ChartType);
+    return e ? QString::fromLatin1(e->emptyPicture) : QString();
 }

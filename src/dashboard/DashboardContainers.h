@@ -6,8 +6,10 @@
 
 #include "VFBase.h"
 
+#include <QImage>
 #include <QWidget>
 
+class QLabel;
 class TVFView;
 
 class TPageContainer : public QWidget
@@ -42,13 +44,34 @@ private:
 class TChartContainer : public QWidget
 {
 public:
-    explicit TChartContainer(QWidget *AOwner = nullptr) : QWidget(AOwner) {}
+    explicit TChartContainer(QWidget *AOwner = nullptr);
 
-    void SetUsed(bool AValue) { FUsed = AValue; }
+    // Shows the picture centred on a bitmap of the picture's own box when
+    // FixedSize, else on one of 150 x 150 pixels; a larger picture is cropped
+    // around its centre.
+    void SetSnapshotImage(const QImage &Picture, bool FixedSize);
+    // Shows or hides the tick of a chart placed on the dashboard.
+    void SetUsed(bool AValue);
     bool Used() const { return FUsed; }
+    // The bitmap the tile shows; null before the first picture.
+    QImage SnapshotImage() const { return FSnapshot; }
 
     void *FChartHandle = nullptr;
+    // What the chart list knows of the picture shown: the error picture, the
+    // name of the empty-chart picture, the age of the snapshot file (-1 for
+    // none).
+    bool FIsErrorImage = false;
+    QString FDefaultImageName;
+    qint64 FLastUpdatedTime = -1; // milliseconds since the epoch
+    bool FReloadImageWhenDpiChanged = false;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QLabel *FSnapshotImage = nullptr;
+    QLabel *FUsedImage = nullptr;
+    QImage FSnapshot;
+    QColor FGround;
     bool FUsed = false;
 };

@@ -27,11 +27,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,15 +121,42 @@ protected:
     // diagram context over it.
     void openBoard()
     {
-        service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
+        service = openWorkspaceService();
+        facade.designFormPrepareExternalFileSource(service, documents.filePath(QStringLiteral("board.zbi")),
+                                                   localProject());
+        ASSERT_TRUE(facade.designFormFetch(service));
+        context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
+    }
+    // The local project, which holds the workspaces opened here.
+    void *localProject()
+    {
         void *accessor = facade.beginReadAccess(facade.getZelmoraContext());
         void *project = kor::objectReadObject(accessor, 3, -1);
         facade.endAccess(accessor);
-        facade.setFormServiceUsingHolder(service, project);
-        facade.openFormService(service);
-        facade.designFormPrepareExternalFileSource(service, documents.filePath(QStringLiteral("board.zbi")), project);
-        ASSERT_TRUE(facade.designFormFetch(service));
-        context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
+        return project;
+    }
+    // A new, open charts workspace form service in the local project, not
+    // yet given a document.
+    void *openWorkspaceService()
+    {
+        void *made = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
+        facade.setFormServiceUsingHolder(made, localProject());
+        facade.openFormService(made);
+        return made;
+    }
+    // The pixels of a picture that differ from its most common colour (its
+    // background, or the blank paper).
+    static int drawnPixels(const QImage &picture)
+    {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        int most = 0;
+        for (int count : std::as_const(counts))
+            most = std::max(most, count);
+        return int(image.width() * image.height()) - most;
     }
 
     void TearDown() override

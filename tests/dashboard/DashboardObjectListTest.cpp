@@ -210,7 +210,7 @@ TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
                                        tarn::dv_obtainRightClickMenuItemInfo,
                                        tarn::dv_obtainRightClickMenuItemActionType,
                                        tarn::dv_runRightClickMenuItemAction);
-    fakeItems() = {{"Arrange", 0, 0}, {"Left", 1, 0}, {"Right", 1, 0}, {"Sort by Name", 0, 3}};
+    fakeItems() = {{"Arrange", 0, 0}, {"Left", 1, 0}, {"Right", 1, 0}, {"-", 0, 0}, {"Sort by Name", 0, 3}};
     ran().clear();
     tarn::dv_obtainRightClickMenuItemsCount = [](void *) { return std::int32_t(fakeItems().size()); };
     tarn::dv_obtainRightClickMenuItemAtIndex = [](void *, std::int32_t i) -> void * { return &fakeItems()[i]; };
@@ -230,7 +230,10 @@ TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
     TChartsDashboardDesignForm::BuildRightClickMenu(&menu, &context,
                                                     [this](QAction *a) { window->RightClickMenuItemClick(a); });
     const QList<QAction *> top = menu.actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 3);
+    // "-" is a plain separator: one with a caption would draw as a section.
+    EXPECT_TRUE(top[1]->isSeparator());
+    EXPECT_TRUE(top[1]->text().isEmpty());
     EXPECT_EQ(top[0]->text(), QStringLiteral("Arrange"));
     ASSERT_NE(top[0]->menu(), nullptr);
     QStringList nested;
@@ -240,7 +243,7 @@ TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
 
     top[0]->menu()->actions()[1]->trigger();
     EXPECT_EQ(ran(), std::vector<std::string>{"Right"});
-    top[1]->trigger();
+    top[2]->trigger();
     EXPECT_TRUE(window->acObjectListSortByName()->isChecked());
     EXPECT_EQ(ran().size(), 1u) << "a sort item runs nothing in the library";
 

@@ -21,20 +21,8 @@ protected:
         TZelmoraCollectionItem *item = window->PageListFrame()->ObtainCollectionItem(0, index);
         return item ? dynamic_cast<TPageContainer *>(item->CustomDrawControl()) : nullptr;
     }
-    // The pixels of the tile that differ from its most common colour (its
-    // background, or the blank paper).
-    static int drawnPixels(QWidget *tile)
-    {
-        const QImage image = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QHash<QRgb, int> counts;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ++counts[image.pixel(x, y)];
-        int most = 0;
-        for (int count : std::as_const(counts))
-            most = std::max(most, count);
-        return int(image.width() * image.height()) - most;
-    }
+    // What the tile draws besides its background.
+    static int drawnPixels(QWidget *tile) { return DashboardDesignerTest::drawnPixels(tile->grab().toImage()); }
 
     TChartsDashboardDesignForm *window = nullptr;
 };
@@ -73,4 +61,38 @@ TEST_F(PagePreviewTest, ATileDrawsItsPageWhileItsPreviewRunsAndFollowsItsChanges
     EXPECT_FALSE(withChart->IsPreviewing());
     EXPECT_EQ(withChart->DiagramHandle(), nullptr);
     EXPECT_EQ(drawnPixels(withChart), 0) << "nothing is drawn after the preview ended";
+}
+
+TEST_F(PagePreviewTest, ATileLeavesOutTheSelectionThePageShowsOnTheCanvas)
+{
+    window = open(QStringLiteral("Board"));
+    ASSERT_TRUE(waitUntil([&] { return tile(0) && tile(0)->IsPreviewing(); }));
+    void *chart = zdrawing::zdraw_obtainObjectListObject(page(0), nullptr, 0);
+    ASSERT_NE(chart, nullptr);
+    // The selection's colour, as the canvas draws it.
+    const QColor accent(0, 120, 215);
+    const auto accentPixels = [&](QWidget *widget) {
+        const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                                     std::abs(c.blue() - accent.blue()) <
+                                 60
+                             ? 1
+                             : 0;
+            }
+        return count;
+    };
+    const int before = accentPixels(tile(0));
+    ZBool selected = 1;
+    zdrawing::zdraw_objectSetSelected(page(0), chart, &selected);
+    ASSERT_TRUE(zdrawing::zdraw_objectObtainSelected(chart));
+    window->CanvasView()->update();
+    tile(0)->update();
+    QApplication::processEvents();
+    EXPECT_GT(accentPixels(window->CanvasView()), 0) << "the canvas shows the selection";
+    EXPECT_EQ(accentPixels(tile(0)), before) << "the tile does not";
+    EXPECT_GT(drawnPixels(tile(0)), 0) << "the tile still draws the page";
 }

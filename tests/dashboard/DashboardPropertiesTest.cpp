@@ -124,3 +124,25 @@ TEST_F(DashboardPropertiesTest, RefusedNameIsPutBack)
 
 } // namespace
 } // namespace dashboardtest
+
+namespace dashboardtest {
+namespace {
+
+// The name box takes the width the panel has left beside its caption, so a
+// name of a few words can be read whole.
+TEST_F(DashboardPropertiesTest, TheNameBoxTakesThePanelsWidth)
+{
+    TChartsDashboardDesignForm *window = open(QStringLiteral("Empty board"));
+    QLineEdit *edit = nameEdit(window);
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    const QFontMetrics metrics(edit->font());
+    EXPECT_GT(edit->width(), metrics.horizontalAdvance(QStringLiteral("Sales Overview")) + 8);
+    // Reaching to the panel's right side, less its padding.
+    const QWidget *panel = panelOf(window);
+    const int right = edit->mapTo(panel, QPoint(edit->width(), 0)).x();
+    EXPECT_GT(right, panel->width() - 40);
+}
+
+} // namespace
+} // namespace dashboardtest

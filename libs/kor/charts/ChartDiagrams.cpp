@@ -10,9 +10,14 @@
 #include "workspace/WorkspaceService.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <map>
 #include <mutex>
@@ -36,6 +41,7 @@ struct TarnLink {
     ZBool (*dashboardLoadPages)(void *, void *, const char *) = nullptr;
     void (*freeString)(char *) = nullptr;
     void *(*dataSourceObtainDiagram)(void *, void *) = nullptr; // FJ: optional
+    ZBool (*chartWriteSnapshot)(void *, void *, const char *, std::int32_t, std::int32_t) = nullptr; // optional
 };
 
 bool tarnLink(TarnLink &link)
@@ -58,6 +64,8 @@ bool tarnLink(TarnLink &link)
     link.freeString = reinterpret_cast<decltype(link.freeString)>(dlsym(module, "dv_freeString"));
     link.dataSourceObtainDiagram = // FJ
         reinterpret_cast<decltype(link.dataSourceObtainDiagram)>(dlsym(module, "dv_korDataSourceObtainDiagram"));
+    link.chartWriteSnapshot =
+        reinterpret_cast<decltype(link.chartWriteSnapshot)>(dlsym(module, "dv_korChartWriteSnapshot"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
@@ -98,6 +106,8 @@ Kept &kept()
     return *state;
 }
 
+std::filesystem::path snapshotFolder();
+
 void serviceGone(const WorkspaceService *ws)
 {
     LibraryWorkspace gone;
@@ -111,6 +121,38 @@ void serviceGone(const WorkspaceService *ws)
         kept().workspaces.erase(found);
     }
     gone.link.workspaceFree(gone.handle);
+    std::error_code ignored;
+    for (const void *chart : gone.diagrams)
+        std::filesystem::remove(chartSnapshotPath(*ws, chart), ignored);
+    // The folder goes with the last picture in it.
+    std::filesystem::remove(snapshotFolder(), ignored);
+}
+
+// The size of the pictures written for the lists' tiles: the shape of a
+// chart diagram, large enough for a tile on a high-resolution screen.
+constexpr std::int32_t SnapshotWidth = 400;
+constexpr std::int32_t SnapshotHeight = 250;
+
+// The folder of this process's chart pictures, made on first use.
+std::filesystem::path snapshotFolder()
+{
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+    if (failed)
+        folder = "/tmp";
+    return folder / ("zelmora-snapshots-" + std::to_string(long(::getpid())));
+}
+
+// Makes the folder, readable by this user alone; false when the name is
+// taken by anything else (a link, another user's folder, a file), so no
+// picture is written where someone else could swap or read it.
+bool snapshotFolderReady()
+{
+    const std::string folder = snapshotFolder().string();
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 0077) == 0;
 }
 
 std::int32_t pointerListCount(void *list) { return kor_handleVectorCount(list); }
@@ -592,7 +634,29 @@ bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec
     if (!result.ok || !chartLook(ws, chart, chartType, colorTemplate))
         return false;
     const DiagramResult record(spec, result, chartType, colorTemplate);
-    return link.chartSetResult(handle, chart, &record.record()) != 0;
+    if (link.chartSetResult(handle, chart, &record.record()) == 0)
+        return false;
+    // The picture the object lists show for the chart, and the word that it
+    // changed (the chart at 0, its object type at 8).
+    if (link.chartWriteSnapshot && snapshotFolderReady()) {
+        const std::string path = chartSnapshotPath(ws, chart);
+        if (link.chartWriteSnapshot(handle, chart, path.c_str(), SnapshotWidth, SnapshotHeight)) {
+            std::vector<unsigned char> info(16, 0);
+            const std::int32_t chartObjectType = 1;
+            std::memcpy(info.data(), &chart, sizeof(void *));
+            std::memcpy(info.data() + 8, &chartObjectType, sizeof chartObjectType);
+            ws.post("ChartsObjectSnapshotted", chart, std::move(info));
+        }
+    }
+    return true;
+}
+
+std::string chartSnapshotPath(const WorkspaceService &ws, const void *chart)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%llx-%llx.png", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&ws)),
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(chart)));
+    return (snapshotFolder() / name).string();
 }
 
 DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, std::int32_t chartType,

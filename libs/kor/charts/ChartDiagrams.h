@@ -43,6 +43,11 @@ void pagesFollowDocument(workspace::WorkspaceService &ws);
 void *dataSourceDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dataSource);
 // The page a dashboard of ws shows, its diagram; nil without libtarn.
 void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
+// The file of a chart's picture as its diagram last drew it (it need not
+// exist yet): a PNG in a folder of this process's own, named after ws and
+// the chart's handle. Written each time a result reaches the chart's diagram,
+// then "ChartsObjectSnapshotted" is posted; the files of ws go with it.
+std::string chartSnapshotPath(const workspace::WorkspaceService &ws, const void *chart);
 // Hands result to the diagram of chart when libtarn is loaded and the chart
 // has one; false otherwise. The caller keeps ws alive during the call.
 bool handResultToDiagram(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,

@@ -57,6 +57,8 @@ DashboardPanel::DashboardPanel(Service &ws, KorObject *dashboard)
     c::setText(m_name, c::prop::Description, "Dashboard Name");
     m_remarks = add(root(), c::prop::Children, ControlKindMemo);
     c::setText(m_remarks, c::prop::Description, "Remarks");
+    // The name takes the width the panel has, so a whole name can be read.
+    c::set<std::int32_t>(m_name, c::prop::SizeType, ControlSizeTypeMax);
     c::setText(m_name, c::prop::EditText, textOf(*m_dashboard, DashboardProp::Name));
     c::setText(m_remarks, c::prop::MemoText, textOf(*m_dashboard, DashboardProp::Remarks));
     setDefaultFocus(m_name);

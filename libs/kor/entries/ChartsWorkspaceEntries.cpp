@@ -108,7 +108,13 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
 extern "C" void kor_chartsWorkspaceFormObtainSnapshotPath(void *context, void *formService, void *object, char **path)
 {
     const auto ws = workspace(context, formService);
-    giveText(path, ws && ws->topLevel(object) ? std::optional<std::string>(std::string()) : std::nullopt);
+    if (!ws || !ws->topLevel(object)) {
+        giveText(path, std::nullopt);
+        return;
+    }
+    // Only charts have pictures of their own; the file may not be there yet.
+    giveText(path, ws->kindOf(object) == ObjectKindCode::Chart ? korlib::charts::chartSnapshotPath(*ws, object)
+                                                                : std::string());
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormHasPendingChangesToApply(void *context, void *formService, void *object)

@@ -1,0 +1,95 @@
+// The dashboard designer in the light and the dark theme: its panes, the two
+// tile lists, the canvas around the page, and the property panel, which the
+// core library describes only once the designer is prepared.
+#include "ChartsDashboardDesignForm.h"
+
+#include "DarkTheme.h"
+#include "VFView.h"
+#include "ZDrawObjectListFrame.h"
+#include "ZelmoraCollectionFrame.h"
+
+#include <QWidget>
+
+namespace {
+
+// The background of the designer's panes in the dark theme.
+constexpr TColor DarkPaneColor = 0x282828;
+
+void paint(QWidget *widget, const QColor &background, const QColor &text)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void TChartsDashboardDesignForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    // The theme is applied once right after FormCreate; a window not yet
+    // built has nothing to colour.
+    if (!plLeft)
+        return;
+    const bool dark = CurrentTheme() == themeDark;
+    const TColor pane = dark ? DarkPaneColor : TColor(clWindow);
+    const QColor background = ColorToQColor(pane);
+    const QColor text = ColorToQColor(dark ? DarkTextColor : TColor(clWindowText));
+    for (QWidget *panel : {plPagesTitle, plLeft, plClient, plRight, plClientRight, plObjectList, plDiagram})
+        paint(panel, background, text);
+    if (dark)
+        for (QWidget *panel : {plChartListFilter, plChartList, plChartProperties})
+            paint(panel, background, text);
+    for (TZelmoraCollectionFrame *frame : {FPageListFrame, FChartListFrame})
+        if (frame) {
+            paint(frame, background, text);
+            frame->SetColor(pane);
+        }
+    ApplyThemeToLateControls();
+}
+
+void TChartsDashboardDesignForm::ApplyThemeToLateControls()
+{
+    const bool dark = CurrentTheme() == themeDark;
+    const QColor background = ColorToQColor(dark ? DarkPaneColor : TColor(clWindow));
+    // Around the page the canvas shows the pane's colour; the page draws its
+    // own paper.
+    if (FVFView) {
+        QPalette palette = FVFView->palette();
+        palette.setColor(QPalette::Base, background);
+        palette.setColor(QPalette::Window, background);
+        // Its scroll bars take the theme's button colours.
+        palette.setColor(QPalette::Button, ColorToQColor(dark ? DarkButtonFaceColor : TColor(clBtnFace)));
+        palette.setColor(QPalette::Dark, ColorToQColor(dark ? DarkSeparatorColor : TColor(clBtnShadow)));
+        FVFView->setPalette(palette);
+        FVFView->update();
+    }
+    // The property panel and every control in it, also those the panel
+    // makes later: they take the panel's palette.
+    if (plChartProperties && dark) {
+        ApplyThemeToControl(plChartProperties, dark);
+        QPalette palette = plChartProperties->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::WindowText, ColorToQColor(DarkTextColor));
+        palette.setColor(QPalette::Base, ColorToQColor(DarkEditColor));
+        palette.setColor(QPalette::Text, ColorToQColor(DarkTextColor));
+        palette.setColor(QPalette::Button, ColorToQColor(DarkButtonFaceColor));
+        palette.setColor(QPalette::ButtonText, ColorToQColor(DarkTextColor));
+        plChartProperties->setPalette(palette);
+        plChartProperties->setAutoFillBackground(true);
+        // The panel's scroll box and sections stand on the pane's colour.
+        const QColor panelColor = ColorToQColor(DarkPanelColor);
+        for (QWidget *child : plChartProperties->findChildren<QWidget *>())
+            if (child->palette().color(QPalette::Window) == panelColor) {
+                QPalette own = child->palette();
+                own.setColor(QPalette::Window, background);
+                child->setPalette(own);
+            }
+    }
+    if (FZDrawObjectListFrame && dark)
+        ApplyThemeToControl(FZDrawObjectListFrame, dark);
+}
