@@ -102,6 +102,11 @@ struct KorTestFixtures {
     // The next workspace file that libkor writes fails after this many bytes
     // of its temporary file, as a disk that fails part way would.
     void (*failNextWorkspaceWriteAfter)(std::int64_t bytes);
+
+    // sql as a query node's text stands inside the statements built around
+    // it for connType's system (its closing semicolons gone): *out, to be
+    // freed with stringFree.
+    void (*queryNodeText)(const char *sql, std::uint32_t connType, char **out);
 };
 
 using KorTestFixturesFunction = const KorTestFixtures *(*)();

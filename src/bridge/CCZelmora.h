@@ -1235,6 +1235,10 @@ public:
     // call it on a worker thread.
     void obtainFilterSampleValueList(void *hCMFormService, void *hCMObject, const QString &fieldName,
                                      QStringList &sampleValueList);
+    // The TCMFilterValueType ordinal that value, typed into a filter
+    // condition, has for connType's database system (fvtUndefined for a
+    // blank value).
+    qint32 guessFieldValueType(const QString &value, libkorInterface::TCCConnType connType);
 
     // ---- Shared by the families
     // The command text of a parameter list: items joined by one blank, an

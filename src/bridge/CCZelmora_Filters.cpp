@@ -86,6 +86,11 @@ bool TCCZelmora::filtersObtainWhereClause(void *hCMFilters, TCCConnType connType
     return ok;
 }
 
+qint32 TCCZelmora::guessFieldValueType(const QString &value, TCCConnType connType)
+{
+    return call(kor::guessFieldValueType, FCCHandle, TextIn(value), std::uint32_t(connType));
+}
+
 void TCCZelmora::obtainFilterSampleValueList(void *hCMFormService, void *hCMObject, const QString &fieldName,
                                              QStringList &sampleValueList)
 {

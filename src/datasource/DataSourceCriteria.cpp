@@ -14,9 +14,11 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -33,20 +35,24 @@ TDataSourceCriteria::~TDataSourceCriteria()
 
 void TDataSourceCriteria::BuildControls()
 {
-    // The editors' panel sits above the join diagram.
-    QWidget *holder = FForm->plDiagramHolderPanel;
-    auto *holderLayout = qobject_cast<QVBoxLayout *>(holder->layout());
-    plFilter = new QWidget(holder);
+    // The editors' panel sits between the header strip and the diagram with
+    // the preview under it, at a height of its own: it shares the body with
+    // them and never takes the preview's room.
+    QWidget *body = FForm->plGeneral;
+    auto *bodyLayout = qobject_cast<QVBoxLayout *>(body->layout());
+    plFilter = new QWidget(body);
     plFilter->setObjectName(QStringLiteral("plFilter"));
-    plFilter->setMinimumHeight(120);
+    plFilter->setFixedHeight(int(std::lround(FilterPanelHeight * FForm->CurrentPPI() / 96.0)));
     auto *filterLayout = new QVBoxLayout(plFilter);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    spFilter = new QWidget(holder);
+    spFilter = new QWidget(body);
     spFilter->setObjectName(QStringLiteral("spFilter"));
     spFilter->setFixedHeight(3);
-    if (holderLayout) {
-        holderLayout->insertWidget(0, plFilter);
-        holderLayout->insertWidget(1, spFilter);
+    if (bodyLayout) {
+        const int diagramAndPreview = bodyLayout->indexOf(FForm->spGrid);
+        const int at = diagramAndPreview < 0 ? bodyLayout->count() : diagramAndPreview;
+        bodyLayout->insertWidget(at, plFilter);
+        bodyLayout->insertWidget(at + 1, spFilter);
     }
     plFilter->hide();
     spFilter->hide();
@@ -69,6 +75,18 @@ void TDataSourceCriteria::BuildControls()
     FFilterNestedListFrame->ObtainSampleValueListEvent = [this](const QString &fieldName) {
         return ObtainFilterSampleValueList(fieldName);
     };
+    // "Show Parameters Only" in the value popup keeps, while checked, only
+    // the suggestions that name a workspace parameter.
+    if (TFilterNestedList *list = FFilterNestedListFrame->FilterNestedList()) {
+        list->ValuePickerCustomValueFilterName = QStringLiteral("Show Parameters Only");
+        list->ValuePickerCustomValueFilterDefaultChecked = false;
+        list->ValuePickerCustomValueFilterEvent = [this](bool checked, const QString &value) {
+            if (!checked)
+                return true;
+            return CoreFacade && CoreFacade->chartsWorkspaceFormIsParameterIdentifier(FForm->FWorkspaceDesignFormHandle,
+                                                                                      value);
+        };
+    }
     FSortNestedListFrame = new TSortNestedListFrame(plFilter);
     FSortNestedListFrame->setObjectName(QStringLiteral("FSortNestedListFrame"));
     FSortNestedListFrame->SetSortMode(smCharts);

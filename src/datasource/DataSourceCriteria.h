@@ -103,6 +103,9 @@ public:
     static TCriteriaHandles ObtainCriteriaHandles(void *dataSource);
 
 private:
+    // Height of the editors' panel at 96 pixels per inch.
+    static constexpr int FilterPanelHeight = 160;
+
     void BuildControls();
     void EditorChanged(QObject *sender, void (TDataSourceCriteria::*save)(), bool filter, bool sort, bool projection);
     void ShowEditor(QWidget *editor, bool Visible);

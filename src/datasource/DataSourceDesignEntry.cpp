@@ -6,6 +6,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
+#include "DataSourceStatusBar.h"
 #include "CMServer.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -126,6 +127,8 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         outer->insertWidget(0, menuBar);
     SetMainMenuBar(menuBar);
     menuBar->hide();
+    if (FStatusBarPanels)
+        FStatusBarPanels->SetRightPanelAction(FActions->Action("acShowRightPanel"));
 
     const struct {
         const char *action;

@@ -6,7 +6,9 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
 #include "DataSourcePreview.h"
+#include "ImageCollections.h"
 #include "ZelmoraGrid.h"
+#include "ZelmoraRoutines_LibKor.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -14,6 +16,9 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -38,8 +43,35 @@ TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QS
     }
     FPanels[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FPanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FPanels[3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Panel 3's warning icon stands left of the refresh time.
+    imgWarning = new QLabel(FPanels[3]);
+    imgWarning->setObjectName(QStringLiteral("imgWarning"));
+    imgWarning->setFixedSize(16, 16);
+    imgWarning->setScaledContents(true);
+    if (TVirtualImageList *images = form->DefaultImageList16x16())
+        imgWarning->setPixmap(images->GetPixmap(167));
+    imgWarning->hide();
+
+    // Panel 4 hosts the right-panel button.
+    plLayout = new QWidget(strip);
+    plLayout->setObjectName(QStringLiteral("plLayout"));
+    auto *buttonLayout = new QHBoxLayout(plLayout);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    btRightPanel = new QToolButton(plLayout);
+    btRightPanel->setObjectName(QStringLiteral("btRightPanel"));
+    btRightPanel->setAutoRaise(true);
+    btRightPanel->setFixedSize(21, 21);
+    btRightPanel->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    buttonLayout->addWidget(btRightPanel);
+    layout->addWidget(plLayout);
+
     bar->addWidget(strip, 1);
     bar->installEventFilter(this);
+    // The warning icon and the error bar are never shown together.
+    if (form->plNotificationBarError)
+        form->plNotificationBarError->installEventFilter(this);
 
     FProgressTimer = new QTimer(this);
     FProgressTimer->setObjectName(QStringLiteral("FProgressTimer"));
@@ -140,8 +172,36 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
         FPanels[3]->clear();
 }
 
+void TDataSourceStatusBar::UpdateWarningIcon()
+{
+    QString message;
+    if (FForm->DataSourceHandle()) {
+        std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(FForm->DataSourceHandle()));
+        if (auto *dataSource = dynamic_cast<TCMChartsDataSource *>(wrapper.get())) {
+            TCMAccessBracket bracket(*dataSource, TCMAccessBracket::Read);
+            message = dataSource->RefreshErrorMsg();
+        }
+    }
+    const bool show = !message.isEmpty() && FForm->plNotificationBarError->isHidden();
+    imgWarning->setToolTip(show ? message : QString());
+    imgWarning->setVisible(show);
+    // While the icon shows, the text starts right of it; in the dark theme
+    // the panel takes the bar's dark colours.
+    FPanels[3]->setIndent(show ? FForm->ScaleValue(22) : -1);
+    imgWarning->move(0, qMax(0, (FPanels[3]->height() - imgWarning->height()) / 2));
+    const bool dark = show && FForm->IsDarkThemeActive();
+    FPanels[3]->setAutoFillBackground(dark);
+    QPalette palette = FBar->palette();
+    if (dark) {
+        palette.setColor(QPalette::Window, QColor(64, 64, 64));
+        palette.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    }
+    FPanels[3]->setPalette(palette);
+}
+
 void TDataSourceStatusBar::UpdateRefreshTimePanel()
 {
+    UpdateWarningIcon();
     if (IsProgressRunning() || !CoreFacade || !FForm->DataSourceHandle())
         return;
     FPanels[3]->setText(RefreshTimeText(CoreFacade->chartsWorkspaceFormObtainDataSourceLastUpdateTime(
@@ -155,6 +215,13 @@ void TDataSourceStatusBar::LayoutPanels()
     FPanels[0]->setFixedWidth(left && left->isVisible() ? left->width() : 0);
     FPanels[2]->setFixedWidth(FForm->ScaleValue(160));
     FPanels[3]->setFixedWidth(FForm->ScaleValue(280));
+    plLayout->setFixedWidth(FForm->ScaleValue(8) + btRightPanel->width());
+}
+
+void TDataSourceStatusBar::SetRightPanelAction(QAction *action)
+{
+    if (action)
+        btRightPanel->setDefaultAction(action);
 }
 
 QLabel *TDataSourceStatusBar::Panel(int index) const
@@ -166,5 +233,8 @@ bool TDataSourceStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FBar && event->type() == QEvent::Resize)
         LayoutPanels();
+    if (watched == FForm->plNotificationBarError &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        UpdateWarningIcon();
     return QObject::eventFilter(watched, event);
 }

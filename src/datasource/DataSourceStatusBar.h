@@ -1,7 +1,9 @@
 // The data-source designer's status bar: the record position of the
-// preview (panel 1), the record count (panel 2) and the data refresh time
-// (panel 3). While rows are being fetched, the progress timer keeps
-// panel 2 counting the rows fetched so far and panel 3 stays empty.
+// preview (panel 1), the record count (panel 2), the data refresh time
+// (panel 3, with the warning icon while the data source has a refresh error
+// that the error bar does not show) and the right-panel button (panel 4).
+// While rows are being fetched, the progress timer keeps panel 2 counting
+// the rows fetched so far and panel 3 stays empty.
 //
 // Main thread only.
 #pragma once
@@ -9,9 +11,11 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QLabel;
 class QStatusBar;
 class QTimer;
+class QToolButton;
 class TChartsDataSourceDesignForm;
 
 class TDataSourceStatusBar : public QObject {
@@ -51,12 +55,17 @@ public:
     // one brings the record position back.
     void ShowGridStatusText(const QString &text);
     void UpdateRecordCountPanel();
+    // The warning icon, then (unless rows are being fetched) the time.
     void UpdateRefreshTimePanel();
-    // Panel widths: 0 as wide as the source tree, 2 and 3 fixed, panel 1
+    // Panel widths: 0 as wide as the source tree, 2, 3 and 4 fixed, panel 1
     // takes the rest.
     void LayoutPanels();
 
     QLabel *Panel(int index) const;
+    QLabel *WarningIcon() const { return imgWarning; }
+    QToolButton *RightPanelButton() const { return btRightPanel; }
+    // btRightPanel shows and toggles the window's right-panel command.
+    void SetRightPanelAction(QAction *action);
     QTimer *ProgressTimer() const { return FProgressTimer; }
 
 protected:
@@ -65,6 +74,11 @@ protected:
 private:
     TChartsDataSourceDesignForm *FForm;
     QStatusBar *FBar;
+    void UpdateWarningIcon();
+
     QLabel *FPanels[4] = {};
+    QLabel *imgWarning = nullptr;
+    QWidget *plLayout = nullptr;
+    QToolButton *btRightPanel = nullptr;
     QTimer *FProgressTimer = nullptr;
 };

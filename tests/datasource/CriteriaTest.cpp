@@ -170,3 +170,63 @@ TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
     EXPECT_TRUE(criteria->SortFrame()->isHidden());
     EXPECT_FALSE(criteria->ToggleSortAction()->isChecked());
 }
+
+// The editors' panel shares the body with the diagram and the preview: with
+// any of them open, at the window's designed size, the grid still shows a
+// good part of its rows, the diagram keeps room for its nodes and the open
+// editor keeps its own height.
+TEST_F(CriteriaTest, OpenEditorPanelLeavesTheDiagramAndThePreviewInSight)
+{
+    // Shown before the design opens, as a designer tab is.
+    auto *form = new TChartsDataSourceDesignForm();
+    forms.append(form);
+    form->resize(960, 640);
+    form->show();
+    form->PrepareShow(nullptr, nullptr, dataSourceNamed(QStringLiteral("Sales Orders")), service,
+                      workspace->ChartsHandle());
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+    form->Preview()->RefreshData();
+    ASSERT_TRUE(waitUntil([&] { return settled(form) && form->Preview()->Dataset(); }));
+    settle();
+    TDataSourceCriteria *criteria = form->Criteria();
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    QWidget *grid = form->Preview()->GridPanel();
+    // The height of widget that its ancestors up to the window do not clip.
+    const auto visibleHeight = [form](QWidget *widget) {
+        if (!widget->isVisibleTo(form))
+            return 0;
+        QRect shown(widget->mapTo(form, QPoint(0, 0)), widget->size());
+        for (QWidget *up = widget->parentWidget(); up && up != form; up = up->parentWidget())
+            shown &= QRect(up->mapTo(form, QPoint(0, 0)), up->size());
+        return (shown & form->rect()).height();
+    };
+    QWidget *diagram = form->findChild<QWidget *>(QStringLiteral("plDiagram"));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_GE(visibleHeight(grid), 120);
+
+    const struct {
+        const char *what;
+        void (TChartsInfoStatusPanel::*toggle)();
+        QWidget *editor;
+    } cases[] = {
+        {"filter", &TChartsInfoStatusPanel::ToggleFilter, criteria->FilterFrame()},
+        {"sort", &TChartsInfoStatusPanel::ToggleSort, criteria->SortFrame()},
+        {"projection", &TChartsInfoStatusPanel::ToggleProjection, criteria->ProjectionFrame()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        (panel->*c.toggle)();
+        settle();
+        ASSERT_FALSE(c.editor->isHidden());
+        EXPECT_GE(visibleHeight(criteria->FilterPanel()), 120);
+        EXPECT_GE(visibleHeight(grid), 120);
+        EXPECT_GE(visibleHeight(diagram), 100);
+        // The editors' panel stands above the diagram and the grid, never over them.
+        EXPECT_LE(criteria->FilterPanel()->mapTo(form, QPoint(0, criteria->FilterPanel()->height())).y(),
+                  diagram->mapTo(form, QPoint(0, 0)).y());
+        (panel->*c.toggle)();
+        settle();
+        EXPECT_TRUE(criteria->FilterPanel()->isHidden());
+        EXPECT_GE(visibleHeight(grid), 120);
+    }
+}

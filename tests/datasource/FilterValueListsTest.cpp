@@ -223,3 +223,81 @@ TEST_F(FilterValueListsTest, RecordCountFollowsTheFetchAndShowsTheTotalAfterIt)
     EXPECT_EQ(bar->Panel(2)->text(), total);
     EXPECT_FALSE(bar->Panel(3)->text().isEmpty());
 }
+
+// "Show Parameters Only" in the value popup: off, every suggestion stays;
+// on, only the workspace's parameter identifiers do.
+TEST_F(FilterValueListsTest, ShowParametersOnlyKeepsTheParameterSuggestions)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TFilterNestedList *list = form->Criteria()->FilterFrame()->FilterNestedList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ValuePickerCustomValueFilterName, QStringLiteral("Show Parameters Only"));
+    EXPECT_FALSE(list->ValuePickerCustomValueFilterDefaultChecked);
+    ASSERT_TRUE(list->ValuePickerCustomValueFilterEvent);
+    std::unique_ptr<QStringList> samples(
+        form->Criteria()->FilterFrame()->ObtainSampleValueListEvent(QStringLiteral("orders.ship_country")));
+    ASSERT_NE(samples, nullptr);
+    const QStringList values = firstColumn(handRows(SalesOrdersCountries));
+    const QStringList parameters = samples->mid(values.size());
+    ASSERT_FALSE(parameters.isEmpty());
+    for (const QString &value : values) {
+        EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(false, value)) << value.toStdString();
+        EXPECT_FALSE(list->ValuePickerCustomValueFilterEvent(true, value)) << value.toStdString();
+    }
+    for (const QString &parameter : parameters) {
+        EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(false, parameter)) << parameter.toStdString();
+        EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(true, parameter)) << parameter.toStdString();
+    }
+}
+
+// The warning icon of the refresh-time panel shows exactly while the data
+// source has a refresh error and the error bar is hidden, with the error as
+// its hint, and follows the bar as it comes and goes.
+TEST_F(FilterValueListsTest, WarningIconShowsARefreshErrorOnlyWhileTheErrorBarIsHidden)
+{
+    constexpr qint32 RefreshErrorMsg = 12;
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceStatusBar *bar = form->StatusBarPanels();
+    ASSERT_NE(bar, nullptr);
+    QLabel *icon = bar->WarningIcon();
+    ASSERT_NE(icon, nullptr);
+    const auto setError = [&](const QString &text) {
+        TCMObject dataSource;
+        dataSource.FCCHandle = form->DataSourceHandle();
+        TCMAccessBracket bracket(dataSource, TCMAccessBracket::ReadWrite);
+        dataSource.SetStringProp(RefreshErrorMsg, text);
+    };
+    const QString failure = QStringLiteral("The condition on \"orders.order_id\" needs a number.");
+    const struct {
+        const char *what;
+        QString error;
+        bool barShown;
+        bool iconShown;
+    } cases[] = {
+        {"no error, no bar", QString(), false, false},
+        {"no error, bar", QString(), true, false},
+        {"error, no bar", failure, false, true},
+        {"error and bar", failure, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setError(c.error);
+        form->UpdateNotificationBarError(c.barShown ? QStringLiteral("Shown.") : QString(), QString(), QString(),
+                                         nullptr);
+        bar->UpdateRefreshTimePanel();
+        EXPECT_EQ(!icon->isHidden(), c.iconShown);
+        EXPECT_EQ(icon->toolTip(), c.iconShown ? failure : QString());
+        EXPECT_TRUE(bar->Panel(3)->text().startsWith(QStringLiteral("Data Refresh Time: ")));
+    }
+    // The bar's own coming and going moves the icon at once.
+    setError(failure);
+    form->UpdateNotificationBarError(QString(), QString(), QString(), nullptr);
+    bar->UpdateRefreshTimePanel();
+    ASSERT_FALSE(icon->isHidden());
+    form->UpdateNotificationBarError(QStringLiteral("Shown."), QString(), QString(), nullptr);
+    EXPECT_TRUE(icon->isHidden());
+    const TChartsDataSourceDesignForm::TNotificationBarActionList dismiss = {{"Dismiss", nullptr}};
+    form->UpdateNotificationBarError(QStringLiteral("Shown."), QString(), QString(), &dismiss);
+    form->NotificationBarErrorButtonClick(QStringLiteral("Dismiss"));
+    EXPECT_FALSE(icon->isHidden());
+}

@@ -538,7 +538,10 @@ TEST_F(ChartsValidityTest, WorkspaceIsSetUpFromATableOrAQueryOfAConnection)
     const Check checks[] = {
         {"a query", sampleServer(), "SELECT customer_id, country FROM customers;", true},
         {"not a query", sampleServer(), "DELETE FROM customers", false},
+        {"a query, its semicolon and a comment", sampleServer(), "SELECT customer_id FROM customers; -- all", true},
+        {"a query, its semicolon and a block comment", sampleServer(), "SELECT 1 AS a ;\n/* one; */", true},
         {"two statements", sampleServer(), "SELECT 1; DELETE FROM customers", false},
+        {"two statements and a comment", sampleServer(), "SELECT 1; DELETE FROM customers; -- x", false},
         {"no such table", sampleServer(), "SELECT * FROM no_such_table", false},
         {"empty", sampleServer(), "  ", false},
         {"no connection", nullptr, "SELECT 1", false},

@@ -4,6 +4,8 @@
 // ends in a line comment.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include <dlfcn.h>
+
 using namespace chartstest;
 
 namespace {
@@ -39,20 +41,35 @@ protected:
 TEST_F(QueryNodeEndingsTest, QueriesEndingInCommentsOrSemicolonsGiveTheirRows)
 {
     const std::string plain = "SELECT order_id FROM orders ORDER BY order_id";
-    const Rows expected = handRows(plain);
-    ASSERT_FALSE(expected.empty());
+    // Semicolons and comment marks inside literals and quoted names are
+    // part of the query: the rows keep them.
+    const std::string literal = "SELECT order_id, 'a; -- b' AS mark FROM orders ORDER BY order_id";
+    const std::string quotedName = "SELECT order_id, 1 AS \"x; /* y */\" FROM orders ORDER BY order_id";
+    const std::string literalLast = "SELECT order_id, 'z;' AS mark FROM orders ORDER BY order_id, 'z;'";
     const struct {
         const char *name;
         std::string sql;
+        std::string same; // the query without its ending
     } cases[] = {
-        {"line comment", plain + " -- the last line"},
-        {"line comment on a line of its own", plain + "\n-- ordered )"},
-        {"block comment", plain + " /* ordered */"},
-        {"semicolon", plain + ";"},
-        {"semicolon and blanks", plain + " ;\n\t"},
+        {"line comment", plain + " -- the last line", plain},
+        {"line comment on a line of its own", plain + "\n-- ordered )", plain},
+        {"block comment", plain + " /* ordered */", plain},
+        {"semicolon", plain + ";", plain},
+        {"semicolon and blanks", plain + " ;\n\t", plain},
+        {"semicolon and line comment", plain + "; -- all", plain},
+        {"semicolon and line comments on lines of their own", plain + ";\n-- all\n-- rows\n", plain},
+        {"semicolon and block comment", plain + "; /* all */", plain},
+        {"semicolon and block comment over lines", plain + ";\n/* all\n rows; */\n", plain},
+        {"semicolons between comments", plain + " ; /* a */ ; -- b\n;", plain},
+        {"literal with semicolon and dashes", literal, literal},
+        {"literal with semicolon and dashes, then semicolon and comment", literal + "; -- all", literal},
+        {"quoted name with semicolon and block comment", quotedName + ";/* all */", quotedName},
+        {"literal ending in a semicolon last", literalLast + " ; -- all", literalLast},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const Rows expected = handRows(c.same);
+        ASSERT_FALSE(expected.empty());
         forgetErrors();
         void *dataSource = nullptr;
         void *diagram = nullptr;
@@ -64,6 +81,22 @@ TEST_F(QueryNodeEndingsTest, QueriesEndingInCommentsOrSemicolonsGiveTheirRows)
         EXPECT_NE(dataSourceField(service, dataSource, QStringLiteral("Q.order_id")), nullptr);
         EXPECT_EQ(allRows(dataSource), expected);
     }
+}
+
+// A statement followed by another is no single query: only closing
+// semicolons go, so the node is refused and the second statement never runs.
+TEST_F(QueryNodeEndingsTest, SecondStatementAfterASemicolonIsRefusedAndNeverRuns)
+{
+    const Rows before = handRows("SELECT order_id FROM orders ORDER BY order_id");
+    ASSERT_FALSE(before.empty());
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Two"),
+                                                                      {sampleServer()}, dataSource, diagram));
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
+        service, dataSource, sampleServer(), QStringLiteral("Q"),
+        QStringLiteral("SELECT order_id FROM orders; DELETE FROM orders; -- x")));
+    EXPECT_EQ(handRows("SELECT order_id FROM orders ORDER BY order_id"), before);
 }
 
 TEST_F(QueryNodeEndingsTest, CustomJoinConditionEndingInALineCommentJoins)
@@ -97,4 +130,46 @@ TEST_F(QueryNodeEndingsTest, CustomJoinConditionEndingInALineCommentJoins)
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, oldJoin, join));
 
     EXPECT_EQ(sorted(allRows(dataSource)), (Rows{{"2", "2"}, {"2", "3"}}));
+}
+
+// Which semicolons close the query, by each system's own rules for
+// literals, quoted names and comments: a ";" inside any of them stays.
+TEST_F(QueryNodeEndingsTest, ClosingSemicolonsGoByEachSystemsRules)
+{
+    auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    ASSERT_NE(get, nullptr);
+    const struct {
+        const char *name;
+        TCCConnType conn;
+        const char *sql;
+        const char *expected;
+    } cases[] = {
+        {"plain", ccSQLITE, "  SELECT 1 ;  ", "SELECT 1"},
+        {"semicolon kept before another statement", ccSQLITE, "SELECT 1; SELECT 2;", "SELECT 1; SELECT 2"},
+        {"line comment after", ccPGSQL, "SELECT 1; -- all", "SELECT 1 -- all"},
+        {"block comment after", ccMARIADB, "SELECT 1;/* ; */;", "SELECT 1/* ; */"},
+        {"literal with a closing look", ccSQLITE, "SELECT 'a; -- b'", "SELECT 'a; -- b'"},
+        {"doubled quote in a literal", ccPGSQL, "SELECT 'it''s;' ;", "SELECT 'it''s;'"},
+        {"quoted name", ccPGSQL, "SELECT 1 AS \"x;\";", "SELECT 1 AS \"x;\""},
+        {"unclosed literal keeps all", ccSQLITE, "SELECT 'a; -- b", "SELECT 'a; -- b"},
+        {"PostgreSQL dollar quotes", ccPGSQL, "SELECT $$ ; -- $$;", "SELECT $$ ; -- $$"},
+        {"PostgreSQL tagged dollar quotes", ccPGSQL, "SELECT $q$ $$; $q$ ; /* x */", "SELECT $q$ $$; $q$  /* x */"},
+        {"PostgreSQL positional mark is no quote", ccPGSQL, "SELECT $1; -- p", "SELECT $1 -- p"},
+        {"PostgreSQL escape string", ccPGSQL, "SELECT E'a\\'; --' ;", "SELECT E'a\\'; --'"},
+        {"PostgreSQL nested block comments", ccPGSQL, "SELECT 1; /* a /* b */ ; */", "SELECT 1 /* a /* b */ ; */"},
+        {"MySQL backslash escape", ccMYSQL, "SELECT 'a\\'; -- b' ;", "SELECT 'a\\'; -- b'"},
+        {"MySQL hash comment", ccMARIADB, "SELECT 1; # all", "SELECT 1 # all"},
+        {"MySQL dashes need a blank", ccMYSQL, "SELECT 1--1;", "SELECT 1--1"},
+        {"MySQL back-quoted name", ccMYSQL, "SELECT 1 AS `a;#`;", "SELECT 1 AS `a;#`"},
+        {"SQLite bracketed name", ccSQLITE, "SELECT 1 AS [a;--];", "SELECT 1 AS [a;--]"},
+        {"SQLite hash is no comment", ccSQLITE, "SELECT 1; # x", "SELECT 1; # x"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        char *out = nullptr;
+        get()->queryNodeText(c.sql, c.conn, &out);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::string(out), std::string(c.expected));
+        kor::stringFree(out);
+    }
 }

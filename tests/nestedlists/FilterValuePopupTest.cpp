@@ -10,6 +10,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -297,6 +298,37 @@ TEST_F(SuggestedValuesTest, PickedValuesTurnEqualIntoInListAndOneValueBack)
     EXPECT_EQ(reopened, QSize(420, 380));
     EXPECT_EQ(Node(row)->FilterCriteria, FilterCriteria::Equal);
     EXPECT_EQ(Node(row)->Value1, QStringLiteral("10"));
+}
+
+TEST_F(SuggestedValuesTest, TheListsExtraFilterReachesThePopup)
+{
+    list->ValuePickerCustomValueFilterName = QStringLiteral("Only Tens");
+    list->ValuePickerCustomValueFilterDefaultChecked = true;
+    list->ValuePickerCustomValueFilterEvent = [](bool checked, const QString &value) {
+        return !checked || value == QLatin1String("10");
+    };
+    QCheckBox *adjusted = nullptr;
+    list->ValuePickerCustomValueFilterCustomSetupEvent = [&adjusted](QWidget *, QCheckBox *box) { adjusted = box; };
+    TFilterNestedListRow *row = Load(Cond(QStringLiteral("qty"), FilterCriteria::Equal, {}, DatasetFieldTypeInt));
+    QStringList shown;
+    QString caption;
+    bool checked = false;
+    QCheckBox *box = nullptr;
+    OpenAndAct(
+        row, EditValueTypeValue1,
+        [&](TFilterValuePopupEditForm *form) {
+            box = form->ckCustomValueFilter;
+            caption = box->text();
+            checked = box->isChecked() && !box->isHidden();
+            for (int i = 0; i < form->vtValuePicker->topLevelItemCount(); ++i)
+                if (!form->vtValuePicker->topLevelItem(i)->isHidden())
+                    shown.append(form->vtValuePicker->topLevelItem(i)->text(0));
+        },
+        Loaded);
+    EXPECT_EQ(caption, QStringLiteral("Only Tens"));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(adjusted, box);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("10")});
 }
 
 TEST_F(SuggestedValuesTest, ACustomExpressionGetsNoSuggestions)

@@ -2,6 +2,7 @@
 
 #include "ChartDataEngine.h"
 #include "ChartWells.h"
+#include "text/Trimming.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,15 +15,6 @@ namespace korlib::charts {
 using namespace libkorInterface;
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Reads digits digits from text at pos into value.
 bool digitsAt(std::string_view text, std::size_t pos, std::size_t digits, std::int32_t &value)

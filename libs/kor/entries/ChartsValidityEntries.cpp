@@ -452,7 +452,8 @@ extern "C" ZBool kor_chartsWorkspaceFormCheckHolderAndSQLIsValidForWorkspace(voi
     // A query that gives rows can stand as a subquery; anything else cannot.
     // The server systems insist on a name for a subquery.
     const drivers::Status checked = dbtree::withConnection(server, [&](drivers::DriverConnection &connection) {
-        return connection.run("SELECT * FROM " + parenthesized(query) + " AS zelmora_checked LIMIT 0").status;
+        const std::string inner = withoutClosingSemicolons(query, connection.connType());
+        return connection.run("SELECT * FROM " + parenthesized(inner) + " AS zelmora_checked LIMIT 0").status;
     });
     return flag(checked.ok);
 }

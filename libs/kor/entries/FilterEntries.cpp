@@ -2,10 +2,12 @@
 // the SQL condition of a filter list.
 #include "KorEntryDecls.h"
 
+#include "KorInterface.h"
 #include "filters/DynamicDates.h"
 #include "filters/FilterClipboard.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterSql.h"
+#include "filters/ValueTypeGuess.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "variants/VariantStore.h"
@@ -114,4 +116,11 @@ extern "C" ZBool kor_filtersObtainWhereClause(void *context, void *filters, std:
         *parameters = list;
     }
     return 1;
+}
+
+extern "C" std::int32_t kor_guessFieldValueType(void *context, const char *value, std::uint32_t connType)
+{
+    if (!korlib::Context::find(context) || !value)
+        return libkorInterface::fvtUndefined;
+    return f::guessValueType(value, connType);
 }

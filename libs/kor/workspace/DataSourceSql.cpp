@@ -8,6 +8,7 @@
 #include "filters/DynamicDates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
@@ -376,6 +377,115 @@ std::string parenthesized(std::string_view sql)
     return out;
 }
 
+std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connType)
+{
+    const bool mysql = connType == ccMYSQL || connType == ccMARIADB;
+    const bool postgres = connType == ccPGSQL;
+    const bool sqlite = connType == ccSQLITE;
+    const auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    };
+    const std::size_t size = sql.size();
+    // The semicolons met since the last text that is part of the statement.
+    std::vector<std::size_t> closing;
+    // Index just past the quote that ends the literal or name opened at
+    // open; size when it never ends.
+    const auto quotedEnd = [&](std::size_t open, char quote, bool backslashes) {
+        std::size_t i = open + 1;
+        while (i < size) {
+            if (backslashes && sql[i] == '\\') {
+                i += 2;
+            } else if (sql[i] == quote) {
+                if (i + 1 < size && sql[i + 1] == quote && quote != ']')
+                    i += 2; // a doubled quote stands for itself
+                else
+                    return i + 1;
+            } else {
+                ++i;
+            }
+        }
+        return size;
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        const char c = sql[i];
+        const char next = i + 1 < size ? sql[i + 1] : '\0';
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        // Comments: nothing in them counts.
+        const bool dashes = c == '-' && next == '-' &&
+                            (!mysql || i + 2 >= size || std::isspace(static_cast<unsigned char>(sql[i + 2])));
+        if (dashes || (mysql && c == '#')) {
+            const std::size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? size : end + 1;
+            continue;
+        }
+        if (c == '/' && next == '*') {
+            // PostgreSQL nests block comments; the others end at the first "*/".
+            int depth = 1;
+            i += 2;
+            while (i < size && depth > 0) {
+                if (sql[i] == '*' && i + 1 < size && sql[i + 1] == '/') {
+                    --depth;
+                    i += 2;
+                } else if (postgres && sql[i] == '/' && i + 1 < size && sql[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            continue;
+        }
+        if (c == ';') {
+            closing.push_back(i++);
+            continue;
+        }
+        // Anything else is part of the statement.
+        closing.clear();
+        const bool wordBefore = i > 0 && isWordChar(sql[i - 1]);
+        if (c == '\'') {
+            i = quotedEnd(i, '\'', mysql);
+        } else if (c == '"') {
+            i = quotedEnd(i, '"', mysql);
+        } else if (c == '`' && !postgres) {
+            i = quotedEnd(i, '`', mysql);
+        } else if (c == '[' && sqlite) {
+            i = quotedEnd(i, ']', false);
+        } else if (postgres && (c == 'E' || c == 'e') && next == '\'' && !wordBefore) {
+            i = quotedEnd(i + 1, '\'', true); // E'...' takes backslash escapes
+        } else if (postgres && c == '$' && !wordBefore) {
+            // A dollar-quoted text: $tag$ ... $tag$, the tag empty or a word.
+            std::size_t tagEnd = i + 1;
+            if (tagEnd < size && !std::isdigit(static_cast<unsigned char>(sql[tagEnd]))) {
+                while (tagEnd < size && isWordChar(sql[tagEnd]))
+                    ++tagEnd;
+            }
+            if (tagEnd < size && sql[tagEnd] == '$') {
+                const std::string_view tag = sql.substr(i, tagEnd - i + 1);
+                const std::size_t end = sql.find(tag, tagEnd + 1);
+                i = end == std::string_view::npos ? size : end + tag.size();
+            } else {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    std::string out(sql);
+    for (auto it = closing.rbegin(); it != closing.rend(); ++it)
+        out.erase(*it, 1);
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!out.empty() && blank(out.back()))
+        out.pop_back();
+    std::size_t begin = 0;
+    while (begin < out.size() && blank(out[begin]))
+        ++begin;
+    return out.substr(begin);
+}
+
 namespace {
 
 std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
@@ -396,9 +506,7 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
         return out.text(d.quoteIdentifier(node.object));
     }
     case ChartsDataSourceJoinTreeNodeTypeQuery: {
-        std::string sql = node.sql;
-        while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';'))
-            sql.pop_back();
+        const std::string sql = withoutClosingSemicolons(node.sql, d.connType());
         if (sql.empty()) {
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;

@@ -125,6 +125,11 @@ std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, c
 // line of its own: a text that ends in a "--" comment would otherwise
 // swallow it.
 std::string parenthesized(std::string_view sql);
+// sql without the semicolons that close it, trimmed of blanks: a ";" counts
+// as closing when nothing but blanks, comments and further closing ";" come
+// after it. A ";" inside a string literal, a quoted name or a comment of
+// connType's system is never taken. Comments after the statement stay.
+std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connType);
 // The SELECT of the columns of one table, view or query node.
 std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error,
                                                 const sql::SqlDialect &dialect = sql::sqliteDialect());

@@ -930,6 +930,11 @@ void TFilterNestedList::PopupValueEdit(TFilterNestedListRow *Row, int EditValueT
     form->SetObtainHintEvent(ObtainHintEvent);
     form->PrepareShow(node->FieldName, value, isList, &FFilterValueTypeList, node->FilterValueType, ValueFormSize,
                       ValueFormWithValuePickerSize);
+    if (ValuePickerCustomValueFilterEvent)
+        form->setupCustomValueFilter(ValuePickerCustomValueFilterName, ValuePickerCustomValueFilterDefaultChecked,
+                                     ValuePickerCustomValueFilterEvent, ValuePickerCustomValueFilterClickedEvent);
+    if (ValuePickerCustomValueFilterCustomSetupEvent)
+        ValuePickerCustomValueFilterCustomSetupEvent(form, form->ckCustomValueFilter);
     form->PopupModal(Pos.x(), Pos.y());
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QMenu;
 class TFilterNestedListRow;
 
@@ -48,6 +49,13 @@ using TFilterConvertToRawValueEvent = std::function<QString(const QString &Field
 using TFilterConvertToDisplayValueEvent = std::function<QString(const QString &FieldName, const QString &Value)>;
 using TFilterObtainSampleValueListEvent = std::function<QStringList *(const QString &FieldName)>;
 using TFilterObtainHintEvent = std::function<QString(const QString &Str, bool obtainHintInValueList)>;
+// Whether the suggested value Value stays in the value popup's list while
+// its extra filter check box is (or is not) checked.
+using TFilterValuePickerCustomFilterQueryVisible =
+    std::function<bool(bool ExtraValueFilterChecked, const QString &Value)>;
+using TFilterValuePickerCustomFilterClickedEvent = std::function<void(QObject *Sender)>;
+// Lets the owner adjust the value popup's extra filter check box.
+using TFilterValuePickerCustomFilterCustomSetupEvent = std::function<void(QWidget *Popup, QCheckBox *CheckBox)>;
 using TObtainFilterScriptEvent = std::function<QString(void *filterHandle)>;
 using TCreateFilterFromFilterScriptEvent = std::function<void *(const QString &script)>;
 
@@ -73,6 +81,13 @@ public:
     TFilterConvertToDisplayValueEvent ConvertToDisplayValueEvent;
     TFilterObtainSampleValueListEvent ObtainSampleValueListEvent;
     TFilterObtainHintEvent ObtainHintEvent;
+    // The value popup's extra filter over its suggested values: offered
+    // when the event is set.
+    QString ValuePickerCustomValueFilterName;
+    bool ValuePickerCustomValueFilterDefaultChecked = false;
+    TFilterValuePickerCustomFilterQueryVisible ValuePickerCustomValueFilterEvent;
+    TFilterValuePickerCustomFilterCustomSetupEvent ValuePickerCustomValueFilterCustomSetupEvent;
+    TFilterValuePickerCustomFilterClickedEvent ValuePickerCustomValueFilterClickedEvent;
     TNotifyEvent OnClearFilterSort;
     // The frame's script events, read through the list by its rows.
     std::function<TObtainFilterScriptEvent()> ObtainFilterScriptSource;

@@ -1,6 +1,7 @@
 #include "FilterValuePopupEditForm.h"
 
 #include "BaseForm.h"
+#include "CCZelmora.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -9,6 +10,8 @@
 #include <QTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -25,6 +28,8 @@ namespace {
 constexpr int ValueTypeString = 1;
 constexpr int ValueTypeDate = 3;
 constexpr int ValueTypeOID = 4;
+// Marks the tree nodes that carry a suggested value (not the loading line).
+constexpr int ValueNodeRole = Qt::UserRole + 1;
 
 // The date, time and fraction-of-second parts of a date and time text such
 // as "2024-03-05 10:20:30.250"; a part that is not there stays empty.
@@ -74,6 +79,13 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     laValuePicker->hide();
     AddEditor(laValuePicker, false);
 
+    edValuePickerFilter = new TEdit(this);
+    edValuePickerFilter->setPlaceholderText(QStringLiteral("Search"));
+    edValuePickerFilter->setClearButtonEnabled(true);
+    edValuePickerFilter->hide();
+    AddEditor(edValuePickerFilter, false);
+    connect(edValuePickerFilter, &QLineEdit::textChanged, this, [this] { ApplyValuePickerFilter(); });
+
     vtValuePicker = new QTreeWidget(this);
     vtValuePicker->setHeaderHidden(true);
     vtValuePicker->setRootIsDecorated(false);
@@ -82,6 +94,24 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     vtValuePicker->hide();
     vtValuePicker->installEventFilter(this);
     AddEditor(vtValuePicker, true);
+
+    PopupValuePicker = new QMenu(this);
+    for (const char *caption : std::initializer_list<const char *>{"Select", "Unselect", nullptr, "Select All", "Unselect All"}) {
+        if (caption)
+            PopupValuePicker->addAction(QString::fromLatin1(caption));
+        else
+            PopupValuePicker->addSeparator();
+    }
+    const QList<QAction *> commands = PopupValuePicker->actions();
+    connect(commands.at(0), &QAction::triggered, this, [this] { SelectValuePickerNodes(true); });
+    connect(commands.at(1), &QAction::triggered, this, [this] { SelectValuePickerNodes(false); });
+    connect(commands.at(3), &QAction::triggered, this, [this] { SelectAllValuePickerNodes(true); });
+    connect(commands.at(4), &QAction::triggered, this, [this] { SelectAllValuePickerNodes(false); });
+    connect(PopupValuePicker, &QMenu::aboutToShow, this, [this] { UpdateValuePickerMenuCaptions(); });
+    connect(vtValuePicker, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (vtValuePicker->contextMenuPolicy() == Qt::CustomContextMenu)
+            PopupValuePicker->popup(vtValuePicker->viewport()->mapToGlobal(pos));
+    });
     connect(vtValuePicker, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {
         if (!FUpdating)
             VTreeChecked(item);
@@ -111,6 +141,14 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
 
     ckCustomValueFilter = new TCheckBox(PanelBottom);
     ckCustomValueFilter->hide();
+    if (PanelBottom->layout() && PanelBottom->layout()->count() > 1)
+        if (auto *row = qobject_cast<QBoxLayout *>(PanelBottom->layout()->itemAt(1)->layout()))
+            row->insertWidget(0, ckCustomValueFilter);
+    connect(ckCustomValueFilter, &QCheckBox::clicked, this, [this] {
+        ApplyValuePickerFilter();
+        if (FCustomValueFilterClickedEvent)
+            FCustomValueFilterClickedEvent(ckCustomValueFilter);
+    });
 
     connect(meValue, &QPlainTextEdit::textChanged, this, [this] { meValueChange(); });
     FOKClick = [this] { ApplyValue(); };
@@ -152,8 +190,10 @@ void TFilterValuePopupEditForm::PrepareShow(const QString &FieldName, const QStr
     }
 
     FShouldShowValuePicker = bool(ObtainSampleValueListEvent);
-    if (FShouldShowValuePicker && AllowMultipleSelection)
+    if (FShouldShowValuePicker && AllowMultipleSelection) {
         vtValuePicker->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        vtValuePicker->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
     ApplyInitialSize(CustomFormSize, CustomFormSizeWithValuePicker);
     if (!FShouldShowValuePicker)
         return;
@@ -233,6 +273,7 @@ void TFilterValuePopupEditForm::FillValuePicker(QStringList *Samples)
     QStringList found;
     for (const QString &sample : *samples) {
         auto *node = new QTreeWidgetItem(vtValuePicker, {localize ? LocalizeNumberText(sample) : sample});
+        node->setData(0, ValueNodeRole, true);
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(0, Qt::Unchecked);
         for (const QString &value : current)
@@ -257,12 +298,14 @@ void TFilterValuePopupEditForm::FillValuePicker(QStringList *Samples)
         }
     }
     FUpdating = false;
+    ApplyValuePickerFilter();
 }
 
 void TFilterValuePopupEditForm::SetValuePickerEnabled(bool AEnabled)
 {
     vtValuePicker->setEnabled(AEnabled);
     laValuePicker->setEnabled(AEnabled);
+    edValuePickerFilter->setEnabled(AEnabled);
 }
 
 void TFilterValuePopupEditForm::UpdateLayout()
@@ -277,10 +320,12 @@ void TFilterValuePopupEditForm::UpdateLayout()
     cbValueType->setVisible(ConnType == ccMONGODB);
     vtValuePicker->setVisible(picker);
     laValuePicker->setVisible(picker);
+    edValuePickerFilter->setVisible(picker);
+    edValuePickerFilter->setEnabled(vtValuePicker->isEnabled());
     // With suggestions the text box keeps to a few lines; otherwise it fills
     // the popup.
     meValue->setMaximumHeight(picker ? 3 * meValue->fontMetrics().lineSpacing() + 12 : QWIDGETSIZE_MAX);
-    ckCustomValueFilter->setVisible(false);
+    ckCustomValueFilter->setVisible(!pickerMode && bool(FCustomValueFilterEvent));
 }
 
 bool TFilterValuePopupEditForm::IsDateLike() const
@@ -356,6 +401,7 @@ void TFilterValuePopupEditForm::VTreeChecked(QTreeWidgetItem *Node)
         const QSignalBlocker block(meValue);
         meValue->setPlainText(CheckedValuesText());
     }
+    GuessValueType(meValue->toPlainText());
     FValueGeneratedByValuePicker = true;
     UpdateLayout();
 }
@@ -374,6 +420,7 @@ void TFilterValuePopupEditForm::meValueChange()
             FUpdating = false;
         }
     }
+    GuessValueType(meValue->toPlainText());
     if (FObtainHintEvent)
         meValue->setToolTip(FObtainHintEvent(meValue->toPlainText(), false));
 }
@@ -408,6 +455,127 @@ void TFilterValuePopupEditForm::ApplyValue()
     }
     if (ValueEditEvent(nullptr, value, valueType, content))
         close();
+}
+
+void TFilterValuePopupEditForm::GuessValueType(const QString &Text)
+{
+    if (cbValueType->isHidden() || !AutoGuessValueType || !CoreFacade)
+        return;
+    const qint32 guessed = CoreFacade->guessFieldValueType(Text, ConnType);
+    const int match = cbValueType->findData(QVariant::fromValue(qint64(guessed)));
+    if (match < 0)
+        return;
+    // The guess is no choice of the user: it leaves the guessing on.
+    {
+        const QSignalBlocker block(cbValueType);
+        cbValueType->setCurrentIndex(match);
+    }
+    if (SelectedValueType() != ValueTypeDate)
+        FSwithToDateTimePickerMode = false;
+    UpdateLayout();
+}
+
+void TFilterValuePopupEditForm::setupCustomValueFilter(const QString &Name, bool DefaultChecked,
+                                                       TFilterValuePickerCustomFilterQueryVisible Event,
+                                                       TFilterValuePickerCustomFilterClickedEvent ClickedEvent)
+{
+    FCustomValueFilterEvent = std::move(Event);
+    FCustomValueFilterClickedEvent = std::move(ClickedEvent);
+    ckCustomValueFilter->setText(Name);
+    ckCustomValueFilter->setChecked(DefaultChecked);
+    ckCustomValueFilter->setVisible(!FSwithToDateTimePickerMode && bool(FCustomValueFilterEvent));
+    ApplyValuePickerFilter();
+}
+
+void TFilterValuePopupEditForm::ApplyValuePickerFilter()
+{
+    const QString search = edValuePickerFilter->text().toUpper();
+    const bool custom = !ckCustomValueFilter->isHidden() && FCustomValueFilterEvent;
+    const bool checked = ckCustomValueFilter->isChecked();
+    for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = vtValuePicker->topLevelItem(i);
+        if (!node->data(0, ValueNodeRole).toBool())
+            continue; // the loading line
+        const QString name = node->text(0);
+        bool visible = search.isEmpty() || name.toUpper().contains(search);
+        if (visible && custom)
+            visible = FCustomValueFilterEvent(checked, name);
+        node->setHidden(!visible);
+    }
+}
+
+QList<QTreeWidgetItem *> TFilterValuePopupEditForm::SelectedValueNodes() const
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = vtValuePicker->topLevelItem(i);
+        if (node->isSelected() && node->data(0, ValueNodeRole).toBool())
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+void TFilterValuePopupEditForm::SetCheckStates(const QList<QTreeWidgetItem *> &Nodes, bool Checked)
+{
+    FUpdating = true;
+    for (QTreeWidgetItem *node : Nodes)
+        node->setCheckState(0, Checked ? Qt::Checked : Qt::Unchecked);
+    FUpdating = false;
+}
+
+void TFilterValuePopupEditForm::SelectValuePickerNodes(bool Checked)
+{
+    const QList<QTreeWidgetItem *> nodes = SelectedValueNodes();
+    if (nodes.isEmpty())
+        return;
+    SetCheckStates(nodes, Checked);
+    VTreeChecked(nullptr);
+}
+
+void TFilterValuePopupEditForm::SelectAllValuePickerNodes(bool Checked)
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = vtValuePicker->topLevelItem(i);
+        if (!node->isHidden() && node->data(0, ValueNodeRole).toBool())
+            nodes.append(node);
+    }
+    SetCheckStates(nodes, Checked);
+    VTreeChecked(nullptr);
+}
+
+void TFilterValuePopupEditForm::UpdateValuePickerMenuCaptions()
+{
+    const qsizetype count = SelectedValueNodes().size();
+    const QList<QAction *> commands = PopupValuePicker->actions();
+    if (count < 2) {
+        commands.at(0)->setText(QStringLiteral("Select Item"));
+        commands.at(1)->setText(QStringLiteral("Unselect Item"));
+    } else {
+        commands.at(0)->setText(QStringLiteral("Select %1 Items").arg(count));
+        commands.at(1)->setText(QStringLiteral("Unselect %1 Items").arg(count));
+    }
+}
+
+void TFilterValuePopupEditForm::ValuePickerSpacePressed()
+{
+    const QList<QTreeWidgetItem *> nodes = SelectedValueNodes();
+    if (nodes.isEmpty())
+        return;
+    const bool check = nodes.first()->checkState(0) != Qt::Checked;
+    SetCheckStates(nodes, check);
+    // One value at a time: the value just checked stays the only one.
+    VTreeChecked(!AllowMultipleSelection && check ? nodes.first() : nullptr);
+}
+
+bool TFilterValuePopupEditForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == vtValuePicker && AEvent->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Space) {
+        ValuePickerSpacePressed();
+        return true;
+    }
+    return TPopupEditCanResizeForm::eventFilter(AWatched, AEvent);
 }
 
 } // namespace nestedlists

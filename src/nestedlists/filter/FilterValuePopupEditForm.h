@@ -15,11 +15,10 @@
 #include <functional>
 
 class QComboBox;
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// Kept in its own namespace: the chart designer still carries a smaller
-// popup of the same name.
 namespace nestedlists {
 
 enum TFilterPopupEditType { fetText, fetNumber, fetDate, fetTime, fetDateTime };
@@ -37,7 +36,10 @@ public:
 
     QComboBox *cbValueType = nullptr;
     TLabel *laValuePicker = nullptr;
+    // The search box over the suggested values.
+    TEdit *edValuePickerFilter = nullptr;
     QTreeWidget *vtValuePicker = nullptr;
+    QMenu *PopupValuePicker = nullptr;
     TCheckBox *ckCustomValueFilter = nullptr;
     TButton *btDateTimePickerSwitchButton = nullptr;
 
@@ -71,6 +73,27 @@ public:
     void btDateTimePickerSwitchButtonClick();
     bool DateTimePickerMode() const { return FSwithToDateTimePickerMode; }
 
+    // Turns the suggestion list's extra filter on: the check box Name,
+    // checked when DefaultChecked, keeps the values Event lets through;
+    // ClickedEvent hears every click of the box.
+    void setupCustomValueFilter(const QString &Name, bool DefaultChecked, TFilterValuePickerCustomFilterQueryVisible Event,
+                                TFilterValuePickerCustomFilterClickedEvent ClickedEvent);
+    // Shows the suggestions that both the search text and the extra filter
+    // let through.
+    void ApplyValuePickerFilter();
+    // The suggestion list's commands: check or uncheck the selected values,
+    // or all values the filters leave visible.
+    void SelectValuePickerNodes(bool Checked);
+    void SelectAllValuePickerNodes(bool Checked);
+    // Sets the menu's first two captions for the current selection.
+    void UpdateValuePickerMenuCaptions();
+    // Selects the value type the core library reads Text as, while the
+    // chooser shows and the guess is on.
+    void GuessValueType(const QString &Text);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
 private:
     void ApplyInitialSize(const QSize &TextEditSize, const QSize &ValuePickerSize);
     void UpdateLayout();
@@ -78,6 +101,9 @@ private:
     void meValueChange();
     void SetValuePickerEnabled(bool AEnabled);
     QList<QTreeWidgetItem *> CheckedNodes() const;
+    QList<QTreeWidgetItem *> SelectedValueNodes() const;
+    void SetCheckStates(const QList<QTreeWidgetItem *> &Nodes, bool Checked);
+    void ValuePickerSpacePressed();
     bool IsDateLike() const;
 
     QString FFieldName;
@@ -92,6 +118,8 @@ private:
     int FFractionalSeconds = 0;
     QList<QTreeWidgetItem *> FInitialCheckedNodes;
     TFilterObtainHintEvent FObtainHintEvent;
+    TFilterValuePickerCustomFilterQueryVisible FCustomValueFilterEvent;
+    TFilterValuePickerCustomFilterClickedEvent FCustomValueFilterClickedEvent;
 };
 
 } // namespace nestedlists
