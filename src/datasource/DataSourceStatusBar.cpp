@@ -7,12 +7,15 @@
 #include "DataEditFrame.h"
 #include "DataSourcePreview.h"
 #include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
+#include "ResourcePictures.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -35,7 +38,9 @@ TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QS
     strip->setObjectName(QStringLiteral("plStatusPanels"));
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // A gap between panels, so a right-aligned text does not run into the
+    // next panel's text.
+    layout->setSpacing(form->ScaleValue(12));
     for (int i = 0; i < 4; ++i) {
         FPanels[i] = new QLabel(strip);
         FPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -50,8 +55,9 @@ TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QS
     imgWarning->setObjectName(QStringLiteral("imgWarning"));
     imgWarning->setFixedSize(16, 16);
     imgWarning->setScaledContents(true);
-    if (TVirtualImageList *images = form->DefaultImageList16x16())
-        imgWarning->setPixmap(images->GetPixmap(167));
+    // The warning sign, drawn at 16 pixels.
+    if (const auto found = FindResourceInModules(QStringLiteral("STATUS_WARNING"), ControlScaleFactor(form)))
+        imgWarning->setPixmap(QPixmap::fromImage(LoadResourcePicture(*found)));
     imgWarning->hide();
 
     // Panel 4 hosts the right-panel button.
@@ -220,8 +226,20 @@ void TDataSourceStatusBar::LayoutPanels()
 
 void TDataSourceStatusBar::SetRightPanelAction(QAction *action)
 {
-    if (action)
-        btRightPanel->setDefaultAction(action);
+    if (!action)
+        return;
+    // The button shows the action's picture, not its caption; the button
+    // takes the picture from the action again whenever the action changes.
+    if (action->icon().isNull()) {
+        const double scale = ControlScaleFactor(btRightPanel);
+        if (const auto found = FindResourceInModules(QStringLiteral("GLYPH_RIGHTPANEL"), scale)) {
+            QPixmap pixmap = QPixmap::fromImage(LoadResourcePicture(*found));
+            if (found->Name != QLatin1String("GLYPH_RIGHTPANEL"))
+                pixmap.setDevicePixelRatio(scale);
+            action->setIcon(QIcon(pixmap));
+        }
+    }
+    btRightPanel->setDefaultAction(action);
 }
 
 QLabel *TDataSourceStatusBar::Panel(int index) const

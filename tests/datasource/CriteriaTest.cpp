@@ -5,7 +5,10 @@
 // nothing; the toggles show one editor at a time.
 #include "PreviewTestFixture.h"
 
+#include "DataSourceStatusBar.h"
+
 #include <QAction>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace previewtest;
@@ -229,4 +232,24 @@ TEST_F(CriteriaTest, OpenEditorPanelLeavesTheDiagramAndThePreviewInSight)
         EXPECT_TRUE(criteria->FilterPanel()->isHidden());
         EXPECT_GE(visibleHeight(grid), 120);
     }
+}
+
+// A filter row that is not finished yet (no value) makes the run fail: the
+// preview goes, and the status bar's warning icon tells why.
+TEST_F(CriteriaTest, AFailedRunShowsItsErrorAtTheWarningIcon)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    criteria->RefreshFilterFrame(false, false);
+    QLabel *icon = form->StatusBarPanels()->WarningIcon();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isHidden());
+    const int shown = form->Preview()->ShownResultCount();
+    // As the "+" of the filter editor does: a new row on the first field.
+    TFilterNestedList *list = criteria->FilterFrame()->FilterNestedList();
+    list->AddNewFilterNode(list->FilterRootNode(), false, -1);
+    EXPECT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_FALSE(icon->pixmap().isNull()) << "an icon with no picture shows nothing";
+    EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("orders.order_id"))) << icon->toolTip().toStdString();
 }
