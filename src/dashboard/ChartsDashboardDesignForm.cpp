@@ -165,6 +165,8 @@ void TChartsDashboardDesignForm::FormCreate()
     laPages = new QLabel(plPagesTitle);
     btAddPage = new QToolButton(plPagesTitle);
     btAddPage->setFixedSize(ScaleValue(20), ScaleValue(20));
+    btAddPage->setAutoRaise(true);
+    LoadImageFromImageList(il16x16, this, btAddPage, 650, true);
     title->addWidget(laPages, 1);
     title->addWidget(btAddPage);
     left->addWidget(plPagesTitle);

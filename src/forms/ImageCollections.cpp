@@ -19,6 +19,7 @@ struct IndexedName {
 // The images of the 16x16 collection at their fixed indexes. The "_DM"
 // images are the dark-theme twins of the image before them.
 constexpr IndexedName collection16x16[] = {
+    {650, "Page_New"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},

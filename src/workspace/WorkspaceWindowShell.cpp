@@ -316,6 +316,13 @@ void TChartsWorkspaceDesignForm::ApplyTheme()
     SetControlColor(this, dark ? DarkWindowColor : clBtnFace);
     if (FObjectListFrame) {
         ApplyThemeToControl(FObjectListFrame, dark);
+        // The list's column header and scroll bars draw in the button
+        // colours, which its views take from the frame.
+        QPalette palette = FObjectListFrame->palette();
+        palette.setColor(QPalette::Button, ColorToQColor(dark ? DarkButtonFaceColor : TColor(clBtnFace)));
+        palette.setColor(QPalette::ButtonText, ColorToQColor(dark ? DarkTextColor : TColor(clBtnText)));
+        palette.setColor(QPalette::Dark, ColorToQColor(dark ? DarkSeparatorColor : TColor(clBtnShadow)));
+        FObjectListFrame->setPalette(palette);
         FObjectListFrame->UpdateHeaderViewButtonColors(dark);
     }
     ApplyThemeToControl(menuBar(), dark);

@@ -341,7 +341,11 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     EXPECT_EQ(small->IndexOf(QStringLiteral("tb_search_dm")), 717);
     EXPECT_TRUE(small->Name(0).isEmpty());
     EXPECT_TRUE(small->GetSourceImage(0, 16, 16).isNull());
-    for (int index = 708; index <= 717; ++index) {
+    EXPECT_EQ(small->Name(650), QStringLiteral("Page_New"));
+    QList<int> named = {650};
+    for (int index = 708; index <= 717; ++index)
+        named.append(index);
+    for (int index : named) {
         for (int size : {16, 20, 24, 32}) {
             const QImage source = small->GetSourceImage(index, size, size);
             EXPECT_EQ(source.size(), QSize(size, size)) << index << " " << size;
