@@ -59,6 +59,9 @@ BarLayout barLayout(const Control *view)
     return layout;
 }
 
+// The largest scroll position of a bar over content of length, page long.
+int barMaximum(double length, int page) { return std::max(0, int(std::ceil(length - page))); }
+
 QScrollBar *makeBar(Control *view, QWidget *window, Qt::Orientation orientation)
 {
     auto *bar = new QScrollBar(orientation, window);
@@ -105,7 +108,7 @@ void updateScrollBars(Control *view)
         const bool across = orientation == Qt::Horizontal;
         const int page = across ? layout.visible.width() : layout.visible.height();
         const double length = across ? content.width() : content.height();
-        bar->setRange(0, std::max(0, int(std::ceil(length - page))));
+        bar->setRange(0, barMaximum(length, page));
         bar->setPageStep(std::max(1, page));
         bar->setSingleStep(int(lineStep));
         bar->setValue(int(std::lround(across ? view->scroll.x() : view->scroll.y())));
@@ -131,13 +134,11 @@ bool barsOutOfStep(const Control *view)
     if (differs(view->horizontalBar, layout.horizontal) || differs(view->verticalBar, layout.vertical))
         return true;
     const QSizeF content = contentSize(view);
-    if (layout.horizontal &&
-        static_cast<QScrollBar *>(view->horizontalBar.data())->maximum() !=
-            std::max(0, int(std::ceil(content.width() - layout.visible.width()))))
+    if (layout.horizontal && static_cast<QScrollBar *>(view->horizontalBar.data())->maximum() !=
+                                 barMaximum(content.width(), layout.visible.width()))
         return true;
-    if (layout.vertical &&
-        static_cast<QScrollBar *>(view->verticalBar.data())->maximum() !=
-            std::max(0, int(std::ceil(content.height() - layout.visible.height()))))
+    if (layout.vertical && static_cast<QScrollBar *>(view->verticalBar.data())->maximum() !=
+                               barMaximum(content.height(), layout.visible.height()))
         return true;
     return false;
 }

@@ -122,12 +122,6 @@ QImage LoadSnapshotImage(const QString &Path, int Width, int Height)
     return picture.scaled(Width, Height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage resourcePicture(const QString &name, double scale)
-{
-    const auto found = FindResourceInModules(name, scale);
-    return found ? LoadResourcePicture(*found) : QImage();
-}
-
 qint32 chartTypeOf(void *chart)
 {
     TCMChartsChart wrapper;
@@ -368,10 +362,10 @@ void TChartsDashboardDesignForm::LoadChartListImage(TChartContainer *Chart, bool
     QImage picture;
     if (IsError) {
         if (FChartErrorImage.isNull())
-            FChartErrorImage = resourcePicture(QStringLiteral("ERROR_64"), devicePixelRatioF());
+            FChartErrorImage = LoadScaledResourcePicture(QStringLiteral("ERROR_64"), devicePixelRatioF());
         // Without its own picture the error shows the program's warning sign.
         if (FChartErrorImage.isNull())
-            FChartErrorImage = resourcePicture(QStringLiteral("WARNING_24"), 2.0);
+            FChartErrorImage = LoadScaledResourcePicture(QStringLiteral("WARNING_24"), 2.0);
         picture = FChartErrorImage;
         Chart->FIsErrorImage = true;
         Chart->FLastUpdatedTime = -1;
@@ -384,7 +378,7 @@ void TChartsDashboardDesignForm::LoadChartListImage(TChartContainer *Chart, bool
     } else {
         const QString name = ObtainEmptyChartImageName(chartTypeOf(Chart->FChartHandle));
         if (!name.isEmpty() && !FChartDefaultImageDict.contains(name))
-            FChartDefaultImageDict.insert(name, resourcePicture(name, 2.0));
+            FChartDefaultImageDict.insert(name, LoadScaledResourcePicture(name, 2.0));
         if (Chart->FDefaultImageName == name && !Chart->SnapshotImage().isNull())
             return;
         picture = FChartDefaultImageDict.value(name);

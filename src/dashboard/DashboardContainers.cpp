@@ -111,10 +111,8 @@ void TChartContainer::SetUsed(bool AValue)
         FUsedImage->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int side = logicalDpiX() > 0 ? qMax(16, 16 * logicalDpiX() / 96) : 16;
         FUsedImage->setGeometry(4, 4, side, side);
-        QImage tick;
-        if (const auto found = FindResourceInModules(QStringLiteral("CHARTS_DASHBOARD_CHART_LIST_USED_TICK"),
-                                                     devicePixelRatioF()))
-            tick = LoadResourcePicture(*found);
+        QImage tick =
+            LoadScaledResourcePicture(QStringLiteral("CHARTS_DASHBOARD_CHART_LIST_USED_TICK"), devicePixelRatioF());
         if (tick.isNull()) {
             // A green disc with a white check mark when the picture is missing.
             tick = QImage(side, side, QImage::Format_ARGB32_Premultiplied);

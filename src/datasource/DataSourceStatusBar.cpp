@@ -56,8 +56,8 @@ TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QS
     imgWarning->setFixedSize(16, 16);
     imgWarning->setScaledContents(true);
     // The warning sign, drawn at 16 pixels.
-    if (const auto found = FindResourceInModules(QStringLiteral("STATUS_WARNING"), ControlScaleFactor(form)))
-        imgWarning->setPixmap(QPixmap::fromImage(LoadResourcePicture(*found)));
+    imgWarning->setPixmap(
+        QPixmap::fromImage(LoadScaledResourcePicture(QStringLiteral("STATUS_WARNING"), ControlScaleFactor(form))));
     imgWarning->hide();
 
     // Panel 4 hosts the right-panel button.
@@ -231,13 +231,10 @@ void TDataSourceStatusBar::SetRightPanelAction(QAction *action)
     // The button shows the action's picture, not its caption; the button
     // takes the picture from the action again whenever the action changes.
     if (action->icon().isNull()) {
-        const double scale = ControlScaleFactor(btRightPanel);
-        if (const auto found = FindResourceInModules(QStringLiteral("GLYPH_RIGHTPANEL"), scale)) {
-            QPixmap pixmap = QPixmap::fromImage(LoadResourcePicture(*found));
-            if (found->Name != QLatin1String("GLYPH_RIGHTPANEL"))
-                pixmap.setDevicePixelRatio(scale);
+        const QPixmap pixmap =
+            LoadScaledResourcePixmap(QStringLiteral("GLYPH_RIGHTPANEL"), ControlScaleFactor(btRightPanel));
+        if (!pixmap.isNull())
             action->setIcon(QIcon(pixmap));
-        }
     }
     btRightPanel->setDefaultAction(action);
 }

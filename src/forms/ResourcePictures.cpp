@@ -75,3 +75,20 @@ QImage LoadResourcePicture(const TFoundResource &found)
     image.loadFromData(ModuleResource(found.Module, found.Name), "PNG");
     return image;
 }
+
+QImage LoadScaledResourcePicture(const QString &name, double scale)
+{
+    const std::optional<TFoundResource> found = FindResourceInModules(name, scale);
+    return found ? LoadResourcePicture(*found) : QImage();
+}
+
+QPixmap LoadScaledResourcePixmap(const QString &name, double scale)
+{
+    const std::optional<TFoundResource> found = FindResourceInModules(name, scale);
+    if (!found)
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(LoadResourcePicture(*found));
+    if (found->Name != name)
+        pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -52,3 +53,9 @@ std::optional<TFoundResource> FindResourceInModules(const QString &name, double 
 
 // The decoded picture of a found resource; null when it cannot be decoded.
 QImage LoadResourcePicture(const TFoundResource &found);
+// The picture of the name's variant for the scale; null when there is none.
+QImage LoadScaledResourcePicture(const QString &name, double scale);
+// The same as a pixmap for a control of that scale: a larger variant
+// carries the scale as its device pixel ratio, so it shows at the plain
+// variant's size.
+QPixmap LoadScaledResourcePixmap(const QString &name, double scale);

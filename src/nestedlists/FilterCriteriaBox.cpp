@@ -19,12 +19,6 @@ constexpr TColor CommandColor = 0x20A040;      // RGB(64, 160, 32)
 constexpr TColor ApplyModifiedColor = 0x4285F0; // RGB(240, 133, 66)
 constexpr TColor ApplyIdleColor = 0x888888;
 
-QImage loadPicture(const QString &name)
-{
-    const std::optional<TFoundResource> found = FindResourceInModules(name, 1.0);
-    return found ? LoadResourcePicture(*found) : QImage();
-}
-
 } // namespace
 
 TAvailableField *TAvailableFields::Add()
@@ -50,8 +44,8 @@ TCustomBox::TCustomBox(QWidget *AOwner) : QAbstractScrollArea(AOwner)
     FItemHeight = ScaleBoxValue(15);
     FSpaceCount = viewport()->height() / FItemHeight - 1;
     FAvailableFields = std::make_unique<TAvailableFields>();
-    Bitmap_check = loadPicture(ObtainScreenScaledResourceName(QStringLiteral("BTN_CHECK")));
-    Bitmap_uncheck = loadPicture(ObtainScreenScaledResourceName(QStringLiteral("BTN_UNCHECK")));
+    Bitmap_check = LoadScaledResourcePicture(ObtainScreenScaledResourceName(QStringLiteral("BTN_CHECK")), 1.0);
+    Bitmap_uncheck = LoadScaledResourcePicture(ObtainScreenScaledResourceName(QStringLiteral("BTN_UNCHECK")), 1.0);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }

@@ -725,13 +725,7 @@ QPixmap TStartupScreenFrame::picture(const QString &name) const
         return *found;
     // The frame may sit in a window that is not a base form, so it looks the
     // picture up itself, in the size variant of its scale.
-    const double scale = ControlScaleFactor(this);
-    QPixmap pixmap;
-    if (const auto found = FindResourceInModules(name, scale)) {
-        pixmap = QPixmap::fromImage(LoadResourcePicture(*found));
-        if (found->Name != name)
-            pixmap.setDevicePixelRatio(scale);
-    }
+    const QPixmap pixmap = LoadScaledResourcePixmap(name, ControlScaleFactor(this));
     FCloudImageDictionary.insert(key, pixmap);
     return pixmap;
 }

@@ -5,6 +5,7 @@
 #include "drivers/Driver.h"
 #include "sqldialect/SqlDialect.h"
 #include "store/ObjectStore.h"
+#include "text/Trimming.h"
 
 #include <cctype>
 #include <charconv>
@@ -77,14 +78,8 @@ Condition readCondition(KorObject &object)
     return c;
 }
 
-std::string trimmed(std::string_view text)
-{
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return std::string(text);
-}
+// The text without the white space around it, as a string of its own.
+std::string trimmed(std::string_view text) { return std::string(korlib::trimmed(text)); }
 
 bool isIntegerField(std::int32_t type)
 {

@@ -6,6 +6,7 @@
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
 #include "filters/DynamicDates.h"
+#include "text/Trimming.h"
 
 #include <algorithm>
 #include <cctype>
@@ -477,13 +478,7 @@ std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connTyp
     std::string out(sql);
     for (auto it = closing.rbegin(); it != closing.rend(); ++it)
         out.erase(*it, 1);
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!out.empty() && blank(out.back()))
-        out.pop_back();
-    std::size_t begin = 0;
-    while (begin < out.size() && blank(out[begin]))
-        ++begin;
-    return out.substr(begin);
+    return std::string(trimmed(out));
 }
 
 namespace {

@@ -23,27 +23,6 @@ using forms::ObjectCopy;
 namespace {
 
 
-// The criteria lists of a data source (filters, sorts, projections) or of a
-// chart (data filters, display filters, sorts) that wait to be saved; none
-// for anything else.
-std::vector<void *> criteriaListsOf(Service &ws, void *object)
-{
-    std::vector<void *> lists;
-    KorObject *top = ws.topLevel(object);
-    if (!top)
-        return lists;
-    auto locker = reading();
-    if (top->type() == ChartsDataSource) {
-        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
-            lists.push_back(handleValue(*top, which));
-    } else if (top->type() == ChartsChart) {
-        for (std::int32_t which : {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts})
-            lists.push_back(handleValue(*top, which));
-    }
-    std::erase(lists, nullptr);
-    return lists;
-}
-
 std::string serverName(const void *server)
 {
     auto locker = reading();
@@ -131,6 +110,24 @@ void *editedServerOf(Service &ws, KorObject *dataSource)
 }
 
 } // namespace
+
+std::vector<void *> criteriaListsOf(Service &ws, void *object)
+{
+    std::vector<void *> lists;
+    KorObject *top = ws.topLevel(object);
+    if (!top)
+        return lists;
+    auto locker = reading();
+    if (top->type() == ChartsDataSource) {
+        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+            lists.push_back(handleValue(*top, which));
+    } else if (top->type() == ChartsChart) {
+        for (std::int32_t which : {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts})
+            lists.push_back(handleValue(*top, which));
+    }
+    std::erase(lists, nullptr);
+    return lists;
+}
 
 // ---- The workspace as a whole --------------------------------------------------------------------------
 

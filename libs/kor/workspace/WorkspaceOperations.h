@@ -19,6 +19,9 @@ void prepareSampleFileSource(Service &ws);
 // Whether path is the sample workspace file that prepareSampleFileSource
 // opens.
 bool isSampleFile(Service &ws, const std::string &path);
+// The criteria lists of a data source (filters, sorts, projections) or of a
+// chart (data filters, display filters, sorts); none for anything else.
+std::vector<void *> criteriaListsOf(Service &ws, void *object);
 bool hasPendingChanges(Service &ws, void *object);
 bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria);
 bool discardPendingChanges(Service &ws, void *object);

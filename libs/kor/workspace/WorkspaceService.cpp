@@ -627,23 +627,19 @@ void WorkspaceService::rememberSavedCriteria()
 {
     // What a file holds is what was saved: its filter, sort and projection
     // lists open without pending changes.
-    std::vector<void *> lists;
+    std::vector<void *> objects;
     {
         auto locker = reading();
-        auto collect = [&](std::int32_t which, std::initializer_list<std::int32_t> props) {
-            if (const ObjectElements *objects = listValue(*m_charts, which))
-                for (const std::shared_ptr<KorObject> &object : *objects)
-                    for (std::int32_t prop : props)
-                        if (void *list = handleValue(*object, prop))
-                            lists.push_back(list);
-        };
-        collect(ChartsProp::DataSources, {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections});
-        collect(ChartsProp::ChartList, {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts});
+        for (std::int32_t which : {ChartsProp::DataSources, ChartsProp::ChartList})
+            if (const ObjectElements *list = listValue(*m_charts, which))
+                for (const std::shared_ptr<KorObject> &object : *list)
+                    objects.push_back(object.get());
     }
     std::unordered_map<const void *, ObjectCopy> saved;
-    for (void *list : lists)
-        if (std::optional<ObjectCopy> copy = forms::copyOf(list))
-            saved.emplace(list, std::move(*copy));
+    for (void *object : objects)
+        for (void *list : ops::criteriaListsOf(*this, object))
+            if (std::optional<ObjectCopy> copy = forms::copyOf(list))
+                saved.emplace(list, std::move(*copy));
     std::lock_guard locker(m_extras.lock);
     m_extras.savedCriteria = std::move(saved);
 }
