@@ -1,17 +1,12 @@
-// The program file: the units start in order, the program block runs, and
-// the units end in reverse order.
-#include "CoreCallbacksRegistration.h"
-#include "ZelmoraInitialization.h"
+// The program file: the exported names that other code looks up in the main
+// program, and the run.
 #include "ZelmoraProgram.h"
-#include "cURL.h"
 #include "libkor.h"
 #include "libvask.h"
 
 #include <QApplication>
 
-#include <cstdio>
 #include <dlfcn.h>
-#include <exception>
 
 // The TLS library and the MySQL client look these two names up in the main
 // program; they are handed on to the in-house libraries that implement them.
@@ -35,20 +30,5 @@ extern "C" __attribute__((visibility("default"))) char *mysql_authentication_dia
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    int exitCode = 0;
-    try {
-        InitializeCurlUnit();
-        StartUpApplication();
-        RegisterCoreCallbacks();
-        exitCode = ApplicationMain();
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "Unhandled error: %s\n", error.what());
-        exitCode = 217;
-    } catch (...) {
-        std::fprintf(stderr, "Unhandled error\n");
-        exitCode = 217;
-    }
-    ShutDownApplication();
-    FinalizeCurlUnit();
-    return exitCode;
+    return RunZelmoraProgram();
 }

@@ -178,6 +178,10 @@ struct TDVKorServices {
     // of the workspace.
     ZBool (*dataSourceJoinTree)(void *userData, void *dataSource, void *receiver,
                                 void (*receive)(void *receiver, const TDVJoinTree *tree));
+    // The workspace document's chart theme (TDVChartThemeStyle): the
+    // document keeps it, so that a saved workspace reopens with its theme.
+    std::int32_t (*chartTheme)(void *userData);
+    void (*setChartTheme)(void *userData, std::int32_t style);
 };
 
 // --- FJ: data-source diagram ---

@@ -39,11 +39,25 @@ void Workspace::raise(std::int32_t eventKind, std::uint64_t data, std::uint64_t 
         callback(userData, eventKind, data, extra);
 }
 
+std::int32_t Workspace::chartTheme() const
+{
+    return services.chartTheme ? services.chartTheme(services.userData) : m_chartTheme;
+}
+
+void Workspace::setChartTheme(std::int32_t style)
+{
+    if (services.setChartTheme)
+        services.setChartTheme(services.userData, style);
+    else
+        m_chartTheme = style;
+}
+
 bool Workspace::darkCharts() const
 {
-    if (chartTheme == DVChartThemeStyleDark)
+    const std::int32_t theme = chartTheme();
+    if (theme == DVChartThemeStyleDark)
         return true;
-    if (chartTheme == DVChartThemeStyleLight)
+    if (theme == DVChartThemeStyleLight)
         return false;
     return applicationTheme == DVChartThemeStyleDark;
 }

@@ -34,7 +34,6 @@ struct Workspace {
     TDVKorServices services{};
     void *userData = nullptr;
     TDVWorkspaceCallback callback = nullptr;
-    std::int32_t chartTheme = DVChartThemeStyleDefault;
     std::int32_t objectListSortBy = dvDashboardObjectListSortByZOrder;
     ViewSettings view;
     // The chart diagrams, by core chart handle.
@@ -49,6 +48,10 @@ struct Workspace {
 
     // Calls the registered callback; nothing without one.
     void raise(std::int32_t eventKind, std::uint64_t data = 0, std::uint64_t extra = 0) const;
+    // The workspace's chart theme (TDVChartThemeStyle). libkor keeps it in
+    // the document; without libkor the workspace keeps it itself.
+    std::int32_t chartTheme() const;
+    void setChartTheme(std::int32_t style);
     // Whether charts are drawn dark: the workspace's own theme, or the
     // application's when the workspace keeps the default.
     bool darkCharts() const;
@@ -64,6 +67,9 @@ struct Workspace {
     // chart whose diagram the workspace made.
     std::string chartIdentifier(void *chart) const;
     void *chartWithIdentifier(const std::string &identifier) const;
+
+private:
+    std::int32_t m_chartTheme = DVChartThemeStyleDefault;
 };
 
 // Nil when libmeru is not loaded.

@@ -19,6 +19,7 @@
 #include "ZelmoraInitialization.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
+#include "CoreCallbacksRegistration.h"
 #include "cURL.h"
 #include "libpatchy.h"
 #include "libpell.h"
@@ -31,6 +32,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 QString ProgramURI;
@@ -180,6 +183,10 @@ int ApplicationMain()
         else
             OpenNewWorkspaceFormForFile(path, nullptr, nullptr, false);
     };
+    SetWorkspaceExitHandler([] {
+        if (PlotforgeMainForm)
+            PlotforgeMainForm->CloseChartsForms();
+    });
     services.CloseCurrentWorkspaceWindow = [] {
         TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm();
         return window == nullptr || window->close();
@@ -215,4 +222,24 @@ int ApplicationMain()
     if (UpdateRestartRequested)
         RestartApplication();
     return 0;
+}
+
+int RunZelmoraProgram()
+{
+    int exitCode = 0;
+    try {
+        InitializeCurlUnit();
+        StartUpApplication();
+        RegisterCoreCallbacks();
+        exitCode = ApplicationMain();
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "Unhandled error: %s\n", error.what());
+        exitCode = 217;
+    } catch (...) {
+        std::fprintf(stderr, "Unhandled error\n");
+        exitCode = 217;
+    }
+    ShutDownApplication();
+    FinalizeCurlUnit();
+    return exitCode;
 }

@@ -7,6 +7,11 @@
 // Runs the block; the process exit code (0 after a normal or an early end).
 int ApplicationMain();
 
+// The whole run once the application object exists: the units start in
+// order, the program block runs, and the units end in reverse order. The
+// process exit code.
+int RunZelmoraProgram();
+
 // Looks for a running copy of the program (one that shows its workspace
 // window) and, when send is true and one was found, hands it this process's
 // parameters. Answers whether one was found.

@@ -1,6 +1,5 @@
 #include "StartScreenWorkspaceHost.h"
 
-#include <QFileDialog>
 #include <QPointer>
 
 #include "CCZelmora.h"
@@ -163,9 +162,17 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
 {
     auto *frame = new TStartupScreenFrame(window);
     frame->SetCMContext(source->Context());
-    // Creating and opening workspace documents belongs to the window's
-    // workspace service; until the window has one, both commands do nothing.
-    frame->SetupNewObjectCallback(Localization::rsStartNewWorkspace, QStringLiteral("NEW_24"), {});
+    frame->SetupNewObjectCallback(Localization::rsStartNewWorkspace, QStringLiteral("NEW_24"),
+                                  [window] { window->NewWorkspace(); });
+    // A new workspace is proposed to be saved in the project of the selected
+    // navigation entry.
+    QPointer<TStartupScreenFrame> shown = frame;
+    window->SetStartScreenSaveLocation([shown]() -> void * {
+        TCMBase *base = shown ? shown->GetCurrentViewBase() : nullptr;
+        if (!base)
+            return nullptr;
+        return dynamic_cast<TCMProject *>(base) ? base->FCCHandle : base->CCProject();
+    });
     frame->SetSupportNewObject(true);
     frame->SetObjectCaption(Localization::rsStartBIWorkspaces);
     frame->SetDeleteObjectCaption(Localization::rsStartDeleteWorkspace);
@@ -251,13 +258,9 @@ void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entr
     case TWorkspaceEntry::Sample:
         window->OpenWorkspaceFile(QString(), nullptr, true);
         return;
-    case TWorkspaceEntry::ChooseFile: {
-        const QString path = QFileDialog::getOpenFileName(window, QString(), QString(),
-                                                          QStringLiteral("BI Workspace (*.zbi *.zcharts)"));
-        if (!path.isEmpty())
-            window->OpenWorkspaceFile(path, nullptr, false);
+    case TWorkspaceEntry::ChooseFile:
+        window->ChooseAndOpenWorkspaceFile();
         return;
-    }
     case TWorkspaceEntry::Object:
         // A workspace kept as a file opens from its path; any other
         // workspace object through the core library.

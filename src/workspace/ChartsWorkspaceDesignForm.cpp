@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "MessageDialogs.h"
+#include "WorkspaceObjectList.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
@@ -261,6 +262,7 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     FPages->addWidget(FMainView);
     SetupObjectsSection();
     setupNotificationsAndClosing();
+    setupFileCommands();
     setupShell();
     if (startScreenFactory())
         FStartScreen = startScreenFactory()(this);
@@ -627,6 +629,18 @@ void TChartsWorkspaceDesignForm::OpenWorkspace(void *workspaceHandle, void *hJum
     OpenNewWorkspaceFormForObject(workspaceHandle, hJumpFollowUpInfo);
 }
 
+void TChartsWorkspaceDesignForm::NewWorkspace()
+{
+    FObjectListFrame->ShowGuideline();
+    if (IsStartScreenShown() && !FPreparingWorkspace) {
+        void *location = FStartScreenSaveLocation ? FStartScreenSaveLocation() : nullptr;
+        PrepareShowLibKor(nullptr, QString(), localProjectHandle(), nullptr, location, false, false);
+        return;
+    }
+    void *location = GetDefaultSaveLocation();
+    OpenNewWorkspaceFormForFile(QString(), nullptr, location ? location : FDefaultSaveToCloudLocation, false);
+}
+
 TChartsWorkspaceDesignForm *CurrentWorkspaceDesignForm() { return current(); }
 
 TChartsWorkspaceDesignForm *OpenWorkspaceStartupScreen(TCMHolder *parentHolder)
@@ -969,6 +983,11 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
 
     FCloseProtocol = new TWorkspaceCloseProtocol(this);
     FCloseProtocol->FormService = [this] { return FCSFormHandle; };
+    FCloseProtocol->AskSaveChanges = [this] {
+        raise();
+        activateWindow();
+        return AskSaveChanges(FSaveCancelMessage);
+    };
     FCloseProtocol->SaveBeforeClose = [this](bool closeAfterSave) {
         // The one request to close after saving is the save routine's.
         SetCloseAfterSave(closeAfterSave);

@@ -55,6 +55,14 @@ void SetWorkspaceStartScreenFactory(TWorkspaceStartScreenFactory factory);
 using TWorkspaceLocalProjectProvider = std::function<void *()>;
 void SetWorkspaceLocalProjectProvider(TWorkspaceLocalProjectProvider provider);
 
+// The file dialogs' filter of workspace files: the workspace extensions,
+// then all files.
+QString WorkspaceFileDialogFilter();
+
+// What File > Exit runs: the hub asks every workspace window to close.
+// Without one, Exit asks the workspace windows itself.
+void SetWorkspaceExitHandler(std::function<void()> handler);
+
 // Makes the diagram-view context over a window's charts-library workspace
 // handle (the handle stays the charts library's). The program registers it,
 // since the context class lives above this folder; without one the window
@@ -95,6 +103,14 @@ public:
     void OpenWorkspaceFile(const QString &path, void *hJumpFollowUpInfo, bool isOpenSample);
     // The same for a workspace object, compared by its core handle.
     void OpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo);
+    // A new, empty workspace: in this window while it shows its start
+    // screen, else in a new window.
+    void NewWorkspace();
+    // Asks for a workspace file and opens it.
+    void ChooseAndOpenWorkspaceFile();
+    // Where the start screen proposes to save a new workspace (the project
+    // of its selected entry); nil for none.
+    void SetStartScreenSaveLocation(std::function<void *()> location) { FStartScreenSaveLocation = std::move(location); }
 
     // Empty on the start screen; otherwise the workspace file the window
     // shows, empty for one that is no local file.
@@ -269,6 +285,7 @@ private:
     void removeObservations();
     void releaseFormService();
     void setupNotificationsAndClosing();
+    void setupFileCommands();
     // The View and Window menus, rebuilt as they open, and their commands.
     void connectViewAndWindowMenus();
     void savePlacement();
@@ -320,6 +337,7 @@ private:
     void *FChartsHandle = nullptr;
     void *FParameterCollectionHandle = nullptr;
     void *FDefaultSaveToCloudLocation = nullptr;
+    std::function<void *()> FStartScreenSaveLocation;
     QString FExternalFilePath;
     bool FIsOpenSample = false;
     bool FStartScreenShown = true;

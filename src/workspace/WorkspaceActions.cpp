@@ -77,7 +77,7 @@ TWorkspaceActions::TWorkspaceActions(QWidget *window) : QObject(window), FWindow
     add("acSwitchTheme", "Switch Theme", "");
     add("acOptions", "Options...", "Tools", QStringLiteral("Ctrl+,"));
     add("acManageCloudConnections", "Manage Cloud Connections...", "Tools");
-    add("acClose", "Exit", "Files");
+    add("acClose", "Exit", "Files", QKeySequence(QKeySequence::Quit).toString());
     add("acUndo", "Undo", "Edit", QStringLiteral("Ctrl+Z"));
     add("acRedo", "Redo", "Edit", QStringLiteral("Ctrl+Y"));
     add("acCopy", "Copy", "Edit", QStringLiteral("Ctrl+C"));
@@ -369,14 +369,17 @@ void TWorkspaceActions::UpdateActionToolBar(QToolBar *toolBar, const QList<QActi
 
 bool TWorkspaceActions::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool startScreenShown)
 {
-    if (startScreenShown)
-        return false;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
     const Qt::KeyboardModifiers exact = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const char *command = nullptr;
-    if (ctrl && shift && !alt) {
+    // The desktop's quit key ends the program from every screen.
+    if (exact == Qt::ControlModifier && key == Qt::Key_Q)
+        command = "acClose";
+    else if (startScreenShown)
+        return false;
+    else if (ctrl && shift && !alt) {
         if (key == Qt::Key_S)
             command = "acSaveAs";
         else if (key == Qt::Key_W)

@@ -1,5 +1,6 @@
 #include "WorkspaceClosing.h"
 
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "PasswordPrompt.h"
 #include "ZelmoraThreadCenter.h"
@@ -88,10 +89,19 @@ bool TWorkspaceCloseProtocol::FormCloseQuery(bool closeAll)
             // The protocol lives as long as its window.
             if (!window)
                 return;
+            bool closeNow = canClose;
             if (needSave) {
-                if (self->SaveBeforeClose)
-                    self->SaveBeforeClose(canClose);
-            } else if (canClose) {
+                const int answer = self->AskSaveChanges ? self->AskSaveChanges() : mrYes;
+                if (answer == mrYes) {
+                    if (self->SaveBeforeClose)
+                        self->SaveBeforeClose(canClose);
+                    return;
+                }
+                // Cancel keeps everything open; Don't Save closes as the
+                // core library allows, dropping the changes.
+                closeNow = canClose && answer == mrNo;
+            }
+            if (closeNow) {
                 self->FCanCloseNow = true;
                 if (self->CloseWorkspace)
                     self->CloseWorkspace(self->FCloseAll);

@@ -3,7 +3,8 @@
 // The core library decides whether the document must be saved first and
 // whether the window may close (asked on a thread-centre thread while the
 // window is marked critical); its answer comes back to the main thread,
-// where the protocol saves first, closes, or leaves the window open. Once
+// where the user chooses to save first, to close without saving, or to
+// keep the window open. Once
 // the core library agreed, a later close request passes without asking
 // again. Undo and redo run on a thread inside an undo session; while one
 // runs, a second one, a close request and a save are refused.
@@ -42,6 +43,9 @@ public:
 
     // What the window supplies.
     std::function<void *()> FormService;
+    // Asks whether to save the changes first: mrYes (6), mrNo (7) or
+    // mrCancel (2). Without it the changes are saved.
+    std::function<int()> AskSaveChanges;
     // Saves before closing: save routine with the determined target;
     // closeAfterSave: the core library lets the window close once saved.
     std::function<void(bool closeAfterSave)> SaveBeforeClose;

@@ -322,6 +322,8 @@ void TWorkspaceObjectListFrame::RefreshObjectList()
         FGuideline->hide();
 }
 
+void TWorkspaceObjectListFrame::ShowGuideline() { FGuideline->show(); }
+
 void TWorkspaceObjectListFrame::RemoveObjectFromList(void *handle)
 {
     if (!handle)

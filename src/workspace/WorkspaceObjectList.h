@@ -51,6 +51,8 @@ public:
     // Rebuilds the objects from the source under the filter and the search
     // text, sorts them and updates the status text.
     void RefreshObjectList();
+    // Shows the getting-started steps of an empty workspace.
+    void ShowGuideline();
     void ClearObjectList();
     // Takes the first object of that handle out of the list.
     void RemoveObjectFromList(void *handle);

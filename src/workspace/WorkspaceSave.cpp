@@ -45,7 +45,7 @@ QString DialogFilter(const QString &filter)
 
 QString chooseFileDefault(QWidget *parent, const QString &folder, const QString &fileName)
 {
-    QFileDialog dialog(parent, QString(), folder, DialogFilter(WorkspaceFileFilter()));
+    QFileDialog dialog(parent, QString(), folder, WorkspaceFileDialogFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("zbi"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -54,6 +54,12 @@ QString chooseFileDefault(QWidget *parent, const QString &folder, const QString 
         return {};
     return dialog.selectedFiles().constFirst();
 }
+
+} // namespace
+
+QString WorkspaceFileDialogFilter() { return DialogFilter(WorkspaceFileFilter()); }
+
+namespace {
 
 TWorkspaceSaveFileChooser &fileChooser()
 {

@@ -388,5 +388,6 @@ TEST_F(ChartsWorkspaceTest, ConfirmedCustomFieldIsOneUndoableStep)
     bool canClose = true;
     facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
     EXPECT_TRUE(needSave);
-    EXPECT_FALSE(canClose);
+    // Modified, it may still close: once saved or with its changes dropped.
+    EXPECT_TRUE(canClose);
 }

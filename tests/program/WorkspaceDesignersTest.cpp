@@ -153,19 +153,43 @@ TEST_F(WorkspaceDesignersTest, AnOpenedChartListsItsDataSourceFields)
 
 namespace {
 
-// A new workspace is not read from any file and starts with the light chart
-// theme; the sample keeps the theme its file has.
-TEST_F(WorkspaceDesignersTest, ANewWorkspaceStartsWithTheLightChartTheme)
+// File > New Workspace: a window showing a workspace opens a new window for
+// the new one; a window on its start screen makes it itself. A new
+// workspace is read from no file and starts with the light chart theme.
+TEST_F(WorkspaceDesignersTest, NewWorkspaceOpensAnEmptyWorkspaceWithTheLightChartTheme)
 {
     ASSERT_NE(tarn::dv_workspaceObtainChartTheme, nullptr);
-    ASSERT_NE(workspace->DVContextHandle(), nullptr);
-    QPointer<TChartsWorkspaceDesignForm> fresh = OpenWorkspaceStartupScreen(nullptr);
-    fresh->OpenWorkspaceFile(QString(), nullptr, false);
-    ASSERT_TRUE(waitUntil([&] { return !fresh->PreparingWorkspace() && !fresh->IsStartScreenShown(); }));
-    ASSERT_NE(fresh->DVContextHandle(), nullptr);
-    EXPECT_EQ(tarn::dv_workspaceObtainChartTheme(fresh->DVContextHandle()), DVChartThemeStyleLight);
-    EXPECT_EQ(fresh->ObjectListFrame()->Objects().size(), 0u);
+    const auto newWorkspace = [](TChartsWorkspaceDesignForm *window) {
+        window->WorkspaceActions()->Action(QStringLiteral("acNewWorkspace"))->trigger();
+    };
+    const auto isNewAndEmpty = [](TChartsWorkspaceDesignForm *window) {
+        EXPECT_TRUE(window->ExternalFilePath().isEmpty());
+        EXPECT_FALSE(window->IsSampleWorkspace());
+        EXPECT_TRUE(window->TitleCap().startsWith(QStringLiteral("Untitled"))) << window->TitleCap().toStdString();
+        ASSERT_NE(window->DVContextHandle(), nullptr);
+        EXPECT_EQ(tarn::dv_workspaceObtainChartTheme(window->DVContextHandle()), DVChartThemeStyleLight);
+        EXPECT_EQ(window->ObjectListFrame()->Objects().size(), 0u);
+        // Nothing was done in it yet, so nothing needs saving.
+        EXPECT_TRUE(window->CanClose());
+    };
+
+    newWorkspace(workspace);
+    QPointer<TChartsWorkspaceDesignForm> fresh;
+    ASSERT_TRUE(waitUntil([&] {
+        fresh = CurrentWorkspaceDesignForm();
+        return fresh && fresh != workspace && !fresh->PreparingWorkspace() && !fresh->IsStartScreenShown();
+    }));
+    EXPECT_TRUE(workspace->IsSampleWorkspace()) << "the sample stays in its window";
+    isNewAndEmpty(fresh);
+
+    QPointer<TChartsWorkspaceDesignForm> start = OpenWorkspaceStartupScreen(nullptr);
+    newWorkspace(start);
+    ASSERT_TRUE(waitUntil([&] { return !start->PreparingWorkspace() && !start->IsStartScreenShown(); }));
+    EXPECT_EQ(CurrentWorkspaceDesignForm(), start.data()) << "no further window";
+    isNewAndEmpty(start);
+
     delete fresh.data();
+    delete start.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
 }

@@ -39,6 +39,10 @@ TEST(WorkspaceActionsTest, KeyboardPreviewRunsEnabledCommandsOnly)
         {Qt::Key_Y, Qt::ControlModifier, false, "acRedo"},
         {Qt::Key_P, Qt::ControlModifier, false, "acPrint"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
+        // The quit key ends the program also from the start screen.
+        {Qt::Key_Q, Qt::ControlModifier, true, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier, false, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, nullptr},
     };
     for (const Case &c : cases) {
         ran.clear();

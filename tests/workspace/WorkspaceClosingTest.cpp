@@ -98,6 +98,45 @@ TEST_F(ClosingTest, CoreAnswerDecidesBetweenSavingClosingAndStaying)
     }
 }
 
+TEST_F(ClosingTest, ChangesAskTheUserToSaveDropOrStay)
+{
+    struct Case {
+        int answer;
+        bool canClose;
+        int saves, closes;
+    };
+    const Case cases[] = {
+        {6, true, 1, 0},  // Save: saves, and closes once the save ends
+        {7, true, 0, 1},  // Don't Save: closes without saving
+        {2, true, 0, 0},  // Cancel: everything stays open
+        {7, false, 0, 0}, // Don't Save where the core library refuses to close
+    };
+    for (const Case &c : cases) {
+        TWorkspaceCloseCore core;
+        core.PrepareClose = [&](void *, bool &needSave, bool &canClose) {
+            needSave = true;
+            canClose = c.canClose;
+        };
+        TWorkspaceCloseProtocol protocol(&window, core);
+        protocol.FormService = [this] { return static_cast<void *>(&formService); };
+        int asked = 0, saves = 0, closes = 0;
+        protocol.AskSaveChanges = [&] {
+            ++asked;
+            return c.answer;
+        };
+        protocol.SaveBeforeClose = [&](bool) { ++saves; };
+        protocol.CloseWorkspace = [&](bool) { ++closes; };
+
+        EXPECT_FALSE(protocol.FormCloseQuery(true));
+        ASSERT_TRUE(waitUntil([&] { return asked == 1; })) << c.answer;
+        QApplication::processEvents();
+        EXPECT_EQ(saves, c.saves) << c.answer;
+        EXPECT_EQ(closes, c.closes) << c.answer;
+        // Only a close that went through lets the next request pass unasked.
+        EXPECT_EQ(protocol.CanCloseNow(), c.closes == 1) << c.answer;
+    }
+}
+
 TEST_F(ClosingTest, StartScreenClosesAtOnce)
 {
     TWorkspaceCloseCore core;

@@ -194,6 +194,21 @@ std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int
     return std::int32_t(id.size());
 }
 
+std::int32_t chartTheme(void *userData)
+{
+    const auto ws = serviceOf(userData);
+    const std::string theme = ws ? ws->chartTheme() : std::string();
+    return theme == "dark" ? DVChartThemeStyleDark : theme == "light" ? DVChartThemeStyleLight : DVChartThemeStyleDefault;
+}
+
+void setChartTheme(void *userData, std::int32_t style)
+{
+    if (const auto ws = serviceOf(userData))
+        ws->setChartTheme(style == DVChartThemeStyleDark    ? "dark"
+                          : style == DVChartThemeStyleLight ? "light"
+                                                            : "");
+}
+
 void *chartWithIdentifier(void *userData, const char *identifier)
 {
     const auto ws = serviceOf(userData);
@@ -500,6 +515,8 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.chartIdentifier = &chartIdentifier;
     services.chartWithIdentifier = &chartWithIdentifier;
     services.dataSourceJoinTree = &dataSourceJoinTree; // FJ
+    services.chartTheme = &chartTheme;
+    services.setChartTheme = &setChartTheme;
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;

@@ -133,8 +133,10 @@ std::vector<void *> criteriaListsOf(Service &ws, void *object)
 
 void prepareClose(Service &ws, bool &needSave, bool &canClose)
 {
+    // A modified document may close once it is saved or its changes are
+    // dropped; the program asks the user which.
     needSave = ws.modified();
-    canClose = !needSave;
+    canClose = true;
     if (ws.openCopies() > 0)
         forms::showError("The workspace is closing while a working copy handed out for it was neither confirmed "
                          "nor cancelled.");

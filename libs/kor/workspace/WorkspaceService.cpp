@@ -669,6 +669,30 @@ bool WorkspaceService::modified() const
     return m_savedPositionLost || m_position != m_savedPosition;
 }
 
+std::string WorkspaceService::chartTheme() const
+{
+    auto locker = reading();
+    return textValue(*m_charts, ChartsProp::ChartTheme);
+}
+
+void WorkspaceService::setChartTheme(const std::string &theme)
+{
+    std::lock_guard locker(m_editLock);
+    const std::string current = chartTheme();
+    if (current == theme)
+        return;
+    if (current.empty() && m_steps.empty() && m_filePath.empty()) {
+        auto store = writing();
+        setTextValue(*m_charts, ChartsProp::ChartTheme, theme);
+        return;
+    }
+    edit(m_charts, [&theme](KorObject &charts) {
+        auto store = writing();
+        setTextValue(charts, ChartsProp::ChartTheme, theme);
+        return true;
+    }, nullptr);
+}
+
 std::string WorkspaceService::filePath() const
 {
     std::lock_guard locker(m_editLock);

@@ -109,6 +109,11 @@ public:
     // unmodified one.
     bool saveTo(const std::string &path, std::string &error);
     bool modified() const;
+    // The chart theme the document keeps: "light", "dark", or empty for the
+    // application's. A change is an undoable edit, except the theme a new
+    // document is given before anything else, which is how it starts.
+    std::string chartTheme() const;
+    void setChartTheme(const std::string &theme);
     // The file the workspace was read from or saved to last.
     std::string filePath() const;
     void setFilePath(const std::string &path);

@@ -34,15 +34,15 @@ extern "C" void dv_workspaceRegisterCallback(void *workspace, void *userData, TD
 extern "C" std::int32_t dv_workspaceObtainChartTheme(void *workspace)
 {
     const Workspace *w = liveWorkspace(workspace);
-    return w ? w->chartTheme : DVChartThemeStyleDefault;
+    return w ? w->chartTheme() : DVChartThemeStyleDefault;
 }
 
 extern "C" void dv_workspaceUpdateChartTheme(void *workspace, std::int32_t style)
 {
     Workspace *w = liveWorkspace(workspace);
-    if (!w || style < DVChartThemeStyleDefault || style > DVChartThemeStyleDark || w->chartTheme == style)
+    if (!w || style < DVChartThemeStyleDefault || style > DVChartThemeStyleDark || w->chartTheme() == style)
         return;
-    w->chartTheme = style;
+    w->setChartTheme(style);
     w->invalidateAll();
 }
 
