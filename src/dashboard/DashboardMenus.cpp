@@ -6,6 +6,7 @@
 
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
+#include "NotBuiltCommands.h"
 #include "ZDrawObjectListFrame.h"
 #include "libtarn.h"
 
@@ -39,6 +40,7 @@ void TChartsDashboardDesignForm::CreateMenus()
     auto forwarded = [this](const char *name, const QString &caption) {
         auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
+        MarkForwardedCommand(action, QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, name] {
             if (QAction *target = ownerAction(this, name))
                 target->trigger();
@@ -56,7 +58,7 @@ void TChartsDashboardDesignForm::CreateMenus()
     QAction *acHelp = forwarded("acHelp", Tx("Zelmora BI") + QStringLiteral(" ") + Tx("Help"));
     auto *acHide = new QAction(Tx("&Hide"), this);
     connect(acHide, &QAction::triggered, this, [this] { close(); });
-    auto *acNextWindow = new QAction(Tx("Next Window"), this);
+    QAction *acNextWindow = forwarded("acNextWindow", Tx("Next Window"));
 
     auto *acRefreshData = new QAction(Tx("Refresh Data"), this);
     acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
@@ -162,6 +164,14 @@ void TChartsDashboardDesignForm::CreateMenus()
     };
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});
+
+    // The commands whose feature is not built yet: Help and Bring to Front
+    // (the workspace window has neither to run), refreshing and presenting
+    // the dashboard from the menu, and the grid, guide and fit switches.
+    for (QAction *action : {acHelp, acWindowBringToFront, acRefreshData, acPresent, FacShowGrid, FacSnapToGrid,
+                            FacShowAlignmentGuide, FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize,
+                            FacShowAlignmentDistribute, FacZoomFit})
+        MarkCommandNotBuilt(action);
 }
 
 QList<QAction *> TChartsDashboardDesignForm::ObtainViewActionClients() const
