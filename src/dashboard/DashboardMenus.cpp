@@ -7,6 +7,7 @@
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
 #include "NotBuiltCommands.h"
+#include "SettingsStore.h"
 #include "ZDrawObjectListFrame.h"
 #include "libtarn.h"
 
@@ -17,6 +18,8 @@
 #include <QMenuBar>
 
 using namespace dashboarddesign;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
 
 namespace {
 
@@ -167,11 +170,27 @@ void TChartsDashboardDesignForm::CreateMenus()
 
     // The commands whose feature is not built yet: Help and Bring to Front
     // (the workspace window has neither to run), refreshing and presenting
-    // the dashboard from the menu, and the grid, guide and fit switches.
-    for (QAction *action : {acHelp, acWindowBringToFront, acRefreshData, acPresent, FacShowGrid, FacSnapToGrid,
-                            FacShowAlignmentGuide, FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize,
-                            FacShowAlignmentDistribute, FacZoomFit})
+    // the dashboard from the menu, and the fit switch.
+    for (QAction *action : {acHelp, acWindowBringToFront, acRefreshData, acPresent, FacZoomFit})
         MarkCommandNotBuilt(action);
+
+    // A click on a grid or guide switch goes to the workspace context and is
+    // kept for the designers opened later; the guide kinds follow the guide.
+    for (const TViewSwitch &view : ViewSwitches())
+        connect(view.Action, &QAction::triggered, this, [this, view](bool on) {
+            void *context = CoreFacade && FWorkspaceDesignFormHandle
+                                ? CoreFacade->chartsWorkspaceObtainDVContext(FWorkspaceDesignFormHandle)
+                                : nullptr;
+            if (context && *view.Setter)
+                (*view.Setter)(context, ZBool(on ? 1 : 0));
+            SettingsKey key;
+            if (key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey), true))
+                key.writeDWord(QString::fromLatin1(view.Name), on ? 1 : 0);
+            if (view.Action == FacShowAlignmentGuide)
+                for (QAction *kind :
+                     {FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize, FacShowAlignmentDistribute})
+                    kind->setEnabled(on);
+        });
 }
 
 QList<QAction *> TChartsDashboardDesignForm::ObtainViewActionClients() const

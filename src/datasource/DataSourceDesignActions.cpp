@@ -40,22 +40,14 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
-// The commands whose feature is not built yet: the custom-field editors,
-// the columns pane, data profiling, the connection commands of the source
-// tree, and Help, which runs the workspace window's Help.
+// The commands whose feature is not built yet, besides the custom-field
+// editors (every "...Custom...Field" command): the columns pane, data
+// profiling, the connection commands of the source tree, and Help, which
+// runs the workspace window's Help.
 const char *const NotBuiltActions[] = {
-    "acAddCustomConcatField2", "acAddCustomConcatField", "acEditCustomConcatField", "acRemoveCustomConcatField",
-    "acAddCustomMappedField", "acEditCustomMappedField", "acRemoveCustomMappedField", "acAddCustomChangeTypeField",
-    "acEditCustomChangeTypeField", "acRemoveCustomChangeTypeField", "acAddCustomSortedField",
-    "acEditCustomSortedField", "acRemoveCustomSortedField", "acEditCustomConcatField2",
-    "acRemoveCustomConcatField2", "acAddCustomMappedField2", "acEditCustomMappedField2",
-    "acRemoveCustomMappedField2", "acAddCustomChangeTypeField2", "acEditCustomChangeTypeField2",
-    "acRemoveCustomChangeTypeField2", "acAddCustomSortedField2", "acEditCustomSortedField2",
-    "acRemoveCustomSortedField2", "acAddCustomCalculatedField2", "acEditCustomCalculatedField2",
-    "acRemoveCustomCalculatedField2", "acAddCustomCalculatedField", "acEditCustomCalculatedField",
-    "acRemoveCustomCalculatedField", "acChangeConnectionPassword", "acHide", "acToggleColumns", "acSelectAll2",
-    "acUnselectAll2", "acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2", "acSelectItems",
-    "acUnselectItems", "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+    "acChangeConnectionPassword", "acHide", "acToggleColumns", "acSelectAll2", "acUnselectAll2",
+    "acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2", "acSelectItems", "acUnselectItems",
+    "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
     "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
     "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acAddConnection", "acEditConnection",
     "acRemoveConnection", "acNewQuery", "acPreviewData", "acRefreshTree", "acChangeLinkedFilePath",
@@ -213,6 +205,10 @@ QStringList TDataSourceDesignActions::SourceTreeActionNames()
 QStringList TDataSourceDesignActions::NotBuiltActionNames()
 {
     QStringList names;
+    for (const char *name : DesignActions)
+        if (const QString command = QString::fromLatin1(name);
+            command.contains(QLatin1String("Custom")) && command.contains(QLatin1String("Field")))
+            names << command;
     for (const char *name : NotBuiltActions)
         names << QString::fromLatin1(name);
     return names;
