@@ -49,9 +49,23 @@ constexpr ButtonMap buttonMap[] = {
     {ButtonIgnore, QMessageBox::Ignore, mrIgnore},
 };
 
+// The plain box's title when the application has no name to show.
+QString titleFor(MessageType type)
+{
+    switch (type) {
+    case MessageType::Warning: return QStringLiteral("Warning");
+    case MessageType::Error: return QStringLiteral("Error");
+    case MessageType::Information: return QStringLiteral("Information");
+    case MessageType::Confirmation: return QStringLiteral("Confirm");
+    case MessageType::Custom: break;
+    }
+    return QStringLiteral("Message");
+}
+
 int showBox(const QString &text, MessageType type, unsigned buttons)
 {
-    QMessageBox box(iconFor(type), QApplication::applicationDisplayName(), text);
+    const QString name = QApplication::applicationDisplayName();
+    QMessageBox box(iconFor(type), name.isEmpty() ? titleFor(type) : name, text);
     QMessageBox::StandardButtons standard;
     for (const auto &m : buttonMap)
         if (buttons & m.flag)

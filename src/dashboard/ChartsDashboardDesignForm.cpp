@@ -673,32 +673,30 @@ void TChartsDashboardDesignForm::ApplyViewSettings()
     };
     // Grid and snapping keep their design values, and send nothing, unless
     // stored; the guides always go out, with their defaults when not stored.
-    struct Setting {
-        const char *name;
-        QAction *action;
-        TSetter setter;
-        std::optional<bool> fallback;
-    };
-    const Setting settings[] = {
-        {"ShowGrid", FacShowGrid, tarn::dv_workspaceSetShowGridLine, std::nullopt},
-        {"SnapToGrid", FacSnapToGrid, tarn::dv_workspaceSetSnapToGrid, std::nullopt},
-        {"ShowAlignmentGuide", FacShowAlignmentGuide, tarn::dv_workspaceSetShowAlignmentGuide, true},
-        {"ShowAlignmentCenter", FacShowAlignmentCenter, tarn::dv_workspaceSetShowAlignmentCenter, true},
-        {"ShowAlignmentEdges", FacShowAlignmentEdges, tarn::dv_workspaceSetShowAlignmentEdges, false},
-        {"ShowAlignmentSize", FacShowAlignmentSize, tarn::dv_workspaceSetShowAlignmentSize, true},
-        {"ShowAlignmentDistribute", FacShowAlignmentDistribute, tarn::dv_workspaceSetShowAlignmentDistribute, true},
-    };
-    for (const Setting &s : settings) {
-        const auto stored = key.readDWord(QString::fromLatin1(s.name));
-        if (!stored && !s.fallback)
+    for (const TViewSwitch &s : ViewSwitches()) {
+        const auto stored = key.readDWord(QString::fromLatin1(s.Name));
+        if (!stored && !s.Fallback)
             continue;
-        s.action->setChecked(stored ? *stored != 0 : *s.fallback);
-        apply(s.setter, s.action);
-        if (s.action == FacShowAlignmentGuide)
+        s.Action->setChecked(stored ? *stored != 0 : *s.Fallback);
+        apply(*s.Setter, s.Action);
+        if (s.Action == FacShowAlignmentGuide)
             for (QAction *kind :
                  {FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize, FacShowAlignmentDistribute})
-                kind->setEnabled(s.action->isChecked());
+                kind->setEnabled(s.Action->isChecked());
     }
+}
+
+QList<TChartsDashboardDesignForm::TViewSwitch> TChartsDashboardDesignForm::ViewSwitches() const
+{
+    return {
+        {"ShowGrid", FacShowGrid, &tarn::dv_workspaceSetShowGridLine, std::nullopt},
+        {"SnapToGrid", FacSnapToGrid, &tarn::dv_workspaceSetSnapToGrid, std::nullopt},
+        {"ShowAlignmentGuide", FacShowAlignmentGuide, &tarn::dv_workspaceSetShowAlignmentGuide, true},
+        {"ShowAlignmentCenter", FacShowAlignmentCenter, &tarn::dv_workspaceSetShowAlignmentCenter, true},
+        {"ShowAlignmentEdges", FacShowAlignmentEdges, &tarn::dv_workspaceSetShowAlignmentEdges, false},
+        {"ShowAlignmentSize", FacShowAlignmentSize, &tarn::dv_workspaceSetShowAlignmentSize, true},
+        {"ShowAlignmentDistribute", FacShowAlignmentDistribute, &tarn::dv_workspaceSetShowAlignmentDistribute, true},
+    };
 }
 
 void TChartsDashboardDesignForm::LoadPaneSizes()

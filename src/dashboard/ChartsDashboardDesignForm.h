@@ -34,6 +34,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -294,6 +295,16 @@ private:
     void UpdateTitle();
     void PrepareDesignerView();
     void ApplyViewSettings();
+    // The grid and guide switches of the View menu: the stored setting's
+    // name, the action, the charts library's setter (its entry variable) and
+    // what is sent when nothing is stored (nothing for none).
+    struct TViewSwitch {
+        const char *Name;
+        QAction *Action;
+        void (**Setter)(void *, ZBool);
+        std::optional<bool> Fallback;
+    };
+    QList<TViewSwitch> ViewSwitches() const;
     void LoadPaneSizes();
     void EnterBusyState();
     void LeaveBusyState();

@@ -6,6 +6,8 @@
 
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
+#include "NotBuiltCommands.h"
+#include "SettingsStore.h"
 #include "ZDrawObjectListFrame.h"
 #include "libtarn.h"
 
@@ -16,6 +18,8 @@
 #include <QMenuBar>
 
 using namespace dashboarddesign;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
 
 namespace {
 
@@ -39,6 +43,7 @@ void TChartsDashboardDesignForm::CreateMenus()
     auto forwarded = [this](const char *name, const QString &caption) {
         auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
+        MarkForwardedCommand(action, QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, name] {
             if (QAction *target = ownerAction(this, name))
                 target->trigger();
@@ -56,7 +61,7 @@ void TChartsDashboardDesignForm::CreateMenus()
     QAction *acHelp = forwarded("acHelp", Tx("Zelmora BI") + QStringLiteral(" ") + Tx("Help"));
     auto *acHide = new QAction(Tx("&Hide"), this);
     connect(acHide, &QAction::triggered, this, [this] { close(); });
-    auto *acNextWindow = new QAction(Tx("Next Window"), this);
+    QAction *acNextWindow = forwarded("acNextWindow", Tx("Next Window"));
 
     auto *acRefreshData = new QAction(Tx("Refresh Data"), this);
     acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
@@ -162,6 +167,30 @@ void TChartsDashboardDesignForm::CreateMenus()
     };
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});
+
+    // The commands whose feature is not built yet: Help and Bring to Front
+    // (the workspace window has neither to run), refreshing and presenting
+    // the dashboard from the menu, and the fit switch.
+    for (QAction *action : {acHelp, acWindowBringToFront, acRefreshData, acPresent, FacZoomFit})
+        MarkCommandNotBuilt(action);
+
+    // A click on a grid or guide switch goes to the workspace context and is
+    // kept for the designers opened later; the guide kinds follow the guide.
+    for (const TViewSwitch &view : ViewSwitches())
+        connect(view.Action, &QAction::triggered, this, [this, view](bool on) {
+            void *context = CoreFacade && FWorkspaceDesignFormHandle
+                                ? CoreFacade->chartsWorkspaceObtainDVContext(FWorkspaceDesignFormHandle)
+                                : nullptr;
+            if (context && *view.Setter)
+                (*view.Setter)(context, ZBool(on ? 1 : 0));
+            SettingsKey key;
+            if (key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey), true))
+                key.writeDWord(QString::fromLatin1(view.Name), on ? 1 : 0);
+            if (view.Action == FacShowAlignmentGuide)
+                for (QAction *kind :
+                     {FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize, FacShowAlignmentDistribute})
+                    kind->setEnabled(on);
+        });
 }
 
 QList<QAction *> TChartsDashboardDesignForm::ObtainViewActionClients() const

@@ -40,6 +40,22 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
+// The commands whose feature is not built yet, besides the custom-field
+// editors (every "...Custom...Field" command): the columns pane, data
+// profiling, the connection commands of the source tree, and Help, which
+// runs the workspace window's Help.
+const char *const NotBuiltActions[] = {
+    "acChangeConnectionPassword", "acHide", "acToggleColumns", "acSelectAll2", "acUnselectAll2",
+    "acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2", "acSelectItems", "acUnselectItems",
+    "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+    "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
+    "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acAddConnection", "acEditConnection",
+    "acRemoveConnection", "acNewQuery", "acPreviewData", "acRefreshTree", "acChangeLinkedFilePath",
+    "acConvertToWorkspaceConnection", "acDuplicateConnection", "acRecreateConnectionInProject",
+    "acRecreateConnectionInWorkspace", "acOpenContainingFolder", "acNewAggregationPipeline",
+    "acSelectAnotherConnection",
+};
+
 // Menu items with their own caption, and the action each one runs.
 const struct {
     const char *item;
@@ -182,6 +198,18 @@ QStringList TDataSourceDesignActions::SourceTreeActionNames()
 {
     QStringList names;
     for (const char *name : SourceTreeActions)
+        names << QString::fromLatin1(name);
+    return names;
+}
+
+QStringList TDataSourceDesignActions::NotBuiltActionNames()
+{
+    QStringList names;
+    for (const char *name : DesignActions)
+        if (const QString command = QString::fromLatin1(name);
+            command.contains(QLatin1String("Custom")) && command.contains(QLatin1String("Field")))
+            names << command;
+    for (const char *name : NotBuiltActions)
         names << QString::fromLatin1(name);
     return names;
 }

@@ -6,7 +6,10 @@
 
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
+#include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
 #include "DataSourceStatusBar.h"
+#include "NotBuiltCommands.h"
 #include "CMServer.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -157,6 +160,33 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         target->setData(FActions->Action("acBringToFront")->data());
         target->trigger();
     });
+    // These only run the workspace window's command of the same name.
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo", "acHelp",
+                             "acNextWindow", "acBringToFront"})
+        MarkForwardedCommand(FActions->Action(name), QString::fromLatin1(name));
+    // The menu's Refresh Data does what Ctrl+R does; Show Properties shows
+    // or hides the right pane; Filter, Sort and Projection are the criteria
+    // pane's own toggles.
+    connect(FActions->Action("acRefreshData"), &QAction::triggered, this, [this] { RefreshData(); });
+    connect(FActions->Action("acShowRightPanel"), &QAction::triggered, this,
+            [this](bool shown) { plRight->setVisible(shown); });
+    if (FCriteria) {
+        const std::pair<const char *, QAction *> toggles[] = {{"acToggleFilter", FCriteria->ToggleFilterAction()},
+                                                              {"acToggleSort", FCriteria->ToggleSortAction()},
+                                                              {"acToggleProjection", FCriteria->ToggleProjectionAction()}};
+        for (const auto &[name, theirs] : toggles) {
+            QAction *mine = FActions->Action(name);
+            connect(mine, &QAction::triggered, theirs, &QAction::trigger);
+            connect(theirs, &QAction::toggled, mine, &QAction::setChecked);
+        }
+    }
+    // The preview's grid menu has its own custom-field and column commands.
+    for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
+        MarkCommandNotBuilt(FActions->Action(name));
+        if (FPreview)
+            for (QAction *action : FPreview->findChildren<QAction *>(name))
+                MarkCommandNotBuilt(action);
+    }
     for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),
                         FActions->HelpMenu()})
         connect(menu, &QMenu::aboutToShow, this, &TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop);

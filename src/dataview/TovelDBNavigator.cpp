@@ -1,5 +1,6 @@
 #include "TovelDBNavigator.h"
 
+#include "CCDataset.h"
 #include "DataSet.h"
 #include "DataViewPictures.h"
 
@@ -16,7 +17,23 @@ const char *const kPictures[NavigateBtnCount] = {"DBNAV_FIRST",  "DBNAV_PRIOR", 
 
 } // namespace
 
-TTovelDBNavigator::TTovelDBNavigator(QWidget *parent) : QWidget(parent)
+// Tells the navigator of every change of its dataset that can change a
+// button's state.
+class TTovelDBNavigator::TNavDataLink : public TDataLink {
+public:
+    explicit TNavDataLink(TTovelDBNavigator *navigator) : FNavigator(navigator) {}
+
+protected:
+    void ActiveChanged() override { FNavigator->UpdateButtons(); }
+    void DataSetChanged() override { FNavigator->UpdateButtons(); }
+    void EditingChanged() override { FNavigator->UpdateButtons(); }
+
+private:
+    TTovelDBNavigator *FNavigator;
+};
+
+TTovelDBNavigator::TTovelDBNavigator(QWidget *parent)
+    : QWidget(parent), FDataLink(std::make_unique<TNavDataLink>(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,11 +51,18 @@ TTovelDBNavigator::TTovelDBNavigator(QWidget *parent) : QWidget(parent)
     UpdateButtons();
 }
 
+TTovelDBNavigator::~TTovelDBNavigator()
+{
+    FDataLink->SetDataSet(nullptr);
+}
+
 void TTovelDBNavigator::SetDataSet(TDataSet *dataSet)
 {
-    FDataSet = dataSet;
+    FDataLink->SetDataSet(dataSet);
     UpdateButtons();
 }
+
+TDataSet *TTovelDBNavigator::DataSet() const { return FDataLink->DataSet(); }
 
 void TTovelDBNavigator::SetHints(const QStringList &hints)
 {
@@ -70,22 +94,30 @@ void TTovelDBNavigator::SetupButtonsImage(bool dark)
 
 void TTovelDBNavigator::UpdateButtons()
 {
-    TDataSet *dataSet = FDataSet;
+    TDataSet *dataSet = DataSet();
     const bool active = dataSet && dataSet->Active();
     const bool editing = active && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
     const bool empty = !active || dataSet->IsEmpty();
     const bool atStart = !active || dataSet->Bof() || dataSet->RecNo() <= 1;
     const bool atEnd = !active || dataSet->Eof() || dataSet->RecNo() >= dataSet->RecordCount();
+    // A read-only dataset answers every change with an error: the buttons
+    // that would ask for one are off.
+    const bool canModify = active && dataSet->CanModify();
+    const bool inserting = canModify && (dataSet->State() == dsInsert || (IsInserting && IsInserting()));
+    auto *cached = dynamic_cast<TCCDataset *>(dataSet);
+    // Changes kept in the dataset's cache wait for post or cancel as well.
+    const bool pending =
+        editing || (canModify && cached && cached->CCHandle() && cached->GetCachedUpdateContentChanged());
     FButtons[nbFirst]->setEnabled(active && !atStart);
     FButtons[nbPrior]->setEnabled(active && !atStart);
     FButtons[nbNext]->setEnabled(active && !atEnd);
     FButtons[nbLast]->setEnabled(active && !atEnd);
-    FButtons[nbInsert]->setEnabled(active);
-    FButtons[nbAppend]->setEnabled(active);
-    FButtons[nbDelete]->setEnabled(active && !empty);
-    FButtons[nbPost]->setEnabled(active);
-    FButtons[nbCancel]->setEnabled(editing);
-    FButtons[nbRefresh]->setEnabled(true);
+    FButtons[nbInsert]->setEnabled(canModify && !inserting);
+    FButtons[nbAppend]->setEnabled(canModify && !inserting);
+    FButtons[nbDelete]->setEnabled(canModify && !inserting && !empty);
+    FButtons[nbPost]->setEnabled(canModify && pending);
+    FButtons[nbCancel]->setEnabled(canModify && pending);
+    FButtons[nbRefresh]->setEnabled(!inserting);
     FButtons[nbStop]->setEnabled(true);
     QPalette palette = FButtons[nbInsert]->palette();
     palette.setColor(QPalette::ButtonText, IsInserting && active && IsInserting() ? QColor(0, 120, 215)
@@ -117,7 +149,7 @@ bool TTovelDBNavigator::BtnClick(TNavigateBtn button)
     try {
         if (BeforeAction)
             BeforeAction(this, button);
-        if (TDataSet *dataSet = FDataSet; dataSet && dataSet->Active()) {
+        if (TDataSet *dataSet = DataSet(); dataSet && dataSet->Active()) {
             switch (button) {
             case nbFirst: dataSet->First(); break;
             case nbPrior: dataSet->Prior(); break;

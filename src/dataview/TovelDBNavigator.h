@@ -2,6 +2,12 @@
 // insert, append, delete, post, cancel, refresh and stop, acting on one
 // dataset. BeforeAction runs before a button's own action; a silent abort
 // (Abort()) raised there cancels the action. AfterAction runs after it.
+//
+// The buttons follow the dataset through a data link, as a data navigator
+// does: opening, closing, scrolling, editing and a change of its read-only
+// state bring them up to date. The buttons that change records (insert,
+// append, delete, post, cancel) are enabled only while the dataset can be
+// modified.
 #pragma once
 
 #include <QStringList>
@@ -9,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QToolButton;
 class TDataSet;
@@ -19,6 +26,7 @@ inline constexpr int NavigateBtnCount = 11;
 class TTovelDBNavigator : public QWidget {
 public:
     explicit TTovelDBNavigator(QWidget *parent);
+    ~TTovelDBNavigator() override;
 
     using TNavClickEvent = std::function<void(TTovelDBNavigator *sender, TNavigateBtn button)>;
     TNavClickEvent BeforeAction, AfterAction;
@@ -27,7 +35,8 @@ public:
     std::function<bool()> IsInserting;
 
     void SetDataSet(TDataSet *dataSet);
-    TDataSet *DataSet() const { return FDataSet; }
+    // Nil once the dataset is freed.
+    TDataSet *DataSet() const;
     // One hint per button, in button order.
     void SetHints(const QStringList &hints);
     QStringList Hints() const;
@@ -46,7 +55,8 @@ public:
     bool BtnClick(TNavigateBtn button);
 
 private:
+    class TNavDataLink;
     std::array<QToolButton *, NavigateBtnCount> FButtons{};
-    TDataSet *FDataSet = nullptr;
+    std::unique_ptr<TNavDataLink> FDataLink;
     bool FIsFormView = false;
 };

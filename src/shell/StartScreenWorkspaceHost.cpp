@@ -1,5 +1,6 @@
 #include "StartScreenWorkspaceHost.h"
 
+#include <QAction>
 #include <QPointer>
 
 #include "CCZelmora.h"
@@ -12,7 +13,10 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "PlotforgeMainForm.h"
+#include "UpdateDialog.h"
+#include "WorkspaceActions.h"
 #include "WorkspaceRecents.h"
+#include "WorkspaceWindowCommands.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_Strings.h"
 
@@ -300,6 +304,16 @@ void RegisterWorkspaceStartScreen()
     });
     SetWorkspaceStartScreenFactory([](TChartsWorkspaceDesignForm *window) -> QWidget * {
         return CreateWorkspaceStartScreen(window, std::make_shared<TStartScreenObjectSource>());
+    });
+    // "Check For Updates" shows the update dialog at once; the restart it
+    // may ask for closes the windows as the window's Exit command does.
+    SetWorkspaceUpdateCheck([](TChartsWorkspaceDesignForm *window) {
+        QPointer<TChartsWorkspaceDesignForm> asking = window;
+        ShowUpdateDialog(false, [asking] {
+            if (asking && asking->WorkspaceActions())
+                if (QAction *exit = asking->WorkspaceActions()->Action(QStringLiteral("acClose")))
+                    exit->trigger();
+        });
     });
 }
 

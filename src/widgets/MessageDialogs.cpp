@@ -6,6 +6,7 @@
 #include "DialogServices.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "ProductInfo.h"
 #include "WDialogForm.h"
 
 #include <QFontMetrics>
@@ -88,8 +89,23 @@ void makeDefault(QPushButton *button)
     button->setDefault(true);
 }
 
-int runDialog(TWDialogForm &dialog)
+// A box always has a title: a routine given none takes the one of its
+// icon, or the product's name when it shows none.
+QString messageTitle(int icon)
 {
+    switch (icon) {
+    case IconError: return Localization::rsError;
+    case IconWarning: return TranslateText(QStringLiteral("Warning"));
+    case IconInformation: return TranslateText(QStringLiteral("Information"));
+    case IconQuestion: return Localization::rsConfirm;
+    default: return ProductTitle;
+    }
+}
+
+int runDialog(TWDialogForm &dialog, int icon)
+{
+    if (dialog.windowTitle().isEmpty())
+        dialog.setWindowTitle(messageTitle(icon));
     dialog.CenterOnScreen();
     return ExecModalDialog(dialog);
 }
@@ -143,7 +159,7 @@ int showMessageBox(const QString &text, int icon)
     d.btYes->hide();
     d.btNo->hide();
     d.btCancel->hide();
-    return runDialog(d);
+    return runDialog(d, icon);
 }
 
 void showMessageAnswerable(const QString &text, int icon)
@@ -244,7 +260,7 @@ void ShowMessageWithLink(const QString &title, const QString &message, const QSt
     d.btYes->hide();
     d.btNo->hide();
     d.btCancel->hide();
-    runDialog(d);
+    runDialog(d, icon);
 }
 
 int AskYesNoCancel(const QString &message, const QString &yesCaption, const QString &noCaption)
@@ -257,7 +273,7 @@ int AskYesNoCancel(const QString &message, const QString &yesCaption, const QStr
     d.btNo->move(noLeft, d.btNo->y());
     d.btYes->move(noLeft - d.btYes->width() - 5, d.btYes->y());
     d.btCancel->move(noLeft + d.btNo->width() + 5, d.btCancel->y());
-    return runDialog(d);
+    return runDialog(d, IconQuestion);
 }
 
 int AskSaveChanges(const QString &message)
@@ -279,7 +295,7 @@ int ShowQuestionDialog(const QString &title, const QString &message, const QStri
     d.btYes->move(yesLeft, d.btYes->y());
     d.btNo->move(right(d.btYes) + 5, d.btNo->y());
     d.btCancel->move(right(d.btNo) + 5, d.btCancel->y());
-    return runDialog(d);
+    return runDialog(d, IconQuestion);
 }
 
 int AskWithTwoButtons(const QString &message, const QString &yesCaption, const QString &noCaption, bool yesEnabled,
@@ -317,7 +333,7 @@ int ShowDialogWithButtons(const QString &title, const QString &message, const QS
     d.SetClientWidth(std::max(d.ClientWidth(), 25 + d.btYes->width() + 5 + d.btNo->width() + 25));
     d.btYes->move(truncated(d.ClientWidth() / 2.0 - (d.btYes->width() + d.btNo->width() + 5) / 2.0), d.btYes->y());
     d.btNo->move(right(d.btYes) + 5, d.btNo->y());
-    return runDialog(d);
+    return runDialog(d, icon);
 }
 
 int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const QString &title,
@@ -378,7 +394,7 @@ int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const
     } else {
         makeDefault(d.btOK);
     }
-    return runDialog(d);
+    return runDialog(d, icon);
 }
 
 int ConfirmQuestion(const QString &message)
@@ -434,7 +450,7 @@ int AskWithCheckBox(const QString &message, const QString &okCaption, const QStr
     } else {
         makeDefault(d.btOK);
     }
-    const int result = runDialog(d);
+    const int result = runDialog(d, IconQuestion);
     checked = d.ckMessage->isChecked();
     return result;
 }
@@ -467,7 +483,7 @@ int InputTextDialog(const QString &title, const QString &prompt, const QString &
     d.btCancel->move(truncated(d.ClientWidth() / 2.0 + 3), d.btCancel->y());
     bottomRow(d, d.btCancel);
 
-    const int result = runDialog(d);
+    const int result = runDialog(d, 0);
     value = d.edUserInput->text();
     return result;
 }
@@ -544,7 +560,7 @@ int InputValueFromList(const QString &title, const QString &prompt, const QStrin
     // The fields made here take the current theme too.
     d.ApplyTheme();
 
-    const int result = runDialog(d);
+    const int result = runDialog(d, 0);
     values->clear();
     for (const TEdit *edit : edits)
         values->append(edit->text());
@@ -557,11 +573,13 @@ int ShowMessageDlgBox(zplatform::MessageType type, const QString &text, unsigned
     const int icon = iconOf(type);
     if ((buttons & ButtonYes) && (buttons & ButtonNo)) {
         if (buttons & ButtonCancel)
-            return ShowQuestionDialog(QString(), text, Localization::rsYes, Localization::rsNo, true, true, false);
-        return ShowDialogWithButtons(QString(), text, Localization::rsYes, Localization::rsNo, false, true, icon);
+            return ShowQuestionDialog(messageTitle(icon), text, Localization::rsYes, Localization::rsNo, true, true,
+                                      false);
+        return ShowDialogWithButtons(messageTitle(icon), text, Localization::rsYes, Localization::rsNo, false, true,
+                                     icon);
     }
     if ((buttons & ButtonOK) && (buttons & ButtonCancel))
-        return ShowConfirmDialog(text, nullptr, QString(), Localization::rsOK, false, icon, false);
+        return ShowConfirmDialog(text, nullptr, messageTitle(icon), Localization::rsOK, false, icon, false);
     showMessageBox(text, icon);
     return (buttons & ButtonCancel) && !(buttons & ButtonOK) ? int(zplatform::mrCancel) : int(zplatform::mrOk);
 }

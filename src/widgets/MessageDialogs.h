@@ -7,7 +7,9 @@
 // Results are modal results: 1 OK, 2 Cancel, 6 Yes, 7 No; closing the
 // dialog with its close button gives 2. An empty caption counts as not
 // given. Icons are stock icon numbers: 32513 error, 32514 question, 32515
-// warning, 32516 information; any other number shows none.
+// warning, 32516 information; any other number shows none. Every box has a
+// title: one given none takes its icon's ("Error", "Warning",
+// "Information", "Confirm"), or the product's name without an icon.
 //
 // The plain message boxes (ShowMessageWithIcon, ShowErrorMessage,
 // ShowWarningMessage) are answered by the framework's message-dialog hook

@@ -692,6 +692,7 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 #include "WorkspaceObjectSource.h"
 #include "WindowList.h"
 #include "WorkspaceTabRename.h"
+#include "WorkspaceWindowCommands.h"
 #include "CMObject.h"
 
 #include <QLineEdit>
@@ -781,6 +782,7 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
     ConnectWorkspaceRecentCommands(this);
+    ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
     connectViewAndWindowMenus();
     const auto rebuildMenus = [this] {
         TWorkspaceActions::TMenuState state;

@@ -98,10 +98,12 @@ TEST(DataSourceDesignTexts, AMenuItemRunsItsActionAndFollowsItsState)
     QAction *item = form.Actions()->Action("miConcatField");
     int runs = 0;
     QObject::connect(action, &QAction::triggered, [&] { ++runs; });
-    item->trigger();
-    EXPECT_EQ(runs, 1);
-    action->setEnabled(false);
+    // The custom-field editors are not built yet: the command and its item
+    // stay disabled, and the item runs nothing.
+    EXPECT_FALSE(action->isEnabled());
     EXPECT_FALSE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(runs, 0);
     EXPECT_EQ(item->text(), QStringLiteral("Concatenated Field..."));
 }
 
@@ -197,8 +199,10 @@ protected:
 
 TEST_F(DataSourceDesignOwnerTest, WindowCommandsRunTheOwnersCommandsAndNothingWithoutOne)
 {
+    // Help stays disabled while the workspace window has no help to show.
+    EXPECT_FALSE(form->Actions()->Action("acHelp")->isEnabled());
     const char *const names[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
-                                 "acUndo", "acRedo",   "acHelp",       "acNextWindow"};
+                                 "acUndo", "acRedo",   "acNextWindow"};
     std::vector<int *> runs;
     for (const char *name : names)
         runs.push_back(countRuns(name));

@@ -94,7 +94,8 @@ TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
         const bool own = kind == TCustomFieldKind::Calculated;
         EXPECT_EQ(preview->EditCustomFieldAction(kind)->isVisible(), own) << int(kind);
         EXPECT_EQ(preview->RemoveCustomFieldAction(kind)->isVisible(), own) << int(kind);
-        EXPECT_TRUE(preview->AddCustomFieldAction(kind)->isEnabled()) << int(kind);
+        // The custom-field editors are not built yet: adding stays disabled.
+        EXPECT_FALSE(preview->AddCustomFieldAction(kind)->isEnabled()) << int(kind);
     }
     // On a plain column no pair shows.
     grid->SetCol(plain + grid->IndicatorOffset());

@@ -1,6 +1,7 @@
 // The data viewer's parts that stand on their own: removal of collapsed
 // column properties, the record navigator's abort protocol and the
 // document tree view.
+#include "ClientDataSet.h"
 #include "ColProps.h"
 #include "DataSet.h"
 #include "DataViewPictures.h"
@@ -91,6 +92,68 @@ TEST(TovelDBNavigator, StopAndRefreshOnlyAndHintsInButtonOrder)
         EXPECT_EQ(navigator.Button(TNavigateBtn(i))->isEnabled(), i == nbStop || i == nbRefresh) << i;
     navigator.SetHints({QStringLiteral("one"), QStringLiteral("two")});
     EXPECT_EQ(navigator.Hints().mid(0, 2), (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// A table in memory whose read-only state can be switched, as a preview's
+// dataset is switched read-only after it opens.
+class SwitchableDataSet : public TClientDataSet {
+public:
+    void SetReadOnly(bool value)
+    {
+        FReadOnly = value;
+        DataEvent(deDataSetChange);
+    }
+
+protected:
+    bool GetCanModify() override { return !FReadOnly; }
+
+private:
+    bool FReadOnly = false;
+};
+
+// The buttons that change records follow the dataset: off while it is
+// read-only, on again once it can be modified, post and cancel only while
+// an edit waits; the dataset's own changes bring them up to date.
+TEST(TovelDBNavigator, RowButtonsFollowTheDatasetAndStayOffWhileItIsReadOnly)
+{
+    SwitchableDataSet dataset;
+    dataset.FieldDefs().Add(QStringLiteral("Name"), ftWideString, 40);
+    dataset.CreateDataSet();
+    for (const char *name : {"Ann", "Bob"}) {
+        dataset.Append();
+        dataset.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromLatin1(name));
+        dataset.Post();
+    }
+    TTovelDBNavigator navigator(nullptr);
+    navigator.SetDataSet(&dataset);
+    const auto enabled = [&](std::initializer_list<TNavigateBtn> buttons) {
+        std::vector<bool> states;
+        for (TNavigateBtn button : buttons)
+            states.push_back(navigator.Button(button)->isEnabled());
+        return states;
+    };
+    const std::initializer_list<TNavigateBtn> rowButtons = {nbInsert, nbAppend, nbDelete, nbPost, nbCancel};
+    EXPECT_EQ(enabled(rowButtons), (std::vector<bool>{true, true, true, false, false}));
+
+    dataset.SetReadOnly(true);
+    EXPECT_EQ(enabled(rowButtons), (std::vector<bool>{false, false, false, false, false}));
+    // Moving about still works.
+    dataset.First();
+    EXPECT_TRUE(navigator.Button(nbNext)->isEnabled());
+
+    dataset.SetReadOnly(false);
+    EXPECT_EQ(enabled(rowButtons), (std::vector<bool>{true, true, true, false, false}));
+    dataset.Edit();
+    EXPECT_EQ(enabled({nbPost, nbCancel}), (std::vector<bool>{true, true}));
+    dataset.Cancel();
+    EXPECT_EQ(enabled({nbPost, nbCancel}), (std::vector<bool>{false, false}));
+    dataset.Insert();
+    EXPECT_EQ(enabled({nbInsert, nbAppend, nbDelete, nbPost}), (std::vector<bool>{false, false, false, true}));
+    dataset.Cancel();
+
+    // A dataset gone leaves the buttons off.
+    dataset.Close();
+    EXPECT_EQ(enabled(rowButtons), (std::vector<bool>{false, false, false, false, false}));
 }
 
 // --- Tree view ------------------------------------------------------------------------------

@@ -292,6 +292,55 @@ TEST_F(DialogFormTest, FrameworkBoxesMapOntoTheDialogs)
     }
 }
 
+// Every box has a title: one given none takes its icon's, and a routine's
+// own title stands.
+TEST_F(DialogFormTest, EveryBoxHasATitle)
+{
+    using zplatform::MessageType;
+    const QString msg = QStringLiteral("Cannot modify a read-only dataset");
+    QString none;
+    const struct {
+        const char *name;
+        std::function<void()> routine;
+        QString title;
+    } cases[] = {
+        {"error", [&] { ShowErrorMessage(msg); }, QStringLiteral("Error")},
+        {"warning", [&] { ShowWarningMessage(msg); }, QStringLiteral("Warning")},
+        {"information", [&] { ShowMessageWithIcon(msg, IconInformation); }, QStringLiteral("Information")},
+        {"question", [&] { ConfirmQuestion(msg); }, QStringLiteral("Confirm")},
+        {"message without icon", [&] { ShowMessageWithIcon(msg, 0); }, QStringLiteral("Zelmora BI")},
+        {"link without title", [&] { ShowMessageWithLink(none, msg, QStringLiteral("More"), none, IconError); },
+         QStringLiteral("Error")},
+        {"buttons without title", [&] { ShowDialogWithButtons(none, msg, "Y", "N", false, true, IconWarning); },
+         QStringLiteral("Warning")},
+        {"question dialog without title", [&] { ShowQuestionDialog(none, msg, "A", "B", true, true, false); },
+         QStringLiteral("Confirm")},
+        {"confirm without title", [&] { ShowConfirmDialog(msg, nullptr, none, none, false, IconError, false); },
+         QStringLiteral("Error")},
+        {"input without title", [&] { InputText(none, msg, none); }, QStringLiteral("Zelmora BI")},
+        {"framework error", [&] { ShowMessageDlgBox(MessageType::Error, msg, zplatform::ButtonOK); },
+         QStringLiteral("Error")},
+        {"framework warning question",
+         [&] { ShowMessageDlgBox(MessageType::Warning, msg, zplatform::ButtonYes | zplatform::ButtonNo); },
+         QStringLiteral("Warning")},
+        {"framework information with Cancel",
+         [&] { ShowMessageDlgBox(MessageType::Information, msg, zplatform::ButtonOK | zplatform::ButtonCancel); },
+         QStringLiteral("Information")},
+        {"own title", [&] { ConfirmWarning(QStringLiteral("Confirm Discard"), none, msg, false); },
+         QStringLiteral("Confirm Discard")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString title;
+        inspect = [&](TWDialogForm &d) { title = d.windowTitle(); };
+        action = key(Qt::Key_Escape);
+        shown = 0;
+        c.routine();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(title, c.title);
+    }
+}
+
 TEST(DialogLinks, OnlyWebAndMailAddressesAreSafe)
 {
     struct Case {

@@ -1,0 +1,62 @@
+#include "WorkspaceWindowCommands.h"
+
+#include "ChartsWorkspaceDesignForm.h"
+#include "NotBuiltCommands.h"
+#include "WorkspaceActions.h"
+
+#include <QAction>
+
+namespace {
+
+// The commands of the window whose feature the program does not have yet.
+const char *const NotBuiltYet[] = {
+    "acSetDataSource",          // the set-data-source dialog
+    "acOpenCloudWorkspace",     // the cloud manager
+    "acOpenURI",                // the URI dialog
+    "acPrint",                  // printing and export of charts and dashboards
+    "acPrintPDF",
+    "acPrintJPG",
+    "acPrintPNG",
+    "acPrintSVG",
+    "acOptions",                // the options window
+    "acManageCloudConnections", // the cloud connection manager
+    "acShowViewTarget",         // the start screen's panes from the View menu
+    "acShowInfoPane",
+    "acShowRightPanel",         // a properties pane beside the object list
+    "acHelp",                   // the help viewer
+    "acShowShortcutsSheet",     // the keyboard-shortcut sheet
+    "acCustomerCenter",         // the web pages of the maker
+    "acFeedback",
+    "acWhatsNew",               // the feature tour
+    "acAbout",                  // the about box
+};
+
+// Actions that only carry the caption of a File-menu submenu; the submenu
+// acts, they never do.
+const char *const SubmenuCaptions[] = {"acOpenRecent", "acPrintAs"};
+
+TWorkspaceUpdateCheck &updateCheck()
+{
+    static TWorkspaceUpdateCheck check;
+    return check;
+}
+
+} // namespace
+
+void SetWorkspaceUpdateCheck(TWorkspaceUpdateCheck check) { updateCheck() = std::move(check); }
+
+void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
+{
+    TWorkspaceActions *actions = window->WorkspaceActions();
+    auto action = [actions](const char *name) { return actions->Action(QString::fromLatin1(name)); };
+    if (updateCheck()) {
+        const TWorkspaceUpdateCheck check = updateCheck();
+        QObject::connect(action("acCheckUpdate"), &QAction::triggered, window, [window, check] { check(window); });
+    } else {
+        MarkCommandNotBuilt(action("acCheckUpdate"));
+    }
+    for (const char *name : NotBuiltYet)
+        MarkCommandNotBuilt(action(name));
+    for (const char *name : SubmenuCaptions)
+        action(name)->setEnabled(false);
+}
