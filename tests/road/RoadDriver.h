@@ -24,10 +24,11 @@ bool WaitUntil(const std::function<bool()> &done, int milliseconds = 30000);
 // Without required, a dialog that does not come is no failure.
 void WhenModal(const char *className, const std::function<void(QWidget *dialog)> &answer,
                int milliseconds = 30000, bool required = true);
-template <class T> void WhenModal(const std::function<void(T *dialog)> &answer, int milliseconds = 30000)
+template <class T>
+void WhenModal(const std::function<void(T *dialog)> &answer, int milliseconds = 30000, bool required = true)
 {
     WhenModal(T::staticMetaObject.className(),
-              [answer](QWidget *dialog) { answer(static_cast<T *>(dialog)); }, milliseconds);
+              [answer](QWidget *dialog) { answer(static_cast<T *>(dialog)); }, milliseconds, required);
 }
 // Whether a modal dialog of that class was shown since the last call.
 bool ModalWasShown(const char *className);

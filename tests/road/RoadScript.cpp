@@ -52,6 +52,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <variant>
@@ -196,6 +198,7 @@ bool newDataSourceOnANewConnection(TChartsWorkspaceDesignForm *window)
     WhenModal<TChartsAddDataSourceConnectionForm>([database](TChartsAddDataSourceConnectionForm *dialog) {
         if (!WaitUntil([dialog] { return dialog->plMainContainer->isEnabled(); })) {
             ROAD_CHECK(false, QStringLiteral("the dialog stayed busy"));
+            dialog->SetModalResult(mrCancel);
             return;
         }
         dialog->edDataSourceName->setText(DataSourceName);
@@ -209,15 +212,19 @@ bool newDataSourceOnANewConnection(TChartsWorkspaceDesignForm *window)
         dialog->btNextClick();
         if (!WaitUntil([dialog] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); })) {
             ROAD_CHECK(false, QStringLiteral("no connection choice"));
+            dialog->SetModalResult(mrCancel);
             return;
         }
         dialog->rbNewServer->click();
         TConnectionForm *editor = nullptr;
         if (!WaitUntil([&] {
                 editor = dialog->ConnectionForm();
-                return editor && !dialog->plImportServer->isHidden() && editor->isVisible();
+                // Ready once its caption is its own.
+                return editor && !dialog->plImportServer->isHidden() && editor->isVisible() &&
+                       editor->windowTitle() == editor->TitleCap();
             })) {
             ROAD_CHECK(false, QStringLiteral("no connection editor"));
+            dialog->SetModalResult(mrCancel);
             return;
         }
         editor->edConnectionName->setText(QStringLiteral("Road sales"));
@@ -225,7 +232,11 @@ bool newDataSourceOnANewConnection(TChartsWorkspaceDesignForm *window)
         editor->edDatabaseFile->setText(database);
         Screenshot(dialog, QStringLiteral("build-connection-editor"));
         editor->btOK->click();
-        ROAD_CHECK(WaitUntil([dialog] { return dialog->isHidden(); }), QStringLiteral("the dialog stayed open"));
+        if (!WaitUntil([dialog] { return dialog->isHidden(); })) {
+            Screenshot(dialog, QStringLiteral("build-dialog-stayed-open"));
+            ROAD_CHECK(false, QStringLiteral("the dialog stayed open"));
+            dialog->SetModalResult(mrCancel);
+        }
     });
     action(window, "acNewDataSource")->trigger();
     ROAD_REQUIRE(ModalWasShown("TChartsAddDataSourceConnectionForm"), QStringLiteral("no add-data-source dialog"));
@@ -320,7 +331,10 @@ bool newBarChart(TChartsWorkspaceDesignForm *window)
     WhenModal<TChartsNewChartForm>([](TChartsNewChartForm *dialog) {
         dialog->edChartName->setText(ChartName);
         const int index = dialog->cbDataSource->findText(DataSourceName);
-        ROAD_CHECK(index >= 0, QStringLiteral("the data source is not offered"));
+        QStringList offered;
+        for (int i = 0; i < dialog->cbDataSource->count(); ++i)
+            offered << dialog->cbDataSource->itemText(i);
+        ROAD_CHECK(index >= 0, QStringLiteral("the data source is not offered: ") + offered.join(QStringLiteral(", ")));
         dialog->cbDataSource->setCurrentIndex(index);
         dialog->btOK->click();
     });
@@ -417,20 +431,19 @@ bool darkChartTheme(TChartsWorkspaceDesignForm *window)
     return true;
 }
 
-// Answers the file dialog of a save with the road's file.
-void saveFileAs(const QString &path)
+// Answers the next file dialog with a file, as a user picks it.
+void chooseFile(const QString &path)
 {
     WhenModal("QFileDialog", [path](QWidget *widget) {
-        auto *dialog = static_cast<QFileDialog *>(widget);
-        dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QFileDialog *>(widget)->selectFile(path);
+        QMetaObject::invokeMethod(widget, "accept");
     });
 }
 
 bool saveAs(TChartsWorkspaceDesignForm *window)
 {
     Report::Instance().Step(QStringLiteral("Save As"));
-    saveFileAs(savedFile());
+    chooseFile(savedFile());
     action(window, "acSaveAs")->trigger();
     ROAD_REQUIRE(WaitUntil([&] { return QFile::exists(savedFile()) && window->CanClose(); }),
                  QStringLiteral("the workspace was not saved"));
@@ -463,11 +476,7 @@ bool closeSavedWorkspace(TChartsWorkspaceDesignForm *window)
 bool reopenAndRename(TChartsWorkspaceDesignForm *window)
 {
     Report::Instance().Step(QStringLiteral("the saved file opened again and its chart renamed"));
-    WhenModal("QFileDialog", [](QWidget *widget) {
-        auto *dialog = static_cast<QFileDialog *>(widget);
-        dialog->selectFile(savedFile());
-        dialog->accept();
-    });
+    chooseFile(savedFile());
     action(window, "acOpenLocalWorkspace")->trigger();
     ROAD_REQUIRE(WaitUntil([&] { return !window->IsStartScreenShown() && !window->PreparingWorkspace(); }),
                  QStringLiteral("the file did not open"));
@@ -527,6 +536,8 @@ bool buildRoad()
                      },
                      60000),
                  QStringLiteral("no start screen"));
+    // A window of a usual size, for the pictures.
+    window->resize(1400, 900);
     Screenshot(window, QStringLiteral("build-start-screen"));
     return newWorkspace(window) && newDataSourceOnANewConnection(window) && tablesOnTheDiagram(window) &&
            filterOnAmount(window) && newBarChart(window) && newDashboardWithTheChart(window) &&
@@ -548,6 +559,7 @@ bool checkReopened()
                      },
                      60000),
                  QStringLiteral("the file did not open"));
+    window->resize(1400, 900);
     Screenshot(window, QStringLiteral("reopen-workspace"));
     void *service = window->FormServiceHandle();
     TCCZelmora *facade = CoreFacade;
@@ -608,14 +620,23 @@ int RunProgramWithScript(int argc, char **argv, const QString &phase)
         start.stop();
         const bool walked = phase == QStringLiteral("build") ? buildRoad() : checkReopened();
         scriptDone = true;
-        // A road that broke off still ends the program, through its own exit.
+        // A road that broke off still ends the program, through its own
+        // exit, dropping what it made.
         if (!walked)
             if (TChartsWorkspaceDesignForm *window = workspaceWindow()) {
-                noSaveQuestion();
+                Report::Instance().Step(QStringLiteral("the road broke off: Exit without saving"));
+                WhenModal<TWDialogForm>([](TWDialogForm *question) { question->btNo->click(); }, 30000, false);
                 action(window, "acClose")->trigger();
             }
     });
     start.start();
+    // A road that hangs (a dialog nobody answers) is a failure, and the
+    // report of it is still written.
+    QTimer::singleShot(std::chrono::minutes(3), [&report, phase] {
+        report.Fail(QStringLiteral("the road hangs"), __FILE__, __LINE__);
+        report.Write(roadFolder() + QLatin1Char('/') + phase + QStringLiteral(".log"));
+        std::_Exit(5);
+    });
     const int exitCode = RunZelmoraProgram();
     report.Step(QStringLiteral("the program ends"));
     if (!scriptDone)
