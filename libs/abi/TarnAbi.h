@@ -178,6 +178,10 @@ struct TDVKorServices {
     // of the workspace.
     ZBool (*dataSourceJoinTree)(void *userData, void *dataSource, void *receiver,
                                 void (*receive)(void *receiver, const TDVJoinTree *tree));
+    // The user asked in a data source's diagram for the editor of object: a
+    // join (a click on its tag) or a node (a double click on its box). False
+    // for an object that is no join or node of the data source.
+    ZBool (*dataSourceEditObject)(void *userData, void *dataSource, void *object);
 };
 
 // --- FJ: data-source diagram ---
