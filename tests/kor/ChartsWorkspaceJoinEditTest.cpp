@@ -68,7 +68,11 @@ protected:
         for (const std::string &table : tableNames)
             EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, libraryTable(table), nullptr))
                 << table;
+        // Every row, not the first page of them; the refresh this starts is
+        // over before the test asks for rows of its own.
+        forgetPosts();
         EXPECT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
         return dataSource;
     }
     void *node(void *dataSource, int index) { return list(dataSource, DataSourceNodes).at(std::size_t(index)); }
