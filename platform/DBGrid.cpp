@@ -1,4 +1,5 @@
 #include "DBGrid.h"
+#include "InplaceEditList.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -589,7 +590,9 @@ void TCustomDBGrid::SetEditorMode(bool value)
         HideEditor();
 }
 
-TInplaceEdit *TCustomDBGrid::CreateEditor() { return new TInplaceEdit(this); }
+TInplaceEdit *TCustomDBGrid::CreateEditor() { return new TInplaceEditList(this); }
+
+QStringList TCustomDBGrid::EditorPickList(TColumn *column) const { return column ? column->PickList : QStringList(); }
 
 bool TCustomDBGrid::CanEditShow()
 {
@@ -632,6 +635,8 @@ void TCustomDBGrid::ShowEditor(const QString &startText, bool replaceText)
         return;
     if (!FInplaceEdit)
         FInplaceEdit = CreateEditor();
+    if (auto *list = qobject_cast<TInplaceEditList *>(FInplaceEdit.data()))
+        list->SetPickList(EditorPickList(Column(FCol - IndicatorOffset())));
     FInplaceEdit->setFont(font());
     FInplaceEdit->setText(replaceText ? startText : GetEditText(FCol, Row()));
     FInplaceEdit->setModified(replaceText);
@@ -876,20 +881,23 @@ void TCustomDBGrid::onHorizontalAction(int action)
 
 void TCustomDBGrid::UpdateScrollBars()
 {
+    // The ranges go out with their signals: the scroll area shows a bar
+    // only while its range is not empty. The values follow the grid's own
+    // positions quietly.
     QScrollBar *vertical = verticalScrollBar();
-    const QSignalBlocker blockV(vertical);
     if (FDataLink->Active()) {
         const int count = DataSet()->RecordCount();
         vertical->setRange(0, std::max(0, count - 1));
         vertical->setPageStep(std::max(1, VisibleRowCount()));
+        const QSignalBlocker blockV(vertical);
         vertical->setValue(std::max(0, DataSet()->RecNo() - 1));
     } else {
         vertical->setRange(0, 0);
     }
     QScrollBar *horizontal = horizontalScrollBar();
-    const QSignalBlocker blockH(horizontal);
     horizontal->setRange(0, std::max(0, MaxLeftCol() - FFixedCols));
     horizontal->setPageStep(std::max(1, VisibleColCount()));
+    const QSignalBlocker blockH(horizontal);
     horizontal->setValue(std::max(0, FLeftCol - FFixedCols));
 }
 
@@ -973,6 +981,7 @@ void TCustomDBGrid::InternalLayout()
                     column->Width = previous->Width;
                     column->Visible = previous->Visible;
                     column->PickList = previous->PickList;
+                    column->Title.Alignment = previous->Title.Alignment;
                     break;
                 }
             }

@@ -382,6 +382,9 @@ protected:
 
     // --- Editing hooks ---------------------------------------------------------------
     virtual TInplaceEdit *CreateEditor();
+    // The entries the editor of a column's cells drops down; the column's
+    // pick list here.
+    virtual QStringList EditorPickList(TColumn *column) const;
     virtual bool CanEditShow();
     virtual QString GetEditText(int col, int row);
     virtual void SetEditText(int col, int row, const QString &value);

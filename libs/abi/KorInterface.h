@@ -2702,6 +2702,8 @@ enum TCMMiscInfo : std::uint32_t {
     MiscDataGenerationPropertyClass_General,
     // The nodes of an open Redis cluster, one item per node with its object.
     MiscClusterServerNodeInfo_REDIS = 536,
+    // The operators a condition of a data source's join may compare with.
+    MiscChartsDataSourceJoinConditionCompareOperator = 644,
     MiscUnknown = 701,
 };
 inline constexpr std::uint32_t TCMMiscInfoCount = 702;

@@ -182,6 +182,10 @@ struct TDVKorServices {
     // document keeps it, so that a saved workspace reopens with its theme.
     std::int32_t (*chartTheme)(void *userData);
     void (*setChartTheme)(void *userData, std::int32_t style);
+    // The user asked in a data source's diagram for the editor of object: a
+    // join (a click on its tag) or a node (a double click on its box). False
+    // for an object that is no join or node of the data source.
+    ZBool (*dataSourceEditObject)(void *userData, void *dataSource, void *object);
 };
 
 // --- FJ: data-source diagram ---

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace tarnimpl {
 
@@ -88,6 +89,7 @@ void *DataSourceDiagram::obtain(void *context, void *dataSource)
         c.getSize = &DataSourceDiagram::getSize;
         c.draw = &DataSourceDiagram::draw;
         c.hitTest = &DataSourceDiagram::hitTest;
+        c.mouse = &DataSourceDiagram::mouse;
         c.rightClick = &DataSourceDiagram::rightClick;
         c.orientation = vfLandscape;
         c.dispose = &DataSourceDiagram::dispose;
@@ -190,12 +192,19 @@ QSizeF DataSourceDiagram::extent() const
     return {width, height};
 }
 
-void *DataSourceDiagram::objectAt(const QPointF &point) const
+void *DataSourceDiagram::joinAt(const QPointF &point) const
 {
     for (const Node &node : m_nodes) {
         if (node.join && node.joinTag.contains(point))
             return node.join;
     }
+    return nullptr;
+}
+
+void *DataSourceDiagram::objectAt(const QPointF &point) const
+{
+    if (void *join = joinAt(point))
+        return join;
     for (const Node &node : m_nodes) {
         if (node.box.contains(point))
             return node.node;
@@ -311,6 +320,45 @@ void *DataSourceDiagram::hitTest(void *owner, const TVFControlPoint *point, std:
     if (cursor)
         *cursor = object ? vfCursorHandPoint : vfCursorDefault;
     return object;
+}
+
+void DataSourceDiagram::edit(void *object) const
+{
+    const Workspace *workspace = liveWorkspace(m_context);
+    if (object && workspace && workspace->services.dataSourceEditObject)
+        workspace->services.dataSourceEditObject(workspace->services.userData, m_dataSource, object);
+}
+
+ZBool DataSourceDiagram::mouse(void *owner, void *, std::int32_t kind, std::int32_t button,
+                               const TVFControlPoint *point, std::uint32_t)
+{
+    auto *self = static_cast<DataSourceDiagram *>(owner);
+    if (!point || button != 1)
+        return 0;
+    const QPointF at(point->x, point->y);
+    switch (kind) {
+    case vfMousePress:
+        // A press on a tag is the diagram's; anywhere else it pans the view.
+        self->m_pressedJoin = self->joinAt(at);
+        return self->m_pressedJoin ? 1 : 0;
+    case vfMouseRelease: {
+        void *pressed = std::exchange(self->m_pressedJoin, nullptr);
+        // A press that left its tag before the release is no click.
+        if (pressed && self->joinAt(at) == pressed)
+            self->edit(pressed);
+        return pressed ? 1 : 0;
+    }
+    case vfMouseDoubleClick: {
+        // The tag's own click has asked already.
+        if (self->joinAt(at))
+            return 1;
+        void *node = self->objectAt(at);
+        self->edit(node);
+        return node ? 1 : 0;
+    }
+    default:
+        return self->m_pressedJoin ? 1 : 0;
+    }
 }
 
 void DataSourceDiagram::rightClick(void *owner, void *, const TVFControlPoint *point, TVFDiagramRightClickParam *param)

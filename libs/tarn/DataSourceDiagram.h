@@ -59,6 +59,10 @@ public:
     QSizeF extent() const;
     // The core handle of the join tag or node box at point, or nil.
     void *objectAt(const QPointF &point) const;
+    // The join whose tag lies at point, or nil.
+    void *joinAt(const QPointF &point) const;
+    // Asks libkor for the editor of a join or node of the data source.
+    void edit(void *object) const;
     void paint(QPainter &painter) const;
 
     // The text under a node's name for its kind.
@@ -75,6 +79,10 @@ private:
     static void getSize(void *owner, TVFControlSize *size);
     static void draw(void *owner, void *painter, const TVFControlRect *area, double scale);
     static void *hitTest(void *owner, const TVFControlPoint *point, std::int32_t *cursor);
+    // A click on a join's tag asks for the join's editor, a double click on
+    // a node's box for the node's.
+    static ZBool mouse(void *owner, void *control, std::int32_t kind, std::int32_t button,
+                       const TVFControlPoint *point, std::uint32_t keyMask);
     static void rightClick(void *owner, void *control, const TVFControlPoint *point,
                            TVFDiagramRightClickParam *param);
     static void dispose(void *owner);
@@ -86,6 +94,7 @@ private:
     meru::Entries m_vf;
     const TVFDiagramHost *m_host = nullptr;
     std::vector<Node> m_nodes;
+    void *m_pressedJoin = nullptr; // the join whose tag the left button went down on
 };
 
 } // namespace tarnimpl

@@ -467,6 +467,11 @@ bool TZelmoraGrid::CanEditShow()
     return true;
 }
 
+QStringList TZelmoraGrid::EditorPickList(TColumn *column) const
+{
+    return ColumnButtonStyle(column) == cbsEllipsis ? QStringList() : TCustomDBGrid::EditorPickList(column);
+}
+
 TColumnButtonStyle TZelmoraGrid::ColumnButtonStyle(const TColumn *column) const
 {
     return column ? FColumnButtonStyles.value(column->FieldName, cbsAuto) : cbsAuto;

@@ -292,6 +292,8 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     bool CanEditShow() override;
+    // A column with its own ellipsis button drops no list.
+    QStringList EditorPickList(TColumn *column) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;

@@ -52,6 +52,7 @@ class TDataSourceDesignActions;
 class TNodeEditorHost;
 // --- end DB ---
 // --- FJ: join tree ---
+class TChartsJoinPopupForm;
 class TDataSourceJoinTree;
 class TJoinDiagramPane;
 // --- end FJ ---
@@ -259,6 +260,10 @@ public:
     TJoinDiagramPane *JoinDiagram() const { return FJoinDiagram; }
     // Adds a source item (nil: the selected one) by its kind.
     void AddTreeItemToDiagram(const TVTItemNodeObjectEx *item);
+    // Shows the join editor for a join modally; nothing while one is open.
+    void ShowJoinPopup(void *join);
+    // The join editor while it is shown.
+    TChartsJoinPopupForm *JoinPopup() const;
     // --- end FJ ---
 
 protected:
@@ -346,6 +351,7 @@ private:
     void ShowLiveStatus(bool isArchiveMode, bool needSetFocus);
     TDataSourceJoinTree *FJoinTree = nullptr;
     TJoinDiagramPane *FJoinDiagram = nullptr;
+    QPointer<TChartsJoinPopupForm> FJoinPopup;
     // --- end FJ ---
 
     // --- F: entry points, commands, notifications ---

@@ -2,6 +2,7 @@
 // diagram menu's commands and the steps other panes take part in.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "ChartsJoinPopup.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
 #include "DataSourcePreviewStatusPanel.h"
@@ -10,6 +11,7 @@
 #include "NodeEditorHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
@@ -54,6 +56,7 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
         const bool refreshEnabled = panel->RefreshButton() && panel->RefreshButton()->isEnabled();
         FPreview->SetFilterSortProjectionEnabled(applyShown || refreshEnabled);
     };
+    FJoinTree->ShowJoinPopup = [this](void *join) { ShowJoinPopup(join); };
     FJoinTree->OnLiveStatusDisplay = [this](bool isArchiveMode, bool needSetFocus) {
         ShowLiveStatus(isArchiveMode, needSetFocus);
     };
@@ -99,6 +102,25 @@ void TChartsDataSourceDesignForm::AddTreeItemToDiagram(const TVTItemNodeObjectEx
 {
     if (FJoinTree)
         FJoinTree->AddTreeItemToDiagram(item);
+}
+
+TChartsJoinPopupForm *TChartsDataSourceDesignForm::JoinPopup() const { return FJoinPopup.data(); }
+
+void TChartsDataSourceDesignForm::ShowJoinPopup(void *join)
+{
+    // A second request while the editor is open (a click that was queued
+    // behind the first) would open a second editor inside the first.
+    if (!join || FJoinPopup)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FJoinPopup = TBaseForm::Create<TChartsJoinPopupForm>(this);
+    FJoinPopup->PrepareShow(join, FWorkspaceDesignFormHandle, FDataSourceHandle);
+    QApplication::restoreOverrideCursor();
+    // The modal loop may outlive the designer (the workspace closing).
+    const QPointer<TChartsDataSourceDesignForm> self = this;
+    FJoinPopup->ShowModal();
+    if (self && FJoinPopup)
+        FJoinPopup->Free();
 }
 
 void TChartsDataSourceDesignForm::ShowLiveStatus(bool isArchiveMode, bool needSetFocus)

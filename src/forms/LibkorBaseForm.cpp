@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DataSetFields.h"
 #include "Localization.h"
+#include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -104,6 +105,23 @@ void CloseDeleteFormServiceAsync(void *hFormService)
             facade->deleteFormService(hFormService);
         }
     });
+}
+
+bool ObtainMiscListForThread(void *hCMBase, libkorInterface::TCMMiscInfo miscEnum, void *miscParams, bool refresh,
+                             bool muteError, quint32 formID,
+                             const std::function<void(bool ret, const StringObjectList &tmpStrings)>
+                                 &completionBlockInMainThread)
+{
+    StringObjectList tmpStrings;
+    TCCZelmora *facade = CoreFacade;
+    const bool ret = facade && facade->obtainMiscList(hCMBase, miscEnum, miscParams, refresh, muteError, &tmpStrings);
+    if (ThreadCenter) {
+        ThreadCenter->Synchronize([&] {
+            if (IsFormAlive(formID) && completionBlockInMainThread)
+                completionBlockInMainThread(ret, tmpStrings);
+        });
+    }
+    return ret;
 }
 
 // ---- TLibkorBaseForm

@@ -37,6 +37,7 @@
 #include <mutex>
 #include <vector>
 
+class StringObjectList;
 class TCMBase;
 class TDataSet;
 class TField;
@@ -83,6 +84,15 @@ using TMiscProc = std::function<void()>;
 // Closes and deletes a form service on a thread-centre thread without
 // waiting; nothing for nil.
 void CloseDeleteFormServiceAsync(void *hFormService);
+
+// For worker threads: asks the core library for an option list into a new
+// list, then hands the result and the list to completionBlockInMainThread on
+// the main thread, waiting for it, only while the window with formID lives.
+// The list lives during that call only. Answers the core library's result.
+bool ObtainMiscListForThread(void *hCMBase, libkorInterface::TCMMiscInfo miscEnum, void *miscParams, bool refresh,
+                             bool muteError, quint32 formID,
+                             const std::function<void(bool ret, const StringObjectList &tmpStrings)>
+                                 &completionBlockInMainThread);
 
 // For the handle of a holder (a connection, project or other container of
 // the object tree): waits without a time limit until its wrapper's status is

@@ -4,6 +4,8 @@
 #include "CMChartsChart.h"
 #include "CMChartsDashboard.h"
 #include "CMChartsDataSource.h"
+#include "CMChartsDataSourceJoin.h"
+#include "CMChartsDataSourceJoinCondition.h"
 #include "CMChartsParameter.h"
 #include "CMChartsWorkspace.h"
 #include "CMContext.h"
@@ -125,6 +127,8 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
         {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},
         {ChartsDataSource, CMClassOf<TCMChartsDataSource>()},
+        {ChartsDataSourceJoin, CMClassOf<TCMChartsDataSourceJoin>()},
+        {ChartsDataSourceJoinCondition, CMClassOf<TCMChartsDataSourceJoinCondition>()},
         {ChartsUnknownObject, CMClassOf<TCMChartsUnknownObject>()},
         {ChartsParameter, CMClassOf<TCMChartsParameter>()},
         {ChartsWorkspace, CMClassOf<TCMChartsWorkspace>()},

@@ -8,8 +8,29 @@
 
 #include <QList>
 #include <QPointer>
+#include <QTreeWidget>
 
 namespace datasourcetest {
+
+// Opens a connection of the source tree and its schema "main", waiting for
+// each level to be listed; the schema's node, or null.
+inline TSourceTreeNode *OpenMainSchema(TChartsDataSourceDesignForm *form, TSourceTreeNode *server)
+{
+    using designertest::waitUntil;
+    if (!server)
+        return nullptr;
+    form->SourceTree()->setCurrentItem(server);
+    form->SourceTreeDoubleClicked(server);
+    if (!waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }))
+        return nullptr;
+    TSourceTreeNode *schema = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(server, "main", itSchema);
+    if (!schema)
+        return nullptr;
+    form->ExpandTreeNode(schema);
+    if (!waitUntil([&] { return schema->Data.FetchedChild && !form->IsNodeAnimating(schema); }))
+        return nullptr;
+    return schema;
+}
 
 class DataSourceDesignersTest : public designertest::SampleWorkspaceTest {
 protected:

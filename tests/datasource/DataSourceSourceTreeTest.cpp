@@ -78,20 +78,7 @@ protected:
     // Opens the sample connection and its schema "main".
     TSourceTreeNode *openSchema(TChartsDataSourceDesignForm *form)
     {
-        TSourceTreeNode *server = sampleServer(form);
-        if (!server)
-            return nullptr;
-        form->SourceTree()->setCurrentItem(server);
-        form->SourceTreeDoubleClicked(server);
-        if (!waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }))
-            return nullptr;
-        TSourceTreeNode *schema = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(server, "main", itSchema);
-        if (!schema)
-            return nullptr;
-        form->ExpandTreeNode(schema);
-        if (!waitUntil([&] { return schema->Data.FetchedChild && !form->IsNodeAnimating(schema); }))
-            return nullptr;
-        return schema;
+        return datasourcetest::OpenMainSchema(form, sampleServer(form));
     }
 
     void *dataSource = nullptr;

@@ -5,7 +5,7 @@
 // nothing added while a query editor is open.
 #include "ChartsDataSourceDesignForm.h"
 
-#include "../common/DesignerSampleFixture.h"
+#include "JoinDiagramTestSupport.h"
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
@@ -46,6 +46,8 @@ using namespace libkorInterface;
 namespace {
 
 using designertest::waitUntil;
+using jointreetest::readTree;
+using jointreetest::TReadNode;
 
 TEST(JoinTreeMenu, EntriesFollowTheObjectAndTheNodeKind)
 {
@@ -88,207 +90,18 @@ TEST(JoinTreeMenu, EntriesFollowTheObjectAndTheNodeKind)
         EXPECT_EQ(JoinTreeMenuFor(c.hasObject, c.type, c.nodeType, c.conn, c.count), c.expected) << c.what;
 }
 
-// The core library's numbers for the objects of a join tree, as the tests
-// read them back.
-namespace prop {
-constexpr qint32 Nodes = 45, NodeJoin = 3, NodeDisplayName = 11, NodeId = 13, NodeParent = 22;
-constexpr qint32 JoinType = 3, JoinConditions = 4;
-constexpr qint32 LeftTable = 0, LeftField = 1, Operator = 3, RightTable = 4, RightField = 5;
-} // namespace prop
-
-struct TReadNode {
-    void *Handle = nullptr;
-    void *Join = nullptr;
-    QString Name;
-    QString Parent; // the parent's name, empty for the base node
-    qint32 JoinType = 0;
-    QStringList Conditions; // "left.field = right.field"
-};
-
-QList<TReadNode> readTree(void *dataSource)
-{
-    QList<TReadNode> nodes;
-    TCMObject source;
-    source.FCCHandle = dataSource;
-    TCMAccessBracket bracket(source, TCMAccessBracket::Read);
-    QHash<QString, QString> names; // id -> name
-    QList<QString> parents;
-    for (qint32 i = 0; i < source.readListCount(prop::Nodes); ++i) {
-        TCMObject node;
-        node.FCCHandle = source.readObject(prop::Nodes, i);
-        TCMAccessBracket nodeBracket(node, TCMAccessBracket::Read);
-        TReadNode read;
-        read.Handle = node.FCCHandle;
-        read.Name = node.GetStringProp(prop::NodeDisplayName);
-        names.insert(node.GetStringProp(prop::NodeId), read.Name);
-        parents.append(node.GetStringProp(prop::NodeParent));
-        if (!parents.last().isEmpty()) {
-            read.Join = node.GetObjectProp(prop::NodeJoin);
-            TCMObject join;
-            join.FCCHandle = read.Join;
-            TCMAccessBracket joinBracket(join, TCMAccessBracket::Read);
-            read.JoinType = join.GetEnumProp(prop::JoinType);
-            for (qint32 c = 0; c < join.readListCount(prop::JoinConditions); ++c) {
-                TCMObject condition;
-                condition.FCCHandle = join.readObject(prop::JoinConditions, c);
-                TCMAccessBracket conditionBracket(condition, TCMAccessBracket::Read);
-                read.Conditions.append(condition.GetStringProp(prop::LeftTable) + QLatin1Char('.') +
-                                       condition.GetStringProp(prop::LeftField) + QLatin1Char(' ') +
-                                       condition.GetStringProp(prop::Operator) + QLatin1Char(' ') +
-                                       condition.GetStringProp(prop::RightTable) + QLatin1Char('.') +
-                                       condition.GetStringProp(prop::RightField));
-            }
-        }
-        nodes.append(read);
-    }
-    for (qsizetype i = 0; i < nodes.size(); ++i)
-        nodes[i].Parent = names.value(parents.at(i));
-    return nodes;
-}
-
-class JoinTreeTest : public designertest::SampleWorkspaceTest {
+class JoinTreeTest : public jointreetest::JoinDiagramTest {
 protected:
-    static void SetUpTestSuite() { designertest::loadChartLibraries(); }
-    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
-
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true}));
         ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
-        ASSERT_NE(dataSource, nullptr);
-
-        form = new TChartsDataSourceDesignForm();
-        form->resize(1200, 800);
-        form->show();
-        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-        ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(); }));
-        form->JoinTree()->SetPopupEnabled(false);
-        // Counts the tree changes the designer has taken in (the diagram is
-        // redrawn by then).
-        const auto shown = form->JoinTree()->OnJoinTreeChanged;
-        form->JoinTree()->OnJoinTreeChanged = [this, shown](bool hasNodes) {
-            ++treeChanges;
-            if (shown)
-                shown(hasNodes);
-        };
-        ASSERT_NE(form->JoinDiagram()->View(), nullptr) << "the diagram view is placed";
-        ASSERT_NE(form->JoinDiagram()->DiagramHandle(), nullptr) << "the data source has a diagram";
-        schema = openSchema();
+        ASSERT_NO_FATAL_FAILURE(openDesigner(dataSourceNamed(QStringLiteral("Sales Orders"))));
+        schema = openSchema(serverNode(QStringLiteral("Zelmora Sample")));
         ASSERT_NE(schema, nullptr);
         // Every case starts from an empty tree.
         ASSERT_TRUE(clearTree());
     }
-    void TearDown() override
-    {
-        delete form.data();
-        if (threads)
-            threads->WaitThreadsTerminate();
-        stopCore();
-    }
-
-    TSourceTreeNode *sampleServer()
-    {
-        for (TSourceTreeNode *section :
-             {form->ProjectSectionNode(), form->DanglingSectionNode(), form->WorkspaceSectionNode()}) {
-            if (!section)
-                continue;
-            for (int i = 0; i < section->childCount(); ++i) {
-                auto *node = static_cast<TSourceTreeNode *>(section->child(i));
-                if (node->Data.Name == QStringLiteral("Zelmora Sample"))
-                    return node;
-            }
-        }
-        return nullptr;
-    }
-    TSourceTreeNode *openSchema()
-    {
-        TSourceTreeNode *server = sampleServer();
-        form->SourceTree()->setCurrentItem(server);
-        form->SourceTreeDoubleClicked(server);
-        if (!waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }))
-            return nullptr;
-        TSourceTreeNode *found = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(server, "main", itSchema);
-        if (!found)
-            return nullptr;
-        form->ExpandTreeNode(found);
-        if (!waitUntil([&] { return found->Data.FetchedChild && !form->IsNodeAnimating(found); }))
-            return nullptr;
-        return found;
-    }
-    TSourceTreeNode *table(const char *name)
-    {
-        return TChartsDataSourceDesignForm::FindChildNodeByNameAndType(schema, QString::fromLatin1(name), itTable);
-    }
-    quint32 nodeCount() { return facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource); }
-    // Waits until the designer has taken in count more tree changes than
-    // before.
-    bool waitForChanges(int before, int count) { return waitUntil([&] { return treeChanges >= before + count; }); }
-    bool clearTree()
-    {
-        const int before = treeChanges;
-        facade.chartsWorkspaceFormClearJoinTree(service, dataSource);
-        return nodeCount() == 0 && waitForChanges(before, 1);
-    }
-
-    // Drags tables onto the diagram view and drops them there; whether the
-    // view accepted the drag.
-    bool drop(const QList<const char *> &names)
-    {
-        QList<void *> handles;
-        for (const char *name : names) {
-            TSourceTreeNode *node = table(name);
-            EXPECT_NE(node, nullptr) << name;
-            if (node)
-                handles.append(node->Data.CCObject);
-        }
-        const std::unique_ptr<QMimeData> data(NewSourceObjectsMimeData(handles));
-        TVFView *view = form->JoinDiagram()->View();
-        const QPointF at(40, 40);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &dropped);
-        return dropped.isAccepted();
-    }
-    bool dropAndWait(const QList<const char *> &names)
-    {
-        const quint32 expected = nodeCount() + quint32(names.size());
-        const int before = treeChanges;
-        return drop(names) && waitForChanges(before, int(names.size())) && nodeCount() == expected;
-    }
-
-    // A right click on the diagram at a point of the diagram; what the
-    // menu would show.
-    TJoinTreeMenuState rightClick(QPoint diagramPoint)
-    {
-        TVFView *view = form->JoinDiagram()->View();
-        TVFControlPoint at{{}, diagramPoint.x(), diagramPoint.y()};
-        TVFControlPoint control{};
-        if (meru::vf_controlDiagramSpaceToControlSpacePoint)
-            meru::vf_controlDiagramSpaceToControlSpacePoint(view->VFControlHandle(), &at, &control);
-        const QPointF local(control.x, control.y);
-        QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::RightButton,
-                          Qt::RightButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::RightButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &release);
-        // The view hands the click on once the library's call has returned.
-        QApplication::processEvents();
-        return form->JoinTree()->MenuState();
-    }
-    // The diagram lays the base node out at the left and each child one
-    // column to the right, rows depth-first.
-    static QPoint nodeAt(int depth, int row) { return QPoint(30 + depth * 270 + 90, 30 + row * 72 + 24); }
-    static QPoint joinAt(int depth, int row) { return QPoint(30 + depth * 270 - 45, 30 + row * 72 + 24); }
-
-    QPointer<TChartsDataSourceDesignForm> form;
-    TSourceTreeNode *schema = nullptr;
-    int treeChanges = 0;
-    void *dataSource = nullptr;
 };
 
 TEST_F(JoinTreeTest, ASecondTableJoinsOnTheForeignKeysThatLinkItElseEmpty)

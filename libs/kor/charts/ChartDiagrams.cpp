@@ -474,6 +474,40 @@ ZBool dataSourceJoinTree(void *userData, void *dataSource, void *receiver,
     receive(receiver, &tree);
     return 1;
 }
+
+// The diagram asks for an editor: the data source's designer is told which
+// node to open, with the node's handle as the information. A join is
+// edited through the node it joins to its parent.
+ZBool dataSourceEditObject(void *userData, void *dataSource, void *object)
+{
+    const auto ws = serviceOf(userData);
+    KorObject *target = ws ? ws->dataSource(dataSource) : nullptr;
+    if (!target || !object)
+        return 0;
+    void *node = nullptr;
+    const char *notification = nullptr;
+    {
+        auto locker = reading();
+        if (const ObjectElements *nodes = workspace::listValue(*target, workspace::DataSourceProp::Nodes)) {
+            for (const auto &item : *nodes) {
+                const bool joined = !workspace::textValue(*item, workspace::NodeProp::ParentUUID).empty();
+                if (item.get() == object) {
+                    node = object;
+                    notification = "ChartsDataSourceEditPopWindow";
+                } else if (joined && workspace::handleValue(*item, workspace::NodeProp::Join) == object) {
+                    node = item.get();
+                    notification = "ChartsDataSourceEditRelationPopWindow";
+                }
+            }
+        }
+    }
+    if (!node)
+        return 0;
+    std::vector<unsigned char> record(sizeof node);
+    std::memcpy(record.data(), &node, sizeof node);
+    ws->post(notification, dataSource, std::move(record));
+    return 1;
+}
 // --- end FJ ---
 
 // The libtarn workspace of ws with its entries; nil when there is none or
@@ -517,6 +551,7 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.dataSourceJoinTree = &dataSourceJoinTree; // FJ
     services.chartTheme = &chartTheme;
     services.setChartTheme = &setChartTheme;
+    services.dataSourceEditObject = &dataSourceEditObject;
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;

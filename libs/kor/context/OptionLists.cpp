@@ -2,8 +2,10 @@
 #include "FilterOptionLists.h"
 
 #include "KorInterface.h"
+#include "workspace/JoinConditions.h"
 
 #include <iterator>
+#include <vector>
 
 namespace korlib {
 
@@ -98,11 +100,25 @@ constexpr OptionItem connectionTypes_REDIS[] = {
 };
 static_assert(std::size(connectionTypes_REDIS) == TCMConnectionType_REDISCount);
 
+// The operators of join conditions; an item's value is its position.
+std::span<const OptionItem> joinCompareOperators()
+{
+    static const std::vector<OptionItem> items = [] {
+        std::vector<OptionItem> made;
+        for (std::size_t i = 0; i < workspace::JoinCompareOperators.size(); ++i)
+            made.push_back({workspace::JoinCompareOperators[i], std::intptr_t(i)});
+        return made;
+    }();
+    return items;
+}
+
 } // namespace
 
 std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnum)
 {
     switch (miscEnum) {
+    case MiscChartsDataSourceJoinConditionCompareOperator:
+        return joinCompareOperators();
     case MiscImportType:
         return std::span<const OptionItem>(importTypes);
     case MiscAuthenticationType_MSSQL:

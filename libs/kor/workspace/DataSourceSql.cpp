@@ -1,4 +1,5 @@
 #include "DataSourceSql.h"
+#include "JoinConditions.h"
 
 #include "Formula.h"
 #include "KorInterface.h"
@@ -625,9 +626,8 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::S
                 target.text(quoteName(alias->second)).text(".").text(quoteName(field));
                 return true;
             };
-            static const std::set<std::string> operators = {"=", "<>", "!=", "<", "<=", ">", ">="};
             const std::string op = condition.op.empty() ? "=" : condition.op;
-            if (!operators.count(op)) {
+            if (!isJoinCompareOperator(op)) {
                 error = "\"" + op + "\" cannot compare the fields of a join.";
                 return std::nullopt;
             }

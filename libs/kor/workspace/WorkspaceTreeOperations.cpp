@@ -2,6 +2,7 @@
 // source.
 #include "DataSourceSql.h"
 #include "Formula.h"
+#include "JoinConditions.h"
 #include "Relations.h" // FJ: foreign keys
 #include "SourceDatabase.h"
 #include "WorkspaceFile.h"
@@ -754,33 +755,105 @@ void *newJoin(const void *)
     return join.get();
 }
 
+// A join editor fills a new join and hands it over: the tree's join takes
+// its kind and its conditions, the fields resolved to the nodes that hold
+// them; the sides it joins stay the tree's. The new join is done with
+// either way. A refused edit says why and changes nothing.
 bool updateNodeJoin(Service &ws, void *dataSource, void *oldJoin, void *newJoin)
 {
+    struct Released {
+        void *join;
+        ~Released()
+        {
+            std::lock_guard locker(poolLock());
+            auto &pool = joinPool();
+            pool.erase(std::remove_if(pool.begin(), pool.end(), [&](const auto &item) { return item.get() == join; }),
+                       pool.end());
+        }
+    } released{newJoin};
     KorObject *target = ws.dataSource(dataSource);
     if (!target || !oldJoin || !newJoin)
         return false;
-    KorObject *holder = nullptr;
+    DataSourceModel model;
+    std::string nodeId;
+    std::int64_t joinType = 0;
+    std::vector<ConditionModel> written;
     {
         auto locker = reading();
+        const KorObject *edited = ObjectStore::instance().findLocked(newJoin);
+        if (!edited || edited->type() != ChartsDataSourceJoin)
+            return false;
         if (const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes)) {
             for (const auto &node : *nodes) {
                 if (handleValue(*node, NodeProp::Join) == oldJoin)
-                    holder = node.get();
+                    nodeId = textValue(*node, NodeProp::DatasetUUID);
+            }
+        }
+        if (nodeId.empty())
+            return false;
+        model = modelOf(*target);
+        joinType = intValue(*edited, JoinProp::JoinType);
+        if (const ObjectElements *conditions = listValue(*edited, JoinProp::Conditions)) {
+            namespace C = JoinConditionProp;
+            for (const auto &condition : *conditions) {
+                written.push_back({textValue(*condition, C::LeftTableName), textValue(*condition, C::LeftFieldName),
+                                   textValue(*condition, C::LeftCustomCondition),
+                                   textValue(*condition, C::CompareOperator), textValue(*condition, C::RightTableName),
+                                   textValue(*condition, C::RightFieldName),
+                                   textValue(*condition, C::RightCustomCondition)});
             }
         }
     }
-    std::optional<ObjectCopy> content = forms::copyOf(newJoin);
-    if (!holder || !content)
+    const auto node = std::find_if(model.nodes.begin(), model.nodes.end(),
+                                   [&](const NodeModel &item) { return item.id == nodeId; });
+    const sql::SqlDialect &dialect = dialectOf(ws.serverNamed(target, node->server));
+    std::string error;
+    if (joinType < ChartsDataSourceJoinTypeNone || joinType > ChartsDataSourceJoinTypeFull)
+        error = "The join of \"" + node->name + "\" is of a kind that does not exist.";
+    else if (joinType == ChartsDataSourceJoinTypeFull && !dialect.hasFullJoin())
+        error = "\"" + node->name + "\" cannot be joined FULL: " + dialect.systemName() + " has no full join.";
+    const std::optional<std::vector<ConditionModel>> resolved =
+        error.empty() ? resolveJoinConditions(model, nodeId, written, error) : std::nullopt;
+    if (!resolved) {
+        forms::showError(error);
         return false;
+    }
+    std::vector<std::shared_ptr<KorObject>> conditions;
+    for (std::size_t i = 0; i < resolved->size(); ++i)
+        conditions.push_back(ObjectStore::create(ChartsDataSourceJoinCondition, static_cast<KorObject *>(oldJoin)));
     const bool done = ws.edit(target, [&](KorObject &object) {
-        forms::writeInto(oldJoin, *content);
-        ws.fixHandles(&object);
+        ObjectElements dropped;
+        auto locker = writing();
+        const ObjectElements *nodes = listValue(object, DataSourceProp::Nodes);
+        if (!nodes || std::none_of(nodes->begin(), nodes->end(),
+                                   [&](const auto &item) { return handleValue(*item, NodeProp::Join) == oldJoin; }))
+            return false;
+        auto &join = *static_cast<KorObject *>(oldJoin);
+        setIntValue(join, JoinProp::JoinType, joinType);
+        for (std::size_t i = 0; i < conditions.size(); ++i) {
+            namespace C = JoinConditionProp;
+            const ConditionModel &from = (*resolved)[i];
+            KorObject &condition = *conditions[i];
+            setTextValue(condition, C::LeftTableName, from.leftTable);
+            setTextValue(condition, C::LeftFieldName, from.leftField);
+            setTextValue(condition, C::LeftCustomCondition, from.leftCustom);
+            setTextValue(condition, C::CompareOperator, from.op);
+            setTextValue(condition, C::RightTableName, from.rightTable);
+            setTextValue(condition, C::RightFieldName, from.rightField);
+            setTextValue(condition, C::RightCustomCondition, from.rightCustom);
+        }
+        dropped = std::exchange(*listValue(join, JoinProp::Conditions), conditions);
         return true;
     });
-    std::lock_guard locker(poolLock());
-    auto &pool = joinPool();
-    pool.erase(std::remove_if(pool.begin(), pool.end(), [&](const auto &item) { return item.get() == newJoin; }),
-               pool.end());
+    // A designer showing the data source shows the rows of the new join at
+    // once, as after a saved query.
+    bool designed = false;
+    if (done) {
+        std::lock_guard locker(ws.designLock());
+        designed = ws.openDesigns().count(target) > 0;
+    }
+    if (designed)
+        ws.refresh(target);
     return done;
 }
 

@@ -1,0 +1,313 @@
+// Editing a join of a data source's join tree as the join editor does: a
+// new join filled with a kind and conditions that name fields as the pick
+// lists do, put in the place of the old one. Two tables made by the test
+// that no key links, so that their join starts without conditions; the
+// rows of each edit against the same join written by hand.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+#include "StringListTarget.h"
+
+#include <array>
+
+using namespace chartstest;
+
+namespace {
+
+constexpr qint32 JoinConditions = 4, JoinLeftObject = 1, JoinRightObject = 2;
+constexpr qint32 ConditionLeftTable = 0, ConditionLeftField = 1, ConditionOperator = 3, ConditionRightTable = 4,
+                 ConditionRightField = 5;
+
+// Left field, operator, right field, as a grid row of the editor holds them.
+using Row = std::array<std::string, 3>;
+
+const char *const LibrarySql = "CREATE TABLE authors (author_id INTEGER, region TEXT, name TEXT);"
+                               "CREATE TABLE books (book_id INTEGER, author_ref INTEGER, region TEXT, title TEXT);"
+                               "CREATE TABLE reviews (review_id INTEGER, book_ref INTEGER, stars INTEGER);"
+                               "INSERT INTO authors VALUES (1, 'north', 'Ada'), (2, 'south', 'Bo'), (3, 'north', 'Cy');"
+                               "INSERT INTO books VALUES (10, 1, 'north', 'A1'), (11, 1, 'south', 'A2'),"
+                               "  (12, 2, 'south', 'B1'), (13, 9, 'east', 'Orphan');"
+                               "INSERT INTO reviews VALUES (100, 10, 5), (101, 12, 3);";
+
+} // namespace
+
+class JoinEditTest : public ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        path = documents.filePath(QStringLiteral("library.db")).toStdString();
+        sqldialect_test::SqliteFile file(path);
+        ASSERT_TRUE(file.exec(LibrarySql));
+        server = newConnection(ccSQLITE, "library");
+        ASSERT_NE(server, nullptr);
+        writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path);
+    }
+
+    // The tables of the fixture's connection, listed from its catalogue.
+    void *libraryTable(const std::string &name)
+    {
+        if (libraryTables.empty()) {
+            forgetPosts();
+            EXPECT_TRUE(fetcher.fetchServerChildren(server));
+            EXPECT_TRUE(waitForPost("ServerObjectListFetched", server));
+            void *schema = named(list(server, ServerSchemas), "main");
+            EXPECT_NE(schema, nullptr);
+            libraryTables = fetchedTables(schema, SchemaTables);
+        }
+        return named(libraryTables, name);
+    }
+    // A data source over the tables, each added as a dropped table is.
+    void *libraryDataSource(void *service, const std::vector<std::string> &tableNames)
+    {
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(
+            service, QStringLiteral("Library %1").arg(++made), {server}, dataSource, diagram));
+        for (const std::string &table : tableNames)
+            EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, libraryTable(table), nullptr))
+                << table;
+        // Every row, not the first page of them; the refresh this starts is
+        // over before the test asks for rows of its own.
+        forgetPosts();
+        EXPECT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        return dataSource;
+    }
+    void *node(void *dataSource, int index) { return list(dataSource, DataSourceNodes).at(std::size_t(index)); }
+    void *joinOf(void *dataSource, int index) { return readObject(node(dataSource, index), NodeJoin); }
+
+    // What the editor's OK does: a new join of the kind with one condition
+    // per row, only field names and operators written, in the old one's
+    // place.
+    bool edit(void *service, void *dataSource, int index, TCMChartsDataSourceJoinType kind,
+              const std::vector<Row> &rows)
+    {
+        void *join = facade.chartsWorkspaceFormObtainNewJoin();
+        EXPECT_NE(join, nullptr);
+        writeInt(join, JoinType, std::int32_t(kind));
+        for (const Row &row : rows) {
+            void *accessor = facade.beginReadWriteAccess(join);
+            void *condition =
+                kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, -1);
+            facade.endAccess(accessor);
+            writeString(condition, ConditionLeftField, row[0]);
+            writeString(condition, ConditionOperator, row[1]);
+            writeString(condition, ConditionRightField, row[2]);
+        }
+        return facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, joinOf(dataSource, index), join);
+    }
+    // The join's conditions as the tree keeps them.
+    std::vector<std::string> conditions(void *dataSource, int index)
+    {
+        std::vector<std::string> read;
+        for (void *condition : list(joinOf(dataSource, index), JoinConditions))
+            read.push_back(readString(condition, ConditionLeftTable) + "." + readString(condition, ConditionLeftField) +
+                           " " + readString(condition, ConditionOperator) + " " +
+                           readString(condition, ConditionRightTable) + "." +
+                           readString(condition, ConditionRightField));
+        return read;
+    }
+    Rows libraryRows(void *service, void *dataSource)
+    {
+        void *dataset = refreshed(service, dataSource);
+        EXPECT_NE(dataset, nullptr) << errorsText();
+        return dataset ? sorted(rows(dataset)) : Rows();
+    }
+    // The rows of sql run on the fixture itself.
+    Rows handRows(const std::string &sql)
+    {
+        char *error = nullptr;
+        void *dataset = fixtures().openSqliteQuery(path.c_str(), sql.c_str(), &error);
+        EXPECT_NE(dataset, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        if (!dataset)
+            return {};
+        Rows result = sorted(rows(dataset));
+        fixtures().freeResultSet(dataset);
+        return result;
+    }
+
+    std::string path;
+    void *server = nullptr;
+    std::vector<void *> libraryTables;
+    int made = 0;
+};
+
+TEST_F(JoinEditTest, AnEmptyJoinFilledWithEachKindGivesTheRowsOfThatJoin)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    ASSERT_TRUE(conditions(dataSource, 1).empty()) << "no key links the two tables";
+
+    const struct {
+        TCMChartsDataSourceJoinType kind;
+        const char *join;
+    } cases[] = {{ChartsDataSourceJoinTypeInner, "JOIN"},
+                 {ChartsDataSourceJoinTypeLeft, "LEFT JOIN"},
+                 {ChartsDataSourceJoinTypeRight, "RIGHT JOIN"},
+                 {ChartsDataSourceJoinTypeFull, "FULL JOIN"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.join);
+        ASSERT_TRUE(edit(service, dataSource, 1, c.kind, {{"authors.author_id", "=", "books.author_ref"}}))
+            << errorsText();
+        EXPECT_EQ(readInt(joinOf(dataSource, 1), JoinType), std::int32_t(c.kind));
+        EXPECT_EQ(conditions(dataSource, 1), std::vector<std::string>{"authors.author_id = books.author_ref"});
+        const Rows expected = handRows(std::string("SELECT a.*, b.* FROM authors a ") + c.join +
+                                       " books b ON a.author_id = b.author_ref");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(libraryRows(service, dataSource), expected);
+    }
+    // The join still joins the same two tables.
+    EXPECT_EQ(readString(joinOf(dataSource, 1), JoinLeftObject), "authors");
+    EXPECT_EQ(readString(joinOf(dataSource, 1), JoinRightObject), "books");
+}
+
+TEST_F(JoinEditTest, EveryOfferedOperatorComparesAsInSql)
+{
+    StringObjectList offered;
+    ASSERT_TRUE(
+        facade.obtainMiscList(nullptr, MiscChartsDataSourceJoinConditionCompareOperator, nullptr, true, false, &offered));
+    QStringList operators;
+    for (qsizetype i = 0; i < offered.Count(); ++i)
+        operators << offered.Strings(i);
+    EXPECT_EQ(operators, (QStringList{"=", "<>", "<", "<=", ">", ">="}));
+
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    for (const QString &op : operators) {
+        SCOPED_TRACE(op.toStdString());
+        ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                         {{"authors.author_id", op.toStdString(), "books.author_ref"}}))
+            << errorsText();
+        EXPECT_EQ(libraryRows(service, dataSource),
+                  handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id " + op.toStdString() +
+                           " b.author_ref"));
+    }
+}
+
+TEST_F(JoinEditTest, ARemovedConditionLeavesTheRowsOfTheOthers)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}, {"authors.region", "=", "books.region"}}));
+    EXPECT_EQ(libraryRows(service, dataSource),
+              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref "
+                       "AND a.region = b.region"));
+
+    // The editor wrote the rows that are left.
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}}));
+    EXPECT_EQ(conditions(dataSource, 1), std::vector<std::string>{"authors.author_id = books.author_ref"});
+    EXPECT_EQ(libraryRows(service, dataSource),
+              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
+}
+
+TEST_F(JoinEditTest, FieldsAreFoundByFullNameOrOnTheirOwnSide)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    const struct {
+        const char *what;
+        Row written;
+        std::string stored;
+    } cases[] = {
+        {"full names", {"authors.author_id", "=", "books.author_ref"}, "authors.author_id = books.author_ref"},
+        {"full names the other way round", {"books.author_ref", "<>", "authors.author_id"},
+         "books.author_ref <> authors.author_id"},
+        {"a column alone is its side's", {"region", "=", "region"}, "authors.region = books.region"},
+        {"else the other side's", {"author_ref", "=", "author_id"}, "books.author_ref = authors.author_id"},
+        {"no operator compares equal", {"authors.author_id", "", "books.author_ref"},
+         "authors.author_id = books.author_ref"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeLeft, {c.written})) << errorsText();
+        EXPECT_EQ(conditions(dataSource, 1), std::vector<std::string>{c.stored});
+    }
+}
+
+TEST_F(JoinEditTest, ARefusedEditSaysWhyAndChangesNothing)
+{
+    void *service = newService();
+    // reviews hangs from authors beside books: books is not joined before it.
+    void *dataSource = libraryDataSource(service, {"authors", "books", "reviews"});
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}}));
+    settle(service);
+    const struct {
+        const char *what;
+        int node;
+        Row written;
+        const char *reason;
+    } cases[] = {
+        {"a side without a field", 1, {"authors.author_id", "=", ""}, "needs a field on both sides"},
+        {"an unknown field", 1, {"authors.author_id", "=", "books.isbn"}, "is not a field of the tables"},
+        {"an operator that is not offered", 1, {"authors.author_id", "LIKE", "books.author_ref"}, "cannot compare"},
+        {"text made to look like SQL", 1, {"authors.author_id", "=", "1 OR 1=1"}, "is not a field of the tables"},
+        {"a table not joined before", 2, {"books.book_id", "=", "reviews.book_ref"}, "is not joined before it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = conditions(dataSource, c.node);
+        const std::int32_t kindBefore = readInt(joinOf(dataSource, c.node), JoinType);
+        forgetErrors();
+        EXPECT_FALSE(edit(service, dataSource, c.node, ChartsDataSourceJoinTypeRight, {c.written}));
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find(c.reason), std::string::npos) << errors()[0];
+        EXPECT_EQ(conditions(dataSource, c.node), before);
+        EXPECT_EQ(readInt(joinOf(dataSource, c.node), JoinType), kindBefore);
+    }
+}
+
+TEST_F(JoinEditTest, TheEditIsUndoneRedoneSavedAndReadBack)
+{
+    const QString file = documents.filePath(QStringLiteral("library.zbi"));
+    writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, file));
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    const std::int32_t kindBefore = readInt(joinOf(dataSource, 1), JoinType);
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}}));
+    const std::vector<std::string> edited{"authors.author_id = books.author_ref"};
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_EQ(readInt(joinOf(dataSource, 1), JoinType), kindBefore);
+    EXPECT_TRUE(conditions(dataSource, 1).empty());
+    ASSERT_TRUE(facade.chartsWorkspaceFormRedo(service));
+    EXPECT_EQ(readInt(joinOf(dataSource, 1), JoinType), std::int32_t(ChartsDataSourceJoinTypeInner));
+    EXPECT_EQ(conditions(dataSource, 1), edited);
+
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, file));
+    void *again = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(readInt(joinOf(again, 1), JoinType), std::int32_t(ChartsDataSourceJoinTypeInner));
+    EXPECT_EQ(conditions(again, 1), edited);
+    EXPECT_EQ(libraryRows(reopened, again),
+              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
+}
+
+TEST_F(JoinEditTest, AnOpenDesignShowsTheRowsOfTheNewJoinAtOnce)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    forgetPosts();
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}}));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *dataset = nullptr;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+            dataset = infoAt<void *>(post, 0);
+    }
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(sorted(rows(dataset)),
+              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
+}
