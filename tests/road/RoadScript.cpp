@@ -12,6 +12,7 @@
 #include "ChartFieldWells.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
+#include "ChartsJoinPopup.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsDataSourceDesignTypes.h"
 #include "ChartsNewChart.h"
@@ -22,13 +23,17 @@
 #include "DataSourceCriteria.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
+#include "InplaceEditList.h"
 #include "JoinDiagram.h"
+#include "JoinTypeList.h"
 #include "VFView.h"
 #include "WDialogForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "ZelmoraCollectionFrame.h"
+#include "ZelmoraGrid.h"
+#include "libmeru.h"
 #include "ZelmoraProgram.h"
 #include "libkor.h"
 #include "libtarn.h"
@@ -41,6 +46,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -311,6 +318,80 @@ bool tablesOnTheDiagram(TChartsWorkspaceDesignForm *window)
     return true;
 }
 
+// A click with the mouse at a point of the diagram (diagram units).
+void clickDiagram(TVFView *view, QPoint diagramPoint)
+{
+    TVFControlPoint at{{}, diagramPoint.x(), diagramPoint.y()};
+    TVFControlPoint control{};
+    if (meru::vf_controlDiagramSpaceToControlSpacePoint)
+        meru::vf_controlDiagramSpaceToControlSpacePoint(view->VFControlHandle(), &at, &control);
+    const QPointF local(control.x, control.y);
+    QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view, &release);
+}
+
+// Picks an entry of a column of the current condition row from the cell's
+// drop-down list.
+bool pickInCell(TChartsJoinPopupForm *editor, int column, const QString &entry)
+{
+    TZelmoraGrid *grid = editor->ConditionGrid();
+    grid->setFocus();
+    grid->SetCol(grid->IndicatorOffset() + column);
+    grid->ShowEditor();
+    auto *cell = qobject_cast<TInplaceEditList *>(grid->InplaceEditor());
+    if (!cell || !cell->PickList().contains(entry))
+        return false;
+    cell->DropDown();
+    QListWidget *list = cell->ListBox();
+    const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
+    if (found.size() != 1)
+        return false;
+    list->setCurrentItem(found.front());
+    cell->CloseUp(true);
+    grid->HideEditor();
+    return true;
+}
+
+bool joinFilledInThePopup(TChartsWorkspaceDesignForm *window)
+{
+    Report::Instance().Step(QStringLiteral("the empty join filled in its popup: inner, on the region"));
+    TChartsDataSourceDesignForm *form = activeDesigner<TChartsDataSourceDesignForm>(window);
+    ROAD_REQUIRE(form, QStringLiteral("the data-source designer is not the active tab"));
+    WhenModal<TChartsJoinPopupForm>([](TChartsJoinPopupForm *editor) {
+        if (!WaitUntil([editor] { return !editor->IsLoading(); })) {
+            ROAD_CHECK(false, QStringLiteral("the join popup stays loading"));
+            editor->SetModalResult(mrCancel);
+            return;
+        }
+        // The kind is chosen from the kind list, as a click on its row does.
+        editor->plClickableClick();
+        TJoinTypeList *kinds = editor->JoinTypeList();
+        if (kinds) {
+            QWidget *row = kinds->Panels().at(int(ChartsDataSourceJoinTypeInner) - 1);
+            const QPointF at(row->width() / 2.0, row->height() / 2.0);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(row, &release);
+        }
+        ROAD_CHECK(editor->JoinType() == ChartsDataSourceJoinTypeInner, QStringLiteral("the kind is not inner"));
+        editor->AddButton()->click();
+        ROAD_CHECK(pickInCell(editor, 0, QStringLiteral("sales.region_id")), QStringLiteral("sales.region_id"));
+        ROAD_CHECK(pickInCell(editor, 2, QStringLiteral("regions.region_id")), QStringLiteral("regions.region_id"));
+        Screenshot(editor, QStringLiteral("build-join-popup"));
+        editor->OKButton()->click();
+    });
+    // The join's tag sits between the two tables.
+    clickDiagram(form->JoinDiagram()->View(), QPoint(30 + 270 - 45, 30 + 24));
+    ROAD_REQUIRE(WaitUntil([] { return ModalWasShown("TChartsJoinPopupForm"); }), QStringLiteral("no join popup"));
+    ROAD_REQUIRE(WaitUntil([&] { return !form->JoinPopup(); }), QStringLiteral("the join popup stayed open"));
+    Screenshot(window, QStringLiteral("build-joined"));
+    return true;
+}
+
 bool filterOnAmount(TChartsWorkspaceDesignForm *window)
 {
     Report::Instance().Step(QStringLiteral("a filter on the amount"));
@@ -330,7 +411,7 @@ bool newBarChart(TChartsWorkspaceDesignForm *window)
     Report::Instance().Step(QStringLiteral("New Chart: a bar of the amount summed by region"));
     WhenModal<TChartsNewChartForm>([](TChartsNewChartForm *dialog) {
         dialog->edChartName->setText(ChartName);
-        const int index = dialog->cbDataSource->findText(DataSourceName);
+        const int index = dialog->cbDataSource->findText(DataSourceName, Qt::MatchStartsWith);
         QStringList offered;
         for (int i = 0; i < dialog->cbDataSource->count(); ++i)
             offered << dialog->cbDataSource->itemText(i);
@@ -540,7 +621,7 @@ bool buildRoad()
     window->resize(1400, 900);
     Screenshot(window, QStringLiteral("build-start-screen"));
     return newWorkspace(window) && newDataSourceOnANewConnection(window) && tablesOnTheDiagram(window) &&
-           filterOnAmount(window) && newBarChart(window) && newDashboardWithTheChart(window) &&
+           joinFilledInThePopup(window) && filterOnAmount(window) && newBarChart(window) && newDashboardWithTheChart(window) &&
            darkChartTheme(window) && saveAs(window) && closeSavedWorkspace(window) && reopenAndRename(window) &&
            exitAskingToSave(window);
 }
