@@ -335,11 +335,17 @@ bool TInfoPageControlFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == FCustomizedTitle &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         FollowTitlePane();
-    if (auto *tab = qobject_cast<QLabel *>(watched); tab && tab->parent() == PanelTop &&
-                                                     event->type() == QEvent::MouseButtonRelease) {
+    // A click is a press and a release of the left button on one tab.
+    if (auto *tab = qobject_cast<QLabel *>(watched); tab && tab->parent() == PanelTop) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && tab->rect().contains(mouse->position().toPoint()))
-            TabClick(tab);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            FPressedTab = tab;
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+            const bool clicked = FPressedTab == tab && tab->rect().contains(mouse->position().toPoint());
+            FPressedTab = nullptr;
+            if (clicked)
+                TabClick(tab);
+        }
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -124,4 +124,5 @@ private:
     QList<TInfoPage *> FPages;
     bool FHideTabForSinglePage = false;
     QPointer<QWidget> FCustomizedTitle;
+    QPointer<QLabel> FPressedTab;
 };

@@ -3,6 +3,7 @@
 #include "ChartDiagrams.h"
 #include "ChartModel.h"
 #include "ChartOperations.h"
+#include "ChartPalettes.h"
 #include "KorInterface.h"
 #include "controls/ControlKinds.h"
 #include "controls/ObjectPanels.h"
@@ -22,7 +23,7 @@ struct Look {
     std::string title;
     bool valueLabels = false;
     bool legend = true;
-    std::uint32_t colorTemplate = ChartsColorSeriesTemplateUnknown;
+    std::uint32_t colorTemplate = ChartsColorSeriesTemplatePalette1;
 };
 
 Look lookOf(const KorObject &chart)
@@ -33,6 +34,9 @@ Look lookOf(const KorObject &chart)
     look.valueLabels = workspace::boolValue(chart, ChartProp::ValueLabels);
     look.legend = !workspace::boolValue(chart, ChartProp::HideLegend);
     look.colorTemplate = std::uint32_t(workspace::intValue(chart, ChartProp::ColorTemplate));
+    // A chart without a template of its own is drawn in the first one.
+    if (look.colorTemplate < ChartsColorSeriesTemplatePalette1 || look.colorTemplate > ChartsColorSeriesTemplatePalette8)
+        look.colorTemplate = ChartsColorSeriesTemplatePalette1;
     return look;
 }
 
@@ -42,6 +46,8 @@ KorObject *section(c::ControlTree &tree, const char *caption)
     c::setText(made, c::prop::Description, caption);
     c::set<bool>(made, 12, true); // expandable
     c::set<bool>(made, 13, true); // expanded
+    // As wide as the panel, so that what it holds may be too.
+    c::set<std::int32_t>(made, c::prop::SizeType, ControlSizeTypeMax);
     return made;
 }
 
@@ -73,7 +79,7 @@ bool editFlag(WorkspaceService &ws, void *chart, std::int32_t property, bool val
 ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     : ControlTree(ws.context(), ControlKindScrollBox), m_ws(ws.weak_from_this()), m_chart(chart)
 {
-    m_title = add(section(*this, "Title"), c::prop::Children, ControlKindEdit);
+    m_title = add(root(), c::prop::Children, ControlKindEdit);
     c::setText(m_title, c::prop::Description, "Title");
     // The title takes the width the panel has, so a long one can be read.
     c::set<std::int32_t>(m_title, c::prop::SizeType, ControlSizeTypeMax);
@@ -86,6 +92,7 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
 
     m_palette = add(section(*this, "Colors"), c::prop::Children, ControlKindComboBox);
     c::setText(m_palette, c::prop::Description, "Color Palette");
+    c::set<std::int32_t>(m_palette, c::prop::SizeType, ControlSizeTypeMax);
     c::set<std::int32_t>(m_palette, 15, ControlComboBoxValueTypeString);
     std::vector<c::FetchItem> palettes;
     for (std::uint32_t i = 0; i < ColorTemplateCount; ++i) {
@@ -102,7 +109,7 @@ std::string ChartPanel::paletteCaption(std::uint32_t templateEnum)
 {
     if (templateEnum < ChartsColorSeriesTemplatePalette1 || templateEnum > ChartsColorSeriesTemplatePalette8)
         return {};
-    return "Palette " + std::to_string(templateEnum - ChartsColorSeriesTemplatePalette1 + 1);
+    return zabi::ChartPalettes[templateEnum - ChartsColorSeriesTemplatePalette1].name;
 }
 
 void ChartPanel::read()

@@ -28,7 +28,7 @@ public:
     void refresh();
     void changed(KorObject *description) override;
 
-    // The palette's caption in the panel ("Palette 1" ...); empty outside
+    // The palette's name in the panel ("Clear", "Sea" ...); empty outside
     // the templates.
     static std::string paletteCaption(std::uint32_t templateEnum);
 
