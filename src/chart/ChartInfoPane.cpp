@@ -312,16 +312,37 @@ void TChartsChartDesignForm::OnChartsObjectRelationFetched(QObject *, const QStr
     });
 }
 
-void TChartsChartDesignForm::OnChartsChartDataSourceChanged(QObject *, const QString &, void *subject,
-                                                            void *ccUserInfo, void *)
+namespace {
+
+// An edit of a chart comes for the charts container, with the changed chart
+// first in its record.
+void *editedChart(void *subject, void *ccUserInfo)
 {
-    // An edit of the workspace: it comes for the charts container, with the
-    // changed chart first in its record.
     void *chart = subject;
     if (ccUserInfo)
         std::memcpy(&chart, ccUserInfo, sizeof chart);
+    return chart;
+}
+
+} // namespace
+
+void TChartsChartDesignForm::OnChartsChartTypeChanged(QObject *, const QString &, void *subject, void *ccUserInfo,
+                                                      void *)
+{
+    if (!FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
+        return;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID] {
+        if (IsFormAlive(formID))
+            RefreshChartHeaderInfo();
+    });
+}
+
+void TChartsChartDesignForm::OnChartsChartDataSourceChanged(QObject *, const QString &, void *subject,
+                                                            void *ccUserInfo, void *)
+{
     TCCZelmora *core = CoreFacade;
-    if (!core || !FChartHandle || chart != FChartHandle)
+    if (!core || !FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
         return;
     void *dataSource = core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle, FChartHandle);
     const quint32 formID = FormID();

@@ -286,6 +286,7 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         // relations come for the chart itself.
         const std::pair<const char *, void *> observed[] = {
             {"ChartsChartDataSourceChanged", nullptr},
+            {"ChartsChartTypeChanged", nullptr},
             {"ChartsObjectRelationFetched", ChartHandle},
             {"ChartsObjectNameChanged", nullptr},
         };

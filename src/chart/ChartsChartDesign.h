@@ -258,6 +258,10 @@ public:
                                                    void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsObjectNameChanged(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
+    // The header names the chart's new type (the wells follow the type on
+    // their own).
+    Q_INVOKABLE void OnChartsChartTypeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                              void *ccUserInfo, void *uiUserInfo);
 
 protected:
     void FormCreate() override;

@@ -81,6 +81,22 @@ protected:
                               formService);
         return designer;
     }
+    // A designer of the chart, shown and through its prepare chain.
+    TChartsChartDesignForm *openReady(void *chart)
+    {
+        TChartsChartDesignForm *form = openDesigner(chart);
+        form->show();
+        EXPECT_TRUE(waitUntil([&] { return form->IsReady(); }));
+        return form;
+    }
+    // The ready designer of the first chart and its data-source combo; false
+    // when the sample offers no second data source to choose.
+    bool openWithTwoDataSources(TChartsChartDesignForm *&form, QComboBox *&combo)
+    {
+        form = openReady(charts.first());
+        combo = form->DataSourceCombo();
+        return combo->count() >= 2;
+    }
     qint32 coreChartType(void *chart)
     {
         TCMChartsChart wrapper;
@@ -297,11 +313,9 @@ TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnThe
 {
     void *chart = charts.first();
     void *formService = workspace->FormServiceHandle();
-    TChartsChartDesignForm *form = openDesigner(chart);
-    form->show();
-    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
-    QComboBox *combo = form->DataSourceCombo();
-    if (combo->count() < 2)
+    TChartsChartDesignForm *form = nullptr;
+    QComboBox *combo = nullptr;
+    if (!openWithTwoDataSources(form, combo))
         GTEST_SKIP() << "the sample has one data source";
     const int other = combo->currentIndex() == 0 ? 1 : 0;
     void *chosen = combo->itemData(other).value<void *>();
@@ -334,14 +348,11 @@ static QStringList shownFieldNames(QTreeWidget *tree)
 // the chart already has (which changes nothing in the core library).
 TEST_F(ChartDesignFormTest, ChoosingAnotherDataSourceLoadsItsFieldsIntoTheTree)
 {
-    void *chart = charts.first();
-    void *formService = workspace->FormServiceHandle();
-    TChartsChartDesignForm *form = openDesigner(chart);
-    form->show();
-    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
-    QComboBox *combo = form->DataSourceCombo();
-    if (combo->count() < 2)
+    TChartsChartDesignForm *form = nullptr;
+    QComboBox *combo = nullptr;
+    if (!openWithTwoDataSources(form, combo))
         GTEST_SKIP() << "the sample has one data source";
+    void *formService = workspace->FormServiceHandle();
     const int first = combo->currentIndex();
     const int other = first == 0 ? 1 : 0;
     for (const int index : {other, first, first}) {

@@ -408,3 +408,22 @@ TEST_F(ChartInfoPaneTest, TheTitleAndPaletteBoxesTakeThePanesWidth)
 
 } // namespace
 } // namespace charttest
+
+namespace charttest {
+namespace {
+
+// The header names the type the chart takes from the strip.
+TEST_F(ChartInfoPaneTest, TheHeaderFollowsTheChartsType)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    const qint32 other = chartType(chart) == 0 ? 2 : 0;
+    form->ChartTypeItemClick(other);
+    EXPECT_TRUE(waitUntil([&] {
+        return form->ChartHeaderInfoPane()->Info(0)->Hint() == ObtainChartTypeDisplayName(other);
+    }));
+    EXPECT_EQ(form->ChartHeaderInfoPane()->Info(0)->ImageIndex(), ObtainChartTypeImageIndex(other, 0));
+}
+
+} // namespace
+} // namespace charttest
