@@ -102,6 +102,8 @@ void writeExtra(KorObject &field, const json::Value &others, const std::optional
 
 } // namespace
 
+static_assert(ColorTemplateCount == std::uint32_t(zabi::ChartPaletteCount), "one palette per colour template");
+
 std::vector<std::int32_t> templateColors(std::uint32_t templateEnum)
 {
     if (templateEnum < ChartsColorSeriesTemplatePalette1 || templateEnum > ChartsColorSeriesTemplatePalette8)

@@ -131,7 +131,8 @@ void ChartPanel::changed(KorObject *description)
 {
     ControlTree::changed(description);
     const std::shared_ptr<WorkspaceService> ws = m_ws.lock();
-    if (!ws)
+    // A chart deleted meanwhile is read no more.
+    if (!ws || !chartOf(*ws, m_chart))
         return;
     if (description == m_title) {
         const std::string title = c::getText(m_title, c::prop::EditText);
