@@ -21,28 +21,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-TChartsFieldNode readFieldNode(void *handle)
-{
-    TChartsFieldNode node;
-    node.ImageIndex = FieldNodeImage;
-    node.FieldPtr = handle;
-    if (!handle)
-        return node;
-    TCMObject field;
-    field.FCCHandle = handle;
-    TCMAccessBracket bracket(field, TCMAccessBracket::Read);
-    node.Name = field.GetStringProp(FieldNameProperty);
-    node.TableName = field.GetStringProp(FieldTableNameProperty);
-    node.FieldUUID = field.GetStringProp(FieldUUIDProperty);
-    node.FieldType = quint32(field.GetEnumProp(FieldTypeProperty));
-    node.DatasetType = field.GetEnumProp(FieldDatasetTypeProperty);
-    return node;
-}
-
-} // namespace
-
 void SortDataSourceItems(QList<TDataSourceItem> &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const TDataSourceItem &a, const TDataSourceItem &b) {
@@ -148,11 +126,18 @@ void TChartsChartDesignForm::cbDataSourceChange()
     void *const formService = FWorkspaceDesignFormHandle;
     void *const chart = FChartHandle;
     ThreadCenter->StartThread([this, formID, formService, chart, dataSource] {
-        if (TCCZelmora *core = CoreFacade)
+        TCCZelmora *core = CoreFacade;
+        // The core library tells of a change only; choosing the data source
+        // the chart has changes nothing, and its fields are read here.
+        const bool unchanged = !core || core->chartsWorkspaceFormObtainChartDataSource(formService, chart) == dataSource;
+        if (core)
             core->chartsWorkspaceFormSetChartDataSource(formService, chart, dataSource);
-        ThreadCenter->Queue([this, formID] {
-            if (IsFormAlive(formID))
-                RefreshDataSourcePendingStatus();
+        ThreadCenter->Queue([this, formID, unchanged] {
+            if (!IsFormAlive(formID))
+                return;
+            RefreshDataSourcePendingStatus();
+            if (unchanged)
+                FetchAndRefreshFieldTreeInThread(false, false);
         });
     });
 }

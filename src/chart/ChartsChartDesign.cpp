@@ -15,6 +15,9 @@
 #include "CollectionStripPanel.h"
 #include "DarkTheme.h"
 #include "FilterNestedListFrame.h"
+#include "InfoPageControlFrame.h"
+#include "ChartsHeaderInfoPanel.h"
+#include "PropertyPaneTheme.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
 #include "SortEditorFrame.h"
@@ -167,6 +170,7 @@ void TChartsChartDesignForm::FormCreate()
     // Every change event sets the chart's data source, also to the one it
     // has; filling the list programmatically does not.
     connect(cbDataSource, &QComboBox::activated, this, [this] { cbDataSourceChange(); });
+    connect(btDesignDataSource, &QToolButton::clicked, this, [this] { btDesignDataSourceClick(); });
 
     plClient = panel(FColumns, "plClient");
     auto *client = new QVBoxLayout(plClient);
@@ -188,6 +192,7 @@ void TChartsChartDesignForm::FormCreate()
 
     plRight = panel(FColumns, "plRight");
     plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
+    SetupInfoPane();
 
     FColumns->setStretchFactor(0, 0);
     FColumns->setStretchFactor(1, 1);
@@ -219,9 +224,11 @@ void TChartsChartDesignForm::FormCreate()
 void TChartsChartDesignForm::SetupControls()
 {
     plDiagram->hide();
-    ShowFieldTreeLoading();
     FChartTypePanel->resize(plChartType->size());
     FChartTypePanel->SetupControls();
+    RefreshChartHeaderInfo();
+    RefreshObjectRelationTrees();
+    ShowFieldTreeLoading();
 }
 
 void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *ChartHandle,
@@ -254,9 +261,11 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
     LoadPaneSizes();
 
     qint32 chartType = -1;
+    void *controlDescription = nullptr;
     if (ChartHandle) {
         TCMAccessBracket bracket(*FChart, TCMAccessBracket::Read);
         FDataSourceHandle = FChart->GetObjectProp(ChartDataSourceProperty);
+        controlDescription = FChart->PropertiesScrollBox();
         FDashboardHandleForPresent = FChart->GetObjectProp(ChartDashboardForPresentProperty);
         chartType = FChart->ChartType();
     }
@@ -271,10 +280,28 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
                                         QStringLiteral("ChartsObjectUndoContentUpdated"), nullptr, nullptr);
     }
     // --- end GB ---
+    if (NotificationCenter && ChartHandle) {
+        // A data-source change is an edit of the workspace: it comes for the
+        // charts container, with the chart first in its record; the
+        // relations come for the chart itself.
+        const std::pair<const char *, void *> observed[] = {
+            {"ChartsChartDataSourceChanged", nullptr},
+            {"ChartsChartTypeChanged", nullptr},
+            {"ChartsObjectRelationFetched", ChartHandle},
+            {"ChartsObjectNameChanged", nullptr},
+        };
+        for (const auto &[name, subject] : observed) {
+            const QString notification = QString::fromLatin1(name);
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
+                                            nullptr);
+        }
+    }
 
     UpdateTitleCaption();
     FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
     UpdateCaption();
+
+    CreatePropertyPanel(controlDescription);
 
     FPrepareShowEvent->Reset();
     if (core)
@@ -314,6 +341,8 @@ void TChartsChartDesignForm::PrepareChainShown(qint32 chartType)
         QThread::msleep(200);
         TCCZelmora *core = CoreFacade;
         const bool opened = core && core->chartsWorkspaceFormOpenChartDesign(formService, chart);
+        if (core)
+            core->chartsWorkspaceFormFetchObjectRelation(formService, chart, false);
         if (owner)
             EndCriticalThreadOpen(owner);
         ThreadCenter->Queue([this, formID, opened] {
@@ -361,6 +390,10 @@ void TChartsChartDesignForm::DoShow()
 {
     TDockableBaseForm::DoShow();
     FPrepareShowEvent->Set();
+    // Back on the chart after work elsewhere (a dashboard that took the
+    // chart on): the relation trees are read again.
+    if (FReady)
+        FetchObjectRelations();
 }
 
 void TChartsChartDesignForm::FormClose(TCloseAction &Action)
@@ -374,6 +407,7 @@ void TChartsChartDesignForm::FormDestroy()
 {
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
+    ReleaseObjectRelationTrees();
     delete FVFView;
     FVFView = nullptr;
     if (FPrepareShowEvent)
@@ -460,6 +494,17 @@ void TChartsChartDesignForm::ApplyTheme()
             frame->ApplyTheme();
     if (FSortNestedListFrame)
         FSortNestedListFrame->ApplyTheme();
+    if (dark)
+        for (QWidget *pane : {plChartProperties, static_cast<QWidget *>(FChartHeaderInfoPane)}) {
+            QPalette palette = pane->palette();
+            palette.setColor(QPalette::Window, ColorToQColor(color));
+            pane->setPalette(palette);
+            pane->setAutoFillBackground(true);
+        }
+    plInfoPageControl->applyTheme();
+    for (QTreeWidget *tree : {FVTUsing, FVTUsedBy})
+        ApplyThemeToControl(tree, dark);
+    ApplyThemeToPropertyPane(plChartProperties, ColorToQColor(color), dark);
 }
 
 void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const QString &, void *, void *, void *)
@@ -468,15 +513,23 @@ void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const Q
     // The type is read here, off the main thread, like every read the
     // notifications need.
     qint32 chartType = -1;
+    void *dataSource = nullptr;
     if (FChartHandle) {
         TCMChartsChart chart;
         chart.FCCHandle = FChartHandle;
         TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
         chartType = chart.ChartType();
+        dataSource = chart.DataSource();
     }
-    ThreadCenter->Queue([this, formID, chartType] {
+    // The property panel shows the chart's look as the step left it.
+    if (TCCZelmora *core = CoreFacade; core && FChartHandle)
+        core->chartsWorkspaceFormRefreshChartPropertyControl(FWorkspaceDesignFormHandle, FChartHandle);
+    ThreadCenter->Queue([this, formID, chartType, dataSource] {
         if (!IsFormAlive(formID) || !FReady)
             return;
+        RefreshChartHeaderInfo();
+        if (dataSource != ObtainDataSourceHandle())
+            ChartDataSourceChanged(dataSource);
         if (chartType >= 0 && chartType != FCurrentChartType) {
             FCurrentChartType = chartType;
             SelectChartTypeButton(chartType);

@@ -18,6 +18,7 @@
 
 #include "DockableBaseForm.h"
 #include "WorkspaceDesignerTabs.h"
+#include "libkorInterface.h"
 
 #include <QPointer>
 
@@ -26,11 +27,17 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class TCMChartsChart;
 class TChartInfoStatusStrip;
+class TChartsHeaderInfoPanel;
+class TControlFrame;
+class TInfoPage;
+class TInfoPageControlFrame;
 class TCollectionStripPanel;
 class TFilterNestedListFrame;
 class TSortNestedListFrame;
@@ -214,6 +221,48 @@ public:
     // theme's colour, or the window colour in the light theme.
     void ApplyTheme() override;
 
+    // --- the information pane: the chart's property panel and what the
+    // chart uses and what uses it ---
+    // Open the designer of a data source or a dashboard (the workspace
+    // window's handlers); the handle is the object's.
+    std::function<void(void *DataSourceHandle)> FOnDesignDataSourceEvent;
+    std::function<void(void *DashboardHandle)> FOnDesignDashboardEvent;
+    // Sends an edit the property panel still holds to the core library.
+    void PostPendingChanges() override;
+    // The chart's name, type and icon in the header of the pane.
+    void RefreshChartHeaderInfo();
+    // Both relation trees from the relations last fetched.
+    void RefreshObjectRelationTrees();
+    // The designer of the object selected in the active relation tree.
+    void OpenRelationObject();
+    // Rebuilds the relation trees' context menu for the selected object.
+    void DependencyTreeMenuPopup();
+    // The design-data-source button: the selected data source's designer.
+    void btDesignDataSourceClick();
+    TControlFrame *ControlFrame() const { return FControlFrame; }
+    TInfoPageControlFrame *InfoPageControl() const { return plInfoPageControl; }
+    TChartsHeaderInfoPanel *ChartHeaderInfoPane() const { return FChartHeaderInfoPane; }
+    TInfoPage *PropertiesPage() const { return FGeneralInfoPane; }
+    TInfoPage *UsingPage() const { return FVTUsingInfoPane; }
+    TInfoPage *UsedByPage() const { return FVTUsedByInfoPane; }
+    QTreeWidget *UsingTree() const { return FVTUsing; }
+    QTreeWidget *UsedByTree() const { return FVTUsedBy; }
+    QMenu *DependencyTreeRightClickMenu() const { return FDependencyTreeRightClickMenu; }
+    QLabel *PropertiesLoadingLabel() const { return laChartPropertiesLoading; }
+
+    // Notification handlers (posting thread; the window is changed only in
+    // what they queue).
+    Q_INVOKABLE void OnChartsChartDataSourceChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                    void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectRelationFetched(QObject *observer, const QString &notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectNameChanged(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    // The header names the chart's new type (the wells follow the type on
+    // their own).
+    Q_INVOKABLE void OnChartsChartTypeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                              void *ccUserInfo, void *uiUserInfo);
+
 protected:
     void FormCreate() override;
     void DoShow() override;
@@ -271,6 +320,31 @@ private:
     bool FDisplayFilterIsValid = true;
     bool FSortIsValid = true;
     // --- end GB: panes (private) ---
+
+    // --- the information pane (private) ---
+    void SetupInfoPane();
+    void CreatePropertyPanel(void *ControlDescription);
+    // Asks the core library for the chart's relations; they come back as
+    // "ChartsObjectRelationFetched".
+    void FetchObjectRelations();
+    void ReleaseObjectRelationTrees();
+    void ChartDataSourceChanged(void *dataSourceRef);
+    QTreeWidgetItem *SelectedRelationItem() const;
+    TInfoPageControlFrame *plInfoPageControl = nullptr;
+    QWidget *plChartProperties = nullptr;
+    QLabel *laChartPropertiesLoading = nullptr;
+    QWidget *plProperties = nullptr;
+    TControlFrame *FControlFrame = nullptr;
+    TChartsHeaderInfoPanel *FChartHeaderInfoPane = nullptr;
+    TInfoPage *FGeneralInfoPane = nullptr;
+    TInfoPage *FVTUsingInfoPane = nullptr;
+    TInfoPage *FVTUsedByInfoPane = nullptr;
+    QTreeWidget *FVTUsing = nullptr;
+    QTreeWidget *FVTUsedBy = nullptr;
+    QMenu *FDependencyTreeRightClickMenu = nullptr;
+    libkorInterface::STChartsObjectRelationNode FObjectRelationUsingNode{};
+    libkorInterface::STChartsObjectRelationNode FObjectRelationUsedByNode{};
+    // --- end the information pane (private) ---
 
     // --- GA: field wells (private) ---
     void SetupFieldWells();

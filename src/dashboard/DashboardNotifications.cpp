@@ -10,6 +10,7 @@
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
+#include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libtarn.h"
@@ -45,46 +46,13 @@ constexpr qint32 ObjectTypeChart = 1;
 constexpr qint32 ObjectTypeDashboard = 2;
 constexpr qint32 ObjectTypeDataSourceFilter = 3;
 
-// A node of the relation tree and the nodes of everything it uses, read
-// while the core library holds its relation lock.
-STChartsObjectRelationNode *buildRelationNode(void *relation)
-{
-    auto *node = new STChartsObjectRelationNode;
-    node->Init();
-    node->cmObject = CoreFacade->chartsWorkspaceFormGetObjectRelationObject(relation);
-    node->usingList = new QList<STChartsObjectRelationNode>;
-    if (void *list = CoreFacade->chartsWorkspaceFormGetObjectRelationUsingList(relation);
-        list && kor::handleVectorCount && kor::handleVectorItem) {
-        const int count = kor::handleVectorCount(list);
-        for (int i = 0; i < count; ++i) {
-            STChartsObjectRelationNode *child = buildRelationNode(kor::handleVectorItem(list, i));
-            node->usingList->append(*child);
-            delete child;
-        }
-    }
-    return node;
-}
-
-void releaseRelationLists(STChartsObjectRelationNode &node)
-{
-    for (QList<STChartsObjectRelationNode> *list : {node.usingList, node.usedByList}) {
-        if (!list)
-            continue;
-        for (STChartsObjectRelationNode &child : *list)
-            releaseRelationLists(child);
-        delete list;
-    }
-    node.usingList = nullptr;
-    node.usedByList = nullptr;
-}
-
 } // namespace
 
 void TChartsDashboardDesignForm::ReleaseObjectRelationUsingNode()
 {
     if (!FObjectRelationUsingNode)
         return;
-    releaseRelationLists(*FObjectRelationUsingNode);
+    ReleaseChartsObjectRelationTree(*FObjectRelationUsingNode);
     delete FObjectRelationUsingNode;
     FObjectRelationUsingNode = nullptr;
 }
@@ -217,13 +185,14 @@ void TChartsDashboardDesignForm::OnChartsObjectRelationFetched(QObject *, QStrin
         return;
     void *workspace = FWorkspaceDesignFormHandle;
     CoreFacade->chartsWorkspaceFormLockObjectRelations(workspace);
-    STChartsObjectRelationNode *objectRelationUsingNode = buildRelationNode(ccUserInfo);
+    auto *objectRelationUsingNode = new STChartsObjectRelationNode(
+        BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using));
     CoreFacade->chartsWorkspaceFormUnlockObjectRelations(workspace);
     const quint32 formID = FormID();
     TChartsDashboardDesignForm *window = this;
     auto run = [formID, window, objectRelationUsingNode] {
         if (!IsFormAlive(formID)) {
-            releaseRelationLists(*objectRelationUsingNode);
+            ReleaseChartsObjectRelationTree(*objectRelationUsingNode);
             delete objectRelationUsingNode;
             return;
         }

@@ -4,6 +4,7 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "DarkTheme.h"
+#include "PropertyPaneTheme.h"
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
@@ -69,27 +70,8 @@ void TChartsDashboardDesignForm::ApplyThemeToLateControls()
         FVFView->update();
     }
     // The property panel and every control in it, also those the panel
-    // makes later: they take the panel's palette.
-    if (plChartProperties && dark) {
-        ApplyThemeToControl(plChartProperties, dark);
-        QPalette palette = plChartProperties->palette();
-        palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::WindowText, ColorToQColor(DarkTextColor));
-        palette.setColor(QPalette::Base, ColorToQColor(DarkEditColor));
-        palette.setColor(QPalette::Text, ColorToQColor(DarkTextColor));
-        palette.setColor(QPalette::Button, ColorToQColor(DarkButtonFaceColor));
-        palette.setColor(QPalette::ButtonText, ColorToQColor(DarkTextColor));
-        plChartProperties->setPalette(palette);
-        plChartProperties->setAutoFillBackground(true);
-        // The panel's scroll box and sections stand on the pane's colour.
-        const QColor panelColor = ColorToQColor(DarkPanelColor);
-        for (QWidget *child : plChartProperties->findChildren<QWidget *>())
-            if (child->palette().color(QPalette::Window) == panelColor) {
-                QPalette own = child->palette();
-                own.setColor(QPalette::Window, background);
-                child->setPalette(own);
-            }
-    }
+    // makes later.
+    ApplyThemeToPropertyPane(plChartProperties, background, dark);
     if (FZDrawObjectListFrame && dark)
         ApplyThemeToControl(FZDrawObjectListFrame, dark);
 }

@@ -9,35 +9,37 @@ namespace {
 struct TChartTypeRow {
     const QString *displayName;
     const char *image;
+    // The icons in the 16 x 16 image list by display status (0, 1, 2).
+    std::array<qint32, 3> icons;
 };
 
 const std::array<TChartTypeRow, 23> &ChartTypeRows()
 {
     using namespace Localization;
     static const std::array<TChartTypeRow, 23> rows{{
-        {&rsChartTypeVerticalBar, "CHARTS_BAR_VERTICAL_64"},
-        {&rsChartTypeVerticalStackedBar, "CHARTS_BAR_VERTICAL_STACKED_64"},
-        {&rsChartTypeHorizontalBar, "CHARTS_BAR_HORIZONTAL_64"},
-        {&rsChartTypeHorizontalStackedBar, "CHARTS_BAR_HORIZONTAL_STACKED_64"},
-        {&rsChartTypeLine, "CHARTS_LINE_64"},
-        {&rsChartTypeArea, "CHARTS_AREA_64"},
-        {&rsChartTypeStackedArea, "CHARTS_AREA_STACKED_64"},
-        {&rsChartTypeBarAndLine, "CHARTS_LINEBAR_64"},
-        {&rsChartTypeStackedBarAndLine, "CHARTS_LINEBAR_STACKED_64"},
-        {&rsChartTypeWaterfall, "CHARTS_WATERFALL_64"},
-        {&rsChartTypeTornado, "CHARTS_TORNADO_64"},
-        {&rsChartTypePie, "CHARTS_PIE_64"},
-        {&rsChartTypeDonut, "CHARTS_DONUT_64"},
-        {&rsChartTypeScatter, "CHARTS_SCATTER_64"},
-        {&rsChartTypeHeatmap, "CHARTS_HEATMAP_64"},
-        {&rsChartTypeTreemap, "CHARTS_TREEMAP_64"},
-        {&rsChartTypeValue, "CHARTS_VALUE_64"},
-        {&rsChartTypeTrend, "CHARTS_TREND_64"},
-        {&rsChartTypeKPI, "CHARTS_KPI_64"},
-        {&rsChartTypeGauge, "CHARTS_GAUGE_64"},
-        {&rsChartTypeTable, "CHARTS_TABLE_64"},
-        {&rsChartTypePivotTable, "CHARTS_PIVOTTABLE_64"},
-        {&rsChartTypeControl, "CHARTS_CONTROL_64"},
+        {&rsChartTypeVerticalBar, "CHARTS_BAR_VERTICAL_64", {55, 56, 57}},
+        {&rsChartTypeVerticalStackedBar, "CHARTS_BAR_VERTICAL_STACKED_64", {58, 59, 60}},
+        {&rsChartTypeHorizontalBar, "CHARTS_BAR_HORIZONTAL_64", {49, 50, 51}},
+        {&rsChartTypeHorizontalStackedBar, "CHARTS_BAR_HORIZONTAL_STACKED_64", {52, 53, 54}},
+        {&rsChartTypeLine, "CHARTS_LINE_64", {78, 85, 86}},
+        {&rsChartTypeArea, "CHARTS_AREA_64", {43, 44, 45}},
+        {&rsChartTypeStackedArea, "CHARTS_AREA_STACKED_64", {46, 47, 48}},
+        {&rsChartTypeBarAndLine, "CHARTS_LINEBAR_64", {79, 80, 81}},
+        {&rsChartTypeStackedBarAndLine, "CHARTS_LINEBAR_STACKED_64", {82, 83, 84}},
+        {&rsChartTypeWaterfall, "CHARTS_WATERFALL_64", {113, 114, 115}},
+        {&rsChartTypeTornado, "CHARTS_TORNADO_64", {101, 102, 103}},
+        {&rsChartTypePie, "CHARTS_PIE_64", {88, 89, 90}},
+        {&rsChartTypeDonut, "CHARTS_DONUT_64", {65, 66, 67}},
+        {&rsChartTypeScatter, "CHARTS_SCATTER_64", {95, 96, 97}},
+        {&rsChartTypeHeatmap, "CHARTS_HEATMAP_64", {72, 73, 74}},
+        {&rsChartTypeTreemap, "CHARTS_TREEMAP_64", {104, 105, 106}},
+        {&rsChartTypeValue, "CHARTS_VALUE_64", {110, 111, 112}},
+        {&rsChartTypeTrend, "CHARTS_TREND_64", {107, 108, 109}},
+        {&rsChartTypeKPI, "CHARTS_KPI_64", {75, 76, 77}},
+        {&rsChartTypeGauge, "CHARTS_GAUGE_64", {69, 70, 71}},
+        {&rsChartTypeTable, "CHARTS_TABLE_64", {98, 99, 100}},
+        {&rsChartTypePivotTable, "CHARTS_PIVOTTABLE_64", {91, 92, 93}},
+        {&rsChartTypeControl, "CHARTS_CONTROL_64", {62, 63, 64}},
     }};
     return rows;
 }
@@ -49,6 +51,14 @@ bool IsChartType(qint32 chartType) { return chartType >= 0 && chartType < qint32
 QString ObtainChartTypeDisplayName(qint32 chartType)
 {
     return IsChartType(chartType) ? *ChartTypeRows()[chartType].displayName : QString();
+}
+
+qint32 ObtainChartTypeImageIndex(qint32 chartType, qint32 displayStatus)
+{
+    if (!IsChartType(chartType))
+        return -1;
+    const auto &icons = ChartTypeRows()[chartType].icons;
+    return icons[displayStatus >= 0 && displayStatus < 3 ? displayStatus : 0];
 }
 
 QString ObtainChartTypeImage64Str(qint32 chartType)

@@ -13,6 +13,9 @@ inline constexpr qint32 ChartsChartFieldObjectType = 81;
 
 // The display name of a chart type code 0 .. 22; empty for any other code.
 QString ObtainChartTypeDisplayName(qint32 chartType);
+// The icon of a chart of the type in the 16 x 16 image list for its display
+// status (0 normal, 1 and 2 its marked states); -1 for any other code.
+qint32 ObtainChartTypeImageIndex(qint32 chartType, qint32 displayStatus);
 // The 64-pixel picture of a chart type; the vertical bar chart's for any
 // other code.
 QString ObtainChartTypeImage64Str(qint32 chartType);
@@ -36,7 +39,9 @@ public:
     void *Sorts() { return GetObjectProp(12); }
     QString FieldMinValue() { return GetStringProp(13); }
     QString FieldMaxValue() { return GetStringProp(14); }
-    void *PropertiesScrollBox() { return GetObjectProp(18); }
+    // The root of the chart's property panel (an interface pointer the core
+    // library keeps, not a handle of the document).
+    void *PropertiesScrollBox() { return readInterface(18, -1); }
     void *DashboardForPresent() { return GetObjectProp(19); }
 
     // ---- Field lists (inside a read-write bracket)

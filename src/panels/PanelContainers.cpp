@@ -356,6 +356,13 @@ void TControlSection::applyHorizontal(int newLeft, int, int maxHeight)
     FFitWidth = newLeft;
 }
 
+void TControlSection::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    FContentPanel->resize(width(), FContentPanel->height());
+    FHeader->resize(width(), FHeader->height());
+}
+
 void TControlSection::setExpandedByUser(bool expanded)
 {
     FExpanded = expanded;
@@ -404,7 +411,18 @@ void TControlScrollBox::readOwnProperties()
 void TControlScrollBox::setScrollSize(QSize size)
 {
     FScrollSize = size;
-    FPagePanel->resize(size);
+    fitPagePanel();
+}
+
+void TControlScrollBox::fitPagePanel()
+{
+    FPagePanel->resize(std::max(FScrollSize.width(), viewport()->width()), FScrollSize.height());
+}
+
+void TControlScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitPagePanel();
 }
 
 void TControlScrollBox::applyVertical(int maxWidth, int newTop) { setScrollSize(QSize(maxWidth, newTop)); }

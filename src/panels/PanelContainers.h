@@ -152,6 +152,10 @@ protected:
     QString layoutSnapshot() const override;
     bool roundsTops() const override { return true; }
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // The header and the content follow the section's width, so that a
+    // control given the width left over is not cut off at the content's
+    // own width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyHeight(int contentHeight);
@@ -187,8 +191,12 @@ protected:
     bool alignsVertically() const override { return false; }
     int shareBase() const override { return FScrollSize.width(); }
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setScrollSize(QSize size);
+    // The page is never narrower than the visible area: the controls that
+    // take the width left over reach to its right side and are not cut off.
+    void fitPagePanel();
     QSize FScrollSize;
 };

@@ -57,6 +57,15 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
                         });
     case TChartsObjectKind::Chart:
         return prepared(TBaseForm::Create<TChartsChartDesignForm>(nullptr), [&](TChartsChartDesignForm *form) {
+            QPointer<TChartsWorkspaceDesignForm> owner = window;
+            auto designer = [owner](TChartsObjectKind kind) {
+                return [owner, kind](void *object) {
+                    if (owner && owner->ObjectOperations())
+                        owner->ObjectOperations()->Design(kind, object);
+                };
+            };
+            form->FOnDesignDataSourceEvent = designer(TChartsObjectKind::DataSource);
+            form->FOnDesignDashboardEvent = designer(TChartsObjectKind::Dashboard);
             form->PrepareShow(windowVFContext(window), objectDiagram(window, handle), handle, formService);
         });
     case TChartsObjectKind::Dashboard:

@@ -81,6 +81,22 @@ protected:
                               formService);
         return designer;
     }
+    // A designer of the chart, shown and through its prepare chain.
+    TChartsChartDesignForm *openReady(void *chart)
+    {
+        TChartsChartDesignForm *form = openDesigner(chart);
+        form->show();
+        EXPECT_TRUE(waitUntil([&] { return form->IsReady(); }));
+        return form;
+    }
+    // The ready designer of the first chart and its data-source combo; false
+    // when the sample offers no second data source to choose.
+    bool openWithTwoDataSources(TChartsChartDesignForm *&form, QComboBox *&combo)
+    {
+        form = openReady(charts.first());
+        combo = form->DataSourceCombo();
+        return combo->count() >= 2;
+    }
     qint32 coreChartType(void *chart)
     {
         TCMChartsChart wrapper;
@@ -297,11 +313,9 @@ TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnThe
 {
     void *chart = charts.first();
     void *formService = workspace->FormServiceHandle();
-    TChartsChartDesignForm *form = openDesigner(chart);
-    form->show();
-    ASSERT_TRUE(waitUntil([&] { return form->IsReady(); }));
-    QComboBox *combo = form->DataSourceCombo();
-    if (combo->count() < 2)
+    TChartsChartDesignForm *form = nullptr;
+    QComboBox *combo = nullptr;
+    if (!openWithTwoDataSources(form, combo))
         GTEST_SKIP() << "the sample has one data source";
     const int other = combo->currentIndex() == 0 ? 1 : 0;
     void *chosen = combo->itemData(other).value<void *>();
@@ -311,6 +325,54 @@ TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnThe
     EXPECT_EQ(form->FieldsTree()->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
     EXPECT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainChartDataSource(formService, chart) == chosen; }));
     EXPECT_TRUE(waitUntil([&] { return form->ObtainDataSourceHandle() == chosen; }));
+}
+
+// The names of the fields the tree shows, in tree order.
+static QStringList shownFieldNames(QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        const TChartsFieldNode *node = FieldNodeOf(top);
+        if (node && top->childCount() == 0 && !node->FieldUUID.isEmpty())
+            names << node->Name;
+        for (int c = 0; c < top->childCount(); ++c)
+            if (const TChartsFieldNode *child = FieldNodeOf(top->child(c)))
+                names << child->Name;
+    }
+    return names;
+}
+
+// The loading node gives way to the chosen data source's fields; going back
+// brings the first one's fields again, and so does choosing the data source
+// the chart already has (which changes nothing in the core library).
+TEST_F(ChartDesignFormTest, ChoosingAnotherDataSourceLoadsItsFieldsIntoTheTree)
+{
+    TChartsChartDesignForm *form = nullptr;
+    QComboBox *combo = nullptr;
+    if (!openWithTwoDataSources(form, combo))
+        GTEST_SKIP() << "the sample has one data source";
+    void *formService = workspace->FormServiceHandle();
+    const int first = combo->currentIndex();
+    const int other = first == 0 ? 1 : 0;
+    for (const int index : {other, first, first}) {
+        SCOPED_TRACE(combo->itemText(index).toStdString());
+        void *chosen = combo->itemData(index).value<void *>();
+        QList<void *> fields;
+        ASSERT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(
+            formService, chosen, libkorInterface::ChartsFieldSortTypeDefault, fields));
+        QStringList expected;
+        for (void *handle : std::as_const(fields))
+            expected << ReadChartsFieldNode(formService, chosen, handle).Name;
+        ASSERT_FALSE(expected.isEmpty());
+        combo->setCurrentIndex(index);
+        form->cbDataSourceChange();
+        ASSERT_EQ(form->FieldsTree()->topLevelItem(0)->text(0), QStringLiteral("Loading..."));
+        EXPECT_TRUE(waitUntil([&] { return shownFieldNames(form->FieldsTree()) == expected; }, 10000))
+            << shownFieldNames(form->FieldsTree()).join(QLatin1Char(',')).toStdString() << " / "
+            << expected.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(form->ObtainDataSourceHandle(), chosen);
+    }
 }
 
 TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)

@@ -376,15 +376,18 @@ void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
 }
 
 // The chart's look as libtarn takes it; false when chart is not one of ws's.
-bool chartLook(WorkspaceService &ws, void *chart, std::int32_t &chartType, std::int32_t &colorTemplate)
+bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
 {
     KorObject *object = chartOf(ws, chart);
     if (!object)
         return false;
     auto locker = reading();
-    chartType = chartTypeOf(*object);
-    colorTemplate = std::int32_t(workspace::intValue(*object, workspace::ChartProp::ColorTemplate));
-    return isChartType(chartType);
+    look.chartType = chartTypeOf(*object);
+    look.colorTemplate = std::int32_t(workspace::intValue(*object, workspace::ChartProp::ColorTemplate));
+    look.title = workspace::textValue(*object, workspace::ChartProp::Title);
+    look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
+    look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
+    return isChartType(look.chartType);
 }
 
 // --- FJ: data-source diagram ---
@@ -581,19 +584,22 @@ void *chartDiagram(const std::shared_ptr<WorkspaceService> &ws, void *chart)
         return nullptr;
     }
     // The data fetched before the window asked for the diagram.
-    if (first) {
-        const std::optional<ChartResult> last = chartData(chart);
-        std::optional<ChartQuerySpec> spec;
-        {
-            const std::lock_guard guard(kept().lock);
-            const auto found = kept().lastSpecs.find({ws.get(), chart});
-            if (found != kept().lastSpecs.end())
-                spec = found->second;
-        }
-        if (last && last->ok && spec)
-            handResultToDiagram(*ws, chart, *spec, *last);
-    }
+    if (first)
+        redrawChart(*ws, chart);
     return diagram;
+}
+
+bool redrawChart(WorkspaceService &ws, void *chart)
+{
+    const std::optional<ChartResult> last = chartData(chart);
+    std::optional<ChartQuerySpec> spec;
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().lastSpecs.find({&ws, chart});
+        if (found != kept().lastSpecs.end())
+            spec = found->second;
+    }
+    return last && last->ok && spec && handResultToDiagram(ws, chart, *spec, *last);
 }
 
 void *libraryDashboard(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
@@ -681,11 +687,10 @@ bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec
         handle = found->second.handle;
         link = found->second.link;
     }
-    std::int32_t chartType = 0;
-    std::int32_t colorTemplate = 0;
-    if (!result.ok || !chartLook(ws, chart, chartType, colorTemplate))
+    ChartLook look;
+    if (!result.ok || !chartLook(ws, chart, look))
         return false;
-    const DiagramResult record(spec, result, chartType, colorTemplate);
+    const DiagramResult record(spec, result, look);
     if (link.chartSetResult(handle, chart, &record.record()) == 0)
         return false;
     // The picture the object lists show for the chart, and the word that it
@@ -711,9 +716,9 @@ std::string chartSnapshotPath(const WorkspaceService &ws, const void *chart)
     return (snapshotFolder() / name).string();
 }
 
-DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, std::int32_t chartType,
-                             std::int32_t colorTemplate)
+DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, const ChartLook &look)
 {
+    const std::int32_t chartType = look.chartType;
     const std::size_t width = result.columns.size();
     const std::size_t keys = spec.dimensions.size() + spec.series.size();
     m_columns.reserve(width);
@@ -763,14 +768,16 @@ DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &resu
     }
     m_record.size = sizeof(TDVChartResult);
     m_record.chartType = chartType;
-    m_record.colorTemplate = colorTemplate;
+    m_record.colorTemplate = look.colorTemplate;
     m_record.stacked = chartType == ChartVerticalStackedBar || chartType == ChartHorizontalStackedBar ||
                        chartType == ChartStackedArea || chartType == ChartStackedBarAndLine;
     m_record.horizontal = chartType == ChartHorizontalBar || chartType == ChartHorizontalStackedBar;
-    m_record.valueLabels = 0;
-    m_record.legend = !spec.series.empty() || spec.measures.size() > 1 || chartType == ChartPie ||
-                      chartType == ChartDonut;
-    m_record.title = nullptr;
+    m_record.valueLabels = look.valueLabels ? 1 : 0;
+    // A legend is drawn only where there is more than one thing to tell
+    // apart, and never when the chart's owner left it out.
+    m_record.legend = !look.hideLegend && (!spec.series.empty() || spec.measures.size() > 1 ||
+                                           chartType == ChartPie || chartType == ChartDonut);
+    m_record.title = look.title.empty() ? nullptr : m_texts.emplace_back(look.title).c_str();
     m_record.columnCount = std::int32_t(width);
     m_record.rowCount = width ? std::int32_t(result.rows.size()) : 0;
     m_record.columns = m_columns.data();

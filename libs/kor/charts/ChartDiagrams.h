@@ -52,13 +52,26 @@ std::string chartSnapshotPath(const workspace::WorkspaceService &ws, const void 
 // has one; false otherwise. The caller keeps ws alive during the call.
 bool handResultToDiagram(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,
                          const ChartResult &result);
+// Hands the chart's last result to its diagram again, so that the diagram
+// draws it with the chart's look as it now is (after a change of its title,
+// labels, legend or colours); false when there is no diagram or no result
+// yet, whose first drawing then takes the look anyway.
+bool redrawChart(workspace::WorkspaceService &ws, void *chart);
+
+// How the chart is drawn, as the chart keeps it.
+struct ChartLook {
+    std::int32_t chartType = 0;
+    std::int32_t colorTemplate = 0;
+    std::string title;
+    bool valueLabels = false;
+    bool hideLegend = false;
+};
 
 // A chart's result as libtarn's record; record() points into this object,
 // so it lives as long as the record is used.
 class DiagramResult {
 public:
-    DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, std::int32_t chartType,
-                  std::int32_t colorTemplate);
+    DiagramResult(const ChartQuerySpec &spec, const ChartResult &result, const ChartLook &look);
     const TDVChartResult &record() const { return m_record; }
 
 private:

@@ -1,5 +1,6 @@
 #include "ChartModel.h"
 
+#include "ChartPalettes.h"
 #include "KorInterface.h"
 #include "forms/FormJson.h"
 #include "workspace/WorkspaceKinds.h"
@@ -17,19 +18,6 @@ using namespace workspace;
 namespace json = forms::json;
 
 namespace {
-
-
-using Palette = std::array<std::int32_t, 8>;
-constexpr std::array<Palette, ColorTemplateCount> Palettes{{
-    {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2, 0x59A14F, 0xEDC948, 0xB07AA1, 0xFF9DA7},
-    {0x1F77B4, 0xFF7F0E, 0x2CA02C, 0xD62728, 0x9467BD, 0x8C564B, 0xE377C2, 0x7F7F7F},
-    {0x08306B, 0x08519C, 0x2171B5, 0x4292C6, 0x6BAED6, 0x9ECAE1, 0xC6DBEF, 0xDEEBF7},
-    {0x00441B, 0x006D2C, 0x238B45, 0x41AB5D, 0x74C476, 0xA1D99B, 0xC7E9C0, 0xE5F5E0},
-    {0x7F0000, 0xB30000, 0xD7301F, 0xEF6548, 0xFC8D59, 0xFDBB84, 0xFDD49E, 0xFEE8C8},
-    {0x3F007D, 0x54278F, 0x6A51A3, 0x807DBA, 0x9E9AC8, 0xBCBDDC, 0xDADAEB, 0xEFEDF5},
-    {0x8DD3C7, 0xFFFFB3, 0xBEBADA, 0xFB8072, 0x80B1D3, 0xFDB462, 0xB3DE69, 0xFCCDE5},
-    {0x1B9E77, 0xD95F02, 0x7570B3, 0xE7298A, 0x66A61E, 0xE6AB02, 0xA6761D, 0x666666},
-}};
 
 // The members of a field's Extra that stand for its numbered properties.
 // The file keeps the display name, field identity, aggregation and value
@@ -114,12 +102,14 @@ void writeExtra(KorObject &field, const json::Value &others, const std::optional
 
 } // namespace
 
+static_assert(ColorTemplateCount == std::uint32_t(zabi::ChartPaletteCount), "one palette per colour template");
+
 std::vector<std::int32_t> templateColors(std::uint32_t templateEnum)
 {
     if (templateEnum < ChartsColorSeriesTemplatePalette1 || templateEnum > ChartsColorSeriesTemplatePalette8)
         return {};
-    const Palette &palette = Palettes[templateEnum - ChartsColorSeriesTemplatePalette1];
-    return {palette.begin(), palette.end()};
+    const auto &colors = zabi::ChartPalettes[templateEnum - ChartsColorSeriesTemplatePalette1].colors;
+    return {std::begin(colors), std::end(colors)};
 }
 
 // ---- Objects ---------------------------------------------------------------------------------------------------

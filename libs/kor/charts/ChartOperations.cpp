@@ -1,5 +1,6 @@
 #include "ChartOperations.h"
 
+#include "ChartPanel.h"
 #include "ChartSpecOfChart.h"
 
 #include "KorInterface.h"
@@ -305,12 +306,16 @@ void applyColorTemplate(Service &ws, void *chart, std::uint32_t templateEnum)
     const std::vector<std::int32_t> colors = templateColors(templateEnum);
     if (!object || colors.empty())
         return;
-    ws.edit(object, [&](KorObject &target) {
+    const bool changed = ws.edit(object, [&](KorObject &target) {
         auto locker = writing();
         setIntValue(target, ChartProp::ColorTemplate, templateEnum);
         setColors(target, colors);
         return true;
     });
+    // The chart is drawn in the new colours at once, and its panel names
+    // the palette.
+    if (changed)
+        lookChanged(ws, chart);
 }
 
 void resetColors(Service &ws, void *chart)

@@ -1,11 +1,10 @@
 #include "DashboardPanel.h"
 
 #include "controls/ControlKinds.h"
+#include "controls/ObjectPanels.h"
 #include "workspace/WorkspaceKinds.h"
 
-#include <mutex>
 #include <shared_mutex>
-#include <unordered_map>
 
 namespace korlib::workspace::dashboards {
 
@@ -18,34 +17,6 @@ std::string textOf(const KorObject &object, std::int32_t property)
 {
     std::shared_lock locker(ObjectStore::instance().lock());
     return textValue(object, property);
-}
-
-std::mutex &panelLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::unordered_map<const void *, std::shared_ptr<DashboardPanel>> &panels()
-{
-    static std::unordered_map<const void *, std::shared_ptr<DashboardPanel>> made;
-    return made;
-}
-
-void *shownControl(KorObject &dashboard)
-{
-    std::shared_lock locker(ObjectStore::instance().lock());
-    const StoredValue *value = dashboard.properties().find(DashboardProp::PropertyControl);
-    const auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr;
-    return slot ? slot->pointer : nullptr;
-}
-
-void showControl(KorObject &dashboard, void *root)
-{
-    std::unique_lock locker(ObjectStore::instance().lock());
-    StoredValue *value = dashboard.properties().find(DashboardProp::PropertyControl);
-    if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
-        slot->pointer = root;
 }
 
 } // namespace
@@ -99,15 +70,8 @@ std::shared_ptr<DashboardPanel> propertyPanel(Service &ws, KorObject *dashboard)
 {
     if (!dashboard || dashboard->type() != ChartsDashboard)
         return nullptr;
-    std::lock_guard locker(panelLock());
-    std::shared_ptr<DashboardPanel> &panel = panels()[dashboard];
-    // A panel whose root the dashboard does not hold belongs to an earlier
-    // object at the same address (or to a dashboard read again from a file).
-    if (!panel || panel->dashboard() != dashboard || shownControl(*dashboard) != panel->root()) {
-        panel = std::make_shared<DashboardPanel>(ws, dashboard);
-        showControl(*dashboard, panel->root());
-    }
-    return panel;
+    return c::objectPanelOf<DashboardPanel>(*dashboard, DashboardProp::PropertyControl,
+                                            [&] { return std::make_shared<DashboardPanel>(ws, dashboard); });
 }
 
 void refreshPropertyPanel(Service &ws, void *handle)

@@ -4,6 +4,7 @@
 #include "charts/ChartCriteria.h"
 #include "charts/ChartDiagrams.h"
 #include "charts/ChartOperations.h"
+#include "charts/ChartPanel.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/EntrySupport.h"
 
@@ -192,6 +193,12 @@ extern "C" void kor_chartsWorkspaceFormObtainSupportChartTypes(void *context, vo
     const auto offered = ws ? chartops::supportedChartTypes(*ws, chart) : std::nullopt;
     if (types)
         *types = offered ? integerVector(*offered) : nullptr;
+}
+
+extern "C" void kor_chartsWorkspaceFormRefreshChartPropertyControl(void *context, void *formService, void *chart)
+{
+    if (const auto ws = workspace(context, formService))
+        korlib::charts::refreshPropertyPanel(*ws, chart);
 }
 
 extern "C" std::uint32_t kor_chartsWorkspaceFormObtainChartsPropertiesColorSeriesTemplateCount(void *context,

@@ -2,6 +2,8 @@
 // the whole workspace.
 #include "KorEntryDecls.h"
 #include "charts/ChartDiagrams.h"
+#include "charts/ChartModel.h"
+#include "charts/ChartPanel.h"
 #include "workspace/EntrySupport.h"
 
 using namespace korlib::workspace;
@@ -95,9 +97,13 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
     const auto ws = workspace(context, formService);
     if (!ws || !ws->topLevel(object))
         return nullptr;
-    // A chart is its own diagram; a dashboard's is the page it shows.
-    if (ws->kindOf(object) == ObjectKindCode::Chart)
+    // A chart is its own diagram; a dashboard's is the page it shows. The
+    // designer that asks for a chart's diagram shows the chart's property
+    // panel beside it, so the panel is there by then.
+    if (ws->kindOf(object) == ObjectKindCode::Chart) {
+        korlib::charts::propertyPanel(*ws, korlib::charts::chartOf(*ws, object));
         return korlib::charts::chartDiagram(ws, object);
+    }
     if (ws->kindOf(object) == ObjectKindCode::Dashboard)
         return korlib::charts::dashboardDiagram(ws, object);
     if (ws->kindOf(object) == ObjectKindCode::DataSource) // FJ: its join tree

@@ -204,6 +204,10 @@ enum : std::int32_t {
     Remarks = 15,
     UsingObjects = 16,  // names of what it uses (Relations.h)
     UsedByObjects = 17, // names of what uses it
+    PropertyControl = 18, // root of the property panel (interface pointer, never saved)
+    Title = 20,           // the title drawn above the chart; empty for none
+    ValueLabels = 21,     // values written on bars, points and slices
+    HideLegend = 22,      // the legend left out even where the chart would draw one
     Id = 40,
     DataSourceUUID = 41,
     Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type

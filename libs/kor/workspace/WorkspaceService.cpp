@@ -545,7 +545,11 @@ void restoreLocked(const StateNode &node, ObjectElements &dropped)
     const std::uint32_t type = node.object->type();
     for (const auto &[number, value] : node.values) {
         StoredValue *current = properties.find(number);
-        if (current && current->index() == value.index() && !isRefreshResult(type, number))
+        // An interface pointer (a property panel, a page of the charts
+        // library) belongs to the running program, not to the document:
+        // an older step must not hand back one that is gone or none at all.
+        if (current && current->index() == value.index() && !isRefreshResult(type, number) &&
+            !std::holds_alternative<InterfaceRef>(value))
             *current = value;
     }
     for (const auto &[number, children] : node.lists) {

@@ -11,7 +11,8 @@
 
 namespace tarn {
 
-// The palettes behind the colour templates, as 0x00RRGGBB values.
+// The palettes behind the colour templates, as 0x00RRGGBB values (shared
+// with the core library, ChartPalettes.h).
 inline constexpr int PaletteCount = 8;
 
 // The colours of template colorTemplate (a TCMChartsColorSeriesTemplate

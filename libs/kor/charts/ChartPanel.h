@@ -1,0 +1,62 @@
+// The property panel of a chart: its title, whether values are written on
+// the chart and whether it draws a legend, and its colour palette, as a tree
+// of control descriptions kept in the chart's property-control property.
+//
+// Each change the user makes is one undoable edit of the workspace, and the
+// chart's diagram draws the chart again at once with the new look (from the
+// chart's last result; nothing is fetched). Everything the panel shows is a
+// property of the chart that the workspace file keeps. A refresh reads the
+// chart again, so that the panel shows what an undo, a redo or a palette
+// chosen elsewhere brought.
+#pragma once
+
+#include "controls/ControlTree.h"
+#include "workspace/WorkspaceService.h"
+
+#include <memory>
+#include <string>
+
+namespace korlib::charts {
+
+class ChartPanel : public controls::ControlTree {
+public:
+    ChartPanel(workspace::WorkspaceService &ws, KorObject *chart);
+
+    KorObject *chart() const { return m_chart; }
+    // Puts the chart's current values into the descriptions and tells the
+    // panel.
+    void refresh();
+    void changed(KorObject *description) override;
+
+    // The palette's name in the panel ("Clear", "Sea" ...); empty outside
+    // the templates.
+    static std::string paletteCaption(std::uint32_t templateEnum);
+
+private:
+    void read();
+
+    std::weak_ptr<workspace::WorkspaceService> m_ws;
+    KorObject *const m_chart;
+    KorObject *m_title = nullptr;
+    KorObject *m_valueLabels = nullptr;
+    KorObject *m_legend = nullptr;
+    KorObject *m_palette = nullptr;
+};
+
+// The panel of a chart of the workspace, made on first use; nil for
+// anything else.
+std::shared_ptr<ChartPanel> propertyPanel(workspace::WorkspaceService &ws, KorObject *chart);
+// Reads the chart's values into its panel again (made when it has none).
+void refreshPropertyPanel(workspace::WorkspaceService &ws, void *chart);
+// After a change of the chart's look: its diagram draws it again and its
+// panel shows the change.
+void lookChanged(workspace::WorkspaceService &ws, void *chart);
+
+// ---- The chart's look (one undo step when it changes, after which the
+// diagram draws the chart again; false for anything that is not a chart of
+// ws, or when nothing changed)
+bool setChartTitle(workspace::WorkspaceService &ws, void *chart, const std::string &title);
+bool setChartValueLabels(workspace::WorkspaceService &ws, void *chart, bool shown);
+bool setChartLegend(workspace::WorkspaceService &ws, void *chart, bool shown);
+
+} // namespace korlib::charts

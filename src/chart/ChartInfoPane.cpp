@@ -1,0 +1,392 @@
+// The right column of the chart designer: the information pane with the
+// chart's property panel ("Properties"), the objects the chart uses
+// ("Using") and the objects that use it ("Used By"), under a header with the
+// chart's name and type. The panel is the one the core library describes
+// for the chart; the relation trees are copied from the core library's
+// relation graph when it reports the chart's relations.
+#include "ChartsChartDesign.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChart.h"
+#include "CMObject.h"
+#include "ChartsHeaderInfoPanel.h"
+#include "ControlFrame.h"
+#include "DarkTheme.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
+#include "InfoPageControlFrame.h"
+#include "PropertyPaneTheme.h"
+#include "ScaledFont.h"
+#include "ThemeColors.h"
+#include "ZelmoraRoutines_Charts.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int RelationHandleRole = Qt::UserRole;
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void *relationHandleOf(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, RelationHandleRole).value<void *>() : nullptr;
+}
+
+// The nodes of a list in the trees' order: data sources, charts, dashboards,
+// each kind by name.
+QList<const STChartsObjectRelationNode *> sortedNodes(const QList<STChartsObjectRelationNode> &nodes)
+{
+    QList<const STChartsObjectRelationNode *> sorted;
+    for (const STChartsObjectRelationNode &node : nodes)
+        sorted.append(&node);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto *left, const auto *right) {
+        return CompareChartsRelationObjects(left->cmObject, right->cmObject) < 0;
+    });
+    return sorted;
+}
+
+// One node of a relation tree and, below it, the nodes its list in the
+// tree's direction leads to.
+void addRelationSubtree(QTreeWidget *tree, QTreeWidgetItem *parent, const STChartsObjectRelationNode &node,
+                        TChartsRelationDirection direction, void *formService)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, ObtainObjectDisplayName(node.cmObject));
+    item->setData(0, RelationHandleRole, QVariant::fromValue(node.cmObject));
+    if (TVirtualImageList *images = ObtainImageList(il16x16, tree))
+        item->setIcon(0, images->GetIcon(ObtainChartsObjectImageIndex(node.cmObject, formService)));
+    const QList<STChartsObjectRelationNode> *children =
+        direction == TChartsRelationDirection::Using ? node.usingList : node.usedByList;
+    if (!children)
+        return;
+    for (const STChartsObjectRelationNode *child : sortedNodes(*children))
+        addRelationSubtree(tree, item, *child, direction, formService);
+    item->setExpanded(true);
+}
+
+} // namespace
+
+void TChartsChartDesignForm::SetupInfoPane()
+{
+    auto *right = new QVBoxLayout(plRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    plInfoPageControl = new TInfoPageControlFrame(plRight);
+    plInfoPageControl->setObjectName(QStringLiteral("plInfoPageControl"));
+    right->addWidget(plInfoPageControl);
+
+    plChartProperties = panel(plRight, "plChartProperties");
+    auto *properties = new QVBoxLayout(plChartProperties);
+    properties->setContentsMargins(0, 0, 0, 0);
+    properties->setSpacing(0);
+    laChartPropertiesLoading = new QLabel(QStringLiteral("Loading") + QStringLiteral("..."), plChartProperties);
+    laChartPropertiesLoading->setObjectName(QStringLiteral("laChartPropertiesLoading"));
+    laChartPropertiesLoading->setAlignment(Qt::AlignCenter);
+    plProperties = panel(plChartProperties, "plProperties");
+    auto *propertiesHost = new QVBoxLayout(plProperties);
+    propertiesHost->setContentsMargins(0, 0, 0, 0);
+    properties->addWidget(laChartPropertiesLoading);
+    properties->addWidget(plProperties, 1);
+
+    FDependencyTreeRightClickMenu = new QMenu(this);
+    connect(FDependencyTreeRightClickMenu, &QMenu::aboutToShow, this, [this] { DependencyTreeMenuPopup(); });
+    auto makeTree = [this](const char *name) {
+        auto *tree = new QTreeWidget(plRight);
+        tree->setObjectName(QString::fromLatin1(name));
+        tree->setHeaderHidden(true);
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setRootIsDecorated(true);
+        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tree->setIconSize(QSize(ScaleValue(16), ScaleValue(16)));
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { OpenRelationObject(); });
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
+            // A right click selects the row under it first.
+            if (QTreeWidgetItem *item = tree->itemAt(at))
+                tree->setCurrentItem(item);
+            FDependencyTreeRightClickMenu->popup(tree->viewport()->mapToGlobal(at));
+        });
+        return tree;
+    };
+    FVTUsing = makeTree("FVTUsing");
+    FVTUsedBy = makeTree("FVTUsedBy");
+
+    plChartProperties->setVisible(true);
+    FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, QStringLiteral("Properties"),
+                                                  QStringLiteral("INFO_OBJECTS_PROPERTIES"),
+                                                  QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
+    FVTUsingInfoPane = plInfoPageControl->addPage(FVTUsing, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
+                                                  QStringLiteral("INFO_USING_SELECTED"), true, true);
+    FVTUsedByInfoPane = plInfoPageControl->addPage(FVTUsedBy, QStringLiteral("Used By"),
+                                                   QStringLiteral("INFO_USEDBY"),
+                                                   QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {
+        QFont font = page->MessageLabel()->font();
+        font.setPointSize(10);
+        page->MessageLabel()->setFont(font);
+        QPalette palette = page->MessageLabel()->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xAC, 0xAC, 0xAC));
+        page->MessageLabel()->setPalette(palette);
+    }
+    plInfoPageControl->setActivePage(FGeneralInfoPane);
+
+    FChartHeaderInfoPane = new TChartsHeaderInfoPanel(plInfoPageControl);
+    FChartHeaderInfoPane->setObjectName(QStringLiteral("FChartHeaderInfoPane"));
+    plInfoPageControl->setCustomizeTitle(true, FChartHeaderInfoPane);
+    FChartHeaderInfoPane->addInfo(true);
+}
+
+void TChartsChartDesignForm::CreatePropertyPanel(void *ControlDescription)
+{
+    if (!FControlFrame) {
+        FControlFrame = new TControlFrame(plProperties);
+        FControlFrame->setObjectName(QStringLiteral("FControlFrame"));
+        FControlFrame->setParentFormID(FormID());
+        FControlFrame->setApplySectionWidth(false);
+        FControlFrame->setEnableTextUndo(false);
+        plProperties->layout()->addWidget(FControlFrame);
+    }
+    if (ControlDescription) {
+        FControlFrame->prepareShow(ControlDescription);
+        laChartPropertiesLoading->hide();
+    }
+    const bool dark = AppDarkMode();
+    ApplyThemeToPropertyPane(plChartProperties, QColor(0x28, 0x28, 0x28), dark);
+}
+
+void TChartsChartDesignForm::PostPendingChanges()
+{
+    if (FControlFrame)
+        FControlFrame->postPendingChanges();
+}
+
+void TChartsChartDesignForm::RefreshChartHeaderInfo()
+{
+    if (!FChartHandle)
+        return;
+    TCCZelmora *core = CoreFacade;
+    qint32 chartType = -1;
+    {
+        TCMChartsChart chart;
+        chart.FCCHandle = FChartHandle;
+        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
+        chartType = chart.ChartType();
+    }
+    const QString name = core ? core->chartsWorkspaceFormObtainChartName(FWorkspaceDesignFormHandle, FChartHandle)
+                              : QString();
+    FChartHeaderInfoPane->updateInfo(0, name, ObtainChartTypeDisplayName(chartType),
+                                     ObtainChartsObjectImageIndex(FChartHandle, FWorkspaceDesignFormHandle));
+}
+
+void TChartsChartDesignForm::FetchObjectRelations()
+{
+    if (TCCZelmora *core = CoreFacade; core && FChartHandle)
+        core->chartsWorkspaceFormFetchObjectRelation(FWorkspaceDesignFormHandle, FChartHandle, false);
+}
+
+void TChartsChartDesignForm::ReleaseObjectRelationTrees()
+{
+    ReleaseChartsObjectRelationTree(FObjectRelationUsingNode);
+    ReleaseChartsObjectRelationTree(FObjectRelationUsedByNode);
+}
+
+void TChartsChartDesignForm::RefreshObjectRelationTrees()
+{
+    struct Side {
+        QTreeWidget *tree;
+        TInfoPage *page;
+        const QList<STChartsObjectRelationNode> *list;
+        TChartsRelationDirection direction;
+        const char *none;
+    };
+    const Side sides[] = {
+        {FVTUsing, FVTUsingInfoPane, FObjectRelationUsingNode.usingList, TChartsRelationDirection::Using,
+         "No Using available."},
+        {FVTUsedBy, FVTUsedByInfoPane, FObjectRelationUsedByNode.usedByList, TChartsRelationDirection::UsedBy,
+         "No Used By available."},
+    };
+    for (const Side &side : sides) {
+        side.tree->clear();
+        if (!side.list || side.list->isEmpty()) {
+            plInfoPageControl->SetPageHeaderHidden(side.page, true);
+            side.page->SetText(QString::fromLatin1(side.none));
+            side.tree->hide();
+            continue;
+        }
+        plInfoPageControl->SetPageHeaderHidden(side.page, false);
+        side.tree->setUpdatesEnabled(false);
+        for (const STChartsObjectRelationNode *node : sortedNodes(*side.list))
+            addRelationSubtree(side.tree, nullptr, *node, side.direction, FWorkspaceDesignFormHandle);
+        side.tree->setUpdatesEnabled(true);
+        side.tree->show();
+    }
+}
+
+QTreeWidgetItem *TChartsChartDesignForm::SelectedRelationItem() const
+{
+    const TInfoPage *active = plInfoPageControl->ActivePage();
+    QTreeWidget *tree = active == FVTUsingInfoPane ? FVTUsing : active == FVTUsedByInfoPane ? FVTUsedBy : nullptr;
+    return tree ? tree->currentItem() : nullptr;
+}
+
+void TChartsChartDesignForm::DependencyTreeMenuPopup()
+{
+    FDependencyTreeRightClickMenu->clear();
+    void *object = relationHandleOf(SelectedRelationItem());
+    if (!object)
+        return;
+    const TCMObjectType type = ObtainObjectTypeOfHandle(object);
+    const char *caption = type == ChartsDataSource ? "Design Data Source"
+                          : type == ChartsDashboard ? "Design Dashboard"
+                                                    : nullptr;
+    if (caption)
+        FDependencyTreeRightClickMenu->addAction(QString::fromLatin1(caption), this, [this] { OpenRelationObject(); });
+}
+
+void TChartsChartDesignForm::OpenRelationObject()
+{
+    void *object = relationHandleOf(SelectedRelationItem());
+    if (!object)
+        return;
+    switch (ObtainObjectTypeOfHandle(object)) {
+    case ChartsDataSource:
+        if (FOnDesignDataSourceEvent)
+            FOnDesignDataSourceEvent(object);
+        break;
+    case ChartsDashboard:
+        if (FOnDesignDashboardEvent)
+            FOnDesignDashboardEvent(object);
+        break;
+    default:
+        break;
+    }
+}
+
+void TChartsChartDesignForm::btDesignDataSourceClick()
+{
+    if (void *dataSource = ObtainDataSourceHandle(); dataSource && FOnDesignDataSourceEvent)
+        FOnDesignDataSourceEvent(dataSource);
+}
+
+// ---- notifications -------------------------------------------------------------
+
+void TChartsChartDesignForm::OnChartsObjectRelationFetched(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!ccUserInfo || !core)
+        return;
+    // The graph is read under its lock, on this thread; the window takes
+    // the copies on the main thread.
+    void *const formService = FWorkspaceDesignFormHandle;
+    core->chartsWorkspaceFormLockObjectRelations(formService);
+    auto usingNode = BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using);
+    auto usedByNode = BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::UsedBy);
+    core->chartsWorkspaceFormUnlockObjectRelations(formService);
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID, usingNode, usedByNode]() mutable {
+        if (!IsFormAlive(formID)) {
+            ReleaseChartsObjectRelationTree(usingNode);
+            ReleaseChartsObjectRelationTree(usedByNode);
+            return;
+        }
+        ReleaseObjectRelationTrees();
+        FObjectRelationUsingNode = usingNode;
+        FObjectRelationUsedByNode = usedByNode;
+        RefreshObjectRelationTrees();
+    });
+}
+
+namespace {
+
+// An edit of a chart comes for the charts container, with the changed chart
+// first in its record.
+void *editedChart(void *subject, void *ccUserInfo)
+{
+    void *chart = subject;
+    if (ccUserInfo)
+        std::memcpy(&chart, ccUserInfo, sizeof chart);
+    return chart;
+}
+
+} // namespace
+
+void TChartsChartDesignForm::OnChartsChartTypeChanged(QObject *, const QString &, void *subject, void *ccUserInfo,
+                                                      void *)
+{
+    if (!FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
+        return;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID] {
+        if (IsFormAlive(formID))
+            RefreshChartHeaderInfo();
+    });
+}
+
+void TChartsChartDesignForm::OnChartsChartDataSourceChanged(QObject *, const QString &, void *subject,
+                                                            void *ccUserInfo, void *)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
+        return;
+    void *dataSource = core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle, FChartHandle);
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID, dataSource] {
+        if (IsFormAlive(formID))
+            ChartDataSourceChanged(dataSource);
+    });
+}
+
+void TChartsChartDesignForm::ChartDataSourceChanged(void *dataSourceRef)
+{
+    {
+        const QSignalBlocker quiet(cbDataSource);
+        cbDataSource->setCurrentIndex(dataSourceRef ? cbDataSource->findData(QVariant::fromValue(dataSourceRef)) : -1);
+    }
+    FDataSourceHandle = dataSourceRef;
+    UpdateInvalidDataSourceIndicator(dataSourceRef);
+    UpdateDataSourceControls();
+    FetchAndRefreshFieldTreeInThread(false, false);
+    // What the chart uses changed with it.
+    FetchObjectRelations();
+}
+
+void TChartsChartDesignForm::OnChartsObjectNameChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    void *object = nullptr;
+    qint32 objectType = -1;
+    std::memcpy(&object, ccUserInfo, sizeof object);
+    std::memcpy(&objectType, static_cast<const char *>(ccUserInfo) + 8, sizeof objectType);
+    constexpr qint32 DataSourceObject = 0;
+    constexpr qint32 ChartObject = 1;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID, object, objectType] {
+        if (!IsFormAlive(formID))
+            return;
+        if (objectType == DataSourceObject) {
+            RefreshDataSourceList();
+        } else if (objectType == ChartObject && object == FChartHandle) {
+            UpdateTitleCaption();
+            FStatusCap.clear();
+            UpdateCaption();
+            RefreshChartHeaderInfo();
+        }
+    });
+}

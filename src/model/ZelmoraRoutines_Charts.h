@@ -1,0 +1,38 @@
+// What the workspace window and the charts designers share to show the
+// workspace's objects alike: the icon of a data source, chart (by its type),
+// dashboard or parameter, and the relation trees of an object (what it uses
+// and what uses it), copied out of the core library's relation graph, their
+// order and their release.
+//
+// The routines call the core library through the facade; without it an
+// object has no icon (-1) and a relation has no object.
+#pragma once
+
+#include "libkorInterface.h"
+
+#include <QtGlobal>
+
+// The icon of a workspace object in the 16 x 16 image list: three icons per
+// kind, chosen by the object's display status (0 normal, 1 and 2 its two
+// marked states); 496 for an object the core library cannot read in full.
+// -1 for a nil handle and any other kind.
+qint32 ObtainChartsObjectImageIndex(void *handle, void *formService);
+
+enum class TChartsRelationDirection { Using, UsedBy };
+
+// The node of relation (a handle the relation notification gives) with the
+// nodes it leads to in one direction, deep; the list of that direction is
+// made even when empty. The caller holds the core library's relation lock
+// while this reads, and releases the tree with
+// ReleaseChartsObjectRelationTree.
+libkorInterface::STChartsObjectRelationNode BuildChartsObjectRelationTree(void *relation,
+                                                                          TChartsRelationDirection direction);
+// Frees the two lists of node and of every node in them, and sets them to
+// nil; cmObject is left as it is.
+void ReleaseChartsObjectRelationTree(libkorInterface::STChartsObjectRelationNode &node);
+
+// The order of the relation trees: data sources, then charts, then
+// dashboards; objects of one kind by the natural order of their names (a
+// name ending in 2 before the same name ending in 10). Negative, zero or
+// positive like a comparison; 0 for any other pair of kinds.
+int CompareChartsRelationObjects(void *left, void *right);

@@ -1,0 +1,429 @@
+// The right pane of the chart designer over the sample workspace: the
+// chart's property panel under a header with the chart's name and type, an
+// edit in the panel that reaches the chart in the core library, what the
+// charts library draws and the workspace file, and the Using and Used By
+// trees with the designers they open.
+#include "ChartSampleFixture.h"
+
+#include "CMChartsChart.h"
+#include "CMObject.h"
+#include "ChartsHeaderInfoPanel.h"
+#include "ControlFrame.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
+#include "InfoPageControlFrame.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_Strings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <dlfcn.h>
+
+namespace charttest {
+namespace {
+
+// The chart's look as the core library keeps it.
+constexpr qint32 ChartTitleProperty = 20;
+constexpr qint32 ChartValueLabelsProperty = 21;
+constexpr qint32 ChartHideLegendProperty = 22;
+constexpr qint32 ChartColorTemplateProperty = 43;
+constexpr qint32 ChartUsedByProperty = 17;
+
+class ChartInfoPaneTest : public ChartSampleTest {
+protected:
+    TChartsChartDesignForm *openReady(void *chart)
+    {
+        TChartsChartDesignForm *form = openDesigner(chart);
+        // The panel's combo box lists the palettes once it has fetched them.
+        EXPECT_TRUE(waitUntil([&] { return paletteBox(form) && paletteBox(form)->count() > 1; }));
+        return form;
+    }
+    static QLineEdit *titleEdit(TChartsChartDesignForm *form)
+    {
+        return form->ControlFrame() ? form->ControlFrame()->findChild<QLineEdit *>() : nullptr;
+    }
+    static QCheckBox *checkBox(TChartsChartDesignForm *form, const QString &caption)
+    {
+        if (form->ControlFrame())
+            for (QCheckBox *box : form->ControlFrame()->findChildren<QCheckBox *>())
+                if (box->text() == caption)
+                    return box;
+        return nullptr;
+    }
+    static QComboBox *paletteBox(TChartsChartDesignForm *form)
+    {
+        return form->ControlFrame() ? form->ControlFrame()->findChild<QComboBox *>() : nullptr;
+    }
+
+    QString chartTitle(void *chart)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        return object.GetStringProp(ChartTitleProperty);
+    }
+    bool chartFlag(void *chart, qint32 property)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        return object.GetBoolProp(property);
+    }
+    // The palette the chart is drawn in: a chart without one of its own
+    // (0) is drawn in the first.
+    quint32 chartColorTemplate(void *chart)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        const quint32 stored = object.GetUIntProp(ChartColorTemplateProperty);
+        return stored == 0 ? 1 : stored;
+    }
+    qint32 chartType(void *chart)
+    {
+        TCMChartsChart wrapper;
+        wrapper.FCCHandle = chart;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        return wrapper.ChartType();
+    }
+    // The names of the objects that use the chart, as the core library
+    // keeps them.
+    QStringList usedByNames(void *chart)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        QStringList names;
+        for (qint32 i = 0; i < object.readListCount(ChartUsedByProperty); ++i)
+            names << object.readString(ChartUsedByProperty, i);
+        return names;
+    }
+    // A chart of the sample that a dashboard shows.
+    void *chartOnADashboard()
+    {
+        for (void *chart : std::as_const(charts))
+            if (!usedByNames(chart).isEmpty())
+                return chart;
+        return nullptr;
+    }
+
+    // The chart as the charts library draws it now, as SVG text.
+    QByteArray drawn(void *chart)
+    {
+        using WriteSnapshot = ZBool (*)(void *, void *, const char *, std::int32_t, std::int32_t);
+        const auto write = reinterpret_cast<WriteSnapshot>(dlsym(LibtarnHandle(), "dv_korChartWriteSnapshot"));
+        if (!write)
+            return {};
+        const QString path = QDir(documents.path()).filePath(QStringLiteral("drawn%1.svg").arg(++pictures));
+        if (!write(facade.chartsWorkspaceObtainDVContext(service), chart, path.toUtf8().constData(), 800, 600))
+            return {};
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The texts the drawing writes, one per text element.
+    static QStringList drawnTexts(const QByteArray &svg)
+    {
+        QStringList texts;
+        static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+        for (const QRegularExpressionMatch &match : text.globalMatch(QString::fromUtf8(svg)))
+            texts << match.captured(1).trimmed();
+        return texts;
+    }
+    static QString colorText(quint32 rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); }
+
+    int pictures = 0;
+};
+
+TEST_F(ChartInfoPaneTest, ThePropertiesPageShowsTheChartsPanelUnderItsNameAndType)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    TInfoPageControlFrame *pane = form->InfoPageControl();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    ASSERT_EQ(pane->PageCount(), 3);
+    EXPECT_EQ(pane->ActivePage(), form->PropertiesPage());
+    EXPECT_EQ(pane->SectionHeaderLabel()->text(), QStringLiteral("Properties"));
+    EXPECT_EQ(form->UsingPage()->Caption, QStringLiteral("Using"));
+    EXPECT_EQ(form->UsedByPage()->Caption, QStringLiteral("Used By"));
+    for (int i = 0; i < pane->PageCount(); ++i)
+        EXPECT_FALSE(pane->Page(i)->TabImage->pixmap().isNull()) << i;
+    EXPECT_TRUE(form->PropertiesLoadingLabel()->isHidden());
+
+    TChartsObjectHeaderInfoPanel *header = form->ChartHeaderInfoPane()->Info(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Name(), facade.chartsWorkspaceFormObtainChartName(service, chart));
+    EXPECT_EQ(header->Hint(), ObtainChartTypeDisplayName(chartType(chart)));
+    EXPECT_EQ(header->ImageIndex(), ObtainChartTypeImageIndex(chartType(chart), 0));
+    EXPECT_FALSE(ImageCollection16x16()->GetSourceImage(header->ImageIndex(), 16, 16).isNull());
+    EXPECT_FALSE(ObtainImageList(il16x16, header)->GetPixmap(header->ImageIndex()).isNull());
+    EXPECT_GT(pane->TitleBlock()->height(), 0);
+    EXPECT_TRUE(pane->TitleBlock()->isVisible());
+
+    ASSERT_NE(titleEdit(form), nullptr);
+    EXPECT_EQ(titleEdit(form)->text(), chartTitle(chart));
+    ASSERT_NE(checkBox(form, QStringLiteral("Show Data Labels")), nullptr);
+    EXPECT_FALSE(checkBox(form, QStringLiteral("Show Data Labels"))->isChecked());
+    ASSERT_NE(checkBox(form, QStringLiteral("Show Legend")), nullptr);
+    EXPECT_TRUE(checkBox(form, QStringLiteral("Show Legend"))->isChecked());
+    ASSERT_NE(paletteBox(form), nullptr);
+    EXPECT_EQ(paletteBox(form)->count(), 8);
+    EXPECT_EQ(paletteBox(form)->currentIndex(), int(chartColorTemplate(chart)) - 1);
+    EXPECT_TRUE(titleEdit(form)->isVisible());
+}
+
+// Each edit is one change of the chart in the core library, and the charts
+// library draws the chart anew with it.
+TEST_F(ChartInfoPaneTest, AnEditInThePanelChangesTheChartAndWhatTheChartsLibraryDraws)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).isEmpty(); }));
+    const int textsBefore = drawnTexts(drawn(chart)).size();
+
+    // The title.
+    const QString title = QStringLiteral("Orders by Region");
+    EXPECT_FALSE(drawnTexts(drawn(chart)).contains(title));
+    QLineEdit *edit = titleEdit(form);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, title);
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartTitle(chart) == title; }));
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).contains(title); }));
+    // What the user typed stays as typed: the panel is not read again under it.
+    EXPECT_EQ(titleEdit(form)->text(), title);
+
+    // The values written on the chart.
+    checkBox(form, QStringLiteral("Show Data Labels"))->click();
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartValueLabelsProperty); }));
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).size() > textsBefore + 1; }));
+
+    // The palette: the chart is drawn in the colours of the one chosen.
+    const quint32 before = chartColorTemplate(chart);
+    const int other = before == 3 ? 4 : 3;
+    const QList<quint32> oldColors = facade.chartsWorkspaceFormObtainColorSeriesValues(service, before - 1);
+    const QList<quint32> newColors = facade.chartsWorkspaceFormObtainColorSeriesValues(service, other - 1);
+    ASSERT_FALSE(oldColors.isEmpty());
+    ASSERT_FALSE(newColors.isEmpty());
+    // The facade hands colours as TColor (red in the low byte).
+    auto rgb = [](quint32 color) { return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF); };
+    EXPECT_TRUE(drawn(chart).toLower().contains(colorText(rgb(oldColors.first())).toUtf8()));
+    paletteBox(form)->setCurrentIndex(other - 1);
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartColorTemplate(chart) == quint32(other); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QByteArray svg = drawn(chart).toLower();
+        return svg.contains(colorText(rgb(newColors.first())).toUtf8()) &&
+               !svg.contains(colorText(rgb(oldColors.first())).toUtf8());
+    }));
+
+    // The legend, which a pie chart always draws, left out.
+    constexpr qint32 Pie = 11;
+    const QByteArray bars = drawn(chart);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, Pie));
+    ASSERT_TRUE(waitUntil([&] { return drawn(chart) != bars; }));
+    const QStringList withLegend = drawnTexts(drawn(chart));
+    checkBox(form, QStringLiteral("Show Legend"))->click();
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideLegendProperty); }));
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).size() < withLegend.size(); }))
+        << withLegend.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ChartInfoPaneTest, AnUndoPutsThePanelAndTheDrawnChartBack)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    const QString title = QStringLiteral("Quarterly");
+    titleEdit(form)->setFocus();
+    QTest::keyClicks(titleEdit(form), title);
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartTitle(chart) == title; }));
+    ASSERT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).contains(title); }));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(chartTitle(chart).isEmpty());
+    // The refresh renders the panel anew, so the edit is looked up each time.
+    EXPECT_TRUE(waitUntil([&] { return titleEdit(form) && titleEdit(form)->text().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).contains(title); }));
+}
+
+TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBackOnReopen)
+{
+    void *chart = charts.first();
+    const QString name = facade.chartsWorkspaceFormObtainChartName(service, chart);
+    TChartsChartDesignForm *form = openReady(chart);
+    const QString title = QStringLiteral("Kept Title");
+    titleEdit(form)->setFocus();
+    QTest::keyClicks(titleEdit(form), title);
+    checkBox(form, QStringLiteral("Show Data Labels"))->click();
+    checkBox(form, QStringLiteral("Show Legend"))->click();
+    form->PostPendingChanges();
+    const int palette = int(chartColorTemplate(chart)) == 5 ? 6 : 5;
+    paletteBox(form)->setCurrentIndex(palette - 1);
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] {
+        return chartTitle(chart) == title && chartFlag(chart, ChartValueLabelsProperty) &&
+               chartFlag(chart, ChartHideLegendProperty) && chartColorTemplate(chart) == quint32(palette);
+    }));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+
+    delete designer.data();
+    closeWorkspace();
+    ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+    TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
+    charts = source.Charts();
+    void *reopened = chartNamed(name);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(chartTitle(reopened), title);
+    EXPECT_TRUE(chartFlag(reopened, ChartValueLabelsProperty));
+    EXPECT_TRUE(chartFlag(reopened, ChartHideLegendProperty));
+    EXPECT_EQ(chartColorTemplate(reopened), quint32(palette));
+
+    TChartsChartDesignForm *again = openReady(reopened);
+    EXPECT_EQ(titleEdit(again)->text(), title);
+    EXPECT_TRUE(checkBox(again, QStringLiteral("Show Data Labels"))->isChecked());
+    EXPECT_FALSE(checkBox(again, QStringLiteral("Show Legend"))->isChecked());
+    EXPECT_EQ(paletteBox(again)->currentIndex(), palette - 1);
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(reopened)).contains(title); }));
+}
+
+TEST_F(ChartInfoPaneTest, TheUsingTreeListsTheDataSourceAndTheUsedByTreeTheDashboards)
+{
+    void *chart = chartOnADashboard();
+    if (!chart)
+        GTEST_SKIP() << "no chart of the sample is on a dashboard";
+    void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(service, chart);
+    ASSERT_NE(dataSource, nullptr);
+    QStringList dashboards = usedByNames(chart);
+    std::sort(dashboards.begin(), dashboards.end(),
+              [](const QString &a, const QString &b) { return NaturalCompareStr(a, b) < 0; });
+    void *designedDataSource = nullptr;
+    void *designedDashboard = nullptr;
+    TChartsChartDesignForm *form = openReady(chart);
+    form->FOnDesignDataSourceEvent = [&](void *object) { designedDataSource = object; };
+    form->FOnDesignDashboardEvent = [&](void *object) { designedDashboard = object; };
+    TInfoPageControlFrame *pane = form->InfoPageControl();
+
+    ASSERT_TRUE(waitUntil([&] { return form->UsingTree()->topLevelItemCount() > 0; }));
+    ASSERT_EQ(form->UsingTree()->topLevelItemCount(), 1);
+    QTreeWidgetItem *source = form->UsingTree()->topLevelItem(0);
+    EXPECT_EQ(source->text(0), ObtainObjectDisplayName(dataSource));
+    ASSERT_TRUE(waitUntil([&] { return form->UsedByTree()->topLevelItemCount() == dashboards.size(); }));
+    QStringList shown;
+    for (int i = 0; i < form->UsedByTree()->topLevelItemCount(); ++i)
+        shown << form->UsedByTree()->topLevelItem(i)->text(0);
+    EXPECT_EQ(shown, dashboards);
+
+    // Each tree's menu offers the designer of its object; a double click
+    // opens it.
+    pane->setActivePage(form->UsingPage());
+    EXPECT_EQ(pane->SectionHeaderLabel()->text(), QStringLiteral("Using"));
+    form->UsingTree()->setCurrentItem(source);
+    form->DependencyTreeMenuPopup();
+    ASSERT_EQ(form->DependencyTreeRightClickMenu()->actions().size(), 1);
+    EXPECT_EQ(form->DependencyTreeRightClickMenu()->actions().first()->text(), QStringLiteral("Design Data Source"));
+    form->DependencyTreeRightClickMenu()->actions().first()->trigger();
+    EXPECT_EQ(designedDataSource, dataSource);
+
+    pane->setActivePage(form->UsedByPage());
+    QTreeWidgetItem *board = form->UsedByTree()->topLevelItem(0);
+    form->UsedByTree()->setCurrentItem(board);
+    form->DependencyTreeMenuPopup();
+    ASSERT_EQ(form->DependencyTreeRightClickMenu()->actions().size(), 1);
+    EXPECT_EQ(form->DependencyTreeRightClickMenu()->actions().first()->text(), QStringLiteral("Design Dashboard"));
+    emit form->UsedByTree()->itemDoubleClicked(board, 0);
+    ASSERT_NE(designedDashboard, nullptr);
+    EXPECT_EQ(ObtainObjectDisplayName(designedDashboard), dashboards.first());
+}
+
+// A chart no dashboard shows has nothing in its Used By tree, and says so.
+TEST_F(ChartInfoPaneTest, AChartNothingUsesSaysSoOnItsUsedByPage)
+{
+    void *chart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Unplaced"),
+                                                   facade.chartsWorkspaceFormObtainChartDataSource(service, charts.first()),
+                                                   chart, diagram));
+    ASSERT_TRUE(usedByNames(chart).isEmpty());
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->UsingTree()->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->UsedByTree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->UsedByTree()->isHidden());
+    EXPECT_EQ(form->UsedByPage()->Text(), QStringLiteral("No Used By available."));
+    EXPECT_TRUE(form->UsedByPage()->ForceHideHeader);
+    EXPECT_FALSE(form->UsingPage()->ForceHideHeader);
+}
+
+// Choosing another data source for the chart moves its Using tree along.
+TEST_F(ChartInfoPaneTest, TheUsingTreeFollowsAnotherDataSource)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    QComboBox *combo = form->DataSourceCombo();
+    if (combo->count() < 2)
+        GTEST_SKIP() << "the sample has one data source";
+    const int other = combo->currentIndex() == 0 ? 1 : 0;
+    combo->setCurrentIndex(other);
+    form->cbDataSourceChange();
+    EXPECT_TRUE(waitUntil([&] {
+        return form->UsingTree()->topLevelItemCount() == 1 &&
+               form->UsingTree()->topLevelItem(0)->text(0) == ObtainObjectDisplayName(combo->itemData(other).value<void *>());
+    }));
+}
+
+} // namespace
+} // namespace charttest
+
+namespace charttest {
+namespace {
+
+// The title box and the palette box reach to the pane's right side, so a
+// long title can be read.
+TEST_F(ChartInfoPaneTest, TheTitleAndPaletteBoxesTakeThePanesWidth)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QApplication::processEvents(QEventLoop::AllEvents, 100);
+    QWidget *pane = form->RightPane();
+    for (QWidget *box : {static_cast<QWidget *>(titleEdit(form)), static_cast<QWidget *>(paletteBox(form))}) {
+        ASSERT_NE(box, nullptr);
+        const QRect shown(box->mapTo(pane, QPoint(0, 0)), box->size());
+        const QRect visible = box->visibleRegion().boundingRect();
+        // Seen whole: no container cuts it off at its own width.
+        EXPECT_EQ(visible.width(), box->width()) << box->metaObject()->className();
+        EXPECT_GT(shown.right(), pane->width() - 40) << shown.right() << " of " << pane->width();
+        EXPECT_LE(shown.right(), pane->width());
+    }
+}
+
+} // namespace
+} // namespace charttest
+
+namespace charttest {
+namespace {
+
+// The header names the type the chart takes from the strip.
+TEST_F(ChartInfoPaneTest, TheHeaderFollowsTheChartsType)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    const qint32 other = chartType(chart) == 0 ? 2 : 0;
+    form->ChartTypeItemClick(other);
+    EXPECT_TRUE(waitUntil([&] {
+        return form->ChartHeaderInfoPane()->Info(0)->Hint() == ObtainChartTypeDisplayName(other);
+    }));
+    EXPECT_EQ(form->ChartHeaderInfoPane()->Info(0)->ImageIndex(), ObtainChartTypeImageIndex(other, 0));
+}
+
+} // namespace
+} // namespace charttest
