@@ -277,21 +277,41 @@ void TPlotforgeMainForm::ZelmoraCloudObjectPropertiesChanged(TCMBase *object) { 
 
 // ---- Windows and theme
 
-bool TPlotforgeMainForm::CloseChartsForms()
+namespace {
+
+// The open workspace windows, the newest first: those of the window list,
+// and the workspace windows that are main windows of their own and so are
+// not in it.
+QList<QPointer<QWidget>> openWorkspaceWindows()
 {
+    QList<QPointer<QWidget>> found;
     const QList<TWindowBaseForm *> windows = WindowList();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         TWindowBaseForm *window = windows.at(i);
-        if (!IsFormAlive(window->FormID()) || !isWorkspaceWindow(window))
-            continue;
-        // Posted, so that each window closes through its own close handling
-        // once the walk is over.
-        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        if (IsFormAlive(window->FormID()) && isWorkspaceWindow(window))
+            found << window;
     }
+    const QWidgetList topLevel = QApplication::topLevelWidgets();
+    for (qsizetype i = topLevel.size() - 1; i >= 0; --i) {
+        QWidget *widget = topLevel.at(i);
+        if (widget->inherits("TChartsWorkspaceDesignForm") && widget->isVisible() && !found.contains(widget))
+            found << widget;
+    }
+    return found;
+}
+
+} // namespace
+
+bool TPlotforgeMainForm::CloseChartsForms()
+{
+    // Posted, so that each window closes through its own close handling
+    // (which may ask about unsaved changes) once the walk is over.
+    for (const QPointer<QWidget> &window : openWorkspaceWindows())
+        QMetaObject::invokeMethod(window.data(), &QWidget::close, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     // Windows that chose to be freed go now, not at the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return WindowList().isEmpty();
+    return WindowList().isEmpty() && openWorkspaceWindows().isEmpty();
 }
 
 void TPlotforgeMainForm::ApplyTheme()

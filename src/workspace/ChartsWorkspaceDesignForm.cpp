@@ -312,6 +312,9 @@ void TChartsWorkspaceDesignForm::ShowStartScreen()
         FActionToolBar->hide();
     UpdateTitleCap();
     RefreshCaption();
+    // The tool bar and the keys act on the same commands as the menus, so
+    // their states follow the screen, not only a visit to the menu bar.
+    RebuildMenuState();
 }
 
 void TChartsWorkspaceDesignForm::ShowWorkspaceView()
@@ -322,6 +325,7 @@ void TChartsWorkspaceDesignForm::ShowWorkspaceView()
         FActionToolBar->show();
     UpdateTitleCap();
     RefreshCaption();
+    RebuildMenuState();
 }
 
 QString TChartsWorkspaceDesignForm::ExternalFilePath() const
@@ -784,18 +788,22 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     ConnectWorkspaceRecentCommands(this);
     ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
     connectViewAndWindowMenus();
-    const auto rebuildMenus = [this] {
-        TWorkspaceActions::TMenuState state;
-        state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
-        state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
-        for (const auto &[name, handle] : WorkspaceRecentList()) {
-            state.Recents << name;
-            state.RecentHandles << handle;
-        }
-        FWorkspaceActions->RebuildMenus(state);
-    };
-    connect(menuBar(), &QMenuBar::hovered, this, rebuildMenus);
-    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, rebuildMenus);
+    connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+}
+
+void TChartsWorkspaceDesignForm::RebuildMenuState()
+{
+    if (!FWorkspaceActions || !FObjectOperations)
+        return;
+    TWorkspaceActions::TMenuState state;
+    state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
+    state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
+    for (const auto &[name, handle] : WorkspaceRecentList()) {
+        state.Recents << name;
+        state.RecentHandles << handle;
+    }
+    FWorkspaceActions->RebuildMenus(state);
 }
 
 void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, void *page)

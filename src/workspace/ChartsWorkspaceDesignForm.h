@@ -288,6 +288,8 @@ private:
     void setupFileCommands();
     // The View and Window menus, rebuilt as they open, and their commands.
     void connectViewAndWindowMenus();
+    // The commands' states as the File and Edit menus show them.
+    void RebuildMenuState();
     void savePlacement();
     class TWorkspaceNotificationHandlers *FNotifications = nullptr;
     TWorkspaceCloseProtocol *FCloseProtocol = nullptr;

@@ -384,9 +384,15 @@ bool joinFilledInThePopup(TChartsWorkspaceDesignForm *window)
         Screenshot(editor, QStringLiteral("build-join-popup"));
         editor->OKButton()->click();
     });
-    // The join's tag sits between the two tables.
-    clickDiagram(form->JoinDiagram()->View(), QPoint(30 + 270 - 45, 30 + 24));
-    ROAD_REQUIRE(WaitUntil([] { return ModalWasShown("TChartsJoinPopupForm"); }), QStringLiteral("no join popup"));
+    // The join's tag sits between the two tables once the diagram shows the
+    // second one; until then a click finds nothing, and the user clicks
+    // again.
+    bool shown = false;
+    for (int tries = 0; tries < 40 && !shown; ++tries) {
+        clickDiagram(form->JoinDiagram()->View(), QPoint(30 + 270 - 45, 30 + 24));
+        shown = WaitUntil([] { return ModalWasShown("TChartsJoinPopupForm"); }, 500);
+    }
+    ROAD_REQUIRE(shown, QStringLiteral("no join popup"));
     ROAD_REQUIRE(WaitUntil([&] { return !form->JoinPopup(); }), QStringLiteral("the join popup stayed open"));
     Screenshot(window, QStringLiteral("build-joined"));
     return true;
@@ -516,7 +522,11 @@ bool darkChartTheme(TChartsWorkspaceDesignForm *window)
 void chooseFile(const QString &path)
 {
     WhenModal("QFileDialog", [path](QWidget *widget) {
-        static_cast<QFileDialog *>(widget)->selectFile(path);
+        // Typed into the name box, the way a user gives a full path.
+        if (auto *name = widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            static_cast<QFileDialog *>(widget)->selectFile(path);
         QMetaObject::invokeMethod(widget, "accept");
     });
 }
@@ -525,9 +535,15 @@ bool saveAs(TChartsWorkspaceDesignForm *window)
 {
     Report::Instance().Step(QStringLiteral("Save As"));
     chooseFile(savedFile());
-    action(window, "acSaveAs")->trigger();
+    QAction *saveAs = action(window, "acSaveAs");
+    ROAD_REQUIRE(saveAs->isEnabled(), QStringLiteral("Save As is disabled"));
+    saveAs->trigger();
+    ROAD_REQUIRE(ModalWasShown("QFileDialog"), QStringLiteral("no file dialog"));
     ROAD_REQUIRE(WaitUntil([&] { return QFile::exists(savedFile()) && window->CanClose(); }),
-                 QStringLiteral("the workspace was not saved"));
+                 QStringLiteral("the workspace was not saved: file %1, can close %2, caption \"%3\", in the folder: %4")
+                     .arg(QFile::exists(savedFile()))
+                     .arg(window->CanClose())
+                     .arg(window->windowTitle(), QDir(roadFolder() + QStringLiteral("/documents")).entryList().join(QLatin1Char(','))));
     ROAD_CHECK(window->TitleCap().startsWith(QStringLiteral("Road")), window->TitleCap());
     return true;
 }
@@ -565,14 +581,22 @@ bool reopenAndRename(TChartsWorkspaceDesignForm *window)
     void *chart = theChart(service);
     ROAD_REQUIRE(chart, QStringLiteral("the chart is gone"));
     // The name is edited in place in the object list, as F2 does.
+    // The designers come back as tabs; the object list is the first tab.
+    window->DesignerTabs()->SetActiveTab(0);
     TWorkspaceObjectListFrame *list = window->ObjectListFrame();
-    list->SelectObjectByHandle(chart);
+    ROAD_REQUIRE(WaitUntil([&] {
+                     list->SelectObjectByHandle(chart);
+                     return list->GetSelectedObjectHandle() == chart;
+                 }),
+                 QStringLiteral("the chart is not in the object list"));
     list->RenameSelectedObject();
     QLineEdit *editor = nullptr;
     ROAD_REQUIRE(WaitUntil([&] {
-                     for (QLineEdit *edit : list->findChildren<QLineEdit *>())
-                         if (edit->isVisible() && edit->objectName() != QStringLiteral("beSearch"))
-                             editor = edit;
+                     if (list->IsEditing())
+                         for (QLineEdit *edit : list->findChildren<QLineEdit *>())
+                             if (edit->isVisible() && edit->parentWidget() &&
+                                 edit->parentWidget()->objectName() == QStringLiteral("qt_scrollarea_viewport"))
+                                 editor = edit;
                      return editor != nullptr;
                  }),
                  QStringLiteral("no name editor in the object list"));

@@ -120,7 +120,12 @@ void serviceGone(const WorkspaceService *ws)
         gone = found->second;
         kept().workspaces.erase(found);
     }
-    gone.link.workspaceFree(gone.handle);
+    // The program may have unloaded the charts library already (a service
+    // that outlives the context); its workspace went with it then.
+    if (void *module = dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD)) {
+        gone.link.workspaceFree(gone.handle);
+        dlclose(module);
+    }
     std::error_code ignored;
     for (const void *chart : gone.diagrams)
         std::filesystem::remove(chartSnapshotPath(*ws, chart), ignored);

@@ -8,6 +8,7 @@
 
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 #include <utility>
 
 namespace korlib {
@@ -16,6 +17,7 @@ namespace {
 
 std::mutex contextsLock;
 std::unordered_set<const void *> liveContexts;
+std::vector<Context::DestroyHook> destroyHooks; // guarded by contextsLock
 
 } // namespace
 
@@ -43,13 +45,23 @@ Context *Context::find(const void *handle)
     return liveContexts.count(handle) ? static_cast<Context *>(const_cast<void *>(handle)) : nullptr;
 }
 
+void Context::addDestroyHook(DestroyHook hook)
+{
+    std::lock_guard locker(contextsLock);
+    destroyHooks.push_back(hook);
+}
+
 void Context::destroy(Context *context)
 {
+    std::vector<DestroyHook> hooks;
     {
         std::lock_guard locker(contextsLock);
         if (!liveContexts.erase(context))
             return;
+        hooks = destroyHooks;
     }
+    for (DestroyHook hook : hooks)
+        hook(context);
     // Its notification centres go with it, so that no post reaches a
     // program that already let the context go.
     NotificationHub::destroyAllOf(context);

@@ -19,6 +19,10 @@ public:
     // The live context behind handle, or nullptr.
     static Context *find(const void *handle);
     static void destroy(Context *context);
+    // Called with each context before it goes, while everything it uses is
+    // still there (the parts above the store that keep things per context).
+    using DestroyHook = void (*)(const void *context);
+    static void addDestroyHook(DestroyHook hook);
 
     KorObject *root() const { return m_root.get(); }
     // The product context: the root of the database-client objects, beside

@@ -9,6 +9,7 @@
 #include "charts/ChartSpecOfChart.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
+#include "store/Context.h"
 #include "forms/FormTypes.h"
 #include "WorkspaceOperations.h"
 #include "notify/NotificationHub.h"
@@ -349,7 +350,27 @@ void defineChartsFormType()
     forms::defineFormType(FormTypeChartsWorkspace, std::move(*definition));
 }
 
-const bool definedAtLoad = (ensureKinds(), defineChartsFormType(), true);
+// The workspaces of a context go with it, while the libraries they hold
+// parts of are still loaded; at process exit it would be too late.
+void releaseWorkspacesOf(const void *context)
+{
+    std::vector<std::shared_ptr<WorkspaceService>> gone; // destroyed outside the registry's lock
+    {
+        std::lock_guard locker(registryLock());
+        auto &entries = registry();
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (!it->second.workspace || it->second.workspace->context() == context) {
+                gone.push_back(std::move(it->second.workspace));
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+const bool definedAtLoad =
+    (ensureKinds(), defineChartsFormType(), Context::addDestroyHook(&releaseWorkspacesOf), true);
 
 } // namespace
 
