@@ -121,6 +121,8 @@ TInfoPage *TInfoPageControlFrame::addPage(QWidget *WinControl, const QString &Ta
     page->TabImage->installEventFilter(this);
     page->TabAction = new QAction(TabHint, this);
     page->TabAction->setCheckable(true);
+    // The tab's command: the same as a click on its picture.
+    connect(page->TabAction, &QAction::triggered, this, [this, page] { setActivePage(page); });
     page->DefaultTabImageResouceName = DefaultTabImageResouceName;
     page->SelectedTabImageResouceName = SelectedTabImageResouceName;
     addPage(page);

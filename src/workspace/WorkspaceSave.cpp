@@ -7,9 +7,11 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "CMProject.h"
+#include "LibkorBaseForm.h"
 #include "MessageDialogs.h"
 #include "PasswordPrompt.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QDir>
@@ -164,6 +166,12 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
         return;
     if (!FDirtyObject)
         return;
+    // The designer of the active tab commits the edit in progress first.
+    const int active = FDesignerTabs->ActiveTab();
+    if (active >= 0 && active < FDesignerTabs->TabCount())
+        if (IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(active))
+            if (auto *form = dynamic_cast<TLibkorBaseForm *>(designer->DesignerWidget()))
+                form->PostPendingChanges();
     if (!FDirtyObject->FCCHandle)
         updateDirtyObjectHandle(facade->designFormGetDirtyObjectRef(FCSFormHandle));
     if (!FDirtyObject->FCCHandle)

@@ -213,6 +213,10 @@ TEST_F(DataSourceDesignOwnerTest, WindowCommandsRunTheOwnersCommandsAndNothingWi
         EXPECT_EQ(*count, 0);
 
     form->SetOwnerWorkspaceWindow(window);
+    // The owner's commands as they stand with a workspace open: the window
+    // here shows its start screen, where saving has nothing to act on.
+    for (const char *name : names)
+        window->WorkspaceActions()->Action(QString::fromLatin1(name))->setEnabled(true);
     for (std::size_t i = 0; i < std::size(names); ++i) {
         form->Actions()->Action(names[i])->trigger();
         EXPECT_EQ(*runs[i], 1) << names[i];

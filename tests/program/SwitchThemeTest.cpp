@@ -57,6 +57,10 @@ TEST_F(SwitchThemeTest, OkWritesTheShownChoiceAndCancelWritesNothing)
 {
     void *context = workspace->DVContextHandle();
     ASSERT_NE(context, nullptr);
+    // The sample keeps the light theme in its file; a workspace that keeps
+    // none follows the program's theme.
+    ASSERT_EQ(tarn::dv_workspaceObtainChartTheme(context), DVChartThemeStyleLight);
+    tarn::dv_workspaceUpdateChartTheme(context, DVChartThemeStyleDefault);
     ASSERT_EQ(tarn::dv_workspaceObtainChartTheme(context), DVChartThemeStyleDefault);
 
     // The default shows as light, and OK makes it an explicit light theme.

@@ -9,6 +9,7 @@
 #include "../../libs/kor/charts/ChartDataTestHook.h"
 #include "AddDataSourceDialog.h"
 #include "CCZelmora.h"
+#include "CMObject.h"
 #include "ChartFieldWells.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
@@ -75,6 +76,9 @@ const QString DataSourceName = QStringLiteral("Sales");
 const QString ChartName = QStringLiteral("Sales by Region");
 const QString RenamedChartName = QStringLiteral("Revenue by Region");
 const QString DashboardName = QStringLiteral("Road Board");
+const QString ChartTitle = QStringLiteral("Sales above ten, by region");
+// The chart's title, as the core library keeps it.
+constexpr qint32 ChartTitleProperty = 20;
 const QString FileName = QStringLiteral("Road.zbi");
 // What the chart must show: the filtered sales summed by region.
 const char *const ExpectedSql = "SELECT r.region, SUM(s.amount) FROM sales s JOIN regions r ON r.region_id = s.region_id "
@@ -183,6 +187,25 @@ void *theDashboard(void *service)
     return CoreFacade->chartsWorkspaceFormObtainNumberOfDashboards(service) > 0
                ? CoreFacade->chartsWorkspaceFormObtainDashboard(service, 0)
                : nullptr;
+}
+
+// Types text into a box key by key, as a user does.
+void typeText(QWidget *box, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+QString chartTitle(void *chart)
+{
+    TCMObject object;
+    object.FCCHandle = chart;
+    TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+    return object.GetStringProp(ChartTitleProperty);
 }
 
 // ---- The steps of the first start
@@ -473,6 +496,21 @@ bool newBarChart(TChartsWorkspaceDesignForm *window)
         Screenshot(window, QStringLiteral("build-chart-type-%1").arg(type));
     }
     ROAD_CHECK(WaitUntil([&] { return chartRows(chart) == expected; }), QStringLiteral("the bars changed"));
+
+    Report::Instance().Step(QStringLiteral("a chart title typed in the property pane"));
+    QLineEdit *titleBox = nullptr;
+    ROAD_REQUIRE(WaitUntil([&] {
+                     // The property pane's first box is the title's.
+                     titleBox = designer->RightPane()->findChild<QLineEdit *>();
+                     return titleBox && titleBox->isVisible();
+                 }),
+                 QStringLiteral("no title box in the property pane"));
+    titleBox->setFocus();
+    typeText(titleBox, ChartTitle);
+    // Leaving the box commits the edit, as the next click elsewhere does.
+    designer->PostPendingChanges();
+    ROAD_CHECK(WaitUntil([&] { return chartTitle(chart) == ChartTitle; }), QStringLiteral("the title did not reach the chart"));
+    Screenshot(window, QStringLiteral("build-chart-title"));
     return true;
 }
 
@@ -695,6 +733,7 @@ bool checkReopened()
                  }),
                  QStringLiteral("the chart did not open"));
     ROAD_CHECK(designer->CurrentChartType() == BarChart, QStringLiteral("the chart type"));
+    ROAD_CHECK(chartTitle(chart) == ChartTitle, QStringLiteral("the chart's title is lost: ") + chartTitle(chart));
     QStringList expected = handRows(roadFolder() + QStringLiteral("/sales.db"), ExpectedSql);
     std::sort(expected.begin(), expected.end());
     ROAD_CHECK(WaitUntil([&] { return chartRows(chart) == expected; }),
