@@ -47,10 +47,15 @@ void TChartsWorkspaceDesignForm::setupFileCommands()
         OpenWorkspaceFile(QString(), nullptr, true);
         QApplication::restoreOverrideCursor();
     });
-    connect(action("acClose"), &QAction::triggered, this, [] {
-        if (exitHandler())
-            exitHandler()();
-        else
-            closeEveryWorkspaceWindow();
-    });
+    // Exit closes and may free windows, this one and the menu or key event
+    // that asked among them: it runs once that event has been delivered.
+    connect(
+        action("acClose"), &QAction::triggered, qApp,
+        [] {
+            if (exitHandler())
+                exitHandler()();
+            else
+                closeEveryWorkspaceWindow();
+        },
+        Qt::QueuedConnection);
 }
