@@ -53,7 +53,7 @@ const char *const NotBuiltActions[] = {
     "acRemoveConnection", "acNewQuery", "acPreviewData", "acRefreshTree", "acChangeLinkedFilePath",
     "acConvertToWorkspaceConnection", "acDuplicateConnection", "acRecreateConnectionInProject",
     "acRecreateConnectionInWorkspace", "acOpenContainingFolder", "acNewAggregationPipeline",
-    "acSelectAnotherConnection",
+    "acSelectAnotherConnection", "acRename", "acRevealInNavigationPane",
 };
 
 // Menu items with their own caption, and the action each one runs.

@@ -141,17 +141,7 @@ QList<QAction *> offeredActions(QWidget *window)
 struct CommandFindings {
     QStringList Dead;
     QStringList NotBuilt;
-    QStringList Awaited;
 };
-
-// Commands that other work in progress is building now: the workspace
-// window's New Workspace and Exit, and the join editor's Rename and Reveal.
-// They are reported, not failed, until that work lands.
-bool isAwaited(const QAction *action)
-{
-    static const QStringList awaited = {QStringLiteral("acRename"), QStringLiteral("acRevealInNavigationPane")};
-    return awaited.contains(action->objectName());
-}
 
 // The window's offered commands judged: dead ones (enabled, running
 // nothing, or running a workspace command that is not live) and those
@@ -181,11 +171,10 @@ CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(con
             continue;
         }
         if (action->isEnabled() && !live(action))
-            (isAwaited(action) ? findings.Awaited : findings.Dead) << describe(action);
+            findings.Dead << describe(action);
     }
     findings.NotBuilt.removeDuplicates();
     findings.Dead.removeDuplicates();
-    findings.Awaited.removeDuplicates();
     return findings;
 }
 
@@ -194,8 +183,6 @@ void report(const char *window, const CommandFindings &findings)
     std::cout << "[ not built ] " << window << ": " << findings.NotBuilt.size() << " command(s)\n";
     for (const QString &entry : findings.NotBuilt)
         std::cout << "    " << entry.toStdString() << '\n';
-    for (const QString &entry : findings.Awaited)
-        std::cout << "[ awaited   ] " << window << ": " << entry.toStdString() << '\n';
 }
 
 class DeadCommandsTest : public designertest::WorkspaceWindowDesignerTest {
