@@ -125,9 +125,12 @@ void UpdateApplyPanel(QWidget *Frame, bool HasApply, bool ChartsMode, bool Pendi
 
 void SetEnabledCounted(QWidget *Frame, int &DisableCount, bool Value)
 {
-    if (!Value && DisableCount == 0 && Frame->isEnabled())
+    // The frame's own flag, not what it shows: a frame disabled while its parent
+    // was disabled must stay disabled when the parent comes back.
+    const bool ownEnabled = !Frame->testAttribute(Qt::WA_ForceDisabled);
+    if (!Value && DisableCount == 0 && ownEnabled)
         Frame->setEnabled(false);
-    else if (Value && DisableCount == 1 && !Frame->isEnabled())
+    else if (Value && DisableCount == 1 && !ownEnabled)
         Frame->setEnabled(true);
     if (!Value)
         ++DisableCount;

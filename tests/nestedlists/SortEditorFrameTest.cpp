@@ -109,6 +109,22 @@ TEST_F(SortFrameTest, DisablingIsCounted)
     EXPECT_TRUE(frame->isEnabled());
 }
 
+TEST_F(SortFrameTest, DisabledWhileItsParentIsDisabledStaysDisabledWhenTheParentReturns)
+{
+    QWidget parent;
+    frame->setParent(&parent);
+    parent.setEnabled(false);
+    frame->SetEnabled(false);
+    parent.setEnabled(true);
+    EXPECT_FALSE(frame->isEnabled());
+    frame->SetEnabled(false);
+    frame->SetEnabled(true);
+    EXPECT_FALSE(frame->isEnabled());
+    frame->SetEnabled(true);
+    EXPECT_TRUE(frame->isEnabled());
+    frame->setParent(nullptr);
+}
+
 TEST_F(SortFrameTest, FieldListIgnoresCaseDuplicatesAndKeepsSubInfosInStep)
 {
     const QStringList subInfos({"s1", "s2", "s3"});

@@ -13,6 +13,7 @@
 #include "PasswordPrompt.h"
 #include "RuntimeLibrary.h"
 #include "ScaledFont.h"
+#include "SortEditorFrame.h"
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
@@ -759,17 +760,7 @@ void TFilterNestedListFrame::OnCMFiltersAddCondition(QObject *, const QString &,
 
 // ---- Enabling
 
-void TFilterNestedListFrame::SetEnabled(bool Value)
-{
-    if (!Value && FDisableCount == 0 && isEnabled())
-        setEnabled(false);
-    else if (Value && FDisableCount == 1 && !isEnabled())
-        setEnabled(true);
-    if (!Value)
-        ++FDisableCount;
-    else if (FDisableCount > 0)
-        --FDisableCount;
-}
+void TFilterNestedListFrame::SetEnabled(bool Value) { editorframes::SetEnabledCounted(this, FDisableCount, Value); }
 
 int TFilterNestedListFrame::ObtainDefaultHeight()
 {
