@@ -8,6 +8,7 @@
 #include "ChartsDataSourceDesignForm.h"
 
 #include "DataSourceDesignerFixture.h"
+#include "../common/DesignerInput.h"
 
 #include "CMObject.h"
 #include "JoinDiagram.h"
@@ -172,16 +173,7 @@ protected:
             if (node)
                 handles.append(node->Data.CCObject);
         }
-        const std::unique_ptr<QMimeData> data(NewSourceObjectsMimeData(handles));
-        TVFView *view = form->JoinDiagram()->View();
-        const QPointF at(40, 40);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &dropped);
-        return dropped.isAccepted();
+        return designerinput::DropSourceObjects(form->JoinDiagram()->View(), handles, QPointF(40, 40));
     }
     bool dropAndWait(const QList<const char *> &names)
     {
@@ -194,17 +186,7 @@ protected:
     // mouse gives them to the view.
     void click(QPoint diagramPoint, Qt::MouseButton button)
     {
-        TVFView *view = form->JoinDiagram()->View();
-        TVFControlPoint at{{}, diagramPoint.x(), diagramPoint.y()};
-        TVFControlPoint control{};
-        if (meru::vf_controlDiagramSpaceToControlSpacePoint)
-            meru::vf_controlDiagramSpaceToControlSpacePoint(view->VFControlHandle(), &at, &control);
-        const QPointF local(control.x, control.y);
-        QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), button, button, Qt::NoModifier);
-        QApplication::sendEvent(view, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), button, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(view, &release);
+        designerinput::ClickDiagram(form->JoinDiagram()->View(), diagramPoint, button);
     }
     // A right click on the diagram at a point of the diagram; what the
     // menu would show.

@@ -173,21 +173,7 @@ protected:
     // the cell's drop-down list.
     static void pick(TChartsJoinPopupForm *editor, int column, const QString &entry)
     {
-        TZelmoraGrid *grid = editor->ConditionGrid();
-        grid->setFocus();
-        grid->SetCol(grid->IndicatorOffset() + column);
-        grid->ShowEditor();
-        auto *cell = qobject_cast<TInplaceEditList *>(grid->InplaceEditor());
-        ASSERT_NE(cell, nullptr);
-        ASSERT_TRUE(cell->PickList().contains(entry)) << entry.toStdString();
-        cell->DropDown();
-        ASSERT_TRUE(cell->ListVisible());
-        QListWidget *list = cell->ListBox();
-        const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        list->setCurrentItem(found.front());
-        cell->CloseUp(true);
-        grid->HideEditor();
+        ASSERT_TRUE(designerinput::PickInJoinCell(editor, column, entry)) << entry.toStdString();
     }
     // The rows of the table, as texts.
     static QStringList tableRows(TChartsJoinPopupForm *editor)

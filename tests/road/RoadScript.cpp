@@ -19,6 +19,7 @@
 #include "ChartsNewChart.h"
 #include "ChartsNewDashboard.h"
 #include "ChartsUpdateTheme.h"
+#include "../common/DesignerInput.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "Connection.h"
 #include "DataSourceCriteria.h"
@@ -288,16 +289,7 @@ bool dropTables(TChartsDataSourceDesignForm *form, const QList<TSourceTreeNode *
     QList<void *> handles;
     for (TSourceTreeNode *table : tables)
         handles << table->Data.CCObject;
-    const std::unique_ptr<QMimeData> data(NewSourceObjectsMimeData(handles));
-    TVFView *view = form->JoinDiagram()->View();
-    const QPointF at(60, 60);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &dropped);
-    return dropped.isAccepted();
+    return designerinput::DropSourceObjects(form->JoinDiagram()->View(), handles, QPointF(60, 60));
 }
 
 bool tablesOnTheDiagram(TChartsWorkspaceDesignForm *window)
@@ -341,44 +333,6 @@ bool tablesOnTheDiagram(TChartsWorkspaceDesignForm *window)
     return true;
 }
 
-// A click with the mouse at a point of the diagram (diagram units).
-void clickDiagram(TVFView *view, QPoint diagramPoint)
-{
-    TVFControlPoint at{{}, diagramPoint.x(), diagramPoint.y()};
-    TVFControlPoint control{};
-    if (meru::vf_controlDiagramSpaceToControlSpacePoint)
-        meru::vf_controlDiagramSpaceToControlSpacePoint(view->VFControlHandle(), &at, &control);
-    const QPointF local(control.x, control.y);
-    QMouseEvent press(QEvent::MouseButtonPress, local, view->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(view, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, view->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(view, &release);
-}
-
-// Picks an entry of a column of the current condition row from the cell's
-// drop-down list.
-bool pickInCell(TChartsJoinPopupForm *editor, int column, const QString &entry)
-{
-    TZelmoraGrid *grid = editor->ConditionGrid();
-    grid->setFocus();
-    grid->SetCol(grid->IndicatorOffset() + column);
-    grid->ShowEditor();
-    auto *cell = qobject_cast<TInplaceEditList *>(grid->InplaceEditor());
-    if (!cell || !cell->PickList().contains(entry))
-        return false;
-    cell->DropDown();
-    QListWidget *list = cell->ListBox();
-    const QList<QListWidgetItem *> found = list->findItems(entry, Qt::MatchExactly);
-    if (found.size() != 1)
-        return false;
-    list->setCurrentItem(found.front());
-    cell->CloseUp(true);
-    grid->HideEditor();
-    return true;
-}
-
 bool joinFilledInThePopup(TChartsWorkspaceDesignForm *window)
 {
     Report::Instance().Step(QStringLiteral("the empty join filled in its popup: inner, on the region"));
@@ -402,8 +356,8 @@ bool joinFilledInThePopup(TChartsWorkspaceDesignForm *window)
         }
         ROAD_CHECK(editor->JoinType() == ChartsDataSourceJoinTypeInner, QStringLiteral("the kind is not inner"));
         editor->AddButton()->click();
-        ROAD_CHECK(pickInCell(editor, 0, QStringLiteral("sales.region_id")), QStringLiteral("sales.region_id"));
-        ROAD_CHECK(pickInCell(editor, 2, QStringLiteral("regions.region_id")), QStringLiteral("regions.region_id"));
+        ROAD_CHECK(designerinput::PickInJoinCell(editor, 0, QStringLiteral("sales.region_id")), QStringLiteral("sales.region_id"));
+        ROAD_CHECK(designerinput::PickInJoinCell(editor, 2, QStringLiteral("regions.region_id")), QStringLiteral("regions.region_id"));
         Screenshot(editor, QStringLiteral("build-join-popup"));
         editor->OKButton()->click();
     });
@@ -412,7 +366,7 @@ bool joinFilledInThePopup(TChartsWorkspaceDesignForm *window)
     // again.
     bool shown = false;
     for (int tries = 0; tries < 40 && !shown; ++tries) {
-        clickDiagram(form->JoinDiagram()->View(), QPoint(30 + 270 - 45, 30 + 24));
+        designerinput::ClickDiagram(form->JoinDiagram()->View(), QPoint(30 + 270 - 45, 30 + 24));
         shown = WaitUntil([] { return ModalWasShown("TChartsJoinPopupForm"); }, 500);
     }
     ROAD_REQUIRE(shown, QStringLiteral("no join popup"));
