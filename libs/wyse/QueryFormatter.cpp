@@ -152,16 +152,7 @@ void QueryFormatter::statement(const Statement &s)
         mark(&s.from, QBElementWhole, fromStart);
         --m_indent;
     }
-    if (s.where.first) {
-        newLine();
-        m_out += "WHERE";
-        ++m_indent;
-        newLine();
-        const std::int32_t whereStart = pos();
-        chain(s.where.first);
-        mark(&s.where, QBElementWhole, whereStart);
-        --m_indent;
-    }
+    conditionClause("WHERE", s.where);
     auto columns = [&](const char *keyword, const ComponentVector &items, bool withOrder) {
         if (items.empty())
             return;
@@ -177,16 +168,7 @@ void QueryFormatter::statement(const Statement &s)
         --m_indent;
     };
     columns("GROUP BY", *s.groupBy, false);
-    if (s.having.first) {
-        newLine();
-        m_out += "HAVING";
-        ++m_indent;
-        newLine();
-        const std::int32_t havingStart = pos();
-        chain(s.having.first);
-        mark(&s.having, QBElementWhole, havingStart);
-        --m_indent;
-    }
+    conditionClause("HAVING", s.having);
     const bool fetchNeedsOrder = m_type == QBDatabaseSQLServer && dialectHasLimit(m_type, m_version) &&
                                  (s.limit.count >= 0 || s.limit.offset >= 0) && s.orderBy->empty();
     if (fetchNeedsOrder) {
@@ -197,6 +179,20 @@ void QueryFormatter::statement(const Statement &s)
     columns("ORDER BY", *s.orderBy, true);
     limitClause(s, false);
     mark(&s, QBElementWhole, start);
+}
+
+void QueryFormatter::conditionClause(const char *keyword, const WhereClause &clause)
+{
+    if (!clause.first)
+        return;
+    newLine();
+    m_out += keyword;
+    ++m_indent;
+    newLine();
+    const std::int32_t start = pos();
+    chain(clause.first);
+    mark(&clause, QBElementWhole, start);
+    --m_indent;
 }
 
 void QueryFormatter::limitClause(const Statement &s, bool before)

@@ -48,6 +48,7 @@ private:
     void condition(const Condition *c);
     void value(const Component *v);
     void element(const Component *e, bool bracketSubquery);
+    void conditionClause(const char *keyword, const WhereClause &clause);
     void limitClause(const Statement &s, bool before);
     void newLine();
     std::string name(const std::string &identifier) const;

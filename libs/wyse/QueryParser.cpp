@@ -76,6 +76,19 @@ bool iequals(const std::string &a, const std::string &b)
            });
 }
 
+// Follows the bracket and CASE nesting over one token.
+void trackNesting(const Token &t, int &depth, int &caseDepth)
+{
+    if (t.isSymbol("("))
+        ++depth;
+    else if (t.isSymbol(")"))
+        --depth;
+    else if (t.isWord("CASE"))
+        ++caseDepth;
+    else if (t.isWord("END") && caseDepth > 0)
+        --caseDepth;
+}
+
 class Parser {
 public:
     Parser(const std::string &text, std::int32_t databaseType, std::vector<Token> tokens)
@@ -207,14 +220,7 @@ private:
                                      (t.type == TokenType::Word && !isOperatorWord(t) && !t.isWord("CASE"))))
                     break; // an alias without AS
             }
-            if (t.isSymbol("("))
-                ++depth;
-            else if (t.isSymbol(")"))
-                --depth;
-            else if (t.isWord("CASE"))
-                ++caseDepth;
-            else if (t.isWord("END") && caseDepth > 0)
-                --caseDepth;
+            trackNesting(t, depth, caseDepth);
             afterOperand = t.type == TokenType::Word || t.type == TokenType::QuotedName ||
                            t.type == TokenType::Number || t.type == TokenType::String ||
                            t.type == TokenType::Parameter || t.isSymbol(")") || t.isSymbol("*");
@@ -705,14 +711,7 @@ private:
                 if (t.isWord("BETWEEN"))
                     inBetween = true;
             }
-            if (t.isSymbol("("))
-                ++depth;
-            else if (t.isSymbol(")"))
-                --depth;
-            else if (t.isWord("CASE"))
-                ++caseDepth;
-            else if (t.isWord("END") && caseDepth > 0)
-                --caseDepth;
+            trackNesting(t, depth, caseDepth);
             ++m_pos;
         }
         if (m_pos == from)

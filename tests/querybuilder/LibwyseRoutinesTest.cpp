@@ -39,23 +39,18 @@ TEST(LibwyseRoutines, TextsOutsideTheirListsAreEmpty)
     EXPECT_EQ(ObtainInvalidReasonText(7), QStringLiteral("Join Type is empty"));
 }
 
-class RoutinesEngineTest : public ::testing::Test {
+class RoutinesEngineTest : public CallbacksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureLibwyse());
-        ASSERT_TRUE(RegisterQueryBuilderCallbacks());
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(zplatform::mrOk);
-        });
+        CallbacksTest::SetUp();
         engine = wyse::qb_createEngine(nullptr);
         wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
     }
     void TearDown() override
     {
         wyse::qb_freeEngine(engine);
-        zplatform::SetMessageDialogHook({});
+        CallbacksTest::TearDown();
     }
 
     // The elements of the value list as the engine writes them.
@@ -73,7 +68,6 @@ protected:
     }
 
     void *engine = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(RoutinesEngineTest, ValueListTakesOnlyAWholeList)

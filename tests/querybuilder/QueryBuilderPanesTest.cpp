@@ -48,7 +48,7 @@ bool setLimitCount(void *limit, std::int32_t count)
     return true;
 }
 
-class PanesTest : public ::testing::Test {
+class PanesTest : public CallbacksTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -57,12 +57,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureLibwyse());
-        ASSERT_TRUE(RegisterQueryBuilderCallbacks());
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(zplatform::mrOk);
-        });
+        CallbacksTest::SetUp();
         host = new TQBEngineEvents(nullptr);
         engine = host->EngineHandle();
         ASSERT_NE(engine, nullptr);
@@ -71,7 +66,7 @@ protected:
     void TearDown() override
     {
         delete host;
-        zplatform::SetMessageDialogHook({});
+        CallbacksTest::TearDown();
     }
 
     void parse(const char *sql) { wyse::qb_parseQuery(engine, host, sql, nullptr); }
@@ -88,7 +83,6 @@ protected:
 
     TQBEngineEvents *host = nullptr;
     void *engine = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(PanesTest, EventsReachEveryPaneInOrderOnlyForTheLayerBeingEdited)

@@ -22,22 +22,17 @@ void onParsed(void *context, ZBool success, std::int32_t offset, std::int32_t le
     *completion = {true, success != 0, offset, length};
 }
 
-class WyseEngineTest : public ::testing::Test {
+class WyseEngineTest : public CallbacksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureLibwyse());
-        ASSERT_TRUE(RegisterQueryBuilderCallbacks());
-        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            boxes << text;
-            return int(zplatform::mrOk);
-        });
+        CallbacksTest::SetUp();
         engine = wyse::qb_createEngine(nullptr);
     }
     void TearDown() override
     {
         wyse::qb_freeEngine(engine);
-        zplatform::SetMessageDialogHook({});
+        CallbacksTest::TearDown();
     }
 
     Completion parseQuery(const char *sql)
@@ -48,7 +43,6 @@ protected:
     }
 
     void *engine = nullptr;
-    QStringList boxes;
 };
 
 TEST_F(WyseEngineTest, TextItCannotTakeOverIsReportedInOneBox)

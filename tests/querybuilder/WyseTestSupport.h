@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "MessageDialog.h"
+#include "QueryBuilderCallbacks.h"
 #include "libwyseDLL.h"
 
 #include <QCoreApplication>
@@ -90,5 +91,23 @@ inline bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
     }
     return true;
 }
+
+// The engine's callbacks registered as at start-up, and every box the test
+// causes collected in boxes.
+class CallbacksTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(EnsureLibwyse());
+        ASSERT_TRUE(RegisterQueryBuilderCallbacks());
+        zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            boxes << text;
+            return int(zplatform::mrOk);
+        });
+    }
+    void TearDown() override { zplatform::SetMessageDialogHook({}); }
+
+    QStringList boxes;
+};
 
 } // namespace wysetest
