@@ -6,6 +6,7 @@
 #include "QueryFormatter.h"
 
 #include <algorithm>
+#include <cctype>
 
 using namespace wyse;
 
@@ -62,17 +63,90 @@ void checkConditions(Condition *node, InvalidReasonMap &map)
     }
 }
 
-void checkColumns(const ComponentVector &columns, const ComponentVector &sources, InvalidReasonMap &map)
+bool iequals(const std::string &a, const std::string &b)
 {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Whether a source of the list answers to the qualifier (its alias, else its
+// object name).
+bool hasSourceNamed(const ComponentVector &sources, const std::string &qualifier)
+{
+    for (Component *c : sources) {
+        auto *source = static_cast<Source *>(c);
+        if (!source->alias.empty() ? iequals(source->alias, qualifier)
+                                   : c->kind == QBKindObjectSource &&
+                                         iequals(static_cast<ObjectSource *>(c)->objectName, qualifier))
+            return true;
+    }
+    return false;
+}
+
+// Whether the source is known to have no column of that name: an object
+// whose field candidates are loaded, or a subquery whose SELECT list names
+// every column.
+bool lacksColumn(Component *source, const std::string &field)
+{
+    if (source->kind == QBKindObjectSource) {
+        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->candidate);
+        if (!candidate || !candidate->childrenLoaded)
+            return false;
+        return std::none_of(candidate->children.begin(), candidate->children.end(), [&](Component *child) {
+            return iequals(static_cast<Candidate *>(child)->name, field);
+        });
+    }
+    if (source->kind == QBKindSubquerySource) {
+        const Statement *inner = static_cast<SubquerySource *>(source)->statement;
+        if (!inner)
+            return false;
+        for (Component *c : *inner->selectList.columns) {
+            const auto *column = static_cast<ColumnBase *>(c);
+            if (c->kind == QBKindFieldColumn && static_cast<FieldColumn *>(c)->isWildcard)
+                return false;
+            const std::string name = !column->alias.empty() ? column->alias
+                                     : c->kind == QBKindFieldColumn ? static_cast<FieldColumn *>(c)->fieldName
+                                                                    : std::string();
+            if (name.empty() || iequals(name, field))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void checkColumns(const ComponentVector &columns, Engine &engine, Statement &statement, InvalidReasonMap &map)
+{
+    ComponentVector sources;
+    CollectSources(*statement.from.items, sources);
     for (Component *c : columns) {
         if (c->kind != QBKindFieldColumn)
             continue;
         auto *column = static_cast<FieldColumn *>(c);
-        if (column->parentRef && std::find(sources.begin(), sources.end(), column->parentRef) == sources.end())
-            map.add(c, InvalidReasonParentMissing);
-        else if (column->parentRef && column->parentRef->kind == QBKindSubquerySource &&
-                 static_cast<Source *>(column->parentRef)->alias.empty())
-            map.add(c, InvalidReasonSubqueryAliasMissingRef);
+        const ComponentVector &select = *statement.selectList.columns;
+        if (column->referencedColumn) {
+            if (std::find(select.begin(), select.end(), column->referencedColumn) == select.end())
+                map.add(c, InvalidReasonColumnAliasMissing);
+        } else if (column->parentRef) {
+            if (std::find(sources.begin(), sources.end(), column->parentRef) == sources.end())
+                map.add(c, InvalidReasonParentMissing);
+            else if (column->parentRef->kind == QBKindSubquerySource &&
+                     static_cast<Source *>(column->parentRef)->alias.empty())
+                map.add(c, InvalidReasonSubqueryAliasMissingRef);
+            else if (!column->isWildcard && lacksColumn(column->parentRef, column->fieldName))
+                map.add(c, InvalidReasonColumnMissing);
+        } else if (column->qualifiers->size() == 1) {
+            // A name no source of this layer or of an enclosing one answers to.
+            bool known = false;
+            for (std::int32_t layer = engine.depth() - 1; layer >= 0 && !known; --layer) {
+                ComponentVector outer;
+                CollectSources(*engine.layer(layer)->from.items, outer);
+                known = hasSourceNamed(outer, column->qualifiers->front());
+            }
+            if (!known)
+                map.add(c, InvalidReasonIdentifierAliasMissing);
+        }
     }
 }
 
@@ -151,17 +225,16 @@ void wyse_qb_setComponentSelected(void *engine, void *component, ZBool selected,
 void *wyse_qb_createColumnInvalidReasonMap(std::int32_t clause, void *engine, void *)
 {
     auto *map = new InvalidReasonMap;
-    Statement *s = current(engine);
+    auto e = Engine::fromHandle(engine);
+    Statement *s = e ? e->currentLayer() : nullptr;
     if (!s)
         return map;
-    ComponentVector sources;
-    CollectSources(*s->from.items, sources);
     const ComponentVector *columns = clause == QBClauseSELECT    ? s->selectList.columns
                                      : clause == QBClauseGROUPBY ? s->groupBy
                                      : clause == QBClauseORDERBY ? s->orderBy
                                                                  : nullptr;
     if (columns)
-        checkColumns(*columns, sources, *map);
+        checkColumns(*columns, *e, *s, *map);
     return map;
 }
 

@@ -209,4 +209,34 @@ TEST_F(WyseEngineTest, SourceMapNamesItsInvalidReasons)
     wyse::qb_freeInvalidReasonMap(map);
 }
 
+// A column that names no source of its layer or of an enclosing one, and a
+// column its subquery does not give, are invalid; the others are not.
+TEST_F(WyseEngineTest, ColumnMapNamesMissingSourcesAndColumns)
+{
+    ASSERT_TRUE(parseQuery("SELECT x.a, s.zz, s.v, s.* FROM t AS o JOIN (SELECT o.a, 1 AS v FROM u) AS s ON 1 = 1")
+                    .success);
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(wyse::qb_getSelectColumnExpression(engine), &select);
+    void *map = wyse::qb_createColumnInvalidReasonMap(QBClauseSELECT, engine, nullptr);
+    std::int32_t reason = -2;
+    EXPECT_TRUE(wyse::qb_lookupInvalidReason(map, wyse::qb_getComponentVectorItem(select.columns, 0), &reason));
+    EXPECT_EQ(reason, InvalidReasonIdentifierAliasMissing);
+    EXPECT_TRUE(wyse::qb_lookupInvalidReason(map, wyse::qb_getComponentVectorItem(select.columns, 1), &reason));
+    EXPECT_EQ(reason, InvalidReasonColumnMissing);
+    EXPECT_FALSE(wyse::qb_lookupInvalidReason(map, wyse::qb_getComponentVectorItem(select.columns, 2), &reason));
+    EXPECT_EQ(reason, InvalidReasonNone);
+    EXPECT_EQ(wyse::qb_getInvalidReasonMapCount(map), 2);
+    wyse::qb_freeInvalidReasonMap(map);
+
+    // Inside the subquery, o names a source of the enclosing layer.
+    TQBFromExpressionInfo from{};
+    wyse::qb_getFromExpressionInfo(wyse::qb_getFromExpression(engine), &from);
+    TQBSQLSubquerySourceComponent subquery{};
+    wyse::qb_getSubquerySourceInfo(wyse::qb_getComponentVectorItem(from.root, 1), &subquery);
+    wyse::qb_enterSubqueryLayer(engine, subquery.statement, "s");
+    map = wyse::qb_createColumnInvalidReasonMap(QBClauseSELECT, engine, nullptr);
+    EXPECT_EQ(wyse::qb_getInvalidReasonMapCount(map), 0);
+    wyse::qb_freeInvalidReasonMap(map);
+}
+
 } // namespace
