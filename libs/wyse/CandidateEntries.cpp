@@ -3,6 +3,8 @@
 #include "EngineGlobals.h"
 #include "EntryDeclarations.h"
 
+#include <memory>
+
 using namespace wyse;
 
 namespace {
@@ -267,4 +269,66 @@ ZBool wyse_qb_sourceListHasIdentifier(void *sourceList, void *objectIdentifier)
             return 1;
     }
     return 0;
+}
+
+namespace {
+
+// The names a subquery gives its columns: the alias, else the field's name,
+// else the expression as written; a wildcard gives the fields of its
+// sources' loaded candidates, or "*" when they are not known.
+void collectOutputNames(const Statement &statement, StringVector &names)
+{
+    ComponentVector sources;
+    CollectSources(*statement.from.items, sources);
+    for (Component *c : *statement.selectList.columns) {
+        const auto *column = static_cast<ColumnBase *>(c);
+        if (!column->alias.empty()) {
+            names.push_back(column->alias);
+        } else if (c->kind == QBKindFieldColumn && !static_cast<FieldColumn *>(c)->isWildcard) {
+            names.push_back(static_cast<FieldColumn *>(c)->fieldName);
+        } else if (c->kind == QBKindFieldColumn) {
+            auto *field = static_cast<FieldColumn *>(c);
+            bool expanded = false;
+            for (Component *s : sources) {
+                if (field->parentRef && field->parentRef != s)
+                    continue;
+                auto *candidate = s->kind == QBKindObjectSource
+                                      ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->candidate)
+                                      : nullptr;
+                if (s->kind == QBKindSubquerySource && static_cast<SubquerySource *>(s)->statement) {
+                    collectOutputNames(*static_cast<SubquerySource *>(s)->statement, names);
+                    expanded = true;
+                } else if (candidate && candidate->childrenLoaded) {
+                    for (Component *child : candidate->children)
+                        names.push_back(static_cast<Candidate *>(child)->name);
+                    expanded = true;
+                }
+            }
+            if (!expanded)
+                names.push_back("*");
+        } else {
+            names.push_back(static_cast<AnyExpressionColumn *>(c)->expression);
+        }
+    }
+}
+
+} // namespace
+
+void wyse_qb_fetchSubqueryFields(void *engine, void *subqueryComponent, std::int32_t instanceID, void *uiHandle,
+                                 TQBSubqueryFieldsCallback callback)
+{
+    auto e = Engine::fromHandle(engine);
+    auto *c = static_cast<Component *>(subqueryComponent);
+    if (!e || !callback || !c || c->kind != QBKindSubquerySource)
+        return;
+    auto names = std::make_shared<StringVector>();
+    {
+        std::lock_guard lock(e->lock);
+        if (const Statement *statement = static_cast<SubquerySource *>(c)->statement)
+            collectOutputNames(*statement, *names);
+    }
+    // Answered later on the main thread; the receiver checks its instance.
+    RunOnMainThread([names, callback, instanceID, uiHandle, subqueryComponent] {
+        callback(instanceID, uiHandle, subqueryComponent, names.get());
+    });
 }

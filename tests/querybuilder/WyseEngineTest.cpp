@@ -240,3 +240,34 @@ TEST_F(WyseEngineTest, ColumnMapNamesMissingSourcesAndColumns)
 }
 
 } // namespace
+
+namespace {
+
+QStringList fetchedNames;
+std::int32_t fetchedInstance = 0;
+
+void onSubqueryFields(std::int32_t instanceID, void *, void *, void *names)
+{
+    fetchedInstance = instanceID;
+    for (qint32 i = 0; i < wyse::qb_getStringVectorCount(names); ++i)
+        fetchedNames << QString::fromUtf8(wyse::qb_getStringVectorItem(names, i));
+}
+
+// The output columns of a subquery arrive later, on the main thread.
+TEST_F(WyseEngineTest, SubqueryFieldsArriveLaterWithTheirNames)
+{
+    ASSERT_TRUE(parseQuery("SELECT * FROM (SELECT a, b AS bee, a + 1, i.* FROM t, (SELECT x, y FROM u) AS i) AS s")
+                    .success);
+    TQBFromExpressionInfo from{};
+    wyse::qb_getFromExpressionInfo(wyse::qb_getFromExpression(engine), &from);
+    fetchedNames.clear();
+    fetchedInstance = 0;
+    wyse::qb_fetchSubqueryFields(engine, wyse::qb_getComponentVectorItem(from.root, 0), 77, nullptr,
+                                 onSubqueryFields);
+    EXPECT_TRUE(fetchedNames.isEmpty()); // not inside the call
+    ASSERT_TRUE(waitFor([] { return fetchedInstance == 77; }));
+    EXPECT_EQ(fetchedNames, (QStringList{QStringLiteral("a"), QStringLiteral("bee"), QStringLiteral("a + 1"),
+                                         QStringLiteral("x"), QStringLiteral("y")}));
+}
+
+} // namespace
