@@ -1,7 +1,7 @@
 #include "MessageDialog.h"
 #include "QueryBuilderCallbacks.h"
 #include "WyseTestSupport.h"
-#include "libwyseBaseFrame.h"
+#include "QBBaseFrame.h"
 #include "libwyseRoutines.h"
 
 using namespace wysetest;

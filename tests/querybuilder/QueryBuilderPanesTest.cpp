@@ -4,12 +4,12 @@
 #include "MessageDialog.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderCallbacks.h"
-#include "QueryBuilderEvents.h"
+#include "QBEngineEvents.h"
 #include "WyseTestSupport.h"
 #include "libolm.h"
-#include "libwyseBaseFrame.h"
-#include "libwyseBreadcrumbFrame.h"
-#include "libwyseQueryPreviewFrame.h"
+#include "QBBaseFrame.h"
+#include "QBBreadcrumbFrame.h"
+#include "QBQueryPreviewFrame.h"
 
 #include <QCheckBox>
 #include <QTest>

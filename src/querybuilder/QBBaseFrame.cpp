@@ -1,4 +1,4 @@
-#include "libwyseBaseFrame.h"
+#include "QBBaseFrame.h"
 
 #include "libwyseDLL.h"
 

@@ -6,7 +6,7 @@
 // that a newer one has overtaken is dropped.
 #pragma once
 
-#include "libwyseBaseFrame.h"
+#include "QBBaseFrame.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "QueryBuilderEvents.h"
+#include "QBEngineEvents.h"
 
 #include "CodePage.h"
-#include "libwyseBaseFrame.h"
-#include "libwyseBreadcrumbFrame.h"
+#include "QBBaseFrame.h"
+#include "QBBreadcrumbFrame.h"
 #include "libwyseDLL.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "libwyseQueryPreviewFrame.h"
+#include "QBQueryPreviewFrame.h"
 
 #include "CodePage.h"
 #include "DarkTheme.h"

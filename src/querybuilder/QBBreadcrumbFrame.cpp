@@ -1,4 +1,4 @@
-#include "libwyseBreadcrumbFrame.h"
+#include "QBBreadcrumbFrame.h"
 
 #include "BaseForm.h"
 #include "DarkTheme.h"
