@@ -80,6 +80,13 @@ Statement *current(void *engine)
     return e ? e->currentLayer() : nullptr;
 }
 
+// A part of the layer being edited; nil without one.
+template <class Pick> void *ofCurrentLayer(void *engine, Pick pick)
+{
+    Statement *s = current(engine);
+    return s ? pick(*s) : nullptr;
+}
+
 } // namespace
 
 void wyse_qb_clearExpression(void *expression)
@@ -196,8 +203,7 @@ void wyse_qb_getFieldColumnInfo(void *component, TQBSQLFieldColumnComponent *inf
 
 void *wyse_qb_getFromExpression(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? &s->from : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return &s.from; });
 }
 
 void wyse_qb_getJoinInfo(void *component, TQBSQLJoinSourceNodeComponent *info)
@@ -504,20 +510,17 @@ void wyse_qb_getFromExpressionInfo(void *fromExpression, TQBFromExpressionInfo *
 
 void *wyse_qb_getGroupByItems(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? s->groupBy : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return s.groupBy; });
 }
 
 void *wyse_qb_getHavingRoot(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? s->having.first : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return s.having.first; });
 }
 
 void *wyse_qb_getLimitComponent(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? &s->limit : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return &s.limit; });
 }
 
 void wyse_qb_getLimitInfo(void *limit, TQBSQLLimitInfo *info)
@@ -529,14 +532,12 @@ void wyse_qb_getLimitInfo(void *limit, TQBSQLLimitInfo *info)
 
 void *wyse_qb_getOrderByItems(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? s->orderBy : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return s.orderBy; });
 }
 
 void *wyse_qb_getSelectColumnExpression(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? &s->selectList : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return &s.selectList; });
 }
 
 void wyse_qb_getSelectColumnExpressionInfo(void *selectList, TQBSQLSelectColumnExpressionInfo *info)
@@ -548,8 +549,7 @@ void wyse_qb_getSelectColumnExpressionInfo(void *selectList, TQBSQLSelectColumnE
 
 void *wyse_qb_getWhereRoot(void *engine)
 {
-    Statement *s = current(engine);
-    return s ? s->where.first : nullptr;
+    return ofCurrentLayer(engine, [](Statement &s) -> void * { return s.where.first; });
 }
 
 void wyse_qb_setLimitInfo(void *limit, const TQBSQLLimitInfo *info)

@@ -181,6 +181,20 @@ void QueryFormatter::statement(const Statement &s)
     mark(&s, QBElementWhole, start);
 }
 
+void QueryFormatter::subquery(const Statement *inner, bool bracketed)
+{
+    if (bracketed)
+        m_out += '(';
+    ++m_indent;
+    newLine();
+    if (inner)
+        statement(*inner);
+    --m_indent;
+    newLine();
+    if (bracketed)
+        m_out += ')';
+}
+
 void QueryFormatter::conditionClause(const char *keyword, const WhereClause &clause)
 {
     if (!clause.first)
@@ -387,18 +401,9 @@ void QueryFormatter::source(const Source *s)
         m_out += name(object->objectName);
         break;
     }
-    case QBKindSubquerySource: {
-        const auto *subquery = static_cast<const SubquerySource *>(s);
-        m_out += '(';
-        ++m_indent;
-        newLine();
-        if (subquery->statement)
-            statement(*subquery->statement);
-        --m_indent;
-        newLine();
-        m_out += ')';
+    case QBKindSubquerySource:
+        subquery(static_cast<const SubquerySource *>(s)->statement, true);
         break;
-    }
     case QBKindSourceBracket:
         m_out += '(';
         sources(static_cast<const SourceBracket *>(s)->items);
@@ -596,17 +601,7 @@ void QueryFormatter::element(const Component *e, bool bracketSubquery)
         return;
     if (e->kind == QBKindSubquerySource) {
         const std::int32_t start = pos();
-        const auto *subquery = static_cast<const SubquerySource *>(e);
-        if (bracketSubquery)
-            m_out += '(';
-        ++m_indent;
-        newLine();
-        if (subquery->statement)
-            statement(*subquery->statement);
-        --m_indent;
-        newLine();
-        if (bracketSubquery)
-            m_out += ')';
+        subquery(static_cast<const SubquerySource *>(e)->statement, bracketSubquery);
         mark(e, QBElementWhole, start);
         return;
     }

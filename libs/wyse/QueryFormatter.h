@@ -48,6 +48,8 @@ private:
     void condition(const Condition *c);
     void value(const Component *v);
     void element(const Component *e, bool bracketSubquery);
+    // A nested statement on lines of its own, one level deeper.
+    void subquery(const Statement *inner, bool bracketed);
     void conditionClause(const char *keyword, const WhereClause &clause);
     void limitClause(const Statement &s, bool before);
     void newLine();
