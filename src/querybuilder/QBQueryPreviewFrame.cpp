@@ -6,6 +6,8 @@
 #include "ImageLoadFunctions.h"
 #include "BaseForm.h"
 #include "Localization.h"
+#include "QueryNodeEditorMemo.h"
+#include "libolm.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderCallbacks.h"
 #include "libwyseDLL.h"
@@ -147,10 +149,13 @@ TQBQueryPreviewFrame::~TQBQueryPreviewFrame()
     }
 }
 
-void TQBQueryPreviewFrame::Initialize(quint32)
+void TQBQueryPreviewFrame::Initialize(quint32 connType)
 {
-    // The editor's SQL colouring stays the editor's default here; line
-    // numbers stay off.
+    // The SQL colouring of the connection's system; line numbers stay off.
+    FPreviewMemo->HandleNeeded();
+    if (olm::eeSetLanguage && FPreviewMemo->EEHandle())
+        olm::eeSetLanguage(FPreviewMemo->EEHandle(),
+                           EditorLanguageOfConnType(static_cast<libkorInterface::TCCConnType>(connType)));
     FPreviewMemo->SetShowLineNumber(false);
 }
 

@@ -1,6 +1,7 @@
 // The event fan-out of a builder window, the subquery breadcrumb and the SQL
 // preview pane over a real engine.
 #include "EEMemo.h"
+#include "KorInterface.h"
 #include "MessageDialog.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderCallbacks.h"
@@ -201,6 +202,7 @@ protected:
     {
         PanesTest::SetUp();
         preview = new TQBQueryPreviewFrame(nullptr, engine);
+        preview->Initialize(libkorInterface::ccSQLITE);
         preview->resize(600, 400);
         preview->show();
         host->FQBFrames << preview;
