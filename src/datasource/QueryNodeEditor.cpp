@@ -415,6 +415,7 @@ void TChartsDataSourceQueryForm::PrepareControls()
     FEEMemo->SetLanguageWithConnType(connType);
     if (isSqlSystem(connType)) {
         btQB->show();
+        UpdateQueryBuilderButton();
         btFindBuilder->hide();
     } else if (connType == ccMONGODB) {
         btQB->hide();
@@ -648,8 +649,21 @@ void TChartsDataSourceQueryForm::btCancelClick()
 
 // ---- Builders -----------------------------------------------------------------------------------------------
 
+void TChartsDataSourceQueryForm::UpdateQueryBuilderButton()
+{
+    const TQueryNodeBuilderHooks &hooks = QueryNodeBuilderHooks();
+    QString reason = hooks.QueryBuilderUnavailableReason ? hooks.QueryBuilderUnavailableReason() : QString();
+    if (reason.isEmpty() && !hooks.ShowQueryBuilder)
+        reason = TranslateText(QStringLiteral("The query builder window is not available in this version."));
+    btQB->setEnabled(reason.isEmpty());
+    acQB->setEnabled(reason.isEmpty());
+    btQB->setToolTip(reason);
+}
+
 void TChartsDataSourceQueryForm::acQBExecute()
 {
+    if (!acQB->isEnabled())
+        return;
     if (const auto &show = QueryNodeBuilderHooks().ShowQueryBuilder)
         show(FEEMemo, FHolderHandle);
 }

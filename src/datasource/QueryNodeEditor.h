@@ -39,13 +39,17 @@ class TEEMemo;
 class TQueryNodeEditorMemo;
 
 // The visual builders are windows of their own; the editor reaches them
-// through these hooks, which the program sets once they are there. An empty
-// hook makes its button do nothing.
+// through these hooks, which the program sets once they are there. The Query
+// Builder button is enabled only while its window hook is set and the engine
+// reports no reason against it.
 struct TQueryNodeBuilderHooks {
     // Shows the SQL query builder modally on the editor's statement (the
     // selected one, else the one at the caret) for the holder, and writes the
     // built SQL back into the editor.
     std::function<void(TEEMemo *memo, void *holder)> ShowQueryBuilder;
+    // Why the query builder cannot be used now (its engine did not load),
+    // shown as the disabled button's hint; empty when nothing stands against it.
+    std::function<QString()> QueryBuilderUnavailableReason;
     // Hands the script to the MongoDB find builder for the holder. When the
     // builder cannot take the script it shows nothing and answers false;
     // otherwise it is shown modally and every script it builds is passed to
@@ -139,6 +143,9 @@ public:
     void btCancelClick();
     void btFindBuilderClick();
     void acQBExecute();
+    // Enables the Query Builder button only when the builder can work, with
+    // the reason as its hint otherwise.
+    void UpdateQueryBuilderButton();
     // The context menu's entries made ready as before it opens.
     void PopupRightClickPopup();
     // Searches the find text after the selection, from the start again at

@@ -32,8 +32,23 @@ constexpr std::uint64_t SciOrderPerformSort = 1;
 constexpr char ListSeparator = '\n';
 constexpr int AutomaticPrefixLength = 2;
 
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+void collectIdentifier(void *userCallbackInfo, qint32, const char *name, const char *)
+{
+    if (name && *name)
+        static_cast<QStringList *>(userCallbackInfo)->append(QString::fromUtf8(name));
+}
+
+} // namespace
+
+TQueryNodeEditorMemo::TQueryNodeEditorMemo() : TEEMemo(bsNone) {}
+
 // The editor's language numbers.
-std::int32_t languageOf(TCCConnType connType)
+std::int32_t EditorLanguageOfConnType(TCCConnType connType)
 {
     switch (connType) {
     case ccMYSQL: return 1;
@@ -50,27 +65,12 @@ std::int32_t languageOf(TCCConnType connType)
     }
 }
 
-bool isIdentifierChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
-
-void collectIdentifier(void *userCallbackInfo, qint32, const char *name, const char *)
-{
-    if (name && *name)
-        static_cast<QStringList *>(userCallbackInfo)->append(QString::fromUtf8(name));
-}
-
-} // namespace
-
-TQueryNodeEditorMemo::TQueryNodeEditorMemo() : TEEMemo(bsNone) {}
-
 void TQueryNodeEditorMemo::SetLanguageWithConnType(TCCConnType connType)
 {
     FConnType = connType;
     HandleNeeded();
     if (olm::eeSetLanguage && EEHandle())
-        olm::eeSetLanguage(EEHandle(), languageOf(connType));
+        olm::eeSetLanguage(EEHandle(), EditorLanguageOfConnType(connType));
 }
 
 void TQueryNodeEditorMemo::AddAutoCompleteKeywords(qint32 listId, const QStringList &keywords)

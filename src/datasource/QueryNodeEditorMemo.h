@@ -15,6 +15,10 @@
 #include <QMap>
 #include <QStringList>
 
+// The code editor's language number of a connection type; 0, plain text, for
+// a type without a language.
+std::int32_t EditorLanguageOfConnType(libkorInterface::TCCConnType connType);
+
 class TQueryNodeEditorMemo : public TEEMemo {
     Q_OBJECT
 public:

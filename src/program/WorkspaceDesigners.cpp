@@ -6,6 +6,8 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DVWorkspace.h"
+#include "QueryNodeEditor.h"
+#include "libwyseDLL.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceObjectOperations.h"
 
@@ -123,6 +125,7 @@ void BindWorkspaceEvents(TDVWorkspace &workspace, TChartsWorkspaceDesignForm *wi
 void RegisterWorkspaceDesigners()
 {
     SetWorkspaceDesignerFactory(makeDesigner);
+    QueryNodeBuilderHooks().QueryBuilderUnavailableReason = [] { return LibwyseUnavailableReason(); };
     SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * {
         auto *workspace = new TDVWorkspace(owner, handle);
         BindWorkspaceEvents(*workspace, qobject_cast<TChartsWorkspaceDesignForm *>(owner));

@@ -20,6 +20,8 @@
 #include "libvask.h"
 #include "libzdataprofiling.h"
 #include "libzdrawing.h"
+#include "QueryBuilderCallbacks.h"
+#include "libwyseDLL.h"
 #include "ZelmoraOptions.h"
 
 #include <cfenv>
@@ -96,6 +98,11 @@ void StartUpApplication()
     if (!OracleClientLibraries.isEmpty())
         OracleClientPath = OracleClientLibraries.first();
     LoadOptions();
+
+    // The query-builder engine comes first; a failure is one box and start-up
+    // goes on without the builder.
+    LoadLibwyse();
+    RegisterQueryBuilderCallbacks();
 
     LoadLibvask();
     LoadLibpell();
@@ -198,5 +205,6 @@ void ShutDownApplication()
     }
     UnloadLibpell();
     UnloadLibvask();
+    UnloadLibwyse();
     ClientLibrariesFound = false;
 }

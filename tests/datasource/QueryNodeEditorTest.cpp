@@ -69,6 +69,41 @@ TEST_F(QueryNodeEditorTest, CaptionsFollowTheStateOfANewQuery)
     EXPECT_EQ(view->btCancel->text(), QStringLiteral("Discard"));
 }
 
+// The Query Builder button works only when the builder can: a reason against
+// it (its engine did not load) or no builder window leaves it disabled with
+// the reason as its hint.
+TEST_F(QueryNodeEditorTest, TheQueryBuilderButtonIsEnabledOnlyWhenTheBuilderCanWork)
+{
+    struct Case {
+        QString reason;
+        bool window;
+        bool enabled;
+        QString hint;
+    };
+    const Case cases[] = {
+        {QStringLiteral("The engine is missing."), true, false, QStringLiteral("The engine is missing.")},
+        {QString(), false, false, QStringLiteral("The query builder window is not available in this version.")},
+        {QString(), true, true, QString()},
+    };
+    openDesigner();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hint.toStdString());
+        int shown = 0;
+        QueryNodeBuilderHooks().QueryBuilderUnavailableReason = [&c] { return c.reason; };
+        QueryNodeBuilderHooks().ShowQueryBuilder = nullptr;
+        if (c.window)
+            QueryNodeBuilderHooks().ShowQueryBuilder = [&shown](TEEMemo *, void *) { ++shown; };
+        TChartsDataSourceQueryForm *view = openNewQuery();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->btQB->isEnabled(), c.enabled);
+        EXPECT_EQ(view->btQB->toolTip(), c.hint);
+        view->acQB->trigger();
+        EXPECT_EQ(shown, c.enabled ? 1 : 0);
+        view->btCancelClick();
+        settle(50);
+    }
+}
+
 TEST_F(QueryNodeEditorTest, AnExistingQueryShowsItsNameAndText)
 {
     openDesigner(QStringLiteral("Monthly Sales"));

@@ -1,0 +1,313 @@
+#include "Engine.h"
+
+#include "EngineGlobals.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+
+namespace wyse {
+
+namespace {
+
+std::mutex registryMutex;
+
+std::map<void *, std::shared_ptr<Engine>> &registry()
+{
+    static std::map<void *, std::shared_ptr<Engine>> engines;
+    return engines;
+}
+
+bool iequals(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+Candidate::~Candidate()
+{
+    for (Component *child : children)
+        delete child;
+}
+
+ProviderContext::~ProviderContext()
+{
+    for (Candidate *child : children)
+        delete child;
+}
+
+Engine::Engine(void *context) : m_context(context) {}
+
+Engine::~Engine() = default;
+
+void *Engine::create(void *context)
+{
+    auto engine = std::make_shared<Engine>(context);
+    void *handle = engine.get();
+    std::lock_guard lock(registryMutex);
+    registry()[handle] = std::move(engine);
+    return handle;
+}
+
+void Engine::destroy(void *handle)
+{
+    std::shared_ptr<Engine> engine;
+    {
+        std::lock_guard lock(registryMutex);
+        const auto it = registry().find(handle);
+        if (it == registry().end())
+            return;
+        engine = std::move(it->second);
+        registry().erase(it);
+    }
+    // Work still running keeps its own reference; it finds the handle gone
+    // and raises nothing.
+    std::lock_guard modelLock(engine->lock);
+    engine->events = EventCallbacks();
+}
+
+std::shared_ptr<Engine> Engine::fromHandle(void *handle)
+{
+    std::lock_guard lock(registryMutex);
+    const auto it = registry().find(handle);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void Engine::setDatabaseType(std::int32_t type, std::int32_t version)
+{
+    const bool changed = type != m_databaseType;
+    m_databaseType = type;
+    m_databaseVersion = version;
+    if (changed && events.databaseTypeChanged)
+        events.databaseTypeChanged(m_context, type);
+}
+
+void Engine::setCurrentSchema(const std::string &schema)
+{
+    const bool changed = schema != m_currentSchema;
+    m_currentSchema = schema;
+    if (changed && events.currentSchemaChanged)
+        events.currentSchemaChanged(m_context, schema.c_str());
+}
+
+ParseResult Engine::parse(const std::string &sql)
+{
+    auto statement = std::make_unique<Statement>();
+    ParseResult result = ParseSelect(sql, m_databaseType, *statement);
+    if (result.failure != ParseFailure::None) {
+        const char *key = result.failure == ParseFailure::MultiStatement ? "MsgQBUnsupportMultiStatement"
+                          : result.failure == ParseFailure::StatementType ? "MsgQBUnsupportStatementType"
+                                                                          : "MsgQBUnsupportSyntax";
+        ShowError(LocalizedText(key));
+        return result;
+    }
+    {
+        std::lock_guard modelLock(lock);
+        m_layers.clear();
+        m_top = std::move(statement);
+        m_layers.push_back({m_top.get(), LocalizedText("MainQuery")});
+    }
+    if (events.layerChanged)
+        events.layerChanged(m_context, nullptr);
+    notifyModified(nullptr, ElementSet::all());
+    return result;
+}
+
+Statement *Engine::ensureStatement()
+{
+    std::lock_guard modelLock(lock);
+    if (!m_top) {
+        m_top = std::make_unique<Statement>();
+        m_layers.push_back({m_top.get(), LocalizedText("MainQuery")});
+    }
+    return m_top.get();
+}
+
+Statement *Engine::layer(std::int32_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(m_layers.size()))
+        return nullptr;
+    return m_layers[static_cast<std::size_t>(index)].statement;
+}
+
+std::string Engine::layerName(std::int32_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(m_layers.size()))
+        return {};
+    return m_layers[static_cast<std::size_t>(index)].name;
+}
+
+void Engine::enterLayer(Statement *statement, const std::string &name)
+{
+    if (!statement || m_layers.empty())
+        return;
+    // Only a subquery of the layer being edited can be entered.
+    std::vector<Statement *> inner;
+    CollectSubqueries(m_layers.back().statement, inner);
+    if (std::find(inner.begin(), inner.end(), statement) == inner.end())
+        return;
+    m_layers.push_back({statement, name.empty() ? LocalizedText("Subquery") : name});
+    if (events.layerChanged)
+        events.layerChanged(m_context, nullptr);
+}
+
+void Engine::leaveLayer()
+{
+    if (m_layers.size() <= 1)
+        return;
+    Statement *popped = m_layers.back().statement;
+    m_layers.pop_back();
+    if (events.layerChanged)
+        events.layerChanged(m_context, popped);
+}
+
+void Engine::notifyModified(void *sender, const ElementSet &elements)
+{
+    if (events.elementModified) {
+        ElementSet set = elements;
+        events.elementModified(m_context, sender, &set, depth());
+    }
+}
+
+void Engine::setCandidateProvider(void *holder, bool showSystemItems, TQBCandidateProvider provider)
+{
+    m_candidateHolder = holder;
+    m_showSystemItems = showSystemItems;
+    m_candidateProvider = provider;
+}
+
+void Engine::requestChildren(Candidate *candidate, bool reload)
+{
+    if (!candidate)
+        candidate = &m_root;
+    if (candidate->childrenLoaded && !reload)
+        return;
+    if (std::find(m_pending.begin(), m_pending.end(), candidate) == m_pending.end())
+        m_pending.push_back(candidate);
+}
+
+void Engine::flushRequests()
+{
+    std::vector<Candidate *> pending;
+    pending.swap(m_pending);
+    if (!m_candidateProvider)
+        return;
+    for (Candidate *candidate : pending) {
+        if (events.childrenUpdateBegun)
+            events.childrenUpdateBegun(m_context, candidate);
+        std::shared_ptr<Engine> self = shared_from_this();
+        const TQBCandidateProvider provider = m_candidateProvider;
+        void *holder = m_candidateHolder;
+        const bool showSystem = m_showSystemItems;
+        void *handle = this;
+        RunOnWorker([self, provider, holder, showSystem, candidate, handle] {
+            auto filled = std::make_shared<ProviderContext>();
+            filled->parent = candidate;
+            provider(holder, showSystem ? 1 : 0, filled.get(), candidate == &self->m_root ? nullptr : candidate);
+            RunOnMainThread([self, filled, candidate, handle] {
+                if (Engine::fromHandle(handle) != self)
+                    return; // the window is gone
+                {
+                    std::lock_guard modelLock(self->lock);
+                    for (Component *old : candidate->children)
+                        delete old;
+                    candidate->children.clear();
+                    for (Candidate *child : filled->children) {
+                        child->parent = candidate;
+                        candidate->children.push_back(child);
+                    }
+                    filled->children.clear();
+                    candidate->childrenLoaded = true;
+                }
+                if (self->events.childrenUpdateEnded)
+                    self->events.childrenUpdateEnded(self->m_context, candidate);
+            });
+        });
+    }
+}
+
+void Engine::setRelationProvider(void *holder, TQBRelationProvider provider)
+{
+    m_relationHolder = holder;
+    m_relationProvider = provider;
+}
+
+Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
+{
+    Statement *statement = currentLayer();
+    if (!statement || !candidate ||
+        (candidate->type != IdentifierTypeTABLE && candidate->type != IdentifierTypeVIEW &&
+         candidate->type != IdentifierTypeMATERIALIZED_VIEW))
+        return nullptr;
+    auto *source = new ObjectSource;
+    source->objectName = candidate->name;
+    source->candidate = candidate;
+    for (Candidate *up = candidate->parent; up; up = up->parent)
+        if (up->type == IdentifierTypeSCHEMA) {
+            source->qualifiers->push_back(up->name);
+            break;
+        }
+
+    ComponentVector present;
+    CollectSources(*statement->from.items, present);
+    std::unique_ptr<RelationList> relations;
+    if (m_relationProvider && !present.empty())
+        relations.reset(static_cast<RelationList *>(m_relationProvider(m_relationHolder, source, &present)));
+
+    if (!statement->from.items->empty()) {
+        auto *join = new Join;
+        join->right = source;
+        source->join = join;
+        Condition *last = nullptr;
+        if (relations) {
+            for (const Relation &relation : relations->relations) {
+                Component *other = relation.otherSource;
+                if (!other)
+                    for (Component *candidateSource : present)
+                        if (candidateSource->kind == QBKindObjectSource) {
+                            auto *object = static_cast<ObjectSource *>(candidateSource);
+                            if (iequals(object->objectName, relation.otherObject) &&
+                                (relation.otherSchema.empty() || object->schema().empty() ||
+                                 iequals(object->schema(), relation.otherSchema))) {
+                                other = object;
+                                break;
+                            }
+                        }
+                if (!other)
+                    continue;
+                auto *compare = new CompareCondition;
+                auto side = [](Component *parent, const std::string &field) {
+                    auto *value = new Expression;
+                    auto *column = new FieldColumn;
+                    column->parentRef = parent;
+                    column->fieldName = field;
+                    value->elements->push_back(column);
+                    return value;
+                };
+                compare->left = side(other, relation.otherField);
+                compare->right = side(source, relation.newField);
+                if (last) {
+                    compare->logicRelation = LogicRelationAND;
+                    last->next = compare;
+                } else {
+                    join->condition = compare;
+                }
+                last = compare;
+            }
+        }
+        join->joinType = join->condition ? JoinTypeINNER_JOIN : JoinTypeCOMMA_SEPERATED;
+    }
+    {
+        std::lock_guard modelLock(lock);
+        statement->from.items->push_back(source);
+    }
+    ElementSet set;
+    set.add(QBClauseFROM);
+    notifyModified(sender, set);
+    return source;
+}
+
+} // namespace wyse

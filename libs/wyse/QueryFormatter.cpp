@@ -1,0 +1,624 @@
+#include "QueryFormatter.h"
+
+#include "EngineGlobals.h"
+
+namespace wyse {
+
+bool ComponentRanges::find(const Component *component, std::int32_t element, std::int32_t &start,
+                           std::int32_t &length) const
+{
+    const auto it = ranges.find({component, element});
+    if (it == ranges.end())
+        return false;
+    start = it->second.first;
+    length = it->second.second;
+    return true;
+}
+
+QueryFormatter::QueryFormatter(std::int32_t databaseType, std::int32_t databaseVersion)
+    : m_type(databaseType), m_version(databaseVersion)
+{
+}
+
+bool QueryFormatter::dialectHasLimit(std::int32_t databaseType, std::int32_t databaseVersion)
+{
+    switch (databaseType) {
+    case QBDatabaseSQLServer:
+        return databaseVersion >= 11000000;
+    case QBDatabaseOracle:
+        return databaseVersion >= 120100;
+    case QBDatabaseMongoDB:
+        return false;
+    default:
+        return true;
+    }
+}
+
+const char *QueryFormatter::joinKeyword(std::int32_t joinType)
+{
+    switch (joinType) {
+    case JoinTypeCOMMA_SEPERATED:
+        return ",";
+    case JoinTypeINNER_JOIN:
+        return "INNER JOIN";
+    case JoinTypeLEFT_JOIN:
+        return "LEFT JOIN";
+    case JoinTypeRIGHT_JOIN:
+        return "RIGHT JOIN";
+    case JoinTypeCROSS_JOIN:
+        return "CROSS JOIN";
+    case JoinTypeFULL_OUTER_JOIN:
+        return "FULL OUTER JOIN";
+    default:
+        return "";
+    }
+}
+
+std::string QueryFormatter::quoteIdentifier(const std::string &name, std::int32_t databaseType,
+                                            std::int32_t databaseVersion)
+{
+    std::string formatted;
+    if (FormatIdentifierThroughProgram(name, databaseType, databaseVersion, formatted))
+        return formatted;
+    // Without the program's rule every name is quoted, the quote doubled.
+    char open = '"', close = '"';
+    if (databaseType == QBDatabaseMySQL || databaseType == QBDatabaseMariaDB)
+        open = close = '`';
+    else if (databaseType == QBDatabaseSQLServer) {
+        open = '[';
+        close = ']';
+    }
+    formatted += open;
+    for (char c : name) {
+        formatted += c;
+        if (c == close)
+            formatted += c;
+    }
+    formatted += close;
+    return formatted;
+}
+
+std::string QueryFormatter::name(const std::string &identifier) const
+{
+    return quoteIdentifier(identifier, m_type, m_version);
+}
+
+void QueryFormatter::mark(const Component *c, std::int32_t element, std::int32_t start)
+{
+    m_ranges.ranges[{c, element}] = {start, pos() - start};
+}
+
+void QueryFormatter::newLine()
+{
+    m_out += '\n';
+    m_out.append(static_cast<std::size_t>(m_indent), '\t');
+}
+
+std::string QueryFormatter::format(const Component *component)
+{
+    m_out.clear();
+    m_ranges.ranges.clear();
+    m_indent = 0;
+    if (!component)
+        return {};
+    switch (component->kind) {
+    case KindStatement:
+        statement(*static_cast<const Statement *>(component));
+        break;
+    case QBKindFieldColumn:
+    case QBKindAnyExpressionColumn:
+        column(component, true, true);
+        break;
+    case QBKindObjectSource:
+    case QBKindSubquerySource:
+    case QBKindSourceBracket:
+    case QBKindAnyExpressionSource:
+        source(static_cast<const Source *>(component));
+        break;
+    case QBKindJoin: {
+        const auto *join = static_cast<const Join *>(component);
+        if (join->right)
+            source(join->right);
+        break;
+    }
+    case QBKindExpression:
+    case QBKindCompareCondition:
+    case QBKindConditionBracket:
+        condition(static_cast<const Condition *>(component));
+        break;
+    default:
+        break;
+    }
+    return m_out;
+}
+
+void QueryFormatter::statement(const Statement &s)
+{
+    const std::int32_t start = pos();
+    m_out += "SELECT";
+    if (!s.selectList.option.empty()) {
+        m_out += ' ';
+        m_out += s.selectList.option;
+    }
+    limitClause(s, true);
+    selectList(s);
+    if (!s.from.items->empty()) {
+        newLine();
+        m_out += "FROM";
+        ++m_indent;
+        newLine();
+        const std::int32_t fromStart = pos();
+        sources(*s.from.items);
+        mark(&s.from, QBElementWhole, fromStart);
+        --m_indent;
+    }
+    conditionClause("WHERE", s.where);
+    auto columns = [&](const char *keyword, const ComponentVector &items, bool withOrder) {
+        if (items.empty())
+            return;
+        newLine();
+        m_out += keyword;
+        ++m_indent;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                m_out += ',';
+            newLine();
+            column(items[i], false, withOrder);
+        }
+        --m_indent;
+    };
+    columns("GROUP BY", *s.groupBy, false);
+    conditionClause("HAVING", s.having);
+    const bool fetchNeedsOrder = m_type == QBDatabaseSQLServer && dialectHasLimit(m_type, m_version) &&
+                                 (s.limit.count >= 0 || s.limit.offset >= 0) && s.orderBy->empty();
+    if (fetchNeedsOrder) {
+        // OFFSET ... FETCH needs an ORDER BY; this one keeps the rows' order.
+        newLine();
+        m_out += "ORDER BY (SELECT NULL)";
+    }
+    columns("ORDER BY", *s.orderBy, true);
+    limitClause(s, false);
+    mark(&s, QBElementWhole, start);
+}
+
+void QueryFormatter::subquery(const Statement *inner, bool bracketed)
+{
+    if (bracketed)
+        m_out += '(';
+    ++m_indent;
+    newLine();
+    if (inner)
+        statement(*inner);
+    --m_indent;
+    newLine();
+    if (bracketed)
+        m_out += ')';
+}
+
+void QueryFormatter::conditionClause(const char *keyword, const WhereClause &clause)
+{
+    if (!clause.first)
+        return;
+    newLine();
+    m_out += keyword;
+    ++m_indent;
+    newLine();
+    const std::int32_t start = pos();
+    chain(clause.first);
+    mark(&clause, QBElementWhole, start);
+    --m_indent;
+}
+
+void QueryFormatter::limitClause(const Statement &s, bool before)
+{
+    const std::int32_t count = s.limit.count;
+    const std::int32_t offset = s.limit.offset;
+    if (count < 0 && offset < 0)
+        return;
+    const bool hasLimit = dialectHasLimit(m_type, m_version);
+    if (before) {
+        // Older SQL Server can only cap the row count, right after SELECT.
+        if (m_type == QBDatabaseSQLServer && !hasLimit && count >= 0)
+            m_out += " TOP " + std::to_string(count);
+        return;
+    }
+    if (!hasLimit)
+        return;
+    const std::int32_t start = pos();
+    newLine();
+    const std::int32_t textStart = pos();
+    switch (m_type) {
+    case QBDatabaseSQLServer:
+        m_out += "OFFSET " + std::to_string(offset < 0 ? 0 : offset) + " ROWS";
+        if (count >= 0)
+            m_out += " FETCH NEXT " + std::to_string(count) + " ROWS ONLY";
+        break;
+    case QBDatabaseOracle:
+        if (offset >= 0)
+            m_out += "OFFSET " + std::to_string(offset) + " ROWS";
+        if (count >= 0) {
+            if (offset >= 0)
+                m_out += ' ';
+            m_out += "FETCH FIRST " + std::to_string(count) + " ROWS ONLY";
+        }
+        break;
+    case QBDatabaseSQLite:
+        m_out += "LIMIT " + std::to_string(count);
+        if (offset >= 0)
+            m_out += " OFFSET " + std::to_string(offset);
+        break;
+    case QBDatabaseMySQL:
+    case QBDatabaseMariaDB:
+        // Without a count the largest one stands for "all rows".
+        m_out += "LIMIT " + (count >= 0 ? std::to_string(count) : std::string("18446744073709551615"));
+        if (offset >= 0)
+            m_out += " OFFSET " + std::to_string(offset);
+        break;
+    default:
+        if (count >= 0)
+            m_out += "LIMIT " + std::to_string(count);
+        if (offset >= 0) {
+            if (count >= 0)
+                m_out += ' ';
+            m_out += "OFFSET " + std::to_string(offset);
+        }
+        break;
+    }
+    (void)start;
+    mark(&s.limit, QBElementWhole, textStart);
+}
+
+void QueryFormatter::selectList(const Statement &s)
+{
+    ++m_indent;
+    const ComponentVector &columns = *s.selectList.columns;
+    const std::int32_t start = pos();
+    if (columns.empty()) {
+        m_out += " *";
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            m_out += ',';
+        newLine();
+        column(columns[i], true, false);
+    }
+    mark(&s.selectList, QBElementWhole, start);
+    --m_indent;
+}
+
+std::string QueryFormatter::sourceQualifier(const Source *s) const
+{
+    if (!s->alias.empty())
+        return name(s->alias);
+    if (s->kind == QBKindObjectSource) {
+        const auto *object = static_cast<const ObjectSource *>(s);
+        std::string text;
+        if (!object->schema().empty())
+            text = name(object->schema()) + '.';
+        return text + name(object->objectName);
+    }
+    return {};
+}
+
+void QueryFormatter::column(const Component *c, bool withAlias, bool withOrder)
+{
+    const std::int32_t start = pos();
+    const auto *base = static_cast<const ColumnBase *>(c);
+    if (c->kind == QBKindFieldColumn) {
+        const auto *field = static_cast<const FieldColumn *>(c);
+        // A column standing for a column of another clause writes that one.
+        const FieldColumn *named = field;
+        if (field->referencedColumn && field->referencedColumn->kind == QBKindFieldColumn)
+            named = static_cast<const FieldColumn *>(field->referencedColumn);
+        if (!field->aggregateFunc.empty())
+            m_out += field->aggregateFunc + '(';
+        std::string qualifier;
+        if (named->parentRef)
+            qualifier = sourceQualifier(static_cast<const Source *>(named->parentRef));
+        else
+            for (const std::string &part : *named->qualifiers)
+                qualifier += (qualifier.empty() ? "" : ".") + name(part);
+        if (!qualifier.empty())
+            m_out += qualifier + '.';
+        m_out += named->isWildcard ? std::string("*") : name(named->fieldName);
+        if (!field->aggregateFunc.empty())
+            m_out += ')';
+    } else if (c->kind == QBKindAnyExpressionColumn) {
+        m_out += static_cast<const AnyExpressionColumn *>(c)->expression;
+    } else {
+        element(c, true);
+    }
+    if (withAlias && (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn) &&
+        !base->alias.empty())
+        m_out += " AS " + name(base->alias);
+    if (withOrder && (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn) && base->extra) {
+        if (base->extra->order == OrderDirectionASC)
+            m_out += " ASC";
+        else if (base->extra->order == OrderDirectionDESC)
+            m_out += " DESC";
+    }
+    mark(c, QBElementWhole, start);
+}
+
+void QueryFormatter::sources(const ComponentVector &items)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto *s = static_cast<const Source *>(items[i]);
+        const Join *join = s->join;
+        if (i > 0 && join) {
+            const std::int32_t joinStart = pos();
+            if (join->joinType == JoinTypeCOMMA_SEPERATED) {
+                m_out += ',';
+                newLine();
+            } else {
+                newLine();
+                const std::int32_t keywordStart = pos();
+                m_out += join->joinType == JoinTypeUNDEF ? join->joinTypeText : std::string(joinKeyword(join->joinType));
+                mark(join, QBElementJoinKeyword, keywordStart);
+                m_out += ' ';
+            }
+            source(s);
+            if (join->condition) {
+                const std::int32_t conditionStart = pos() + 1;
+                if (join->isUsingMode) {
+                    m_out += " USING (";
+                    const auto *names = static_cast<const Expression *>(join->condition);
+                    for (std::size_t k = 0; k < names->elements->size(); ++k) {
+                        if (k > 0)
+                            m_out += ", ";
+                        const Component *e = (*names->elements)[k];
+                        if (e->kind == QBKindFieldColumn)
+                            m_out += name(static_cast<const FieldColumn *>(e)->fieldName);
+                        else
+                            element(e, true);
+                    }
+                    m_out += ')';
+                } else {
+                    m_out += " ON ";
+                    chain(join->condition);
+                }
+                mark(join, QBElementJoinCondition, conditionStart);
+            }
+            mark(join, QBElementWhole, joinStart);
+        } else {
+            if (i > 0) {
+                m_out += ',';
+                newLine();
+            }
+            source(s);
+        }
+    }
+}
+
+void QueryFormatter::source(const Source *s)
+{
+    const std::int32_t start = pos();
+    switch (s->kind) {
+    case QBKindObjectSource: {
+        const auto *object = static_cast<const ObjectSource *>(s);
+        if (!object->schema().empty())
+            m_out += name(object->schema()) + '.';
+        m_out += name(object->objectName);
+        break;
+    }
+    case QBKindSubquerySource:
+        subquery(static_cast<const SubquerySource *>(s)->statement, true);
+        break;
+    case QBKindSourceBracket:
+        m_out += '(';
+        sources(static_cast<const SourceBracket *>(s)->items);
+        m_out += ')';
+        break;
+    case QBKindAnyExpressionSource:
+        m_out += static_cast<const AnyExpressionSource *>(s)->expression;
+        break;
+    default:
+        break;
+    }
+    if (!s->alias.empty())
+        m_out += (m_type == QBDatabaseOracle ? " " : " AS ") + name(s->alias);
+    mark(s, QBElementWhole, start);
+}
+
+void QueryFormatter::chain(const Condition *first)
+{
+    for (const Condition *node = first; node; node = node->next) {
+        if (node != first) {
+            m_out += node->logicRelation == LogicRelationOR ? " OR" : " AND";
+            newLine();
+        }
+        condition(node);
+    }
+}
+
+void QueryFormatter::condition(const Condition *c)
+{
+    const std::int32_t start = pos();
+    if (c->isNegated)
+        m_out += "NOT ";
+    switch (c->kind) {
+    case QBKindConditionBracket:
+        m_out += '(';
+        chain(static_cast<const ConditionBracket *>(c)->first);
+        m_out += ')';
+        break;
+    case QBKindExpression:
+        value(c);
+        break;
+    case QBKindCompareCondition: {
+        const auto *compare = static_cast<const CompareCondition *>(c);
+        value(compare->left);
+        m_out += ' ';
+        const std::int32_t opStart = pos();
+        auto rightText = [&]() {
+            const auto *right = static_cast<const Expression *>(compare->right);
+            if (!right || right->kind != QBKindExpression || right->elements->empty())
+                return std::string();
+            QueryFormatter inner(m_type, m_version);
+            inner.m_currentSchema = m_currentSchema;
+            return inner.format((*right->elements)[0]);
+        };
+        auto likePattern = [&](const char *before, const char *after) {
+            // A quoted literal takes the wildcards inside its quotes.
+            std::string text = rightText();
+            if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+                return "'" + std::string(before) + text.substr(1, text.size() - 2) + after + "'";
+            std::string parts[3] = {std::string("'") + before + "'", text, std::string("'") + after + "'"};
+            std::string joined;
+            const bool concatFunction = m_type == QBDatabaseMySQL || m_type == QBDatabaseMariaDB;
+            const char *glue = m_type == QBDatabaseSQLServer ? " + " : " || ";
+            for (const std::string &part : parts) {
+                if (part == "''")
+                    continue;
+                if (!joined.empty())
+                    joined += concatFunction ? ", " : glue;
+                joined += part;
+            }
+            return concatFunction ? "CONCAT(" + joined + ")" : joined;
+        };
+        switch (compare->op) {
+        case CompareOpEqual:
+        case CompareOpNotEqual:
+        case CompareOpLess:
+        case CompareOpLessOrEqual:
+        case CompareOpGreater:
+        case CompareOpGreaterOrEqual: {
+            static const char *const symbols[] = {"=", "<>", "<", "<=", ">", ">="};
+            m_out += symbols[compare->op];
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += ' ';
+            value(compare->right);
+            break;
+        }
+        case CompareOpLike:
+        case CompareOpNotLike:
+            m_out += compare->op == CompareOpLike ? "LIKE" : "NOT LIKE";
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += ' ';
+            value(compare->right);
+            break;
+        case CompareOpContains:
+        case CompareOpNotContains:
+        case CompareOpBeginsWith:
+        case CompareOpNotBeginsWith:
+        case CompareOpEndsWith:
+        case CompareOpNotEndsWith: {
+            const bool negative = (compare->op - CompareOpContains) % 2 == 1;
+            m_out += negative ? "NOT LIKE" : "LIKE";
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += ' ';
+            const int shape = (compare->op - CompareOpContains) / 2; // 0 contains, 1 begins, 2 ends
+            m_out += likePattern(shape == 1 ? "" : "%", shape == 2 ? "" : "%");
+            break;
+        }
+        case CompareOpIsNull:
+        case CompareOpIsNotNull:
+            m_out += compare->op == CompareOpIsNull ? "IS NULL" : "IS NOT NULL";
+            mark(c, QBElementCompareOperator, opStart);
+            break;
+        case CompareOpIsEmpty:
+        case CompareOpIsNotEmpty:
+            m_out += compare->op == CompareOpIsEmpty ? "=" : "<>";
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += " ''";
+            break;
+        case CompareOpBetween:
+        case CompareOpNotBetween: {
+            m_out += compare->op == CompareOpBetween ? "BETWEEN" : "NOT BETWEEN";
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += ' ';
+            const auto *range = static_cast<const Expression *>(compare->right);
+            if (range && range->kind == QBKindExpression && range->elements->size() == 2) {
+                element((*range->elements)[0], true);
+                m_out += " AND ";
+                element((*range->elements)[1], true);
+            } else {
+                value(compare->right);
+            }
+            break;
+        }
+        case CompareOpInList:
+        case CompareOpNotInList: {
+            m_out += compare->op == CompareOpInList ? "IN" : "NOT IN";
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += " (";
+            const auto *list = static_cast<const Expression *>(compare->right);
+            if (list && list->kind == QBKindExpression) {
+                for (std::size_t i = 0; i < list->elements->size(); ++i) {
+                    if (i > 0)
+                        m_out += ", ";
+                    element((*list->elements)[i], false);
+                }
+            } else {
+                value(compare->right);
+            }
+            m_out += ')';
+            break;
+        }
+        default:
+            m_out += compare->customOp;
+            mark(c, QBElementCompareOperator, opStart);
+            m_out += ' ';
+            value(compare->right);
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    mark(c, QBElementWhole, start);
+}
+
+void QueryFormatter::value(const Component *v)
+{
+    if (!v)
+        return;
+    if (v->kind != QBKindExpression) {
+        element(v, true);
+        return;
+    }
+    const auto *expression = static_cast<const Expression *>(v);
+    const ComponentVector &elements = *expression->elements;
+    const std::int32_t start = pos();
+    if (m_valueListMode == 2 && elements.size() == 2) {
+        element(elements[0], true);
+        m_out += " AND ";
+        element(elements[1], true);
+    } else {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i > 0)
+                m_out += ", ";
+            element(elements[i], true);
+        }
+    }
+    mark(v, QBElementWhole, start);
+}
+
+void QueryFormatter::element(const Component *e, bool bracketSubquery)
+{
+    if (!e)
+        return;
+    if (e->kind == QBKindSubquerySource) {
+        const std::int32_t start = pos();
+        subquery(static_cast<const SubquerySource *>(e)->statement, bracketSubquery);
+        mark(e, QBElementWhole, start);
+        return;
+    }
+    if (e->kind == QBKindFieldColumn || e->kind == QBKindAnyExpressionColumn) {
+        column(e, false, false);
+        return;
+    }
+    if (e->kind == QBKindExpression || e->kind == QBKindCompareCondition || e->kind == QBKindConditionBracket)
+        condition(static_cast<const Condition *>(e));
+}
+
+std::string QueryFormatterText(const Component *component, std::int32_t databaseType, std::int32_t databaseVersion,
+                               const std::string &currentSchema)
+{
+    QueryFormatter formatter(databaseType, databaseVersion);
+    formatter.setCurrentSchema(currentSchema);
+    return formatter.format(component);
+}
+
+} // namespace wyse

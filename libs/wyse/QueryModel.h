@@ -1,0 +1,201 @@
+// The engine's query model: one statement per layer, its clauses, and the
+// components every clause is made of. A statement owns everything it holds;
+// references between components (a column's parent source, a referenced
+// column) are plain pointers into the same statement tree.
+#pragma once
+
+#include "WyseAbi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wyse {
+
+// Kinds beyond the ten the interface numbers; qb_getComponentType answers 0
+// for them.
+enum : std::int32_t {
+    KindStatement = 100,
+    KindSelectList = 101,
+    KindFromExpression = 102,
+    KindWhereClause = 103,
+    KindLimit = 104,
+    KindExtraData = 105,
+};
+
+// Instance IDs of everything a caller may hold on to after it is gone.
+std::int32_t NewInstanceID();
+void ReleaseInstanceID(std::int32_t id);
+bool IsInstanceAlive(std::int32_t id);
+
+struct Component {
+    explicit Component(std::int32_t k);
+    virtual ~Component();
+    Component(const Component &) = delete;
+    Component &operator=(const Component &) = delete;
+
+    const std::int32_t kind;
+    const std::int32_t instanceID;
+    // Raised by the engine's selection and focus; drawn by the panes.
+    bool selected = false;
+};
+
+using ComponentVector = std::vector<Component *>;
+using StringVector = std::vector<std::string>;
+
+struct ExtraData : Component {
+    ExtraData() : Component(KindExtraData) {}
+    std::uint8_t order = OrderDirectionDEFAULT;
+};
+
+struct ColumnBase : Component {
+    using Component::Component;
+    ~ColumnBase() override;
+    std::string alias;
+    ExtraData *extra = nullptr; // owned
+};
+
+struct FieldColumn : ColumnBase {
+    FieldColumn() : ColumnBase(QBKindFieldColumn) {}
+    Component *parentRef = nullptr;        // a source of the same statement
+    StringVector *qualifiers = new StringVector; // owned; schema and object, or the object alone
+    Component *referencedColumn = nullptr; // a column of another clause
+    bool isWildcard = false;
+    std::string fieldName;
+    std::string aggregateFunc;
+    ~FieldColumn() override { delete qualifiers; }
+};
+
+struct AnyExpressionColumn : ColumnBase {
+    AnyExpressionColumn() : ColumnBase(QBKindAnyExpressionColumn) {}
+    std::string expression;
+};
+
+struct Statement;
+struct Condition;
+
+struct Join;
+
+struct Source : Component {
+    using Component::Component;
+    ~Source() override;
+    std::string alias;
+    // How this item meets the items before it; nil for the first item.
+    Join *join = nullptr; // owned
+};
+
+struct ObjectSource : Source {
+    ObjectSource() : Source(QBKindObjectSource) {}
+    ~ObjectSource() override { delete qualifiers; }
+    StringVector *qualifiers = new StringVector; // owned; the last item is the schema
+    std::string objectName;
+    void *candidate = nullptr; // the identifier candidate it stands for, when known
+    std::string schema() const { return qualifiers->empty() ? std::string() : qualifiers->back(); }
+};
+
+struct SubquerySource : Source {
+    SubquerySource() : Source(QBKindSubquerySource) {}
+    ~SubquerySource() override;
+    Statement *statement = nullptr; // owned
+};
+
+struct SourceBracket : Source {
+    SourceBracket() : Source(QBKindSourceBracket) {}
+    ~SourceBracket() override;
+    ComponentVector items; // owned
+};
+
+struct AnyExpressionSource : Source {
+    AnyExpressionSource() : Source(QBKindAnyExpressionSource) {}
+    std::string expression;
+};
+
+struct Join : Component {
+    Join() : Component(QBKindJoin) {}
+    ~Join() override;
+    std::string alias;
+    std::uint8_t joinType = JoinTypeCOMMA_SEPERATED;
+    std::string joinTypeText; // the custom join's own text
+    Condition *condition = nullptr; // owned; ON chain, or the USING names
+    bool isUsingMode = false;
+    Source *right = nullptr; // the item this join brings in
+};
+
+struct Condition : Component {
+    using Component::Component;
+    ~Condition() override;
+    std::int32_t logicRelation = LogicRelationNone;
+    bool isNegated = false;
+    Condition *next = nullptr; // owned
+};
+
+// A custom condition, or a value made of elements (columns, most often).
+struct Expression : Condition {
+    Expression() : Condition(QBKindExpression) {}
+    ~Expression() override;
+    ComponentVector *elements = new ComponentVector; // owned, and its items
+};
+
+struct CompareCondition : Condition {
+    CompareCondition() : Condition(QBKindCompareCondition) {}
+    ~CompareCondition() override;
+    Component *left = nullptr;  // owned
+    Component *right = nullptr; // owned
+    std::int32_t op = CompareOpEqual;
+    std::string customOp; // the operator's text when op is -1
+};
+
+struct ConditionBracket : Condition {
+    ConditionBracket() : Condition(QBKindConditionBracket) {}
+    ~ConditionBracket() override;
+    Condition *first = nullptr; // owned
+};
+
+struct SelectList : Component {
+    SelectList() : Component(KindSelectList) {}
+    ~SelectList() override;
+    std::string option;          // "DISTINCT" or empty
+    ComponentVector *columns = new ComponentVector; // owned, and its items
+};
+
+struct FromExpression : Component {
+    FromExpression() : Component(KindFromExpression) {}
+    ~FromExpression() override;
+    ComponentVector *items = new ComponentVector; // owned, and its items
+};
+
+struct WhereClause : Component {
+    WhereClause() : Component(KindWhereClause) {}
+    ~WhereClause() override;
+    Condition *first = nullptr; // owned
+};
+
+struct Limit : Component {
+    Limit() : Component(KindLimit) {}
+    std::int32_t offset = -1;
+    std::int32_t count = -1;
+};
+
+struct Statement : Component {
+    Statement() : Component(KindStatement) {}
+    ~Statement() override;
+    SelectList selectList;
+    FromExpression from;
+    WhereClause where;
+    ComponentVector *groupBy = new ComponentVector; // owned, and its items
+    WhereClause having;
+    ComponentVector *orderBy = new ComponentVector; // owned, and its items
+    Limit limit;
+};
+
+void FreeComponents(ComponentVector &items);
+// Empties every clause of the statement.
+void ResetStatement(Statement &statement);
+
+// Every source of a FROM list, depth first (brackets opened).
+void CollectSources(const ComponentVector &items, ComponentVector &out);
+// The subquery statements directly inside a statement (FROM, and values).
+void CollectSubqueries(Statement *statement, std::vector<Statement *> &out);
+
+} // namespace wyse

@@ -1,0 +1,285 @@
+#include "QueryBuilderProviders.h"
+
+#include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
+#include "ChartsDataSourceDesignTypes.h"
+#include "CodePage.h"
+#include "GroupNames.h"
+#include "StringListTarget.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "libwyseDLL.h"
+
+using namespace libkorInterface;
+
+namespace {
+
+QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
+
+QString takeEngineString(char *text)
+{
+    const QString result = DecodeFromCodePage(QByteArray(text ? text : ""), CodePageUTF8);
+    if (text)
+        wyse::qb_freeString(text);
+    return result;
+}
+
+// The first child of the group whose cached name is exactly name.
+void *findChild(TCMBase *holder, TGroupName group, const QString &name)
+{
+    void *found = nullptr;
+    holder->beginReadAccess();
+    const qint32 count = ObtainObjectChildCount(holder, group);
+    for (qint32 i = 0; i < count && !found; ++i) {
+        void *child = ObtainObjectChildAtIndex(holder, group, i);
+        if (child && ObtainCachedObjectName(child) == name)
+            found = child;
+    }
+    holder->endAccess();
+    return found;
+}
+
+TQBCatalogAccess defaultAccess()
+{
+    TQBCatalogAccess access;
+    access.ConnType = [](void *object) -> quint32 {
+        TCMBase *wrapper = ObtainCMBaseByHandle(object, true);
+        return wrapper ? quint32(wrapper->ConnType()) : 0u;
+    };
+    access.ObtainObjectListScope = [](void *holder) -> void * {
+        TCMBase *wrapper = ObtainCMBaseByHandle(holder, true);
+        if (!wrapper)
+            return nullptr;
+        return ConnTypeHasSchemas(wrapper->ConnType()) ? wrapper->CCCatalog() : wrapper->CCServer();
+    };
+    access.ObjectName = [](void *object) { return ObtainCachedObjectName(object); };
+    access.ObtainMiscList = [](void *object, TCMMiscInfoGroup group, void *params, QList<TQBListedObject> &items) {
+        if (!CoreFacade)
+            return false;
+        StringObjectList list;
+        const bool done = CoreFacade->obtainMiscListForEnumGroup(object, group, params, true, false, &list);
+        for (qsizetype i = 0; i < list.Count(); ++i)
+            items.append({list.Strings(i), list.Objects(i)});
+        return done;
+    };
+    access.FindSchemaObject = [](void *scope, const QString &schema, const QString &object) -> void * {
+        TCMBase *wrapper = ObtainCMBaseByHandle(scope, false);
+        if (!wrapper)
+            return nullptr;
+        void *schemaHandle = findChild(wrapper, gnSchema, schema);
+        if (!schemaHandle || object.isEmpty())
+            return schemaHandle;
+        TCMBase *schemaWrapper = ObtainCMBaseByHandle(schemaHandle, false);
+        if (!schemaWrapper)
+            return nullptr;
+        for (TGroupName group : {gnTable, gnView})
+            if (void *found = findChild(schemaWrapper, group, object))
+                return found;
+        return nullptr;
+    };
+    access.IsTable = [](void *object) { return ObtainObjectImageIndex(object) == 3; };
+    access.FetchForeignKeys = [](void *table, quint32 connType) {
+        if (!CoreObjectFetcher)
+            return;
+        if (connType == ccMYSQL || connType == ccMARIADB)
+            CoreObjectFetcher->fetchTableForeignKeysComplete(table, TCMFetchScope(0), false);
+        else if (connType == ccPGSQL || connType == ccORA || connType == ccMSSQL || connType == ccDAMENG)
+            CoreObjectFetcher->fetchTableConstraintsComplete(table, TCMFetchScope(0));
+    };
+    // The object model has no foreign-key wrapper yet, so no key is known and
+    // no relation is proposed.
+    access.ForeignKeys = [](void *) { return QList<TQBForeignKeyInfo>(); };
+    return access;
+}
+
+// Adds the listed objects as children of the type.
+void addChildren(void *context, void *parent, const QList<TQBListedObject> &items, std::int32_t type)
+{
+    for (const TQBListedObject &item : items) {
+        void *child = wyse::qb_addCandidateChild(context, parent);
+        wyse::qb_setCandidateType(context, child, type);
+        wyse::qb_setCandidateName(context, child, utf8(item.Name).constData());
+        wyse::qb_setCandidateData(context, child, item.Object);
+    }
+}
+
+} // namespace
+
+TQBCatalogAccess &QBCatalogAccess()
+{
+    static TQBCatalogAccess access = defaultAccess();
+    return access;
+}
+
+void ResetQBCatalogAccess() { QBCatalogAccess() = defaultAccess(); }
+
+void QBIdentifierCandidateProvider(void *holder, ZBool showSystemItems, void *context, void *parent)
+{
+    wyse::qb_prepareCandidateChildren(context, parent);
+    const TQBCatalogAccess &access = QBCatalogAccess();
+    void *scope = holder ? access.ObtainObjectListScope(holder) : nullptr;
+    if (!scope)
+        return;
+    const QByteArray scopeName = utf8(access.ObjectName(scope));
+    const std::uint8_t showSystem = showSystemItems ? 1 : 0;
+    auto list = [&](void *object, TCMMiscInfoGroup group, void *params, std::int32_t type) {
+        QList<TQBListedObject> items;
+        access.ObtainMiscList(object, group, params, items);
+        addChildren(context, parent, items, type);
+    };
+
+    if (!parent) {
+        STMiscSchemaParams params;
+        params.Init();
+        params.catalogName = scopeName.constData();
+        params.shouldInsertDefaultItem = 0;
+        params.showSystemItem = showSystem;
+        list(holder, MiscSchema, &params, IdentifierTypeSCHEMA);
+        return;
+    }
+    const std::int32_t parentType = wyse::qb_getCandidateType(context, parent);
+    const quint32 connType = access.ConnType(holder);
+    if (parentType == IdentifierTypeSCHEMA) {
+        const QByteArray schema = utf8(takeEngineString(wyse::qb_getCandidateName(context, parent)));
+        STMiscTableParams tables;
+        InitMiscTableParams(tables);
+        tables.catalogName = scopeName.constData();
+        tables.schemaName = schema.constData();
+        tables.showSystemItem = showSystem;
+        list(holder, MiscTable, &tables, IdentifierTypeTABLE);
+        STMiscViewParams views;
+        InitMiscViewParams(views);
+        views.catalogName = scopeName.constData();
+        views.schemaName = schema.constData();
+        views.showSystemItem = showSystem;
+        list(holder, MiscView, &views, IdentifierTypeVIEW);
+        // Only these systems have materialized views.
+        if (connType == ccPGSQL || connType == ccORA || connType == ccDAMENG) {
+            STMiscMaterializedViewParams materialized;
+            InitMiscMaterializedViewParams(materialized);
+            materialized.catalogName = scopeName.constData();
+            materialized.schemaName = schema.constData();
+            materialized.showSystemItem = showSystem;
+            list(holder, MiscMaterializedView, &materialized, IdentifierTypeMATERIALIZED_VIEW);
+        }
+        return;
+    }
+    const QString schemaText =
+        takeEngineString(wyse::qb_getCandidateName(context, wyse::qb_getCandidateParent(context, parent)));
+    const QString objectText = takeEngineString(wyse::qb_getCandidateName(context, parent));
+    const QByteArray schema = utf8(schemaText);
+    const QByteArray object = utf8(objectText);
+    STMiscTableFieldParams fields;
+    InitMiscTableFieldParams(fields);
+    fields.catalogName = scopeName.constData();
+    fields.schemaName = schema.constData();
+    fields.tableName = object.constData();
+    switch (parentType) {
+    case IdentifierTypeTABLE: {
+        void *asked = holder;
+        if (access.ConnType(scope) == ccSQLITE)
+            asked = access.FindSchemaObject(scope, schemaText, QString());
+        if (asked)
+            list(asked, MiscTableField, &fields, IdentifierTypeFIELD);
+        void *table = access.FindSchemaObject(scope, schemaText, objectText);
+        if (table && access.IsTable(table))
+            access.FetchForeignKeys(table, connType);
+        break;
+    }
+    case IdentifierTypeVIEW:
+        list(holder, MiscViewField, &fields, IdentifierTypeFIELD);
+        break;
+    case IdentifierTypeMATERIALIZED_VIEW:
+        list(holder, MiscMaterializedViewField, &fields, IdentifierTypeFIELD);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+struct ObjectName {
+    QString schema;
+    QString object;
+};
+
+ObjectName nameOf(void *sourceOrIdentifier)
+{
+    TQBObjectIdentifierInfo info{};
+    wyse::qb_getObjectIdentifierInfo(sourceOrIdentifier, &info);
+    return {DecodeFromCodePage(QByteArray(info.schemaName ? info.schemaName : ""), CodePageUTF8),
+            DecodeFromCodePage(QByteArray(info.objectName ? info.objectName : ""), CodePageUTF8)};
+}
+
+void addRelation(void *list, void *leftSource, const QString &leftField, void *rightSource, const QString &rightField)
+{
+    void *left = wyse::qb_createFieldReference();
+    void *right = wyse::qb_createFieldReference();
+    const QByteArray leftName = utf8(leftField);
+    const QByteArray rightName = utf8(rightField);
+    const TQBFieldReferenceInfo leftInfo{leftSource, leftName.constData()};
+    const TQBFieldReferenceInfo rightInfo{rightSource, rightName.constData()};
+    wyse::qb_setFieldReferenceInfo(left, &leftInfo);
+    wyse::qb_setFieldReferenceInfo(right, &rightInfo);
+    wyse::qb_addRelation(list, left, right);
+    wyse::qb_freeFieldReference(left);
+    wyse::qb_freeFieldReference(right);
+}
+
+} // namespace
+
+void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
+{
+    void *relations = wyse::qb_createRelationList();
+    const TQBCatalogAccess &access = QBCatalogAccess();
+    void *scope = holder ? access.ObtainObjectListScope(holder) : nullptr;
+    if (!scope || !newSource)
+        return relations;
+    const ObjectName added = nameOf(newSource);
+    void *table = access.FindSchemaObject(scope, added.schema, added.object);
+    if (!table || !access.IsTable(table))
+        return relations;
+
+    // Keys of the new table that point at a table already in the query.
+    for (const TQBForeignKeyInfo &key : access.ForeignKeys(table)) {
+        void *identifier = wyse::qb_createObjectIdentifier();
+        const QByteArray schema = utf8(key.ReferencedSchema);
+        const QByteArray object = utf8(key.ReferencedTable);
+        const TQBObjectIdentifierInfo info{schema.constData(), object.constData()};
+        wyse::qb_setObjectIdentifierInfo(identifier, &info);
+        if (wyse::qb_sourceListHasIdentifier(sourceList, identifier)) {
+            const qsizetype pairs = std::min(key.Fields.size(), key.ReferencedFields.size());
+            for (qsizetype i = 0; i < pairs; ++i)
+                addRelation(relations, newSource, key.Fields.at(i), identifier, key.ReferencedFields.at(i));
+        }
+        wyse::qb_freeObjectIdentifier(identifier);
+    }
+    // Keys of the tables already there that point at the new one.
+    const qint32 count = wyse::qb_getSourceListCount(sourceList);
+    for (qint32 s = 0; s < count; ++s) {
+        void *source = wyse::qb_getSourceListItem(sourceList, s);
+        const ObjectName present = nameOf(source);
+        void *other = access.FindSchemaObject(scope, present.schema, present.object);
+        if (!other || !access.IsTable(other))
+            continue;
+        for (const TQBForeignKeyInfo &key : access.ForeignKeys(other)) {
+            if (key.ReferencedSchema != added.schema || key.ReferencedTable != added.object)
+                continue;
+            const qsizetype pairs = std::min(key.Fields.size(), key.ReferencedFields.size());
+            for (qsizetype i = 0; i < pairs; ++i)
+                addRelation(relations, newSource, key.ReferencedFields.at(i), source, key.Fields.at(i));
+        }
+    }
+    return relations;
+}
+
+void InstallQueryBuilderProviders(void *engine, void *holder)
+{
+    if (!LibwyseUsable() || !engine)
+        return;
+    wyse::qb_setIdentifierCandidateProvider(engine, holder, ZelmoraOptions.ShowSystemItem ? 1 : 0,
+                                            QBIdentifierCandidateProvider);
+    wyse::qb_setRelationProvider(engine, holder, QBRelationProvider);
+}

@@ -1,0 +1,75 @@
+#include "libwyseDLL.h"
+
+#include "Localization.h"
+#include "RuntimeLibrary.h"
+
+namespace wyse {
+
+#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
+#include "WyseEntries.inc"
+#undef ZENTRY
+
+} // namespace wyse
+
+const char *const LibwyseFileName = "libwyse.so";
+
+namespace {
+
+zplatform::RuntimeLibrary &library()
+{
+    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibwyseFileName),
+                                              QStringLiteral("LibWyse function cannot be linked"));
+    return instance;
+}
+
+void clearEntries()
+{
+#define ZENTRY(position, ordinal, result, name, params) wyse::name = nullptr;
+#include "WyseEntries.inc"
+#undef ZENTRY
+}
+
+} // namespace
+
+void *BindLibwyseEntry(quint16 ordinal) { return library().bindOrdinal(ordinal); }
+
+void LoadLibwyse()
+{
+    UnloadLibwyse();
+    library().load([](zplatform::RuntimeLibrary &) {
+#define ZENTRY(position, ordinal, result, name, params) \
+    wyse::name = reinterpret_cast<wyse::name##_t>(BindLibwyseEntry(ordinal));
+#include "WyseEntries.inc"
+#undef ZENTRY
+    });
+}
+
+void UnloadLibwyse()
+{
+    clearEntries();
+    library().unload();
+}
+
+void *LibwyseHandle() { return library().handle(); }
+
+quint8 LibwyseLoadStatus() { return library().status(); }
+
+bool LibwyseUsable() { return library().status() == zplatform::LoadStatusLoaded; }
+
+QString LibwyseUnavailableReason()
+{
+    switch (library().status()) {
+    case zplatform::LoadStatusLoaded:
+        return {};
+    case zplatform::LoadStatusFileMissing:
+        return TranslateText(QStringLiteral("The query builder is not available: the library %1 could not be loaded."))
+            .arg(QString::fromLatin1(LibwyseFileName));
+    case zplatform::LoadStatusEntryMissing:
+        return TranslateText(QStringLiteral("The query builder is not available: the library %1 lacks a function "
+                                            "the program needs."))
+            .arg(QString::fromLatin1(LibwyseFileName));
+    default:
+        return TranslateText(QStringLiteral("The query builder is not available: the library %1 is not loaded."))
+            .arg(QString::fromLatin1(LibwyseFileName));
+    }
+}

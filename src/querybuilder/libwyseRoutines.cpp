@@ -1,0 +1,364 @@
+#include "libwyseRoutines.h"
+
+#include "CodePage.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "libwyseDLL.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+namespace {
+
+QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
+
+QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
+
+QString fromEngine(const char *text) { return DecodeFromCodePage(QByteArray(text ? text : ""), CodePageUTF8); }
+
+// An engine string handed over to the caller: decoded, then freed.
+QString takeEngineString(char *text)
+{
+    const QString result = fromEngine(text);
+    if (text)
+        wyse::qb_freeString(text);
+    return result;
+}
+
+struct JoinTypeTexts {
+    const char *name;
+    const char *image;
+};
+
+const JoinTypeTexts *joinTypeTexts(qint32 joinType)
+{
+    static const JoinTypeTexts texts[] = {
+        {"Custom", "EDIT_JOIN_CUSTOM"},          {"Comma Seperated", "EDIT_JOIN_COMMA"},
+        {"INNER JOIN", "EDIT_JOIN_INNER"},       {"LEFT JOIN", "EDIT_JOIN_LEFT"},
+        {"RIGHT JOIN", "EDIT_JOIN_RIGHT"},       {"CROSS JOIN", "EDIT_JOIN_CROSS"},
+        {"FULL OUTER JOIN", "EDIT_JOIN_FULL_OUTER"},
+    };
+    return joinType >= 0 && joinType <= JoinTypeFULL_OUTER_JOIN ? &texts[joinType] : nullptr;
+}
+
+} // namespace
+
+QString ObtainLogicRelationText(qint32 relation)
+{
+    switch (relation) {
+    case LogicRelationOR:
+        return tr("or");
+    case LogicRelationAND:
+        return tr("and");
+    default:
+        return {};
+    }
+}
+
+QString ObtainCompareOpText(qint32 op)
+{
+    static const char *const symbols[] = {"=", "<>", "<", "<=", ">", ">="};
+    static const char *const words[] = {"is like",     "is not like",    "contains",   "does not contain",
+                                        "begin with",  "does not begin with", "end with", "does not end with",
+                                        "is null",     "is not null",    "is empty",   "is not empty",
+                                        "is between",  "is not between", "is in list", "is not in list"};
+    if (op == CompareOpCustom)
+        return QStringLiteral("[") + tr("Custom") + QStringLiteral("]");
+    if (op >= CompareOpEqual && op <= CompareOpGreaterOrEqual)
+        return QString::fromLatin1(symbols[op]);
+    if (op >= CompareOpLike && op <= CompareOpNotInList)
+        return tr(words[op - CompareOpLike]);
+    return {};
+}
+
+void FillCompareOpList(QList<qint32> &list)
+{
+    list.clear();
+    for (qint32 op = CompareOpEqual; op <= CompareOpNotInList; ++op)
+        list.append(op);
+    list.append(CompareOpCustom);
+}
+
+QString ObtainOrderDirectionText(qint32 direction)
+{
+    switch (direction) {
+    case OrderDirectionASC:
+        return tr("Ascending");
+    case OrderDirectionDESC:
+        return tr("Descending");
+    default:
+        return {};
+    }
+}
+
+QString ObtainInvalidReasonText(qint32 reason)
+{
+    static const char *const texts[] = {"Referenced column alias does not exist",
+                                        "Referenced identifier alias does not exist",
+                                        "Parent does not exist",
+                                        "Column does not exist in referenced identifier",
+                                        "Referenced subquery has no alias",
+                                        "Subquery must have alias",
+                                        "Condition is empty",
+                                        "Join Type is empty"};
+    if (reason < InvalidReasonColumnAliasMissing || reason > InvalidReasonEmptyJoinType)
+        return {};
+    return tr(texts[reason]);
+}
+
+QString ObtainInvalidReasonSummary(void *invalidReasonMap)
+{
+    if (!invalidReasonMap || !LibwyseUsable())
+        return {};
+    QMap<qint32, int> counts;
+    const qint32 count = wyse::qb_getInvalidReasonMapCount(invalidReasonMap);
+    for (qint32 i = 0; i < count; ++i)
+        ++counts[wyse::qb_getInvalidReasonAt(invalidReasonMap, i)];
+    QStringList lines;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        lines << QString::number(it.value()) + QLatin1Char(' ') + ObtainInvalidReasonText(it.key());
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString ObtainJoinTypeName(qint32 joinType)
+{
+    const JoinTypeTexts *texts = joinTypeTexts(joinType);
+    if (!texts)
+        return {};
+    // Only the custom join's name is translated; the others are SQL.
+    return joinType == JoinTypeUNDEF ? tr(texts->name) : QString::fromLatin1(texts->name);
+}
+
+QString ObtainJoinTypeImageName(qint32 joinType)
+{
+    const JoinTypeTexts *texts = joinTypeTexts(joinType);
+    return texts ? QString::fromLatin1(texts->image) : QString();
+}
+
+QString ObtainJoinTypeImageName16(qint32 joinType)
+{
+    const JoinTypeTexts *texts = joinTypeTexts(joinType);
+    return texts ? QString::fromLatin1(texts->image) + QStringLiteral("_16") : QString();
+}
+
+QString ObtainJoinTypeArrowImageName(qint32 joinType)
+{
+    const JoinTypeTexts *texts = joinTypeTexts(joinType);
+    return texts ? QString::fromLatin1(texts->image) + QStringLiteral("_ARROW") : QString();
+}
+
+QString ObtainJoinTypeDescription(qint32 joinType)
+{
+    static const char *const texts[] = {
+        "Custom",
+        "Select every record from table before comma crossing with all the records from table after comma. "
+        "(Similar to CROSS JOIN)",
+        "Select all records from Table L and Table R, where the join condition is met.",
+        "Select all records from Table L, along with records from Table R for which the join condition is met "
+        "(if at all).",
+        "Select all records from Table R, along with records from Table L for which the join condition is met "
+        "(if at all).",
+        "Select every record from Table L crossing with all the records from Table R.",
+        "Select all records from Table L and Table R, regardless of whether the join condition is met or not.",
+    };
+    if (joinType < JoinTypeUNDEF || joinType > JoinTypeFULL_OUTER_JOIN)
+        return {};
+    return tr(texts[joinType]);
+}
+
+TQBIdentifierInfo ObtainIdentifierInfo(void *source)
+{
+    TQBIdentifierInfo info;
+    info.IdentifierRef = source;
+    if (!source || !LibwyseUsable())
+        return info;
+    TQBSQLObjectSourceComponent record{};
+    wyse::qb_getObjectSourceInfo(source, &record);
+    info.IdentifierName = fromEngine(record.objectName);
+    info.IdentifierAlias = fromEngine(record.alias);
+    if (const qint32 count = wyse::qb_getStringVectorCount(record.qualifiers); count > 0)
+        info.SchemaName = fromEngine(wyse::qb_getStringVectorItem(record.qualifiers, count - 1));
+    return info;
+}
+
+TQBFieldInfo ObtainFieldInfo(void *column)
+{
+    TQBFieldInfo info;
+    info.FieldComponentRef = column;
+    if (!column || !LibwyseUsable())
+        return info;
+    TQBSQLFieldColumnComponent own{};
+    wyse::qb_getFieldColumnInfo(column, &own);
+    TQBSQLFieldColumnComponent named = own;
+    // A column standing for a column of another clause takes that one's names.
+    if (own.referencedColumn && wyse::qb_getComponentType(own.referencedColumn) == QBKindFieldColumn)
+        wyse::qb_getFieldColumnInfo(own.referencedColumn, &named);
+    info.IsWildcard = named.isWildcard != 0;
+    info.FieldName = fromEngine(named.fieldName);
+    info.FieldAlias = fromEngine(named.definedAlias);
+    info.ObjectComponentRef = named.parentRef;
+    if (named.parentRef) {
+        const qint32 kind = wyse::qb_getComponentType(named.parentRef);
+        if (kind == QBKindObjectSource) {
+            const TQBIdentifierInfo identifier = ObtainIdentifierInfo(named.parentRef);
+            info.ObjectName = identifier.IdentifierName;
+            info.ObjectAlias = identifier.IdentifierAlias;
+            info.SchemaName = identifier.SchemaName;
+        } else if (kind == QBKindSubquerySource || kind == QBKindAnyExpressionSource) {
+            TQBSQLAbstractSourceComponent source{};
+            wyse::qb_getSourceInfo(named.parentRef, &source);
+            info.ObjectAlias = fromEngine(source.alias);
+        }
+    } else {
+        const qint32 count = wyse::qb_getStringVectorCount(named.qualifiers);
+        if (count == 2) {
+            info.SchemaName = fromEngine(wyse::qb_getStringVectorItem(named.qualifiers, 0));
+            info.ObjectName = fromEngine(wyse::qb_getStringVectorItem(named.qualifiers, 1));
+        } else if (count == 1) {
+            info.ObjectName = fromEngine(wyse::qb_getStringVectorItem(named.qualifiers, 0));
+        }
+    }
+    info.AggregateFunc = fromEngine(own.aggregateFunc);
+    return info;
+}
+
+namespace {
+
+// Whether the statement is exactly "SELECT 1 WHERE dummy IN (...)": one
+// condition, nothing else in any clause. The elements of its list, or nil.
+void *wholeValueList(void *statement)
+{
+    TQBStatementInfo info{};
+    wyse::qb_getStatementInfo(statement, &info);
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(info.selectList, &select);
+    TQBSQLLimitInfo limit{};
+    wyse::qb_getLimitInfo(info.limit, &limit);
+    TQBFromExpressionInfo from{};
+    wyse::qb_getFromExpressionInfo(info.fromExpression, &from);
+    if (wyse::qb_getComponentVectorCount(select.columns) != 1 || wyse::qb_getComponentVectorCount(from.root) != 0 ||
+        wyse::qb_getComponentVectorCount(info.groupByItems) != 0 || info.havingRoot ||
+        wyse::qb_getComponentVectorCount(info.orderByItems) != 0 || limit.offset >= 0 || limit.limit >= 0)
+        return nullptr;
+    TQBWhereClauseInfo where{};
+    wyse::qb_getWhereClauseInfo(info.whereClause, &where);
+    if (!where.firstCondition || wyse::qb_getComponentType(where.firstCondition) != QBKindCompareCondition)
+        return nullptr;
+    TQBSQLCompareConditionComponent compare{};
+    wyse::qb_getCompareConditionInfo(where.firstCondition, &compare);
+    if (compare.nextNode || compare.isNegated || compare.compareOp != CompareOpInList || !compare.rightValue ||
+        wyse::qb_getComponentType(compare.rightValue) != QBKindExpression)
+        return nullptr;
+    return compare.rightValue;
+}
+
+} // namespace
+
+void *ParseValueListText(void *engine, const QString &text)
+{
+    void *result = wyse::qb_createComponentVector();
+    if (!text.trimmed().isEmpty()) {
+        void *statement = wyse::qb_createEmptyStatement();
+        char *error = nullptr;
+        char *schema = wyse::qb_getCurrentSchema(engine);
+        // The closing bracket stands on a line of its own, so that no comment
+        // in the text can swallow it.
+        const QByteArray sql = utf8(QStringLiteral("SELECT 1 WHERE dummy IN (") + text + QStringLiteral("\n)"));
+        if (wyse::qb_parseIntoStatement(statement, sql.constData(), wyse::qb_getDatabaseType(engine), schema, 0,
+                                        &error)) {
+            if (void *list = wholeValueList(statement)) {
+                TQBSQLExpressionComponent expression{};
+                wyse::qb_getExpressionInfo(list, &expression);
+                wyse::qb_appendComponentVectorItems(result, expression.elements);
+                wyse::qb_clearComponentVector(expression.elements);
+            }
+        }
+        if (wyse::qb_getComponentVectorCount(result) == 1) {
+            void *only = wyse::qb_getComponentVectorItem(result, 0);
+            if (wyse::qb_getComponentType(only) == QBKindAnyExpressionColumn) {
+                TQBSQLAnyExpressionColumnComponent column{};
+                wyse::qb_getAnyExpressionColumnInfo(only, &column);
+                if (!column.expression || !*column.expression) {
+                    wyse::qb_freeColumnComponent(only);
+                    wyse::qb_clearComponentVector(result);
+                }
+            }
+        }
+        if (error)
+            wyse::qb_freeString(error);
+        if (schema)
+            wyse::qb_freeString(schema);
+        wyse::qb_freeStatement(statement);
+    }
+    if (wyse::qb_getComponentVectorCount(result) == 0) {
+        void *column = wyse::qb_createAnyExpressionColumn();
+        TQBSQLAnyExpressionColumnComponent record{};
+        wyse::qb_getAnyExpressionColumnInfo(column, &record);
+        const QByteArray whole = utf8(text);
+        record.expression = whole.constData();
+        wyse::qb_setAnyExpressionColumnInfo(column, &record);
+        wyse::qb_appendComponentVector(result, column);
+    }
+    return result;
+}
+
+void *ParseSubqueryStatement(void *engine, const QString &text, bool showError)
+{
+    void *statement = wyse::qb_createEmptyStatement();
+    const qint32 databaseType = wyse::qb_getDatabaseType(engine);
+    char *schema = wyse::qb_getCurrentSchema(engine);
+    char *error = nullptr;
+    bool parsed = wyse::qb_parseIntoStatement(statement, utf8(text).constData(), databaseType, schema, 0, &error);
+    if (!parsed) {
+        const QString trimmed = text.trimmed();
+        if (trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')'))) {
+            if (error)
+                wyse::qb_freeString(error);
+            error = nullptr;
+            parsed = wyse::qb_parseIntoStatement(statement, utf8(trimmed.mid(1, trimmed.size() - 2)).constData(),
+                                                 databaseType, schema, 0, &error);
+        }
+    }
+    const QString message = takeEngineString(error);
+    if (schema)
+        wyse::qb_freeString(schema);
+    if (parsed)
+        return statement;
+    if (showError && !message.isEmpty())
+        ShowErrorMessage(message);
+    wyse::qb_freeStatement(statement);
+    return nullptr;
+}
+
+void *CreateSubquerySourceFromSQL(void *engine, const QString &text, bool showError)
+{
+    void *statement = ParseSubqueryStatement(engine, text, showError);
+    if (!statement)
+        return nullptr;
+    void *source = wyse::qb_createSubquerySource();
+    TQBSQLSubquerySourceComponent record{};
+    wyse::qb_getSubquerySourceInfo(source, &record);
+    record.statement = statement;
+    wyse::qb_setSubquerySourceInfo(source, &record);
+    return source;
+}
+
+void RequestIdentifierCandidateChildren(void *engine, void *candidate, bool refresh)
+{
+    wyse::qb_requestCandidateChildren(engine, candidate, refresh ? 1 : 0);
+    wyse::qb_flushRequests(engine);
+}
+
+void RequestComponentIdentifierChildren(void *engine, void *component, bool refresh)
+{
+    if (!component)
+        return;
+    if (void *candidate = wyse::qb_getComponentIdentifierCandidate(component, engine, 0))
+        RequestIdentifierCandidateChildren(engine, candidate, refresh);
+}
+
+bool ControlContainsScreenPoint(const QWidget *control, const QPoint &screenPoint)
+{
+    return control && control->isVisible() && control->rect().contains(control->mapFromGlobal(screenPoint));
+}

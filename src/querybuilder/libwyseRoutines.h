@@ -1,0 +1,68 @@
+// The routines and texts that several query-builder panes share: display
+// texts of compare operators, logic relations, order directions, join types
+// and invalid reasons; the readers of field columns and object sources; the
+// parsers of a value list and of a subquery; candidate requests.
+#pragma once
+
+#include "WyseAbi.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+struct TQBFieldInfo {
+    bool IsWildcard = false;
+    QString FieldName;
+    QString FieldAlias;
+    void *FieldComponentRef = nullptr;
+    QString ObjectName;
+    QString ObjectAlias;
+    void *ObjectComponentRef = nullptr;
+    QString SchemaName;
+    QString AggregateFunc;
+};
+
+struct TQBIdentifierInfo {
+    void *IdentifierRef = nullptr;
+    QString IdentifierName;
+    QString IdentifierAlias;
+    QString SchemaName;
+};
+
+QString ObtainLogicRelationText(qint32 relation);
+QString ObtainCompareOpText(qint32 op);
+// 0, 1, ... 21 and then -1: 23 operators, the order of the operator menus.
+void FillCompareOpList(QList<qint32> &list);
+QString ObtainOrderDirectionText(qint32 direction);
+QString ObtainInvalidReasonText(qint32 reason);
+// One line per distinct reason: the count, a blank and the reason's text;
+// lines joined by CR LF. Empty for a nil map.
+QString ObtainInvalidReasonSummary(void *invalidReasonMap);
+
+QString ObtainJoinTypeName(qint32 joinType);
+QString ObtainJoinTypeImageName(qint32 joinType);
+QString ObtainJoinTypeImageName16(qint32 joinType);
+QString ObtainJoinTypeArrowImageName(qint32 joinType);
+QString ObtainJoinTypeDescription(qint32 joinType);
+
+TQBFieldInfo ObtainFieldInfo(void *column);
+TQBIdentifierInfo ObtainIdentifierInfo(void *source);
+
+// The values of an "is in list" condition as a new component vector the
+// caller owns. Only when the whole text is the list are its elements taken;
+// otherwise (and for an empty or blank text) the vector holds one
+// any-expression column with the text exactly as given, so that no text can
+// reach beyond the list.
+void *ParseValueListText(void *engine, const QString &text);
+// A new statement of the engine's dialect, or nil; a text in brackets that
+// does not parse is tried once more without them. With showError, a failure
+// is shown in one error box.
+void *ParseSubqueryStatement(void *engine, const QString &text, bool showError);
+void *CreateSubquerySourceFromSQL(void *engine, const QString &text, bool showError);
+
+void RequestIdentifierCandidateChildren(void *engine, void *candidate, bool refresh);
+void RequestComponentIdentifierChildren(void *engine, void *component, bool refresh);
+
+bool ControlContainsScreenPoint(const QWidget *control, const QPoint &screenPoint);
