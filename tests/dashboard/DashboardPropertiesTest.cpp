@@ -133,9 +133,11 @@ namespace {
 TEST_F(DashboardPropertiesTest, TheNameBoxTakesThePanelsWidth)
 {
     TChartsDashboardDesignForm *window = open(QStringLiteral("Empty board"));
+    // A refresh still queued rebuilds the panel's rows: the box is found
+    // after it, not before.
+    QApplication::processEvents();
     QLineEdit *edit = nameEdit(window);
     ASSERT_NE(edit, nullptr);
-    QApplication::processEvents();
     const QFontMetrics metrics(edit->font());
     EXPECT_GT(edit->width(), metrics.horizontalAdvance(QStringLiteral("Sales Overview")) + 8);
     // Reaching to the panel's right side, less its padding.
