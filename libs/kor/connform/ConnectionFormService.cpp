@@ -245,6 +245,8 @@ std::string versionOf(drivers::DriverConnection &connection, TCCConnType connTyp
 {
     if (connType == ccSQLITE)
         return sqlite3_libversion();
+    if (std::string reported = connection.serverVersion(); !reported.empty())
+        return reported;
     drivers::QueryResult result = connection.run("SELECT version()");
     if (!result.status || !result.store || result.store->rowCount() < 1 || result.store->columnCount() < 1)
         return {};

@@ -69,6 +69,13 @@ struct ConnectionSettings {
     std::string sslCertificate;     // the client's certificate file
     std::string sslKey;             // the client's key file
     std::string sslRevocationList;
+    // Redis: how the password is given (0 none, 1 password, 2 user name and
+    // password), as the connection's settings store it; -1 when not set.
+    int authenticationMode = -1;
+    // ODBC: the data source name.
+    std::string dataSourceName;
+    // SQLite: the file is encrypted.
+    bool encrypted = false;
 };
 
 enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };
@@ -148,6 +155,9 @@ public:
     // call then fails with a "cancelled" message.
     virtual void cancel() = 0;
     virtual void close() = 0;
+    // The server's version as it reports it; empty where the system tells
+    // it through SQL ("SELECT version()") instead.
+    virtual std::string serverVersion() { return {}; }
 
     // --- Object operations ---------------------------------------------------
     // Each answers with a clear error when the system cannot do it.

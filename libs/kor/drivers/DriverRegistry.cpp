@@ -2,6 +2,7 @@
 
 #include "MariaDbDriver.h"
 #include "PostgresDriver.h"
+#include "RedisDriver.h"
 #include "SqliteDriver.h"
 
 namespace korlib::drivers {
@@ -14,11 +15,13 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     static PostgresDriver postgres;
     static MariaDbDriver mysql(ccMYSQL);
     static MariaDbDriver mariadb(ccMARIADB);
+    static RedisDriver redis;
     switch (connType) {
     case ccSQLITE: return &sqlite;
     case ccPGSQL: return &postgres;
     case ccMYSQL: return &mysql;
     case ccMARIADB: return &mariadb;
+    case ccREDIS: return &redis;
     default: return nullptr;
     }
 }

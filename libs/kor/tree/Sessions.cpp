@@ -140,6 +140,12 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
     if (const StoredValue *value = held.properties().find(number(Setting::Password)))
         if (const auto *text = std::get_if<StoredText>(value))
             password = *text;
+    if (number(Setting::AuthenticationMode) >= 0)
+        if (const StoredValue *value = held.properties().find(number(Setting::AuthenticationMode)))
+            if (const auto *mode = std::get_if<std::int32_t>(value))
+                settings.authenticationMode = *mode;
+    if (number(Setting::DataSourceName) >= 0)
+        settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
     settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
     KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
     if (!ssl)
@@ -174,6 +180,7 @@ drivers::ConnectionSettings settingsOf(KorObject &server)
         return settings;
     settings.user = textOf(*object, SettingsProp::Username);
     settings.database = textOf(*object, SettingsProp::DatabaseFile);
+    settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
     if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
         for (const std::shared_ptr<KorObject> &entry : *attached)
             settings.attachments.push_back({textOf(*entry, servers::AttachedDbEntryProp::Name),
