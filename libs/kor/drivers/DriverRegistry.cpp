@@ -1,6 +1,7 @@
 #include "DriverRegistry.h"
 
 #include "MariaDbDriver.h"
+#include "OdbcDriver.h"
 #include "PostgresDriver.h"
 #include "RedisDriver.h"
 #include "SqliteDriver.h"
@@ -16,12 +17,14 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     static MariaDbDriver mysql(ccMYSQL);
     static MariaDbDriver mariadb(ccMARIADB);
     static RedisDriver redis;
+    static OdbcDriver odbc;
     switch (connType) {
     case ccSQLITE: return &sqlite;
     case ccPGSQL: return &postgres;
     case ccMYSQL: return &mysql;
     case ccMARIADB: return &mariadb;
     case ccREDIS: return &redis;
+    case ccODBC: return &odbc;
     default: return nullptr;
     }
 }
