@@ -27,7 +27,11 @@ class OdbcIniFiles
 public:
     explicit OdbcIniFiles(const std::string &dataSources)
     {
-        m_dir = std::filesystem::temp_directory_path() / ("zelmora-odbc-" + std::to_string(::getpid()));
+        // A folder of its own each time: the driver manager keeps what it
+        // read of a file it has seen.
+        static int made = 0;
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zelmora-odbc-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
         std::filesystem::create_directories(m_dir);
         std::ofstream(m_dir / "odbcinst.ini") << "";
         std::ofstream(m_dir / "odbc.ini") << dataSources;
@@ -132,5 +136,13 @@ TEST(OdbcDriver, ConnectionStringValuesCannotBreakOut)
     settings.dataSourceName = "src";
     settings.user = "me";
     settings.password = "p}w;x";
-    EXPECT_EQ(odbcConnectionString(settings), "DSN={src};UID={me};PWD={p}}w;x};");
+    EXPECT_EQ(odbcConnectionString(settings), "DSN=src;UID=me;PWD={p}}w;x};");
+    EXPECT_TRUE(validDataSourceName("zelmora_pg"));
+    for (const char *name : {"", "a;DRIVER=x", "a}b", "a=b"})
+        EXPECT_FALSE(validDataSourceName(name)) << name;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "x;DRIVER=/tmp/evil.so";
+    Status status;
+    EXPECT_FALSE(DriverRegistry::open(settings, status));
+    EXPECT_NE(status.message.find("not a valid ODBC data source name"), std::string::npos) << status.message;
 }

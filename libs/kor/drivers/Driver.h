@@ -76,6 +76,17 @@ struct ConnectionSettings {
     std::string dataSourceName;
     // SQLite: the file is encrypted.
     bool encrypted = false;
+    // MongoDB: the host is an SRV record's name; the replica set's name,
+    // the database that holds the account, the mechanism
+    // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to
+    // find a server and to wait on a socket (0 for the driver's own).
+    bool srv = false;
+    std::string replicaSet;
+    std::string authSource;
+    int authMechanism = 0;
+    std::string x509Subject;
+    int serverSelectionTimeoutMs = 0;
+    int socketTimeoutMs = 0;
 };
 
 enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };

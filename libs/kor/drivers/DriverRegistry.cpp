@@ -1,6 +1,7 @@
 #include "DriverRegistry.h"
 
 #include "MariaDbDriver.h"
+#include "MongoDriver.h"
 #include "OdbcDriver.h"
 #include "PostgresDriver.h"
 #include "RedisDriver.h"
@@ -18,6 +19,7 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     static MariaDbDriver mariadb(ccMARIADB);
     static RedisDriver redis;
     static OdbcDriver odbc;
+    static MongoDriver mongo;
     switch (connType) {
     case ccSQLITE: return &sqlite;
     case ccPGSQL: return &postgres;
@@ -25,6 +27,7 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     case ccMARIADB: return &mariadb;
     case ccREDIS: return &redis;
     case ccODBC: return &odbc;
+    case ccMONGODB: return &mongo;
     default: return nullptr;
     }
 }

@@ -77,15 +77,28 @@ std::string odbcBracedValue(std::string_view value)
     return braced + "}";
 }
 
+bool validDataSourceName(std::string_view name)
+{
+    // The characters ODBC does not allow in a data source's name, which
+    // would also end or extend its field.
+    return !name.empty() && name.size() <= 32 && name.find_first_of("[]{}(),;?*=!@\\") == std::string_view::npos;
+}
+
 std::string odbcConnectionString(const ConnectionSettings &settings)
 {
+    // Drivers read a bare value most reliably: only a value that could end
+    // its field is braced.
+    const auto value = [](std::string_view text) {
+        return text.find_first_of("[]{}(),;?*=!@ ") == std::string_view::npos ? std::string(text)
+                                                                              : odbcBracedValue(text);
+    };
     std::string text;
     if (!settings.dataSourceName.empty())
-        text += "DSN=" + odbcBracedValue(settings.dataSourceName) + ";";
+        text += "DSN=" + settings.dataSourceName + ";";
     if (!settings.user.empty())
-        text += "UID=" + odbcBracedValue(settings.user) + ";";
+        text += "UID=" + value(settings.user) + ";";
     if (!settings.password.empty())
-        text += "PWD=" + odbcBracedValue(settings.password) + ";";
+        text += "PWD=" + value(settings.password) + ";";
     return text;
 }
 
@@ -93,6 +106,10 @@ std::unique_ptr<DriverConnection> OdbcDriver::open(const ConnectionSettings &set
 {
     if (settings.dataSourceName.empty()) {
         status = Status::failure("Choose the ODBC data source to connect to.");
+        return nullptr;
+    }
+    if (!validDataSourceName(settings.dataSourceName)) {
+        status = Status::failure("\"" + settings.dataSourceName + "\" is not a valid ODBC data source name.");
         return nullptr;
     }
     SQLHENV env = SQL_NULL_HENV;
@@ -145,15 +162,16 @@ Status OdbcConnection::listSchema(const std::string &, SchemaContents &contents)
 {
     contents = SchemaContents{};
     Statement tables(m_dbc);
-    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0, nullptr, 0, nullptr, 0,
-                                 reinterpret_cast<SQLCHAR *>(const_cast<char *>("TABLE,VIEW")), SQL_NTS)))
+    // Every object, then the tables and views among them: drivers differ in
+    // how they read a list of types.
+    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
         return Status::failure(diagnostics(SQL_HANDLE_STMT, tables.handle));
     while (SQL_SUCCEEDED(SQLFetch(tables.handle))) {
         const std::string name = columnText(tables.handle, 3).value_or("");
         const std::string type = columnText(tables.handle, 4).value_or("");
         if (type == "VIEW")
             contents.views.push_back({name, {}, {}, {}, false});
-        else
+        else if (type == "TABLE")
             contents.tables.push_back(TableInfo{name});
     }
     const auto fieldsOf = [this](const std::string &table, std::vector<FieldInfo> &fields) {
@@ -201,7 +219,7 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         result.changedRows += changed > 0 ? changed : 0;
         return Status::success();
     }
-    std::vector<resultset::ResultColumn> definitions(std::size_t(columns));
+    std::vector<resultset::ResultColumn> definitions(static_cast<std::size_t>(columns));
     for (SQLSMALLINT i = 0; i < columns; ++i) {
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
@@ -214,8 +232,8 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         definitions[std::size_t(i)].length = std::int64_t(size);
     }
     auto store = std::make_unique<resultset::ResultStore>(std::move(definitions), ccODBC);
-    std::vector<std::optional<std::string>> values(std::size_t(columns));
-    std::vector<resultset::CellView> cells(std::size_t(columns));
+    std::vector<std::optional<std::string>> values(static_cast<std::size_t>(columns));
+    std::vector<resultset::CellView> cells(static_cast<std::size_t>(columns));
     std::uint64_t rows = 0;
     while (SQL_SUCCEEDED(SQLFetch(stmt.handle))) {
         if (options.maxRows && rows >= options.maxRows)

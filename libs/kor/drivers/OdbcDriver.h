@@ -46,8 +46,12 @@ private:
 // value can end its field or add another.
 std::string odbcBracedValue(std::string_view value);
 
-// The connection string of the settings: the data source, user and
-// password, then the connection's own parameters.
+// Whether a name can be a data source's: none of the characters that ODBC
+// keeps for connection strings.
+bool validDataSourceName(std::string_view name);
+
+// The connection string of the settings: the data source (a valid name),
+// the user and the password, each braced where it could end its field.
 std::string odbcConnectionString(const ConnectionSettings &settings);
 
 } // namespace korlib::drivers

@@ -146,6 +146,22 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
                 settings.authenticationMode = *mode;
     if (number(Setting::DataSourceName) >= 0)
         settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
+    if (system == servers::System::MONGODB) {
+        const auto intOf = [&held](std::int32_t property) -> std::int32_t {
+            const StoredValue *value = held.properties().find(property);
+            const auto *number = value ? std::get_if<std::int32_t>(value) : nullptr;
+            return number ? *number : 0;
+        };
+        settings.srv = boolOf(held, number(Setting::UseSRVRecord));
+        settings.replicaSet = textOf(held, number(Setting::ReplicaSetName));
+        settings.authSource = textOf(held, number(Setting::AuthSource));
+        settings.authMechanism = intOf(number(Setting::AuthMechanism));
+        settings.x509Subject = textOf(held, number(Setting::X509SubjectName));
+        if (boolOf(held, number(Setting::UseServerSelectionTimeout)))
+            settings.serverSelectionTimeoutMs = int(uintOf(number(Setting::ServerSelectionTimeout)));
+        if (boolOf(held, number(Setting::UseSocketTimeout)))
+            settings.socketTimeoutMs = int(uintOf(number(Setting::SocketTimeout)));
+    }
     settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
     KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
     if (!ssl)
