@@ -761,6 +761,7 @@ void TConnectionForm::SetupControls()
         cbConnMethodChange_MONGODB();
     if (type == ccREDIS)
         cbConnType_REDISChange();
+    SetupHostMode(type, provider);
     cbSshAuthenMethodChange();
     ckSSLClick();
     ckSSHClick();

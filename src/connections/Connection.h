@@ -311,6 +311,8 @@ private:
     void BuildCompatibilityPage();
     void BuildHostModeRows();
     void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
+    // Runs after the other General-page rules, which hide the member rows.
+    void SetupHostMode(libkorInterface::TCCConnType AType, qint32 AProvider);
     void LoadAdvancedControls(TCMServerSettings &ASettings);
     void SaveAdvancedControls(TCMServerSettings &ASettings);
     // The character-set box of the connection's own type, or nil.

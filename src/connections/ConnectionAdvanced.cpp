@@ -56,31 +56,29 @@ qint32 DataToStore(const QComboBox *ABox, qint32 AStored)
     return ABox->currentIndex() < 0 ? AStored : ABox->currentData().toInt();
 }
 
+// A control of the window, named for the tests and the style sheets.
+template <class T, class... Args> T *Named(QWidget *AOwner, const QString &AName, Args &&...AArgs)
+{
+    auto *control = new T(std::forward<Args>(AArgs)..., AOwner);
+    control->setObjectName(AName);
+    return control;
+}
+
 } // namespace
 
 void TConnectionForm::BuildAdvancedPage(QWidget *APage)
 {
     QFormLayout *form = FormOf(APage);
-    const auto edit = [this](const QString &name) {
-        auto *e = new TEdit(this);
-        e->setObjectName(name);
-        return e;
-    };
+    const auto edit = [this](const QString &name) { return Named<TEdit>(this, name); };
     const auto number = [&edit](const QString &name) {
         QLineEdit *e = edit(name);
         e->setMaximumWidth(90);
         return e;
     };
     const auto check = [this](const QString &name, const QString &caption) {
-        auto *c = new TCheckBox(caption, this);
-        c->setObjectName(name);
-        return c;
+        return Named<TCheckBox>(this, name, caption);
     };
-    const auto combo = [this](const QString &name) {
-        auto *c = new TComboBox(this);
-        c->setObjectName(name);
-        return c;
-    };
+    const auto combo = [this](const QString &name) { return Named<TComboBox>(this, name); };
     const auto label = [this](const QString &caption) { return new TLabel(Colon(caption), this); };
     const auto withButton = [this](QLineEdit *field, QPushButton *&button, const QString &name) {
         auto *row = new QWidget(this);
@@ -210,15 +208,9 @@ void TConnectionForm::BuildCompatibilityPage()
 {
     QFormLayout *form = FormOf(tsCompatibility);
     const auto check = [this](const QString &name, const QString &caption) {
-        auto *c = new TCheckBox(caption, this);
-        c->setObjectName(name);
-        return c;
+        return Named<TCheckBox>(this, name, caption);
     };
-    const auto combo = [this](const QString &name) {
-        auto *c = new TComboBox(this);
-        c->setObjectName(name);
-        return c;
-    };
+    const auto combo = [this](const QString &name) { return Named<TComboBox>(this, name); };
     ckCompatibilityMode = check(QStringLiteral("ckCompatibilityMode"), Localization::rsConnEdCompatibilityMode);
     form->addRow(QString(), ckCompatibilityMode);
     ckOverrideLowerCaseTableNames =
@@ -232,8 +224,7 @@ void TConnectionForm::BuildCompatibilityPage()
     laOverrideLowerCaseTableNamesDesc->setFont(small);
     form->addRow(QString(), laOverrideLowerCaseTableNamesDesc);
     ckOverrideSQLMode = check(QStringLiteral("ckOverrideSQLMode"), Localization::rsConnEdOverrideSQLMode);
-    edSQLMode = new TEdit(this);
-    edSQLMode->setObjectName(QStringLiteral("edSQLMode"));
+    edSQLMode = Named<TEdit>(this, QStringLiteral("edSQLMode"));
     form->addRow(ckOverrideSQLMode, edSQLMode);
     ckOverrideIsSupportNDB = check(QStringLiteral("ckOverrideIsSupportNDB"), Localization::rsConnEdOverrideIsSupportNDB);
     cbIsSupportNDB = combo(QStringLiteral("cbIsSupportNDB"));
@@ -248,8 +239,7 @@ void TConnectionForm::BuildCompatibilityPage()
     form->addRow(ckOverrideViewListingMethod, cbViewListingMethod);
     ckOverrideServerVersion =
         check(QStringLiteral("ckOverrideServerVersion"), Localization::rsConnEdOverrideServerVersion);
-    edServerVersion = new TEdit(this);
-    edServerVersion->setObjectName(QStringLiteral("edServerVersion"));
+    edServerVersion = Named<TEdit>(this, QStringLiteral("edServerVersion"));
     edServerVersion->setValidator(new QIntValidator(0, 2147483647, edServerVersion));
     form->addRow(ckOverrideServerVersion, edServerVersion);
     connect(ckCompatibilityMode, &QCheckBox::toggled, this, [this] { ckCompatibilityModeClick(); });
@@ -263,14 +253,12 @@ void TConnectionForm::BuildHostModeRows()
     // PostgreSQL's compatible systems reach one host or a list of members;
     // the row stands above the host row, the preference below the members.
     auto *form = FormOf(tsGeneral);
-    cbConnType_PGSQL = new TComboBox(this);
-    cbConnType_PGSQL->setObjectName(QStringLiteral("cbConnType_PGSQL"));
+    cbConnType_PGSQL = Named<TComboBox>(this, QStringLiteral("cbConnType_PGSQL"));
     int row = -1;
     QFormLayout::ItemRole role;
     form->getWidgetPosition(edHost, &row, &role);
     form->insertRow(row, new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnType_PGSQL);
-    cbHostTypePreference_PGSQL = new TComboBox(this);
-    cbHostTypePreference_PGSQL->setObjectName(QStringLiteral("cbHostTypePreference_PGSQL"));
+    cbHostTypePreference_PGSQL = Named<TComboBox>(this, QStringLiteral("cbHostTypePreference_PGSQL"));
     form->getWidgetPosition(lvMemberList, &row, &role);
     form->insertRow(row + 1, new TLabel(Colon(Localization::rsConnEdHostTypePreference), this),
                     cbHostTypePreference_PGSQL);
@@ -329,7 +317,26 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
         SetRowVisible(row, AType == ccMYSQL);
     SetRowVisible(edServerVersion, AType == ccREDIS);
 
-    // The host mode of PostgreSQL's compatible systems.
+    if (mysql)
+        cbClientCharacterSetChange();
+    if (AType == ccPGSQL)
+        cbClientDriverEncodingChange();
+    if (AType == ccORA)
+        cbOracleCharsetIDChange();
+    if (AType == ccSQLITE)
+        cbSQLiteCipherNameChange();
+    for (QCheckBox *box : {ckUsePingInterval, ckUseConnectionTimeout, ckUseReadTimeout, ckUseWriteTimeout,
+                           ckUseExecutionTimeout, ckUseServerSelectionTimeout, ckUseSocketTimeout})
+        TimeoutClick(box);
+    ckSocketClick();
+    ckSessionLimitClick();
+    ckCompatibilityModeClick();
+}
+
+void TConnectionForm::SetupHostMode(TCCConnType AType, qint32 AProvider)
+{
+    using namespace ServiceProviders;
+    // PostgreSQL's compatible systems reach one host or a list of members.
     const bool hostMode = AType == ccPGSQL && (AProvider == spHuaweiCloudGaussDB ||
                                                AProvider == spHuaweiCloudGaussDBDWS || AProvider == spHuaweiOpenGauss);
     if (hostMode && cbConnType_PGSQL->count() == 0) {
@@ -345,23 +352,8 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
         SetRowVisible(cbHostTypePreference_PGSQL, true);
     }
 
-    if (mysql)
-        cbClientCharacterSetChange();
-    if (AType == ccPGSQL) {
-        cbClientDriverEncodingChange();
-        if (hostMode)
-            cbConnType_PGSQLChange();
-    }
-    if (AType == ccORA)
-        cbOracleCharsetIDChange();
-    if (AType == ccSQLITE)
-        cbSQLiteCipherNameChange();
-    for (QCheckBox *box : {ckUsePingInterval, ckUseConnectionTimeout, ckUseReadTimeout, ckUseWriteTimeout,
-                           ckUseExecutionTimeout, ckUseServerSelectionTimeout, ckUseSocketTimeout})
-        TimeoutClick(box);
-    ckSocketClick();
-    ckSessionLimitClick();
-    ckCompatibilityModeClick();
+    if (hostMode)
+        cbConnType_PGSQLChange();
 }
 
 // ---- Handlers ----------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -47,47 +48,36 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
 {
     struct Case {
         TCCConnType type;
-        std::vector<QWidget *TConnectionForm::*> shown;
-        std::vector<QWidget *TConnectionForm::*> hidden;
+        const char *shown;
+        const char *hidden;
     };
-    using F = TConnectionForm;
-    const auto w = [](auto member) { return reinterpret_cast<QWidget *F::*>(member); };
     const Case cases[] = {
         {ccMYSQL,
-         {w(&F::cbClientDriverVersion), w(&F::cbClientCharacterSet), w(&F::edPingInterval), w(&F::edConnectionTimeout),
-          w(&F::edReadTimeout), w(&F::edWriteTimeout), w(&F::ckCompression), w(&F::edSocket), w(&F::edSessionLimit),
-          w(&F::btCompatibility)},
-         {w(&F::cbClientDriverEncoding), w(&F::cbOracleCharsetID), w(&F::edExecutionTimeout), w(&F::ckRetryReads)}},
-        {ccPGSQL,
-         {w(&F::cbClientDriverEncoding), w(&F::edPingInterval), w(&F::edConnectionParameters)},
-         {w(&F::cbClientCharacterSet), w(&F::edConnectionTimeout), w(&F::ckCompression), w(&F::edSocket),
-          w(&F::btCompatibility)}},
-        {ccORA,
-         {w(&F::cbOracleCharsetID), w(&F::cbRole), w(&F::ckOSAuthentication), w(&F::edPingInterval)},
-         {w(&F::edConnectionTimeout), w(&F::cbClientCharacterSet)}},
-        {ccMSSQL,
-         {w(&F::cbNativeClientDriver), w(&F::edConnectionTimeout), w(&F::edExecutionTimeout),
-          w(&F::ckTrustServerCertificate), w(&F::ckUseEncryption)},
-         {w(&F::edReadTimeout), w(&F::cbEncoding)}},
-        {ccSQLITE,
-         {w(&F::ckSQLiteEncrypted), w(&F::cbSQLiteCipherName), w(&F::edInitialQueries)},
-         {w(&F::edSessionLimit), w(&F::edPingInterval), w(&F::edSQLiteCipherLegacyPageSize)}},
-        {ccMONGODB,
-         {w(&F::cbClientDriverVersion), w(&F::edServerSelectionTimeout), w(&F::edSocketTimeout), w(&F::ckRetryReads),
-          w(&F::ckRetryWrites)},
-         {w(&F::edReadTimeout), w(&F::btCompatibility)}},
-        {ccREDIS,
-         {w(&F::edPingInterval), w(&F::edConnectionTimeout), w(&F::btCompatibility)},
-         {w(&F::edInitialQueries), w(&F::cbEncoding)}},
+         "cbClientDriverVersion cbClientCharacterSet edPingInterval edConnectionTimeout edReadTimeout edWriteTimeout "
+         "ckCompression edSocket edSessionLimit btCompatibility",
+         "cbClientDriverEncoding cbOracleCharsetID edExecutionTimeout ckRetryReads"},
+        {ccPGSQL, "cbClientDriverEncoding edPingInterval edConnectionParameters",
+         "cbClientCharacterSet edConnectionTimeout ckCompression edSocket btCompatibility"},
+        {ccORA, "cbOracleCharsetID cbRole ckOSAuthentication edPingInterval", "edConnectionTimeout cbClientCharacterSet"},
+        {ccMSSQL, "cbNativeClientDriver edConnectionTimeout edExecutionTimeout ckTrustServerCertificate ckUseEncryption",
+         "edReadTimeout cbEncoding"},
+        {ccSQLITE, "ckSQLiteEncrypted cbSQLiteCipherName edInitialQueries",
+         "edSessionLimit edPingInterval edSQLiteCipherLegacyPageSize"},
+        {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
+         "edReadTimeout btCompatibility"},
+        {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
     };
     for (const Case &c : cases) {
         TConnectionForm *editor = Prepared(c.type);
-        for (QWidget *F::*member : c.shown)
-            EXPECT_TRUE(editor->IsRowVisible(editor->*member))
-                << c.type << " " << (editor->*member)->objectName().toStdString();
-        for (QWidget *F::*member : c.hidden)
-            EXPECT_FALSE(editor->IsRowVisible(editor->*member))
-                << c.type << " " << (editor->*member)->objectName().toStdString();
+        const auto rowShown = [editor](const QString &name) {
+            QWidget *field = editor->findChild<QWidget *>(name);
+            EXPECT_NE(field, nullptr) << name.toStdString();
+            return field && editor->IsRowVisible(field);
+        };
+        for (const QString &name : QString::fromLatin1(c.shown).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(rowShown(name)) << c.type << " " << name.toStdString();
+        for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(rowShown(name)) << c.type << " " << name.toStdString();
     }
 }
 

@@ -103,7 +103,7 @@ TEST(TNSNames, EntriesSpreadOverLinesCommentsAndOddForms)
         "  )\n"
         "\n"
         "A,B = (DESCRIPTION = (ADDRESS = (HOST = h)))\n"
-        "(DESCRIPTION = (ADDRESS = (HOST = nameless)))\n"
+        "(DESCRIPTION (ADDRESS (HOST nameless)))\n"
         "LAST  = (DESCRIPTION = (ADDRESS = (HOST = x)))\r\n");
     EXPECT_EQ(ParseTNSNames(text),
               (QStringList{QStringLiteral("ORCL"), QStringLiteral("A,B"), QString(), QStringLiteral("LAST")}));

@@ -1,16 +1,13 @@
 // The MongoDB driver against a loopback stand-in of the wire protocol, and
 // the address it builds from the connection's settings.
 #include "MongoStandIn.h"
+#include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
 
 #include <gtest/gtest.h>
 #include <mongoc/mongoc.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 
@@ -73,15 +70,9 @@ TEST(MongoDriver, TheStandInGivesItsVersionAndDatabases)
 
 TEST(MongoDriver, AClosedPortFailsWithinTheTimeout)
 {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    ConnectionSettings settings = mongoSettings(ntohs(address.sin_port));
+    const int port = kordrivers_test::closedLoopbackPort();
+    ASSERT_NE(port, 0);
+    ConnectionSettings settings = mongoSettings(port);
     settings.serverSelectionTimeoutMs = 1000;
     Status status;
     const auto started = std::chrono::steady_clock::now();

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 using namespace korlib::drivers;
@@ -91,19 +87,12 @@ TEST(RedisDriver, SSLIsRefusedWithAClearMessage)
 
 TEST(RedisDriver, AClosedPortFailsQuickly)
 {
-    // A port nobody listens on: bind one, note it, close it.
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
+    const int port = kordrivers_test::closedLoopbackPort();
+    ASSERT_NE(port, 0);
     ConnectionSettings settings;
     settings.connType = ccREDIS;
     settings.host = "127.0.0.1";
-    settings.port = ntohs(address.sin_port);
+    settings.port = port;
     settings.connectTimeout = 2000;
     Status status;
     const auto started = std::chrono::steady_clock::now();

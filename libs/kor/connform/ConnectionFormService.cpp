@@ -196,6 +196,13 @@ std::string databaseFileOf(forms::FormService &service, void *profile)
     return settings ? db::textOf(*settings, db::SettingsProp::DatabaseFile) : std::string();
 }
 
+bool isEncryptedOf(forms::FormService &service, void *profile)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *settings = settingsOfLocked(service, profile);
+    return settings && db::boolOf(*settings, db::SettingsProp::IsEncrypted);
+}
+
 void post(forms::FormService &service, const char *name, const std::string &message)
 {
     TestMessage record{message.c_str(), nullptr};
@@ -463,7 +470,8 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
         const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, profile, connType);
         if (!settings)
             return fail(service, "There is no connection to test.");
-        post(service, TestMessageChanged, "Connecting to \"" + settings->host + "\"...");
+        const std::string &target = connType == ccODBC ? settings->dataSourceName : settings->host;
+        post(service, TestMessageChanged, "Connecting to \"" + target + "\"...");
         return runTest(service, *settings);
     }
 
@@ -479,6 +487,7 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     drivers::ConnectionSettings settings;
     settings.connType = ccSQLITE;
     settings.database = databaseFileOf(service, profile);
+    settings.encrypted = isEncryptedOf(service, profile);
     // Testing never changes the file; a missing file is refused, never made.
     settings.readOnly = true;
     post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");

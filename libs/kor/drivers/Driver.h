@@ -258,6 +258,12 @@ const resultset::CellView *writtenValue(const resultset::PendingRow &row, int co
 using TextRunner = std::function<Status(std::string_view sql, const QueryOptions &options, QueryResult &result)>;
 QueryResult runAfterInitCommands(std::string_view sql, const QueryOptions &options, const TextRunner &runText);
 
+// A result of one text column with a row per line: the replies of systems
+// that answer commands with texts.
+std::unique_ptr<resultset::ResultStore> textLinesStore(const std::string &columnName,
+                                                       const std::vector<std::string> &lines,
+                                                       libkorInterface::TCCConnType connType);
+
 // The name users know a system by ("SQLite", "PostgreSQL" ...).
 std::string systemName(libkorInterface::TCCConnType connType);
 

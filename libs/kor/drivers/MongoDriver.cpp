@@ -224,12 +224,7 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
         std::string reply;
         if (Status s = command(m_database, std::string(text), reply); !s)
             return s;
-        resultset::ResultColumn column;
-        column.name = column.displayName = "Reply";
-        column.fieldType = resultset::FieldType::String;
-        auto store = std::make_unique<resultset::ResultStore>(std::vector<resultset::ResultColumn>{column}, ccMONGODB);
-        const resultset::CellView cell = resultset::CellView::ofText(reply);
-        store->appendRow(std::span<const resultset::CellView>(&cell, 1));
+        auto store = textLinesStore("Reply", {reply}, ccMONGODB);
         result.store = std::move(store);
         return Status::success();
     });

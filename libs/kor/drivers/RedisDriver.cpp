@@ -208,14 +208,7 @@ QueryResult RedisConnection::run(std::string_view sql, const QueryOptions &optio
         std::vector<std::string> lines;
         if (Status s = command(words, lines); !s)
             return s;
-        resultset::ResultColumn column;
-        column.name = column.displayName = "Reply";
-        column.fieldType = resultset::FieldType::String;
-        auto store = std::make_unique<resultset::ResultStore>(std::vector<resultset::ResultColumn>{column}, ccREDIS);
-        for (const std::string &line : lines) {
-            const resultset::CellView cell = resultset::CellView::ofText(line);
-            store->appendRow(std::span<const resultset::CellView>(&cell, 1));
-        }
+        auto store = textLinesStore("Reply", lines, ccREDIS);
         result.store = std::move(store);
         return Status::success();
     };
