@@ -306,9 +306,7 @@ std::int32_t runTest(forms::FormService &service, const drivers::ConnectionSetti
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
-            if (StoredValue *value = working->properties().find(db::ServerProp::ServerVersionStr))
-                if (auto *text = std::get_if<StoredText>(value))
-                    *text = StoredText{version, false};
+            db::setText(*working, db::ServerProp::ServerVersionStr, version);
     }
     return DatabaseSuccess;
 }

@@ -274,6 +274,11 @@ Status openLocked(KorObject &server, Session &session)
         server.setConnectionFacts(facts);
         setText(server, ServerProp::ServerVersionStr, maria->serverVersion());
     }
+    // The systems that report their version themselves (Redis, ODBC, MongoDB).
+    if (std::string reported = session.connection->serverVersion(); !reported.empty()) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        setText(server, ServerProp::ServerVersionStr, reported);
+    }
     return Status::success();
 }
 
