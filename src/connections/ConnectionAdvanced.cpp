@@ -56,6 +56,22 @@ qint32 DataToStore(const QComboBox *ABox, qint32 AStored)
     return ABox->currentIndex() < 0 ? AStored : ABox->currentData().toInt();
 }
 
+// The compatibility overrides of a MySQL or Redis connection; none for the
+// other systems or without the sub-object.
+std::unique_ptr<TCMServerCompatibility> CompatibilityOf(TCCConnType AType, void *AHandle)
+{
+    std::unique_ptr<TCMServerCompatibility> compatibility;
+    if (!AHandle)
+        return compatibility;
+    if (AType == ccMYSQL)
+        compatibility = std::make_unique<TCMServerCompatibility_MYSQL>();
+    else if (AType == ccREDIS)
+        compatibility = std::make_unique<TCMServerCompatibility_REDIS>();
+    if (compatibility)
+        compatibility->FCCHandle = AHandle;
+    return compatibility;
+}
+
 // A control of the window, named for the tests and the style sheets.
 template <class T, class... Args> T *Named(QWidget *AOwner, const QString &AName, Args &&...AArgs)
 {
@@ -514,13 +530,7 @@ void TConnectionForm::LoadAdvancedControls(TCMServerSettings &s)
     SelectData(cbHostTypePreference_PGSQL, qint32(s.PGSQLHostTypePreference()));
 
     ckCompatibilityMode->setChecked(s.UseCompatibilityMode());
-    if (void *handle = s.Compatibility(); handle && In(FConnType, {ccMYSQL, ccREDIS})) {
-        std::unique_ptr<TCMServerCompatibility> c;
-        if (FConnType == ccMYSQL)
-            c = std::make_unique<TCMServerCompatibility_MYSQL>();
-        else
-            c = std::make_unique<TCMServerCompatibility_REDIS>();
-        c->FCCHandle = handle;
+    if (std::unique_ptr<TCMServerCompatibility> c = CompatibilityOf(FConnType, s.Compatibility())) {
         c->beginReadAccess();
         ckOverrideLowerCaseTableNames->setChecked(c->OverrideLowerCaseTableNames());
         SelectData(cbLowerCaseTableNames, c->LowerCaseTableNames());
@@ -602,13 +612,7 @@ void TConnectionForm::SaveAdvancedControls(TCMServerSettings &s)
             DataToStore(cbHostTypePreference_PGSQL, qint32(s.PGSQLHostTypePreference()))));
 
     s.setUseCompatibilityMode(ckCompatibilityMode->isChecked());
-    if (void *handle = s.Compatibility(); handle && In(FConnType, {ccMYSQL, ccREDIS})) {
-        std::unique_ptr<TCMServerCompatibility> c;
-        if (FConnType == ccMYSQL)
-            c = std::make_unique<TCMServerCompatibility_MYSQL>();
-        else
-            c = std::make_unique<TCMServerCompatibility_REDIS>();
-        c->FCCHandle = handle;
+    if (std::unique_ptr<TCMServerCompatibility> c = CompatibilityOf(FConnType, s.Compatibility())) {
         c->beginReadWriteAccess();
         if (FConnType == ccMYSQL) {
             c->setOverrideLowerCaseTableNames(ckOverrideLowerCaseTableNames->isChecked());

@@ -159,6 +159,31 @@ TEST_F(ConnectionAdvancedTest, PostgreSQLRowsAreWrittenAndReadBack)
     EXPECT_EQ(editor->edSessionLimit->text(), QStringLiteral("10"));
 }
 
+TEST_F(ConnectionAdvancedTest, CompatibilityOverridesAreWrittenAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->btCompatibility->click();
+    EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+    editor->ckCompatibilityMode->setChecked(true);
+    editor->ckOverrideSQLMode->setChecked(true);
+    EXPECT_TRUE(editor->edSQLMode->isEnabled());
+    editor->edSQLMode->setText(QStringLiteral("ANSI_QUOTES"));
+    editor->ckOverrideViewListingMethod->setChecked(true);
+    editor->cbViewListingMethod->setCurrentIndex(2);
+    editor->SaveControlsToSettings();
+
+    editor->ckCompatibilityMode->setChecked(false);
+    editor->ckOverrideSQLMode->setChecked(false);
+    editor->edSQLMode->clear();
+    editor->cbViewListingMethod->setCurrentIndex(0);
+    EXPECT_FALSE(editor->edSQLMode->isEnabled());
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->ckCompatibilityMode->isChecked());
+    EXPECT_TRUE(editor->ckOverrideSQLMode->isChecked());
+    EXPECT_EQ(editor->edSQLMode->text(), QStringLiteral("ANSI_QUOTES"));
+    EXPECT_EQ(editor->cbViewListingMethod->currentIndex(), 2);
+}
+
 TEST_F(ConnectionAdvancedTest, GaussDBDistributedListsMembersInsteadOfAHost)
 {
     TConnectionForm *editor = Prepared(ccPGSQL, 10);
