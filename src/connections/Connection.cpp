@@ -7,9 +7,13 @@
 #include "ConnectionDialog.h"
 #include "ConnectionPanels.h"
 #include "DarkTheme.h"
+#include "EditorOptionLists.h"
+#include "ConnectionStatusDiagram.h"
+#include "LocalClientLists.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
+#include "ConnectionEditorTexts.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -49,55 +53,6 @@ QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
 constexpr qint32 SaveSuccess = 0;
 constexpr qint32 TestStatusUnknown = 0;
 constexpr qint32 TestStatusSuccess = 1;
-
-// The option lists of the core library that fill the editor's combo boxes.
-constexpr TCMMiscInfo MiscConnMethod_MONGODB = TCMMiscInfo(174);
-constexpr TCMMiscInfo MiscAuthMechanism_MONGODB = TCMMiscInfo(163);
-constexpr TCMMiscInfo MiscReadPreference_MONGODB = TCMMiscInfo(198);
-constexpr TCMMiscInfo MiscAuthenticationType_MSSQL = TCMMiscInfo(433);
-constexpr TCMMiscInfo MiscAuthenticationMode_REDIS = TCMMiscInfo(513);
-constexpr TCMMiscInfo MiscConnectionRole_REDIS = TCMMiscInfo(515);
-constexpr TCMMiscInfo MiscConnectionType_REDIS = TCMMiscInfo(516);
-
-struct FetchedOptionList {
-    TCMMiscInfo kind;
-    bool success;
-    StringObjectList items;
-};
-
-QList<TCMMiscInfo> OptionListKinds(TCCConnType connType)
-{
-    switch (connType) {
-    case ccMSSQL: return {MiscAuthenticationType_MSSQL};
-    case ccMONGODB: return {MiscConnMethod_MONGODB, MiscAuthMechanism_MONGODB, MiscReadPreference_MONGODB};
-    case ccREDIS: return {MiscConnectionType_REDIS, MiscConnectionRole_REDIS, MiscAuthenticationMode_REDIS};
-    default: return {};
-    }
-}
-
-// Blocks: runs on the preparing thread.
-QList<FetchedOptionList> FetchOptionLists(TCCConnType connType, void *hCMBase)
-{
-    QList<FetchedOptionList> lists;
-    for (TCMMiscInfo kind : OptionListKinds(connType)) {
-        FetchedOptionList list{kind, false, {}};
-        list.success = CoreFacade->obtainMiscList(hCMBase, kind, nullptr, false, false, &list.items);
-        lists.append(std::move(list));
-    }
-    return lists;
-}
-
-// Replaces the items of the box by the list, each with its option's ordinal
-// as the item data. A failed list leaves the box empty, so nothing is
-// selected and saving keeps the stored value.
-void FillOptionCombo(QComboBox *ABox, const FetchedOptionList &AList)
-{
-    ABox->clear();
-    if (!AList.success)
-        return;
-    for (qsizetype index = 0; index < AList.items.Count(); ++index)
-        ABox->addItem(AList.items.Strings(index), qint32(reinterpret_cast<quintptr>(AList.items.Objects(index))));
-}
 
 // The item data of every entry, in list order.
 QList<qint32> OptionValues(const QComboBox *ABox)
@@ -220,6 +175,9 @@ void TConnectionForm::BuildControls()
     laProfileName->setObjectName(QStringLiteral("laProfileName"));
     laProfileName->hide();
     right->addWidget(laProfileName);
+    PanelConnStatus = new TConnStatusDiagram(this);
+    PanelConnStatus->SetErrorClick([this] { ErrorStatusImageClick(); });
+    right->addWidget(PanelConnStatus);
     PageControl1 = new QTabWidget(this);
     right->addWidget(PageControl1, 1);
 
@@ -255,6 +213,7 @@ void TConnectionForm::BuildControls()
     tsSSH = page(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
     tsHTTP = page(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
     tsRemarks = page(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
+    tsCompatibility = page(QStringLiteral("tsCompatibility"), Localization::rsConnEdCompatibility);
 
     // General
     edConnectionName = edit(QStringLiteral("edConnectionName"));
@@ -278,8 +237,14 @@ void TConnectionForm::BuildControls()
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdType), this), modes);
     edDatabaseFile = edit(QStringLiteral("edDatabaseFile"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDatabaseFile), this), edDatabaseFile);
+    // The data source: typed, or picked from the machine's ODBC data sources.
+    cbODBCDataSources = new TComboBox(this);
+    cbODBCDataSources->setObjectName(QStringLiteral("cbODBCDataSources"));
+    cbODBCDataSources->setEditable(true);
+    cbODBCDataSources->setInsertPolicy(QComboBox::NoInsert);
     edDataSourceName = edit(QStringLiteral("edDataSourceName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDataSource), this), edDataSourceName);
+    cbODBCDataSources->setLineEdit(edDataSourceName);
+    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDataSource), this), cbODBCDataSources);
     cbConnTypeOra = new TComboBox(this);
     cbConnTypeOra->setObjectName(QStringLiteral("cbConnTypeOra"));
     cbConnTypeOra->addItems({Localization::rsConnEdBasic, Localization::rsConnEdTNS});
@@ -373,44 +338,8 @@ void TConnectionForm::BuildControls()
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSubjectName), this), edX509SubjectName);
 
     // Advanced
-    edSettingSavePath = edit(QStringLiteral("edSettingSavePath"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdSettingsLocation), this), edSettingSavePath);
-    ckAutoConnect = check(QStringLiteral("ckAutoConnect"), Localization::rsConnEdAutoConnect);
-    form(tsAdvanced)->addRow(QString(), ckAutoConnect);
-    ckSQLiteEncrypted = check(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
-    form(tsAdvanced)->addRow(QString(), ckSQLiteEncrypted);
-    edEncryptedPassword = edit(QStringLiteral("edEncryptedPassword"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsPassword), this), edEncryptedPassword);
-    edEncryptedPasswordConfirm = edit(QStringLiteral("edEncryptedPasswordConfirm"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdConfirmPassword), this),
-                             edEncryptedPasswordConfirm);
-    ckEncryptedSavePassword = check(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
-    form(tsAdvanced)->addRow(QString(), ckEncryptedSavePassword);
-    edSessionLimit = edit(QStringLiteral("edSessionLimit"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdLimitConnectionSessions), this), edSessionLimit);
-    // The two long texts: a single line here, edited whole in a text panel
-    // through their "..." buttons or a double click.
-    const auto withButton = [this](QLineEdit *field, QPushButton *&button, const QString &name) {
-        auto *row = new QWidget(this);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        button = new TButton(QStringLiteral("..."), row);
-        button->setObjectName(name);
-        button->setFixedWidth(28);
-        layout->addWidget(field, 1);
-        layout->addWidget(button);
-        field->installEventFilter(this);
-        return row;
-    };
-    edConnectionParameters = edit(QStringLiteral("edConnectionParameters"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionParameters), this),
-                             withButton(edConnectionParameters, btConnectionParameters,
-                                        QStringLiteral("btConnectionParameters")));
-    edInitialQueries = edit(QStringLiteral("edInitialQueries"));
-    form(tsAdvanced)->addRow(new TLabel(Colon(Localization::rsConnEdInitialQueries), this),
-                             withButton(edInitialQueries, btInitialQueries, QStringLiteral("btInitialQueries")));
-    connect(btConnectionParameters, &QPushButton::clicked, this, [this] { btConnectionParametersClick(); });
-    connect(btInitialQueries, &QPushButton::clicked, this, [this] { btInitialQueriesClick(); });
+    BuildAdvancedPage(tsAdvanced);
+    BuildHostModeRows();
 
     // SSL
     ckSSL = check(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
@@ -746,6 +675,16 @@ void TConnectionForm::SetupControls()
     SetRowVisible(rbExisting->parentWidget(), sqlite);
     SetRowVisible(edDatabaseFile, sqlite);
     SetRowVisible(edDataSourceName, odbc);
+    if (odbc) {
+        // The machine's data sources to pick from; a typed name stays.
+        const QString typed = edDataSourceName->text();
+        QStringList sources;
+        FillODBCDataSourceList(&sources);
+        sources.sort(Qt::CaseInsensitive);
+        cbODBCDataSources->clear();
+        cbODBCDataSources->addItems(sources);
+        edDataSourceName->setText(typed);
+    }
     SetRowVisible(cbConnTypeOra, type == ccORA && provider != spOceanBaseEnterprise_ORA &&
                                      provider != spAliyunOceanBase_ORA);
     SetRowVisible(edHost, server);
@@ -767,13 +706,7 @@ void TConnectionForm::SetupControls()
                           (type == ccMONGODB && provider == spDocumentDB);
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
 
-    SetRowVisible(ckSQLiteEncrypted, sqlite);
-    SetRowVisible(edEncryptedPassword, sqlite);
-    SetRowVisible(edEncryptedPasswordConfirm, false);
-    SetRowVisible(ckEncryptedSavePassword, sqlite);
-    SetRowVisible(edSessionLimit, !sqlite && !odbc);
-    SetRowVisible(edInitialQueries, type != ccODBC && type != ccREDIS);
-    SetRowVisible(edConnectionParameters, In(type, {ccPGSQL, ccMSSQL, ccMONGODB, ccSNOWFLAKE, ccDAMENG}));
+    SetupAdvancedPage(type, provider);
 
     // The link panel offers the database's own link for MongoDB only.
     FURIPanel->hide();
@@ -828,6 +761,7 @@ void TConnectionForm::SetupControls()
         cbConnMethodChange_MONGODB();
     if (type == ccREDIS)
         cbConnType_REDISChange();
+    SetupHostMode(type, provider);
     cbSshAuthenMethodChange();
     ckSSLClick();
     ckSSHClick();
@@ -1084,8 +1018,36 @@ void TConnectionForm::SetFieldEnabled(QWidget *AField, bool AEnabled)
 
 void TConnectionForm::resetConnStatus()
 {
+    UpdateConnStatus(TestStatusUnknown);
     if (FNotificationBar)
         FNotificationBar->hide();
+}
+
+void TConnectionForm::UpdateConnStatus(qint32 AStatus)
+{
+    // Once reset, the diagram stays so until a result or a changed path
+    // clears the latch.
+    if (FIsReseted || !PanelConnStatus)
+        return;
+    if (AStatus == TestStatusUnknown)
+        FIsReseted = true;
+    PanelConnStatus->ShowLegs(
+        ConnStatusLegs(AStatus, ckSSH->isChecked(), ckHTTP->isChecked(), ckSSL->isChecked()));
+}
+
+void TConnectionForm::LayoutConnStatus()
+{
+    if (!PanelConnStatus)
+        return;
+    const bool tunnel = ckSSH->isChecked() || ckHTTP->isChecked();
+    PanelConnStatus->SetTunnel(tunnel, ckHTTP->isChecked() ? Localization::rsConnEdHTTPServer
+                                                           : Localization::rsConnEdSSHServer);
+}
+
+void TConnectionForm::ErrorStatusImageClick()
+{
+    FNotificationBar->show();
+    FNotificationBar->raise();
 }
 
 void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn)
@@ -1141,6 +1103,8 @@ void TConnectionForm::ckSSLClick()
         ckHTTP->setChecked(false);
     ckHTTP->setEnabled(!on && !ckSSH->isChecked());
     ckSSLAuthenClick();
+    FIsReseted = false;
+    LayoutConnStatus();
     resetConnStatus();
 }
 
@@ -1172,6 +1136,8 @@ void TConnectionForm::ckSSHClick()
     if (on)
         ckHTTP->setChecked(false);
     ckHTTP->setEnabled(!on && !ckSSL->isChecked());
+    FIsReseted = false;
+    LayoutConnStatus();
     resetConnStatus();
 }
 
@@ -1192,6 +1158,8 @@ void TConnectionForm::ckHTTPClick()
     }
     ckSSL->setEnabled(!on);
     ckSSH->setEnabled(!on);
+    FIsReseted = false;
+    LayoutConnStatus();
     resetConnStatus();
 }
 
@@ -1403,30 +1371,35 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
             if (existing && CoreFacade->designFormFetch(service))
                 CoreFacade->connFormCompleteWorkingCopy(service);
         }
-        const QList<FetchedOptionList> lists =
-            FetchOptionLists(type, CoreFacade->designFormGetDirtyObjectRef(service));
-        ThreadCenter->Synchronize([formID, self, &lists] {
+        // The option lists, each handed to its boxes on the main thread
+        // before the next is asked for; the final step between the phases.
+        void *hObject = CoreFacade->designFormGetDirtyObjectRef(service);
+        const QList<TOptionListRequest> requests = OptionListRequests(type);
+        const auto fetch = [&](bool afterFinalStep) {
+            for (const TOptionListRequest &request : requests) {
+                if (request.afterFinalStep != afterFinalStep)
+                    continue;
+                StringObjectList items;
+                const bool success =
+                    CoreFacade->obtainMiscList(hObject, request.kind, nullptr, request.refresh, false, &items);
+                ThreadCenter->Synchronize([formID, self, &request, success, &items] {
+                    if (!IsFormAlive(formID) || !self)
+                        return;
+                    for (QComboBox *TConnectionForm::*target : request.targets)
+                        FillOptionCombo(self.data()->*target, success, items);
+                });
+            }
+        };
+        fetch(false);
+        ThreadCenter->Synchronize([formID, self, type] {
+            if (IsFormAlive(formID) && self)
+                FinishOptionLists(self.data(), type);
+        });
+        fetch(true);
+        ThreadCenter->Synchronize([formID, self] {
             if (!IsFormAlive(formID) || !self)
                 return;
             TConnectionForm *form = self.data();
-            for (const FetchedOptionList &list : lists) {
-                if (list.kind == MiscAuthenticationType_MSSQL)
-                    FillOptionCombo(form->cbAuthentication, list);
-                else if (list.kind == MiscConnMethod_MONGODB)
-                    FillOptionCombo(form->cbConnMethod_MONGODB, list);
-                else if (list.kind == MiscAuthMechanism_MONGODB)
-                    FillOptionCombo(form->cbAuthentication_MONGODB, list);
-                else if (list.kind == MiscReadPreference_MONGODB)
-                    FillOptionCombo(form->cbReadPreference_MONGODB, list);
-                else if (list.kind == MiscConnectionType_REDIS)
-                    FillOptionCombo(form->cbConnType_REDIS, list);
-                else if (list.kind == MiscConnectionRole_REDIS)
-                    FillOptionCombo(form->cbConnRole_REDIS, list);
-                else if (list.kind == MiscAuthenticationMode_REDIS)
-                    for (QComboBox *box : {form->cbAuthentication_REDIS, form->cbSentinelAuthentication,
-                                           form->cbSentinelMasterAuthentication})
-                        FillOptionCombo(box, list);
-            }
             form->BindToDirtyObject(CoreFacade->designFormGetDirtyObjectRef(form->FCSFormHandle));
             form->UnlockCommitControls();
             form->SetupControls();
@@ -1558,9 +1531,7 @@ void TConnectionForm::LoadControlsFromSettings()
     }
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
-    edSessionLimit->setText(QString::number(s.SessionLimit() == 0 ? 10 : s.SessionLimit()));
-    edInitialQueries->setText(s.InitialSessionQueries());
-    edConnectionParameters->setText(s.ConnectionParameters());
+    LoadAdvancedControls(s);
     ckSQLiteEncrypted->setChecked(s.IsEncrypted());
     ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
     if (ShouldMaskSecret(FMode, s.SaveEncryptPassword(), s.GetEncryptPassword(TCMServerSettings::siEncryptPassword)))
@@ -1639,7 +1610,7 @@ void TConnectionForm::SaveControlsToSettings()
     }
     s.setUsername(edUserName->text());
     s.setSavePassword(ckSavePassword->isChecked());
-    if (const std::optional<QString> secret = SecretToStore(edPassword->text()))
+    if (const std::optional<QString> secret = SecretToStore(edPassword->text(), edPassword->isModified()))
         s.setPassword(*secret);
     s.setDatabaseFile(edDatabaseFile->text());
     s.setInitialDatabase(edInitialDatabase->text());
@@ -1681,12 +1652,10 @@ void TConnectionForm::SaveControlsToSettings()
     }
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());
-    s.setSessionLimit(NumberOrDefault(edSessionLimit->text(), 0));
-    s.setInitialSessionQueries(edInitialQueries->text());
-    s.setConnectionParameters(edConnectionParameters->text());
+    SaveAdvancedControls(s);
     s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
     s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());
-    if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text()))
+    if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text(), edEncryptedPassword->isModified()))
         s.SetEncryptPassword(TCMServerSettings::siEncryptPassword, *secret);
     if (FConnType == ccSQLITE)
         SetSQLiteFileChoice(SQLiteFileChoice());
@@ -1698,7 +1667,7 @@ void TConnectionForm::SaveControlsToSettings()
         FCMSSL->setClientCertFile(edClientCert->text());
         FCMSSL->setCA(edCACert->text());
         FCMSSL->setSaveClientKeyPassword(ckSaveClientKeyPassword->isChecked());
-        if (const std::optional<QString> secret = SecretToStore(edClientKeyPassword->text()))
+        if (const std::optional<QString> secret = SecretToStore(edClientKeyPassword->text(), edClientKeyPassword->isModified()))
             FCMSSL->setClientKeyPassword(*secret);
     }
     s.setUseSSH(ckSSH->isChecked());
@@ -1707,12 +1676,12 @@ void TConnectionForm::SaveControlsToSettings()
         FCMSSHTunnel->setPort(NumberOrDefault(edSshPort->text(), DefaultPort_SSH));
         FCMSSHTunnel->setUsername(edSshUsername->text());
         FCMSSHTunnel->setSavePassword(ckSshSavePassword->isChecked());
-        if (const std::optional<QString> secret = SecretToStore(edSshPassword->text()))
+        if (const std::optional<QString> secret = SecretToStore(edSshPassword->text(), edSshPassword->isModified()))
             FCMSSHTunnel->SetPassword(*secret);
         FCMSSHTunnel->SetAuthenticationMethod(TCMSSHAuthMethod(qMax(0, cbSshAuthenMethod->currentIndex())));
         FCMSSHTunnel->setPkeyPath(edSshPrivateKey->text());
         FCMSSHTunnel->setSavePassphrase(ckSshSavePassphrase->isChecked());
-        if (const std::optional<QString> secret = SecretToStore(edSshPassphrase->text()))
+        if (const std::optional<QString> secret = SecretToStore(edSshPassphrase->text(), edSshPassphrase->isModified()))
             FCMSSHTunnel->SetPassphrase(*secret);
     }
     s.setUseHTTP(ckHTTP->isChecked());
@@ -1723,20 +1692,20 @@ void TConnectionForm::SaveControlsToSettings()
         t.setUsePasswordAuth(ckPasswordAuth->isChecked());
         t.setUsername(edAuthenUsername->text());
         t.setSavePassword(ckSaveAuthenPass->isChecked());
-        if (const std::optional<QString> secret = SecretToStore(edAuthenPassword->text()))
+        if (const std::optional<QString> secret = SecretToStore(edAuthenPassword->text(), edAuthenPassword->isModified()))
             t.SetPassword(*secret);
         t.setUseCA(ckCertAuth->isChecked());
         t.setClientKey(edHTTPClientKey->text());
         t.setClientCert(edHTTPClientCert->text());
         t.setCACert(edHTTPCACert->text());
-        if (const std::optional<QString> secret = SecretToStore(edHTTPPassphrase->text()))
+        if (const std::optional<QString> secret = SecretToStore(edHTTPPassphrase->text(), edHTTPPassphrase->isModified()))
             t.SetPassphrase(*secret);
         t.setUseProxy(ckHTTPProxy->isChecked());
         t.setHost(edProxyHost->text());
         t.setPort(NumberOrDefault(edProxyPort->text(), 0));
         t.setProxyUsername(edProxyUsername->text());
         t.setSaveProxyPassword(ckSaveProxyPass->isChecked());
-        if (const std::optional<QString> secret = SecretToStore(edProxyPassword->text()))
+        if (const std::optional<QString> secret = SecretToStore(edProxyPassword->text(), edProxyPassword->isModified()))
             t.SetProxyPassword(*secret);
     }
 }
@@ -1746,6 +1715,8 @@ void TConnectionForm::SaveControlsToSettings()
 bool TConnectionForm::ValidateSettings()
 {
     TConnectionValidationInput in;
+    in.checkPort = IsRowVisible(edPort) && edPort->isEnabled() && FConnType != ccMSSQL;
+    in.port = edPort->text();
     in.sqliteEncrypted = ckSQLiteEncrypted->isChecked();
     in.sqlite3NewFile = rbSQLite3->isChecked();
     in.encryptedPassword = edEncryptedPassword->text();
@@ -1893,8 +1864,11 @@ void TConnectionForm::ShowTestSuccess()
 void TConnectionForm::btTestConnectionClick()
 {
     FNotificationBar->hide();
+    if (!ValidateSettings())
+        return;
     SaveControlsToSettings();
     DisableUI();
+    UpdateConnStatus(TestStatusUnknown);
     FStatusCap = Localization::rsConnEdTesting + QStringLiteral(" - ");
     UpdateCaption();
     ShowTestingBar();
@@ -1911,6 +1885,8 @@ void TConnectionForm::btTestConnectionClick()
             form->FStatusCap.clear();
             form->UpdateCaption();
             form->EnableUI();
+            form->FIsReseted = false;
+            form->UpdateConnStatus(status);
             if (status == TestStatusSuccess)
                 form->ShowTestSuccess();
             else if (status == TestStatusUnknown)

@@ -39,6 +39,7 @@ class TCMSSHTunnel;
 class TCMSSL;
 class TCMServer;
 class TCMServerSettings;
+class TConnStatusDiagram;
 class TConnectionMemoPanel;
 class TConnectionURIPanel;
 class TNotificationBar;
@@ -210,6 +211,45 @@ public:
     void btInitialQueriesMemoPanelOKClick();
     void btInitialQueriesMemoPanelCancelClick();
 
+    // ---- Advanced page: character sets, timeouts, socket, session limit,
+    // the SQLite cipher; the PostgreSQL host mode; the compatibility page.
+    QComboBox *cbClientCharacterSet = nullptr, *cbClientDriverEncoding = nullptr, *cbOracleCharsetID = nullptr,
+              *cbEncoding = nullptr, *cbRole = nullptr, *cbNativeClientDriver = nullptr,
+              *cbSQLiteCipherName = nullptr;
+    QCheckBox *ckUsePingInterval = nullptr, *ckUseConnectionTimeout = nullptr, *ckUseReadTimeout = nullptr,
+              *ckUseWriteTimeout = nullptr, *ckUseExecutionTimeout = nullptr,
+              *ckUseServerSelectionTimeout = nullptr, *ckUseSocketTimeout = nullptr;
+    QLineEdit *edPingInterval = nullptr, *edConnectionTimeout = nullptr, *edReadTimeout = nullptr,
+              *edWriteTimeout = nullptr, *edExecutionTimeout = nullptr, *edServerSelectionTimeout = nullptr,
+              *edSocketTimeout = nullptr;
+    QCheckBox *ckTrustServerCertificate = nullptr, *ckUseEncryption = nullptr, *ckCompression = nullptr,
+              *ckOSAuthentication = nullptr, *ckSocket = nullptr, *ckSessionLimit = nullptr,
+              *ckRetryReads = nullptr, *ckRetryWrites = nullptr;
+    QLineEdit *edSocket = nullptr, *edSQLiteCipherLegacyPageSize = nullptr;
+    QPushButton *btCompatibility = nullptr;
+    QComboBox *cbConnType_PGSQL = nullptr, *cbHostTypePreference_PGSQL = nullptr;
+    QWidget *tsCompatibility = nullptr;
+    QCheckBox *ckCompatibilityMode = nullptr, *ckOverrideLowerCaseTableNames = nullptr,
+              *ckOverrideSQLMode = nullptr, *ckOverrideIsSupportNDB = nullptr,
+              *ckOverrideDatabaseListingMethod = nullptr, *ckOverrideViewListingMethod = nullptr,
+              *ckOverrideServerVersion = nullptr;
+    QComboBox *cbLowerCaseTableNames = nullptr, *cbIsSupportNDB = nullptr, *cbDatabaseListingMethod = nullptr,
+              *cbViewListingMethod = nullptr;
+    QLineEdit *edSQLMode = nullptr, *edServerVersion = nullptr;
+    QLabel *laOverrideLowerCaseTableNamesDesc = nullptr;
+    QComboBox *cbODBCDataSources = nullptr;
+    void cbClientCharacterSetChange();
+    void cbClientDriverEncodingChange();
+    void cbOracleCharsetIDChange();
+    void cbSQLiteCipherNameChange();
+    void cbConnType_PGSQLChange();
+    void ckSocketClick();
+    void ckSessionLimitClick();
+    void ckCompatibilityModeClick();
+    void btCompatibilityClick();
+    // Each timeout box enables its number exactly while it is ticked.
+    void TimeoutClick(QCheckBox *ABox);
+
     void btOKClick();
     void btTestConnectionClick();
     void NotificationBarCancelTestConnection();
@@ -238,6 +278,13 @@ public:
     // The tunnel, SSL and kept-password handlers: each derives the enabled
     // states of its dependent controls from the current control values.
     void resetConnStatus();
+    // The status diagram: the legs for a test status (0 resets it and sets
+    // the latch that ignores further updates until a caller clears it).
+    TConnStatusDiagram *PanelConnStatus = nullptr;
+    bool FIsReseted = false;
+    void UpdateConnStatus(qint32 AStatus);
+    void LayoutConnStatus();
+    void ErrorStatusImageClick();
     void ckSavePasswordClick();
     void ckSaveClientKeyPasswordClick();
     void ckSshSavePasswordClick();
@@ -260,6 +307,16 @@ protected:
 
 private:
     void BuildControls();
+    void BuildAdvancedPage(QWidget *APage);
+    void BuildCompatibilityPage();
+    void BuildHostModeRows();
+    void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
+    // Runs after the other General-page rules, which hide the member rows.
+    void SetupHostMode(libkorInterface::TCCConnType AType, qint32 AProvider);
+    void LoadAdvancedControls(TCMServerSettings &ASettings);
+    void SaveAdvancedControls(TCMServerSettings &ASettings);
+    // The character-set box of the connection's own type, or nil.
+    QComboBox *CharacterSetBox() const;
     QWidget *BuildProfilePanel();
     void vtProfileVTreeChange(QTreeWidgetItem *ANode);
     void vtProfileVTreeEdited(QTreeWidgetItem *ANode);

@@ -1,6 +1,7 @@
 #include "ConnectionRules.h"
 
 #include "Localization.h"
+#include "ConnectionEditorTexts.h"
 
 #include <QList>
 
@@ -16,9 +17,9 @@ bool ShouldMaskSecret(TConnectionFormMode mode, bool saveFlag, const QString &st
     return saveFlag && (mode != cfNewConnection || !storedSecret.isEmpty());
 }
 
-std::optional<QString> SecretToStore(const QString &editText)
+std::optional<QString> SecretToStore(const QString &editText, bool edited)
 {
-    if (editText == PasswordMaskText)
+    if (!edited && editText == PasswordMaskText)
         return std::nullopt;
     return editText;
 }
@@ -53,12 +54,25 @@ THostPort HostPortForSave_MSSQL(const QString &hostText, const QString &portText
     return result;
 }
 
+namespace {
+
+bool IsWholeNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toUInt(&ok);
+    return ok;
+}
+
+} // namespace
+
 QString ValidateConnectionSettings(const TConnectionValidationInput &in)
 {
     const auto blank = [](const QString &text) { return text.trimmed().isEmpty(); };
     if (in.sqliteEncrypted && in.sqlite3NewFile &&
         (blank(in.encryptedPassword) || in.encryptedPassword != in.encryptedPasswordConfirm))
         return Localization::rsConnEdConfirmPasswordMismatch;
+    if (in.checkPort && !in.port.trimmed().isEmpty() && !IsWholeNumber(in.port))
+        return Localization::rsConnEdPortNotNumber;
     if (in.useSSH && (blank(in.sshHost) || blank(in.sshPort) || blank(in.sshUser)))
         return Localization::rsConnEdSSHFieldsRequired;
     if (in.useHTTP && blank(in.tunnelURL))

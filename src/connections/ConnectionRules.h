@@ -25,8 +25,9 @@ QString ConnectionFormTitle(TConnectionFormMode mode, const QString &serverName,
 // connection is always assumed.
 bool ShouldMaskSecret(TConnectionFormMode mode, bool saveFlag, const QString &storedSecret);
 // The value to store for a secret edit, or nullopt when the edit still shows
-// the mask and the stored secret stays as it is.
-std::optional<QString> SecretToStore(const QString &editText);
+// the mask and the stored secret stays as it is. A mask the user typed
+// (edited) is a real password and is stored.
+std::optional<QString> SecretToStore(const QString &editText, bool edited = false);
 
 // SQL Server keeps the port inside the host text after a comma.
 struct THostPort {
@@ -41,6 +42,9 @@ quint32 NumberOrDefault(const QString &text, quint32 fallback);
 
 // The fields the checks before saving look at.
 struct TConnectionValidationInput {
+    // The server's port, checked when its row is shown.
+    bool checkPort = false;
+    QString port;
     bool sqliteEncrypted = false;
     bool sqlite3NewFile = false;
     QString encryptedPassword;

@@ -275,7 +275,7 @@ void TConnectionForm::SaveSentinelControls(TCMServerSettings &ASettings)
 {
     ASettings.setSentinelUsername(edSentinelUserName->text());
     ASettings.setSentinelSavePassword(ckSentinelSavePassword->isChecked());
-    if (const std::optional<QString> secret = SecretToStore(edSentinelPassword->text()))
+    if (const std::optional<QString> secret = SecretToStore(edSentinelPassword->text(), edSentinelPassword->isModified()))
         ASettings.setSentinelPassword(*secret);
     // A Sentinel connection reaches its group with the group's credentials.
     if (ASettings.RedisConnectionType() == ConnectionTypeSentinel_REDIS) {
@@ -287,7 +287,7 @@ void TConnectionForm::SaveSentinelControls(TCMServerSettings &ASettings)
                 return values;
             }(), qint32(ASettings.AuthenticationMode()))));
         ASettings.setUsername(edSentinelMasterUserName->text());
-        if (const std::optional<QString> secret = SecretToStore(edSentinelMasterPassword->text()))
+        if (const std::optional<QString> secret = SecretToStore(edSentinelMasterPassword->text(), edSentinelMasterPassword->isModified()))
             ASettings.setPassword(*secret);
         ASettings.setSavePassword(ckSentinelMasterSavePassword->isChecked());
     }

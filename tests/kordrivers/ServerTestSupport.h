@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -34,6 +38,23 @@ inline std::optional<TestServer> testServer(const std::string &kind)
     if (server.host.empty())
         return std::nullopt;
     return server;
+}
+
+// A loopback port nobody listens on: one the system handed out and that
+// was closed again at once.
+inline int closedLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        address.sin_port = 0;
+    if (probe >= 0)
+        ::close(probe);
+    return ntohs(address.sin_port);
 }
 
 inline bool testServersRequired()

@@ -54,7 +54,7 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
     const std::pair<TCCConnType, const char *> cases[] = {
         {ccORA, "Oracle connections are not supported yet."},
         {ccMSSQL, "SQL Server connections are not supported yet."},
-        {ccMONGODB, "MongoDB connections are not supported yet."},
+        {ccSNOWFLAKE, "Snowflake connections are not supported yet."},
         {ccUnknown, "This connection type is not supported yet."},
     };
     for (const auto &[type, message] : cases) {
@@ -66,6 +66,18 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
         EXPECT_FALSE(status.ok);
         EXPECT_EQ(status.message, message);
     }
+}
+
+TEST(DriverRegistry, AnEncryptedSQLiteFileIsRefusedClearly)
+{
+    ConnectionSettings settings;
+    settings.connType = ccSQLITE;
+    settings.database = "anything.db";
+    settings.encrypted = true;
+    Status status;
+    EXPECT_EQ(DriverRegistry::open(settings, status), nullptr);
+    EXPECT_EQ(status.message,
+              "Encrypted SQLite databases are not available here: no SQLite cipher library is installed.");
 }
 
 class SqliteFiles : public ::testing::Test {

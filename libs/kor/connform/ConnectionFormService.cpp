@@ -196,6 +196,13 @@ std::string databaseFileOf(forms::FormService &service, void *profile)
     return settings ? db::textOf(*settings, db::SettingsProp::DatabaseFile) : std::string();
 }
 
+bool isEncryptedOf(forms::FormService &service, void *profile)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *settings = settingsOfLocked(service, profile);
+    return settings && db::boolOf(*settings, db::SettingsProp::IsEncrypted);
+}
+
 void post(forms::FormService &service, const char *name, const std::string &message)
 {
     TestMessage record{message.c_str(), nullptr};
@@ -245,6 +252,8 @@ std::string versionOf(drivers::DriverConnection &connection, TCCConnType connTyp
 {
     if (connType == ccSQLITE)
         return sqlite3_libversion();
+    if (std::string reported = connection.serverVersion(); !reported.empty())
+        return reported;
     drivers::QueryResult result = connection.run("SELECT version()");
     if (!result.status || !result.store || result.store->rowCount() < 1 || result.store->columnCount() < 1)
         return {};
@@ -297,9 +306,7 @@ std::int32_t runTest(forms::FormService &service, const drivers::ConnectionSetti
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
-            if (StoredValue *value = working->properties().find(db::ServerProp::ServerVersionStr))
-                if (auto *text = std::get_if<StoredText>(value))
-                    *text = StoredText{version, false};
+            db::setText(*working, db::ServerProp::ServerVersionStr, version);
     }
     return DatabaseSuccess;
 }
@@ -461,7 +468,8 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
         const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, profile, connType);
         if (!settings)
             return fail(service, "There is no connection to test.");
-        post(service, TestMessageChanged, "Connecting to \"" + settings->host + "\"...");
+        const std::string &target = connType == ccODBC ? settings->dataSourceName : settings->host;
+        post(service, TestMessageChanged, "Connecting to \"" + target + "\"...");
         return runTest(service, *settings);
     }
 
@@ -477,6 +485,7 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     drivers::ConnectionSettings settings;
     settings.connType = ccSQLITE;
     settings.database = databaseFileOf(service, profile);
+    settings.encrypted = isEncryptedOf(service, profile);
     // Testing never changes the file; a missing file is refused, never made.
     settings.readOnly = true;
     post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");

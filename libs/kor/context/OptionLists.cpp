@@ -1,5 +1,6 @@
 #include "OptionLists.h"
 #include "FilterOptionLists.h"
+#include "ConnectionOptionLists.h"
 
 #include "KorInterface.h"
 #include "workspace/JoinConditions.h"
@@ -136,6 +137,8 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
     case MiscConnectionType_REDIS:
         return std::span<const OptionItem>(connectionTypes_REDIS);
     default:
+        if (auto list = connectionOptionList(miscEnum))
+            return list;
         return filterOptionList(miscEnum);
     }
 }

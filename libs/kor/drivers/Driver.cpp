@@ -34,6 +34,20 @@ Status DriverConnection::copyObject(const ObjectRef &, const std::string &, cons
     return notAvailable("Copying objects");
 }
 
+std::unique_ptr<resultset::ResultStore> textLinesStore(const std::string &columnName,
+                                                       const std::vector<std::string> &lines, TCCConnType connType)
+{
+    resultset::ResultColumn column;
+    column.name = column.displayName = columnName;
+    column.fieldType = resultset::FieldType::String;
+    auto store = std::make_unique<resultset::ResultStore>(std::vector<resultset::ResultColumn>{column}, connType);
+    for (const std::string &line : lines) {
+        const resultset::CellView cell = resultset::CellView::ofText(line);
+        store->appendRow(std::span<const resultset::CellView>(&cell, 1));
+    }
+    return store;
+}
+
 std::string systemName(TCCConnType connType)
 {
     switch (connType) {

@@ -69,6 +69,24 @@ struct ConnectionSettings {
     std::string sslCertificate;     // the client's certificate file
     std::string sslKey;             // the client's key file
     std::string sslRevocationList;
+    // Redis: how the password is given (0 none, 1 password, 2 user name and
+    // password), as the connection's settings store it; -1 when not set.
+    int authenticationMode = -1;
+    // ODBC: the data source name.
+    std::string dataSourceName;
+    // SQLite: the file is encrypted.
+    bool encrypted = false;
+    // MongoDB: the host is an SRV record's name; the replica set's name,
+    // the database that holds the account, the mechanism
+    // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to
+    // find a server and to wait on a socket (0 for the driver's own).
+    bool srv = false;
+    std::string replicaSet;
+    std::string authSource;
+    int authMechanism = 0;
+    std::string x509Subject;
+    int serverSelectionTimeoutMs = 0;
+    int socketTimeoutMs = 0;
 };
 
 enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };
@@ -148,6 +166,9 @@ public:
     // call then fails with a "cancelled" message.
     virtual void cancel() = 0;
     virtual void close() = 0;
+    // The server's version as it reports it; empty where the system tells
+    // it through SQL ("SELECT version()") instead.
+    virtual std::string serverVersion() { return {}; }
 
     // --- Object operations ---------------------------------------------------
     // Each answers with a clear error when the system cannot do it.
@@ -236,6 +257,12 @@ const resultset::CellView *writtenValue(const resultset::PendingRow &row, int co
 // text that fails keeps no result.
 using TextRunner = std::function<Status(std::string_view sql, const QueryOptions &options, QueryResult &result)>;
 QueryResult runAfterInitCommands(std::string_view sql, const QueryOptions &options, const TextRunner &runText);
+
+// A result of one text column with a row per line: the replies of systems
+// that answer commands with texts.
+std::unique_ptr<resultset::ResultStore> textLinesStore(const std::string &columnName,
+                                                       const std::vector<std::string> &lines,
+                                                       libkorInterface::TCCConnType connType);
 
 // The name users know a system by ("SQLite", "PostgreSQL" ...).
 std::string systemName(libkorInterface::TCCConnType connType);

@@ -1,7 +1,10 @@
 #include "DriverRegistry.h"
 
 #include "MariaDbDriver.h"
+#include "MongoDriver.h"
+#include "OdbcDriver.h"
 #include "PostgresDriver.h"
+#include "RedisDriver.h"
 #include "SqliteDriver.h"
 
 namespace korlib::drivers {
@@ -14,11 +17,17 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     static PostgresDriver postgres;
     static MariaDbDriver mysql(ccMYSQL);
     static MariaDbDriver mariadb(ccMARIADB);
+    static RedisDriver redis;
+    static OdbcDriver odbc;
+    static MongoDriver mongo;
     switch (connType) {
     case ccSQLITE: return &sqlite;
     case ccPGSQL: return &postgres;
     case ccMYSQL: return &mysql;
     case ccMARIADB: return &mariadb;
+    case ccREDIS: return &redis;
+    case ccODBC: return &odbc;
+    case ccMONGODB: return &mongo;
     default: return nullptr;
     }
 }

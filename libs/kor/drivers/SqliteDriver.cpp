@@ -293,6 +293,13 @@ public:
 std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &settings, Status &status)
 {
     status = Status::success();
+    // Opening an encrypted file as a plain one would only report it as
+    // damaged: say what is missing instead.
+    if (settings.encrypted) {
+        status = Status::failure("Encrypted SQLite databases are not available here: no SQLite cipher library is "
+                                 "installed.");
+        return nullptr;
+    }
     if (!checkDatabaseFile(settings.database, status))
         return nullptr;
     sqlite3 *db = nullptr;

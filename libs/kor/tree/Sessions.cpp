@@ -140,6 +140,28 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
     if (const StoredValue *value = held.properties().find(number(Setting::Password)))
         if (const auto *text = std::get_if<StoredText>(value))
             password = *text;
+    if (number(Setting::AuthenticationMode) >= 0)
+        if (const StoredValue *value = held.properties().find(number(Setting::AuthenticationMode)))
+            if (const auto *mode = std::get_if<std::int32_t>(value))
+                settings.authenticationMode = *mode;
+    if (number(Setting::DataSourceName) >= 0)
+        settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
+    if (system == servers::System::MONGODB) {
+        const auto intOf = [&held](std::int32_t property) -> std::int32_t {
+            const StoredValue *value = held.properties().find(property);
+            const auto *number = value ? std::get_if<std::int32_t>(value) : nullptr;
+            return number ? *number : 0;
+        };
+        settings.srv = boolOf(held, number(Setting::UseSRVRecord));
+        settings.replicaSet = textOf(held, number(Setting::ReplicaSetName));
+        settings.authSource = textOf(held, number(Setting::AuthSource));
+        settings.authMechanism = intOf(number(Setting::AuthMechanism));
+        settings.x509Subject = textOf(held, number(Setting::X509SubjectName));
+        if (boolOf(held, number(Setting::UseServerSelectionTimeout)))
+            settings.serverSelectionTimeoutMs = int(uintOf(number(Setting::ServerSelectionTimeout)));
+        if (boolOf(held, number(Setting::UseSocketTimeout)))
+            settings.socketTimeoutMs = int(uintOf(number(Setting::SocketTimeout)));
+    }
     settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
     KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
     if (!ssl)
@@ -174,6 +196,7 @@ drivers::ConnectionSettings settingsOf(KorObject &server)
         return settings;
     settings.user = textOf(*object, SettingsProp::Username);
     settings.database = textOf(*object, SettingsProp::DatabaseFile);
+    settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
     if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
         for (const std::shared_ptr<KorObject> &entry : *attached)
             settings.attachments.push_back({textOf(*entry, servers::AttachedDbEntryProp::Name),
@@ -250,6 +273,11 @@ Status openLocked(KorObject &server, Session &session)
         facts.serverVersion = maria->serverVersionNumber();
         server.setConnectionFacts(facts);
         setText(server, ServerProp::ServerVersionStr, maria->serverVersion());
+    }
+    // The systems that report their version themselves (Redis, ODBC, MongoDB).
+    if (std::string reported = session.connection->serverVersion(); !reported.empty()) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        setText(server, ServerProp::ServerVersionStr, reported);
     }
     return Status::success();
 }

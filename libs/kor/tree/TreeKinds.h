@@ -92,6 +92,7 @@ enum : std::int32_t {
     DatabaseFile = sqliteNumber(servers::Setting::DatabaseFile),
     // The attached databases (servers::AttachedDbEntryProp).
     AttachedDbList = sqliteNumber(servers::Setting::AttachedDbList),
+    IsEncrypted = sqliteNumber(servers::Setting::IsEncrypted),
     // SQLite settings have no host: -1, which reads as empty and takes no
     // value.
     Host = sqliteNumber(servers::Setting::Hostname),

@@ -1,0 +1,53 @@
+// MongoDB through libmongoc: the address (one host, or an SRV record's
+// name) and the options of the connection's settings put into the
+// driver's own URI object, never pasted into a text; password (SCRAM),
+// X.509 and TLS; the server's version by buildInfo, its databases by
+// listDatabases, a database's collections as its tables, and commands given
+// as JSON, each reply a result.
+#pragma once
+
+#include "Driver.h"
+
+typedef struct _mongoc_client_t mongoc_client_t;
+typedef struct _mongoc_uri_t mongoc_uri_t;
+
+namespace korlib::drivers {
+
+class MongoDriver : public Driver {
+public:
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccMONGODB; }
+    std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
+};
+
+class MongoConnection : public DriverConnection {
+public:
+    ~MongoConnection() override;
+
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccMONGODB; }
+    Status listSchemas(std::vector<SchemaInfo> &schemas) override;
+    Status listSchema(const std::string &schema, SchemaContents &contents) override;
+    QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
+    QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    PostReport postChanges(resultset::ResultStore &store) override;
+    void cancel() override {}
+    void close() override;
+    std::string serverVersion() override { return m_version; }
+
+private:
+    friend class MongoDriver;
+    MongoConnection(mongoc_client_t *client, std::string database) : m_client(client), m_database(std::move(database))
+    {
+    }
+    // Runs a command given as JSON against the database; the reply as JSON.
+    Status command(const std::string &database, const std::string &json, std::string &reply);
+
+    mongoc_client_t *m_client = nullptr;
+    std::string m_database;
+    std::string m_version;
+};
+
+// The driver's URI for the settings; null with the reason in status.
+// The caller frees it with mongoc_uri_destroy.
+mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status);
+
+} // namespace korlib::drivers

@@ -1,0 +1,298 @@
+#include "OdbcDriver.h"
+
+#include <sqlext.h>
+
+#include <cstring>
+
+namespace korlib::drivers {
+
+using namespace libkorInterface;
+
+namespace {
+
+// The driver manager's or driver's messages about a handle, in order.
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle)
+{
+    std::string text;
+    for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLCHAR message[1024] = {0};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native, message, sizeof message, &length)))
+            break;
+        if (!text.empty())
+            text += "\n";
+        text += reinterpret_cast<const char *>(message);
+    }
+    return text.empty() ? std::string("The ODBC call failed.") : text;
+}
+
+struct Statement {
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    explicit Statement(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &handle); }
+    ~Statement()
+    {
+        if (handle)
+            SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+};
+
+// The text of a column of the current row; nullopt for NULL.
+std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
+{
+    std::string value;
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            return value;
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        const std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer))
+                                    ? sizeof buffer - 1
+                                    : std::size_t(indicator);
+        value.append(buffer, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string odbcBracedValue(std::string_view value)
+{
+    std::string braced = "{";
+    for (const char c : value) {
+        braced += c;
+        if (c == '}')
+            braced += '}';
+    }
+    return braced + "}";
+}
+
+bool validDataSourceName(std::string_view name)
+{
+    // The characters ODBC does not allow in a data source's name, which
+    // would also end or extend its field.
+    return !name.empty() && name.size() <= 32 && name.find_first_of("[]{}(),;?*=!@\\") == std::string_view::npos;
+}
+
+std::string odbcConnectionString(const ConnectionSettings &settings)
+{
+    // Drivers read a bare value most reliably: only a value that could end
+    // its field is braced.
+    const auto value = [](std::string_view text) {
+        return text.find_first_of("[]{}(),;?*=!@ ") == std::string_view::npos ? std::string(text)
+                                                                              : odbcBracedValue(text);
+    };
+    std::string text;
+    if (!settings.dataSourceName.empty())
+        text += "DSN=" + settings.dataSourceName + ";";
+    if (!settings.user.empty())
+        text += "UID=" + value(settings.user) + ";";
+    if (!settings.password.empty())
+        text += "PWD=" + value(settings.password) + ";";
+    return text;
+}
+
+std::unique_ptr<DriverConnection> OdbcDriver::open(const ConnectionSettings &settings, Status &status)
+{
+    if (settings.dataSourceName.empty()) {
+        status = Status::failure("Choose the ODBC data source to connect to.");
+        return nullptr;
+    }
+    if (!validDataSourceName(settings.dataSourceName)) {
+        status = Status::failure("\"" + settings.dataSourceName + "\" is not a valid ODBC data source name.");
+        return nullptr;
+    }
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+        status = Status::failure("The ODBC driver manager could not be started.");
+        return nullptr;
+    }
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    if (settings.connectTimeout > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(settings.connectTimeout)),
+                          0);
+    const std::string text = odbcConnectionString(settings);
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
+                                          SQLSMALLINT(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        status = Status::failure(diagnostics(SQL_HANDLE_DBC, dbc));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
+        return nullptr;
+    }
+    std::unique_ptr<OdbcConnection> connection(new OdbcConnection(env, dbc));
+    SQLCHAR info[256] = {0};
+    SQLSMALLINT length = 0;
+    std::string name, version;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, info, sizeof info, &length)))
+        name = reinterpret_cast<const char *>(info);
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_VER, info, sizeof info, &length)))
+        version = reinterpret_cast<const char *>(info);
+    connection->m_version = name.empty() ? version : version.empty() ? name : name + " " + version;
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &length)))
+        connection->m_quote = reinterpret_cast<const char *>(info);
+    status = Status::success();
+    return connection;
+}
+
+OdbcConnection::~OdbcConnection() { close(); }
+
+Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
+{
+    // The data source is one database: its objects stand under one schema.
+    schemas = {{"default", {}}};
+    return Status::success();
+}
+
+Status OdbcConnection::listSchema(const std::string &, SchemaContents &contents)
+{
+    contents = SchemaContents{};
+    Statement tables(m_dbc);
+    // Every object, then the tables and views among them: drivers differ in
+    // how they read a list of types.
+    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, tables.handle));
+    while (SQL_SUCCEEDED(SQLFetch(tables.handle))) {
+        const std::string name = columnText(tables.handle, 3).value_or("");
+        const std::string type = columnText(tables.handle, 4).value_or("");
+        if (type == "VIEW")
+            contents.views.push_back({name, {}, {}, {}, false});
+        else if (type == "TABLE")
+            contents.tables.push_back(TableInfo{name});
+    }
+    const auto fieldsOf = [this](const std::string &table, std::vector<FieldInfo> &fields) {
+        Statement columns(m_dbc);
+        if (!SQL_SUCCEEDED(SQLColumns(columns.handle, nullptr, 0, nullptr, 0,
+                                      reinterpret_cast<SQLCHAR *>(const_cast<char *>(table.c_str())), SQL_NTS,
+                                      nullptr, 0)))
+            return;
+        while (SQL_SUCCEEDED(SQLFetch(columns.handle))) {
+            FieldInfo field;
+            field.name = columnText(columns.handle, 4).value_or("");
+            field.declaredType = columnText(columns.handle, 6).value_or("");
+            field.notNull = columnText(columns.handle, 11).value_or("1") == "0";
+            field.defaultValue = columnText(columns.handle, 13);
+            fields.push_back(std::move(field));
+        }
+    };
+    for (TableInfo &table : contents.tables)
+        fieldsOf(table.name, table.fields);
+    for (ViewInfo &view : contents.views)
+        fieldsOf(view.name, view.fields);
+    return Status::success();
+}
+
+Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
+{
+    if (!options.parameters.empty())
+        return Status::failure("Values cannot be bound to ODBC statements here.");
+    Statement stmt(m_dbc);
+    if (options.timeoutMs > 0)
+        SQLSetStmtAttr(stmt.handle, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(SQLULEN((options.timeoutMs + 999) / 1000)), 0);
+    m_running = stmt.handle;
+    const std::string text(sql);
+    const SQLRETURN rc = SQLExecDirect(stmt.handle, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
+                                       SQLINTEGER(text.size()));
+    m_running = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt.handle, &columns);
+    if (columns <= 0) {
+        SQLLEN changed = 0;
+        SQLRowCount(stmt.handle, &changed);
+        result.changedRows += changed > 0 ? changed : 0;
+        return Status::success();
+    }
+    std::vector<resultset::ResultColumn> definitions(static_cast<std::size_t>(columns));
+    for (SQLSMALLINT i = 0; i < columns; ++i) {
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(stmt.handle, SQLUSMALLINT(i + 1), name, sizeof name, &nameLength, &dataType, &size, &digits,
+                       &nullable);
+        definitions[std::size_t(i)].name = definitions[std::size_t(i)].displayName =
+            reinterpret_cast<const char *>(name);
+        definitions[std::size_t(i)].fieldType = resultset::FieldType::String;
+        definitions[std::size_t(i)].length = std::int64_t(size);
+    }
+    auto store = std::make_unique<resultset::ResultStore>(std::move(definitions), ccODBC);
+    std::vector<std::optional<std::string>> values(static_cast<std::size_t>(columns));
+    std::vector<resultset::CellView> cells(static_cast<std::size_t>(columns));
+    std::uint64_t rows = 0;
+    while (SQL_SUCCEEDED(SQLFetch(stmt.handle))) {
+        if (options.maxRows && rows >= options.maxRows)
+            break;
+        for (SQLSMALLINT i = 0; i < columns; ++i) {
+            values[std::size_t(i)] = columnText(stmt.handle, SQLUSMALLINT(i + 1));
+            cells[std::size_t(i)] = values[std::size_t(i)] ? resultset::CellView::ofText(*values[std::size_t(i)])
+                                                           : resultset::CellView::null();
+        }
+        store->appendRow(cells);
+        ++rows;
+    }
+    result.store = std::move(store);
+    return Status::success();
+}
+
+QueryResult OdbcConnection::run(std::string_view sql, const QueryOptions &options)
+{
+    return runAfterInitCommands(sql, options, [this](std::string_view text, const QueryOptions &o, QueryResult &r) {
+        return runText(text, o, r);
+    });
+}
+
+QueryResult OdbcConnection::openTable(const ObjectRef &table, const QueryOptions &options)
+{
+    // The name quoted by the data source's own rule, its quote doubled.
+    std::string quoted = m_quote;
+    for (const char c : table.name) {
+        quoted += c;
+        if (!m_quote.empty() && c == m_quote.front())
+            quoted += c;
+    }
+    quoted += m_quote;
+    return run("SELECT * FROM " + quoted, options);
+}
+
+PostReport OdbcConnection::postChanges(resultset::ResultStore &store)
+{
+    CachedPost post(store);
+    return post.failAll(NotEditableMessage);
+}
+
+void OdbcConnection::cancel()
+{
+    if (SQLHSTMT running = m_running)
+        SQLCancel(running);
+}
+
+void OdbcConnection::close()
+{
+    if (m_dbc) {
+        SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        m_dbc = SQL_NULL_HDBC;
+    }
+    if (m_env) {
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+        m_env = SQL_NULL_HENV;
+    }
+}
+
+} // namespace korlib::drivers

@@ -1,0 +1,57 @@
+// ODBC through the unixODBC driver manager: a data source name (or a
+// DSN-less connection string of driver and host) with the user's account,
+// the catalogue by SQLTables and SQLColumns under one schema, and queries
+// whose rows go into a result store as text.
+#pragma once
+
+#include "Driver.h"
+
+#include <sql.h>
+
+namespace korlib::drivers {
+
+class OdbcDriver : public Driver {
+public:
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccODBC; }
+    std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
+};
+
+class OdbcConnection : public DriverConnection {
+public:
+    ~OdbcConnection() override;
+
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccODBC; }
+    Status listSchemas(std::vector<SchemaInfo> &schemas) override;
+    Status listSchema(const std::string &schema, SchemaContents &contents) override;
+    QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
+    QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    PostReport postChanges(resultset::ResultStore &store) override;
+    void cancel() override;
+    void close() override;
+    std::string serverVersion() override { return m_version; }
+
+private:
+    friend class OdbcDriver;
+    OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
+    Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+
+    SQLHENV m_env = SQL_NULL_HENV;
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    SQLHSTMT m_running = SQL_NULL_HSTMT;
+    std::string m_version;
+    std::string m_quote = "\"";
+};
+
+// One value of a connection string: braced, with "}" doubled, so that no
+// value can end its field or add another.
+std::string odbcBracedValue(std::string_view value);
+
+// Whether a name can be a data source's: none of the characters that ODBC
+// keeps for connection strings.
+bool validDataSourceName(std::string_view name);
+
+// The connection string of the settings: the data source (a valid name),
+// the user and the password, each braced where it could end its field.
+std::string odbcConnectionString(const ConnectionSettings &settings);
+
+} // namespace korlib::drivers

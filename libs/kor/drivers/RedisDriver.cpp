@@ -1,0 +1,241 @@
+#include "RedisDriver.h"
+
+#include <hiredis/hiredis.h>
+
+#include <charconv>
+#include <sys/time.h>
+
+namespace korlib::drivers {
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int DefaultConnectTimeoutMs = 10000;
+
+struct ReplyFree {
+    void operator()(redisReply *reply) const { freeReplyObject(reply); }
+};
+using Reply = std::unique_ptr<redisReply, ReplyFree>;
+
+timeval millisecondsOf(int ms)
+{
+    return timeval{ms / 1000, (ms % 1000) * 1000};
+}
+
+// Every line of a reply: a text, a number or nil, an array's elements in
+// order (nested arrays flattened).
+void collect(const redisReply *reply, std::vector<std::string> &lines)
+{
+    switch (reply->type) {
+    case REDIS_REPLY_STRING:
+    case REDIS_REPLY_STATUS:
+        lines.emplace_back(reply->str, reply->len);
+        break;
+    case REDIS_REPLY_INTEGER:
+        lines.push_back(std::to_string(reply->integer));
+        break;
+    case REDIS_REPLY_NIL:
+        lines.emplace_back();
+        break;
+    case REDIS_REPLY_ARRAY:
+        for (size_t i = 0; i < reply->elements; ++i)
+            collect(reply->element[i], lines);
+        break;
+    default:
+        break;
+    }
+}
+
+std::string linkError(const redisContext *context)
+{
+    if (context && context->errstr[0])
+        return std::string("Redis: ") + context->errstr;
+    return "Redis: the server could not be reached.";
+}
+
+} // namespace
+
+bool splitRedisCommand(std::string_view text, std::vector<std::string> &words)
+{
+    words.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= text.size())
+            break;
+        std::string word;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) {
+            const char c = text[i];
+            if (c == '"' || c == '\'') {
+                ++i;
+                bool closed = false;
+                while (i < text.size()) {
+                    if (text[i] == c) {
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    if (c == '"' && text[i] == '\\' && i + 1 < text.size())
+                        ++i;
+                    word += text[i++];
+                }
+                if (!closed)
+                    return false;
+            } else {
+                word += c;
+                ++i;
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &settings, Status &status)
+{
+    if (settings.ssl) {
+        status = Status::failure("SSL connections to Redis are not available here: the Redis client library has no "
+                                 "TLS support.");
+        return nullptr;
+    }
+    const std::string host = settings.host.empty() ? "127.0.0.1" : settings.host;
+    const int port = settings.port > 0 ? settings.port : 6379;
+    // Redis counts its connection timeout in milliseconds.
+    const int timeoutMs = settings.connectTimeout > 0 ? settings.connectTimeout : DefaultConnectTimeoutMs;
+    redisContext *context = redisConnectWithTimeout(host.c_str(), port, millisecondsOf(timeoutMs));
+    if (!context || context->err) {
+        status = Status::failure(linkError(context));
+        if (context)
+            redisFree(context);
+        return nullptr;
+    }
+    if (settings.readTimeout > 0)
+        redisSetTimeout(context, millisecondsOf(settings.readTimeout * 1000));
+    std::unique_ptr<RedisConnection> connection(new RedisConnection(context));
+    std::vector<std::string> reply;
+
+    const bool withPassword = settings.authenticationMode == 1 || settings.authenticationMode == 2 ||
+                              (settings.authenticationMode < 0 && !settings.password.empty());
+    if (withPassword) {
+        std::vector<std::string> words{"AUTH"};
+        if (settings.authenticationMode == 2 && !settings.user.empty())
+            words.push_back(settings.user);
+        words.push_back(settings.password);
+        if (Status s = connection->command(words, reply); !s) {
+            status = s;
+            return nullptr;
+        }
+    }
+    if (Status s = connection->command({"PING"}, reply); !s) {
+        status = s;
+        return nullptr;
+    }
+    if (connection->command({"INFO", "server"}, reply) && !reply.empty()) {
+        const std::string &info = reply.front();
+        const std::string key = "redis_version:";
+        if (const std::size_t at = info.find(key); at != std::string::npos) {
+            const std::size_t end = info.find_first_of("\r\n", at);
+            connection->m_version = info.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size());
+        }
+    }
+    // A server that refuses CONFIG (a restricted account) keeps the usual 16.
+    if (connection->command({"CONFIG", "GET", "databases"}, reply) && reply.size() == 2) {
+        int count = 0;
+        const auto [end, ec] = std::from_chars(reply[1].data(), reply[1].data() + reply[1].size(), count);
+        if (ec == std::errc() && count > 0)
+            connection->m_databases = count;
+    }
+    if (!settings.database.empty()) {
+        if (Status s = connection->command({"SELECT", settings.database}, reply); !s) {
+            status = s;
+            return nullptr;
+        }
+    }
+    status = Status::success();
+    return connection;
+}
+
+RedisConnection::~RedisConnection() { close(); }
+
+Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines)
+{
+    lines.clear();
+    if (!m_context)
+        return Status::failure("Redis: the connection is closed.");
+    if (m_cancelled.exchange(false))
+        return Status::failure("The command was cancelled.");
+    std::vector<const char *> argv;
+    std::vector<size_t> lengths;
+    for (const std::string &word : words) {
+        argv.push_back(word.data());
+        lengths.push_back(word.size());
+    }
+    Reply reply(static_cast<redisReply *>(
+        redisCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data())));
+    if (!reply)
+        return Status::failure(linkError(m_context));
+    if (reply->type == REDIS_REPLY_ERROR)
+        return Status::failure(std::string(reply->str, reply->len));
+    collect(reply.get(), lines);
+    return Status::success();
+}
+
+Status RedisConnection::listSchemas(std::vector<SchemaInfo> &schemas)
+{
+    schemas.clear();
+    for (int i = 0; i < m_databases; ++i)
+        schemas.push_back({"db" + std::to_string(i), {}});
+    return Status::success();
+}
+
+Status RedisConnection::listSchema(const std::string &, SchemaContents &contents)
+{
+    // Keys are not tables: a database lists no objects.
+    contents = SchemaContents{};
+    return Status::success();
+}
+
+QueryResult RedisConnection::run(std::string_view sql, const QueryOptions &options)
+{
+    const TextRunner runText = [this](std::string_view text, const QueryOptions &, QueryResult &result) {
+        std::vector<std::string> words;
+        if (!splitRedisCommand(text, words))
+            return Status::failure("The command has a quote that is not closed.");
+        if (words.empty())
+            return Status::failure("The command is empty.");
+        std::vector<std::string> lines;
+        if (Status s = command(words, lines); !s)
+            return s;
+        auto store = textLinesStore("Reply", lines, ccREDIS);
+        result.store = std::move(store);
+        return Status::success();
+    };
+    return runAfterInitCommands(sql, options, runText);
+}
+
+QueryResult RedisConnection::openTable(const ObjectRef &, const QueryOptions &)
+{
+    QueryResult result;
+    result.status = notAvailable("Opening tables");
+    return result;
+}
+
+PostReport RedisConnection::postChanges(resultset::ResultStore &store)
+{
+    CachedPost post(store);
+    return post.failAll(NotEditableMessage);
+}
+
+void RedisConnection::cancel() { m_cancelled = true; }
+
+void RedisConnection::close()
+{
+    if (m_context) {
+        redisFree(m_context);
+        m_context = nullptr;
+    }
+}
+
+} // namespace korlib::drivers

@@ -1,0 +1,55 @@
+// Redis through hiredis: a password or user and password (AUTH), the
+// server's version (INFO), its numbered databases (CONFIG GET databases) as
+// the catalogue's schemas, and commands run as texts, each reply a result.
+// This hiredis has no TLS: a connection that asks for SSL is refused.
+#pragma once
+
+#include "Driver.h"
+
+#include <atomic>
+
+struct redisContext;
+
+namespace korlib::drivers {
+
+class RedisDriver : public Driver {
+public:
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccREDIS; }
+    std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
+};
+
+class RedisConnection : public DriverConnection {
+public:
+    ~RedisConnection() override;
+
+    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccREDIS; }
+    Status listSchemas(std::vector<SchemaInfo> &schemas) override;
+    Status listSchema(const std::string &schema, SchemaContents &contents) override;
+    QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
+    QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    PostReport postChanges(resultset::ResultStore &store) override;
+    void cancel() override;
+    void close() override;
+    std::string serverVersion() override { return m_version; }
+
+    int databaseCount() const { return m_databases; }
+
+private:
+    friend class RedisDriver;
+    explicit RedisConnection(redisContext *context) : m_context(context) {}
+    // Runs one command given as its words; the reply's error or the link's
+    // failure become the status.
+    Status command(const std::vector<std::string> &words, std::vector<std::string> &reply);
+
+    redisContext *m_context = nullptr;
+    std::string m_version;
+    int m_databases = 16;
+    std::atomic<bool> m_cancelled{false};
+};
+
+// The words of a command line: blanks separate them, quotes (single or
+// double) keep blanks inside one, a backslash in double quotes escapes the
+// next character. Answers false for an unclosed quote.
+bool splitRedisCommand(std::string_view text, std::vector<std::string> &words);
+
+} // namespace korlib::drivers

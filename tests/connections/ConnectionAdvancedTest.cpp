@@ -1,0 +1,269 @@
+// The connection editor's Advanced rows, the PostgreSQL host mode, the
+// option lists of the character-set boxes and the status diagram, over the
+// real libkor.
+#include "Connection.h"
+#include "ConnectionStatusDiagram.h"
+#include "NotificationBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "ConnectionWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace libkorInterface;
+
+class ConnectionAdvancedTest : public ConnectionWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete form.data();
+        ConnectionWindowTest::TearDown();
+    }
+
+    TConnectionForm *Prepared(TCCConnType type, qint32 provider = 0)
+    {
+        delete form.data();
+        form = new TConnectionForm;
+        bool prepared = false;
+        form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
+        form->PrepareShowLibKor(type, provider, nullptr, localProject(), false);
+        EXPECT_TRUE(WaitFor([&] { return prepared; }));
+        form->AfterPrepareEvent = nullptr;
+        return form;
+    }
+
+    QPointer<TConnectionForm> form;
+};
+
+TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
+{
+    struct Case {
+        TCCConnType type;
+        const char *shown;
+        const char *hidden;
+    };
+    const Case cases[] = {
+        {ccMYSQL,
+         "cbClientDriverVersion cbClientCharacterSet edPingInterval edConnectionTimeout edReadTimeout edWriteTimeout "
+         "ckCompression edSocket edSessionLimit btCompatibility",
+         "cbClientDriverEncoding cbOracleCharsetID edExecutionTimeout ckRetryReads"},
+        {ccPGSQL, "cbClientDriverEncoding edPingInterval edConnectionParameters",
+         "cbClientCharacterSet edConnectionTimeout ckCompression edSocket btCompatibility"},
+        {ccORA, "cbOracleCharsetID cbRole ckOSAuthentication edPingInterval", "edConnectionTimeout cbClientCharacterSet"},
+        {ccMSSQL, "cbNativeClientDriver edConnectionTimeout edExecutionTimeout ckTrustServerCertificate ckUseEncryption",
+         "edReadTimeout cbEncoding"},
+        {ccSQLITE, "ckSQLiteEncrypted cbSQLiteCipherName edInitialQueries",
+         "edSessionLimit edPingInterval edSQLiteCipherLegacyPageSize"},
+        {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
+         "edReadTimeout btCompatibility"},
+        {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type);
+        const auto rowShown = [editor](const QString &name) {
+            QWidget *field = editor->findChild<QWidget *>(name);
+            EXPECT_NE(field, nullptr) << name.toStdString();
+            return field && editor->IsRowVisible(field);
+        };
+        for (const QString &name : QString::fromLatin1(c.shown).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(rowShown(name)) << c.type << " " << name.toStdString();
+        for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(rowShown(name)) << c.type << " " << name.toStdString();
+    }
+}
+
+TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)
+{
+    TConnectionForm *mysql = Prepared(ccMYSQL);
+    ASSERT_GT(mysql->cbClientCharacterSet->count(), 1);
+    EXPECT_EQ(mysql->cbClientCharacterSet->itemText(0), QStringLiteral("Auto"));
+    EXPECT_EQ(mysql->cbClientDriverEncoding->count(), 0);
+    EXPECT_EQ(mysql->cbOracleCharsetID->count(), 0);
+    // Code pages are there for everyone, without the Unicode ones.
+    EXPECT_GT(mysql->cbEncoding->count(), 0);
+    EXPECT_LT(mysql->cbEncoding->findData(65001), 0);
+
+    TConnectionForm *postgres = Prepared(ccPGSQL);
+    ASSERT_GT(postgres->cbClientDriverEncoding->count(), 1);
+    EXPECT_EQ(postgres->cbClientDriverEncoding->itemText(0), QStringLiteral("Auto"));
+    EXPECT_EQ(postgres->cbClientCharacterSet->count(), 0);
+
+    TConnectionForm *odbc = Prepared(ccODBC);
+    EXPECT_EQ(odbc->cbClientCharacterSet->count(), 0);
+    EXPECT_GT(odbc->cbEncoding->count(), 0);
+}
+
+TEST_F(ConnectionAdvancedTest, TheEncodingRowFollowsAnExplicitCharacterSet)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    ASSERT_EQ(editor->cbClientCharacterSet->currentIndex(), 0);
+    EXPECT_FALSE(editor->IsRowVisible(editor->cbEncoding));
+    editor->cbClientCharacterSet->setCurrentIndex(editor->cbClientCharacterSet->findText(QStringLiteral("latin1")));
+    EXPECT_TRUE(editor->IsRowVisible(editor->cbEncoding));
+    editor->cbClientCharacterSet->setCurrentIndex(0);
+    EXPECT_FALSE(editor->IsRowVisible(editor->cbEncoding));
+}
+
+TEST_F(ConnectionAdvancedTest, TimeoutBoxesEnableTheirNumbers)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    const std::pair<QCheckBox *, QLineEdit *> pairs[] = {
+        {editor->ckUsePingInterval, editor->edPingInterval},
+        {editor->ckUseConnectionTimeout, editor->edConnectionTimeout},
+        {editor->ckUseReadTimeout, editor->edReadTimeout},
+        {editor->ckUseWriteTimeout, editor->edWriteTimeout},
+        {editor->ckSocket, editor->edSocket},
+        {editor->ckSessionLimit, editor->edSessionLimit},
+    };
+    for (const auto &[box, field] : pairs) {
+        box->setChecked(true);
+        EXPECT_TRUE(field->isEnabled()) << box->objectName().toStdString();
+        box->setChecked(false);
+        EXPECT_FALSE(field->isEnabled()) << box->objectName().toStdString();
+    }
+}
+
+TEST_F(ConnectionAdvancedTest, PostgreSQLRowsAreWrittenAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    editor->ckUsePingInterval->setChecked(true);
+    editor->edPingInterval->setText(QStringLiteral("45"));
+    editor->cbClientDriverEncoding->setCurrentIndex(editor->cbClientDriverEncoding->findText(QStringLiteral("LATIN1")));
+    ASSERT_TRUE(editor->IsRowVisible(editor->cbEncoding));
+    editor->cbEncoding->setCurrentIndex(editor->cbEncoding->findData(1252));
+    editor->ckSessionLimit->setChecked(false);
+    editor->SaveControlsToSettings();
+
+    editor->ckUsePingInterval->setChecked(false);
+    editor->edPingInterval->clear();
+    editor->cbClientDriverEncoding->setCurrentIndex(0);
+    editor->cbEncoding->setCurrentIndex(0);
+    editor->ckSessionLimit->setChecked(true);
+    editor->LoadControlsFromSettings();
+
+    EXPECT_TRUE(editor->ckUsePingInterval->isChecked());
+    EXPECT_EQ(editor->edPingInterval->text(), QStringLiteral("45"));
+    EXPECT_EQ(editor->cbClientDriverEncoding->currentText(), QStringLiteral("LATIN1"));
+    EXPECT_EQ(editor->cbEncoding->currentData().toInt(), 1252);
+    // No limit: unticked, with the usual limit offered.
+    EXPECT_FALSE(editor->ckSessionLimit->isChecked());
+    EXPECT_EQ(editor->edSessionLimit->text(), QStringLiteral("10"));
+}
+
+TEST_F(ConnectionAdvancedTest, CompatibilityOverridesAreWrittenAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->btCompatibility->click();
+    EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+    editor->ckCompatibilityMode->setChecked(true);
+    editor->ckOverrideSQLMode->setChecked(true);
+    EXPECT_TRUE(editor->edSQLMode->isEnabled());
+    editor->edSQLMode->setText(QStringLiteral("ANSI_QUOTES"));
+    editor->ckOverrideViewListingMethod->setChecked(true);
+    editor->cbViewListingMethod->setCurrentIndex(2);
+    editor->SaveControlsToSettings();
+
+    editor->ckCompatibilityMode->setChecked(false);
+    editor->ckOverrideSQLMode->setChecked(false);
+    editor->edSQLMode->clear();
+    editor->cbViewListingMethod->setCurrentIndex(0);
+    EXPECT_FALSE(editor->edSQLMode->isEnabled());
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->ckCompatibilityMode->isChecked());
+    EXPECT_TRUE(editor->ckOverrideSQLMode->isChecked());
+    EXPECT_EQ(editor->edSQLMode->text(), QStringLiteral("ANSI_QUOTES"));
+    EXPECT_EQ(editor->cbViewListingMethod->currentIndex(), 2);
+}
+
+TEST_F(ConnectionAdvancedTest, GaussDBDistributedListsMembersInsteadOfAHost)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL, 10);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edHost));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edPort));
+    EXPECT_TRUE(editor->IsRowVisible(editor->lvMemberList));
+    EXPECT_TRUE(editor->IsRowVisible(editor->cbHostTypePreference_PGSQL));
+    EXPECT_FALSE(editor->IsPageVisible(QStringLiteral("tsHTTP")));
+}
+
+TEST_F(ConnectionAdvancedTest, GaussDBChoosesBetweenOneHostAndMembers)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL, 9);
+    ASSERT_TRUE(editor->IsRowVisible(editor->cbConnType_PGSQL));
+    EXPECT_TRUE(editor->IsRowVisible(editor->edHost));
+    EXPECT_FALSE(editor->IsRowVisible(editor->lvMemberList));
+    editor->cbConnType_PGSQL->setCurrentIndex(1);
+    editor->cbConnType_PGSQLChange();
+    EXPECT_FALSE(editor->IsRowVisible(editor->edHost));
+    EXPECT_TRUE(editor->IsRowVisible(editor->lvMemberList));
+    EXPECT_TRUE(editor->IsRowVisible(editor->cbHostTypePreference_PGSQL));
+    // Plain PostgreSQL has no such choice.
+    EXPECT_FALSE(Prepared(ccPGSQL)->IsRowVisible(form->cbConnType_PGSQL));
+}
+
+TEST_F(ConnectionAdvancedTest, OracleTNSModeHidesTheAddressRows)
+{
+    TConnectionForm *editor = Prepared(ccORA);
+    editor->cbConnTypeOra->setCurrentIndex(1);
+    editor->cbConnTypeOraChange();
+    EXPECT_TRUE(editor->IsRowVisible(editor->cbTNS));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edHost));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edPort));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edServiceName));
+}
+
+TEST_F(ConnectionAdvancedTest, TheDiagramStaysResetUntilAResultClearsTheLatch)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    TConnStatusDiagram *diagram = editor->PanelConnStatus;
+    editor->resetConnStatus();
+    ASSERT_TRUE(editor->FIsReseted);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), 1);
+    // Ignored while reset.
+    editor->UpdateConnStatus(2);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), 1);
+    // A result clears the latch first: the error line, clickable.
+    editor->FIsReseted = false;
+    editor->UpdateConnStatus(2);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), 2);
+    EXPECT_TRUE(diagram->LineClickable(diagram->imageZelmoraToServer));
+    // Any option change resets it again.
+    editor->ckCompression->click();
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), 1);
+    EXPECT_FALSE(diagram->LineClickable(diagram->imageZelmoraToServer));
+}
+
+TEST_F(ConnectionAdvancedTest, ATunnelShowsItsServerInTheDiagram)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    TConnStatusDiagram *diagram = editor->PanelConnStatus;
+    EXPECT_FALSE(diagram->TunnelShown());
+    editor->ckSSH->setChecked(true);
+    EXPECT_TRUE(diagram->TunnelShown());
+    EXPECT_EQ(diagram->laTunnel->text(), QStringLiteral("SSH Server"));
+    editor->FIsReseted = false;
+    editor->UpdateConnStatus(1);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToTunnel), 13);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageTunnelToServer), 14);
+    EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), -1);
+}
+
+TEST_F(ConnectionAdvancedTest, APortThatIsNotANumberIsReportedBeforeTesting)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->edPort->setText(QStringLiteral("33o6"));
+    editor->btTestConnectionClick();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.front(), QStringLiteral("The port must be a whole number."));
+    EXPECT_TRUE(editor->NotificationBar()->isHidden());
+}
+
+} // namespace

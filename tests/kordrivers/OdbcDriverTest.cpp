@@ -1,0 +1,148 @@
+// The ODBC driver through unixODBC, with data sources written to temporary
+// ini files: SQLite's ODBC driver on a file made here, and PostgreSQL's on
+// the test server (scripts/test-servers).
+#include "ServerTestSupport.h"
+
+#include "drivers/DriverRegistry.h"
+#include "drivers/OdbcDriver.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace korlib::drivers;
+using namespace libkorInterface;
+
+namespace {
+
+const char *const DriverFolder = "/usr/lib/x86_64-linux-gnu/odbc/";
+
+// Temporary odbc.ini and odbcinst.ini that the driver manager reads while
+// the object lives.
+class OdbcIniFiles
+{
+public:
+    explicit OdbcIniFiles(const std::string &dataSources)
+    {
+        // A folder of its own each time: the driver manager keeps what it
+        // read of a file it has seen.
+        static int made = 0;
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zelmora-odbc-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::create_directories(m_dir);
+        std::ofstream(m_dir / "odbcinst.ini") << "";
+        std::ofstream(m_dir / "odbc.ini") << dataSources;
+        setenv("ODBCSYSINI", m_dir.c_str(), 1);
+        setenv("ODBCINI", (m_dir / "odbc.ini").c_str(), 1);
+    }
+    ~OdbcIniFiles()
+    {
+        unsetenv("ODBCSYSINI");
+        unsetenv("ODBCINI");
+        std::filesystem::remove_all(m_dir);
+    }
+    std::filesystem::path dir() const { return m_dir; }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+bool driverInstalled(const char *file) { return std::filesystem::exists(std::string(DriverFolder) + file); }
+
+} // namespace
+
+TEST(OdbcDriver, SQLiteDataSourceListsATableAndRunsASelect)
+{
+    if (!driverInstalled("libsqlite3odbc.so"))
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "zelmora-odbc-test.db";
+    std::filesystem::remove(file);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO fruit VALUES(1,'apple'),(2,NULL);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    OdbcIniFiles ini("[zelmora_sqlite]\nDriver=" + std::string(DriverFolder) + "libsqlite3odbc.so\nDatabase=" +
+                     file.string() + "\n");
+
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "zelmora_sqlite";
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    EXPECT_FALSE(connection->serverVersion().empty());
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema("default", contents));
+    ASSERT_EQ(contents.tables.size(), 1u);
+    EXPECT_EQ(contents.tables[0].name, "fruit");
+    ASSERT_EQ(contents.tables[0].fields.size(), 2u);
+    EXPECT_EQ(contents.tables[0].fields[1].name, "name");
+
+    QueryResult result = connection->run("SELECT id, name FROM fruit ORDER BY id");
+    ASSERT_TRUE(result.status) << result.status.message;
+    ASSERT_TRUE(result.store);
+    ASSERT_EQ(result.store->rowCount(), 2);
+    EXPECT_EQ(result.store->text(0, 1, korlib::resultset::TextForm::Full), "apple");
+    connection->close();
+    std::filesystem::remove(file);
+}
+
+TEST(OdbcDriver, AWrongDataSourceGivesTheDriverManagersMessage)
+{
+    OdbcIniFiles ini("");
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "no_such_source";
+    Status status;
+    EXPECT_FALSE(DriverRegistry::open(settings, status));
+    EXPECT_NE(status.message.find("Data source name not found"), std::string::npos) << status.message;
+}
+
+TEST(OdbcDriver, PostgreSQLDriverReachesTheTestServer)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    if (!driverInstalled("psqlodbcw.so"))
+        GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
+    OdbcIniFiles ini("[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
+                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "zelmora_pg";
+    settings.user = server.user;
+    settings.password = server.password;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    QueryResult result = connection->run("SELECT 40 + 2");
+    ASSERT_TRUE(result.status) << result.status.message;
+    ASSERT_TRUE(result.store);
+    EXPECT_EQ(result.store->text(0, 0, korlib::resultset::TextForm::Full), "42");
+    // A wrong password fails, and the secret is not in the message.
+    settings.password = "wrong secret";
+    EXPECT_FALSE(DriverRegistry::open(settings, status));
+    EXPECT_EQ(status.message.find("wrong secret"), std::string::npos);
+}
+
+TEST(OdbcDriver, ConnectionStringValuesCannotBreakOut)
+{
+    EXPECT_EQ(odbcBracedValue("plain"), "{plain}");
+    EXPECT_EQ(odbcBracedValue("a}b;DRIVER=x"), "{a}}b;DRIVER=x}");
+    ConnectionSettings settings;
+    settings.dataSourceName = "src";
+    settings.user = "me";
+    settings.password = "p}w;x";
+    EXPECT_EQ(odbcConnectionString(settings), "DSN=src;UID=me;PWD={p}}w;x};");
+    EXPECT_TRUE(validDataSourceName("zelmora_pg"));
+    for (const char *name : {"", "a;DRIVER=x", "a}b", "a=b"})
+        EXPECT_FALSE(validDataSourceName(name)) << name;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "x;DRIVER=/tmp/evil.so";
+    Status status;
+    EXPECT_FALSE(DriverRegistry::open(settings, status));
+    EXPECT_NE(status.message.find("not a valid ODBC data source name"), std::string::npos) << status.message;
+}
