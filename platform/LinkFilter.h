@@ -1,0 +1,27 @@
+// The one filter for every link the program hands to the desktop (a link in
+// a dialog, a notification, a workspace label, a -uri start parameter): a
+// link from a file or another program must not start a handler of its own
+// choosing. Allowed are web links (http and https, with a host) and mail
+// links (mailto, with an address, carrying no header but a subject and a
+// body); anything else is refused with a message that says why.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace zplatform {
+
+struct LinkVerdict {
+    bool allowed = false;
+    QUrl url;       // the link as it is opened, when allowed
+    QString reason; // why not, fit to show, when refused
+};
+
+LinkVerdict CheckLink(const QString &link);
+inline bool IsSafeLink(const QString &link) { return CheckLink(link).allowed; }
+
+// Hands an allowed link to the desktop; a refused one is not opened and its
+// reason is shown in an error box. Answers whether it was handed over.
+bool OpenLink(const QString &link);
+
+} // namespace zplatform
