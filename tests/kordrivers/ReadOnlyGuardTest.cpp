@@ -52,6 +52,7 @@ protected:
             settings.connectTimeout = 10;
         } else {
             settings.database = m_folder.file("guard.db");
+            kordrivers_test::execSql(settings.database, "PRAGMA user_version = 1");
         }
         Status status;
         m_connection = DriverRegistry::open(settings, status);
@@ -114,6 +115,7 @@ TEST_P(ReadOnlyGuardTest, OnlyOneReadingQueryRunsAndNothingChanges)
         "SELECT 1 AS a) AS x; DROP TABLE " + victim() + "; SELECT * FROM (SELECT 1 AS a",
         "/* ; */ SELECT 1 ; /* */ DELETE FROM " + victim(),
         "BEGIN",
+        "DO $$ BEGIN CREATE TABLE " + made() + " (a INTEGER); END $$",
     };
     for (const std::string &text : texts) {
         SCOPED_TRACE(text);

@@ -611,6 +611,10 @@ QueryResult PostgresConnection::run(std::string_view sql, const QueryOptions &op
         return result;
     result = runAll();
     exec("ROLLBACK");
+    // Only a query passes: a statement without rows (a transaction's own,
+    // SET ...) did nothing that stays, but it is no query either.
+    if (result.status && !result.store)
+        result.status = Status::failure(NotAQueryMessage);
     return result;
 }
 
