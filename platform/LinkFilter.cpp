@@ -23,8 +23,12 @@ LinkVerdict refused(const QString &link, const QString &why)
     return {false, QUrl(), QStringLiteral("The link cannot be opened: %1\n%2").arg(why, link)};
 }
 
-const QString WhatOpens = QStringLiteral("only web links (http or https) and mail links (mailto) are handed to the "
-                                         "desktop.");
+QString whatOpens(LinkKinds kinds)
+{
+    return kinds == LinkKinds::WebOnly
+               ? QStringLiteral("only web links (http or https) are handed to the desktop.")
+               : QStringLiteral("only web links (http or https) and mail links (mailto) are handed to the desktop.");
+}
 
 LinkVerdict checkMail(const QString &link, const QUrl &url)
 {
@@ -47,26 +51,26 @@ LinkVerdict checkMail(const QString &link, const QUrl &url)
 
 } // namespace
 
-LinkVerdict CheckLink(const QString &link)
+LinkVerdict CheckLink(const QString &link, LinkKinds kinds)
 {
     const QString text = link.trimmed();
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
-        return refused(text, QStringLiteral("it is not a valid address; ") + WhatOpens);
+        return refused(text, QStringLiteral("it is not a valid address; ") + whatOpens(kinds));
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         if (url.host().isEmpty())
             return refused(text, QStringLiteral("the web link names no host."));
         return {true, url, QString()};
     }
-    if (scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("mailto") && kinds == LinkKinds::WebAndMail)
         return checkMail(text, url);
-    return refused(text, WhatOpens);
+    return refused(text, whatOpens(kinds));
 }
 
-bool OpenLink(const QString &link)
+bool OpenLink(const QString &link, LinkKinds kinds)
 {
-    const LinkVerdict verdict = CheckLink(link);
+    const LinkVerdict verdict = CheckLink(link, kinds);
     if (!verdict.allowed) {
         MessageDlg(verdict.reason, MessageType::Error, ButtonOK);
         return false;

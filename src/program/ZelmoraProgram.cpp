@@ -100,7 +100,8 @@ int ApplicationMain()
     if (parameters.size() == 2 && parameters.first().toLower() == QLatin1String("-uri")) {
         ProgramURI = parameters.at(1);
         if (CoreFacade->needToRedirectURI(ProgramURI)) {
-            zplatform::OpenLink(ProgramURI);
+            // A link handed over on the command line: web links only.
+            zplatform::OpenLink(ProgramURI, zplatform::LinkKinds::WebOnly);
             return 0;
         }
     }

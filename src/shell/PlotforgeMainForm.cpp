@@ -346,7 +346,8 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
                 return;
             }
             if (parameters.size() == 2 && parameters.first().compare(QLatin1String("-uri"), Qt::CaseInsensitive) == 0) {
-                zplatform::OpenLink(parameters.at(1));
+                // Another process handed it over: web links only.
+                zplatform::OpenLink(parameters.at(1), zplatform::LinkKinds::WebOnly);
                 return;
             }
             for (const QString &parameter : parameters)

@@ -55,6 +55,16 @@ TEST(LinkFilterTest, OnlyWebLinksWithAHostAndPlainMailLinksPass)
     }
 }
 
+TEST(LinkFilterTest, AHandedOverLinkMayOnlyBeAWebLink)
+{
+    EXPECT_TRUE(IsSafeLink(QStringLiteral("https://example.org/"), LinkKinds::WebOnly));
+    const LinkVerdict mail = CheckLink(QStringLiteral("mailto:someone@example.org"), LinkKinds::WebOnly);
+    EXPECT_FALSE(mail.allowed);
+    EXPECT_TRUE(mail.reason.contains(QStringLiteral("only web links (http or https) are handed to the desktop")))
+        << mail.reason.toStdString();
+    EXPECT_FALSE(IsSafeLink(QStringLiteral("file:///etc/passwd"), LinkKinds::WebOnly));
+}
+
 // Records what the desktop was handed, and what boxes were shown.
 class Recorder : public QObject {
     Q_OBJECT
