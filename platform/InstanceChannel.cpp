@@ -1,10 +1,15 @@
 #include "InstanceChannel.h"
 
-#include <QDataStream>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -25,11 +30,24 @@ bool samePeer(const QLocalSocket &socket)
     return PeerUserId(socket) == static_cast<qint64>(::getuid());
 }
 
-bool readExactly(QLocalSocket &socket, char *into, qint64 size, int timeoutMs)
+// What is left of deadline for one wait; false when it is used up.
+bool timeLeft(const QDeadlineTimer &deadline, int &ms)
+{
+    const qint64 left = deadline.remainingTime();
+    if (left == 0)
+        return false;
+    ms = left < 0 ? -1 : int(std::min<qint64>(left, std::numeric_limits<int>::max()));
+    return true;
+}
+
+// The sending side runs before the second copy has a window: it may wait,
+// but never longer than its one deadline, whatever the other side does.
+bool readExactly(QLocalSocket &socket, char *into, qint64 size, const QDeadlineTimer &deadline)
 {
     qint64 done = 0;
     while (done < size) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(timeoutMs))
+        int ms = 0;
+        if (socket.bytesAvailable() == 0 && (!timeLeft(deadline, ms) || !socket.waitForReadyRead(ms)))
             return false;
         const qint64 got = socket.read(into + done, size - done);
         if (got < 0)
@@ -41,17 +59,40 @@ bool readExactly(QLocalSocket &socket, char *into, qint64 size, int timeoutMs)
 
 bool exchange(const QString &name, const QByteArray &request, int timeoutMs)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs) || !samePeer(socket))
+    int ms = 0;
+    if (!timeLeft(deadline, ms) || !socket.waitForConnected(ms) || !samePeer(socket))
         return false;
     socket.write(request);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!timeLeft(deadline, ms) || !socket.waitForBytesWritten(ms))
+            return false;
+    }
     char answer = 0;
-    if (!readExactly(socket, &answer, 1, timeoutMs))
+    if (!readExactly(socket, &answer, 1, deadline))
         return false;
     return answer == 1;
+}
+
+// How many bytes the request in buffer still needs; 0 when it is whole,
+// -1 when it can never be served (unknown kind, payload over the limit).
+qint64 stillNeeded(const QByteArray &buffer)
+{
+    if (buffer.isEmpty())
+        return 1;
+    if (buffer.at(0) == RequestProbe)
+        return 0;
+    if (buffer.at(0) != RequestDeliver)
+        return -1;
+    constexpr qint64 Header = 5;
+    if (buffer.size() < Header)
+        return Header - buffer.size();
+    const quint32 size = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(buffer.constData() + 1));
+    if (size > InstanceChannel::MaxPayload)
+        return -1;
+    return Header + qint64(size) - buffer.size();
 }
 
 } // namespace
@@ -99,33 +140,56 @@ void InstanceChannel::serve(QLocalSocket *socket)
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (!samePeer(*socket)) {
         socket->abort();
+        socket->deleteLater();
         return;
     }
-    // Requests are small; reading them on the main thread keeps the
-    // hand-over synchronous for the sender, which waits for the answer.
-    char kind = 0;
-    bool ok = readExactly(*socket, &kind, 1, 2000);
-    char answer = 0;
-    if (ok && kind == RequestProbe) {
-        answer = m_probe && m_probe() ? 1 : 0;
-    } else if (ok && kind == RequestDeliver) {
-        uchar sizeBytes[4];
-        ok = readExactly(*socket, reinterpret_cast<char *>(sizeBytes), 4, 2000);
-        const quint32 size = qFromLittleEndian<quint32>(sizeBytes);
-        if (ok && size <= MaxPayload) {
-            QByteArray payload(static_cast<qsizetype>(size), Qt::Uninitialized);
-            if (readExactly(*socket, payload.data(), size, 5000)) {
-                if (m_deliver)
-                    m_deliver(payload);
-                answer = 1;
-            }
+    // The request is read as it arrives, on the window's own event loop and
+    // never with a wait: a client that is silent, slow or sends too much
+    // costs the window nothing. One deadline covers the whole request; a
+    // client that has not sent it by then is cut off without an answer.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    deadline->start(RequestDeadlineMs);
+    auto buffer = std::make_shared<QByteArray>();
+    auto reading = std::make_shared<QMetaObject::Connection>();
+    const auto readMore = [this, socket, buffer, deadline, reading] {
+        qint64 needed = stillNeeded(*buffer);
+        while (needed > 0 && socket->bytesAvailable() > 0) {
+            buffer->append(socket->read(needed));
+            needed = stillNeeded(*buffer);
         }
+        if (needed > 0)
+            return; // more to come
+        deadline->stop();
+        disconnect(*reading);
+        answer(socket, needed == 0 ? *buffer : QByteArray());
+    };
+    *reading = connect(socket, &QLocalSocket::readyRead, this, readMore);
+    readMore(); // what came with the connection
+}
+
+void InstanceChannel::answer(QLocalSocket *socket, const QByteArray &request)
+{
+    char answer = 0;
+    if (!request.isEmpty() && request.at(0) == RequestProbe) {
+        answer = m_probe && m_probe() ? 1 : 0;
+    } else if (!request.isEmpty() && request.at(0) == RequestDeliver) {
+        // The sender waits for the answer, so the payload is taken before
+        // it is released.
+        QPointer<QLocalSocket> guard(socket);
+        if (m_deliver)
+            m_deliver(request.mid(5));
+        if (!guard)
+            return;
+        answer = 1;
     }
-    QPointer<QLocalSocket> guard(socket);
     socket->write(&answer, 1);
     socket->flush();
-    if (guard)
-        socket->disconnectFromServer();
+    socket->disconnectFromServer();
 }
 
 bool InstanceChannel::probe(const QString &name, int timeoutMs)

@@ -31,17 +31,26 @@ public:
 
     bool isListening() const;
 
-    // Whether an instance listens under name and counts as running.
-    static bool probe(const QString &name, int timeoutMs = 2000);
+    // Whether an instance listens under name and counts as running. Each
+    // waits at most timeoutMs in all, whatever the other side does, so a
+    // copy that does not answer (stuck, busy, or a socket left behind)
+    // counts as none and this copy starts as the first.
+    static bool probe(const QString &name, int timeoutMs = 1500);
     // Hands payload to the instance under name and waits until it has taken
     // it. False when none answered.
-    static bool send(const QString &name, const QByteArray &payload, int timeoutMs = 5000);
+    static bool send(const QString &name, const QByteArray &payload, int timeoutMs = 4000);
 
-    // The largest payload a receiver accepts.
+    // The largest payload a receiver accepts; a larger one is refused from
+    // its announced size, without reading it.
     static constexpr qint64 MaxPayload = 4 * 1024 * 1024;
+    // How long a client has to send its whole request.
+    static constexpr int RequestDeadlineMs = 5000;
 
 private:
     void serve(QLocalSocket *socket);
+    // Answers a whole request (empty: one that cannot be served) and lets
+    // the client go.
+    void answer(QLocalSocket *socket, const QByteArray &request);
 
     QLocalServer *m_server = nullptr;
     std::function<bool()> m_probe;

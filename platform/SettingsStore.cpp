@@ -18,6 +18,13 @@ namespace zplatform {
 
 namespace {
 
+// The store is the user's own: folders and values files that only the owner
+// may read (0700 and 0600).
+constexpr QFileDevice::Permissions PrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions PrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+
 // One lock for the whole store: a change is a read-modify-write of one file,
 // and no two of them may interleave within the process.
 QMutex &storeLock()
@@ -104,7 +111,7 @@ QString resolveKey(SettingsRoot root, const QString &keyPath, bool create)
 {
     QString folder = SettingsStore::rootFolder(root);
     if (!QFileInfo(folder).isDir()) {
-        if (!create || !QDir().mkpath(folder))
+        if (!create || !QDir().mkpath(folder) || !QFile::setPermissions(folder, PrivateFolder))
             return {};
     }
     for (const QString &name : keyNames(keyPath)) {
@@ -113,7 +120,7 @@ QString resolveKey(SettingsRoot root, const QString &keyPath, bool create)
             if (!create)
                 return {};
             child = QDir(folder).filePath(encodeName(name));
-            if (!QDir().mkdir(child) && !QFileInfo(child).isDir())
+            if (!QDir().mkdir(child, PrivateFolder) && !QFileInfo(child).isDir())
                 return {};
         }
         folder = child;
@@ -209,6 +216,10 @@ bool saveValues(const QString &folder, const QList<StoredValue> &values)
     document.insert(QLatin1String("values"), entries);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Values may hold secrets (encrypted, but still the user's alone): the
+    // file is the owner's only, whatever the old one allowed.
+    if (!file.setPermissions(PrivateFile))
         return false;
     const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size())

@@ -107,6 +107,11 @@ struct KorTestFixtures {
     // it for connType's system (its closing semicolons gone): *out, to be
     // freed with stringFree.
     void (*queryNodeText)(const char *sql, std::uint32_t connType, char **out);
+
+    // Reads size bytes as a workspace file's text (nothing is opened or
+    // kept): 1 when it is a workspace, else 0 with *error (when error is not
+    // nil) the reason, to be freed with stringFree.
+    std::uint8_t (*parseWorkspaceText)(const char *bytes, std::int64_t size, char **error);
 };
 
 using KorTestFixturesFunction = const KorTestFixtures *(*)();

@@ -3,12 +3,22 @@
 #include "CodePage.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 
 // Blowfish goes through libcrypto's block functions rather than EVP: OpenSSL 3
 // serves Blowfish through EVP only from the legacy provider, a module file
@@ -23,6 +33,7 @@
 #include <openssl/blowfish.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace {
 
@@ -32,6 +43,56 @@ constexpr int Md5Size = 16;
 
 std::atomic<quint32> optionCipherKey{DefaultOptionCipherKey};
 std::atomic<quint32> stringCipherKeyConstant{DefaultStringCipherKeyConstant};
+
+std::mutex userKeyLock;
+QByteArray userKey;     // key text; empty: not read (or made) yet
+QString userKeyFile;    // where it is kept; empty: no user key
+
+constexpr int UserKeyBytes = 32;
+
+// A key file's text: 64 hexadecimal digits.
+bool isKeyText(const QByteArray &text)
+{
+    if (text.size() != 2 * UserKeyBytes)
+        return false;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+QByteArray readKeyFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.read(4 * UserKeyBytes).trimmed();
+    return isKeyText(text) ? text : QByteArray();
+}
+
+// Writes a fresh key beside path and links it into place, so a reader never
+// sees half a key and two copies starting at once agree on the one that won.
+bool makeKeyFile(const QString &path)
+{
+    unsigned char random[UserKeyBytes];
+    if (RAND_bytes(random, UserKeyBytes) != 1)
+        return false;
+    QByteArray text = BytesToHexText(random, UserKeyBytes) + '\n';
+    OPENSSL_cleanse(random, sizeof random);
+    QByteArray temporary = QFile::encodeName(path) + ".new-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::fchmod(fd, 0600) == 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size() &&
+             ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && (::link(temporary.constData(), QFile::encodeName(path).constData()) == 0 || errno == EEXIST);
+        ::unlink(temporary.constData());
+    }
+    OPENSSL_cleanse(text.data(), size_t(text.size()));
+    return ok;
+}
 
 using Block = std::array<unsigned char, BlockSize>;
 
@@ -148,6 +209,66 @@ void SetStringCipherKeyConstant(quint32 keyNumber)
     stringCipherKeyConstant.store(keyNumber, std::memory_order_relaxed);
 }
 
+void SetUserCipherKeyFile(const QString &path)
+{
+    std::lock_guard locker(userKeyLock);
+    userKeyFile = path;
+    userKey.clear();
+}
+
+void SetUserCipherKey(const QByteArray &keyText)
+{
+    std::lock_guard locker(userKeyLock);
+    userKeyFile.clear();
+    userKey = keyText;
+}
+
+QByteArray UserCipherKey(bool create)
+{
+    std::lock_guard locker(userKeyLock);
+    if (userKey.isEmpty() && !userKeyFile.isEmpty())
+        userKey = create ? LoadOrCreateUserCipherKey(userKeyFile) : readKeyFile(userKeyFile);
+    return userKey;
+}
+
+QByteArray LoadOrCreateUserCipherKey(const QString &path)
+{
+    if (const QByteArray kept = readKeyFile(path); !kept.isEmpty())
+        return kept;
+    if (QFileInfo::exists(path))
+        return {}; // a file that holds no key is left for the user to look at
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() &&
+        !(QDir().mkpath(folder) &&
+          QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
+        return {};
+    if (!makeKeyFile(path))
+        return {};
+    return readKeyFile(path);
+}
+
+bool IsUnderUserCipherKey(const QByteArray &stored) { return stored.startsWith(UserKeyMark); }
+
+QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber)
+{
+    const QByteArray key = keyNumber == builtInNumber ? UserCipherKey(!plain.isEmpty()) : QByteArray();
+    if (key.isEmpty())
+        return EncryptToHexText(plain, CipherKeyText(keyNumber));
+    if (plain.isEmpty())
+        return {};
+    return UserKeyMark + EncryptToHexText(plain, key);
+}
+
+QByteArray DecryptStoredSecret(const QByteArray &stored, quint32 keyNumber)
+{
+    if (!IsUnderUserCipherKey(stored))
+        return DecryptFromHexText(stored, CipherKeyText(keyNumber));
+    const QByteArray key = UserCipherKey();
+    if (key.isEmpty())
+        return {};
+    return DecryptFromHexText(stored.mid(qsizetype(std::strlen(UserKeyMark))), key);
+}
+
 QByteArray CipherKeyText(quint32 keyNumber)
 {
     return QByteArray::number(keyNumber, 16).toUpper();
@@ -181,7 +302,7 @@ QByteArray DecryptFromHexText(const QByteArray &hexText, const QByteArray &keyTe
 QString EncryptOptionString(const QString &value)
 {
     QByteArray plain = EncodeToCodePage(value, CodePageUTF8);
-    const QByteArray stored = EncryptToHexText(plain, CipherKeyText(OptionCipherKey()));
+    const QByteArray stored = EncryptStoredSecret(plain, OptionCipherKey(), DefaultOptionCipherKey);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     return QString::fromLatin1(stored);
 }
@@ -189,7 +310,7 @@ QString EncryptOptionString(const QString &value)
 QString DecryptOptionString(const QString &storedText)
 {
     const QByteArray hexText = EncodeToCodePage(storedText, CodePageUTF8);
-    QByteArray plain = DecryptFromHexText(hexText, CipherKeyText(OptionCipherKey()));
+    QByteArray plain = DecryptStoredSecret(hexText, OptionCipherKey());
     const QString value = DecodeFromCodePage(plain, CodePageUTF8);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     return value;

@@ -59,11 +59,50 @@ QByteArray DecryptCipherBytes(const QByteArray &cipher, const QByteArray &keyTex
 QByteArray EncryptToHexText(const QByteArray &plain, const QByteArray &keyText);
 QByteArray DecryptFromHexText(const QByteArray &hexText, const QByteArray &keyText);
 
+// ---- The user's own key ------------------------------------------------------
+// A random key made for each user on first use and kept in a file of the
+// settings store that only the user may read. Once it is installed, secrets
+// are written under it, marked by UserKeyMark in front of their hexadecimal
+// digits. A text without the mark was written under the built-in key numbers
+// and still decrypts; it is written under the user's key when next saved.
+// With no user key installed, everything is as before: the built-in keys.
+
+inline constexpr char UserKeyMark[] = "U1:";
+inline constexpr char UserKeyFileName[] = "cipher.key";
+
+// Where the user's key is kept: read when a secret is first decrypted, made
+// (LoadOrCreateUserCipherKey) when one is first encrypted. Empty: no user
+// key, the built-in keys only.
+void SetUserCipherKeyFile(const QString &path);
+// Installs the key text of the user's key directly (empty: none, and no
+// key file either).
+void SetUserCipherKey(const QByteArray &keyText);
+// The user's key; made in its file first when create is set and there is
+// none yet. Empty when there is no user key.
+QByteArray UserCipherKey(bool create = false);
+
+// The key kept in the file at path, made there with a fresh random key
+// (mode 0600, in a folder made 0700) when the file is missing. Empty when
+// the file can be neither read nor made, or holds no key.
+QByteArray LoadOrCreateUserCipherKey(const QString &path);
+
+// Whether a stored text was written under the user's key.
+bool IsUnderUserCipherKey(const QByteArray &stored);
+
+// The stored form of plain under the key number in use: the user's key
+// takes the place of the built-in number (builtInNumber), marked, when there
+// is a user key; a number the settings store names instead is kept, as is
+// the built-in one without a user key (EncryptToHexText). Decrypting reads
+// both forms; a marked text without the user's key gives nothing.
+QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber);
+QByteArray DecryptStoredSecret(const QByteArray &stored, quint32 keyNumber);
+
 // ---- Option values -----------------------------------------------------------
 
 // The stored text of an option value: its UTF-8 bytes encrypted with the key
-// text of OptionCipherKey(), as 2 x (UTF-8 byte count) hexadecimal digits.
-// The empty value gives the empty text.
+// text of OptionCipherKey(), as 2 x (UTF-8 byte count) hexadecimal digits
+// (or under the user's key, see EncryptStoredSecret). The empty value gives
+// the empty text.
 QString EncryptOptionString(const QString &value);
 
 // The value of a stored text. Text that EncryptOptionString did not write

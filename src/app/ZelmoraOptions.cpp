@@ -547,6 +547,10 @@ QString OptionsDBSystemFolderName(TOptionsDBSystem system)
 
 void LoadOptions()
 {
+    // Secrets are kept under the user's own random key, made when the first
+    // one is written; what the built-in key wrote still reads.
+    SetUserCipherKeyFile(QDir(zplatform::SettingsStore::rootFolder(zplatform::SettingsRoot::CurrentUser))
+                             .filePath(QLatin1String(UserKeyFileName)));
     clearAIAssistantConfigs();
     setDefaults(ZelmoraDefaultOptions);
     deriveFolders(ZelmoraDefaultOptions);

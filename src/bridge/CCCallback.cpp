@@ -37,8 +37,6 @@ void wipe(QByteArray &bytes)
         OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
 }
 
-QByteArray stringCipherKeyText() { return CipherKeyText(StringCipherKeyConstant()); }
-
 bool isContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // What a routine that shows something hands to the main thread: the work,
@@ -182,7 +180,7 @@ void CCCallbackEncryptStr(const char *plain, char *buffer, std::int32_t capacity
     if (!buffer || capacity < 1)
         return;
     QByteArray bytes(plain ? plain : "");
-    CCCallbackWriteAnswer(buffer, capacity, EncryptToHexText(bytes, stringCipherKeyText()));
+    CCCallbackWriteAnswer(buffer, capacity, EncryptStoredSecret(bytes, StringCipherKeyConstant(), DefaultStringCipherKeyConstant));
     wipe(bytes);
 }
 
@@ -190,7 +188,7 @@ void CCCallbackDecryptStr(const char *hex, char *buffer, std::int32_t capacity)
 {
     if (!buffer || capacity < 1)
         return;
-    QByteArray plain = DecryptFromHexText(QByteArray(hex ? hex : ""), stringCipherKeyText());
+    QByteArray plain = DecryptStoredSecret(QByteArray(hex ? hex : ""), StringCipherKeyConstant());
     const qsizetype zero = plain.indexOf('\0');
     CCCallbackWriteAnswer(buffer, capacity,
                           QByteArray::fromRawData(plain.constData(), zero < 0 ? plain.size() : zero));

@@ -1,5 +1,6 @@
 #include "NotificationBar.h"
 
+#include "LinkFilter.h"
 #include "Localization.h"
 
 #include <QApplication>
@@ -25,7 +26,10 @@ TNotificationBar::TNotificationBar(QWidget *AParent) : QFrame(AParent)
     FMessageLabel = new QLabel(this);
     FMessageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FLinkLabel = new QLabel(this);
-    FLinkLabel->setOpenExternalLinks(true);
+    // The link goes through the program's link filter, never straight to
+    // the desktop.
+    FLinkLabel->setOpenExternalLinks(false);
+    connect(FLinkLabel, &QLabel::linkActivated, this, [](const QString &link) { zplatform::OpenLink(link); });
     FLinkLabel->hide();
     texts->addWidget(FTitleLabel);
     texts->addWidget(FMessageLabel);

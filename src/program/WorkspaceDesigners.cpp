@@ -9,12 +9,11 @@
 #include "QueryNodeEditor.h"
 #include "libwyseDLL.h"
 #include "WorkspaceDesignerFactory.h"
+#include "LinkFilter.h"
 #include "WorkspaceObjectOperations.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -111,14 +110,10 @@ void BindWorkspaceEvents(TDVWorkspace &workspace, TChartsWorkspaceDesignForm *wi
             designer->DiagramModeEnd(mode, const_cast<TVFControlPoint *>(point));
     };
     workspace.OnOpenURL = [](const char *url) {
-        // Opened once the event has returned; only web and mail links, as
-        // a label in a shared workspace is not to start anything else.
-        const QUrl link(QString::fromUtf8(url), QUrl::StrictMode);
-        const QString scheme = link.scheme().toLower();
-        if (!link.isValid() ||
-            (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
-            return;
-        QTimer::singleShot(0, [link] { QDesktopServices::openUrl(link); });
+        // Opened (or refused, with its reason) once the event has returned: a
+        // label in a shared workspace is not to start anything but a web or
+        // mail link.
+        QTimer::singleShot(0, [link = QString::fromUtf8(url)] { zplatform::OpenLink(link); });
     };
 }
 

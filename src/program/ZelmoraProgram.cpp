@@ -5,6 +5,7 @@
 #include "FileTypes.h"
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
+#include "LinkFilter.h"
 #include "Localization.h"
 #include "MessageDialog.h"
 #include "OtherInstance.h"
@@ -27,10 +28,8 @@
 #include "libzdataprofiling.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPointer>
 #include <QProcess>
-#include <QUrl>
 
 #include <cstdio>
 #include <exception>
@@ -62,22 +61,6 @@ struct TProgramJobs {
 };
 
 bool loaded(quint8 status) { return status == zplatform::LoadStatusLoaded; }
-
-// Only web links leave the program for the desktop; any other scheme could
-// start an arbitrary handler on the user's machine.
-void openRedirectedLink(const QString &link)
-{
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    zplatform::MessageDlg(QStringLiteral("The link cannot be opened: only web links (http or https) are "
-                                         "handed to the desktop.\n%1")
-                              .arg(link),
-                          zplatform::MessageType::Error, zplatform::ButtonOK);
-}
 
 } // namespace
 
@@ -117,7 +100,8 @@ int ApplicationMain()
     if (parameters.size() == 2 && parameters.first().toLower() == QLatin1String("-uri")) {
         ProgramURI = parameters.at(1);
         if (CoreFacade->needToRedirectURI(ProgramURI)) {
-            openRedirectedLink(ProgramURI);
+            // A link handed over on the command line: web links only.
+            zplatform::OpenLink(ProgramURI, zplatform::LinkKinds::WebOnly);
             return 0;
         }
     }

@@ -7,6 +7,7 @@
 #include "DarkTheme.h"
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
+#include "LinkFilter.h"
 #include "MessageDialog.h"
 #include "ProductInfo.h"
 #include "WindowList.h"
@@ -15,11 +16,9 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QUrl>
 
 #include <utility>
 
@@ -100,14 +99,6 @@ void fanOut(const std::map<QObject *, Callback> &registry, Args... args)
 bool isWorkspaceWindow(const TWindowBaseForm *window)
 {
     return window->IsWorkspaceWindow() || window->inherits("TChartsWorkspaceDesignForm");
-}
-
-bool isWebLink(const QString &link)
-{
-    const QUrl url(link, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool isWorkspaceFile(const QString &parameter)
@@ -355,14 +346,8 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
                 return;
             }
             if (parameters.size() == 2 && parameters.first().compare(QLatin1String("-uri"), Qt::CaseInsensitive) == 0) {
-                const QString &link = parameters.at(1);
-                if (isWebLink(link))
-                    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
-                else
-                    zplatform::MessageDlg(QStringLiteral("The link cannot be opened: only web links (http or "
-                                                         "https) are handed to the desktop.\n%1")
-                                              .arg(link),
-                                          zplatform::MessageType::Error, zplatform::ButtonOK);
+                // Another process handed it over: web links only.
+                zplatform::OpenLink(parameters.at(1), zplatform::LinkKinds::WebOnly);
                 return;
             }
             for (const QString &parameter : parameters)

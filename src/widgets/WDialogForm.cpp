@@ -3,15 +3,14 @@
 #include "CopyToClipboardButton.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
+#include "LinkFilter.h"
 #include "Localization.h"
 
 #include <QCursor>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QUrl>
 
 namespace {
 
@@ -186,26 +185,13 @@ void TWDialogForm::keyPressEvent(QKeyEvent *AEvent)
     TBaseForm::keyPressEvent(AEvent);
 }
 
-bool TWDialogForm::IsSafeLink(const QString &AAddress)
-{
-    const QUrl url(AAddress.trimmed(), QUrl::StrictMode);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return url.host().isEmpty() && url.path().contains(QLatin1Char('@'))
-               && !url.path().contains(QLatin1Char('/'));
-    return false;
-}
+bool TWDialogForm::IsSafeLink(const QString &AAddress) { return zplatform::IsSafeLink(AAddress); }
 
 void TWDialogForm::laURLClick()
 {
     // Only web and mail addresses leave the program from a dialog: an address
-    // that names a file, a program or a script is not opened.
-    if (IsSafeLink(FURL))
-        QDesktopServices::openUrl(QUrl(FURL.trimmed(), QUrl::StrictMode));
+    // that names a file, a program or a script is refused with its reason.
+    zplatform::OpenLink(FURL);
 }
 
 void TWDialogForm::laMessageCopyMouseEnter()

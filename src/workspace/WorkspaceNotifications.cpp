@@ -1,5 +1,7 @@
 #include "WorkspaceNotifications.h"
 
+#include "LinkFilter.h"
+
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMObject.h"
@@ -10,11 +12,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -139,24 +139,18 @@ TUIResponseDialog::TUIResponseDialog(const TUIResponseInfo &info, std::function<
     layout->addWidget(box);
 }
 
-bool IsSafeWorkspaceURL(const QString &url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid())
-        return false;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("mailto"))
-        return !parsed.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !parsed.host().isEmpty();
-}
+bool IsSafeWorkspaceURL(const QString &url) { return zplatform::IsSafeLink(url); }
 
 bool OpenWorkspaceURL(const QByteArray &utf8Url)
 {
     const QString url = QString::fromUtf8(utf8Url).trimmed();
-    if (!IsSafeWorkspaceURL(url) || !ThreadCenter)
+    if (!ThreadCenter)
         return false;
-    ThreadCenter->StartThread([url] { ThreadCenter->Queue([url] { QDesktopServices::openUrl(QUrl(url)); }); });
-    return true;
+    const bool safe = IsSafeWorkspaceURL(url);
+    // Opened (or refused, with its reason) on the main thread, once the
+    // library's call has returned.
+    ThreadCenter->StartThread([url] { ThreadCenter->Queue([url] { zplatform::OpenLink(url); }); });
+    return safe;
 }
 
 TWorkspaceNotificationHandlers::TWorkspaceNotificationHandlers(TWorkspaceNotificationHost host, QObject *parent)

@@ -2,7 +2,9 @@
 
 #include "../common/LoaderTestSupport.h"
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,42 @@ TEST_F(ZParserLibraryTest, VectorsStayReadableUntilTheSameEntryIsCalledAgain)
     int notAVector = 0;
     EXPECT_EQ(zparser::getVectorSize(&notAVector), 0);
     EXPECT_EQ(zparser::NewSplitter(nullptr), nullptr);
+}
+
+// Scripts of the cases above, mutated at random with a fixed seed: the
+// splitter and the parser never crash, and every statement is a trimmed,
+// non-empty piece of the script it came from.
+TEST_F(ZParserLibraryTest, MutatedScriptsNeverCrashTheSplitter)
+{
+    const std::vector<std::string> pieces = {";", "'", "\"", "`", "[", "]", "--", "#", "\n", "/*", "*/", "/*!",
+                                             "$$", "$a$", "$", "\\", "DELIMITER //\n", "delimiter $$\n", "//",
+                                             "\xC3", "\xF0\x9F"};
+    std::mt19937 random(33);
+    int statements = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string script = splitCases[random() % std::size(splitCases)].script;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = script.empty() ? 0 : random() % script.size();
+            switch (random() % 4) {
+            case 0: script.erase(at, 1 + random() % 6); break;
+            case 1: script.insert(at, script.substr(at, 1 + random() % 10)); break;
+            case 2:
+                if (!script.empty())
+                    script[at] = char(script[at] ^ (1 << (random() % 7)));
+                break;
+            default: script.insert(at, pieces[random() % pieces.size()]); break;
+            }
+        }
+        script.erase(std::find(script.begin(), script.end(), '\0'), script.end()); // the entry takes a C text
+        for (const std::string &statement : items(zparser::NewSplitter(script.c_str()))) {
+            ++statements;
+            EXPECT_FALSE(statement.empty()) << script;
+            EXPECT_NE(script.find(statement), std::string::npos) << "round " << round << ": " << statement;
+        }
+        items(zparser::NewParser(script.c_str()));
+    }
+    EXPECT_GT(statements, 0);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QString>
 
 #include <string>
@@ -27,6 +30,7 @@ protected:
     {
         SetOptionCipherKey(DefaultOptionCipherKey);
         SetStringCipherKeyConstant(DefaultStringCipherKeyConstant);
+        SetUserCipherKey({});
     }
 };
 
@@ -235,3 +239,48 @@ TEST(ZelmoraCipher, MD5Fingerprints)
 }
 
 } // namespace
+
+// ---- The user's own key ------------------------------------------------------
+
+TEST_F(CipherKeys, UserKeyIsMadeOnceOwnerOnlyAndOldTextsStillRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString keyFile = folder.filePath(QStringLiteral("registry/") + QLatin1String(UserKeyFileName));
+    const QString builtIn = EncryptOptionString(QStringLiteral("old secret"));
+
+    const QByteArray key = LoadOrCreateUserCipherKey(keyFile);
+    ASSERT_EQ(key.size(), 64);
+    EXPECT_EQ(LoadOrCreateUserCipherKey(keyFile), key); // kept, not made again
+    EXPECT_EQ(QFile::permissions(keyFile) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("registry"))) &
+                  ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir other;
+    EXPECT_NE(LoadOrCreateUserCipherKey(other.filePath(QLatin1String(UserKeyFileName))), key); // random per user
+
+    SetUserCipherKey(key);
+    const QString stored = EncryptOptionString(QStringLiteral("new secret"));
+    EXPECT_TRUE(IsUnderUserCipherKey(stored.toLatin1())) << stored.toStdString();
+    EXPECT_EQ(DecryptOptionString(stored), QStringLiteral("new secret"));
+    EXPECT_EQ(DecryptOptionString(builtIn), QStringLiteral("old secret"));
+    EXPECT_NE(stored.mid(3).toLatin1(), EncryptToHexText("new secret", CipherKeyText(OptionCipherKey())));
+
+    // Without the user's key a marked text gives nothing, never its digits.
+    SetUserCipherKey({});
+    EXPECT_TRUE(DecryptOptionString(stored).isEmpty());
+}
+
+TEST_F(CipherKeys, AFileThatHoldsNoKeyIsNeitherUsedNorReplaced)
+{
+    QTemporaryDir folder;
+    const QString keyFile = folder.filePath(QLatin1String(UserKeyFileName));
+    QFile file(keyFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a key\n");
+    file.close();
+    EXPECT_TRUE(LoadOrCreateUserCipherKey(keyFile).isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a key\n"));
+}

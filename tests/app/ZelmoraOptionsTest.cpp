@@ -70,6 +70,7 @@ protected:
         OracleClientPath = m_oracle;
         SetOptionCipherKey(DefaultOptionCipherKey);
         SetStringCipherKeyConstant(DefaultStringCipherKeyConstant);
+        SetUserCipherKey({});
     }
 
     QString path(const char *relative) const { return m_dir.filePath(QString::fromLatin1(relative)); }

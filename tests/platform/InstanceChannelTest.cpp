@@ -1,13 +1,23 @@
 #include "InstanceChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QTimer>
 #include <QUuid>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <future>
+#include <thread>
 
 using zplatform::InstanceChannel;
 
@@ -85,6 +95,121 @@ TEST(InstanceChannelTest, PeerIsTheSameUser)
     const QString name = uniqueName();
     InstanceChannel channel(name, [] { return true; }, {});
     EXPECT_TRUE(fromOtherThread([&] { return InstanceChannel::probe(name); }));
+}
+
+// The longest gap between ticks of a 10 ms timer on this (the window's)
+// thread while work runs on another thread.
+template <class F> qint64 longestTimerGap(F work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticks.start(10);
+    auto done = std::async(std::launch::async, work);
+    while (done.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    done.get();
+    return longest;
+}
+
+TEST(InstanceChannelTest, SilentAndTricklingClientsNeverStallTheWindow)
+{
+    const QString name = uniqueName();
+    QList<QByteArray> received;
+    InstanceChannel channel(name, [] { return true; }, [&](const QByteArray &p) { received << p; });
+    ASSERT_TRUE(channel.isListening());
+    std::atomic<bool> probeAnswered{false};
+    const qint64 gap = longestTimerGap([&] {
+        // A client that connects and says nothing, one that sends a
+        // hand-over a byte at a time, slowly, and one that announces a
+        // payload far over the limit.
+        QLocalSocket silent, trickling, huge;
+        silent.connectToServer(name);
+        trickling.connectToServer(name);
+        huge.connectToServer(name);
+        EXPECT_TRUE(silent.waitForConnected(2000) && trickling.waitForConnected(2000) && huge.waitForConnected(2000));
+        huge.write(QByteArray("D\xff\xff\xff\x7f", 5));
+        huge.waitForBytesWritten(1000);
+        EXPECT_TRUE(huge.waitForReadyRead(2000)); // refused at once, from its size
+        EXPECT_EQ(huge.readAll(), QByteArray(1, '\0'));
+        const QByteArray request = QByteArray("D\x02\0\0\0ok", 7);
+        for (char byte : request) {
+            trickling.write(&byte, 1);
+            trickling.waitForBytesWritten(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        EXPECT_TRUE(trickling.waitForReadyRead(2000));
+        EXPECT_EQ(trickling.readAll(), QByteArray(1, '\1'));
+        // Meanwhile another copy still gets its answer.
+        probeAnswered = InstanceChannel::probe(name);
+    });
+    EXPECT_LT(gap, 100) << "the window's timers stalled";
+    EXPECT_TRUE(probeAnswered.load());
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0], QByteArray("ok"));
+}
+
+TEST(InstanceChannelTest, AClientThatNeverFinishesIsCutOffAtTheDeadline)
+{
+    const QString name = uniqueName();
+    int deliveries = 0;
+    InstanceChannel channel(name, [] { return true; }, [&](const QByteArray &) { ++deliveries; });
+    QElapsedTimer clock;
+    clock.start();
+    const bool cutOff = fromOtherThread([&] {
+        QLocalSocket slow;
+        slow.connectToServer(name);
+        if (!slow.waitForConnected(2000))
+            return false;
+        slow.write("D\x10\0\0\0abc", 8); // promises 16 bytes, sends 3
+        slow.waitForBytesWritten(1000);
+        slow.waitForDisconnected(InstanceChannel::RequestDeadlineMs + 3000);
+        return slow.state() == QLocalSocket::UnconnectedState && slow.readAll().isEmpty();
+    });
+    EXPECT_TRUE(cutOff);
+    EXPECT_LT(clock.elapsed(), InstanceChannel::RequestDeadlineMs + 3000);
+    EXPECT_EQ(deliveries, 0);
+}
+
+// A first copy that never answers: a socket that takes connections and
+// never reads them (a stuck window), or one nobody listens on any more.
+TEST(InstanceChannelTest, ASecondCopyFacingAFirstCopyThatNeverAnswersStartsWithinTenSeconds)
+{
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "stuck first copy" : "socket left behind");
+        const QString name = uniqueName();
+        const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+        const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(stuck, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::bind(stuck, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(stuck, 8), 0);
+        if (!listening)
+            ::close(stuck);
+
+        QElapsedTimer clock;
+        clock.start();
+        // What the second copy does at start: looks for a running copy
+        // (twice: once to decide, once to hand over), then opens its own
+        // channel.
+        EXPECT_FALSE(InstanceChannel::probe(name));
+        EXPECT_FALSE(InstanceChannel::probe(name));
+        InstanceChannel channel(name, [] { return true; }, {});
+        EXPECT_TRUE(channel.isListening());
+        EXPECT_LT(clock.elapsed(), 10000);
+        // It is the first copy now: others reach it.
+        EXPECT_TRUE(fromOtherThread([&] { return InstanceChannel::probe(name); }));
+        if (listening)
+            ::close(stuck);
+    }
 }
 
 } // namespace

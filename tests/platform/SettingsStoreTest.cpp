@@ -234,3 +234,31 @@ TEST_F(SettingsStoreTest, ConcurrentWritersLoseNoValue)
 }
 
 } // namespace
+
+TEST_F(SettingsStoreTest, ValuesAndTheirFoldersAreTheOwnersOnly)
+{
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey + QStringLiteral("\\Options"), true));
+    ASSERT_TRUE(key.writeString(QStringLiteral("ProxyPassword"), QStringLiteral("0A1B2C")));
+    const auto ownerOnly = [](const QString &path, QFile::Permissions wanted) {
+        const QFile::Permissions all = QFile::permissions(path) &
+                                       ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser); // the owner's twice
+        return all == wanted;
+    };
+    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
+    int files = 0;
+    QStringList folders{m_userRoot};
+    while (!folders.isEmpty()) {
+        const QString at = folders.takeLast();
+        EXPECT_TRUE(ownerOnly(at, folder)) << at.toStdString() << " " << std::hex << int(QFile::permissions(at));
+        const QDir dir(at);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            EXPECT_TRUE(ownerOnly(dir.filePath(name), file)) << name.toStdString();
+            ++files;
+        }
+        for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            folders.append(dir.filePath(name));
+    }
+    EXPECT_GE(files, 1);
+}

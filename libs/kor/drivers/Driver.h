@@ -123,7 +123,19 @@ struct QueryOptions {
     // system's own marks: "?" or "$1", "$2" ...). A driver that cannot bind
     // them fails the call rather than run the text without them.
     std::vector<BoundValue> parameters;
+    // The text did not come from us (a user's query checked or read for a
+    // data source): it must be exactly one statement, and it must not change
+    // anything. A text of several statements fails before it runs; the
+    // statement runs read-only (a read-only connection or a read-only
+    // transaction that is rolled back afterwards).
+    bool readOnly = false;
 };
+
+inline constexpr const char *SeveralStatementsHereMessage =
+    "The text holds several statements; only one statement can be used here.";
+inline constexpr const char *NotAQueryMessage = "The statement gives no rows; only a query can be used here.";
+inline constexpr const char *WritingStatementMessage =
+    "The statement would change the database; only a statement that reads can be used here.";
 
 struct QueryResult {
     Status status;

@@ -228,6 +228,8 @@ public:
 
     bool prepare(std::string_view sql) { return m_stmt && mysql_stmt_prepare(m_stmt, sql.data(), sql.size()) == 0; }
     unsigned long marks() const { return mysql_stmt_param_count(m_stmt); }
+    // Columns the prepared statement gives (0 for one that gives no rows).
+    unsigned columns() const { return mysql_stmt_field_count(m_stmt); }
     bool execute(const std::vector<BoundValue> &values)
     {
         const std::size_t n = values.size();
@@ -555,7 +557,28 @@ Status MariaDbConnection::select(const std::string &sql, std::vector<Row> &rows)
 QueryResult MariaDbConnection::run(std::string_view sql, const QueryOptions &options)
 {
     Call call(*this);
-    return runWithInit(sql, options);
+    if (!options.readOnly)
+        return runWithInit(sql, options);
+    // One prepared statement (the server takes no more) in a read-only
+    // transaction of its own, always rolled back. A statement that commits
+    // by itself (DDL) cannot be prepared as the one statement of a query
+    // wrapped by the caller, and a second statement never reaches the server.
+    QueryResult result;
+    if (result.status = ready(); !result.status)
+        return result;
+    unsigned serverStatus = 0;
+    if (mariadb_get_infov(m_mysql, MARIADB_CONNECTION_SERVER_STATUS, &serverStatus) != 0 ||
+        (serverStatus & SERVER_STATUS_IN_TRANS)) {
+        result.status = Status::failure("The statement cannot be checked while a transaction is open on the "
+                                        "connection.");
+        return result;
+    }
+    if (result.status = exec("START TRANSACTION READ ONLY"); !result.status)
+        return result;
+    result = runWithInit(sql, options);
+    if (m_mysql)
+        exec("ROLLBACK");
+    return result;
 }
 
 QueryResult MariaDbConnection::runWithInit(std::string_view sql, const QueryOptions &options)
@@ -620,7 +643,8 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
     // the text.
     const auto runBound = [&]() -> Status {
         if (mariadb::holdsSeveralStatements(sql))
-            return Status::failure(SeveralStatementsMessage);
+            return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
+                                                              : SeveralStatementsMessage);
         BoundRun run(m_mysql);
         // The server's errors reach the connection's handle as well, and
         // are said the way failure() says them; the rest are the client's.
@@ -631,6 +655,10 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         };
         if (!run.prepare(sql))
             return failed();
+        // A text checked for reading must be a query: a statement without
+        // rows (SET, LOCK, a transaction's own) could change the session.
+        if (options.readOnly && run.columns() == 0)
+            return Status::failure(NotAQueryMessage);
         if (run.marks() != options.parameters.size())
             return Status::failure("The statement has " + std::to_string(run.marks()) + " places for values, but " +
                                    std::to_string(options.parameters.size()) + " values were given.");
@@ -656,7 +684,7 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
     };
 
     Status status = Status::success();
-    if (!options.parameters.empty()) {
+    if (!options.parameters.empty() || options.readOnly) {
         return finish(runBound());
     }
     std::vector<mariadb::ValueForm> forms;

@@ -591,10 +591,31 @@ QueryResult PostgresConnection::run(std::string_view sql, const QueryOptions &op
         result.status = Status::failure(ClosedMessage);
         return result;
     }
-    return runAfterInitCommands(sql, options, [this](std::string_view text, const QueryOptions &textOptions,
-                                                     QueryResult &result) {
-        return runText(text, textOptions, result);
-    });
+    const auto runAll = [&] {
+        return runAfterInitCommands(sql, options, [this](std::string_view text, const QueryOptions &textOptions,
+                                                         QueryResult &result) {
+            return runText(text, textOptions, result);
+        });
+    };
+    if (!options.readOnly)
+        return runAll();
+    // A read-only transaction of its own, always rolled back: whatever the
+    // statement would write, the server refuses, and nothing stays.
+    QueryResult result;
+    if (!isIdle(m_connection)) {
+        result.status = Status::failure("The statement cannot be checked while a transaction is open on the "
+                                        "connection.");
+        return result;
+    }
+    if (result.status = exec("BEGIN TRANSACTION READ ONLY"); !result.status)
+        return result;
+    result = runAll();
+    exec("ROLLBACK");
+    // Only a query passes: a statement without rows (a transaction's own,
+    // SET ...) did nothing that stays, but it is no query either.
+    if (result.status && !result.store)
+        result.status = Status::failure(NotAQueryMessage);
+    return result;
 }
 
 Status PostgresConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
@@ -606,15 +627,18 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     if (m_cancelled)
         return Status::failure(CancelledMessage);
     const std::string text(sql);
-    if (options.parameters.empty()) {
+    if (options.parameters.empty() && !options.readOnly) {
         if (!PQsendQuery(m_connection, text.c_str()))
             return lostOrClosed();
     } else {
         // Too few values the server finds itself; too many it would take,
         // since each value comes with its type.
         const TextShape shape = shapeOf(sql);
+        // The extended protocol used here takes one statement only; the
+        // server would refuse more, but the message is ours.
         if (shape.severalStatements)
-            return Status::failure(SeveralStatementsMessage);
+            return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
+                                                              : SeveralStatementsMessage);
         if (std::size_t(shape.highestMark) < options.parameters.size())
             return Status::failure("The statement has " + std::to_string(shape.highestMark) +
                                    " places for values, but " + std::to_string(options.parameters.size()) +

@@ -70,6 +70,32 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// A text that must stay one query that only reads: every statement in it is
+// prepared (which runs nothing) before any of it runs.
+Status checkOneReadingStatement(sqlite3 *db, std::string_view sql)
+{
+    int statements = 0;
+    while (!sql.empty()) {
+        Stmt stmt;
+        const char *tail = nullptr;
+        if (const int rc = stmt.prepare(db, sql, &tail); rc != SQLITE_OK)
+            return Status::failure(sqlite3_errmsg(db), rc);
+        const std::size_t used = tail ? std::size_t(tail - sql.data()) : sql.size();
+        sql.remove_prefix(used == 0 ? sql.size() : used);
+        if (!stmt.get())
+            continue; // blanks or a comment
+        if (++statements > 1)
+            return Status::failure(SeveralStatementsHereMessage);
+        if (!sqlite3_stmt_readonly(stmt.get()))
+            return Status::failure(WritingStatementMessage);
+        // BEGIN, ATTACH and their kind write nothing themselves but change
+        // the connection: only a query passes.
+        if (sqlite3_column_count(stmt.get()) == 0)
+            return Status::failure(NotAQueryMessage);
+    }
+    return Status::success();
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -675,6 +701,10 @@ QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &opti
 Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
     const std::int64_t unbounded = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1);
+    if (options.readOnly) {
+        if (Status checked = checkOneReadingStatement(m_db, sql); !checked)
+            return checked;
+    }
     while (!sql.empty()) {
         if (m_cancelled)
             return Status::failure(CancelledMessage, SQLITE_INTERRUPT);

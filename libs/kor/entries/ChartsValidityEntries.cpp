@@ -445,15 +445,12 @@ extern "C" ZBool kor_chartsWorkspaceFormCheckHolderAndSQLIsValidForWorkspace(voi
                                                                              void *holder, const char *sql)
 {
     const auto ws = workspace(context, formService);
-    void *server = holder ? dbtree::serverOf(holder) : nullptr;
     const std::string query = trimmedSql(text(sql));
-    if (!ws || !server || query.empty())
+    if (!ws || !holder || query.empty())
         return 0;
-    // A query that gives rows can stand as a subquery; anything else cannot.
-    // The server systems insist on a name for a subquery.
-    const drivers::Status checked = dbtree::withConnection(server, [&](drivers::DriverConnection &connection) {
-        const std::string inner = withoutClosingSemicolons(query, connection.connType());
-        return connection.run("SELECT * FROM " + parenthesized(inner) + " AS zelmora_checked LIMIT 0").status;
-    });
-    return flag(checked.ok);
+    // Checked as a query node is: a query that gives rows can stand as a
+    // subquery, prepared on a read-only database file or run as one
+    // statement in a read-only transaction on a server; never for effect.
+    std::string error;
+    return flag(ops::isUsableQuery(holder, query, error));
 }

@@ -1,14 +1,11 @@
 #include "FormJson.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace korlib::forms::json {
 
 namespace {
-
-// Deeper than any file we write; keeps a hostile file from exhausting the
-// stack.
-constexpr int MaximumDepth = 256;
 
 class Reader {
 public:
@@ -22,6 +19,11 @@ public:
         if (!value || m_at != m_text.size())
             return std::nullopt;
         return value;
+    }
+
+    ParseFailure failure() const
+    {
+        return {m_tooDeep ? ParseFailure::Kind::TooDeep : ParseFailure::Kind::Syntax, std::min(m_at, m_text.size())};
     }
 
 private:
@@ -44,8 +46,10 @@ private:
 
     std::optional<Value> readValue(int depth)
     {
-        if (depth > MaximumDepth)
+        if (depth > MaximumDepth) {
+            m_tooDeep = true;
             return std::nullopt;
+        }
         switch (peek()) {
         case '{':
             return readObject(depth);
@@ -266,6 +270,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    bool m_tooDeep = false;
 };
 
 void writeString(std::string &out, const std::string &text)
@@ -410,6 +415,14 @@ const Value *Value::member(std::string_view key) const
 }
 
 std::optional<Value> parse(std::string_view text) { return Reader(text).document(); }
+
+std::optional<Value> parse(std::string_view text, ParseFailure &failure)
+{
+    Reader reader(text);
+    std::optional<Value> value = reader.document();
+    failure = value ? ParseFailure() : reader.failure();
+    return value;
+}
 
 std::string write(const Value &value)
 {

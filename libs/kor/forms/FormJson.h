@@ -42,6 +42,18 @@ struct Value {
 // is not valid JSON or nests deeper than a file of ours ever does.
 std::optional<Value> parse(std::string_view text);
 
+// Deeper than any file we write; keeps a hostile file from exhausting the
+// stack.
+inline constexpr int MaximumDepth = 256;
+
+// Why parse gave nothing, and the byte offset where it stopped.
+struct ParseFailure {
+    enum class Kind { None, Syntax, TooDeep };
+    Kind kind = Kind::None;
+    std::size_t offset = 0;
+};
+std::optional<Value> parse(std::string_view text, ParseFailure &failure);
+
 // The value as text, laid out with two blanks per level.
 std::string write(const Value &value);
 

@@ -346,17 +346,6 @@ std::string fileNameOf(const std::string &name)
     return file.empty() ? std::string("Profile") : file;
 }
 
-// A name for a temporary file beside path that no other writer uses.
-fs::path temporaryBeside(const fs::path &path)
-{
-    static std::atomic<unsigned> counter{0};
-    std::ostringstream suffix;
-    suffix << ".tmp-" << std::hash<std::thread::id>()(std::this_thread::get_id()) << '-' << ++counter;
-    fs::path temporary = path;
-    temporary += suffix.str();
-    return temporary;
-}
-
 } // namespace
 
 std::string folderOf(const void *context, std::uint32_t formType)
@@ -412,7 +401,7 @@ std::string pathFor(const std::string &folder, std::uint32_t formType, const std
 }
 
 bool write(const std::string &path, std::uint32_t formType, const std::string &name, const ObjectCopy &object,
-           std::string &error)
+           std::string &error, files::Privacy privacy)
 {
     Value document = Value::object();
     document.add("format", Value::string(std::string(FormatName)));
@@ -420,27 +409,9 @@ bool write(const std::string &path, std::uint32_t formType, const std::string &n
     document.add("formType", Value::string(std::string(formTypeName(formType))));
     document.add("name", Value::string(name));
     document.add("object", objectValue(object));
-    const std::string content = json::write(document);
-
-    const fs::path target(path);
-    std::error_code failure;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), failure);
-    const fs::path temporary = temporaryBeside(target);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(content.data(), std::streamsize(content.size()));
-        out.close();
-        if (!out) {
-            fs::remove(temporary, failure);
-            error = "The profile could not be written to \"" + path + "\".";
-            return false;
-        }
-    }
-    fs::rename(temporary, target, failure);
-    if (failure) {
-        fs::remove(temporary, failure);
-        error = "The profile could not be written to \"" + path + "\".";
+    std::string why;
+    if (!files::writeAtomically(path, json::write(document), privacy, why)) {
+        error = "The profile could not be written to \"" + path + "\": " + why + ".";
         return false;
     }
     return true;

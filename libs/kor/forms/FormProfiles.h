@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ObjectCopy.h"
+#include "files/AtomicFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,9 +41,10 @@ std::vector<ProfileFile> list(const std::string &folder, std::uint32_t formType)
 // profile of that name, else a new file named after it.
 std::string pathFor(const std::string &folder, std::uint32_t formType, const std::string &name);
 
-// Writes the profile; false with the reason in error.
+// Writes the profile; false with the reason in error. A private file (one
+// that holds secrets) is written for its owner's eyes only.
 bool write(const std::string &path, std::uint32_t formType, const std::string &name, const ObjectCopy &object,
-           std::string &error);
+           std::string &error, files::Privacy privacy = files::Privacy::Shared);
 
 struct Profile {
     std::string name;

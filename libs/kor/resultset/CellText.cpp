@@ -89,9 +89,10 @@ std::string cellText(const CellView &cell, TextForm form)
     return out;
 }
 
-bool isValidUtf8(std::string_view bytes)
+std::optional<std::size_t> firstInvalidUtf8(std::string_view bytes)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *start = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *p = start;
     const auto *end = p + bytes.size();
     while (p < end) {
         const unsigned char lead = *p;
@@ -109,20 +110,22 @@ bool isValidUtf8(std::string_view bytes)
         } else if ((lead & 0xF8) == 0xF0) {
             length = 4, min = 0x10000, code = lead & 0x07;
         } else {
-            return false;
+            return std::size_t(p - start);
         }
         if (end - p < length)
-            return false;
+            return std::size_t(p - start);
         for (int i = 1; i < length; ++i) {
             if ((p[i] & 0xC0) != 0x80)
-                return false;
+                return std::size_t(p - start);
             code = (code << 6) | (p[i] & 0x3F);
         }
         if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
+            return std::size_t(p - start);
         p += length;
     }
-    return true;
+    return std::nullopt;
 }
+
+bool isValidUtf8(std::string_view bytes) { return !firstInvalidUtf8(bytes); }
 
 } // namespace korlib::resultset

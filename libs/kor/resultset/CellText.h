@@ -16,6 +16,7 @@
 #include "Cell.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,7 @@ std::string cellText(const CellView &cell, TextForm form);
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+// The offset of the first byte that breaks that; nullopt when none does.
+std::optional<std::size_t> firstInvalidUtf8(std::string_view bytes);
 
 } // namespace korlib::resultset

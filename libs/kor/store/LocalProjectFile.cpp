@@ -6,6 +6,7 @@
 #include "store/Context.h"
 #include "store/ObjectPath.h"
 #include "store/ObjectKinds.h"
+#include "text/StringEncryption.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 
@@ -139,6 +140,20 @@ const std::vector<forms::ObjectCopy> *objectsOf(const forms::ObjectCopy &copy, s
     return nullptr;
 }
 
+// Every secret of the copy written again under the cipher's current key, so
+// that what an older key wrote moves to the user's own key at this save.
+void reencryptSecrets(forms::ObjectCopy &copy)
+{
+    for (forms::ObjectCopy::Property &property : copy.properties) {
+        if (auto *text = std::get_if<StoredText>(&property.value); text && text->encrypted && !text->bytes.empty()) {
+            if (std::optional<std::string> again = reencryptString(text->bytes); again && !again->empty())
+                text->bytes = std::move(*again);
+        }
+        for (forms::ObjectCopy &inner : property.objects)
+            reencryptSecrets(inner);
+    }
+}
+
 } // namespace
 
 std::string filePath()
@@ -195,8 +210,10 @@ bool save(const void *context, std::string &error)
     document.properties.push_back(std::move(connections));
     document.properties.push_back({FileProp::Facts, std::move(facts), {}});
     document.properties.push_back({FileProp::Links, std::move(links), {}});
+    reencryptSecrets(document);
     std::lock_guard serial(writeLock);
-    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error,
+                                  files::Privacy::Private);
 }
 
 void load(const void *context, KorObject &project)

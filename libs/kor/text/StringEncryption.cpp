@@ -2,11 +2,16 @@
 
 #include "callbacks/Callbacks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 namespace korlib {
+
+namespace {
+constexpr std::size_t KeyMarkRoom = 16;
+}
 
 std::optional<std::string> encryptString(std::string_view plain)
 {
@@ -14,14 +19,38 @@ std::optional<std::string> encryptString(std::string_view plain)
     if (!encryptText)
         return std::nullopt;
     const std::string text(plain.substr(0, plain.find('\0')));
-    // The routine writes two hexadecimal digits per byte and a closing zero.
-    const std::size_t capacity = text.size() * 2 + 1;
+    // The routine writes two hexadecimal digits per byte, a short mark of
+    // the key it used, and a closing zero.
+    const std::size_t capacity = text.size() * 2 + KeyMarkRoom + 1;
     if (capacity > std::size_t(std::numeric_limits<std::int32_t>::max()))
         return std::nullopt;
     std::string buffer(capacity, '\0');
     encryptText(text.c_str(), buffer.data(), static_cast<std::int32_t>(capacity));
     buffer.resize(std::strlen(buffer.c_str()));
     return buffer;
+}
+
+std::optional<std::string> decryptString(std::string_view cipher)
+{
+    const KorTextToBufferFn decryptText = registeredCallbacks().decryptStr;
+    if (!decryptText || cipher.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    const std::string text(cipher.substr(0, cipher.find('\0')));
+    // The plain text is never longer than the cipher's hexadecimal text.
+    std::string buffer(text.size() + 1, '\0');
+    decryptText(text.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    buffer.resize(std::strlen(buffer.c_str()));
+    return buffer;
+}
+
+std::optional<std::string> reencryptString(std::string_view cipher)
+{
+    std::optional<std::string> plain = decryptString(cipher);
+    if (!plain)
+        return std::nullopt;
+    std::optional<std::string> again = encryptString(*plain);
+    std::fill(plain->begin(), plain->end(), '\0');
+    return again;
 }
 
 } // namespace korlib

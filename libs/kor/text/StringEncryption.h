@@ -14,4 +14,13 @@ namespace korlib {
 // the answer would not fit a buffer the routine can be given.
 std::optional<std::string> encryptString(std::string_view plain);
 
+// The plain text of a cipher's text; nullopt when the program registered no
+// decryption routine.
+std::optional<std::string> decryptString(std::string_view cipher);
+
+// The same secret under the key the cipher writes with now: a text an older
+// key wrote comes back under the current one. nullopt when either routine
+// is missing.
+std::optional<std::string> reencryptString(std::string_view cipher);
+
 } // namespace korlib

@@ -811,6 +811,7 @@ std::unique_ptr<resultset::ResultStore> runOnServer(const drivers::ConnectionSet
     }
     drivers::QueryOptions options;
     options.parameters.assign(statement.parameters.begin(), statement.parameters.end());
+    options.readOnly = true; // the statement holds the user's query text
     drivers::QueryResult result = connection->run(dialect->numberedPlaceholders(statement.sql), options);
     connection->close();
     if (!result.status) {

@@ -110,6 +110,9 @@ std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &s
     }
     drivers::QueryOptions options;
     options.parameters.assign(statement.parameters.begin(), statement.parameters.end());
+    // A data source only reads, and its statements carry the user's query
+    // text: one statement, read-only, as on a database file.
+    options.readOnly = true;
     drivers::QueryResult result = m_server->run(dialect().numberedPlaceholders(statement.sql), options);
     if (!result.status) {
         error = result.status.message.empty() ? std::string("The data could not be read.") : result.status.message;

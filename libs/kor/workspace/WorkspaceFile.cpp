@@ -2,7 +2,9 @@
 
 #include "KorInterface.h"
 #include "WorkspaceKinds.h"
+#include "WorkspaceFileChecks.h"
 #include "WorkspaceKindTable.h"
+#include "files/AtomicFile.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormJson.h"
 #include "store/ObjectKinds.h"
@@ -511,16 +513,24 @@ ObjectCopy::Property listProperty(std::int32_t number)
     return property;
 }
 
-std::atomic<std::int64_t> failAfter{-1};
-
 } // namespace
 
 std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &error)
 {
     dbtree::ensureKinds();
     ensureKinds();
-    const std::optional<json::Value> document = json::parse(text);
-    if (!document || document->type != json::Value::Type::Object) {
+    text = checks::withoutByteOrderMark(text);
+    if (std::optional<std::string> problem = checks::encodingProblem(text)) {
+        error = std::move(*problem);
+        return std::nullopt;
+    }
+    json::ParseFailure failure;
+    const std::optional<json::Value> document = json::parse(text, failure);
+    if (!document) {
+        error = checks::syntaxProblem(failure);
+        return std::nullopt;
+    }
+    if (document->type != json::Value::Type::Object) {
         error = "it is damaged: it is not a JSON document";
         return std::nullopt;
     }
@@ -530,14 +540,18 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
         return std::nullopt;
     }
     const json::Value *version = document->member("formatVersion");
-    std::int64_t formatVersion = 0;
-    if (!version || version->type != json::Value::Type::Number ||
-        std::from_chars(version->text.data(), version->text.data() + version->text.size(), formatVersion).ec !=
-            std::errc() ||
-        formatVersion < 1) {
+    if (!version) {
         error = "it is damaged: it has no format version";
         return std::nullopt;
     }
+    const std::optional<std::int64_t> readVersion = checks::formatVersionOf(*version);
+    if (!readVersion) {
+        error = "it is damaged: its format version " +
+                (version->type == json::Value::Type::Number ? version->text : std::string("(not a number)")) +
+                " is not a whole number of 1 or more";
+        return std::nullopt;
+    }
+    const std::int64_t formatVersion = *readVersion;
 
     ObjectCopy charts;
     charts.type = libkorInterface::Charts;
@@ -659,88 +673,43 @@ std::string objectText(const ObjectCopy &object)
 
 std::optional<ObjectCopy> readWorkspaceFile(const std::string &path, std::string &error)
 {
+    if (std::optional<std::string> problem = checks::fileProblem(path)) {
+        error = "The workspace \"" + path + "\" cannot be opened: " + *problem + ".";
+        return std::nullopt;
+    }
+    // What a save killed part way left beside the file goes now.
+    files::removeStaleSavingFiles(path);
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     if (!in) {
         error = "The workspace \"" + path + "\" cannot be opened: the file cannot be read.";
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // Never more than the limit: a file that grew since it was looked at is
+    // still refused, not read whole.
+    std::string bytes;
     std::string reason;
-    std::optional<ObjectCopy> charts = parseWorkspace(bytes.str(), reason);
+    std::optional<ObjectCopy> charts;
+    char chunk[64 * 1024];
+    while (bytes.size() <= checks::MaximumFileBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+        bytes.append(chunk, std::size_t(in.gcount()));
+    if (bytes.size() > checks::MaximumFileBytes)
+        reason = checks::tooLargeProblem();
+    else
+        charts = parseWorkspace(bytes, reason);
     if (!charts)
         error = "The workspace \"" + path + "\" cannot be opened: " + reason + ".";
     return charts;
 }
 
-void failNextWriteAfter(std::int64_t bytes) { failAfter.store(bytes); }
+void failNextWriteAfter(std::int64_t bytes) { files::failNextWriteAfter(bytes); }
 
 bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ignored;
-    if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), ignored);
-    std::string pattern = (target.has_parent_path() ? target.parent_path() / "" : fs::path()).string() + "." +
-                          target.filename().string() + ".saving-XXXXXX";
-    const int file = ::mkstemp(pattern.data());
-    auto failed = [&](const std::string &why) {
-        error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
-        return false;
-    };
-    if (file < 0)
-        return failed(std::strerror(errno));
-    const std::string temporary = pattern;
-    const std::int64_t limit = failAfter.exchange(-1);
-    std::size_t written = 0;
-    bool ok = true;
     std::string why;
-    while (written < bytes.size()) {
-        std::size_t chunk = bytes.size() - written;
-        if (limit >= 0) {
-            if (std::int64_t(written) >= limit) {
-                ok = false;
-                why = "the disk reported an error while writing";
-                break;
-            }
-            chunk = std::min<std::size_t>(chunk, std::size_t(limit - std::int64_t(written)));
-        }
-        const ssize_t done = ::write(file, bytes.data() + written, chunk);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            why = std::strerror(errno);
-            break;
-        }
-        written += std::size_t(done);
-    }
-    if (ok && ::fsync(file) != 0) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (::close(file) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (ok) {
-        // The new file takes the old one's permissions.
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0)
-            ::chmod(temporary.c_str(), old.st_mode & 07777);
-        else
-            ::chmod(temporary.c_str(), 0644);
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            ok = false;
-            why = std::strerror(errno);
-        }
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(why);
-    }
-    return true;
+    if (files::writeAtomically(path, bytes, files::Privacy::Shared, why))
+        return true;
+    error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
+    return false;
 }
 
 } // namespace korlib::workspace

@@ -18,7 +18,13 @@
 //
 // A file is written to a temporary file in the same folder, flushed, and
 // then renamed over the old one, so a save that fails part way leaves the
-// old file as it was.
+// old file as it was (files/AtomicFile.h).
+//
+// Reading refuses, each with its own message: a folder, a file larger than
+// checks::MaximumFileBytes (32 MB, before any of it is read), bytes that are
+// not UTF-8 (with the offset of the first), contents nested deeper than
+// json::MaximumDepth, and a format version that is not a whole number. A
+// UTF-8 byte-order mark at the start is skipped.
 #pragma once
 
 #include "forms/ObjectCopy.h"

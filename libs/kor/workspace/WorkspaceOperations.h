@@ -80,6 +80,10 @@ std::string availableNodeName(Service &ws, void *dataSource, std::uint32_t nodeT
 bool isNodeNameAvailable(Service &ws, void *dataSource, const std::string &name);
 bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string &name, const std::string &sql);
 bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::string &name, const std::string &sql);
+// Whether sql can stand as the query of a node on the connection holder
+// belongs to: checked as a query node is, one statement that only reads,
+// never run for its effects; false with why fit to show.
+bool isUsableQuery(void *holder, const std::string &sql, std::string &error);
 bool removeNode(Service &ws, void *dataSource, void *node);
 bool renameNode(Service &ws, void *dataSource, void *node, const std::string &name);
 bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::string &name, std::string &sql);

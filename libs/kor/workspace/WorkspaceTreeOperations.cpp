@@ -573,6 +573,21 @@ bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string
     return addNode(ws, target, server, node);
 }
 
+bool isUsableQuery(void *holder, const std::string &sql, std::string &error)
+{
+    void *server = holder ? dbtree::serverOf(holder) : nullptr;
+    if (!server) {
+        error = "The query has no connection.";
+        return false;
+    }
+    NodeModel node;
+    node.name = "Query";
+    node.sql = sql;
+    node.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
+    std::vector<ColumnInfo> columns;
+    return columnsOf(server, node, columns, error);
+}
+
 bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::string &name, const std::string &sql)
 {
     KorObject *target = ws.dataSource(dataSource);

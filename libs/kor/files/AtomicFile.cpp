@@ -1,0 +1,150 @@
+#include "AtomicFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korlib::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *SavingMark = ".saving-";
+constexpr std::size_t SavingSuffixLength = 6; // the XXXXXX of mkstemp
+
+std::atomic<std::int64_t> failAfter{-1};
+
+fs::path folderOf(const fs::path &target)
+{
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// The folder's entry for the renamed file reaches the disk.
+void syncFolder(const fs::path &folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool makeFolders(const fs::path &folder, Privacy privacy)
+{
+    std::error_code ignored;
+    if (fs::is_directory(folder, ignored)) {
+        if (privacy == Privacy::Private)
+            ::chmod(folder.c_str(), 0700); // narrowing a folder of someone else's simply fails
+        return true;
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder && !makeFolders(folder.parent_path(), privacy))
+        return false;
+    return ::mkdir(folder.c_str(), privacy == Privacy::Private ? 0700 : 0777) == 0 || errno == EEXIST;
+}
+
+bool writeAll(int file, std::string_view bytes, std::string &why)
+{
+    const std::int64_t limit = failAfter.exchange(-1);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        std::size_t chunk = bytes.size() - written;
+        if (limit >= 0) {
+            if (std::int64_t(written) >= limit) {
+                why = "the disk reported an error while writing";
+                return false;
+            }
+            chunk = std::min<std::size_t>(chunk, std::size_t(limit - std::int64_t(written)));
+        }
+        const ssize_t done = ::write(file, bytes.data() + written, chunk);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            why = std::strerror(errno);
+            return false;
+        }
+        written += std::size_t(done);
+    }
+    return true;
+}
+
+} // namespace
+
+void failNextWriteAfter(std::int64_t bytes) { failAfter.store(bytes); }
+
+bool writeAtomically(const std::string &path, std::string_view bytes, Privacy privacy, std::string &why)
+{
+    const fs::path target(path);
+    const fs::path folder = folderOf(target);
+    if (!makeFolders(folder, privacy)) {
+        why = std::strerror(errno);
+        return false;
+    }
+    removeStaleSavingFiles(path);
+    std::string temporary = (folder / ("." + target.filename().string() + SavingMark + "XXXXXX")).string();
+    const int file = ::mkstemp(temporary.data());
+    if (file < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(file, bytes, why);
+    if (ok) {
+        // A private file is the owner's alone; another keeps the old file's
+        // permissions (a new one gets the usual 0644).
+        struct stat old {};
+        const mode_t mode = privacy == Privacy::Private       ? 0600
+                            : ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
+                                                              : 0644;
+        if (::fchmod(file, mode) != 0 || ::fsync(file) != 0) {
+            ok = false;
+            why = std::strerror(errno);
+        }
+    }
+    if (::close(file) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+int removeStaleSavingFiles(const std::string &path, std::chrono::seconds olderThan)
+{
+    const fs::path target(path);
+    const std::string prefix = "." + target.filename().string() + SavingMark;
+    std::error_code error;
+    fs::directory_iterator entries(folderOf(target), error);
+    if (error)
+        return 0;
+    const auto now = fs::file_time_type::clock::now();
+    int removed = 0;
+    for (const fs::directory_entry &entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + SavingSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code ignored;
+        if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored))
+            continue;
+        const auto written = entry.last_write_time(ignored);
+        if (ignored || now - written < olderThan)
+            continue;
+        if (fs::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace korlib::files

@@ -1,0 +1,40 @@
+// Files written so that a failed or interrupted save never leaves the old
+// file damaged: the bytes go to a temporary file beside it (".<name>.saving-
+// XXXXXX"), are flushed to the disk, and the temporary file is renamed over
+// the old one; the folder is flushed after the rename, so the new name
+// survives a power cut too. A save killed part way leaves only its
+// temporary file, which the next save or open of that file removes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korlib::files {
+
+enum class Privacy {
+    // The new file keeps the old one's permissions (0644 for a new file).
+    Shared,
+    // The file holds secrets: 0600, in a folder only the owner may enter
+    // (0700; a folder we make is made so, the file's own folder is narrowed).
+    Private,
+};
+
+// Writes bytes to path as above; false with why (fit to show after "could
+// not be saved: ") when it could not, the old file untouched.
+bool writeAtomically(const std::string &path, std::string_view bytes, Privacy privacy, std::string &why);
+
+// How old a temporary file must be before it counts as left behind: younger
+// ones may belong to a save running in another copy of the program.
+inline constexpr std::chrono::seconds StaleSavingAge{60};
+
+// Removes the temporary files that saves of path left behind (older than
+// olderThan); answers how many went.
+int removeStaleSavingFiles(const std::string &path, std::chrono::seconds olderThan = StaleSavingAge);
+
+// For tests: the next atomic write stops with an error after this many
+// bytes of the temporary file, as if the disk had failed (-1: none).
+void failNextWriteAfter(std::int64_t bytes);
+
+} // namespace korlib::files
