@@ -668,6 +668,7 @@ QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &opti
 Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
     const std::int64_t unbounded = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1);
+    bool boundYet = false;
     while (!sql.empty()) {
         if (m_cancelled)
             return Status::failure(CancelledMessage, SQLITE_INTERRUPT);
@@ -679,6 +680,8 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         sql.remove_prefix(used == 0 ? sql.size() : used);
         if (!stmt.get())
             continue; // blanks or a comment
+        if (const Status bound = sqlite::bindValues(stmt.get(), options.parameters, boundYet); !bound)
+            return bound;
 
         const int columns = sqlite3_column_count(stmt.get());
         const bool keep = columns > 0 && (options.kept == KeptResult::Last || !result.store);

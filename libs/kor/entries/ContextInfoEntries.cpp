@@ -1,14 +1,7 @@
 // The product context and the option lists that need no connection.
 //
-// The other entries of the family keep their failure answers until libkor
-// has what they stand on: the start-up windows and automatic connections
-// need form services and connections; snapshot paths need workspace
-// documents; DDL, privileges, dependency lists, tablespaces, initial
-// databases and function definitions need a connection to a database; the
-// supported connection kinds need a driver that can connect. For the only
-// objects libkor has today, the contexts, the failure answers are also the
-// true ones: a context keeps no file path and no registry key, has no
-// information rows and is no structure object of a data model.
+// The facts of tree objects (DDL, privileges, dependencies, file paths,
+// settings keys, initial databases) are in ObjectFactEntries.cpp.
 #include "KorEntryDecls.h"
 
 #include "context/OptionLists.h"
