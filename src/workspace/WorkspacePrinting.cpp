@@ -1,12 +1,12 @@
 #include "WorkspacePrinting.h"
 
-#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 using namespace libkorInterface;
 
@@ -76,14 +76,17 @@ void InternalPrint(TChartsWorkspaceDesignForm *window, TPrintOutputFormat format
     void *service = window->FormServiceHandle();
     if (!object || !service)
         return;
-    const quint32 formID = window->FormID();
+    // The window is a main window of its own: it is followed by a guarded
+    // pointer while the check runs.
+    const QPointer<TChartsWorkspaceDesignForm> alive(window);
     const QString caption = designer->Caption();
-    ThreadCenter->StartThread([window, formID, service, object, format, caption] {
+    ThreadCenter->StartThread([alive, service, object, format, caption] {
         TCCZelmora *core = CoreFacade;
         if (!core || !core->chartsWorkspaceFormCanPrintObject(service, object))
             return;
-        ThreadCenter->Synchronize([window, formID, service, object, format, caption] {
-            if (!IsFormAlive(formID))
+        ThreadCenter->Synchronize([alive, service, object, format, caption] {
+            TChartsWorkspaceDesignForm *window = alive.data();
+            if (!window)
                 return;
             const TFormatRow row = RowOf(format);
             if (format == TPrintOutputFormat::pfPrinter) {

@@ -25,11 +25,59 @@ const char *const ShopSql = "CREATE TABLE item (id INTEGER PRIMARY KEY, name TEX
                             "CREATE VIEW big AS SELECT name FROM item WHERE qty > 10;"
                             "CREATE VIEW big_sales AS SELECT s.id FROM sale s JOIN big b ON b.name = 'x';";
 
-class ObjectFactsTest : public ChartsWorkspaceTest {
+// The items of a group option list as (name, handle) pairs; "<failed>" when
+// the entry answered false.
+using Items = std::vector<std::pair<std::string, void *>>;
+Items groupList(void *context, void *object, TCMMiscInfoGroup group, void *params = nullptr)
+{
+    Items items;
+    const auto add = +[](void *list, const char *text, void *object) {
+        static_cast<Items *>(list)->emplace_back(text ? text : "", object);
+    };
+    if (!kor::obtainMiscListForEnumGroup(context, object, group, params, 0, 1, &items, add))
+        return {{"<failed>", nullptr}};
+    return items;
+}
+
+std::vector<std::string> namesOf(const Items &items)
+{
+    std::vector<std::string> names;
+    for (const auto &item : items)
+        names.push_back(item.first);
+    return names;
+}
+
+// What both fixtures read: an object's DDL (and message) and the names of a
+// dependency list.
+class FactsTest : public ChartsWorkspaceTest {
+protected:
+    std::string ddl(void *object, std::string *error = nullptr)
+    {
+        QString message;
+        const QString text = facade.obtainDDLWithErrorMessage(object, message);
+        if (error)
+            *error = message.toStdString();
+        return text.toStdString();
+    }
+
+    // The names of the objects of a dependency list, which is freed.
+    std::vector<std::string> names(void *vector)
+    {
+        std::vector<std::string> result;
+        if (!vector)
+            return {"<nil>"};
+        for (std::int32_t i = 0; i < kor::handleVectorCount(vector); ++i)
+            result.push_back(objectName(kor::handleVectorItem(vector, i)));
+        kor::handleVectorFree(vector);
+        return result;
+    }
+};
+
+class ObjectFactsTest : public FactsTest {
 protected:
     void SetUp() override
     {
-        ChartsWorkspaceTest::SetUp();
+        FactsTest::SetUp();
         if (HasFatalFailure())
             return;
         path = documents.filePath(QStringLiteral("shop.db")).toStdString();
@@ -46,14 +94,6 @@ protected:
         tables = fetchedTables(schema, SchemaTables);
     }
 
-    std::string ddl(void *object, std::string *error = nullptr)
-    {
-        QString message;
-        const QString text = facade.obtainDDLWithErrorMessage(object, message);
-        if (error)
-            *error = message.toStdString();
-        return text.toStdString();
-    }
 
     static std::vector<std::string> masterRows(const std::string &file, const std::string &table)
     {
@@ -67,17 +107,6 @@ protected:
         return rows;
     }
 
-    // The names of the objects of a dependency list, which is freed.
-    std::vector<std::string> names(void *vector)
-    {
-        std::vector<std::string> result;
-        if (!vector)
-            return {"<nil>"};
-        for (std::int32_t i = 0; i < kor::handleVectorCount(vector); ++i)
-            result.push_back(objectName(kor::handleVectorItem(vector, i)));
-        kor::handleVectorFree(vector);
-        return result;
-    }
 
     std::string path;
     void *server = nullptr;
@@ -159,6 +188,50 @@ TEST_F(ObjectFactsTest, HoldersGiveTheirFileAndAKeyWhoseNamesCannotRedirectIt)
     EXPECT_EQ(kor::obtainInitialDatabase(facade.FCCHandle, server), schema);
 }
 
+TEST_F(ObjectFactsTest, GroupOptionListsListTheTreesObjectsWithTheirHandles)
+{
+    const Items schemas = groupList(facade.FCCHandle, server, MiscSchema);
+    ASSERT_EQ(namesOf(schemas), std::vector<std::string>{"main"});
+    EXPECT_EQ(schemas.front().second, schema);
+    const Items listed = groupList(facade.FCCHandle, schema, MiscTable);
+    EXPECT_EQ(namesOf(listed), (std::vector<std::string>{"item", "log", "sale"}));
+    EXPECT_EQ(listed.front().second, named(tables, "item"));
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscView)), (std::vector<std::string>{"big", "big_sales"}));
+
+    // By names below the connection, as a list of another place asks.
+    const QByteArray main("main");
+    STMiscViewParams params{};
+    InitMiscViewParams(params);
+    params.schemaName = main.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, server, MiscView, &params)),
+              (std::vector<std::string>{"big", "big_sales"}));
+    const QByteArray nowhere("nowhere");
+    params.schemaName = nowhere.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, server, MiscView, &params)), std::vector<std::string>{"<failed>"});
+    // A list of a kind this place has not: false, nothing shown when muted.
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscSequence)), std::vector<std::string>{"<failed>"});
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+TEST_F(ObjectFactsTest, OnlyTheConnectionsMarkedToConnectAutomaticallyAreOpened)
+{
+    constexpr qint32 SqliteIsAutoConnect = 21;
+    void *marked = newConnection(ccSQLITE, "marked");
+    void *plain = newConnection(ccSQLITE, "plain");
+    ASSERT_TRUE(marked && plain);
+    for (void *made : {marked, plain})
+        writeString(readObject(made, ServerSettings), SettingsDatabaseFile, path);
+    void *accessor = facade.beginReadWriteAccess(readObject(marked, ServerSettings));
+    kor::objectWriteBool(accessor, SqliteIsAutoConnect, 1, -1);
+    facade.endAccess(accessor);
+
+    forgetPosts();
+    facade.openAutoConnections();
+    ASSERT_TRUE(waitForPost("ServerObjectListFetched", marked)) << errorsText();
+    EXPECT_NE(named(list(marked, ServerSchemas), "main"), nullptr);
+    EXPECT_TRUE(list(plain, ServerSchemas).empty());
+}
+
 // ---- The server systems ----------------------------------------------------------
 
 struct System {
@@ -178,11 +251,11 @@ std::string tableName() { return "s40_t" + suffix(); }
 std::string childName() { return "s40_c" + suffix(); }
 std::string viewName() { return "s40_v" + suffix(); }
 
-class ServerObjectFactsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+class ServerObjectFactsTest : public FactsTest, public ::testing::WithParamInterface<const System *> {
 protected:
     void SetUp() override
     {
-        ChartsWorkspaceTest::SetUp();
+        FactsTest::SetUp();
         if (HasFatalFailure())
             return;
         ZELMORA_REQUIRE_SERVER(system().kind, server);
@@ -209,7 +282,7 @@ protected:
     {
         if (made)
             dropAll();
-        ChartsWorkspaceTest::TearDown();
+        FactsTest::TearDown();
     }
 
     void dropAll()
@@ -223,7 +296,7 @@ protected:
 
     void reach()
     {
-        void *connection = serverConnection(system(), *server, "s40 facts", server->password);
+        connection = serverConnection(system(), *server, "s40 facts", server->password);
         ASSERT_NE(connection, nullptr);
         forgetPosts();
         ASSERT_TRUE(fetcher.fetchServerChildren(connection));
@@ -246,28 +319,11 @@ protected:
         ASSERT_TRUE(table && child && view) << errorsText();
     }
 
-    std::string ddl(void *object, std::string *error = nullptr)
-    {
-        QString message;
-        const QString text = facade.obtainDDLWithErrorMessage(object, message);
-        if (error)
-            *error = message.toStdString();
-        return text.toStdString();
-    }
 
-    std::vector<std::string> names(void *vector)
-    {
-        std::vector<std::string> result;
-        if (!vector)
-            return {"<nil>"};
-        for (std::int32_t i = 0; i < kor::handleVectorCount(vector); ++i)
-            result.push_back(objectName(kor::handleVectorItem(vector, i)));
-        kor::handleVectorFree(vector);
-        return result;
-    }
 
     std::optional<kordrivers_test::TestServer> server;
     bool made = false;
+    void *connection = nullptr;
     void *schema = nullptr;
     void *table = nullptr;
     void *child = nullptr;
@@ -330,6 +386,18 @@ TEST_P(ServerObjectFactsTest, UsingAndUsedByOfAViewAndItsTable)
         users.insert(users.begin() + 1, "s40_g" + suffix());
     EXPECT_EQ(names(kor::obtainUsedBy(facade.FCCHandle, table, nullptr)), users);
     EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+TEST_P(ServerObjectFactsTest, GroupOptionListsListTheServersDatabasesAndRelations)
+{
+    ASSERT_NO_FATAL_FAILURE(reach());
+    const TCMMiscInfoGroup databases = system().hasCatalogs ? MiscCatalog : MiscSchema;
+    const std::vector<std::string> listed = namesOf(groupList(facade.FCCHandle, connection, databases));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), server->database), listed.end());
+    const std::vector<std::string> relations = namesOf(groupList(facade.FCCHandle, schema, MiscTable));
+    EXPECT_NE(std::find(relations.begin(), relations.end(), tableName()), relations.end());
+    const std::vector<std::string> views = namesOf(groupList(facade.FCCHandle, schema, MiscView));
+    EXPECT_NE(std::find(views.begin(), views.end(), viewName()), views.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectFactsTest, ::testing::Values(&Postgres, &MariaDb),

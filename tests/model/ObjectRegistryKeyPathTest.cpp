@@ -54,6 +54,12 @@ protected:
         DirectText(handle, PDisplayName, displayName ? displayName : name);
         TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
         EXPECT_NE(wrapper, nullptr);
+        if (!wrapper)
+            return handle;
+        {
+            TCMAccessBracket bracket(*wrapper, TCMAccessBracket::Read);
+            wrapper->fetchProperties();
+        }
         if (auto *holder = dynamic_cast<TCMHolder *>(wrapper); holder && key)
             holder->FKey_Cache = QString::fromUtf8(key);
         else if (holder)

@@ -1,7 +1,8 @@
 // The facts of one object of a connection's tree, read from its database:
 // its definition (DDL), the privileges granted on it, the objects it uses and
 // that use it; and the facts of the holders: their database file, their
-// settings key and the database a connection starts in.
+// settings key and the database a connection starts in; and the opening of
+// the connections marked to connect by themselves.
 //
 // A failure is shown through the program's error callback, except where an
 // entry hands the message back itself (obtainDDLWithErrorMessage).
@@ -11,6 +12,7 @@
 #include "notify/NotificationHub.h"
 #include "store/Context.h"
 #include "store/KorText.h"
+#include "tree/AutoConnections.h"
 #include "tree/HolderFacts.h"
 #include "tree/ObjectDefinitions.h"
 
@@ -58,7 +60,7 @@ extern "C" void kor_obtainDDL(void *context, void *object, ZBool /*queryOperatio
 {
     if (ddl)
         *ddl = nullptr;
-    if (!liveContext(context) || !object)
+    if (!liveContext(context) || !db::hasDefinition(object))
         return;
     std::string text;
     if (const Status status = db::objectDdl(object, text); !status) {
@@ -74,7 +76,7 @@ extern "C" void kor_obtainDDLWithErrorMessage(void *context, void *object, char 
         *ddl = nullptr;
     if (errorMessage)
         *errorMessage = nullptr;
-    if (!liveContext(context) || !object)
+    if (!liveContext(context) || !db::hasDefinition(object))
         return;
     std::string text;
     const Status status = db::objectDdl(object, text);
@@ -146,4 +148,10 @@ extern "C" void *kor_obtainTablespaceObjects(void *context, void *object)
         korlib::forms::showError("The objects of a tablespace cannot be listed: this connection's tree shows no "
                                  "tablespaces.");
     return nullptr;
+}
+
+extern "C" void kor_openAutoConnections(void *context)
+{
+    if (liveContext(context))
+        db::openAutoConnections(context);
 }

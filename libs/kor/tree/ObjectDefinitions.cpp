@@ -77,6 +77,16 @@ std::string notFound(const char *what, const std::string &name)
     return std::string("There is no ") + what + " named \"" + name + "\".";
 }
 
+// The rows of a statement that looks an object up: no row says the object
+// (what, named name) is not there.
+Status selectFound(DriverConnection &connection, const std::string &sql, std::vector<BoundValue> values,
+                   const char *what, const std::string &name, Rows &rows)
+{
+    if (Status status = select(connection, sql, std::move(values), rows); !status)
+        return status;
+    return rows.empty() ? Status::failure(notFound(what, name)) : Status::success();
+}
+
 // ---- SQLite: the statements the file keeps in its schema table ------------------
 
 Status sqliteDdl(DriverConnection &connection, const ObjectRef &ref, std::string &ddl)
@@ -147,14 +157,12 @@ Status postgresRelation(DriverConnection &connection, const std::string &schema,
                         std::string &oid, char &kind)
 {
     Rows rows;
-    if (Status status = select(connection,
-                               "SELECT c.oid, c.relkind FROM pg_class c "
-                               "WHERE c.oid = (quote_ident($1) || '.' || quote_ident($2))::regclass",
-                               {schema, name}, rows);
+    if (Status status = selectFound(connection,
+                                    "SELECT c.oid, c.relkind FROM pg_class c "
+                                    "WHERE c.oid = (quote_ident($1) || '.' || quote_ident($2))::regclass",
+                                    {schema, name}, "relation", name, rows);
         !status)
         return status;
-    if (rows.empty())
-        return Status::failure(notFound("relation", name));
     oid = text(rows[0][0]);
     kind = text(rows[0][1]).empty() ? ' ' : text(rows[0][1])[0];
     return Status::success();
@@ -265,15 +273,13 @@ Status postgresDdl(DriverConnection &connection, const ObjectRef &ref, std::stri
     }
     if (ref.kind == ObjectKind::Trigger) {
         Rows rows;
-        if (Status status = select(connection,
-                                   "SELECT pg_get_triggerdef(t.oid, true) FROM pg_trigger t "
-                                   "WHERE t.tgrelid = (quote_ident($1) || '.' || quote_ident($2))::regclass "
-                                   "AND t.tgname = $3",
-                                   {ref.schema, ref.owner, ref.name}, rows);
+        if (Status status = selectFound(connection,
+                                        "SELECT pg_get_triggerdef(t.oid, true) FROM pg_trigger t "
+                                        "WHERE t.tgrelid = (quote_ident($1) || '.' || quote_ident($2))::regclass "
+                                        "AND t.tgname = $3",
+                                        {ref.schema, ref.owner, ref.name}, "trigger", ref.name, rows);
             !status)
             return status;
-        if (rows.empty())
-            return Status::failure(notFound("trigger", ref.name));
         appendStatement(ddl, text(rows[0][0]));
         return Status::success();
     }
@@ -376,15 +382,13 @@ Status mariaDbDdl(DriverConnection &connection, TCCConnType connType, const Obje
     }
     case ObjectKind::Index: {
         Rows rows;
-        if (Status status = select(connection,
-                                   "SELECT NON_UNIQUE, COLUMN_NAME, SUB_PART, INDEX_TYPE FROM "
-                                   "information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
-                                   "AND INDEX_NAME = ? ORDER BY SEQ_IN_INDEX",
-                                   {ref.schema, ref.owner, ref.name}, rows);
+        if (Status status = selectFound(connection,
+                                        "SELECT NON_UNIQUE, COLUMN_NAME, SUB_PART, INDEX_TYPE FROM "
+                                        "information_schema.STATISTICS WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+                                        "AND INDEX_NAME = ? ORDER BY SEQ_IN_INDEX",
+                                        {ref.schema, ref.owner, ref.name}, "index", ref.name, rows);
             !status)
             return status;
-        if (rows.empty())
-            return Status::failure(notFound("index", ref.name));
         std::string columns;
         for (const auto &row : rows) {
             if (!columns.empty())
@@ -587,6 +591,8 @@ Status withObject(void *object, const std::function<Status(DriverConnection &, c
 }
 
 } // namespace
+
+bool hasDefinition(void *object) { return locate(object).has_value(); }
 
 Status objectDdl(void *object, std::string &ddl)
 {

@@ -15,6 +15,10 @@
 
 namespace korlib::dbtree {
 
+// Whether object is an object of a connection's catalogue, which has a
+// definition to ask for (anything else has none and nothing to report).
+bool hasDefinition(void *object);
+
 // The statements that create object (a table with its indexes and triggers,
 // a view with its triggers, an index, a trigger, a schema), each ended by
 // ";" and a line break, so that running the text into an empty database

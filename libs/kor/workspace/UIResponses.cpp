@@ -153,8 +153,11 @@ bool runResponseAction(WorkspaceService &ws, void *action, bool result)
             const auto found = (*at)->actions.find(action);
             if (found == (*at)->actions.end())
                 continue;
+            // Answered: none of its actions runs again, but the response
+            // stands until it is completed or replaced, so that the
+            // designer's bar can still be taken away.
             run = std::move(found->second);
-            all.erase(at);
+            (*at)->actions.clear();
             break;
         }
     }

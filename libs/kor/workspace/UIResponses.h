@@ -5,9 +5,9 @@
 // longer stands. The program answers by running one of the actions through
 // chartsWorkspaceFormRunUIResponseAction(WithResult).
 //
-// A response and its actions live until one of its actions has run, a newer
-// response about the same object replaces it, or it is completed; an action
-// handle that is no longer live runs nothing.
+// A response lives until a newer response about the same object replaces
+// it or it is completed; once one of its actions has run, none of them runs
+// again. An action handle that is no longer live runs nothing.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,7 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request);
 void completeResponse(WorkspaceService &ws, void *object, std::int32_t flags);
 
 // Runs a live action of one of the service's responses; false for any other
-// handle. The response is done with once its action ran.
+// handle and for an action of a response already answered.
 bool runResponseAction(WorkspaceService &ws, void *action, bool result);
 
 // Drops every response of the service (it is closing).
