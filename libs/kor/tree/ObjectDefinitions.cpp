@@ -646,44 +646,33 @@ Status objectPrivileges(void *object, std::vector<std::string> &grants)
     grants.clear();
     return withObject(object, [&grants](DriverConnection &connection, const Located &located) {
         Rows rows;
-        Status status;
         const ObjectRef &ref = located.ref;
+        // The grants on a schema, or on the table or view (for its parts:
+        // the one they belong to), by the system's own catalogue.
+        const char *onSchema = nullptr;
+        const char *onRelation = nullptr;
         switch (connection.connType()) {
         case ccSQLITE: return Status::success();
         case ccPGSQL:
-            if (ref.kind == ObjectKind::Schema)
-                status = select(connection,
-                                "SELECT grantee::regrole::text, privilege_type FROM "
-                                "(SELECT (aclexplode(nspacl)).* FROM pg_namespace WHERE nspname = $1) a "
-                                "ORDER BY 1, 2",
-                                {ref.name}, rows);
-            else
-                status = select(connection,
-                                "SELECT grantee, privilege_type FROM information_schema.table_privileges "
-                                "WHERE table_schema = $1 AND table_name = $2 ORDER BY grantee, privilege_type",
-                                {ref.schema, ref.kind == ObjectKind::Table || ref.kind == ObjectKind::View
-                                                 ? ref.name
-                                                 : ref.owner},
-                                rows);
+            onSchema = "SELECT grantee::regrole::text, privilege_type FROM "
+                       "(SELECT (aclexplode(nspacl)).* FROM pg_namespace WHERE nspname = $1) a ORDER BY 1, 2";
+            onRelation = "SELECT grantee, privilege_type FROM information_schema.table_privileges "
+                         "WHERE table_schema = $1 AND table_name = $2 ORDER BY grantee, privilege_type";
             break;
         case ccMYSQL:
         case ccMARIADB:
-            if (ref.kind == ObjectKind::Schema)
-                status = select(connection,
-                                "SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.SCHEMA_PRIVILEGES "
-                                "WHERE TABLE_SCHEMA = ? ORDER BY GRANTEE, PRIVILEGE_TYPE",
-                                {ref.name}, rows);
-            else
-                status = select(connection,
-                                "SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.TABLE_PRIVILEGES "
-                                "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY GRANTEE, PRIVILEGE_TYPE",
-                                {ref.schema, ref.kind == ObjectKind::Table || ref.kind == ObjectKind::View
-                                                 ? ref.name
-                                                 : ref.owner},
-                                rows);
+            onSchema = "SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.SCHEMA_PRIVILEGES "
+                       "WHERE TABLE_SCHEMA = ? ORDER BY GRANTEE, PRIVILEGE_TYPE";
+            onRelation = "SELECT GRANTEE, PRIVILEGE_TYPE FROM information_schema.TABLE_PRIVILEGES "
+                         "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY GRANTEE, PRIVILEGE_TYPE";
             break;
         default: return Status::failure("Privileges are not available for this connection.");
         }
+        const bool relation = ref.kind == ObjectKind::Table || ref.kind == ObjectKind::View;
+        const Status status =
+            ref.kind == ObjectKind::Schema
+                ? select(connection, onSchema, {ref.name}, rows)
+                : select(connection, onRelation, {ref.schema, relation ? ref.name : ref.owner}, rows);
         if (!status)
             return status;
         for (const auto &row : rows)
