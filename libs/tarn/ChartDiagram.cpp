@@ -87,11 +87,11 @@ void ChartDiagram::paint(QPainter &painter, const QRectF &rect) const
     tarn::renderChart(painter, rect, m_table, style());
 }
 
-bool ChartDiagram::writePicture(const QString &path, const QSize &size) const
+bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QString &format) const
 {
     if (path.isEmpty() || size.width() <= 0 || size.height() <= 0)
         return false;
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = format.isEmpty() ? QFileInfo(path).suffix().toLower() : format;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

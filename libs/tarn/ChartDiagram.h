@@ -42,9 +42,10 @@ public:
     // Repaints every view showing the diagram.
     void refresh() const;
     void paint(QPainter &painter, const QRectF &rect) const;
-    // PNG, JPG or JPEG, SVG or PDF by the path's extension, written whole or
-    // not at all. False for another extension or a failed write.
-    bool writePicture(const QString &path, const QSize &size) const;
+    // PNG, JPG or JPEG, SVG or PDF by format ("png", "jpg", "svg", "pdf"),
+    // else by the path's extension; written whole or not at all. False for
+    // another kind or a failed write.
+    bool writePicture(const QString &path, const QSize &size, const QString &format = QString()) const;
 
 private:
     static void attach(void *owner, void *diagram, const TVFDiagramHost *host);

@@ -4,6 +4,7 @@
 #include "CONotificationCenter.h"
 #include "EnableDisableBookmark.h"
 #include "Localization.h"
+#include "ObjectRegistryKeyPath.h"
 #include "WindowPlacement.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -23,12 +24,6 @@ TDesignFormDialogs &designFormDialogs()
 TAddObjectToVirtualGroup &addToVirtualGroup()
 {
     static TAddObjectToVirtualGroup proc;
-    return proc;
-}
-
-TObjectRegistryKeyPath &objectRegistryKeyPath()
-{
-    static TObjectRegistryKeyPath proc;
     return proc;
 }
 
@@ -58,16 +53,6 @@ const TDesignFormDialogs &DesignFormDialogs()
 void SetAddObjectToVirtualGroup(TAddObjectToVirtualGroup AProc)
 {
     addToVirtualGroup() = std::move(AProc);
-}
-
-void SetObtainObjectRegistryKeyPath(TObjectRegistryKeyPath AProc)
-{
-    objectRegistryKeyPath() = std::move(AProc);
-}
-
-QString ObtainObjectRegistryKeyPath(void *hObject)
-{
-    return objectRegistryKeyPath() ? objectRegistryKeyPath()(hObject) : QString();
 }
 
 // What a preparation job carries: handles and the window's identifier; the

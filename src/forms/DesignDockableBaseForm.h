@@ -133,9 +133,3 @@ private:
     bool FIsFileBaseObjectDesignForm = false;
 };
 
-// The key under which an object's window settings are kept; empty when the
-// handle has no wrapper. Until the facade offers it, objects have no such key
-// and windows keep their default placement.
-using TObjectRegistryKeyPath = std::function<QString(void *hObject)>;
-void SetObtainObjectRegistryKeyPath(TObjectRegistryKeyPath AProc);
-QString ObtainObjectRegistryKeyPath(void *hObject);

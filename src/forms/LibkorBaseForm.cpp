@@ -107,21 +107,51 @@ void CloseDeleteFormServiceAsync(void *hFormService)
     });
 }
 
+namespace {
+
+// Fetches the list on the calling thread, then hands it to the callback on
+// the main thread while the window that asked still lives.
+bool DeliverMiscList(const std::function<bool(TCCZelmora &facade, StringObjectList &tmpStrings)> &fetch,
+                     quint32 formID,
+                     const std::function<void(bool ret, const StringObjectList &tmpStrings)> &completionBlockInMainThread)
+{
+    StringObjectList tmpStrings;
+    TCCZelmora *facade = CoreFacade;
+    const bool ret = facade && fetch(*facade, tmpStrings);
+    if (ThreadCenter && completionBlockInMainThread) {
+        ThreadCenter->Synchronize([&] {
+            if (IsFormAlive(formID))
+                completionBlockInMainThread(ret, tmpStrings);
+        });
+    }
+    return ret;
+}
+
+} // namespace
+
 bool ObtainMiscListForThread(void *hCMBase, libkorInterface::TCMMiscInfo miscEnum, void *miscParams, bool refresh,
                              bool muteError, quint32 formID,
                              const std::function<void(bool ret, const StringObjectList &tmpStrings)>
                                  &completionBlockInMainThread)
 {
-    StringObjectList tmpStrings;
-    TCCZelmora *facade = CoreFacade;
-    const bool ret = facade && facade->obtainMiscList(hCMBase, miscEnum, miscParams, refresh, muteError, &tmpStrings);
-    if (ThreadCenter) {
-        ThreadCenter->Synchronize([&] {
-            if (IsFormAlive(formID) && completionBlockInMainThread)
-                completionBlockInMainThread(ret, tmpStrings);
-        });
-    }
-    return ret;
+    return DeliverMiscList(
+        [&](TCCZelmora &facade, StringObjectList &tmpStrings) {
+            return facade.obtainMiscList(hCMBase, miscEnum, miscParams, refresh, muteError, &tmpStrings);
+        },
+        formID, completionBlockInMainThread);
+}
+
+bool ObtainMiscListForEnumGroupForThread(void *hCMBase, libkorInterface::TCMMiscInfoGroup miscEnumGroup,
+                                         void *miscParams, bool refresh, bool muteError, quint32 formID,
+                                         const std::function<void(bool ret, const StringObjectList &tmpStrings)>
+                                             &completionBlockInMainThread)
+{
+    return DeliverMiscList(
+        [&](TCCZelmora &facade, StringObjectList &tmpStrings) {
+            return facade.obtainMiscListForEnumGroup(hCMBase, miscEnumGroup, miscParams, refresh, muteError,
+                                                     &tmpStrings);
+        },
+        formID, completionBlockInMainThread);
 }
 
 // ---- TLibkorBaseForm

@@ -93,6 +93,11 @@ bool ObtainMiscListForThread(void *hCMBase, libkorInterface::TCMMiscInfo miscEnu
                              bool muteError, quint32 formID,
                              const std::function<void(bool ret, const StringObjectList &tmpStrings)>
                                  &completionBlockInMainThread);
+// The same for the option lists that take a group (TCMMiscInfoGroup).
+bool ObtainMiscListForEnumGroupForThread(void *hCMBase, libkorInterface::TCMMiscInfoGroup miscEnumGroup,
+                                         void *miscParams, bool refresh, bool muteError, quint32 formID,
+                                         const std::function<void(bool ret, const StringObjectList &tmpStrings)>
+                                             &completionBlockInMainThread);
 
 // For the handle of a holder (a connection, project or other container of
 // the object tree): waits without a time limit until its wrapper's status is

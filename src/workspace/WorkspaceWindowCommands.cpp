@@ -3,6 +3,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
 #include "WorkspaceActions.h"
+#include "WorkspacePrinting.h"
 
 #include <QAction>
 
@@ -13,11 +14,6 @@ const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
     "acOpenCloudWorkspace",     // the cloud manager
     "acOpenURI",                // the URI dialog
-    "acPrint",                  // printing and export of charts and dashboards
-    "acPrintPDF",
-    "acPrintJPG",
-    "acPrintPNG",
-    "acPrintSVG",
     "acOptions",                // the options window
     "acManageCloudConnections", // the cloud connection manager
     "acShowViewTarget",         // the start screen's panes from the View menu
@@ -59,4 +55,14 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         MarkCommandNotBuilt(action(name));
     for (const char *name : SubmenuCaptions)
         action(name)->setEnabled(false);
+    // Printing and export of the active tab's chart or dashboard.
+    const std::pair<const char *, TPrintOutputFormat> printCommands[] = {
+        {"acPrint", TPrintOutputFormat::pfPrinter}, {"acPrintPDF", TPrintOutputFormat::pfPDF},
+        {"acPrintJPG", TPrintOutputFormat::pfJPG},  {"acPrintPNG", TPrintOutputFormat::pfPNG},
+        {"acPrintSVG", TPrintOutputFormat::pfSVG},
+    };
+    for (const auto &[name, format] : printCommands) {
+        const TPrintOutputFormat chosen = format;
+        QObject::connect(action(name), &QAction::triggered, window, [window, chosen] { InternalPrint(window, chosen); });
+    }
 }

@@ -265,14 +265,18 @@ TEST_F(ContextFacadeTest, NoDdlAndNoMessageGiveTwoEmptyTextsAndFreeBothPointers)
     }
 }
 
-// ---- Members whose work needs what libkor does not have yet -------------------
+// ---- Facts of objects outside a connection's tree ---------------------------------
+//
+// DDL, dependencies, file paths, keys and initial databases are read from a
+// connection's catalogue (the kor tests cover them on SQLite, PostgreSQL and
+// MariaDB); the context objects, nil and a stale handle have none of them.
 
-TEST_F(ContextFacadeTest, MembersWithoutTheirFacilitiesAnswerTheirFailureValue)
+TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
 {
-    // Each answers true when it gave its failure value.
+    // Each answers true when it gave no fact.
     const struct {
         const char *member;
-        std::function<bool(TCCZelmora &, void *)> failed;
+        std::function<bool(TCCZelmora &, void *)> none;
     } members[] = {
         {"obtainFilePath", [](TCCZelmora &f, void *o) { return f.obtainFilePath(o).isEmpty(); }},
         {"obtainRegKey", [](TCCZelmora &f, void *o) { return f.obtainRegKey(o).isEmpty(); }},
@@ -290,16 +294,21 @@ TEST_F(ContextFacadeTest, MembersWithoutTheirFacilitiesAnswerTheirFailureValue)
     };
     for (void *object : {facade.getContext(), facade.getZelmoraContext(), static_cast<void *>(nullptr), staleHandle})
         for (const auto &m : members)
-            EXPECT_TRUE(m.failed(facade, object)) << m.member;
+            EXPECT_TRUE(m.none(facade, object)) << m.member;
 
-    // Every database system can be chosen for a connection, for every use,
-    // except an ODBC connection in a cloud project; the unknown type and the
-    // two model types are no database system.
+    // The database client offers every database system, except an ODBC
+    // connection in a cloud project; the charts' data sources only the
+    // systems whose SQL they run here. The unknown type and the two model
+    // types are no database system.
     for (std::uint32_t type = 0; type < TCCConnTypeCount; ++type)
         for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase) {
             const bool database = type != ccUnknown && type != ccConceptual && type != ccLogical;
-            const bool expected =
-                database && !(type == ccODBC && useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud);
+            const bool charts = type == ccSQLITE || type == ccPGSQL || type == ccMYSQL || type == ccMARIADB;
+            bool expected = database;
+            if (useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud)
+                expected = database && type != ccODBC;
+            else if (useCase == AppFeatureConnUseCaseNewBIConnection || useCase == AppFeatureConnUseCaseUseBIConnection)
+                expected = charts;
             EXPECT_EQ(facade.connectionIsSupported(TCCConnType(type), 0, TCMAppFeatureConnUseCase(useCase)), expected)
                 << type << "/" << useCase;
         }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,83 @@ TEST_F(ChartDiagramResultTest, SampleDashboardGetsTheChartsLibrarysDashboardAndI
     EXPECT_EQ(obtainPage(context, board), diagram);
     EXPECT_NE(diagram, dv);
     settle(sample);
+}
+
+// ---- Printing and export --------------------------------------------------------------
+
+// Whether the file is a whole picture or document of its kind.
+bool validOutput(const QString &path, TCMChartsPrintType kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    switch (kind) {
+    case ChartsPrintTypePDF: return bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+    case ChartsPrintTypePNG: return !QImage::fromData(bytes, "PNG").isNull();
+    case ChartsPrintTypeJPG: return !QImage::fromData(bytes, "JPG").isNull();
+    case ChartsPrintTypeSVG: return bytes.contains("<svg") && bytes.trimmed().endsWith("</svg>");
+    default: return false;
+    }
+}
+
+struct OutputKind {
+    TCMChartsPrintType kind;
+    const char *extension;
+};
+const OutputKind OutputKinds[] = {{ChartsPrintTypePDF, "pdf"},
+                                  {ChartsPrintTypePNG, "png"},
+                                  {ChartsPrintTypeJPG, "jpg"},
+                                  {ChartsPrintTypeSVG, "svg"}};
+
+TEST_F(ChartDiagramResultTest, AChartAndADashboardPrintToEveryFileKind)
+{
+    void *diagram = nullptr;
+    void *chart = barChart(diagram);
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDashboardDesign(sample, board));
+
+    struct Printed {
+        const char *what;
+        void *service;
+        void *object;
+    };
+    for (const Printed &printed : {Printed{"chart", service, chart}, Printed{"dashboard", sample, board}}) {
+        ASSERT_TRUE(facade.chartsWorkspaceFormCanPrintObject(printed.service, printed.object)) << printed.what;
+        for (const OutputKind &output : OutputKinds) {
+            const QString path =
+                pictures.filePath(QStringLiteral("%1.%2").arg(QLatin1String(printed.what), QLatin1String(output.extension)));
+            facade.chartsWorkspaceFormPrintObject(printed.service, printed.object, output.kind,
+                                                  path.toUtf8().constData());
+            EXPECT_TRUE(validOutput(path, output.kind)) << printed.what << " " << output.extension;
+        }
+    }
+    EXPECT_TRUE(errors().empty()) << errorsText();
+    // Only the files asked for: nothing written beside them is left.
+    EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files).size(), 8);
+    settle(sample);
+}
+
+TEST_F(ChartDiagramResultTest, WhatHasNothingToDrawIsNotPrintedAndAFailedWriteLeavesNoFile)
+{
+    void *diagram = nullptr;
+    void *empty = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Empty"), dataSource, empty, diagram));
+    EXPECT_FALSE(facade.chartsWorkspaceFormCanPrintObject(service, empty));
+    EXPECT_FALSE(facade.chartsWorkspaceFormCanPrintObject(service, dataSource));
+
+    void *chart = barChart(diagram);
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    const QString path = pictures.filePath(QStringLiteral("missing folder/chart.png"));
+    forgetErrors();
+    facade.chartsWorkspaceFormPrintObject(service, chart, ChartsPrintTypePNG, path.toUtf8().constData());
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_TRUE(QDir(pictures.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    settle(service);
 }
 
 // Runs in a fresh copy of this program, where nothing has loaded libtarn.

@@ -96,10 +96,15 @@ inline void capturePost(void *, void *, const char *, const char *name, void *su
             size = 12;
         else if (notification == "ChartsDataSourceEndOperation")
             size = 8;
+        else if (notification == "ChartsUIResponseCompleted")
+            size = 16;
     }
     std::lock_guard locker(recorder().lock);
     Posted posted{notification, subject, {}, std::this_thread::get_id()};
     posted.info.assign(static_cast<unsigned char *>(info), static_cast<unsigned char *>(info) + size);
+    // A question's information is the handle of its response object.
+    if (notification == "ChartsUIResponseRequired")
+        posted.info.assign(reinterpret_cast<unsigned char *>(&info), reinterpret_cast<unsigned char *>(&info) + sizeof info);
     recorder().posts.push_back(std::move(posted));
     recorder().changed.notify_all();
 }

@@ -42,6 +42,8 @@ struct TarnLink {
     void (*freeString)(char *) = nullptr;
     void *(*dataSourceObtainDiagram)(void *, void *) = nullptr; // FJ: optional
     ZBool (*chartWriteSnapshot)(void *, void *, const char *, std::int32_t, std::int32_t) = nullptr; // optional
+    ZBool (*canPrintObject)(void *, void *) = nullptr;                                   // optional
+    ZBool (*printObject)(void *, void *, std::int32_t, const char *) = nullptr;          // optional
 };
 
 bool tarnLink(TarnLink &link)
@@ -66,6 +68,8 @@ bool tarnLink(TarnLink &link)
         reinterpret_cast<decltype(link.dataSourceObtainDiagram)>(dlsym(module, "dv_korDataSourceObtainDiagram"));
     link.chartWriteSnapshot =
         reinterpret_cast<decltype(link.chartWriteSnapshot)>(dlsym(module, "dv_korChartWriteSnapshot"));
+    link.canPrintObject = reinterpret_cast<decltype(link.canPrintObject)>(dlsym(module, "dv_korCanPrintObject"));
+    link.printObject = reinterpret_cast<decltype(link.printObject)>(dlsym(module, "dv_korPrintObject"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
@@ -674,6 +678,58 @@ void *dashboardDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dashbo
     if (!handle || !libraryDashboard(ws, dashboard))
         return nullptr;
     return link.dashboardObtainDiagram(handle, dashboard);
+}
+
+namespace {
+
+// The libtarn workspace of ws with the chart's diagram or the dashboard's
+// pages made, so that the library has what it prints; nil without libtarn
+// or for any other object.
+void *printableWorkspace(const std::shared_ptr<WorkspaceService> &ws, void *object, TarnLink &link)
+{
+    void *handle = chartsLibraryWorkspace(ws);
+    if (!handle)
+        return nullptr;
+    {
+        const std::lock_guard guard(kept().lock);
+        link = kept().workspaces[ws.get()].link;
+    }
+    if (chartOf(*ws, object))
+        return chartDiagram(ws, object) ? handle : nullptr;
+    return libraryDashboard(ws, object) ? handle : nullptr;
+}
+
+} // namespace
+
+bool canPrintObject(const std::shared_ptr<WorkspaceService> &ws, void *object)
+{
+    bool can = false;
+    // The library's diagrams and pages live on the main thread.
+    workspace::dashboards::runOnMainThreadAndWait([&] {
+        TarnLink link;
+        void *handle = printableWorkspace(ws, object, link);
+        can = handle && link.canPrintObject && link.canPrintObject(handle, object);
+    });
+    return can;
+}
+
+bool printObject(const std::shared_ptr<WorkspaceService> &ws, void *object, std::int32_t kind, const std::string &path,
+                 std::string &error)
+{
+    bool printed = false;
+    bool linked = false;
+    workspace::dashboards::runOnMainThreadAndWait([&] {
+        TarnLink link;
+        void *handle = printableWorkspace(ws, object, link);
+        linked = handle && link.printObject;
+        printed = linked && link.printObject(handle, object, kind, path.c_str());
+    });
+    if (!linked)
+        error = "The charts library is not loaded, so nothing can be printed.";
+    else if (!printed)
+        error = kind == 0 ? "The object could not be printed: no printer is available or it has nothing to draw."
+                          : "The file \"" + path + "\" could not be written.";
+    return printed;
 }
 
 bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec &spec, const ChartResult &result)

@@ -58,6 +58,15 @@ bool handResultToDiagram(workspace::WorkspaceService &ws, void *chart, const Cha
 // yet, whose first drawing then takes the look anyway.
 bool redrawChart(workspace::WorkspaceService &ws, void *chart);
 
+// Whether a chart (with a result drawn) or a dashboard (with an object on a
+// page) of ws has anything to print; false without libtarn.
+bool canPrintObject(const std::shared_ptr<workspace::WorkspaceService> &ws, void *object);
+// Prints the chart or dashboard on the default printer (kind 0) or writes it
+// to path as PDF, PNG, JPG or SVG (kinds 1 to 4, TCMChartsPrintType); a file
+// is written whole or not at all. false with the reason in error.
+bool printObject(const std::shared_ptr<workspace::WorkspaceService> &ws, void *object, std::int32_t kind,
+                 const std::string &path, std::string &error);
+
 // How the chart is drawn, as the chart keeps it.
 struct ChartLook {
     std::int32_t chartType = 0;

@@ -1,6 +1,8 @@
 #include "SupportedConnections.h"
 
 #include "KorInterface.h"
+#include "drivers/DriverRegistry.h"
+#include "sqldialect/SqlDialect.h"
 
 using namespace libkorInterface;
 
@@ -33,7 +35,16 @@ bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider,
 {
     if (useCase >= TCMAppFeatureConnUseCaseCount || serviceProvider < 0 || serviceProvider > lastProvider(connType))
         return false;
-    return !(connType == ccODBC && useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud);
+    switch (useCase) {
+    case AppFeatureConnUseCaseNewZelmoraConnectionInCloud: return connType != ccODBC;
+    case AppFeatureConnUseCaseNewBIConnection:
+    case AppFeatureConnUseCaseUseBIConnection:
+        // A data source's rows come from SQL that the charts run on the
+        // connection: the system needs a driver here and a dialect.
+        return drivers::DriverRegistry::driverFor(TCCConnType(connType)) != nullptr &&
+               sql::dialectFor(connType) != nullptr;
+    default: return true;
+    }
 }
 
 } // namespace korlib::connchooser

@@ -9,8 +9,10 @@ namespace korlib::connchooser {
 
 // Whether (connType, serviceProvider) is a kind the library knows and makes
 // for the use case (a TCMAppFeatureConnUseCase ordinal). Every known kind
-// serves every use, except that a cloud project keeps no ODBC connection,
-// which names a data source of one machine only.
+// serves the database client's own connections, except that a cloud project
+// keeps no ODBC connection, which names a data source of one machine only.
+// The data sources of the charts take only the systems whose SQL the charts
+// can run here: a driver and a dialect of the system.
 bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider, std::uint32_t useCase);
 
 } // namespace korlib::connchooser

@@ -28,6 +28,18 @@ void runOnMainThread(std::function<void()> work)
     queue(new Block{std::move(work)});
 }
 
+void runOnMainThreadAndWait(std::function<void()> work)
+{
+    if (!work)
+        return;
+    const KorMainThreadBlockFn run = registeredCallbacks().runInMainThreadBlocking;
+    if (!run) {
+        work();
+        return;
+    }
+    run(new Block{std::move(work)});
+}
+
 } // namespace korlib::workspace::dashboards
 
 extern "C" void kor_runMainThreadBlock(void *, void *block)

@@ -13,5 +13,8 @@
 namespace korlib::workspace::dashboards {
 
 void runOnMainThread(std::function<void()> work);
+// The same through the program's blocking routine: returns once the work
+// has run (at once on the main thread itself).
+void runOnMainThreadAndWait(std::function<void()> work);
 
 } // namespace korlib::workspace::dashboards

@@ -705,6 +705,7 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         if (Status checked = checkOneReadingStatement(m_db, sql); !checked)
             return checked;
     }
+    bool boundYet = false;
     while (!sql.empty()) {
         if (m_cancelled)
             return Status::failure(CancelledMessage, SQLITE_INTERRUPT);
@@ -716,6 +717,8 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         sql.remove_prefix(used == 0 ? sql.size() : used);
         if (!stmt.get())
             continue; // blanks or a comment
+        if (const Status bound = sqlite::bindValues(stmt.get(), options.parameters, boundYet); !bound)
+            return bound;
 
         const int columns = sqlite3_column_count(stmt.get());
         const bool keep = columns > 0 && (options.kept == KeptResult::Last || !result.store);

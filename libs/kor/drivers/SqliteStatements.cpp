@@ -1,5 +1,7 @@
 #include "SqliteStatements.h"
 
+#include <sqlite3.h>
+
 #include <cctype>
 #include <vector>
 
@@ -235,6 +237,37 @@ std::optional<std::string> renameCreateStatement(std::string_view sql, std::stri
     out.append(qualifiedName);
     out.append(sql.substr(nameEnd));
     return out;
+}
+
+Status bindValues(sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet)
+{
+    const int marks = sqlite3_bind_parameter_count(stmt);
+    if (boundYet) {
+        if (marks > 0 && !values.empty())
+            return Status::failure("Values can be bound to one statement only.");
+        return Status::success();
+    }
+    boundYet = true;
+    if (values.empty())
+        return Status::success();
+    if (std::size_t(marks) != values.size())
+        return Status::failure("The statement has " + std::to_string(marks) + " places for values, but " +
+                               std::to_string(values.size()) + " values were given.");
+    for (int i = 0; i < marks; ++i) {
+        const BoundValue &value = values[std::size_t(i)];
+        int rc = SQLITE_OK;
+        if (const auto *whole = std::get_if<std::int64_t>(&value))
+            rc = sqlite3_bind_int64(stmt, i + 1, *whole);
+        else if (const auto *real = std::get_if<double>(&value))
+            rc = sqlite3_bind_double(stmt, i + 1, *real);
+        else if (const auto *text = std::get_if<std::string>(&value))
+            rc = sqlite3_bind_text64(stmt, i + 1, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            rc = sqlite3_bind_null(stmt, i + 1);
+        if (rc != SQLITE_OK)
+            return Status::failure(sqlite3_errstr(rc), rc);
+    }
+    return Status::success();
 }
 
 } // namespace korlib::drivers::sqlite

@@ -2,10 +2,15 @@
 // as a bound value or as a quoted identifier made here.
 #pragma once
 
+#include "Driver.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace korlib::drivers::sqlite {
 
@@ -25,5 +30,12 @@ std::optional<std::string> renameCreateStatement(std::string_view sql, std::stri
 // "[GENERATED ALWAYS] AS (...)", kept as it stands. SQLite's own catalogue
 // does not report them. Empty for any other statement.
 std::map<std::string, std::string> generatedColumnExpressions(std::string_view createTableSql);
+
+// Binds values to the marks of stmt when it is the first statement of a
+// text (boundYet false; it is then set). A text of several statements takes
+// values only in its first; a count of values other than the statement's
+// marks is refused, so a statement never runs without the values meant for
+// it.
+Status bindValues(sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet);
 
 } // namespace korlib::drivers::sqlite

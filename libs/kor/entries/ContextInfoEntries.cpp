@@ -1,17 +1,13 @@
-// The product context and the option lists that need no connection.
+// The product context and the option lists: the fixed ones and those that
+// list objects of a connection's tree.
 //
-// The other entries of the family keep their failure answers until libkor
-// has what they stand on: the start-up windows and automatic connections
-// need form services and connections; snapshot paths need workspace
-// documents; DDL, privileges, dependency lists, tablespaces, initial
-// databases and function definitions need a connection to a database; the
-// supported connection kinds need a driver that can connect. For the only
-// objects libkor has today, the contexts, the failure answers are also the
-// true ones: a context keeps no file path and no registry key, has no
-// information rows and is no structure object of a data model.
+// The facts of tree objects (DDL, privileges, dependencies, file paths,
+// settings keys, initial databases) are in ObjectFactEntries.cpp.
 #include "KorEntryDecls.h"
 
 #include "context/OptionLists.h"
+#include "context/TreeOptionLists.h"
+#include "forms/FormMessages.h"
 #include "store/Context.h"
 #include "tree/LocalProject.h"
 
@@ -23,10 +19,27 @@ extern "C" void *kor_getZelmoraContext(void *context)
     return found ? found->productContext() : nullptr;
 }
 
-// The kinds of option list that take a group (catalogues, schemas, tables,
-// fields ...) all list objects of a database or lists whose content libkor
-// does not define yet, so obtainMiscListForEnumGroup keeps its failure
-// answer.
+// The lists that take a group and list objects of a connection's tree:
+// databases, schemas, tables, views and materialized views.
+extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std::uint32_t miscEnumGroup,
+                                                void *miscParams, ZBool refresh, ZBool muteError, void *list,
+                                                void (*addItem)(void *list, const char *text, void *object))
+{
+    if (!korlib::Context::find(context) || !addItem)
+        return 0;
+    korlib::context::OptionObjects items;
+    const korlib::drivers::Status status =
+        korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
+    if (!status) {
+        if (!muteError)
+            korlib::forms::showError(status.message);
+        return 0;
+    }
+    for (const auto &[text, handle] : items)
+        addItem(list, text.c_str(), handle);
+    return 1;
+}
+
 extern "C" ZBool kor_obtainMiscList(void *context, void * /*object*/, std::uint32_t miscEnum, void * /*miscParams*/,
                                     ZBool /*refresh*/, ZBool /*muteError*/, void *list,
                                     void (*addItem)(void *list, const char *text, void *object))

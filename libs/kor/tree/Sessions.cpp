@@ -433,4 +433,20 @@ void endUse(void *server)
 
 void *serverOf(const void *object) { return tree::enclosing(object, tree::Enclosing::Server); }
 
+drivers::ConnectionSettings connectionSettingsOf(void *server)
+{
+    KorObject *object = liveObject(server);
+    if (!object || connTypeOfServerType(object->type()) == ccUnknown)
+        return {};
+    return settingsOf(*object);
+}
+
+std::string initialDatabaseOf(void *server)
+{
+    const drivers::ConnectionSettings settings = connectionSettingsOf(server);
+    if (settings.connType == ccUnknown || settings.connType == ccSQLITE)
+        return {};
+    return ownDatabase(settings);
+}
+
 } // namespace korlib::dbtree

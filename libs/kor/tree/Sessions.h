@@ -38,6 +38,14 @@ drivers::Status withDatabaseConnection(void *object,
 void beginUse(void *server);
 void endUse(void *server);
 
+// The settings a connection object holds (SQLite's database file and
+// attachments included); empty settings for anything else.
+drivers::ConnectionSettings connectionSettingsOf(void *server);
+// The name of the database a server connection's own session opens: the
+// initial database of its settings, else the server's default (the user's
+// name). Empty for SQLite and for anything that is no connection.
+std::string initialDatabaseOf(void *server);
+
 // The connection object at or above object, or nil.
 void *serverOf(const void *object);
 

@@ -2,6 +2,7 @@
 
 #include "KorEntryDecls.h"
 #include "Relations.h"
+#include "UIResponses.h"
 #include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
@@ -433,6 +434,7 @@ WorkspaceService::~WorkspaceService()
 {
     if (const detail::ServiceGoneHook hook = detail::serviceGoneHook)
         hook(this);
+    dropResponses(*this);
     for (auto &[dataSource, datasets] : m_datasets) {
         for (void *dataset : datasets)
             resultset::releaseDataset(dataset);

@@ -8,6 +8,7 @@
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
+#include "UIResponses.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
@@ -1535,6 +1536,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
         BuiltQuery count = buildCount(model, dialect);
         std::unique_ptr<resultset::ResultStore> rows;
         std::optional<std::int64_t> total;
+        bool unreachable = false;
         if (!query.ok) {
             error = query.error;
         } else {
@@ -1543,6 +1545,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
                 SourceDatabase database;
                 const bool connected = database.open(location, error);
                 self->callConnecting(Routine::EndConnecting, dataSource, server, connected);
+                unreachable = !connected;
                 if (connected) {
                     rows = database.run(query.statement, error);
                     if (rows && count.ok)
@@ -1571,6 +1574,22 @@ void WorkspaceService::refresh(KorObject *dataSource)
         std::memcpy(record.data(), &dataset, sizeof dataset);
         self->post("ChartsDataSourceEndOperation", dataSource, std::move(record));
         postRefreshing(false); // --- DA: preview ---
+        // A source that could not be reached is worth another try once it
+        // is back: the designer's error bar offers it; a read that worked
+        // takes the bar away.
+        if (unreachable) {
+            ResponseRequest request;
+            request.type = ResponseNotificationBar;
+            request.chartObject = dataSource;
+            request.message = error.empty() ? std::string("The data source could not connect to its source.") : error;
+            request.actions.push_back({"Retry", [weak, dataSource](bool) {
+                                           if (const std::shared_ptr<WorkspaceService> again = weak.lock())
+                                               again->refresh(dataSource);
+                                       }});
+            requireResponse(*self, std::move(request));
+        } else if (dataset) {
+            completeResponse(*self, dataSource, CompletedNotificationBar);
+        }
     });
 }
 

@@ -11,7 +11,10 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QSvgGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -107,12 +110,9 @@ bool printToPrinter(const std::vector<Sheet> &sheets)
 
 // Written whole or not at all: into a file beside the target, renamed over
 // it once complete.
-bool printToPdf(const std::vector<Sheet> &sheets, const char *path)
+bool writePdf(const std::vector<Sheet> &sheets, const QString &target)
 {
-    if (sheets.empty() || !path || !*path)
-        return false;
-    const QString target = QString::fromUtf8(path);
-    if (!target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (sheets.empty() || target.isEmpty())
         return false;
     const QString part = target + QStringLiteral(".part");
     bool written = false;
@@ -131,6 +131,99 @@ bool printToPdf(const std::vector<Sheet> &sheets, const char *path)
         return false;
     }
     return true;
+}
+
+bool printToPdf(const std::vector<Sheet> &sheets, const char *path)
+{
+    if (!path || !*path)
+        return false;
+    const QString target = QString::fromUtf8(path);
+    if (!target.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return false;
+    return writePdf(sheets, target);
+}
+
+// The output kinds of libkor's print requests (TCMChartsPrintType).
+enum PrintKind : std::int32_t { KindPrinter = 0, KindPdf, KindPng, KindJpg, KindSvg };
+
+// The sheets one below the other, as one picture.
+QSize stackedSize(const std::vector<Sheet> &sheets)
+{
+    QSizeF size;
+    for (const Sheet &sheet : sheets)
+        size = QSizeF(std::max(size.width(), sheet.extent.width()), size.height() + sheet.extent.height());
+    return size.toSize();
+}
+
+void drawStacked(QPainter &painter, const std::vector<Sheet> &sheets)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    double top = 0;
+    for (const Sheet &sheet : sheets) {
+        painter.save();
+        painter.translate(0, top);
+        painter.setClipRect(QRectF(QPointF(), sheet.extent));
+        sheet.draw(painter);
+        painter.restore();
+        top += sheet.extent.height();
+    }
+}
+
+// A picture of the sheets, written whole or not at all.
+bool writeStacked(const std::vector<Sheet> &sheets, const QString &target, PrintKind kind)
+{
+    const QSize size = stackedSize(sheets);
+    if (sheets.empty() || size.isEmpty() || target.isEmpty())
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool written = false;
+    if (kind == KindSvg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(), size));
+        QPainter painter;
+        if (painter.begin(&generator)) {
+            drawStacked(painter, sheets);
+            written = painter.end();
+        }
+    } else {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawStacked(painter, sheets);
+        painter.end();
+        written = image.save(&file, kind == KindPng ? "PNG" : "JPG");
+    }
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+const ChartDiagram *printableChart(Workspace *workspace, void *coreObject)
+{
+    if (!workspace)
+        return nullptr;
+    const auto found = workspace->charts.find(coreObject);
+    return found != workspace->charts.end() && found->second->hasResult() ? found->second.get() : nullptr;
+}
+
+const Dashboard *printableDashboard(Workspace *workspace, void *coreObject)
+{
+    if (!workspace)
+        return nullptr;
+    const auto found = workspace->dashboards.find(coreObject);
+    if (found == workspace->dashboards.end())
+        return nullptr;
+    for (const auto &page : found->second->pages) {
+        if (page->objectCount() > 0)
+            return found->second.get();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -153,4 +246,48 @@ extern "C" ZBool dv_workspacePrintPDF(void *workspace, void *diagram, const char
 extern "C" ZBool dv_workspacePrintPDFDashboard(void *workspace, void *dashboard, const char *path)
 {
     return printToPdf(dashboardSheets(workspace, dashboard), path) ? 1 : 0;
+}
+
+extern "C" ZBool dv_korCanPrintObject(void *workspace, void *coreObject)
+{
+    Workspace *w = liveWorkspace(workspace);
+    return printableChart(w, coreObject) || printableDashboard(w, coreObject) ? 1 : 0;
+}
+
+extern "C" ZBool dv_korPrintObject(void *workspace, void *coreObject, std::int32_t kind, const char *path)
+{
+    Workspace *w = liveWorkspace(workspace);
+    std::vector<Sheet> sheets;
+    const ChartDiagram *chart = printableChart(w, coreObject);
+    if (chart)
+        sheets.push_back(chartSheet(*chart));
+    else if (const Dashboard *dashboard = printableDashboard(w, coreObject))
+        sheets = dashboardSheets(workspace, const_cast<Dashboard *>(dashboard));
+    if (sheets.empty())
+        return 0;
+    const QString target = path ? QString::fromUtf8(path) : QString();
+    switch (kind) {
+    case KindPrinter: return printToPrinter(sheets) ? 1 : 0;
+    case KindPdf:
+        // A chart's own PDF is sized to the chart; a dashboard takes a sheet
+        // per page.
+        if (chart)
+            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight),
+                                       QStringLiteral("pdf"))
+                       ? 1
+                       : 0;
+        return writePdf(sheets, target) ? 1 : 0;
+    case KindPng:
+    case KindJpg:
+    case KindSvg:
+        if (chart)
+            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight),
+                                       kind == KindPng ? QStringLiteral("png")
+                                       : kind == KindJpg ? QStringLiteral("jpg")
+                                                         : QStringLiteral("svg"))
+                       ? 1
+                       : 0;
+        return writeStacked(sheets, target, PrintKind(kind)) ? 1 : 0;
+    default: return 0;
+    }
 }

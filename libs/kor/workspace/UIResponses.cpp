@@ -1,0 +1,185 @@
+#include "UIResponses.h"
+
+#include "WorkspaceService.h"
+#include "store/ObjectKinds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+
+namespace {
+
+namespace ResponseProp {
+enum : std::int32_t {
+    Type = 0,
+    Title = 1,
+    ChartObj = 2,
+    Message = 3,
+    CheckBoxMessage = 4,
+    CheckBoxDefault = 5,
+    URL = 6,
+    DefaultActionIndex = 7,
+    Actions = 8,
+};
+}
+constexpr std::int32_t ActionDescription = 0;
+
+void ensureResponseKinds()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ObjectKind response;
+        response.properties = {{ResponseProp::Type, PropertyKind::Int32},
+                               {ResponseProp::Title, PropertyKind::Text},
+                               {ResponseProp::ChartObj, PropertyKind::Handle},
+                               {ResponseProp::Message, PropertyKind::Text},
+                               {ResponseProp::CheckBoxMessage, PropertyKind::Text},
+                               {ResponseProp::CheckBoxDefault, PropertyKind::Bool},
+                               {ResponseProp::URL, PropertyKind::Text},
+                               {ResponseProp::DefaultActionIndex, PropertyKind::Int32},
+                               {ResponseProp::Actions, PropertyKind::ObjectList}};
+        kinds::define(ChartsUIResponse, std::move(response));
+        ObjectKind action;
+        action.properties = {{ActionDescription, PropertyKind::Text}};
+        kinds::define(ChartsUIResponseAction, std::move(action));
+    });
+}
+
+struct Standing {
+    const WorkspaceService *service = nullptr;
+    void *chartObject = nullptr;
+    std::shared_ptr<KorObject> response;
+    // By action handle.
+    std::map<void *, std::function<void(bool)>> actions;
+};
+
+std::mutex &registryLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<std::shared_ptr<Standing>> &registry()
+{
+    static std::vector<std::shared_ptr<Standing>> standing;
+    return standing;
+}
+
+// Takes the standing response of the service about object out of the
+// registry (the caller holds the lock).
+std::shared_ptr<Standing> takeLocked(const WorkspaceService &ws, void *object)
+{
+    auto &all = registry();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Standing> &s) {
+        return s->service == &ws && s->chartObject == object;
+    });
+    if (found == all.end())
+        return nullptr;
+    std::shared_ptr<Standing> taken = *found;
+    all.erase(found);
+    return taken;
+}
+
+} // namespace
+
+void requireResponse(WorkspaceService &ws, ResponseRequest request)
+{
+    ensureResponseKinds();
+    auto standing = std::make_shared<Standing>();
+    standing->service = &ws;
+    standing->chartObject = request.chartObject;
+    standing->response = ObjectStore::create(ChartsUIResponse, nullptr);
+    std::vector<std::shared_ptr<KorObject>> actions;
+    for (ResponseAction &action : request.actions) {
+        std::shared_ptr<KorObject> made = ObjectStore::create(ChartsUIResponseAction, standing->response.get());
+        standing->actions.emplace(made.get(), std::move(action.run));
+        actions.push_back(std::move(made));
+    }
+    {
+        auto locker = writing();
+        KorObject &response = *standing->response;
+        setIntValue(response, ResponseProp::Type, request.type);
+        setTextValue(response, ResponseProp::Title, request.title);
+        setHandleValue(response, ResponseProp::ChartObj, request.chartObject);
+        setTextValue(response, ResponseProp::Message, request.message);
+        setTextValue(response, ResponseProp::CheckBoxMessage, request.checkBoxText);
+        setBoolValue(response, ResponseProp::CheckBoxDefault, request.checkBoxDefault);
+        setTextValue(response, ResponseProp::URL, request.url);
+        setIntValue(response, ResponseProp::DefaultActionIndex, request.defaultAction);
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            setTextValue(*actions[i], ActionDescription, request.actions[i].description);
+        if (ObjectElements *list = listValue(response, ResponseProp::Actions))
+            list->insert(list->end(), actions.begin(), actions.end());
+    }
+    {
+        std::lock_guard locker(registryLock());
+        takeLocked(ws, request.chartObject);
+        registry().push_back(standing);
+    }
+    // The response outlives the post: the registry keeps it until answered.
+    ws.postInfo("ChartsUIResponseRequired", ws.charts(), standing->response.get());
+}
+
+void completeResponse(WorkspaceService &ws, void *object, std::int32_t flags)
+{
+    std::shared_ptr<Standing> taken;
+    {
+        std::lock_guard locker(registryLock());
+        taken = takeLocked(ws, object);
+    }
+    if (!taken)
+        return;
+    std::vector<unsigned char> record(16, 0);
+    std::memcpy(record.data(), &object, sizeof object);
+    std::memcpy(record.data() + 12, &flags, sizeof flags);
+    ws.post("ChartsUIResponseCompleted", ws.charts(), std::move(record));
+}
+
+bool runResponseAction(WorkspaceService &ws, void *action, bool result)
+{
+    std::function<void(bool)> run;
+    {
+        std::lock_guard locker(registryLock());
+        auto &all = registry();
+        for (auto at = all.begin(); at != all.end(); ++at) {
+            if ((*at)->service != &ws)
+                continue;
+            const auto found = (*at)->actions.find(action);
+            if (found == (*at)->actions.end())
+                continue;
+            // Answered: none of its actions runs again, but the response
+            // stands until it is completed or replaced, so that the
+            // designer's bar can still be taken away.
+            run = std::move(found->second);
+            (*at)->actions.clear();
+            break;
+        }
+    }
+    if (!run)
+        return false;
+    run(result);
+    return true;
+}
+
+void dropResponses(const WorkspaceService &ws)
+{
+    std::vector<std::shared_ptr<Standing>> dropped;
+    std::lock_guard locker(registryLock());
+    auto &all = registry();
+    for (auto at = all.begin(); at != all.end();) {
+        if ((*at)->service == &ws) {
+            dropped.push_back(*at);
+            at = all.erase(at);
+        } else {
+            ++at;
+        }
+    }
+}
+
+} // namespace korlib::workspace

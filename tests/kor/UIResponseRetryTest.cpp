@@ -1,0 +1,132 @@
+// A data source whose database cannot be reached reports it in its
+// designer's error bar with a Retry answer; the answer reads the data again,
+// and once that works the bar is taken away.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+
+namespace {
+
+using namespace chartstest;
+
+// The numbers of a UI response and its actions.
+constexpr qint32 ResponseType = 0;
+constexpr qint32 ResponseChartObject = 2;
+constexpr qint32 ResponseMessage = 3;
+constexpr qint32 ResponseActions = 8;
+constexpr qint32 ActionDescription = 0;
+constexpr std::int32_t NotificationBar = 9;
+constexpr std::int32_t CompletedNotificationBar = 2;
+
+class UIResponseRetryTest : public ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char *name : {"ChartsUIResponseRequired", "ChartsUIResponseCompleted"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+        path = documents.filePath(QStringLiteral("later.db")).toStdString();
+        {
+            sqldialect_test::SqliteFile file(path);
+            ASSERT_TRUE(file.exec("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (7)"));
+        }
+        server = newConnection(ccSQLITE, "later");
+        ASSERT_NE(server, nullptr);
+        writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path);
+        service = newService();
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Later"), {server},
+                                                                          dataSource, diagram));
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("Q"),
+                                                                   QStringLiteral("SELECT x FROM t")));
+        // The database goes away: the data source cannot reach it now.
+        ASSERT_TRUE(QFile::rename(QString::fromStdString(path), QString::fromStdString(path) + ".away"));
+    }
+    void bringBack() { ASSERT_TRUE(QFile::rename(QString::fromStdString(path) + ".away", QString::fromStdString(path))); }
+
+    // The response of the last question posted, once there is one.
+    void *question()
+    {
+        EXPECT_TRUE(waitFor([](const std::vector<Posted> &posts) {
+            return std::any_of(posts.begin(), posts.end(),
+                               [](const Posted &p) { return p.name == "ChartsUIResponseRequired"; });
+        }));
+        for (const Posted &post : posts()) {
+            if (post.name == "ChartsUIResponseRequired")
+                return infoAt<void *>(post, 0);
+        }
+        return nullptr;
+    }
+
+    std::string path;
+    void *server = nullptr;
+    void *service = nullptr;
+    void *dataSource = nullptr;
+};
+
+TEST_F(UIResponseRetryTest, AnUnreachableSourceOffersRetryAndTheBarGoesOnceItWorks)
+{
+    forgetPosts();
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    void *response = question();
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(readInt(response, ResponseType), NotificationBar);
+    EXPECT_EQ(readObject(response, ResponseChartObject), dataSource);
+    EXPECT_NE(readString(response, ResponseMessage).find("does not exist"), std::string::npos);
+    std::vector<void *> actions = list(response, ResponseActions);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(readString(actions.front(), ActionDescription), "Retry");
+
+    // Still unreachable: the answer tries again and asks again.
+    forgetPosts();
+    facade.chartsWorkspaceFormRunUIResponseAction(service, actions.front());
+    void *again = question();
+    ASSERT_NE(again, nullptr);
+    actions = list(again, ResponseActions);
+    ASSERT_EQ(actions.size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(bringBack());
+    forgetPosts();
+    facade.chartsWorkspaceFormRunUIResponseActionWithResult(service, actions.front(), false);
+    ASSERT_TRUE(waitForPost("ChartsUIResponseCompleted", chartsOf(service)));
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsUIResponseCompleted") {
+            EXPECT_EQ(infoAt<void *>(post, 0), dataSource);
+            EXPECT_EQ(infoAt<std::int32_t>(post, 12), CompletedNotificationBar);
+        }
+    }
+    const std::vector<Posted> after = posts();
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(),
+                             [](const Posted &p) { return p.name == "ChartsUIResponseRequired"; }));
+    settle(service);
+}
+
+TEST_F(UIResponseRetryTest, AnActionRunsOnlyForItsOwnServiceAndOnlyOnce)
+{
+    forgetPosts();
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    void *response = question();
+    ASSERT_NE(response, nullptr);
+    void *action = list(response, ResponseActions).front();
+
+    // Another workspace's answer, or none, leaves the question standing.
+    void *other = newService();
+    facade.chartsWorkspaceFormRunUIResponseAction(other, action);
+    facade.chartsWorkspaceFormRunUIResponseAction(service, nullptr);
+    forgetPosts();
+    facade.chartsWorkspaceFormRunUIResponseAction(service, action);
+    ASSERT_NE(question(), nullptr);
+
+    // Answered once, the same action is gone: running it again asks nothing.
+    std::vector<void *> latest;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsUIResponseRequired")
+            latest = list(infoAt<void *>(post, 0), ResponseActions);
+    }
+    ASSERT_EQ(latest.size(), 1u);
+    EXPECT_NE(latest.front(), action);
+    settle(service);
+}
+
+} // namespace
