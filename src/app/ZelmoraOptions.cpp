@@ -633,6 +633,7 @@ void ApplyOptionsToLibKor()
     options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxSizeForEachBatch, o.EnableDiagnosticLogMaxSizeForEachBatch);
     options.SetInt64Prop(TCMOptions::DiagnosticLogMaxSizeForEachBatch, o.DiagnosticLogMaxSizeForEachBatch);
     options.SetBoolProp(TCMOptions::KeepActualRowCount, o.KeepActualRowCount);
+    options.SetBoolProp(TCMOptions::AIAssistantAllowed, o.AIAssistantAllowed);
 
     options.removeAllAIAssistantConfigs();
     for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {
