@@ -50,7 +50,7 @@ protected:
             auto *edit = static_cast<QLineEdit *>(watched);
             const QString typed = static_cast<QKeyEvent *>(event)->text();
             const bool changesText = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == QChar(8));
-            if (changesText && edit->text() == QLatin1String("********"))
+            if (changesText && edit->isEnabled() && edit->text() == QLatin1String("********"))
                 edit->clear();
         }
         return false;

@@ -1,6 +1,7 @@
 #include "OptionsRegistryWriter.h"
 
 #include "CMOptions.h"
+#include "OracleClient.h"
 #include "SettingsStore.h"
 #include "ZelmoraCipher.h"
 

@@ -19,9 +19,6 @@
 
 class TCMAIAssistantConfig;
 
-// The key of the Oracle client library path, beside the application key.
-inline constexpr char OracleClientKeyPath[] = "Software\\Brevandt\\OracleClient";
-
 struct TOptionsRegistryInput {
     // The options as OK took them from the pages.
     const TZelmoraOptions *options = nullptr;

@@ -2,6 +2,8 @@
 // page shows, Restore Defaults, the AI configurations and OK.
 #include "OptionForm.h"
 
+#include "OptionAIAssistantModelForm.h"
+
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "HttpStandIn.h"
@@ -17,15 +19,20 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <atomic>
 
 using namespace libkorInterface;
-using namespace zplatform;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+using zplatform::MessageType;
+using zplatform::SetMessageDialogHook;
 
 namespace {
 
@@ -174,6 +181,7 @@ TEST_F(OptionFormTest, TheMaskedPasswordIsClearedOnlyByTypedText)
 {
     TOptionForm *form = open();
     form->show();
+    form->ckZelmoraProxy->setChecked(true);
     QTest::keyClick(form->edProxyPassword, Qt::Key_Left);
     QTest::keyClick(form->edProxyPassword, Qt::Key_Shift);
     EXPECT_EQ(form->edProxyPassword->text(), QStringLiteral("********"));
@@ -266,7 +274,7 @@ TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
 {
     ZelmoraOptions.AIAssistantEnable = true;
     TOptionForm *form = open();
-    EXPECT_TRUE(form->plAIAssistantConfigClientEmpty->isVisibleTo(form));
+    EXPECT_FALSE(form->plAIAssistantConfigClientEmpty->isHidden());
     addConfig(AIAssistantProviderAnthropic);
     EXPECT_EQ(form->edAIAssistantMaxTokens->text(), QStringLiteral("8192"));
     addConfig(AIAssistantProviderAnthropic);
@@ -278,7 +286,7 @@ TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
         names << config->FName_Cache;
     EXPECT_EQ(names, (QStringList{"Claude", "Claude 1", "Claude 2"}));
     EXPECT_EQ(form->edAIAssistantName->text(), QStringLiteral("Claude 1"));
-    EXPECT_FALSE(form->plAIAssistantConfigClientEmpty->isVisibleTo(form));
+    EXPECT_TRUE(form->plAIAssistantConfigClientEmpty->isHidden());
 
     // Deleting a middle one selects the one above it.
     form->DeleteAIAssistantConfig();
@@ -360,8 +368,8 @@ TEST_F(OptionFormTest, OKSavesAppliesToTheCoreLibraryAndTellsTheWindows)
     EXPECT_TRUE(CoreFacade->optionsGetBoolProperty(options, TCMOptions::UseProxy));
     EXPECT_EQ(CoreFacade->optionsGetUIntProperty(options, TCMOptions::ProxyPort), 3128u);
     EXPECT_TRUE(waitUntil([&] { return counter.historyLogging == 1 && counter.aiVisible == 1; }));
-    EXPECT_EQ(counter.changed, 1);
-    EXPECT_EQ(counter.webConnection, 1);
+    EXPECT_EQ(counter.changed.load(), 1);
+    EXPECT_EQ(counter.webConnection.load(), 1);
 
     // The stored password is cipher text only.
     SettingsKey key;
@@ -375,15 +383,16 @@ TEST_F(OptionFormTest, OKSavesAppliesToTheCoreLibraryAndTellsTheWindows)
     EXPECT_EQ(ZelmoraOptions.EditorFontSize, 14);
     EXPECT_EQ(ZelmoraOptions.ZelmoraProxyHost, QStringLiteral("proxy.local"));
     EXPECT_EQ(DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword), QStringLiteral("pw"));
-    NotificationCenter->removeAllObserver(&observer);
 
     // A second OK without a change of history logging posts only two.
     counter.changed = counter.webConnection = counter.historyLogging = 0;
     form->Free();
     m_form = nullptr;
     open()->btOKClick();
-    EXPECT_TRUE(waitUntil([&] { return true; }, 300));
-    EXPECT_EQ(counter.historyLogging, 0);
+    EXPECT_TRUE(waitUntil([&] { return counter.changed == 1 && counter.webConnection == 1; }));
+    ThreadCenter->WaitThreadsTerminate();
+    EXPECT_EQ(counter.historyLogging.load(), 0);
+    NotificationCenter->removeAllObserver(&observer);
 }
 
 TEST_F(OptionFormTest, AnOpenAICompatibleConfigurationListsModelsTestsAndIsSavedWithItsKeyEnciphered)
@@ -454,6 +463,41 @@ TEST_F(OptionFormTest, ACancelledTestHidesTheBar)
     form->FNotificationBar->Button(0)->click();
     ASSERT_TRUE(waitUntil([form] { return !form->FNotificationBar->isVisible(); }));
     EXPECT_TRUE(form->btOK->isEnabled());
+}
+
+TEST_F(OptionFormTest, TheModelChooserPreselectsFiltersAndShowsTheServersError)
+{
+    const QStringList models = {QStringLiteral("GPT-4o"), QStringLiteral("local-llama")};
+    HttpStandIn server([&models](const StandInRequest &r) { return OpenAICompatibleAnswer(r, "right-key", models); });
+    const auto choose = [&](const QString &key, const QString &model) {
+        auto *chooser = TBaseForm::Create<TOptionAIAssistantModelForm>();
+        chooser->FAPIHost = server.base();
+        chooser->FAPIKey = key;
+        chooser->FModel = model;
+        chooser->FProvider = AIAssistantProviderOpenAI_Compatible;
+        chooser->PrepareShow();
+        EXPECT_TRUE(waitUntil([chooser] { return chooser->windowTitle() == QStringLiteral("Select Model"); }));
+        return chooser;
+    };
+
+    TOptionAIAssistantModelForm *chooser = choose(QStringLiteral("right-key"), QStringLiteral("local-llama"));
+    EXPECT_EQ(chooser->GetModel(), QStringLiteral("local-llama"));
+    EXPECT_TRUE(chooser->btOK->isEnabled());
+    chooser->edFilter->setText(QStringLiteral("gpt"));
+    EXPECT_FALSE(chooser->vtModel->item(0)->isHidden());
+    EXPECT_TRUE(chooser->vtModel->item(1)->isHidden());
+    chooser->Free();
+
+    // Letter case counts for the preselection.
+    chooser = choose(QStringLiteral("right-key"), QStringLiteral("gpt-4o"));
+    EXPECT_EQ(chooser->GetModel(), QStringLiteral("GPT-4o"));
+    chooser->Free();
+
+    chooser = choose(QStringLiteral("wrong-key"), QString());
+    EXPECT_EQ(chooser->laEmpty->text(), QStringLiteral("Incorrect API key provided."));
+    EXPECT_FALSE(chooser->btOK->isEnabled());
+    EXPECT_TRUE(chooser->GetModel().isEmpty());
+    chooser->Free();
 }
 
 TEST_F(OptionFormTest, TheFormatOfATestGroupPutsTwoAddressesOnALine)
