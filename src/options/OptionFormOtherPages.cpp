@@ -174,20 +174,22 @@ void TOptionForm::BuildOtherPages()
     const auto digits = [](QLineEdit *edit) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
     };
-    AddCheckRow(plLogging, ckEnableHistoryLogging, QStringLiteral("Enable history logging"));
-    AddCheckRow(plLogging, ckEnableHistoryLogMaxBatchCount, QStringLiteral("Maximum number of files to keep"));
-    edHistoryLogMaxBatchCount = new QLineEdit;
-    AddRow(plLogging, {edHistoryLogMaxBatchCount});
-    AddCheckRow(plLogging, ckEnableHistoryLogMaxSizeForEachBatch, QStringLiteral("Maximum size of each file"));
-    edHistoryLogMaxSizeForEachBatch = new QLineEdit;
-    AddRow(plLogging, {edHistoryLogMaxSizeForEachBatch, new QLabel(QStringLiteral("MB"))});
-    AddCheckRow(plLogging, ckEnableDiagnosticLogging, QStringLiteral("Enable diagnostic logging"));
-    AddCheckRow(plLogging, ckEnableDiagnosticLogMaxBatchCount, QStringLiteral("Maximum number of files to keep"));
-    edDiagnosticLogMaxBatchCount = new QLineEdit;
-    AddRow(plLogging, {edDiagnosticLogMaxBatchCount});
-    AddCheckRow(plLogging, ckEnableDiagnosticLogMaxSizeForEachBatch, QStringLiteral("Maximum size of each file"));
-    edDiagnosticLogMaxSizeForEachBatch = new QLineEdit;
-    AddRow(plLogging, {edDiagnosticLogMaxSizeForEachBatch, new QLabel(QStringLiteral("MB"))});
+    // The two logs have the same three rows.
+    const auto logRows = [this](QCheckBox *&logging, const QString &caption, QCheckBox *&count, QLineEdit *&countEdit,
+                                QCheckBox *&size, QLineEdit *&sizeEdit) {
+        AddCheckRow(plLogging, logging, caption);
+        AddCheckRow(plLogging, count, QStringLiteral("Maximum number of files to keep"));
+        countEdit = new QLineEdit;
+        AddRow(plLogging, {countEdit});
+        AddCheckRow(plLogging, size, QStringLiteral("Maximum size of each file"));
+        sizeEdit = new QLineEdit;
+        AddRow(plLogging, {sizeEdit, new QLabel(QStringLiteral("MB"))});
+    };
+    logRows(ckEnableHistoryLogging, QStringLiteral("Enable history logging"), ckEnableHistoryLogMaxBatchCount,
+            edHistoryLogMaxBatchCount, ckEnableHistoryLogMaxSizeForEachBatch, edHistoryLogMaxSizeForEachBatch);
+    logRows(ckEnableDiagnosticLogging, QStringLiteral("Enable diagnostic logging"), ckEnableDiagnosticLogMaxBatchCount,
+            edDiagnosticLogMaxBatchCount, ckEnableDiagnosticLogMaxSizeForEachBatch,
+            edDiagnosticLogMaxSizeForEachBatch);
     for (QLineEdit *edit : {edHistoryLogMaxBatchCount, edHistoryLogMaxSizeForEachBatch, edDiagnosticLogMaxBatchCount,
                             edDiagnosticLogMaxSizeForEachBatch}) {
         digits(edit);
