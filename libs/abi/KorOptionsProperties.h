@@ -66,6 +66,8 @@ enum KorOptionsProperty : std::int32_t {
     EnableDiagnosticLogMaxSizeForEachBatch = 55,
     DiagnosticLogMaxSizeForEachBatch = 56,
     KeepActualRowCount = 57,
+    // False by the machine-wide policy: every AI call is refused.
+    AIAssistantAllowed = 58,
 };
 
 // Property numbers of an AI assistant configuration.

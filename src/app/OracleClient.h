@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+// The key of the path the user chose ("OCIDLL64"), beside the application key.
+inline constexpr char OracleClientKeyPath[] = "Software\\Brevandt\\OracleClient";
+
 // The full path of the client library handed to the core library; empty when
 // none is known. Set by start-up (first candidate), by the option reader and
 // by the options dialog.

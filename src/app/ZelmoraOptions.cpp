@@ -472,6 +472,12 @@ void findOracleClient()
 {
     if (!OracleClientPath.trimmed().isEmpty())
         return;
+    // The path the user chose in the options window.
+    SettingsKey chosen;
+    if (chosen.openReadOnly(SettingsRoot::CurrentUser, QLatin1String(OracleClientKeyPath)))
+        OracleClientPath = chosen.readString(QStringLiteral("OCIDLL64")).value_or(QString());
+    if (!OracleClientPath.trimmed().isEmpty())
+        return;
     const QString besideProgram = joinPath(QCoreApplication::applicationDirPath(),
                                            QStringLiteral("instantclient_11_2/") + QLatin1String(OracleClientFileName));
     if (QFileInfo(besideProgram).isFile())
@@ -637,6 +643,7 @@ void ApplyOptionsToLibKor()
     options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxSizeForEachBatch, o.EnableDiagnosticLogMaxSizeForEachBatch);
     options.SetInt64Prop(TCMOptions::DiagnosticLogMaxSizeForEachBatch, o.DiagnosticLogMaxSizeForEachBatch);
     options.SetBoolProp(TCMOptions::KeepActualRowCount, o.KeepActualRowCount);
+    options.SetBoolProp(TCMOptions::AIAssistantAllowed, o.AIAssistantAllowed);
 
     options.removeAllAIAssistantConfigs();
     for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {

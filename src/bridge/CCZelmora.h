@@ -1248,6 +1248,22 @@ public:
     // The program's command-line parameters, without the program path.
     static QStringList commandLineParameters();
 
+    // ---- The AI assistant centre, the connectivity test and the logs
+    // The chat endpoint libkor derives from a provider and a host.
+    QString aiAssistantGetChatAPIEndpoint(libkorInterface::TCMAIAssistantProvider provider, const QString &host);
+    // The provider's model names; false and the server's text in error.
+    bool aiAssistantObtainModels(libkorInterface::TCMAIAssistantProvider provider, const QString &host,
+                                 const QString &key, QStringList &models, QString &error);
+    // A TCMAIAssistantTestModelConnectionResult; the error text with Error.
+    int aiAssistantTestModelConnection(libkorInterface::TCMAIAssistantProvider provider, const QString &host,
+                                       const QString &key, const QString &model, QString &error);
+    void aiAssistantCancelTestModelConnection();
+    // One request to url through the given settings; diagnosis says why not.
+    bool zwsTestConnectivity(bool useProxy, qint32 proxyType, const QString &proxyHost, quint32 proxyPort,
+                             const QString &proxyUser, const QString &proxyPassword, bool verifyCA,
+                             const QString &url, QString &diagnosis);
+    bool loggingExportLogs(const QString &path, QString &error);
+
 protected:
     // setupContext with the given parameters in place of the command line.
     bool setupContextWithParameters(bool isBackgroundCommand, bool isFirstInstance, const QStringList &parameters);

@@ -2,6 +2,7 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
+#include "OptionForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspacePrinting.h"
 
@@ -14,7 +15,6 @@ const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
     "acOpenCloudWorkspace",     // the cloud manager
     "acOpenURI",                // the URI dialog
-    "acOptions",                // the options window
     "acManageCloudConnections", // the cloud connection manager
     "acShowViewTarget",         // the start screen's panes from the View menu
     "acShowInfoPane",
@@ -51,6 +51,7 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
     } else {
         MarkCommandNotBuilt(action("acCheckUpdate"));
     }
+    QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });
     for (const char *name : NotBuiltYet)
         MarkCommandNotBuilt(action(name));
     for (const char *name : SubmenuCaptions)

@@ -134,8 +134,11 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
     for (quintptr n = 1; n <= 2; ++n)
         tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(n), &heard));
     int options = 0;
-    EXPECT_FALSE(window->WorkspaceActions()->Action(QStringLiteral("acOptions"))->isEnabled());
-    QObject::connect(window->WorkspaceActions()->Action(QStringLiteral("acOptions")), &QAction::triggered,
+    QAction *optionsCommand = window->WorkspaceActions()->Action(QStringLiteral("acOptions"));
+    EXPECT_TRUE(optionsCommand->isEnabled());
+    // The command is counted here in place of opening the modal window.
+    QObject::disconnect(optionsCommand, &QAction::triggered, window, nullptr);
+    QObject::connect(optionsCommand, &QAction::triggered,
                      [&options] { ++options; });
     const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
         QKeyEvent event(QEvent::KeyPress, key, modifiers);
@@ -155,9 +158,8 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
         {"previous wraps", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2, 0},
         {"previous", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2, 1, 0},
         {"with Alt ignored", Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 1, 1, 0},
-        // The options window is not built yet: Ctrl+, reaches its command,
-        // which stays disabled and runs nothing.
-        {"options", Qt::Key_Comma, Qt::ControlModifier, 1, 1, 0},
+        // Ctrl+, runs the Options command.
+        {"options", Qt::Key_Comma, Qt::ControlModifier, 1, 1, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -76,6 +76,7 @@ const Definition optionsDefinitions[] = {
     {OptionsProperty::EnableDiagnosticLogMaxSizeForEachBatch, true},
     {OptionsProperty::DiagnosticLogMaxSizeForEachBatch, int64_t(50)},
     {OptionsProperty::KeepActualRowCount, false},
+    {OptionsProperty::AIAssistantAllowed, true},
 };
 
 const Definition configDefinitions[] = {

@@ -1,0 +1,182 @@
+#include "AIAssistantCenter.h"
+
+#include "KorInterface.h"
+#include "forms/FormJson.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korlib::aicenter {
+
+namespace json = korlib::forms::json;
+using namespace libkorInterface;
+
+namespace {
+
+bool startsWithNoCase(const std::string &text, const char *prefix)
+{
+    const std::string p(prefix);
+    return text.size() >= p.size() && std::equal(p.begin(), p.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+bool runsLocally(int provider) { return provider == AIAssistantProviderOllama || provider == AIAssistantProviderLMStudio; }
+
+// The path every call of the provider starts with, when the host names none.
+const char *defaultPrefix(int provider)
+{
+    switch (provider) {
+    case AIAssistantProviderGoogle:
+        return "/v1beta/openai";
+    case AIAssistantProviderAlibaba:
+        return "/compatible-mode/v1";
+    case AIAssistantProviderByteDance:
+        return "/api/v3";
+    default:
+        return "/v1";
+    }
+}
+
+std::string jsonString(const std::string &text)
+{
+    return json::write(json::Value::string(text));
+}
+
+std::vector<std::string> authHeaders(int provider, const std::string &key)
+{
+    std::vector<std::string> headers = {"Content-Type: application/json", "Accept: application/json"};
+    if (provider == AIAssistantProviderAnthropic) {
+        headers.push_back("anthropic-version: 2023-06-01");
+        if (!key.empty())
+            headers.push_back("x-api-key: " + key);
+    } else if (!key.empty()) {
+        headers.push_back("Authorization: Bearer " + key);
+    }
+    return headers;
+}
+
+} // namespace
+
+std::string apiBase(int provider, const std::string &host)
+{
+    std::string base = host;
+    while (!base.empty() && std::isspace(static_cast<unsigned char>(base.back())))
+        base.pop_back();
+    base.erase(0, base.find_first_not_of(" \t"));
+    if (base.empty())
+        return std::string();
+    if (!startsWithNoCase(base, "http://") && !startsWithNoCase(base, "https://"))
+        base = (runsLocally(provider) ? "http://" : "https://") + base;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    // A host given with a path of its own keeps it as the prefix.
+    const size_t schemeEnd = base.find("://") + 3;
+    if (base.find('/', schemeEnd) == std::string::npos)
+        base += defaultPrefix(provider);
+    return base;
+}
+
+std::string chatEndpoint(int provider, const std::string &host)
+{
+    const std::string base = apiBase(provider, host);
+    if (base.empty())
+        return std::string();
+    return base + (provider == AIAssistantProviderAnthropic ? "/messages" : "/chat/completions");
+}
+
+std::string modelsEndpoint(int provider, const std::string &host)
+{
+    const std::string base = apiBase(provider, host);
+    return base.empty() ? std::string() : base + "/models";
+}
+
+std::string serverErrorText(long status, const std::string &body)
+{
+    if (const auto value = json::parse(body)) {
+        const json::Value *error = value->member("error");
+        if (error && error->type == json::Value::Type::String)
+            return error->text;
+        if (error && error->type == json::Value::Type::Object) {
+            if (const json::Value *message = error->member("message"); message && !message->text.empty())
+                return message->text;
+        }
+        if (const json::Value *message = value->member("message"); message && !message->text.empty())
+            return message->text;
+    }
+    std::string text = "The server answered with HTTP status " + std::to_string(status) + ".";
+    if (!body.empty())
+        text += " " + body.substr(0, 300);
+    return text;
+}
+
+ModelList obtainModels(int provider, const std::string &host, const std::string &key, const NetworkSettings &network)
+{
+    ModelList list;
+    const std::string url = modelsEndpoint(provider, host);
+    if (url.empty()) {
+        list.error = "API Host cannot be empty.";
+        return list;
+    }
+    HttpRequestSpec request;
+    request.url = url;
+    request.headers = authHeaders(provider, key);
+    request.timeoutSeconds = 30;
+    const HttpResult answer = performHttpRequest(request, network);
+    if (!answer.transferred) {
+        list.error = answer.error;
+        return list;
+    }
+    if (answer.status < 200 || answer.status >= 300) {
+        list.error = serverErrorText(answer.status, answer.body);
+        return list;
+    }
+    const auto value = json::parse(answer.body);
+    const json::Value *data = value ? value->member("data") : nullptr;
+    if (!data && value)
+        data = value->member("models");
+    if (!data || data->type != json::Value::Type::Array) {
+        list.error = "The server's answer holds no list of models.";
+        return list;
+    }
+    for (const json::Value &item : data->items) {
+        const json::Value *id = item.member("id");
+        if (!id)
+            id = item.member("name");
+        if (id && id->type == json::Value::Type::String && !id->text.empty())
+            list.models.push_back(id->text);
+    }
+    list.ok = true;
+    return list;
+}
+
+TestResult testModelConnection(int provider, const std::string &host, const std::string &key,
+                               const std::string &model, const NetworkSettings &network,
+                               const std::atomic<bool> &cancel, std::string &error)
+{
+    const std::string url = chatEndpoint(provider, host);
+    if (url.empty()) {
+        error = "API Host cannot be empty.";
+        return TestError;
+    }
+    HttpRequestSpec request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = authHeaders(provider, key);
+    request.body = "{\"model\":" + jsonString(model) +
+                   ",\"max_tokens\":16,\"messages\":[{\"role\":\"user\",\"content\":\"Hello\"}]}";
+    const HttpResult answer = performHttpRequest(request, network, &cancel);
+    if (answer.cancelled || cancel.load())
+        return TestCancelled;
+    if (!answer.transferred) {
+        error = answer.error;
+        return TestError;
+    }
+    if (answer.status < 200 || answer.status >= 300) {
+        error = serverErrorText(answer.status, answer.body);
+        return TestError;
+    }
+    return TestSuccess;
+}
+
+} // namespace korlib::aicenter

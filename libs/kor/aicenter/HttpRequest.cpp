@@ -1,0 +1,100 @@
+#include "HttpRequest.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace korlib::aicenter {
+
+namespace {
+
+size_t appendBody(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<std::string *>(target)->append(data, size * count);
+    return size * count;
+}
+
+int checkCancel(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *cancel = static_cast<const std::atomic<bool> *>(flag);
+    return cancel && cancel->load() ? 1 : 0;
+}
+
+void initialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSettings &network,
+                              const std::atomic<bool> *cancel)
+{
+    initialiseOnce();
+    HttpResult result;
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        result.error = "The network library could not start a request.";
+        return result;
+    }
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_slist *headers = nullptr;
+    for (const std::string &header : request.headers)
+        headers = curl_slist_append(headers, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Keys travel in these requests: the server's certificate is always checked.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!network.caBundle.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, network.caBundle.c_str());
+    if (network.useProxy && !network.proxyHost.empty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXY, network.proxyHost.c_str());
+        if (network.proxyPort)
+            curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(network.proxyPort));
+        curl_easy_setopt(curl, CURLOPT_PROXYTYPE,
+                         long(network.proxyType == 1 ? CURLPROXY_SOCKS5_HOSTNAME : CURLPROXY_HTTP));
+        if (!network.proxyUser.empty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, network.proxyUser.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, network.proxyPassword.c_str());
+        }
+    } else {
+        // Only the program's own settings decide on a proxy.
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    }
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    if (cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        result.transferred = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        result.cancelled = true;
+    } else {
+        result.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+} // namespace korlib::aicenter

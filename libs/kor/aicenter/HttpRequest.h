@@ -1,0 +1,45 @@
+// One HTTP request through libcurl with the network settings of the program:
+// proxy (HTTP or SOCKS5, with user and password) and certificate checking,
+// which stays on whatever the settings say. A request can be ended from
+// another thread through its cancel flag.
+//
+// Any thread. Failures come back in the result, never as exceptions.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace korlib::aicenter {
+
+struct NetworkSettings {
+    bool useProxy = false;
+    int proxyType = 0; // 0 HTTP, 1 SOCKS5
+    std::string proxyHost;
+    unsigned proxyPort = 0;
+    std::string proxyUser;
+    std::string proxyPassword;
+    // A CA bundle added to the system's; never a switch that turns checking off.
+    std::string caBundle;
+};
+
+struct HttpResult {
+    bool transferred = false; // the server answered
+    bool cancelled = false;
+    long status = 0;
+    std::string body;
+    std::string error; // what went wrong before an answer came
+};
+
+struct HttpRequestSpec {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;
+    std::string body;
+    long timeoutSeconds = 60;
+};
+
+HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSettings &network,
+                              const std::atomic<bool> *cancel = nullptr);
+
+} // namespace korlib::aicenter

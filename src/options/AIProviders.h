@@ -1,0 +1,24 @@
+// The AI providers as the options window names them: display and short
+// names, the default API host a new configuration gets, the help article of
+// each provider and the order of the providers in the Add menus.
+//
+// Pure functions, any thread. Unknown provider values give empty texts.
+#pragma once
+
+#include "KorInterface.h"
+
+#include <QList>
+#include <QString>
+
+using TAIProvider = libkorInterface::TCMAIAssistantProvider;
+
+QString AIProviderDisplayName(TAIProvider provider);
+QString AIProviderShortName(TAIProvider provider);
+// Host, or host and port, without scheme and path; empty for the unknown
+// provider and for "OpenAI Compatible", whose host the user enters.
+QString AIProviderDefaultAPIHost(TAIProvider provider);
+QString AIProviderHelpURL(TAIProvider provider);
+// The Add-menu order; the unknown provider stands for the separator.
+QList<TAIProvider> AIProviderMenuList();
+// The one documentation page the model button opens for ByteDance.
+QString AIProviderByteDanceModelDocURL();

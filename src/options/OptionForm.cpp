@@ -1,0 +1,337 @@
+// The window itself: its frame, the category tree and the switching of
+// pages, the restart notice, "Restore Defaults", the notification bar and
+// closing.
+#include "OptionForm.h"
+
+#include "CMOptions.h"
+#include "ColorPanel.h"
+#include "NotificationBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The pages that show the restart notice and the "Restore Defaults" button.
+struct PageTraits {
+    const char *name;
+    bool restartNotice;
+    bool defaultButton;
+    int code;
+};
+
+const PageTraits Pages[] = {
+    {"plGeneral", true, true, 0},          {"plGeneralAppearance", true, true, 1},
+    {"plCodeCompletion", false, true, 3},  {"plEditor", false, true, 4},
+    {"plRecords", false, true, 5},         {"plRecordsDisplayFormat", true, true, 6},
+    {"plAIAssistant", false, false, -1},   {"plAutoRecovery", false, true, 8},
+    {"plFileLocations", true, true, 9},    {"plConnectivity", false, true, 10},
+    {"plEnvironment", true, false, -1},    {"plLogging", true, true, 14},
+    {"plAdvanced", true, true, 13},        {"plTabs", true, true, 2},
+    {"plModel", true, true, 12},
+};
+
+const PageTraits *traitsOf(const QString &name)
+{
+    for (const PageTraits &page : Pages) {
+        if (name == QLatin1String(page.name))
+            return &page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TOptionForm::TOptionForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("OptionForm"));
+    setWindowTitle(QStringLiteral("Options"));
+    resize(880, 600);
+}
+
+TOptionForm::~TOptionForm()
+{
+    FDestroying = true;
+    qDeleteAll(FConfigs);
+    FConfigs.clear();
+}
+
+int TOptionForm::PageCode(const QString &APageName)
+{
+    const PageTraits *traits = traitsOf(APageName);
+    return traits ? traits->code : -1;
+}
+
+void TOptionForm::FormCreate()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *topLine = new QFrame(this);
+    topLine->setObjectName(QStringLiteral("Panel2"));
+    topLine->setFrameShape(QFrame::HLine);
+    topLine->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(topLine);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setHandleWidth(1);
+    splitter->setChildrenCollapsible(false);
+    vtCategory = new QTreeWidget(splitter);
+    vtCategory->setObjectName(QStringLiteral("vtCategory"));
+    vtCategory->setHeaderHidden(true);
+    vtCategory->setFrameShape(QFrame::NoFrame);
+    vtCategory->setMinimumWidth(120);
+    auto *right = new QWidget(splitter);
+    right->setObjectName(QStringLiteral("PanelRightHost"));
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    PanelRight = new QStackedWidget(right);
+    PanelRight->setObjectName(QStringLiteral("PanelRight"));
+    rightLayout->addWidget(PanelRight, 1);
+    auto *bottomRow = new QHBoxLayout;
+    bottomRow->setContentsMargins(16, 0, 16, 15);
+    laChangesAfterRestart = new QLabel(right);
+    laChangesAfterRestart->setObjectName(QStringLiteral("laChangesAfterRestart"));
+    laChangesAfterRestart->setText(QStringLiteral("* ") +
+                                   QStringLiteral("Changes will take effect after %1 restarts")
+                                       .arg(QStringLiteral("Zelmora BI")));
+    btDefault = new QPushButton(QStringLiteral("Restore Defaults"), right);
+    btDefault->setObjectName(QStringLiteral("btDefault"));
+    btDefault->setMinimumSize(157, 25);
+    bottomRow->addWidget(laChangesAfterRestart);
+    bottomRow->addStretch(1);
+    bottomRow->addWidget(btDefault);
+    rightLayout->addLayout(bottomRow);
+    splitter->addWidget(vtCategory);
+    splitter->addWidget(right);
+    splitter->setSizes({169, 711});
+    splitter->setStretchFactor(1, 1);
+    outer->addWidget(splitter, 1);
+
+    auto *panel1 = new QFrame(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(41);
+    auto *buttons = new QHBoxLayout(panel1);
+    buttons->setContentsMargins(16, 8, 16, 8);
+    buttons->addStretch(1);
+    btOK = new QPushButton(QStringLiteral("OK"), panel1);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    btCancel = new QPushButton(QStringLiteral("Cancel"), panel1);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("plLine"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+    outer->addWidget(panel1);
+
+    FNotificationBar = new TNotificationBar(this);
+    FNotificationBar->setObjectName(QStringLiteral("FNotificationBar"));
+    FNotificationBar->SetAlpha(230);
+    FNotificationBar->SetWordWrap(true);
+    FNotificationBar->SetOnDismiss([this] { FNotificationBar->hide(); });
+    FNotificationBar->hide();
+
+    tmDiagnose = new QTimer(this);
+    tmDiagnose->setInterval(200);
+    connect(tmDiagnose, &QTimer::timeout, this, &TOptionForm::tmDiagnoseTimer);
+
+    BuildGeneralPages();
+    BuildEditorPages();
+    BuildAIPage();
+    BuildOtherPages();
+    BuildCategoryTree();
+
+    connect(btOK, &QPushButton::clicked, this, &TOptionForm::btOKClick);
+    connect(btCancel, &QPushButton::clicked, this, [this] {
+        if (!FTestingConnectivity)
+            SetModalResult(mrCancel);
+    });
+    connect(btDefault, &QPushButton::clicked, this, &TOptionForm::btDefaultClick);
+
+    LoadAllPages();
+    vtCategoryChange();
+}
+
+void TOptionForm::FormCloseQuery(bool &CanClose) { CanClose = !FTestingConnectivity; }
+
+void TOptionForm::FormDestroy() { FDestroying = true; }
+
+void TOptionForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    const bool dark = IsDarkThemeActive();
+    if (dark) {
+        PanelRight->setStyleSheet(QStringLiteral("#PanelRight { background-color: #303030; }"));
+        if (QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1")))
+            panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #404040; }"));
+    }
+    plAIAssistantConfigClientEmpty->setStyleSheet(dark ? QStringLiteral("color: #B0B0B0;")
+                                                       : QStringLiteral("color: #707070;"));
+}
+
+void TOptionForm::BuildCategoryTree()
+{
+    const auto add = [this](QTreeWidgetItem *parent, QWidget *page) {
+        auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtCategory);
+        node->setText(0, page->toolTip());
+        node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(page)));
+        return node;
+    };
+    QTreeWidgetItem *general = add(nullptr, plGeneral);
+    add(general, plGeneralAppearance);
+    add(nullptr, plCodeCompletion);
+    add(nullptr, plEditor);
+    QTreeWidgetItem *records = add(nullptr, plRecords);
+    add(records, plRecordsDisplayFormat);
+    if (ZelmoraOptions.AIAssistantAllowed)
+        add(nullptr, plAIAssistant);
+    add(nullptr, plAutoRecovery);
+    add(nullptr, plFileLocations);
+    add(nullptr, plConnectivity);
+    add(nullptr, plEnvironment);
+    add(nullptr, plLogging);
+    add(nullptr, plAdvanced);
+    vtCategory->expandAll();
+    vtCategory->setCurrentItem(general);
+    connect(vtCategory, &QTreeWidget::currentItemChanged, this, [this] { vtCategoryChange(); });
+}
+
+QTreeWidgetItem *TOptionForm::FindNode(QWidget *APage) const
+{
+    for (QTreeWidgetItemIterator it(vtCategory); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).value<QObject *>() == APage)
+            return *it;
+    }
+    return nullptr;
+}
+
+void TOptionForm::SetNode(QWidget *APage)
+{
+    if (QTreeWidgetItem *node = FindNode(APage)) {
+        vtCategory->setCurrentItem(node);
+        vtCategory->setFocus();
+    }
+}
+
+QWidget *TOptionForm::CurrentPage() const { return PanelRight->currentWidget(); }
+
+void TOptionForm::vtCategoryChange()
+{
+    QTreeWidgetItem *node = vtCategory->currentItem();
+    if (!node)
+        return;
+    auto *page = qobject_cast<QWidget *>(node->data(0, Qt::UserRole).value<QObject *>());
+    if (!page)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PanelRight->setCurrentWidget(page);
+    const PageTraits *traits = traitsOf(page->objectName());
+    laChangesAfterRestart->setVisible(traits && traits->restartNotice);
+    btDefault->setVisible(traits && traits->defaultButton);
+    FNotificationBar->hide();
+    QApplication::restoreOverrideCursor();
+}
+
+void TOptionForm::btDefaultClick()
+{
+    QWidget *page = CurrentPage();
+    if (!page || page == plAIAssistant || page == plEnvironment)
+        return;
+    const int code = PageCode(page->objectName());
+    if (code >= 0)
+        RestorePageDefaults(code);
+}
+
+void TOptionForm::tmDiagnoseTimer()
+{
+    ++FTestingCount;
+    if (FTestingCount > 3)
+        FTestingCount = 0;
+    laTesting->setText(QStringLiteral("Testing") + QString(FTestingCount, QLatin1Char('.')));
+}
+
+void TOptionForm::PlaceNotificationBar()
+{
+    QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1"));
+    FNotificationBar->setFixedWidth(width());
+    FNotificationBar->adjustSize();
+    const int bottom = panel1 ? panel1->geometry().top() : height();
+    FNotificationBar->move(0, bottom - FNotificationBar->height());
+    FNotificationBar->show();
+    FNotificationBar->raise();
+}
+
+void TOptionForm::ShowTestingNotification(const QString &ATitle)
+{
+    FNotificationBar->SetStyle(nbsLoading);
+    FNotificationBar->SetTitle(ATitle);
+    FNotificationBar->SetMessage(QString());
+    FNotificationBar->SetShowCopyButton(false);
+    FNotificationBar->SetShowDismissButton(false);
+    FNotificationBar->SetAutoHideEnabled(false);
+    FNotificationBar->SetButtonVisible(0, true);
+    PlaceNotificationBar();
+}
+
+void TOptionForm::ShowErrorNotification(const QString &ATitle, const QString &AMessage)
+{
+    FNotificationBar->SetStyle(nbsError);
+    FNotificationBar->SetTitle(ATitle);
+    FNotificationBar->SetMessage(AMessage);
+    FNotificationBar->SetShowCopyButton(true);
+    FNotificationBar->SetShowDismissButton(true);
+    FNotificationBar->SetAutoHideEnabled(false);
+    FNotificationBar->SetButtonVisible(0, false);
+    PlaceNotificationBar();
+}
+
+void TOptionForm::ShowTestConnectionResult(int AResult, const QString &AMessage)
+{
+    switch (AResult) {
+    case libkorInterface::AIAssistantTestModelConnectionResultSuccess:
+        FNotificationBar->SetStyle(nbsReady);
+        FNotificationBar->SetTitle(QStringLiteral("Connection Successful"));
+        FNotificationBar->SetMessage(AMessage);
+        FNotificationBar->SetShowCopyButton(false);
+        FNotificationBar->SetShowDismissButton(false);
+        FNotificationBar->SetButtonVisible(0, false);
+        FNotificationBar->SetAutoHideInterval(10000);
+        FNotificationBar->SetAutoHideEnabled(true);
+        PlaceNotificationBar();
+        break;
+    case libkorInterface::AIAssistantTestModelConnectionResultCancelled:
+        FNotificationBar->hide();
+        break;
+    default:
+        ShowErrorNotification(QStringLiteral("Test Failed"), AMessage);
+        break;
+    }
+}
+
+int ShowOptionForm(QWidget *AOwner, const QString &APage)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *form = TBaseForm::Create<TOptionForm>(AOwner);
+    if (!APage.isEmpty())
+        form->SetNode(form->findChild<QWidget *>(APage));
+    QApplication::restoreOverrideCursor();
+    const int result = form->ShowModal();
+    form->Free();
+    return result;
+}

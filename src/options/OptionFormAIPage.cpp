@@ -1,0 +1,667 @@
+// The AI page: the AI switches, the list of AI assistant configurations with
+// its editor, adding, duplicating, hiding and deleting configurations, their
+// check before OK, the model chooser and the connection test.
+//
+// The page edits copies: the options record's configurations change only on
+// OK. API keys are shown masked and never logged.
+#include "OptionForm.h"
+
+#include "AIAssistantConfigRules.h"
+#include "AIProviders.h"
+#include "CCZelmora.h"
+#include "CMOptions.h"
+#include "CONotificationCenter.h"
+#include "MessageDialogs.h"
+#include "NotificationBar.h"
+#include "OptionAIAssistantModelForm.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+QString colon(const QString &text) { return text + QLatin1Char(':'); }
+
+} // namespace
+
+TCMAIAssistantConfig *CopyAIAssistantConfig(const TCMAIAssistantConfig &source)
+{
+    auto *copy = new TCMAIAssistantConfig;
+    copy->FUUID_Cache = source.FUUID_Cache;
+    copy->FName_Cache = source.FName_Cache;
+    copy->FIsHidden_Cache = source.FIsHidden_Cache;
+    copy->FProvider_Cache = source.FProvider_Cache;
+    copy->FAPIHost_Cache = source.FAPIHost_Cache;
+    copy->FAPIKey_Cache = source.FAPIKey_Cache;
+    copy->FModel_Cache = source.FModel_Cache;
+    copy->FMaxTokens_Cache = source.FMaxTokens_Cache;
+    copy->FUseTemperature_Cache = source.FUseTemperature_Cache;
+    copy->FTemperature_Cache = source.FTemperature_Cache;
+    copy->FUserInstructions_Cache = source.FUserInstructions_Cache;
+    return copy;
+}
+
+void TOptionForm::BuildAIPage()
+{
+    plAIAssistant = NewPage("plAIAssistant", QStringLiteral("AI"));
+    AddCheckRow(plAIAssistant, ckAIAssistantShow, QStringLiteral("Show AI features"));
+    AddCheckRow(plAIAssistant, ckAIAssistantEnable, QStringLiteral("Enable AI Assistant"));
+    laAIAssistant = AddHeading(plAIAssistant, QStringLiteral("AI Assistant"));
+
+    // The list with its buttons on the left, the editor on the right.
+    auto *config = new QWidget;
+    config->setObjectName(QStringLiteral("plAIAssistantConfig"));
+    auto *configLayout = new QHBoxLayout(config);
+    configLayout->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget(config);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    vtAIAssistantConfig = new QTreeWidget(left);
+    vtAIAssistantConfig->setObjectName(QStringLiteral("vtAIAssistantConfig"));
+    vtAIAssistantConfig->setHeaderHidden(true);
+    vtAIAssistantConfig->setRootIsDecorated(false);
+    vtAIAssistantConfig->setFixedWidth(170);
+    vtAIAssistantConfig->setContextMenuPolicy(Qt::CustomContextMenu);
+    leftLayout->addWidget(vtAIAssistantConfig, 1);
+    auto *leftBottom = new QHBoxLayout;
+    btAIAssistantConfigAdd = new QToolButton(left);
+    btAIAssistantConfigAdd->setObjectName(QStringLiteral("btAIAssistantConfigAdd"));
+    btAIAssistantConfigAdd->setText(QStringLiteral("+"));
+    btAIAssistantConfigDelete = new QToolButton(left);
+    btAIAssistantConfigDelete->setObjectName(QStringLiteral("btAIAssistantConfigDelete"));
+    btAIAssistantConfigDelete->setText(QStringLiteral("-"));
+    leftBottom->addWidget(btAIAssistantConfigAdd);
+    leftBottom->addWidget(btAIAssistantConfigDelete);
+    leftBottom->addStretch(1);
+    leftLayout->addLayout(leftBottom);
+    configLayout->addWidget(left);
+
+    plAIAssistantConfigClient = new QWidget(config);
+    plAIAssistantConfigClient->setObjectName(QStringLiteral("plAIAssistantConfigClient"));
+    auto *grid = new QGridLayout(plAIAssistantConfigClient);
+    grid->setContentsMargins(12, 0, 0, 0);
+    int row = 0;
+    const auto addField = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
+        auto *label = new QLabel(caption, plAIAssistantConfigClient);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+        FRowOf.insert(field, label);
+        ++row;
+        return label;
+    };
+    edAIAssistantName = new QLineEdit;
+    edAIAssistantName->setObjectName(QStringLiteral("edAIAssistantName"));
+    addField(colon(QStringLiteral("AI Assistant Name")), edAIAssistantName);
+    laAIAssistantProviderValue = new QLabel;
+    addField(colon(QStringLiteral("AI Provider")), laAIAssistantProviderValue);
+    edAIAssistantAPIHost = new QLineEdit;
+    edAIAssistantAPIHost->setObjectName(QStringLiteral("edAIAssistantAPIHost"));
+    edAIAssistantAPIHost->setPlaceholderText(QStringLiteral("Specify http:// or https:// to override"));
+    addField(colon(QStringLiteral("API Host")), edAIAssistantAPIHost);
+    edAIAssistantAPIEndpoint = new QLineEdit;
+    edAIAssistantAPIEndpoint->setReadOnly(true);
+    edAIAssistantAPIEndpoint->setFrame(false);
+    addField(colon(QStringLiteral("API Endpoint")), edAIAssistantAPIEndpoint);
+    edAIAssistantAPIKey = new QLineEdit;
+    edAIAssistantAPIKey->setObjectName(QStringLiteral("edAIAssistantAPIKey"));
+    edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
+    QAction *reveal = edAIAssistantAPIKey->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                     QLineEdit::TrailingPosition);
+    reveal->setToolTip(QStringLiteral("Show"));
+    connect(reveal, &QAction::triggered, this, [this] {
+        edAIAssistantAPIKey->setEchoMode(edAIAssistantAPIKey->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                                                 : QLineEdit::Password);
+    });
+    auto *help = new QToolButton;
+    help->setObjectName(QStringLiteral("imgAIAssistantHelp"));
+    help->setText(QStringLiteral("?"));
+    help->setAutoRaise(true);
+    connect(help, &QToolButton::clicked, this, [this] {
+        const QString url = AIProviderHelpURL(FEditorProvider);
+        if (!url.isEmpty())
+            QDesktopServices::openUrl(QUrl(url));
+    });
+    addField(colon(QStringLiteral("API Key")), edAIAssistantAPIKey, help);
+    edAIAssistantModel = new QLineEdit;
+    edAIAssistantModel->setObjectName(QStringLiteral("edAIAssistantModel"));
+    btAIAssistantModel = new QPushButton(QStringLiteral("..."));
+    btAIAssistantModel->setObjectName(QStringLiteral("btAIAssistantModel"));
+    btAIAssistantModel->setFixedWidth(32);
+    laAIAssistantModel = addField(colon(QStringLiteral("Model")), edAIAssistantModel, btAIAssistantModel);
+    edAIAssistantMaxTokens = new QLineEdit;
+    edAIAssistantMaxTokens->setValidator(new QIntValidator(0, 1 << 30, edAIAssistantMaxTokens));
+    addField(colon(QStringLiteral("Max Tokens")), edAIAssistantMaxTokens);
+    auto *temperature = new QWidget;
+    auto *temperatureLayout = new QHBoxLayout(temperature);
+    temperatureLayout->setContentsMargins(0, 0, 0, 0);
+    ckAIAssistantTemperature = new QCheckBox;
+    tbAIAssistantTemperature = new QSlider(Qt::Horizontal);
+    tbAIAssistantTemperature->setRange(0, AITemperatureSteps);
+    laAIAssistantTemperatureDesc = new QLabel;
+    laAIAssistantTemperatureDesc->setMinimumWidth(120);
+    temperatureLayout->addWidget(ckAIAssistantTemperature);
+    temperatureLayout->addWidget(tbAIAssistantTemperature, 1);
+    temperatureLayout->addWidget(laAIAssistantTemperatureDesc);
+    addField(colon(QStringLiteral("Temperature")), temperature);
+    meAIAssistantInstructions = new QPlainTextEdit;
+    addField(colon(QStringLiteral("Instructions")), meAIAssistantInstructions);
+    grid->setRowStretch(row - 1, 1);
+    btAIAssistantTestConnection = new QPushButton(QStringLiteral("Test Connection"));
+    btAIAssistantTestConnection->setObjectName(QStringLiteral("btAIAssistantTestConnection"));
+    grid->addWidget(btAIAssistantTestConnection, row, 1, Qt::AlignLeft);
+    configLayout->addWidget(plAIAssistantConfigClient, 1);
+    plAIAssistantConfigClientEmpty = new QLabel(QStringLiteral("Click left side \"+\" button to add an assistant."),
+                                                config);
+    plAIAssistantConfigClientEmpty->setAlignment(Qt::AlignCenter);
+    configLayout->addWidget(plAIAssistantConfigClientEmpty, 1);
+    config->setMinimumHeight(330);
+    AddRow(plAIAssistant, {config});
+    FRowOf.value(config)->layout()->setContentsMargins(0, 0, 0, 0);
+    static_cast<QHBoxLayout *>(FRowOf.value(config)->layout())->setStretchFactor(config, 1);
+
+    laAIAssistantUI = AddHeading(plAIAssistant, QStringLiteral("AI Chat UI"));
+    laAIAssistantEnterKeyAction = new QLabel(colon(QStringLiteral("Action for Enter key")));
+    cbAIAssistantEnterKeyAction = new QComboBox;
+    cbAIAssistantEnterKeyAction->addItem(QStringLiteral("Send Message"), int(mekaSubmit));
+    cbAIAssistantEnterKeyAction->addItem(QStringLiteral("Start a New Line"), int(mekaNewLine));
+    AddRow(plAIAssistant, {laAIAssistantEnterKeyAction, cbAIAssistantEnterKeyAction});
+    AddCheckRow(plAIAssistant, ckAIAssistantEnableCompareAI, QStringLiteral("Enable Compare with Other Assistants"));
+    cbAIAssistantAskAILanguage = new QComboBox;
+    cbAIAssistantAskAILanguage->addItem(QStringLiteral("Auto"), int(ailAuto));
+    cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(DefaultLanguageID()), int(ailProductLanguage));
+    cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(langEnglish), int(ailEnglish));
+    AddRow(plAIAssistant, {new QLabel(colon(QStringLiteral("Language"))), cbAIAssistantAskAILanguage}, false);
+
+    // The Add menus and the context menu.
+    PopupAIAssistantConfigAdd = new QMenu(this);
+    PopupAIAssistantConfig = new QMenu(this);
+    miAIAssistantConfigAdd = PopupAIAssistantConfig->addMenu(QStringLiteral("New"));
+    for (TAIProvider provider : AIProviderMenuList()) {
+        for (QMenu *menu : {miAIAssistantConfigAdd, PopupAIAssistantConfigAdd}) {
+            if (provider == AIAssistantProviderUnknown) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *item = menu->addAction(AIProviderDisplayName(provider));
+            item->setData(int(provider));
+            connect(item, &QAction::triggered, this, [this, provider] { AddAIAssistantConfig(provider); });
+        }
+    }
+    QAction *miDelete = PopupAIAssistantConfig->addAction(QStringLiteral("Delete"), this,
+                                                          &TOptionForm::DeleteAIAssistantConfig);
+    QAction *miDuplicate = PopupAIAssistantConfig->addAction(QStringLiteral("Duplicate"), this,
+                                                             &TOptionForm::DuplicateAIAssistantConfig);
+    QAction *separator = PopupAIAssistantConfig->addSeparator();
+    QAction *miHide = PopupAIAssistantConfig->addAction(QStringLiteral("Hide"), this,
+                                                        [this] { SetAIAssistantConfigHidden(true); });
+    QAction *miUnhide = PopupAIAssistantConfig->addAction(QStringLiteral("Unhide"), this,
+                                                          [this] { SetAIAssistantConfigHidden(false); });
+    connect(vtAIAssistantConfig, &QWidget::customContextMenuRequested, this,
+            [this, miDelete, miDuplicate, separator, miHide, miUnhide](const QPoint &at) {
+                if (!vtAIAssistantConfig->isEnabled())
+                    return;
+                QTreeWidgetItem *node = vtAIAssistantConfig->itemAt(at);
+                if (node)
+                    vtAIAssistantConfig->setCurrentItem(node);
+                TCMAIAssistantConfig *config = ConfigOf(node);
+                miDelete->setEnabled(config);
+                miDuplicate->setEnabled(config);
+                miHide->setVisible(config && !config->FIsHidden_Cache);
+                miUnhide->setVisible(config && config->FIsHidden_Cache);
+                separator->setVisible(miHide->isVisible() || miUnhide->isVisible());
+                PopupAIAssistantConfig->popup(vtAIAssistantConfig->viewport()->mapToGlobal(at));
+            });
+    connect(btAIAssistantConfigAdd, &QToolButton::clicked, this, [this] {
+        PopupAIAssistantConfigAdd->popup(btAIAssistantConfigAdd->mapToGlobal(QPoint(0, btAIAssistantConfigAdd->height())));
+    });
+    connect(btAIAssistantConfigDelete, &QToolButton::clicked, this, &TOptionForm::DeleteAIAssistantConfig);
+
+    // The editor: each field remembers that the user edited it.
+    const auto track = [this](const QString &field) {
+        if (!FFillingEditor)
+            FEditedFields.insert(field, true);
+    };
+    connect(edAIAssistantName, &QLineEdit::textEdited, this, [this, track](const QString &text) {
+        track(QStringLiteral("Name"));
+        if (TCMAIAssistantConfig *config = ConfigOf(FEditedNode)) {
+            config->FName_Cache = text;
+            FEditedNode->setText(0, text);
+        }
+    });
+    connect(edAIAssistantName, &QLineEdit::editingFinished, this, [this] { SortAIAssistantConfigs(); });
+    connect(edAIAssistantAPIHost, &QLineEdit::textChanged, this, [this, track] {
+        track(QStringLiteral("APIHost"));
+        UpdateAIAssistantEndpoint();
+    });
+    connect(edAIAssistantAPIKey, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("APIKey")); });
+    connect(edAIAssistantModel, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("Model")); });
+    connect(edAIAssistantMaxTokens, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("MaxTokens")); });
+    connect(ckAIAssistantTemperature, &QCheckBox::toggled, this, [this, track] {
+        track(QStringLiteral("UseTemperature"));
+        UpdateTemperatureControls();
+    });
+    connect(tbAIAssistantTemperature, &QSlider::valueChanged, this, [this, track] {
+        track(QStringLiteral("Temperature"));
+        UpdateTemperatureControls();
+    });
+    connect(meAIAssistantInstructions, &QPlainTextEdit::textChanged, this,
+            [track] { track(QStringLiteral("UserInstructions")); });
+    connect(vtAIAssistantConfig, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
+                WriteBackAIAssistantConfig(previous);
+                vtAIAssistantConfigChange();
+            });
+    connect(ckAIAssistantShow, &QCheckBox::clicked, this, [this] { ckAIAssistantShowClick(); });
+    connect(ckAIAssistantEnable, &QCheckBox::clicked, this, [this] { ckAIAssistantEnableClick(true); });
+    connect(btAIAssistantModel, &QPushButton::clicked, this, &TOptionForm::btAIAssistantModelClick);
+    connect(btAIAssistantTestConnection, &QPushButton::clicked, this, &TOptionForm::btAIAssistantTestConnectionClick);
+
+    // The notification bar's one button cancels a running test.
+    FNotificationBar->AddButton(QStringLiteral("Cancel"), [this] {
+        ShowTestingNotification(QStringLiteral("Canceling") + QStringLiteral("..."));
+        FNotificationBar->SetButtonVisible(0, false);
+        ThreadCenter->StartThread([] {
+            if (CoreFacade)
+                CoreFacade->aiAssistantCancelTestModelConnection();
+        });
+    });
+}
+
+void TOptionForm::LoadAIPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckAIAssistantShow->setChecked(o.AIAssistantShow);
+    ckAIAssistantEnable->setChecked(o.AIAssistantEnable);
+    cbAIAssistantAskAILanguage->setCurrentIndex(cbAIAssistantAskAILanguage->findData(int(o.AIAssistantAskAILanguage)));
+    cbAIAssistantEnterKeyAction->setCurrentIndex(
+        cbAIAssistantEnterKeyAction->findData(int(o.AIAssistantEnterKeyAction)));
+    ckAIAssistantEnableCompareAI->setChecked(o.AIAssistantEnableCompareAI);
+
+    const QSignalBlocker blocker(vtAIAssistantConfig);
+    vtAIAssistantConfig->clear();
+    qDeleteAll(FConfigs);
+    FConfigs.clear();
+    for (const TCMAIAssistantConfig *source : std::as_const(AIAssistantConfigs)) {
+        auto *node = new QTreeWidgetItem(vtAIAssistantConfig);
+        TCMAIAssistantConfig *copy = CopyAIAssistantConfig(*source);
+        copy->FCCHandle = source->FCCHandle;
+        FConfigs.insert(node, copy);
+        node->setText(0, copy->FName_Cache);
+    }
+    SortAIAssistantConfigs();
+    if (vtAIAssistantConfig->topLevelItemCount() > 0)
+        vtAIAssistantConfig->setCurrentItem(vtAIAssistantConfig->topLevelItem(0));
+    vtAIAssistantConfigChange();
+    ShowAIAssistantEditorOrEmpty();
+    ckAIAssistantShowClick();
+    ckAIAssistantEnableClick(false);
+}
+
+TCMAIAssistantConfig *TOptionForm::ConfigOf(QTreeWidgetItem *ANode) const { return FConfigs.value(ANode); }
+
+QList<TCMAIAssistantConfig *> TOptionForm::PageConfigs() const
+{
+    QList<TCMAIAssistantConfig *> configs;
+    for (int index = 0; index < vtAIAssistantConfig->topLevelItemCount(); ++index)
+        configs << ConfigOf(vtAIAssistantConfig->topLevelItem(index));
+    return configs;
+}
+
+void TOptionForm::ckAIAssistantShowClick()
+{
+    if (ckAIAssistantShow->isChecked()) {
+        ckAIAssistantEnable->setEnabled(true);
+        return;
+    }
+    if (ckAIAssistantEnable->isChecked()) {
+        ckAIAssistantEnable->setChecked(false);
+        ckAIAssistantEnableClick(true);
+    }
+    ckAIAssistantEnable->setEnabled(false);
+}
+
+void TOptionForm::ckAIAssistantEnableClick(bool AByUser)
+{
+    if (AByUser && ckAIAssistantEnable->isChecked()) {
+        const bool agreed =
+            AskAIAgreement ? AskAIAgreement()
+                           : ConfirmQuestionWithCaptions(
+                                 QStringLiteral("AI Assistant"), QStringLiteral("Agree"),
+                                 QStringLiteral("The AI assistant sends the text you ask about, and the context you "
+                                                "attach, to the AI provider you configure. Do you agree?"),
+                                 true) == mrOk;
+        if (!agreed) {
+            ckAIAssistantEnable->setChecked(false);
+            ckAIAssistantEnableClick(true);
+            return;
+        }
+    }
+    const bool on = ckAIAssistantEnable->isChecked();
+    if (!on)
+        vtAIAssistantConfig->setCurrentItem(nullptr);
+    laAIAssistant->setEnabled(on);
+    vtAIAssistantConfig->setEnabled(on);
+    btAIAssistantConfigAdd->setEnabled(on);
+    btAIAssistantConfigDelete->setEnabled(on);
+    if (on && vtAIAssistantConfig->topLevelItemCount() > 0 && !vtAIAssistantConfig->currentItem())
+        vtAIAssistantConfig->setCurrentItem(vtAIAssistantConfig->topLevelItem(0));
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{laAIAssistantUI, laAIAssistantEnterKeyAction, cbAIAssistantEnterKeyAction,
+                                          ckAIAssistantEnableCompareAI, cbAIAssistantAskAILanguage})
+        control->setEnabled(on);
+    vtAIAssistantConfigChange();
+}
+
+void TOptionForm::SortAIAssistantConfigs()
+{
+    QTreeWidgetItem *current = vtAIAssistantConfig->currentItem();
+    const QSignalBlocker blocker(vtAIAssistantConfig);
+    QList<QTreeWidgetItem *> nodes;
+    while (vtAIAssistantConfig->topLevelItemCount() > 0)
+        nodes << vtAIAssistantConfig->takeTopLevelItem(0);
+    std::stable_sort(nodes.begin(), nodes.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return NaturalCompareStr(a->text(0), b->text(0)) < 0;
+    });
+    vtAIAssistantConfig->addTopLevelItems(nodes);
+    if (current)
+        vtAIAssistantConfig->setCurrentItem(current);
+}
+
+void TOptionForm::ShowAIAssistantEditorOrEmpty()
+{
+    const bool any = vtAIAssistantConfig->topLevelItemCount() > 0;
+    plAIAssistantConfigClient->setVisible(any);
+    plAIAssistantConfigClientEmpty->setVisible(!any);
+}
+
+void TOptionForm::LayoutAIAssistantEditor(TCMAIAssistantProvider AProvider)
+{
+    const bool local = AProvider == AIAssistantProviderOllama || AProvider == AIAssistantProviderLMStudio;
+    // The local providers need no key.
+    edAIAssistantAPIKey->setVisible(!local);
+    FRowOf.value(edAIAssistantAPIKey)->setVisible(!local);
+    if (QWidget *help = findChild<QWidget *>(QStringLiteral("imgAIAssistantHelp")))
+        help->setVisible(!local);
+    const bool anthropic = AProvider == AIAssistantProviderAnthropic;
+    edAIAssistantMaxTokens->setVisible(anthropic);
+    FRowOf.value(edAIAssistantMaxTokens)->setVisible(anthropic);
+    laAIAssistantModel->setText(AProvider == AIAssistantProviderByteDance ? colon(QStringLiteral("Model ID"))
+                                                                          : colon(QStringLiteral("Model")));
+}
+
+void TOptionForm::vtAIAssistantConfigChange()
+{
+    QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
+    TCMAIAssistantConfig *config = ConfigOf(node);
+    FEditedNode = config ? node : nullptr;
+    for (QWidget *control : plAIAssistantConfigClient->findChildren<QWidget *>())
+        control->setEnabled(config);
+    edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
+    FFillingEditor = true;
+    FEditedFields.clear();
+    if (config) {
+        FEditorProvider = config->FProvider_Cache;
+        LayoutAIAssistantEditor(config->FProvider_Cache);
+        edAIAssistantName->setText(config->FName_Cache);
+        laAIAssistantProviderValue->setText(AIProviderDisplayName(config->FProvider_Cache));
+        edAIAssistantAPIHost->setText(config->FAPIHost_Cache);
+        edAIAssistantAPIKey->setText(config->FAPIKey_Cache);
+        edAIAssistantModel->setText(config->FModel_Cache);
+        edAIAssistantMaxTokens->setText(QString::number(config->FMaxTokens_Cache));
+        ckAIAssistantTemperature->setChecked(config->FUseTemperature_Cache);
+        tbAIAssistantTemperature->setValue(AITemperatureToPosition(config->FTemperature_Cache));
+        meAIAssistantInstructions->setPlainText(config->FUserInstructions_Cache);
+    } else if (!ckAIAssistantEnable->isChecked()) {
+        FEditorProvider = AIAssistantProviderOpenAI;
+        LayoutAIAssistantEditor(AIAssistantProviderOpenAI);
+        edAIAssistantName->clear();
+        laAIAssistantProviderValue->clear();
+        edAIAssistantAPIHost->clear();
+        edAIAssistantAPIKey->clear();
+        edAIAssistantModel->clear();
+        edAIAssistantMaxTokens->clear();
+        meAIAssistantInstructions->clear();
+        ckAIAssistantTemperature->setChecked(true);
+        tbAIAssistantTemperature->setValue(0);
+    }
+    UpdateAIAssistantEndpoint();
+    UpdateTemperatureControls();
+    FFillingEditor = false;
+    FNotificationBar->hide();
+}
+
+void TOptionForm::WriteBackAIAssistantConfig(QTreeWidgetItem *ANode)
+{
+    TCMAIAssistantConfig *config = ConfigOf(ANode);
+    if (FDestroying || !config || ANode != FEditedNode)
+        return;
+    // Only what the user edited: an untouched temperature of 0.55 must not
+    // come back as the 0.5 the track bar can show.
+    const auto edited = [this](const char *field) { return FEditedFields.value(QLatin1String(field)); };
+    if (edited("Name"))
+        config->FName_Cache = edAIAssistantName->text();
+    if (edited("APIHost"))
+        config->FAPIHost_Cache = edAIAssistantAPIHost->text();
+    if (edited("APIKey"))
+        config->FAPIKey_Cache = edAIAssistantAPIKey->text();
+    if (edited("Model"))
+        config->FModel_Cache = edAIAssistantModel->text();
+    if (edited("MaxTokens")) {
+        bool ok = false;
+        const int tokens = edAIAssistantMaxTokens->text().toInt(&ok);
+        if (ok)
+            config->FMaxTokens_Cache = tokens;
+    }
+    if (edited("UseTemperature"))
+        config->FUseTemperature_Cache = ckAIAssistantTemperature->isChecked();
+    if (edited("Temperature"))
+        config->FTemperature_Cache = AITemperatureFromPosition(tbAIAssistantTemperature->value());
+    if (edited("UserInstructions"))
+        config->FUserInstructions_Cache = meAIAssistantInstructions->toPlainText();
+    FEditedFields.clear();
+}
+
+void TOptionForm::UpdateAIAssistantEndpoint()
+{
+    const QString endpoint = CoreFacade ? CoreFacade->aiAssistantGetChatAPIEndpoint(FEditorProvider,
+                                                                                     edAIAssistantAPIHost->text())
+                                        : QString();
+    edAIAssistantAPIEndpoint->setText(endpoint);
+    edAIAssistantAPIEndpoint->setToolTip(endpoint);
+}
+
+void TOptionForm::UpdateTemperatureControls()
+{
+    const bool on = ckAIAssistantEnable->isChecked() && ckAIAssistantTemperature->isChecked() && FEditedNode;
+    tbAIAssistantTemperature->setEnabled(on);
+    laAIAssistantTemperatureDesc->setEnabled(on);
+    laAIAssistantTemperatureDesc->setText(AITemperatureDescription(tbAIAssistantTemperature->value()));
+}
+
+void TOptionForm::AddAIAssistantConfig(TCMAIAssistantProvider AProvider)
+{
+    QStringList names;
+    for (TCMAIAssistantConfig *config : PageConfigs())
+        names << config->FName_Cache;
+    auto *config = new TCMAIAssistantConfig;
+    config->FName_Cache = NewAIAssistantConfigName(AIProviderShortName(AProvider), names);
+    config->FProvider_Cache = AProvider;
+    config->FAPIHost_Cache = AIProviderDefaultAPIHost(AProvider);
+    config->FMaxTokens_Cache = AProvider == AIAssistantProviderAnthropic ? 8192 : 0;
+    config->FUseTemperature_Cache = false;
+    config->FTemperature_Cache = 0;
+    auto *node = new QTreeWidgetItem(vtAIAssistantConfig);
+    node->setText(0, config->FName_Cache);
+    FConfigs.insert(node, config);
+    SortAIAssistantConfigs();
+    vtAIAssistantConfig->setCurrentItem(node);
+    ShowAIAssistantEditorOrEmpty();
+    edAIAssistantName->setFocus();
+}
+
+void TOptionForm::DuplicateAIAssistantConfig()
+{
+    QTreeWidgetItem *source = vtAIAssistantConfig->currentItem();
+    if (!ConfigOf(source))
+        return;
+    QStringList names;
+    for (int index = 0; index < vtAIAssistantConfig->topLevelItemCount(); ++index)
+        names << vtAIAssistantConfig->topLevelItem(index)->text(0);
+    auto *config = new TCMAIAssistantConfig;
+    config->FName_Cache = DuplicateAIAssistantConfigName(edAIAssistantName->text(), names);
+    config->FProvider_Cache = FEditorProvider;
+    config->FAPIHost_Cache = edAIAssistantAPIHost->text();
+    config->FAPIKey_Cache = edAIAssistantAPIKey->text();
+    config->FModel_Cache = edAIAssistantModel->text();
+    config->FMaxTokens_Cache = edAIAssistantMaxTokens->text().toInt();
+    config->FUseTemperature_Cache = ckAIAssistantTemperature->isChecked();
+    config->FTemperature_Cache = FEditedFields.value(QStringLiteral("Temperature"))
+                                     ? AITemperatureFromPosition(tbAIAssistantTemperature->value())
+                                     : ConfigOf(source)->FTemperature_Cache;
+    config->FUserInstructions_Cache = meAIAssistantInstructions->toPlainText();
+    auto *node = new QTreeWidgetItem(vtAIAssistantConfig);
+    node->setText(0, config->FName_Cache);
+    FConfigs.insert(node, config);
+    SortAIAssistantConfigs();
+    vtAIAssistantConfig->setCurrentItem(node);
+    vtAIAssistantConfig->setFocus();
+}
+
+void TOptionForm::DeleteAIAssistantConfig()
+{
+    QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
+    TCMAIAssistantConfig *config = ConfigOf(node);
+    if (!config)
+        return;
+    const int index = vtAIAssistantConfig->indexOfTopLevelItem(node);
+    QTreeWidgetItem *next = vtAIAssistantConfig->topLevelItem(index > 0 ? index - 1 : index + 1);
+    FEditedNode = nullptr;
+    vtAIAssistantConfig->setCurrentItem(next);
+    FConfigs.remove(node);
+    delete node;
+    delete config;
+    ShowAIAssistantEditorOrEmpty();
+    vtAIAssistantConfigChange();
+}
+
+void TOptionForm::SetAIAssistantConfigHidden(bool AHidden)
+{
+    QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
+    if (TCMAIAssistantConfig *config = ConfigOf(node)) {
+        config->FIsHidden_Cache = AHidden;
+        node->setForeground(0, AHidden ? QBrush(QColor(0xAC, 0xAC, 0xAC)) : QBrush());
+        node->setToolTip(0, AHidden ? QStringLiteral("Hidden") : QString());
+    }
+}
+
+bool TOptionForm::ValidateAIAssistantConfig(QTreeWidgetItem *ANode)
+{
+    if (ANode == vtAIAssistantConfig->currentItem())
+        WriteBackAIAssistantConfig(ANode);
+    const TCMAIAssistantConfig *config = ConfigOf(ANode);
+    if (!config)
+        return true;
+    const TAIConfigCheck check =
+        CheckAIAssistantConfig(config->FProvider_Cache, config->FAPIHost_Cache, config->FAPIKey_Cache,
+                               config->FModel_Cache);
+    if (check.valid)
+        return true;
+    vtAIAssistantConfig->setCurrentItem(ANode);
+    SetNode(plAIAssistant);
+    ShowErrorNotification(QStringLiteral("Error"), check.message);
+    QLineEdit *target = check.focus == TAIConfigField::APIHost  ? edAIAssistantAPIHost
+                        : check.focus == TAIConfigField::APIKey ? edAIAssistantAPIKey
+                                                                : edAIAssistantModel;
+    if (target->isVisible() && target->isEnabled())
+        target->setFocus();
+    return false;
+}
+
+bool TOptionForm::ValidateAIAssistantConfigs()
+{
+    if (!ckAIAssistantEnable->isChecked())
+        return true;
+    for (int index = 0; index < vtAIAssistantConfig->topLevelItemCount(); ++index) {
+        if (!ValidateAIAssistantConfig(vtAIAssistantConfig->topLevelItem(index)))
+            return false;
+    }
+    return true;
+}
+
+void TOptionForm::btAIAssistantModelClick()
+{
+    if (FEditorProvider == AIAssistantProviderByteDance) {
+        QDesktopServices::openUrl(QUrl(AIProviderByteDanceModelDocURL()));
+        return;
+    }
+    auto *chooser = TBaseForm::Create<TOptionAIAssistantModelForm>(this);
+    chooser->FAPIHost = edAIAssistantAPIHost->text();
+    chooser->FAPIKey = edAIAssistantAPIKey->text();
+    chooser->FModel = edAIAssistantModel->text();
+    chooser->FProvider = FEditorProvider;
+    chooser->PrepareShow();
+    if (chooser->ShowModal() == mrOk && !chooser->GetModel().isEmpty())
+        edAIAssistantModel->setText(chooser->GetModel());
+    chooser->Free();
+}
+
+void TOptionForm::btAIAssistantTestConnectionClick()
+{
+    QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
+    if (!node || !ValidateAIAssistantConfig(node) || !CoreFacade || !ThreadCenter)
+        return;
+    const int provider = int(FEditorProvider);
+    const QString host = edAIAssistantAPIHost->text();
+    const QString key = edAIAssistantAPIKey->text();
+    const QString model = edAIAssistantModel->text();
+    FNotificationBar->setParent(nullptr);
+    DisableUI();
+    FNotificationBar->setParent(this);
+    FNotificationBar->setEnabled(true);
+    ShowTestingNotification(QStringLiteral("Testing connection") + QStringLiteral("..."));
+    FTestingAIConnection = true;
+    const quint32 formID = FormID();
+    const QPointer<TOptionForm> self(this);
+    ThreadCenter->StartThread([self, formID, provider, host, key, model] {
+        QString error;
+        const int result = CoreFacade->aiAssistantTestModelConnection(TCMAIAssistantProvider(provider), host, key,
+                                                                      model, error);
+        ThreadCenter->Queue([self, formID, result, error] {
+            // A window closed meanwhile drops the late result.
+            if (!IsFormAlive(formID) || !self)
+                return;
+            TOptionForm *form = self.data();
+            form->FTestingAIConnection = false;
+            form->EnableUI();
+            form->ShowTestConnectionResult(result, result == AIAssistantTestModelConnectionResultError ? error
+                                                                                                         : QString());
+        });
+    });
+}

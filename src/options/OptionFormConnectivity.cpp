@@ -1,0 +1,188 @@
+// The Connectivity page's test and the Logging page's export. The test runs
+// on a thread-centre thread with the settings the page shows now, saved or
+// not; its display steps run on the main thread and are skipped once the
+// window has gone.
+#include "OptionForm.h"
+
+#include "CCZelmora.h"
+#include "MessageDialogs.h"
+#include "ZelmoraCipher.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+struct TestingGroup {
+    QString name;
+    QStringList urls;
+};
+
+// The three groups, in the order they are tested.
+QList<TestingGroup> testingGroups()
+{
+    return {
+        {QStringLiteral("Public website"), {QStringLiteral("https://www.wikipedia.org/"),
+                                             QStringLiteral("https://www.example.com/")}},
+        {QStringLiteral("Zelmora website"), {QStringLiteral("https://www.zelmora.example/")}},
+        {QStringLiteral("Zelmora web service"), {QStringLiteral("https://api.zelmora.example/")}},
+    };
+}
+
+struct ConnectivitySettings {
+    bool useProxy = false;
+    qint32 proxyType = 0;
+    QString host;
+    quint32 port = 0;
+    QString user;
+    QString password;
+    bool verifyCA = true;
+};
+
+} // namespace
+
+// "Name (url1 + url2 +\r\n  url3 + url4)": two addresses on each line.
+QString FormatTestingURLGroup(const QString &AName, const QStringList &AURLs)
+{
+    if (AURLs.isEmpty())
+        return AName;
+    QString text = AName + QStringLiteral(" (");
+    for (int index = 0; index < AURLs.size(); ++index) {
+        if (index > 0)
+            text += index % 2 == 0 ? QStringLiteral(" + \r\n  ") : QStringLiteral(" + ");
+        text += AURLs.at(index);
+    }
+    return text + QLatin1Char(')');
+}
+
+void TOptionForm::LoadTestingGroupLabels()
+{
+    const QList<TestingGroup> groups = testingGroups();
+    laPublicWebsite->setText(FormatTestingURLGroup(groups[0].name, groups[0].urls));
+    laZelmoraWebsite->setText(FormatTestingURLGroup(groups[1].name, groups[1].urls));
+    laZelmoraWebService->setText(groups[2].name);
+}
+
+void TOptionForm::SetConnectivityControlsEnabled(bool AEnabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{vtCategory, ckVerifyCA, ckZelmoraProxy, cbProxyType,
+                                                             edProxyHost, edProxyPort, edProxyUsername,
+                                                             edProxyPassword, btTestConnectivity, btDefault, btOK,
+                                                             btCancel})
+        control->setEnabled(AEnabled);
+    if (AEnabled)
+        ckZelmoraProxyClick();
+}
+
+void TOptionForm::TestConnectivity()
+{
+    if (FTestingConnectivity || !CoreFacade || !ThreadCenter)
+        return;
+    tmDiagnose->stop();
+    SetRowVisible(laTesting, false);
+    SetRowVisible(meDiagnosedIssues, false);
+    for (QLabel *image : {imgPublicWebsiteStatus, imgZelmoraWebsiteStatus, imgZelmoraWebServiceStatus})
+        image->hide();
+
+    ConnectivitySettings settings;
+    settings.useProxy = ckZelmoraProxy->isChecked();
+    settings.proxyType = cbProxyType->currentIndex() == 1 ? 1 : 0;
+    settings.host = edProxyHost->text();
+    settings.port = edProxyPort->text().trimmed().toUInt();
+    settings.user = edProxyUsername->text();
+    // The mask stands for the stored password; what the user typed over it
+    // is tested as typed.
+    settings.password = edProxyPassword->text() == QLatin1String("********")
+                            ? DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword)
+                            : edProxyPassword->text();
+    settings.verifyCA = ckVerifyCA->isChecked();
+
+    const QList<TestingGroup> groups = testingGroups();
+    QLabel *images[] = {imgPublicWebsiteStatus, imgZelmoraWebsiteStatus, imgZelmoraWebServiceStatus};
+
+    FTestingConnectivity = true;
+    SetConnectivityControlsEnabled(false);
+    laTesting->setText(QStringLiteral("Testing"));
+    SetRowVisible(laTesting, true);
+    FTestingCount = 0;
+    tmDiagnose->start();
+
+    const quint32 formID = FormID();
+    const QPointer<TOptionForm> self(this);
+    QList<QPointer<QLabel>> imageRefs;
+    for (QLabel *image : images)
+        imageRefs << image;
+    ThreadCenter->StartThread([self, formID, settings, groups, imageRefs] {
+        for (int group = 0; group < groups.size(); ++group) {
+            bool passed = true;
+            QString diagnosis;
+            for (const QString &url : groups[group].urls) {
+                passed = CoreFacade->zwsTestConnectivity(settings.useProxy, settings.proxyType, settings.host,
+                                                         settings.port, settings.user, settings.password,
+                                                         settings.verifyCA, url, diagnosis);
+                if (!passed)
+                    break;
+            }
+            const bool last = group == groups.size() - 1;
+            ThreadCenter->Synchronize([self, formID, group, passed, diagnosis, last, imageRefs] {
+                if (!IsFormAlive(formID) || !self)
+                    return;
+                QLabel *image = imageRefs.value(group);
+                if (image) {
+                    const QStyle::StandardPixmap icon =
+                        passed ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxCritical;
+                    image->setPixmap(self->style()->standardIcon(icon).pixmap(16, 16));
+                    image->setToolTip(diagnosis);
+                    image->show();
+                }
+                if (!last)
+                    return;
+                if (!passed && !diagnosis.isEmpty()) {
+                    self->meDiagnosedIssues->setPlainText(diagnosis);
+                    self->SetRowVisible(self->meDiagnosedIssues, true);
+                }
+                self->tmDiagnose->stop();
+                self->SetRowVisible(self->laTesting, false);
+                self->FTestingConnectivity = false;
+                self->SetConnectivityControlsEnabled(true);
+            });
+        }
+    });
+}
+
+void TOptionForm::miExportLogsClick()
+{
+    QString path;
+    if (AskLogExportPath) {
+        path = AskLogExportPath();
+    } else {
+        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Logs"),
+                                            QDir(desktop).filePath(QStringLiteral("logs.tar")),
+                                            QStringLiteral("All files (*.*)"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".tar");
+    }
+    if (path.isEmpty() || !CoreFacade)
+        return;
+    QString error;
+    if (CoreFacade->loggingExportLogs(path, error))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    else
+        ShowErrorMessage(QStringLiteral("The logs could not be exported: ") + error);
+}

@@ -1,0 +1,403 @@
+// The Auto Recovery, File Locations, Connectivity, Environment, Logging,
+// Advanced and Model pages, their loaders, and the handlers that keep the
+// controls of every page in step while the user works. None of the handlers
+// writes an option: OK takes them all from the controls.
+#include "OptionForm.h"
+
+#include "ColorPanel.h"
+#include "DataSetFields.h"
+#include "OracleClient.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString colon(const QString &text) { return text + QLatin1Char(':'); }
+QString intervalLabel()
+{
+    return QStringLiteral("Auto Save Interval") + QStringLiteral(" (") + QStringLiteral("seconds") +
+           QStringLiteral("):");
+}
+
+// Typing into the proxy password while it shows the mask replaces the whole
+// stored password; moving the caret or selecting does not.
+class MaskedPasswordFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            const QString typed = static_cast<QKeyEvent *>(event)->text();
+            const bool changesText = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == QChar(8));
+            if (changesText && edit->isEnabled() && edit->text() == QLatin1String("********"))
+                edit->clear();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TOptionForm::BuildOtherPages()
+{
+    plAutoRecovery = NewPage("plAutoRecovery", QStringLiteral("Auto Recovery"));
+    AddHeading(plAutoRecovery, QStringLiteral("Auto Recovery"));
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveQuery, QStringLiteral("Query"), false);
+    AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveQueryInterval, false);
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveModel, QStringLiteral("Model"), false);
+    AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveModelInterval, false);
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveCharts, QStringLiteral("BI"));
+    AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveChartsInterval);
+    for (QCheckBox *box : {ckUseAutoSaveQuery, ckUseAutoSaveModel, ckUseAutoSaveCharts})
+        connect(box, &QCheckBox::toggled, this, [this] { ckAutoSaveClick(); });
+
+    plFileLocations = NewPage("plFileLocations", QStringLiteral("File Locations"));
+    AddHeading(plFileLocations, QStringLiteral("File Locations") + QStringLiteral("*"));
+    AddPathRow(plFileLocations, colon(QStringLiteral("Profile/Data Location")), edRootSavePath, true, true);
+    AddPathRow(plFileLocations, colon(QStringLiteral("Export Wizard")), edExportWizardPath, true, false);
+    AddCheckRow(plFileLocations, ckManualPaths, QStringLiteral("Manually configure individual folder locations"));
+    connect(ckManualPaths, &QCheckBox::toggled, this, [this] { ckManualPathsClick(); });
+    AddPathRow(plFileLocations, colon(QStringLiteral("Logs Location")), edLogSavePath, true, false);
+    AddPathRow(plFileLocations, colon(QStringLiteral("Profiles Location")), edProfileSavePath, true, false);
+    const char *systems[] = {"MySQL", "PostgreSQL", "Oracle", "SQLite", "SQL Server", "MariaDB", "MongoDB", "Redis",
+                             "Snowflake"};
+    for (const char *system : systems) {
+        QLineEdit *edit = nullptr;
+        AddPathRow(plFileLocations,
+                   QStringLiteral("Profiles Location") + QStringLiteral(" (%1):").arg(QLatin1String(system)), edit,
+                   true, false);
+        edSystemProfilePaths << edit;
+    }
+
+    plConnectivity = NewPage("plConnectivity", QStringLiteral("Connectivity"));
+    auto *note = new QLabel(QStringLiteral("These settings apply only to the program's own online services: the "
+                                           "update check, the cloud and the AI assistants."));
+    note->setWordWrap(true);
+    AddRow(plConnectivity, {note});
+    AddHeading(plConnectivity, QStringLiteral("General"));
+    AddCheckRow(plConnectivity, ckVerifyCA, QStringLiteral("Verify server certificate against CA"));
+    AddHeading(plConnectivity, QStringLiteral("Proxy"));
+    AddCheckRow(plConnectivity, ckZelmoraProxy, colon(QStringLiteral("Use proxy")));
+    connect(ckZelmoraProxy, &QCheckBox::toggled, this, [this] { ckZelmoraProxyClick(); });
+    cbProxyType = new QComboBox;
+    cbProxyType->addItems({QStringLiteral("HTTP"), QStringLiteral("SOCKS5")});
+    AddRow(plConnectivity, {new QLabel(colon(QStringLiteral("Proxy Type"))), cbProxyType});
+    AddEditRow(plConnectivity, colon(QStringLiteral("Host")), edProxyHost);
+    edProxyHost->setFixedWidth(240);
+    AddEditRow(plConnectivity, colon(QStringLiteral("Port")), edProxyPort);
+    AddEditRow(plConnectivity, colon(QStringLiteral("User Name")), edProxyUsername);
+    edProxyUsername->setFixedWidth(240);
+    AddEditRow(plConnectivity, colon(QStringLiteral("Password")), edProxyPassword);
+    edProxyPassword->setObjectName(QStringLiteral("edProxyPassword"));
+    edProxyPassword->setFixedWidth(240);
+    edProxyPassword->setEchoMode(QLineEdit::Password);
+    edProxyPassword->installEventFilter(new MaskedPasswordFilter(edProxyPassword));
+    for (QWidget *control : FRowOf.keys()) {
+        if (FRowOf.value(control)->parent() == plConnectivity && qobject_cast<QLabel *>(control))
+            qobject_cast<QLabel *>(control)->setMinimumWidth(90);
+    }
+    btTestConnectivity = new QPushButton(QStringLiteral("Test Connectivity"));
+    btTestConnectivity->setObjectName(QStringLiteral("btTestConnectivity"));
+    AddRow(plConnectivity, {new QLabel(QStringLiteral("Connectivity Diagnosis")), btTestConnectivity});
+    connect(btTestConnectivity, &QPushButton::clicked, this, &TOptionForm::TestConnectivity);
+    const auto statusRow = [this](QLabel *&image, QLabel *&label) {
+        image = new QLabel;
+        image->setFixedWidth(16);
+        image->hide();
+        label = new QLabel;
+        AddRow(plConnectivity, {image, label});
+    };
+    statusRow(imgPublicWebsiteStatus, laPublicWebsite);
+    statusRow(imgZelmoraWebsiteStatus, laZelmoraWebsite);
+    statusRow(imgZelmoraWebServiceStatus, laZelmoraWebService);
+    laTesting = new QLabel(QStringLiteral("Testing"));
+    meDiagnosedIssues = new QPlainTextEdit;
+    meDiagnosedIssues->setReadOnly(true);
+    meDiagnosedIssues->setMaximumHeight(90);
+    AddRow(plConnectivity, {laTesting});
+    AddRow(plConnectivity, {meDiagnosedIssues});
+    SetRowVisible(laTesting, false);
+    SetRowVisible(meDiagnosedIssues, false);
+
+    plEnvironment = NewPage("plEnvironment", QStringLiteral("Environment"));
+    AddHeading(plEnvironment, QStringLiteral("Executables"));
+    AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("Mongo Shell Path")), edMongoShellPath, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("MongoDump Executable Path")), edMongoDumpPath, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("MongoRestore Executable Path")), edMongoRestorePath, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("MongoImport Executable Path")), edMongoImportPath, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("MongoExport Executable Path")), edMongoExportPath, false, false);
+    AddPathRow(plEnvironment, QStringLiteral("SnowSQL:"), edSnowSQL, false, false);
+    AddPathRow(plEnvironment, QStringLiteral("DISQL:"), edDISQL, false, false);
+    AddPathRow(plEnvironment, colon(QStringLiteral("External Editor")), edExternalEditor, false, false);
+    AddHeading(plEnvironment, QStringLiteral("OCI Environment"));
+    cbOCIDLL = new QComboBox;
+    cbOCIDLL->setObjectName(QStringLiteral("cbOCIDLL"));
+    cbOCIDLL->setEditable(true);
+    cbOCIDLL->setMinimumWidth(360);
+    auto *ociButton = new QPushButton(QStringLiteral("..."));
+    ociButton->setFixedWidth(32);
+    connect(ociButton, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getOpenFileName(this, QString(), cbOCIDLL->currentText(),
+                                                            QStringLiteral("Oracle client (*.so *.so.*);;All files (*)"));
+        if (!chosen.isEmpty()) {
+            cbOCIDLL->setCurrentText(chosen);
+            FCBOCIDLLModified = true;
+        }
+    });
+    AddRow(plEnvironment, {new QLabel(QStringLiteral("OCI library (oci.dll) *:")), cbOCIDLL, ociButton});
+    connect(cbOCIDLL, &QComboBox::currentTextChanged, this, [this] { FCBOCIDLLModified = true; });
+
+    plLogging = NewPage("plLogging", QStringLiteral("Logging"));
+    AddHeading(plLogging, QStringLiteral("Logging") + QStringLiteral(" *"));
+    const auto digits = [](QLineEdit *edit) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
+    };
+    // The two logs have the same three rows.
+    const auto logRows = [this](QCheckBox *&logging, const QString &caption, QCheckBox *&count, QLineEdit *&countEdit,
+                                QCheckBox *&size, QLineEdit *&sizeEdit) {
+        AddCheckRow(plLogging, logging, caption);
+        AddCheckRow(plLogging, count, QStringLiteral("Maximum number of files to keep"));
+        countEdit = new QLineEdit;
+        AddRow(plLogging, {countEdit});
+        AddCheckRow(plLogging, size, QStringLiteral("Maximum size of each file"));
+        sizeEdit = new QLineEdit;
+        AddRow(plLogging, {sizeEdit, new QLabel(QStringLiteral("MB"))});
+    };
+    logRows(ckEnableHistoryLogging, QStringLiteral("Enable history logging"), ckEnableHistoryLogMaxBatchCount,
+            edHistoryLogMaxBatchCount, ckEnableHistoryLogMaxSizeForEachBatch, edHistoryLogMaxSizeForEachBatch);
+    logRows(ckEnableDiagnosticLogging, QStringLiteral("Enable diagnostic logging"), ckEnableDiagnosticLogMaxBatchCount,
+            edDiagnosticLogMaxBatchCount, ckEnableDiagnosticLogMaxSizeForEachBatch,
+            edDiagnosticLogMaxSizeForEachBatch);
+    for (QLineEdit *edit : {edHistoryLogMaxBatchCount, edHistoryLogMaxSizeForEachBatch, edDiagnosticLogMaxBatchCount,
+                            edDiagnosticLogMaxSizeForEachBatch}) {
+        digits(edit);
+        edit->setFixedWidth(80);
+    }
+    // The limits sit under their boxes.
+    for (QLineEdit *edit : {edHistoryLogMaxBatchCount, edHistoryLogMaxSizeForEachBatch, edDiagnosticLogMaxBatchCount,
+                            edDiagnosticLogMaxSizeForEachBatch})
+        FRowOf.value(edit)->layout()->setContentsMargins(22, 0, 0, 0);
+    for (QCheckBox *box : {ckEnableHistoryLogging, ckEnableHistoryLogMaxBatchCount,
+                           ckEnableHistoryLogMaxSizeForEachBatch, ckEnableDiagnosticLogging,
+                           ckEnableDiagnosticLogMaxBatchCount, ckEnableDiagnosticLogMaxSizeForEachBatch})
+        connect(box, &QCheckBox::toggled, this, [this] { LoggingLimitsClick(); });
+    btOpenLogFolder = new QToolButton;
+    btOpenLogFolder->setObjectName(QStringLiteral("btOpenLogFolder"));
+    btOpenLogFolder->setText(QStringLiteral("Open Containing Folder") + QStringLiteral("..."));
+    btOpenLogFolder->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *logMenu = new QMenu(btOpenLogFolder);
+    logMenu->setObjectName(QStringLiteral("PopupOpenLogFolder"));
+    logMenu->addAction(QStringLiteral("Open Containing Folder") + QStringLiteral("..."), this,
+                       &TOptionForm::OpenLogFolder);
+    QAction *exportLogs = logMenu->addAction(QStringLiteral("Export Logs..."), this, &TOptionForm::miExportLogsClick);
+    exportLogs->setObjectName(QStringLiteral("miExportLogs"));
+    btOpenLogFolder->setMenu(logMenu);
+    connect(btOpenLogFolder, &QToolButton::clicked, this, &TOptionForm::OpenLogFolder);
+    AddRow(plLogging, {btOpenLogFolder});
+
+    plAdvanced = NewPage("plAdvanced", QStringLiteral("Advanced"));
+    AddHeading(plAdvanced, QStringLiteral("Advanced"));
+    AddCheckRow(plAdvanced, ckUseMultipleZelmoraInstances, QStringLiteral("Allow multiple Zelmora instances"), false);
+
+    plModel = NewPage("plModel", QStringLiteral("Model"));
+}
+
+// ---- Loaders -----------------------------------------------------------------
+
+void TOptionForm::LoadAutoRecoveryPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckUseAutoSaveQuery->setChecked(o.AutoSave);
+    edAutoSaveQueryInterval->setText(QString::number(o.AutoSaveInterval));
+    ckUseAutoSaveModel->setChecked(o.AutoSaveModel);
+    edAutoSaveModelInterval->setText(QString::number(o.AutoSaveModelInterval));
+    ckUseAutoSaveCharts->setChecked(o.AutoSaveCharts);
+    edAutoSaveChartsInterval->setText(QString::number(o.AutoSaveChartsInterval));
+    ckAutoSaveClick();
+}
+
+void TOptionForm::LoadFileLocationsPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    edRootSavePath->setText(o.RootPath);
+    edExportWizardPath->setText(o.ExportWizardPath);
+    edLogSavePath->setText(o.LogsPath);
+    edProfileSavePath->setText(o.ProfilesPath);
+    for (int system = 0; system < edSystemProfilePaths.size(); ++system)
+        edSystemProfilePaths[system]->setText(o.ManualProfilePaths[system]);
+    ckManualPaths->setChecked(o.ManualPaths);
+    ckManualPathsClick();
+}
+
+void TOptionForm::LoadConnectivityPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckVerifyCA->setChecked(o.ZelmoraVerifyCA);
+    ckZelmoraProxy->setChecked(o.ZelmoraUseProxy);
+    cbProxyType->setCurrentIndex(o.ZelmoraProxyType == CURLPROXY_SOCKS5 ? 1 : 0);
+    edProxyHost->setText(o.ZelmoraProxyHost);
+    edProxyPort->setText(o.ZelmoraProxyPort == 0 ? QString() : QString::number(o.ZelmoraProxyPort));
+    edProxyUsername->setText(o.ZelmoraProxyUsername);
+    // Never the stored password: the mask stands for it until typed over.
+    edProxyPassword->setText(QStringLiteral("********"));
+    ckZelmoraProxyClick();
+    LoadTestingGroupLabels();
+}
+
+void TOptionForm::LoadEnvironmentPage()
+{
+    FindOracleClientLibraries();
+    cbOCIDLL->clear();
+    cbOCIDLL->addItems(OracleClientLibraries);
+    cbOCIDLL->setCurrentText(OracleClientPath);
+    FCBOCIDLLModified = false;
+    const TZelmoraOptions &o = ZelmoraOptions;
+    edSQLPlus->setText(o.SQLPlusPath);
+    edMongoShellPath->setText(o.MongoShellPath);
+    edMongoDumpPath->setText(o.MongoDumpPath);
+    edMongoRestorePath->setText(o.MongoRestorePath);
+    edMongoImportPath->setText(o.MongoImportPath);
+    edMongoExportPath->setText(o.MongoExportPath);
+    edSnowSQL->setText(o.SnowSQLPath);
+    edDISQL->setText(o.DISQLPath);
+    edExternalEditor->setText(o.ExternalEditor);
+}
+
+void TOptionForm::LoadLoggingPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckEnableHistoryLogging->setChecked(o.EnableHistoryLogging);
+    ckEnableHistoryLogMaxBatchCount->setChecked(o.EnableHistoryLogMaxBatchCount);
+    edHistoryLogMaxBatchCount->setText(QString::number(o.HistoryLogMaxBatchCount));
+    ckEnableHistoryLogMaxSizeForEachBatch->setChecked(o.EnableHistoryLogMaxSizeForEachBatch);
+    edHistoryLogMaxSizeForEachBatch->setText(QString::number(o.HistoryLogMaxSizeForEachBatch));
+    ckEnableDiagnosticLogging->setChecked(o.EnableLoggingMode);
+    ckEnableDiagnosticLogMaxBatchCount->setChecked(o.EnableDiagnosticLogMaxBatchCount);
+    edDiagnosticLogMaxBatchCount->setText(QString::number(o.DiagnosticLogMaxBatchCount));
+    ckEnableDiagnosticLogMaxSizeForEachBatch->setChecked(o.EnableDiagnosticLogMaxSizeForEachBatch);
+    edDiagnosticLogMaxSizeForEachBatch->setText(QString::number(o.DiagnosticLogMaxSizeForEachBatch));
+    LoggingLimitsClick();
+}
+
+void TOptionForm::LoadAdvancedPage() { ckUseMultipleZelmoraInstances->setChecked(!ZelmoraOptions.OneZelmoraInstance); }
+
+// ---- Page events -------------------------------------------------------------
+
+void TOptionForm::rbThemeClicked()
+{
+    const bool dark = rbDarkTheme->isChecked();
+    const bool light = rbWindowsTheme->isChecked();
+    for (TColorPanel *panel : {plBackgroundColorDark, plCommonColorDark, plKeywordColorDark, plCommentColorDark,
+                               plStringColorDark, plNumberColorDark})
+        panel->setVisible(dark);
+    for (TColorPanel *panel :
+         {plBackgroundColor, plCommonColor, plKeywordColor, plCommentColor, plStringColor, plNumberColor})
+        panel->setVisible(light);
+}
+
+void TOptionForm::ckUseCodeCompletionClick()
+{
+    const bool on = ckUseCodeCompletion->isChecked();
+    ckAutoUpdateCodeCompletionInfo->setEnabled(on);
+    ckIdCacheFetchSystemObjects->setEnabled(on);
+    ckAutoSelectFirstSuggestion->setEnabled(on);
+}
+
+void TOptionForm::ckShowHoverInfoClick()
+{
+    laHoverInfoDelay->setEnabled(ckShowHoverInfo->isChecked());
+    edHoverInfoDelay->setEnabled(ckShowHoverInfo->isChecked());
+}
+
+void TOptionForm::ckUseSyntaxHighlightingClick()
+{
+    laSyntaxHighlightingSize->setEnabled(ckUseSyntaxHighlighting->isChecked());
+    edSyntaxHighlightingSize->setEnabled(ckUseSyntaxHighlighting->isChecked());
+}
+
+void TOptionForm::ckLimitRecordClick() { edNoOfRows->setEnabled(ckLimitRecord->isChecked()); }
+
+void TOptionForm::ckAutoSaveClick()
+{
+    const QPair<QCheckBox *, QLineEdit *> pairs[] = {{ckUseAutoSaveQuery, edAutoSaveQueryInterval},
+                                                     {ckUseAutoSaveModel, edAutoSaveModelInterval},
+                                                     {ckUseAutoSaveCharts, edAutoSaveChartsInterval}};
+    for (const auto &pair : pairs) {
+        if (QWidget *row = FRowOf.value(pair.second))
+            row->setEnabled(pair.first->isChecked());
+    }
+}
+
+void TOptionForm::ckManualPathsClick()
+{
+    SetRowVisible(edLogSavePath, ckManualPaths->isChecked());
+    SetRowVisible(edProfileSavePath, ckManualPaths->isChecked());
+}
+
+void TOptionForm::ckZelmoraProxyClick()
+{
+    const bool on = ckZelmoraProxy->isChecked();
+    for (QWidget *edit : {static_cast<QWidget *>(cbProxyType), static_cast<QWidget *>(edProxyHost),
+                          static_cast<QWidget *>(edProxyPort), static_cast<QWidget *>(edProxyUsername),
+                          static_cast<QWidget *>(edProxyPassword)}) {
+        if (QWidget *row = FRowOf.value(edit))
+            row->setEnabled(on);
+    }
+}
+
+void TOptionForm::LoggingLimitsClick()
+{
+    const auto follow = [](QCheckBox *logging, QCheckBox *count, QLineEdit *countEdit, QCheckBox *size,
+                           QLineEdit *sizeEdit) {
+        count->setEnabled(logging->isChecked());
+        size->setEnabled(logging->isChecked());
+        countEdit->setEnabled(count->isEnabled() && count->isChecked());
+        sizeEdit->setEnabled(size->isEnabled() && size->isChecked());
+    };
+    follow(ckEnableHistoryLogging, ckEnableHistoryLogMaxBatchCount, edHistoryLogMaxBatchCount,
+           ckEnableHistoryLogMaxSizeForEachBatch, edHistoryLogMaxSizeForEachBatch);
+    follow(ckEnableDiagnosticLogging, ckEnableDiagnosticLogMaxBatchCount, edDiagnosticLogMaxBatchCount,
+           ckEnableDiagnosticLogMaxSizeForEachBatch, edDiagnosticLogMaxSizeForEachBatch);
+}
+
+void TOptionForm::FormatPreview(QLineEdit *AEdit)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QDateTime sample = now;
+    if (AEdit == edDateFormat)
+        sample = QDateTime(now.date(), QTime(0, 0));
+    else if (AEdit == edTimeFormat)
+        sample = QDateTime(QDate(1899, 12, 30), now.time());
+    const TDateTime value = DateTimeFromQDateTime(sample);
+    laExample->setText(FormatDateTime(AEdit->placeholderText(), value));
+    laOutput->setText(AEdit->text().isEmpty() ? laExample->text() : FormatDateTime(AEdit->text(), value));
+}
+
+void TOptionForm::OpenLogFolder()
+{
+    const QString folder = ZelmoraOptions.EffectiveLogsPath;
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}

@@ -1,0 +1,505 @@
+// The General, Appearance, Tabs, Code Insight, Editor, Records and Format
+// pages: their rows and their loaders. Every page is a column of rows; a
+// row that is hidden takes no room.
+#include "OptionForm.h"
+
+#include "ColorPanel.h"
+#include "Languages.h"
+#include "SettingsStore.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList FontSizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
+                               QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
+                               QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("26"),
+                               QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48"), QStringLiteral("72")};
+
+// The zoom steps of the data grid.
+const double ZoomSteps[] = {0.5, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 2.0};
+
+QString colon(const QString &text) { return text + QLatin1Char(':'); }
+
+void selectByData(QComboBox *box, int value)
+{
+    box->setCurrentIndex(box->findData(value));
+}
+
+QComboBox *newFontNameBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    QStringList families = QFontDatabase::families();
+    families.removeAll(QStringLiteral("Default"));
+    box->addItems(families);
+    box->setMinimumWidth(200);
+    return box;
+}
+
+QComboBox *newFontSizeBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->addItems(FontSizes);
+    box->setFixedWidth(64);
+    return box;
+}
+
+} // namespace
+
+// ---- Row building ------------------------------------------------------------
+
+QWidget *TOptionForm::NewPage(const char *AName, const QString &ACaption)
+{
+    auto *page = new QWidget(PanelRight);
+    page->setObjectName(QLatin1String(AName));
+    page->setToolTip(ACaption);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 8, 16, 8);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+    PanelRight->addWidget(page);
+    return page;
+}
+
+QWidget *TOptionForm::AddRow(QWidget *APage, const QList<QWidget *> &AControls, bool AVisible)
+{
+    auto *row = new QWidget(APage);
+    row->setMinimumHeight(28);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *control : AControls) {
+        control->setParent(row);
+        layout->addWidget(control);
+        FRowOf.insert(control, row);
+    }
+    layout->addStretch(1);
+    auto *pageLayout = static_cast<QVBoxLayout *>(APage->layout());
+    pageLayout->insertWidget(pageLayout->count() - 1, row);
+    row->setVisible(AVisible);
+    return row;
+}
+
+QLabel *TOptionForm::AddHeading(QWidget *APage, const QString &AText)
+{
+    auto *label = new QLabel(AText);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    AddRow(APage, {label});
+    return label;
+}
+
+QCheckBox *TOptionForm::AddCheckRow(QWidget *APage, QCheckBox *&ABox, const QString &AText, bool AVisible)
+{
+    ABox = new QCheckBox(AText);
+    AddRow(APage, {ABox}, AVisible);
+    return ABox;
+}
+
+QLineEdit *TOptionForm::AddEditRow(QWidget *APage, const QString &ALabel, QLineEdit *&AEdit, bool AVisible,
+                                   QLabel **ALabelOut)
+{
+    auto *label = new QLabel(ALabel);
+    AEdit = new QLineEdit;
+    AEdit->setFixedWidth(120);
+    AddRow(APage, {label, AEdit}, AVisible);
+    if (ALabelOut)
+        *ALabelOut = label;
+    return AEdit;
+}
+
+QLineEdit *TOptionForm::AddPathRow(QWidget *APage, const QString &ALabel, QLineEdit *&AEdit, bool AFolder,
+                                   bool AVisible)
+{
+    auto *label = new QLabel(ALabel);
+    label->setMinimumWidth(150);
+    AEdit = new QLineEdit;
+    AEdit->setMinimumWidth(360);
+    auto *button = new QPushButton(QStringLiteral("..."));
+    button->setFixedWidth(32);
+    QLineEdit *edit = AEdit;
+    connect(button, &QPushButton::clicked, this, [this, edit, AFolder] {
+        const QString start = edit->text().isEmpty() ? QDir::homePath() : edit->text();
+        const QString chosen = AFolder ? QFileDialog::getExistingDirectory(this, QString(), start)
+                                       : QFileDialog::getOpenFileName(this, QString(), start,
+                                                                      QStringLiteral("All files (*.*)"));
+        if (!chosen.isEmpty())
+            edit->setText(chosen);
+    });
+    AddRow(APage, {label, AEdit, button}, AVisible);
+    return AEdit;
+}
+
+TColorPanel *TOptionForm::NewColorPanel() { return new TColorPanel; }
+
+void TOptionForm::SetRowVisible(QWidget *AControl, bool AVisible)
+{
+    if (QWidget *row = FRowOf.value(AControl))
+        row->setVisible(AVisible);
+}
+
+// ---- General, Appearance, Tabs -----------------------------------------------
+
+void TOptionForm::BuildGeneralPages()
+{
+    plGeneral = NewPage("plGeneral", QStringLiteral("General"));
+    AddHeading(plGeneral, QStringLiteral("General"));
+    AddRow(plGeneral, {new QLabel(QStringLiteral("Theme") + QStringLiteral(": *"))});
+    rbWindowsTheme = new QRadioButton(QStringLiteral("Windows"));
+    rbWindowsTheme->setObjectName(QStringLiteral("rbWindowsTheme"));
+    rbDarkTheme = new QRadioButton(QStringLiteral("Dark"));
+    rbDarkTheme->setObjectName(QStringLiteral("rbDarkTheme"));
+    AddRow(plGeneral, {rbWindowsTheme, rbDarkTheme});
+    connect(rbWindowsTheme, &QRadioButton::toggled, this, [this] { rbThemeClicked(); });
+    cbLanguage = new QComboBox;
+    QList<TLanguageID> languages;
+    FillSupportedLanguages(languages);
+    for (TLanguageID language : std::as_const(languages))
+        cbLanguage->addItem(LanguageIDToNativeName(language), int(language));
+    AddRow(plGeneral, {new QLabel(QStringLiteral("Language") + QStringLiteral(": *")), cbLanguage}, false);
+    AddCheckRow(plGeneral, ckUseMultipleFormInstances, QStringLiteral("Allow opening multiple forms for same object"),
+                false);
+    AddCheckRow(plGeneral, ckShowTableTree, QStringLiteral("Show objects under schema in navigation pane"), false);
+    AddCheckRow(plGeneral, ckShowFieldTree, QStringLiteral("Show objects under table in navigation pane"), false);
+    connect(ckShowTableTree, &QCheckBox::toggled, ckShowFieldTree, &QWidget::setEnabled);
+    AddCheckRow(plGeneral, ckShowStoredProcWizard, QStringLiteral("Show function wizard"), false);
+    AddCheckRow(plGeneral, ckAskSaveNewQuery, QStringLiteral("Ask to save new queries/profiles before closing"), false);
+    AddCheckRow(plGeneral, ckAskSaveNewTableProfile, QStringLiteral("Ask to save new table profiles before closing"),
+                false);
+    AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, QStringLiteral("Show SQL preview before saving"), false);
+    AddCheckRow(plGeneral, ckUseSafeConfirmDialogInMainWindow,
+                QStringLiteral("Use safe confirm dialog") + QStringLiteral(" (") + QStringLiteral("Main Window") +
+                    QStringLiteral(")"));
+    AddCheckRow(plGeneral, ckAutoCheckUpdate, QStringLiteral("Check for updates on startup"));
+    AddHeading(plGeneral, QStringLiteral("Usage Data"));
+    AddCheckRow(plGeneral, ckShareUsageData, QStringLiteral("Share Usage Data"));
+    auto *description = new QLabel(QStringLiteral("Help us improve Zelmora by automatically sending usage data."));
+    AddRow(plGeneral, {description});
+
+    plGeneralAppearance = NewPage("plGeneralAppearance", QStringLiteral("Appearance"));
+    AddHeading(plGeneralAppearance, QStringLiteral("Appearance"));
+    AddCheckRow(plGeneralAppearance, ckShowToolbarCaption, QStringLiteral("Show toolbar caption") + QStringLiteral(" *"));
+    plPendingColor = NewColorPanel();
+    plPendingColorDark = NewColorPanel();
+    AddRow(plGeneralAppearance,
+           {new QLabel(colon(QStringLiteral("Pending Records Color"))), plPendingColor, plPendingColorDark}, false);
+
+    plTabs = NewPage("plTabs", QStringLiteral("Tabs"));
+    AddHeading(plTabs, QStringLiteral("Open new tab in"));
+    rbDockingStyleMain = new QRadioButton(QStringLiteral("Main Window"));
+    rbDockingStyleNew = new QRadioButton(QStringLiteral("New Window"));
+    rbDockingStyleTab = new QRadioButton(QStringLiteral("Last Tab Window (Except Main Window)"));
+    rbDockingStyleTabIncludeMain = new QRadioButton(QStringLiteral("Last Tab Window"));
+    auto *docking = new QButtonGroup(plTabs);
+    for (QRadioButton *button : {rbDockingStyleMain, rbDockingStyleNew, rbDockingStyleTab, rbDockingStyleTabIncludeMain}) {
+        docking->addButton(button);
+        AddRow(plTabs, {button});
+    }
+    AddHeading(plTabs, QStringLiteral("On Startup") + QStringLiteral("*"));
+    rbOnStartupMainWindowOnly = new QRadioButton(QStringLiteral("Open Objects tab only"));
+    rbOnStartupContinueWhereYouLeftOff = new QRadioButton(QStringLiteral("Continue where you left off"));
+    rbOnStartupOpenSpecificTabs = new QRadioButton(QStringLiteral("Open a specific tab or set of tabs"));
+    auto *startup = new QButtonGroup(plTabs);
+    for (QRadioButton *button :
+         {rbOnStartupMainWindowOnly, rbOnStartupContinueWhereYouLeftOff, rbOnStartupOpenSpecificTabs}) {
+        startup->addButton(button);
+        AddRow(plTabs, {button});
+    }
+}
+
+// ---- Code Insight, Editor, Records, Format -----------------------------------
+
+void TOptionForm::BuildEditorPages()
+{
+    plCodeCompletion = NewPage("plCodeCompletion", QStringLiteral("Code Insight"));
+    AddHeading(plCodeCompletion, QStringLiteral("Code Completion"));
+    AddCheckRow(plCodeCompletion, ckUseCodeCompletion, QStringLiteral("Use code completion"));
+    connect(ckUseCodeCompletion, &QCheckBox::toggled, this, [this] { ckUseCodeCompletionClick(); });
+    AddCheckRow(plCodeCompletion, ckAutoUpdateCodeCompletionInfo, QStringLiteral("Auto update code completion info"));
+    AddCheckRow(plCodeCompletion, ckIdCacheFetchSystemObjects,
+                QStringLiteral("Include system objects when updating code completion info"), false);
+    AddCheckRow(plCodeCompletion, ckAutoSelectFirstSuggestion, QStringLiteral("Auto select first suggestion"));
+    AddCheckRow(plCodeCompletion, ckShowHoverInfo, QStringLiteral("Show details when hovering over SQL elements"));
+    connect(ckShowHoverInfo, &QCheckBox::toggled, this, [this] { ckShowHoverInfoClick(); });
+    AddEditRow(plCodeCompletion, QStringLiteral("Hover Delay") + QStringLiteral(" (ms):"), edHoverInfoDelay, true,
+               &laHoverInfoDelay);
+    AddCheckRow(plCodeCompletion, ckCodeInsightResolveLocally,
+                QStringLiteral("Ctrl-click resolve identifier references locally first"), false);
+    const auto actionBox = [](const QList<QPair<QString, int>> &items) {
+        auto *box = new QComboBox;
+        for (const auto &item : items)
+            box->addItem(item.first, item.second);
+        return box;
+    };
+    cbCodeInsightDASchema = actionBox({{QStringLiteral("Edit"), ciDesign},
+                                       {QStringLiteral("Reveal in Navigation Pane"), ciReveal}});
+    cbCodeInsightDATable = actionBox({{QStringLiteral("Design"), ciDesign},
+                                      {QStringLiteral("Open"), ciView},
+                                      {QStringLiteral("Reveal in Navigation Pane"), ciReveal}});
+    cbCodeInsightDAField = actionBox({{QStringLiteral("Design"), ciDesign},
+                                      {QStringLiteral("Open"), ciView},
+                                      {QStringLiteral("Reveal in Navigation Pane"), ciReveal},
+                                      {QStringLiteral("Jump to Parent"), ciJump}});
+    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Schema")), cbCodeInsightDASchema}, false);
+    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Table / View")), cbCodeInsightDATable}, false);
+    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Field")), cbCodeInsightDAField}, false);
+
+    plEditor = NewPage("plEditor", QStringLiteral("Editor"));
+    AddHeading(plEditor, QStringLiteral("General"));
+    AddCheckRow(plEditor, ckEditorShowLineNumber, QStringLiteral("Show line number"));
+    AddCheckRow(plEditor, ckEditorUseCodeFolding, QStringLiteral("Use code folding"));
+    AddCheckRow(plEditor, ckEditorUseBraceHighlighting, QStringLiteral("Use brace highlighting"));
+    AddCheckRow(plEditor, ckUseSyntaxHighlighting, QStringLiteral("Use syntax highlighting"));
+    connect(ckUseSyntaxHighlighting, &QCheckBox::toggled, this, [this] { ckUseSyntaxHighlightingClick(); });
+    AddEditRow(plEditor, QStringLiteral("Disable if file size is larger than") + QStringLiteral(" (MB):"),
+               edSyntaxHighlightingSize, true, &laSyntaxHighlightingSize);
+    AddCheckRow(plEditor, ckUseWordWrap, QStringLiteral("Use word wrap"));
+    AddEditRow(plEditor, colon(QStringLiteral("Tab Width")), edEditorTabStops);
+    AddCheckRow(plEditor, ckEditorInsertSpaces, QStringLiteral("Insert spaces when pressing Tab"));
+    AddHeading(plEditor, QStringLiteral("Font and Colors"));
+    cbCodeFontName = newFontNameBox(plEditor);
+    cbCodeFontName->setObjectName(QStringLiteral("cbCodeFontName"));
+    cbCodeFontSize = newFontSizeBox(plEditor);
+    cbCodeFontSize->setObjectName(QStringLiteral("cbCodeFontSize"));
+    AddRow(plEditor, {new QLabel(colon(QStringLiteral("Editor Font"))), cbCodeFontName, cbCodeFontSize});
+    const auto colorRow = [this](const QString &label, TColorPanel *&light, TColorPanel *&dark) {
+        light = NewColorPanel();
+        dark = NewColorPanel();
+        auto *caption = new QLabel(colon(label));
+        caption->setMinimumWidth(120);
+        AddRow(plEditor, {caption, light, dark});
+    };
+    colorRow(QStringLiteral("Common"), plCommonColor, plCommonColorDark);
+    colorRow(QStringLiteral("Keyword"), plKeywordColor, plKeywordColorDark);
+    colorRow(QStringLiteral("String"), plStringColor, plStringColorDark);
+    colorRow(QStringLiteral("Number"), plNumberColor, plNumberColorDark);
+    colorRow(QStringLiteral("Comment"), plCommentColor, plCommentColorDark);
+    colorRow(QStringLiteral("Background"), plBackgroundColor, plBackgroundColorDark);
+
+    plRecords = NewPage("plRecords", QStringLiteral("Records"));
+    AddHeading(plRecords, QStringLiteral("Records"));
+    ckLimitRecord = new QCheckBox(colon(QStringLiteral("Limit records")));
+    edNoOfRows = new QLineEdit;
+    edNoOfRows->setObjectName(QStringLiteral("edNoOfRows"));
+    edNoOfRows->setFixedWidth(80);
+    AddRow(plRecords, {ckLimitRecord, edNoOfRows, new QLabel(QStringLiteral("records per page"))});
+    connect(ckLimitRecord, &QCheckBox::toggled, this, [this] { ckLimitRecordClick(); });
+    AddCheckRow(plRecords, ckAutoBeginTransaction, QStringLiteral("Auto begin transaction"), false);
+    AddCheckRow(plRecords, ckAutoApplyChanges, QStringLiteral("Auto-apply single-record changes"), false);
+    AddHeading(plRecords, QStringLiteral("Grid"));
+    cbDataFontName = newFontNameBox(plRecords);
+    cbDataFontSize = newFontSizeBox(plRecords);
+    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Font"))), cbDataFontName, cbDataFontSize});
+    cbRowShading = new QComboBox;
+    cbRowShading->addItem(QStringLiteral("None"), int(grsNone));
+    cbRowShading->addItem(QStringLiteral("Alternate Rows"), int(grsAltRows));
+    cbRowShading->addItem(QStringLiteral("Every Third Row"), int(grsEveryThirdRow));
+    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Row Shading"))), cbRowShading});
+    cbGridZoom = new QComboBox;
+    for (double step : ZoomSteps) {
+        const int percent = int(step * 100);
+        cbGridZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
+    }
+    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Zoom"))), cbGridZoom});
+    AddHeading(plRecords, QStringLiteral("Data Profiling"));
+    plBarColor = NewColorPanel();
+    plSpotlightColor = NewColorPanel();
+    plDataQualityBarColor = NewColorPanel();
+    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Bar"))), plBarColor});
+    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Spotlight"))), plSpotlightColor});
+    AddRow(plRecords, {new QLabel(QStringLiteral("Not null") + QStringLiteral(" / ") + QStringLiteral("Valid") +
+                                  QStringLiteral(":")),
+                       plDataQualityBarColor});
+
+    plRecordsDisplayFormat = NewPage("plRecordsDisplayFormat", QStringLiteral("Format"));
+    AddHeading(plRecordsDisplayFormat, QStringLiteral("Display Format"));
+    const auto formatRow = [this](const QString &label, QLineEdit *&edit, const QString &hint) {
+        AddEditRow(plRecordsDisplayFormat, colon(label), edit);
+        edit->setFixedWidth(200);
+        edit->setPlaceholderText(hint);
+        QLineEdit *target = edit;
+        connect(edit, &QLineEdit::textChanged, this, [this, target] { FormatPreview(target); });
+    };
+    formatRow(QStringLiteral("Date"), edDateFormat, QStringLiteral("YYYY-MM-DD"));
+    formatRow(QStringLiteral("Time"), edTimeFormat, QStringLiteral("hh:nn:ss"));
+    formatRow(QStringLiteral("DateTime"), edDateTimeFormat, QStringLiteral("YYYY-MM-DD hh:nn:ss"));
+    laExample = new QLabel;
+    laOutput = new QLabel;
+    AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Example"))), laExample});
+    AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Output"))), laOutput});
+    AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, QStringLiteral("Show Thousands Separator"));
+    AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
+                QStringLiteral("Use system locale decimal && thousands separator"));
+    ckUseLocaleNumberFormat->setText(QStringLiteral("Use system locale decimal & thousands separator"));
+    AddEditRow(plRecordsDisplayFormat, QStringLiteral("MongoDB Time Zone Offset") + QStringLiteral(": *"),
+               edDateTimeTimeZoneOffset);
+    edDateTimeTimeZoneOffset->setPlaceholderText(QStringLiteral("+00:00"));
+}
+
+// ---- Loaders -----------------------------------------------------------------
+
+void TOptionForm::LoadAllPages()
+{
+    LoadGeneralPage();
+    LoadAppearancePage();
+    LoadTabsPage();
+    LoadRecordsPage();
+    LoadFormatPage();
+    LoadCodeInsightPage();
+    LoadAIPage();
+    LoadAutoRecoveryPage();
+    LoadEditorPage();
+    LoadFileLocationsPage();
+    LoadAdvancedPage();
+    LoadConnectivityPage();
+    LoadEnvironmentPage();
+    LoadLoggingPage();
+}
+
+void TOptionForm::LoadGeneralPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    // The theme and the language as stored: they may differ from the ones
+    // the program runs with until the next start.
+    TZelmoraTheme theme = o.ZelmoraTheme;
+    TLanguageID language = o.UILanguage;
+    zplatform::SettingsKey key;
+    if (key.openReadOnly(zplatform::SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath))) {
+        if (const auto stored = key.readString(QStringLiteral("ZelmoraTheme"))) {
+            if (*stored == QLatin1String("themeWindows"))
+                theme = themeWindows;
+            else if (*stored == QLatin1String("themeDark"))
+                theme = themeDark;
+            else
+                theme = TZelmoraTheme(0xFF);
+        }
+        if (const auto code =
+                key.readString(QStringLiteral("UILanguage") + LanguageIDToCode(DefaultLanguageID())))
+            language = LanguageCodeToID(*code);
+    }
+    rbWindowsTheme->setChecked(theme == themeWindows);
+    rbDarkTheme->setChecked(theme == themeDark);
+    selectByData(cbLanguage, int(language));
+    ckUseMultipleFormInstances->setChecked(!o.OnePopupFormInstance);
+    ckShowTableTree->setChecked(o.ShowTableTree);
+    ckShowFieldTree->setChecked(o.ShowFieldTree);
+    ckShowFieldTree->setEnabled(o.ShowTableTree);
+    ckShowStoredProcWizard->setChecked(o.ShowStoredProcWizard);
+    ckAskSaveNewQuery->setChecked(o.AskSaveNewQuery);
+    ckAskSaveNewTableProfile->setChecked(o.AskSaveNewTableProfile);
+    ckShowSQLPreviewOnSave->setChecked(o.ShowSQLPreviewOnSave);
+    ckUseSafeConfirmDialogInMainWindow->setChecked(o.UseSafeConfirmDialogInMainWindow);
+    ckAutoCheckUpdate->setChecked(o.AutoCheckUpdate);
+    ckShareUsageData->setChecked(o.ShareUsageData);
+}
+
+void TOptionForm::LoadAppearancePage()
+{
+    ckShowToolbarCaption->setChecked(ZelmoraOptions.ShowToolbarCaption);
+    plPendingColor->SetColor(ZelmoraOptions.GridEditColor);
+    plPendingColorDark->SetColor(ZelmoraOptions.GridEditColorDark);
+}
+
+void TOptionForm::LoadTabsPage()
+{
+    QRadioButton *docking[] = {rbDockingStyleMain, rbDockingStyleNew, rbDockingStyleTab,
+                               rbDockingStyleTabIncludeMain};
+    for (int style = 0; style < 4; ++style)
+        docking[style]->setChecked(ZelmoraOptions.DockingStyle == style);
+    QRadioButton *startup[] = {rbOnStartupMainWindowOnly, rbOnStartupContinueWhereYouLeftOff,
+                               rbOnStartupOpenSpecificTabs};
+    for (int option = 0; option < 3; ++option)
+        startup[option]->setChecked(ZelmoraOptions.StartupOption == option);
+}
+
+void TOptionForm::LoadCodeInsightPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckUseCodeCompletion->setChecked(o.UseCodeCompletion);
+    ckAutoUpdateCodeCompletionInfo->setChecked(o.AutoUpdateCodeCompletionInfo);
+    ckIdCacheFetchSystemObjects->setChecked(o.IdCacheFetchSystemObjects);
+    ckAutoSelectFirstSuggestion->setChecked(o.CodeCompletionStyle == codeCompleteStyleEnter);
+    ckShowHoverInfo->setChecked(o.CodeInsightShowPanel);
+    edHoverInfoDelay->setText(QString::number(o.CodeInsightPanelDelay));
+    ckCodeInsightResolveLocally->setChecked(o.CodeInsightResolveLocally);
+    selectByData(cbCodeInsightDASchema, o.CodeInsightSchemaAction);
+    selectByData(cbCodeInsightDATable, o.CodeInsightTableAction);
+    selectByData(cbCodeInsightDAField, o.CodeInsightFieldAction);
+    ckUseCodeCompletionClick();
+    ckShowHoverInfoClick();
+}
+
+void TOptionForm::LoadEditorPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckEditorShowLineNumber->setChecked(o.EditorShowLineNumber);
+    ckEditorUseCodeFolding->setChecked(o.EditorUseCodeFolding);
+    ckEditorUseBraceHighlighting->setChecked(o.EditorUseBraceHighlighting);
+    ckUseSyntaxHighlighting->setChecked(o.UseSyntaxHighlighting);
+    edSyntaxHighlightingSize->setText(QString::number(o.SyntaxHighlightingSize));
+    ckUseWordWrap->setChecked(o.EditorUseWordWrap);
+    edEditorTabStops->setText(QString::number(o.EditorTabStops));
+    ckEditorInsertSpaces->setChecked(o.EditorInsertSpaces);
+    plCommonColor->SetColor(o.EditorCommonColor);
+    plKeywordColor->SetColor(o.EditorKeywordsColor);
+    plStringColor->SetColor(o.EditorStringsColor);
+    plNumberColor->SetColor(o.EditorNumbersColor);
+    plCommentColor->SetColor(o.EditorCommentsColor);
+    plBackgroundColor->SetColor(o.EditorBackgroundColor);
+    plCommonColorDark->SetColor(o.EditorCommonColorDark);
+    plKeywordColorDark->SetColor(o.EditorKeywordsColorDark);
+    plStringColorDark->SetColor(o.EditorStringsColorDark);
+    plNumberColorDark->SetColor(o.EditorNumbersColorDark);
+    plCommentColorDark->SetColor(o.EditorCommentsColorDark);
+    plBackgroundColorDark->SetColor(o.EditorBackgroundColorDark);
+    ckUseSyntaxHighlightingClick();
+    rbThemeClicked();
+    cbCodeFontName->setCurrentText(o.EditorFontName);
+    cbCodeFontSize->setCurrentText(QString::number(o.EditorFontSize));
+}
+
+void TOptionForm::LoadRecordsPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    ckLimitRecord->setChecked(o.LimitRecord);
+    edNoOfRows->setText(QString::number(o.NoOfRows));
+    ckAutoBeginTransaction->setChecked(o.AutoBeginTransaction);
+    ckAutoApplyChanges->setChecked(o.AutoApplyChanges);
+    cbDataFontName->setCurrentText(o.GridFontName);
+    cbDataFontSize->setCurrentText(QString::number(o.GridFontSize));
+    selectByData(cbRowShading, o.RowShading);
+    selectByData(cbGridZoom, o.GridZoom);
+    plBarColor->SetColor(o.DataProfilingBarColor);
+    plSpotlightColor->SetColor(o.DataProfilingSpotlightColor);
+    plDataQualityBarColor->SetColor(o.DataProfilingDataQualityBarColor);
+    ckLimitRecordClick();
+}
+
+void TOptionForm::LoadFormatPage()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    edDateFormat->setText(o.DateFormat);
+    edTimeFormat->setText(o.TimeFormat);
+    edDateTimeFormat->setText(o.DateTimeFormat);
+    edDateTimeTimeZoneOffset->setText(o.DateTimeTimeZoneOffset);
+    ckShowThousandsSeparator->setChecked(o.ShowThousandsSeparator);
+    ckUseLocaleNumberFormat->setChecked(o.UseLocaleNumberFormat);
+    laExample->clear();
+    laOutput->clear();
+}

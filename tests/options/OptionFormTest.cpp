@@ -1,0 +1,510 @@
+// The options window as a user meets it: the pages it opens on, what each
+// page shows, Restore Defaults, the AI configurations and OK.
+#include "OptionForm.h"
+
+#include "OptionAIAssistantModelForm.h"
+
+#include "CMOptions.h"
+#include "CONotificationCenter.h"
+#include "HttpStandIn.h"
+#include "LibkorFixture.h"
+#include "MessageDialog.h"
+#include "NotificationBar.h"
+#include "OptionsTestFixture.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <atomic>
+
+using namespace libkorInterface;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+using zplatform::MessageType;
+using zplatform::SetMessageDialogHook;
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Counts the option notifications on whatever thread they come.
+class NotificationCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::atomic<int> changed{0}, webConnection{0}, historyLogging{0}, aiVisible{0};
+
+    Q_INVOKABLE void OnChanged(QObject *, const QString &, void *, void *, void *) { ++changed; }
+    Q_INVOKABLE void OnWeb(QObject *, const QString &, void *, void *, void *) { ++webConnection; }
+    Q_INVOKABLE void OnHistory(QObject *, const QString &, void *, void *, void *) { ++historyLogging; }
+    Q_INVOKABLE void OnAIVisible(QObject *, const QString &, void *, void *, void *) { ++aiVisible; }
+};
+
+} // namespace
+
+class OptionFormTest : public OptionsStoreTest {
+protected:
+    void SetUp() override
+    {
+        OptionsStoreTest::SetUp();
+        ASSERT_NE(LibkorEnvironment::context(), nullptr);
+        m_facade = std::make_unique<FacadeScope>();
+        ThreadCenter = new TZelmoraThreadCenter;
+        NotificationCenter = new TCONotificationCenter(CoreFacade->FCCHandle);
+        SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
+            m_messages << text;
+            return 1;
+        });
+        ApplyOptionsToLibKor();
+    }
+    void TearDown() override
+    {
+        if (m_form)
+            m_form->Free();
+        QApplication::processEvents();
+        SetMessageDialogHook({});
+        ThreadCenter->WaitThreadsTerminate();
+        QApplication::processEvents();
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        delete ThreadCenter;
+        ThreadCenter = nullptr;
+        m_facade.reset();
+        OptionsStoreTest::TearDown();
+    }
+
+    TOptionForm *open()
+    {
+        m_form = TBaseForm::Create<TOptionForm>();
+        m_form->AskAIAgreement = [this] { return m_agree; };
+        return m_form;
+    }
+
+    // Adds a configuration of a provider through the page.
+    void addConfig(TCMAIAssistantProvider provider)
+    {
+        m_form->AddAIAssistantConfig(provider);
+        ASSERT_NE(m_form->ConfigOf(m_form->vtAIAssistantConfig->currentItem()), nullptr);
+    }
+
+    std::unique_ptr<FacadeScope> m_facade;
+    TOptionForm *m_form = nullptr;
+    QStringList m_messages;
+    bool m_agree = true;
+};
+
+TEST_F(OptionFormTest, ItOpensOnGeneralWithTheTreeExpanded)
+{
+    TOptionForm *form = open();
+    EXPECT_EQ(form->CurrentPage(), form->plGeneral);
+    QTreeWidgetItem *general = form->vtCategory->topLevelItem(0);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->text(0), QStringLiteral("General"));
+    EXPECT_TRUE(general->isExpanded());
+    EXPECT_EQ(general->child(0)->text(0), QStringLiteral("Appearance"));
+    EXPECT_NE(form->FindNode(form->plAIAssistant), nullptr);
+    EXPECT_EQ(form->FindNode(form->plTabs), nullptr);
+}
+
+TEST_F(OptionFormTest, TheAIPageRequestedWhileAIIsNotAllowedOpensGeneral)
+{
+    ZelmoraOptions.AIAssistantAllowed = false;
+    TOptionForm *form = open();
+    form->SetNode(form->plAIAssistant);
+    EXPECT_EQ(form->FindNode(form->plAIAssistant), nullptr);
+    EXPECT_EQ(form->CurrentPage(), form->plGeneral);
+}
+
+TEST_F(OptionFormTest, EachPageShowsItsRestartNoticeAndDefaultButton)
+{
+    TOptionForm *form = open();
+    form->show();
+    struct Case {
+        QWidget *page;
+        bool notice, defaults;
+    };
+    const Case cases[] = {
+        {form->plGeneral, true, true},           {form->plGeneralAppearance, true, true},
+        {form->plCodeCompletion, false, true},   {form->plEditor, false, true},
+        {form->plRecords, false, true},          {form->plRecordsDisplayFormat, true, true},
+        {form->plAIAssistant, false, false},     {form->plAutoRecovery, false, true},
+        {form->plFileLocations, true, true},     {form->plConnectivity, false, true},
+        {form->plEnvironment, true, false},      {form->plLogging, true, true},
+        {form->plAdvanced, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page->objectName().toStdString());
+        form->SetNode(c.page);
+        EXPECT_EQ(form->CurrentPage(), c.page);
+        EXPECT_EQ(form->laChangesAfterRestart->isVisible(), c.notice);
+        EXPECT_EQ(form->btDefault->isVisible(), c.defaults);
+    }
+}
+
+TEST_F(OptionFormTest, PagesShowTheStoredValues)
+{
+    ZelmoraOptions.NoOfRows = 250;
+    ZelmoraOptions.ZelmoraProxyPort = 0;
+    ZelmoraOptions.ZelmoraProxyType = CURLPROXY_SOCKS4;
+    ZelmoraOptions.GridZoom = 105;
+    ZelmoraOptions.CodeInsightShowPanel = false;
+    ZelmoraOptions.ZelmoraProxyPassword = EncryptOptionString(QStringLiteral("stored"));
+    TOptionForm *form = open();
+    EXPECT_EQ(form->edNoOfRows->text(), QStringLiteral("250"));
+    EXPECT_TRUE(form->edProxyPort->text().isEmpty());
+    EXPECT_EQ(form->cbProxyType->currentText(), QStringLiteral("HTTP"));
+    EXPECT_EQ(form->cbGridZoom->currentIndex(), -1);
+    EXPECT_FALSE(form->edHoverInfoDelay->isEnabled());
+    EXPECT_EQ(form->edProxyPassword->text(), QStringLiteral("********"));
+}
+
+TEST_F(OptionFormTest, TheMaskedPasswordIsClearedOnlyByTypedText)
+{
+    TOptionForm *form = open();
+    form->show();
+    form->ckZelmoraProxy->setChecked(true);
+    QTest::keyClick(form->edProxyPassword, Qt::Key_Left);
+    QTest::keyClick(form->edProxyPassword, Qt::Key_Shift);
+    EXPECT_EQ(form->edProxyPassword->text(), QStringLiteral("********"));
+    QTest::keyClick(form->edProxyPassword, Qt::Key_A);
+    EXPECT_EQ(form->edProxyPassword->text(), QStringLiteral("a"));
+}
+
+TEST_F(OptionFormTest, RestoringPagesWithoutDefaultsChangesNothing)
+{
+    TOptionForm *form = open();
+    form->edNoOfRows->setText(QStringLiteral("77"));
+    form->edProxyHost->setText(QStringLiteral("proxy.local"));
+    form->edDateFormat->setText(QStringLiteral("dd.mm.yyyy"));
+    for (int code : {7, 11, 12}) {
+        form->RestorePageDefaults(code);
+        EXPECT_EQ(form->edNoOfRows->text(), QStringLiteral("77")) << code;
+        EXPECT_EQ(form->edProxyHost->text(), QStringLiteral("proxy.local")) << code;
+        EXPECT_EQ(form->edDateFormat->text(), QStringLiteral("dd.mm.yyyy")) << code;
+    }
+    form->RestorePageDefaults(5);
+    EXPECT_EQ(form->edNoOfRows->text(), QStringLiteral("1000"));
+    EXPECT_TRUE(form->edNoOfRows->isEnabled());
+    EXPECT_EQ(form->edProxyHost->text(), QStringLiteral("proxy.local"));
+}
+
+TEST_F(OptionFormTest, RestoringConnectivityKeepsTheStoredPassword)
+{
+    ZelmoraOptions.ZelmoraProxyPassword = EncryptOptionString(QStringLiteral("stored"));
+    TOptionForm *form = open();
+    form->edProxyPassword->setText(QStringLiteral("typed"));
+    form->RestorePageDefaults(10);
+    form->btOKClick();
+    EXPECT_EQ(form->ModalResult(), mrOk);
+    EXPECT_EQ(DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword), QStringLiteral("stored"));
+}
+
+TEST_F(OptionFormTest, CancelAfterARestoreKeepsEveryOption)
+{
+    ZelmoraOptions.NoOfRows = 300;
+    TOptionForm *form = open();
+    form->RestorePageDefaults(5);
+    form->btCancel->click();
+    EXPECT_EQ(form->ModalResult(), mrCancel);
+    EXPECT_EQ(ZelmoraOptions.NoOfRows, 300);
+    EXPECT_TRUE(valueNames(mainKey()).isEmpty());
+}
+
+TEST_F(OptionFormTest, ADeclinedAgreementLeavesTheAIBoxClear)
+{
+    ZelmoraOptions.AIAssistantEnable = false;
+    m_agree = false;
+    TOptionForm *form = open();
+    form->ckAIAssistantEnable->click();
+    EXPECT_FALSE(form->ckAIAssistantEnable->isChecked());
+    EXPECT_FALSE(form->vtAIAssistantConfig->isEnabled());
+    EXPECT_FALSE(form->btAIAssistantConfigAdd->isEnabled());
+}
+
+TEST_F(OptionFormTest, ShowingAIWithoutShowingItClearsAndDisablesTheSwitch)
+{
+    ZelmoraOptions.AIAssistantShow = false;
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    EXPECT_FALSE(form->ckAIAssistantShow->isChecked());
+    EXPECT_FALSE(form->ckAIAssistantEnable->isChecked());
+    EXPECT_FALSE(form->ckAIAssistantEnable->isEnabled());
+}
+
+TEST_F(OptionFormTest, AnUntouchedTemperatureKeepsItsStoredValue)
+{
+    auto *stored = new TCMAIAssistantConfig;
+    stored->FUUID_Cache = QStringLiteral("44444444-4444-4444-4444-444444444444");
+    stored->FName_Cache = QStringLiteral("A");
+    stored->FProvider_Cache = AIAssistantProviderOllama;
+    stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
+    stored->FTemperature_Cache = 0.55;
+    AIAssistantConfigs.append(stored);
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    EXPECT_EQ(form->tbAIAssistantTemperature->value(), 5);
+    addConfig(AIAssistantProviderLMStudio);
+    form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(0));
+    EXPECT_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.55);
+    form->tbAIAssistantTemperature->setValue(7);
+    form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(1));
+    EXPECT_DOUBLE_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.7);
+}
+
+TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
+{
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    EXPECT_FALSE(form->plAIAssistantConfigClientEmpty->isHidden());
+    addConfig(AIAssistantProviderAnthropic);
+    EXPECT_EQ(form->edAIAssistantMaxTokens->text(), QStringLiteral("8192"));
+    addConfig(AIAssistantProviderAnthropic);
+    EXPECT_EQ(form->edAIAssistantName->text(), QStringLiteral("Claude 2"));
+    form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(0));
+    form->DuplicateAIAssistantConfig();
+    QStringList names;
+    for (TCMAIAssistantConfig *config : form->PageConfigs())
+        names << config->FName_Cache;
+    EXPECT_EQ(names, (QStringList{"Claude", "Claude 1", "Claude 2"}));
+    EXPECT_EQ(form->edAIAssistantName->text(), QStringLiteral("Claude 1"));
+    EXPECT_TRUE(form->plAIAssistantConfigClientEmpty->isHidden());
+
+    // Deleting a middle one selects the one above it.
+    form->DeleteAIAssistantConfig();
+    EXPECT_EQ(form->edAIAssistantName->text(), QStringLiteral("Claude"));
+}
+
+TEST_F(OptionFormTest, AnInvalidConfigurationKeepsTheWindowOpenOnTheAIPage)
+{
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->show();
+    addConfig(AIAssistantProviderOpenAI);
+    form->SetNode(form->plRecords);
+    form->edNoOfRows->setText(QStringLiteral("5"));
+    form->btOKClick();
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    EXPECT_EQ(form->CurrentPage(), form->plAIAssistant);
+    EXPECT_EQ(form->FNotificationBar->Message(), QStringLiteral("API Key and Model cannot be empty."));
+    EXPECT_EQ(ZelmoraOptions.NoOfRows, 1000);
+    EXPECT_TRUE(valueNames(mainKey()).isEmpty());
+
+    // With the assistant switched off, nothing is checked.
+    form->ckAIAssistantEnable->setChecked(false);
+    form->btOKClick();
+    EXPECT_EQ(form->ModalResult(), mrOk);
+}
+
+TEST_F(OptionFormTest, AHoverDelayThatIsNoNumberChangesNothing)
+{
+    TOptionForm *form = open();
+    form->edHoverInfoDelay->setText(QStringLiteral("soon"));
+    form->edNoOfRows->setText(QStringLiteral("5"));
+    form->btOKClick();
+    EXPECT_EQ(form->ModalResult(), mrNone);
+    EXPECT_EQ(ZelmoraOptions.NoOfRows, 1000);
+    EXPECT_TRUE(valueNames(mainKey()).isEmpty());
+}
+
+TEST_F(OptionFormTest, RowsPerPageNeedANumberAboveZero)
+{
+    const std::pair<const char *, int> cases[] = {{"250", 250}, {"0", 1000}, {"-3", 1000}, {"many", 1000}};
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        TOptionForm *form = open();
+        form->edNoOfRows->setText(QLatin1String(text));
+        form->btOKClick();
+        EXPECT_EQ(ZelmoraOptions.NoOfRows, expected);
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
+TEST_F(OptionFormTest, OKSavesAppliesToTheCoreLibraryAndTellsTheWindows)
+{
+    NotificationCounter counter;
+    QObject observer;
+    NotificationCenter->addObserver(&observer, &counter, "OnChanged", "CMOptionsChanged", nullptr, nullptr);
+    NotificationCenter->addObserver(&observer, &counter, "OnWeb", "CMOptionsZelmoraWebConnectionChanged", nullptr,
+                                    nullptr);
+    NotificationCenter->addObserver(&observer, &counter, "OnHistory", "CMOptionsEnableHistoryLoggingChanged",
+                                    nullptr, nullptr);
+    NotificationCenter->addObserver(&observer, &counter, "OnAIVisible", "AIFeatureVisibleChanged", nullptr, nullptr);
+
+    TOptionForm *form = open();
+    form->edNoOfRows->setText(QStringLiteral("37"));
+    form->cbCodeFontName->setCurrentText(QStringLiteral("DejaVu Sans Mono"));
+    form->cbCodeFontSize->setCurrentText(QStringLiteral("14"));
+    form->ckZelmoraProxy->setChecked(true);
+    form->edProxyHost->setText(QStringLiteral("proxy.local"));
+    form->edProxyPort->setText(QStringLiteral("3128"));
+    form->edProxyPassword->setText(QStringLiteral("pw"));
+    form->ckEnableHistoryLogging->setChecked(!ZelmoraOptions.EnableHistoryLogging);
+    form->ckAIAssistantShow->click();
+    form->btOKClick();
+    ASSERT_EQ(form->ModalResult(), mrOk);
+
+    void *options = CoreFacade->getOptions();
+    EXPECT_EQ(CoreFacade->optionsGetInt64Property(options, TCMOptions::RecordLimit), 37);
+    EXPECT_TRUE(CoreFacade->optionsGetBoolProperty(options, TCMOptions::UseProxy));
+    EXPECT_EQ(CoreFacade->optionsGetUIntProperty(options, TCMOptions::ProxyPort), 3128u);
+    EXPECT_TRUE(waitUntil([&] { return counter.historyLogging == 1 && counter.aiVisible == 1; }));
+    EXPECT_EQ(counter.changed.load(), 1);
+    EXPECT_EQ(counter.webConnection.load(), 1);
+
+    // The stored password is cipher text only.
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, mainKey()));
+    EXPECT_NE(key.readString(QStringLiteral("ZelmoraProxyPassword")), QStringLiteral("pw"));
+
+    // The next start reads the same values back.
+    LoadOptions();
+    EXPECT_EQ(ZelmoraOptions.NoOfRows, 37);
+    EXPECT_EQ(ZelmoraOptions.EditorFontName, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(ZelmoraOptions.EditorFontSize, 14);
+    EXPECT_EQ(ZelmoraOptions.ZelmoraProxyHost, QStringLiteral("proxy.local"));
+    EXPECT_EQ(DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword), QStringLiteral("pw"));
+
+    // A second OK without a change of history logging posts only two.
+    counter.changed = counter.webConnection = counter.historyLogging = 0;
+    form->Free();
+    m_form = nullptr;
+    open()->btOKClick();
+    EXPECT_TRUE(waitUntil([&] { return counter.changed == 1 && counter.webConnection == 1; }));
+    ThreadCenter->WaitThreadsTerminate();
+    EXPECT_EQ(counter.historyLogging.load(), 0);
+    NotificationCenter->removeAllObserver(&observer);
+}
+
+TEST_F(OptionFormTest, AnOpenAICompatibleConfigurationListsModelsTestsAndIsSavedWithItsKeyEnciphered)
+{
+    const QStringList models = {QStringLiteral("gpt-4o"), QStringLiteral("local-llama")};
+    HttpStandIn server([&models](const StandInRequest &r) { return OpenAICompatibleAnswer(r, "right-key", models); });
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->show();
+    addConfig(AIAssistantProviderOpenAI_Compatible);
+    form->edAIAssistantAPIHost->setText(server.base());
+    form->edAIAssistantAPIKey->setText(QStringLiteral("right-key"));
+    form->edAIAssistantModel->setText(QStringLiteral("gpt-4o"));
+    EXPECT_EQ(form->edAIAssistantAPIEndpoint->text(), server.base() + QStringLiteral("/v1/chat/completions"));
+
+    form->btAIAssistantTestConnectionClick();
+    ASSERT_TRUE(waitUntil([form] { return form->FNotificationBar->GetStyle() != nbsLoading; }));
+    EXPECT_EQ(form->FNotificationBar->Title(), QStringLiteral("Connection Successful"));
+    EXPECT_TRUE(form->btOK->isEnabled());
+
+    form->edAIAssistantAPIKey->setText(QStringLiteral("wrong-key"));
+    form->btAIAssistantTestConnectionClick();
+    ASSERT_TRUE(waitUntil([form] { return form->FNotificationBar->GetStyle() != nbsLoading; }));
+    EXPECT_EQ(form->FNotificationBar->Title(), QStringLiteral("Test Failed"));
+    EXPECT_EQ(form->FNotificationBar->Message(), QStringLiteral("Incorrect API key provided."));
+
+    form->edAIAssistantAPIKey->setText(QStringLiteral("right-key"));
+    form->btOKClick();
+    ASSERT_EQ(form->ModalResult(), mrOk);
+    ASSERT_EQ(AIAssistantConfigs.size(), 1);
+    const QString uuid = AIAssistantConfigs.first()->FUUID_Cache;
+    EXPECT_EQ(uuid.size(), 36);
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, aiKey() + QLatin1Char('\\') + uuid));
+    EXPECT_EQ(key.readString(QStringLiteral("Provider")), QStringLiteral("OpenAICompatible"));
+    const QString storedKey = key.readString(QStringLiteral("APIKey")).value_or(QString());
+    EXPECT_FALSE(storedKey.contains(QStringLiteral("right-key")));
+    EXPECT_EQ(DecryptOptionString(storedKey), QStringLiteral("right-key"));
+}
+
+TEST_F(OptionFormTest, AClosedWindowDropsALateTestResult)
+{
+    HttpStandIn server([](const StandInRequest &) { return StandInResponse{200, "{}", 1500}; });
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    addConfig(AIAssistantProviderOpenAI_Compatible);
+    form->edAIAssistantAPIHost->setText(server.base());
+    form->btAIAssistantTestConnectionClick();
+    ASSERT_TRUE(waitUntil([&server] { return !server.requests().isEmpty(); }));
+    form->Free();
+    m_form = nullptr;
+    ThreadCenter->WaitThreadsTerminate();
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(OptionFormTest, ACancelledTestHidesTheBar)
+{
+    HttpStandIn server([](const StandInRequest &) { return StandInResponse{200, "{}", 10000}; });
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->show();
+    addConfig(AIAssistantProviderOpenAI_Compatible);
+    form->edAIAssistantAPIHost->setText(server.base());
+    form->btAIAssistantTestConnectionClick();
+    ASSERT_TRUE(waitUntil([&server] { return !server.requests().isEmpty(); }));
+    ASSERT_TRUE(form->FNotificationBar->Button(0)->isEnabled());
+    form->FNotificationBar->Button(0)->click();
+    ASSERT_TRUE(waitUntil([form] { return !form->FNotificationBar->isVisible(); }));
+    EXPECT_TRUE(form->btOK->isEnabled());
+}
+
+TEST_F(OptionFormTest, TheModelChooserPreselectsFiltersAndShowsTheServersError)
+{
+    const QStringList models = {QStringLiteral("GPT-4o"), QStringLiteral("local-llama")};
+    HttpStandIn server([&models](const StandInRequest &r) { return OpenAICompatibleAnswer(r, "right-key", models); });
+    const auto choose = [&](const QString &key, const QString &model) {
+        auto *chooser = TBaseForm::Create<TOptionAIAssistantModelForm>();
+        chooser->FAPIHost = server.base();
+        chooser->FAPIKey = key;
+        chooser->FModel = model;
+        chooser->FProvider = AIAssistantProviderOpenAI_Compatible;
+        chooser->PrepareShow();
+        EXPECT_TRUE(waitUntil([chooser] { return chooser->windowTitle() == QStringLiteral("Select Model"); }));
+        return chooser;
+    };
+
+    TOptionAIAssistantModelForm *chooser = choose(QStringLiteral("right-key"), QStringLiteral("local-llama"));
+    EXPECT_EQ(chooser->GetModel(), QStringLiteral("local-llama"));
+    EXPECT_TRUE(chooser->btOK->isEnabled());
+    chooser->edFilter->setText(QStringLiteral("gpt"));
+    EXPECT_FALSE(chooser->vtModel->item(0)->isHidden());
+    EXPECT_TRUE(chooser->vtModel->item(1)->isHidden());
+    chooser->Free();
+
+    // Letter case counts for the preselection.
+    chooser = choose(QStringLiteral("right-key"), QStringLiteral("gpt-4o"));
+    EXPECT_EQ(chooser->GetModel(), QStringLiteral("GPT-4o"));
+    chooser->Free();
+
+    chooser = choose(QStringLiteral("wrong-key"), QString());
+    EXPECT_EQ(chooser->laEmpty->text(), QStringLiteral("Incorrect API key provided."));
+    EXPECT_FALSE(chooser->btOK->isEnabled());
+    EXPECT_TRUE(chooser->GetModel().isEmpty());
+    chooser->Free();
+}
+
+TEST_F(OptionFormTest, TheFormatOfATestGroupPutsTwoAddressesOnALine)
+{
+    EXPECT_EQ(FormatTestingURLGroup(QStringLiteral("G"), {}), QStringLiteral("G"));
+    EXPECT_EQ(FormatTestingURLGroup(QStringLiteral("G"), {"a", "b", "c", "d", "e"}),
+              QStringLiteral("G (a + b + \r\n  c + d + \r\n  e)"));
+}
+
+#include "OptionFormTest.moc"
