@@ -23,7 +23,9 @@ std::map<void *, ChartDiagram *> &diagrams()
 const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagramHost *),
                                   void (*getSize)(void *, TVFControlSize *),
                                   void (*draw)(void *, void *, const TVFControlRect *, double),
-                                  void (*dispose)(void *))
+                                  void (*dispose)(void *),
+                                  void (*rightClick)(void *, void *, const TVFControlPoint *,
+                                                     TVFDiagramRightClickParam *))
 {
     static TVFDiagramClass cls = [&] {
         TVFDiagramClass c{};
@@ -33,6 +35,7 @@ const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagra
         c.draw = draw;
         c.orientation = vfLandscape;
         c.dispose = dispose;
+        c.rightClick = rightClick;
         return c;
     }();
     return &cls;
@@ -42,7 +45,7 @@ const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagra
 
 ChartDiagram::ChartDiagram(Workspace &workspace, void *chart) : m_workspace(workspace), m_chart(chart)
 {
-    m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose), this);
+    m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose, &rightClick), this);
     if (!m_diagram)
         return;
     diagrams()[m_diagram] = this;
@@ -147,6 +150,19 @@ ChartDiagram *liveChartDiagram(void *diagram)
         return nullptr;
     const auto found = diagrams().find(diagram);
     return found == diagrams().end() ? nullptr : found->second;
+}
+
+// The core library lists the chart's menu; the program shows it.
+void ChartDiagram::rightClick(void *owner, void *, const TVFControlPoint *, TVFDiagramRightClickParam *param)
+{
+    auto *self = static_cast<ChartDiagram *>(owner);
+    const TDVKorServices &services = self->m_workspace.services;
+    if (!param || !services.chartRightClickMenu)
+        return;
+    if (void *menu = services.chartRightClickMenu(services.userData, self->m_chart)) {
+        param->clientContextType = 1;
+        param->clientContext = menu;
+    }
 }
 
 } // namespace tarnimpl

@@ -52,6 +52,8 @@ private:
     static void getSize(void *owner, TVFControlSize *size);
     static void draw(void *owner, void *painter, const TVFControlRect *area, double scale);
     static void dispose(void *owner);
+    static void rightClick(void *owner, void *control, const TVFControlPoint *point,
+                           TVFDiagramRightClickParam *param);
 
     Workspace &m_workspace;
     void *m_chart = nullptr;

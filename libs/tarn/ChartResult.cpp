@@ -1,6 +1,9 @@
 #include "ChartResult.h"
 
+#include <QColor>
 #include <QDateTime>
+
+#include <cstddef>
 
 namespace tarnimpl {
 
@@ -45,7 +48,7 @@ bool readCell(const TDVChartCell &cell, QVariant &value)
 
 bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn::ChartStyle &style)
 {
-    if (!result || result->size < sizeof(TDVChartResult))
+    if (!result || result->size < offsetof(TDVChartResult, seriesColorCount))
         return false;
     if (result->chartType < 0 || result->chartType >= tarn::ChartTypeCount)
         return false;
@@ -87,6 +90,11 @@ bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn
     look.valueLabels = result->valueLabels != 0;
     look.legend = result->legend != 0;
     look.title = text(result->title);
+    // The chart's own series colours, from records that carry them.
+    look.seriesColors.clear();
+    if (result->size >= offsetof(TDVChartResult, seriesColors) + sizeof(result->seriesColors) && result->seriesColors)
+        for (std::int32_t i = 0; i < result->seriesColorCount; ++i)
+            look.seriesColors.append(QColor::fromRgb(QRgb(std::uint32_t(result->seriesColors[i]) & 0xFFFFFFu)));
 
     table = std::move(read);
     style = std::move(look);

@@ -12,14 +12,29 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
+
+QString PendingDataSourceText(const QString &name)
+{
+    // A name that ends in a bracketed note takes the mark inside it; any
+    // other name keeps all its characters and gets the mark in brackets.
+    const QString pending = QStringLiteral("Pending");
+    if (name.endsWith(QLatin1Char(')')))
+        return name.chopped(1) + QStringLiteral(", ") + pending + QStringLiteral(")");
+    return name + QStringLiteral(" (") + pending + QStringLiteral(")");
+}
 
 void SortDataSourceItems(QList<TDataSourceItem> &items)
 {
@@ -49,8 +64,7 @@ void TChartsChartDesignForm::fillDataSourceCombo(bool withPendingMarks)
             continue;
         QString text = ObtainObjectDisplayName(handle);
         if (withPendingMarks && core->chartsWorkspaceFormHasPendingChangesToApply(FWorkspaceDesignFormHandle, handle))
-            text = text.chopped(qMin<qsizetype>(1, text.size())) + QStringLiteral(", ") + QStringLiteral("Pending") +
-                   QStringLiteral(")");
+            text = PendingDataSourceText(text);
         items.append({text, handle});
     }
     SortDataSourceItems(items);
@@ -199,4 +213,95 @@ void TChartsChartDesignForm::RefreshFieldTree(const QList<void *> *fields)
         nodes.append(ReadChartsFieldNode(FWorkspaceDesignFormHandle, ObtainDataSourceHandle(), handle));
     // --- end GA: field wells ---
     FillFieldTree(vtFields, nodes);
+    ApplyFieldsTextFilter();
+}
+
+// ---- order and text filter of the fields tree ---------------------------------
+
+void TChartsChartDesignForm::SetupFieldsTreeExtras()
+{
+    PopupMenuFields = new QMenu(this);
+    PopupMenuFields->setObjectName(QStringLiteral("PopupMenuFields"));
+    QMenu *order = PopupMenuFields->addMenu(QStringLiteral("Item Order"));
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    const std::pair<QAction **, const char *> entries[] = {
+        {&acColumnsSortByDefault, "Default"}, {&acColumnsSortByAsc, "Ascending"}, {&acColumnsSortByDesc, "Descending"}};
+    quint32 value = 0;
+    for (const auto &[action, caption] : entries) {
+        *action = order->addAction(QString::fromLatin1(caption));
+        (*action)->setCheckable(true);
+        group->addAction(*action);
+        connect(*action, &QAction::triggered, this, [this, value] { ColumnsSortByExecute(value); });
+        ++value;
+    }
+    vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtFields, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuFields->popup(vtFields->viewport()->mapToGlobal(at)); });
+
+    beTextFilter = new QLineEdit(plLeft);
+    beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
+    beTextFilter->setPlaceholderText(QStringLiteral("Search"));
+    beTextFilter->setToolTip(QStringLiteral("Search"));
+    beTextFilter->setClearButtonEnabled(true);
+    beTextFilter->hide();
+    plLeft->layout()->addWidget(beTextFilter);
+    connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyFieldsTextFilter(); });
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), vtFields);
+    find->setContext(Qt::WidgetShortcut);
+    connect(find, &QShortcut::activated, this, [this] { ShowFieldsTextFilter(); });
+    LoadColumnsSortTypeActions();
+}
+
+QAction *TChartsChartDesignForm::ColumnsSortByAction(quint32 order) const
+{
+    switch (order) {
+    case 1:
+        return acColumnsSortByAsc;
+    case 2:
+        return acColumnsSortByDesc;
+    default:
+        return acColumnsSortByDefault;
+    }
+}
+
+quint32 TChartsChartDesignForm::LoadColumnsSortTypeActions()
+{
+    const quint32 order = LoadColumnsSortType();
+    if (QAction *action = ColumnsSortByAction(order))
+        action->setChecked(true);
+    return order;
+}
+
+bool TChartsChartDesignForm::SaveColumnsSortType(quint32 order)
+{
+    zplatform::SettingsKey key;
+    if (!key.open(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey), true))
+        return false;
+    return key.writeDWord(QStringLiteral("ChartsFieldSortType"), order);
+}
+
+void TChartsChartDesignForm::ColumnsSortByExecute(quint32 order)
+{
+    if (QAction *action = ColumnsSortByAction(order))
+        action->setChecked(true);
+    if (!SaveColumnsSortType(order))
+        return;
+    void *const formService = FWorkspaceDesignFormHandle;
+    ThreadCenter->StartThread([formService] {
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormUpdatedFieldSortType(formService);
+    });
+}
+
+void TChartsChartDesignForm::ShowFieldsTextFilter()
+{
+    beTextFilter->show();
+    beTextFilter->setFocus();
+    beTextFilter->selectAll();
+}
+
+void TChartsChartDesignForm::ApplyFieldsTextFilter()
+{
+    ApplyFieldTreeTextFilter(vtFields, beTextFilter->text());
 }

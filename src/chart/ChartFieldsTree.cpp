@@ -155,3 +155,28 @@ private:
 } // namespace
 
 void EnableFieldTreeDrag(QTreeWidget *tree, TZelmoraCollectionFrame *wells) { new TFieldTreeDragStarter(tree, wells); }
+
+bool FieldNodeMatchesFilter(const QTreeWidgetItem *item, const QString &filter)
+{
+    if (filter.isEmpty())
+        return true;
+    const TChartsFieldNode *node = FieldNodeOf(item);
+    return node && node->Name.contains(filter, Qt::CaseInsensitive);
+}
+
+void ApplyFieldTreeTextFilter(QTreeWidget *tree, const QString &filter)
+{
+    // Each node is judged by its own name; a group whose own name does not
+    // match stays shown while one of its fields does, so that the field can
+    // be reached.
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = tree->topLevelItem(i);
+        bool childShown = false;
+        for (int c = 0; c < top->childCount(); ++c) {
+            const bool shown = FieldNodeMatchesFilter(top->child(c), filter);
+            top->child(c)->setHidden(!shown);
+            childShown = childShown || shown;
+        }
+        top->setHidden(!childShown && !FieldNodeMatchesFilter(top, filter));
+    }
+}

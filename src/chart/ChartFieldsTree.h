@@ -48,6 +48,11 @@ inline constexpr qint32 FieldNodeImage = 173;
 // Empties the tree and lays the fields out: a new group node, expanded, at
 // each change of table name; fields before any group sit at the root.
 void FillFieldTree(QTreeWidget *tree, const QList<TChartsFieldNode> &fields);
+// Whether a node's own name holds the filter text, regardless of case; an
+// empty filter matches every node, a node without a field node none.
+bool FieldNodeMatchesFilter(const QTreeWidgetItem *item, const QString &filter);
+// Shows the nodes that match the filter and the groups of matching fields.
+void ApplyFieldTreeTextFilter(QTreeWidget *tree, const QString &filter);
 // Empties the tree and shows the one loading node.
 void ShowLoadingNode(QTreeWidget *tree);
 

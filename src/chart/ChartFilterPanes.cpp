@@ -541,6 +541,7 @@ int TChartsChartDesignForm::ShowFieldRangeDialog(qint32 MetricIndex, qint32 Fiel
                                                  bool IsAddRange)
 {
     auto *dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(this);
+    dialog->SetFormSessionInfoSaveLoadManager(FormSessionInfoSaveLoadManager);
     dialog->PrepareShow(FWorkspaceDesignFormHandle, FChartHandle, ObtainDataSourceHandle(), MetricIndex, FieldIndex,
                         FieldName, IsAddRange);
     const int result = dialog->ShowModal();

@@ -338,34 +338,6 @@ void TChartsChartDesignForm::OnChartsChartTypeChanged(QObject *, const QString &
     });
 }
 
-void TChartsChartDesignForm::OnChartsChartDataSourceChanged(QObject *, const QString &, void *subject,
-                                                            void *ccUserInfo, void *)
-{
-    TCCZelmora *core = CoreFacade;
-    if (!core || !FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
-        return;
-    void *dataSource = core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle, FChartHandle);
-    const quint32 formID = FormID();
-    ThreadCenter->Queue([this, formID, dataSource] {
-        if (IsFormAlive(formID))
-            ChartDataSourceChanged(dataSource);
-    });
-}
-
-void TChartsChartDesignForm::ChartDataSourceChanged(void *dataSourceRef)
-{
-    {
-        const QSignalBlocker quiet(cbDataSource);
-        cbDataSource->setCurrentIndex(dataSourceRef ? cbDataSource->findData(QVariant::fromValue(dataSourceRef)) : -1);
-    }
-    FDataSourceHandle = dataSourceRef;
-    UpdateInvalidDataSourceIndicator(dataSourceRef);
-    UpdateDataSourceControls();
-    FetchAndRefreshFieldTreeInThread(false, false);
-    // What the chart uses changed with it.
-    FetchObjectRelations();
-}
-
 void TChartsChartDesignForm::OnChartsObjectNameChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
 {
     if (!ccUserInfo)

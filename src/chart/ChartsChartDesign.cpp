@@ -8,6 +8,7 @@
 
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
+#include "NotificationBar.h"
 #include "ChartPendingInfoStatus.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -198,6 +200,12 @@ void TChartsChartDesignForm::FormCreate()
     FColumns->setStretchFactor(1, 1);
     FColumns->setStretchFactor(2, 0);
     SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
+    // --- s80 ---
+    SetupFieldsTreeExtras();
+    SetupNotificationBars();
+    FRightClickMenu = new QMenu(this);
+    FRightClickMenu->setObjectName(QStringLiteral("FRightClickMenu"));
+    // --- end s80 ---
     connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
 
     FCurrentChartType = -1;
@@ -244,6 +252,9 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         // the room below the wells so that no part of it (the axis labels
         // at the bottom) is cut off.
         FVFView->ActivateUseCase(UseCaseFitWholeDiagram);
+        FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
+            DiagramRightClickMenu(param);
+        };
         FVFView->show();
         if (meru::vf_contextSetActiveDiagram)
             meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
@@ -281,13 +292,20 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
     }
     // --- end GB ---
     if (NotificationCenter && ChartHandle) {
-        // A data-source change is an edit of the workspace: it comes for the
-        // charts container, with the chart first in its record; the
-        // relations come for the chart itself.
+        // The data source's operations and mode while the chart has one;
+        // the subscriptions move with the chart's data source.
+        if (FDataSourceHandle)
+            ObserveDataSource(FDataSourceHandle);
+        // The chart's own notifications; a type change is an edit of the
+        // workspace, heard for the charts container with the chart first in
+        // its record.
         const std::pair<const char *, void *> observed[] = {
-            {"ChartsChartDataSourceChanged", nullptr},
+            {"ChartsObjectValidityChanged", ChartHandle},
             {"ChartsChartTypeChanged", nullptr},
+            {"ChartsChartDataSourceChanged", ChartHandle},
             {"ChartsObjectRelationFetched", ChartHandle},
+            {"ChartsChartDataFetched", ChartHandle},
+            {"ChartsChartCompatibleStateChanged", ChartHandle},
             {"ChartsObjectNameChanged", nullptr},
         };
         for (const auto &[name, subject] : observed) {
@@ -295,6 +313,26 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
                                             nullptr);
         }
+        // The workspace's objects and the fields' order, heard for the
+        // workspace's charts container.
+        if (TCCZelmora *facade = CoreFacade) {
+            TCMObject form;
+            form.FCCHandle = facade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle);
+            void *chartsHandle = nullptr;
+            if (form.FCCHandle) {
+                TCMAccessBracket bracket(form, TCMAccessBracket::Read);
+                chartsHandle = form.GetObjectProp(0);
+            }
+            if (chartsHandle)
+                for (const char *name : {"ChartsObjectAdded", "ChartsObjectDeleted", "ChartsFieldSortTypeChanged"}) {
+                    const QString notification = QString::fromLatin1(name);
+                    NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification,
+                                                    chartsHandle, nullptr);
+                }
+        }
+        if (core)
+            FNotificationBarCompatible->SetMessage(
+                core->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle, ChartHandle));
     }
 
     UpdateTitleCaption();

@@ -20,13 +20,17 @@
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QToolButton;
@@ -41,8 +45,10 @@ class TInfoPageControlFrame;
 class TCollectionStripPanel;
 class TFilterNestedListFrame;
 class TSortNestedListFrame;
+class TNotificationBar;
 class TVFContext;
 class TVFView;
+struct TVFDiagramRightClickParam;
 
 // The settings key of the workspace windows' designers.
 inline constexpr char ChartsWorkspaceRegistryKey[] = "Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace";
@@ -59,6 +65,9 @@ struct TDataSourceItem {
 // Natural order of the texts (a9 before a10), without regard to case; equal
 // texts keep their order.
 void SortDataSourceItems(QList<TDataSourceItem> &items);
+// The text of a data source with changes to apply: the pending mark goes
+// inside a closing bracket, else in brackets of its own.
+QString PendingDataSourceText(const QString &name);
 
 class TChartsChartDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
@@ -263,6 +272,76 @@ public:
     Q_INVOKABLE void OnChartsChartTypeChanged(QObject *observer, const QString &notificationName, void *subject,
                                               void *ccUserInfo, void *uiUserInfo);
 
+    // --- s80: fields tree order and filter, notification bars, chart view
+    // menu, the rest of the notifications ---
+    // The saved order of the fields read again; the matching "Item Order"
+    // entry is checked.
+    quint32 LoadColumnsSortTypeActions();
+    // An "Item Order" entry: saves the order and tells the core library,
+    // which answers with "ChartsFieldSortTypeChanged".
+    void ColumnsSortByExecute(quint32 order);
+    static bool SaveColumnsSortType(quint32 order);
+    QMenu *FieldsPopupMenu() const { return PopupMenuFields; }
+    QAction *ColumnsSortByAction(quint32 order) const;
+    QLineEdit *FieldsTextFilter() const { return beTextFilter; }
+    void ShowFieldsTextFilter();
+    void ApplyFieldsTextFilter();
+
+    // The error bar: a message with an optional link and buttons, each
+    // button running its core-library action; an empty message hides it.
+    using TNotificationBarActionList = QList<QPair<QString, void *>>;
+    void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
+                                    const TNotificationBarActionList *AActionList);
+    void CloseNotificationBarError();
+    TNotificationBar *NotificationBarError() const { return FNotificationBarError; }
+    TNotificationBar *NotificationBarCompatible() const { return FNotificationBarCompatible; }
+    TNotificationBar *NotificationBarNoData() const { return FNotificationBarNoData; }
+    QWidget *NotificationBarErrorPanel() const { return plNotificationBarError; }
+    QWidget *NotificationBarCompatiblePanel() const { return plNotificationBarCompatible; }
+    QWidget *NotificationBarNoDataPanel() const { return plNotificationBarNoData; }
+    // The bars in the order they stand, top first.
+    QList<QWidget *> NotificationBarOrder() const;
+
+    // The chart view's context menu, as the core library lists it.
+    void DiagramRightClickMenu(const TVFDiagramRightClickParam &Param);
+    void RightClickMenuItemClick(QAction *Item);
+    // The colour picker of a colour entry; true when the colour was picked
+    // and differs (colour as 0x00BBGGRR).
+    bool PickRightClickMenuColor(quint32 &Color);
+    // The picker the chart view's colour entries use; tests replace it.
+    std::function<bool(quint32 &Color)> FPickColor;
+    QMenu *RightClickMenu() const { return FRightClickMenu; }
+
+    Q_INVOKABLE void OnChartsDataSourceBeginOperation(QObject *observer, const QString &notificationName,
+                                                      void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceEndOperation(QObject *observer, const QString &notificationName,
+                                                    void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsDataSourceModeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectValidityChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectAdded(QObject *observer, const QString &notificationName, void *subject,
+                                         void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectDeleted(QObject *observer, const QString &notificationName, void *subject,
+                                           void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsChartDataFetched(QObject *observer, const QString &notificationName, void *subject,
+                                              void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsChartCompatibleStateChanged(QObject *observer, const QString &notificationName,
+                                                         void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                  void *ccUserInfo, void *uiUserInfo);
+    // The data source whose operations this window hears of (nil: none yet).
+    void *ObservedDataSource() const { return FObservedDataSource; }
+    // How many queued steps have freed what their handler packed for a
+    // window already gone.
+    static int DroppedPackedSteps();
+    // How often a data-source notification reached this window.
+    int DataSourceNotificationsHeard(const QString &notificationName) const;
+    // The workspace window's store of dialog layouts, handed on to the field
+    // range dialog; nil for none.
+    class TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
+    // --- end s80 ---
+
 protected:
     void FormCreate() override;
     void DoShow() override;
@@ -275,6 +354,30 @@ private:
     void PrepareChainShown(qint32 chartType);
     void PrepareChainOpened(bool opened);
     void fillDataSourceCombo(bool withPendingMarks);
+    // --- s80 (private) ---
+    void SetupFieldsTreeExtras();
+    void SetupNotificationBars();
+    // Shows or hides a bar's panel; a shown one moves to the top of the bars.
+    void ShowNotificationBar(QWidget *Panel, bool Show);
+    void ObserveDataSource(void *DataSource);
+    QMenu *PopupMenuFields = nullptr;
+    QAction *acColumnsSortByDefault = nullptr;
+    QAction *acColumnsSortByAsc = nullptr;
+    QAction *acColumnsSortByDesc = nullptr;
+    QLineEdit *beTextFilter = nullptr;
+    QWidget *plNotificationBars = nullptr;
+    QWidget *plNotificationBarError = nullptr;
+    QWidget *plNotificationBarCompatible = nullptr;
+    QWidget *plNotificationBarNoData = nullptr;
+    TNotificationBar *FNotificationBarError = nullptr;
+    TNotificationBar *FNotificationBarCompatible = nullptr;
+    TNotificationBar *FNotificationBarNoData = nullptr;
+    QMenu *FRightClickMenu = nullptr;
+    void *FObservedDataSource = nullptr;
+    void DataSourceNotificationHeard(const char *notificationName);
+    mutable std::mutex FHeardLock;
+    QHash<QString, int> FHeard;
+    // --- end s80 (private) ---
 
     std::shared_ptr<TShowEvent> FPrepareShowEvent;
     void *FChartHandle = nullptr;

@@ -1,5 +1,7 @@
 #include "FieldRangeDialog.h"
 
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
@@ -302,6 +304,8 @@ void TChartsChartFieldRangeForm::PrepareShow(void *WorkspaceDesignFormHandle, vo
                                              void *DataSourceHandle, qint32 MetricIndex, qint32 FieldIndex,
                                              const QString &FieldName, bool IsAddRange)
 {
+    if (FFormSessionInfoSaveLoadManager)
+        FFormSessionInfoSaveLoadManager->LoadRect(QStringLiteral("TChartsChartFieldRangeForm"), this);
     laFieldNameValue->setText(FieldName);
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FChartHandle = ChartHandle;
@@ -952,7 +956,14 @@ void TChartsChartFieldRangeForm::EnableDialogControls()
         FLastActiveControl->setFocus();
 }
 
-void TChartsChartFieldRangeForm::FormDestroy() { ReleaseRangeEdit(); }
+void TChartsChartFieldRangeForm::FormDestroy()
+{
+    // The size the user gave the dialog comes back when it opens again in
+    // this workspace.
+    if (FFormSessionInfoSaveLoadManager)
+        FFormSessionInfoSaveLoadManager->SaveRect(QStringLiteral("TChartsChartFieldRangeForm"), geometry());
+    ReleaseRangeEdit();
+}
 
 void TChartsChartFieldRangeForm::ReleaseRangeEdit()
 {

@@ -63,6 +63,12 @@ public:
     void PrepareShow(void *WorkspaceDesignFormHandle, void *ChartHandle, void *DataSourceHandle, qint32 MetricIndex,
                      qint32 FieldIndex, const QString &FieldName, bool IsAddRange);
 
+    // The store that keeps the dialog's size while the workspace window is
+    // open; set before PrepareShow, which takes the size kept there.
+    void SetFormSessionInfoSaveLoadManager(class TChartsFormSessionInfoSaveLoadManager *Manager)
+    {
+        FFormSessionInfoSaveLoadManager = Manager;
+    }
     // How long the dialog waits for an announcement; 20 s unless changed.
     static int AnnouncementTimeout();
     static void SetAnnouncementTimeout(int milliseconds);
@@ -109,6 +115,7 @@ public:
 protected:
     void FormCreate() override;
     void FormDestroy() override;
+    class TChartsFormSessionInfoSaveLoadManager *FFormSessionInfoSaveLoadManager = nullptr;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -20,6 +20,7 @@
 #include "DockableBaseForm.h"
 #include "KorInterface.h"
 #include "MeruAbi.h"
+#include "RightClickMenuBuilder.h"
 #include "TarnAbi.h"
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
@@ -55,14 +56,6 @@ class TVFView;
 class TZelmoraCollectionFrame;
 class TZelmoraCollectionItem;
 
-// One entry of a right-click menu of the charts library.
-struct TRightClickMenuItem {
-    void *ItemPtr = nullptr;
-    QString Description;
-    qint32 Indent = 0;
-    bool Checked = false;
-    bool Enabled = true;
-};
 
 class TChartsDashboardDesignForm : public TDockableBaseForm, public IWorkspaceDesigner
 {

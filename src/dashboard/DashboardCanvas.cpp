@@ -2,6 +2,7 @@
 // the right-click menus the charts library describes, charts dropped from
 // the chart list, the arrange commands, the page object list and the
 // property panel around the canvas, and the notification bars.
+#include "ErrorNotificationBar.h"
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
@@ -444,38 +445,7 @@ void TChartsDashboardDesignForm::BuildRightClickMenu(QMenu *Menu, void *Context,
         entry.Enabled = enabled != 0;
         entries.append(entry);
     }
-    Menu->clear();
-    struct Level {
-        qint32 indent;
-        QMenu *menu;
-    };
-    std::vector<Level> stack;
-    QAction *previous = nullptr;
-    QMenu *previousMenu = nullptr;
-    qint32 previousIndent = 0;
-    for (const TRightClickMenuItem &entry : entries) {
-        if (previous && entry.Indent > previousIndent) {
-            auto *sub = new QMenu(previous->text(), previousMenu);
-            previous->setMenu(sub);
-            stack.push_back({previousIndent, sub});
-        } else if (previous && entry.Indent < previousIndent) {
-            while (!stack.empty() && stack.back().indent >= entry.Indent)
-                stack.pop_back();
-        }
-        QMenu *target = stack.empty() ? Menu : stack.back().menu;
-        // A separator keeps no text: a separator with text draws as a
-        // captioned section.
-        QAction *item = entry.Description == QLatin1String("-") ? target->addSeparator()
-                                                                 : target->addAction(entry.Description);
-        item->setCheckable(entry.Checked);
-        item->setChecked(entry.Checked);
-        item->setEnabled(entry.Enabled);
-        item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry.ItemPtr)));
-        QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
-        previous = item;
-        previousMenu = target;
-        previousIndent = entry.Indent;
-    }
+    BuildNestedRightClickMenu(Menu, entries, Handler);
 }
 
 void TChartsDashboardDesignForm::RightClickMenuItemClick(QAction *Item)
@@ -655,44 +625,11 @@ void TChartsDashboardDesignForm::UpdateNotificationBarError(const QString &AMess
                                                             const QString &AUrlCaption,
                                                             const TNotificationBarActionList *AActionList)
 {
-    plNotificationBarError->hide();
-    // A new bar each time drops the buttons of the last one.
-    delete FNotificationBarError;
-    FNotificationBarError = new TNotificationBar(plNotificationBarError);
-    FNotificationBarError->SetStyle(nbsError);
-    plNotificationBarError->layout()->addWidget(FNotificationBarError);
-    FNotificationBarError->SetMessage(AMessage);
-    FNotificationBarError->SetURL(AUrl);
-    FNotificationBarError->SetURLCaption(AUrlCaption);
     FNotificationBarErrorActionList = AActionList ? *AActionList : TNotificationBarActionList();
-    for (const auto &entry : std::as_const(FNotificationBarErrorActionList)) {
-        const QString caption = entry.first;
-        FNotificationBarError->AddButton(caption, [this, caption] {
-            void *action = nullptr;
-            for (const auto &listed : std::as_const(FNotificationBarErrorActionList))
-                if (listed.first == caption) {
-                    action = listed.second;
-                    break;
-                }
-            if (!action || !ThreadCenter) {
-                CloseNotificationBarError();
-                return;
-            }
-            const quint32 formID = FormID();
-            TChartsDashboardDesignForm *window = this;
-            void *workspace = FWorkspaceDesignFormHandle;
-            ThreadCenter->StartThread([formID, window, workspace, action] {
-                if (CoreFacade)
-                    CoreFacade->chartsWorkspaceFormRunUIResponseAction(workspace, action);
-                ThreadCenter->Synchronize([formID, window] {
-                    if (IsFormAlive(formID))
-                        window->CloseNotificationBarError();
-                });
-            });
-        });
-    }
-    // An empty message keeps the bar hidden, whatever buttons it has.
-    plNotificationBarError->setVisible(!AMessage.isEmpty());
+    FNotificationBarError =
+        RebuildErrorNotificationBar(plNotificationBarError, FNotificationBarError, AMessage, AUrl, AUrlCaption,
+                                    FNotificationBarErrorActionList, FWorkspaceDesignFormHandle, FormID(),
+                                    [this] { CloseNotificationBarError(); });
 }
 
 void TChartsDashboardDesignForm::CloseNotificationBarError() { plNotificationBarError->hide(); }

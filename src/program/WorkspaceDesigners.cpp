@@ -67,6 +67,7 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
             };
             form->FOnDesignDataSourceEvent = designer(TChartsObjectKind::DataSource);
             form->FOnDesignDashboardEvent = designer(TChartsObjectKind::Dashboard);
+            form->FormSessionInfoSaveLoadManager = window->FormSessionInfoSaveLoadManager();
             form->PrepareShow(windowVFContext(window), objectDiagram(window, handle), handle, formService);
         });
     case TChartsObjectKind::Dashboard:

@@ -1110,3 +1110,12 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
     releaseFormService();
     QMainWindow::closeEvent(event);
 }
+
+// --- s80 ---
+TChartsFormSessionInfoSaveLoadManager *TChartsWorkspaceDesignForm::FormSessionInfoSaveLoadManager()
+{
+    if (!FFormSessionInfoSaveLoadManager)
+        FFormSessionInfoSaveLoadManager = std::make_unique<TChartsFormSessionInfoSaveLoadManager>();
+    return FFormSessionInfoSaveLoadManager.get();
+}
+// --- end s80 ---

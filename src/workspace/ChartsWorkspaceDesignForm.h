@@ -13,6 +13,8 @@
 // for that file.
 #pragma once
 
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+#include <memory>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -154,6 +156,10 @@ public:
     void ObjectsSectionWorkspaceOpened();
     // Empties the list and closes every designer tab.
     void ObjectsSectionReset();
+
+    // --- s80 --- the layouts of the dialogs its designers open
+    TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager();
+    // --- end s80 ---
 
 private:
     class TWorkspaceObjectListFrame *FObjectListFrame = nullptr;
@@ -348,6 +354,9 @@ private:
     bool FCanClose = true;
     QString FStatusCap;
     QString FTitleCap;
+    // --- s80 ---
+    std::unique_ptr<TChartsFormSessionInfoSaveLoadManager> FFormSessionInfoSaveLoadManager;
+    // --- end s80 ---
 };
 
 // The window opened or activated last; nil when none.

@@ -4,6 +4,7 @@
 #include "TarnAbi.h"
 
 #include <QCoreApplication>
+#include <cstddef>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -265,3 +266,37 @@ TEST_F(TarnWorkspace, PdfOfADiagramNeedsItsOwnWorkspace)
 }
 
 } // namespace
+
+namespace {
+
+// How many pixels of a picture have exactly colour.
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// A chart's own series colours are drawn before the palette's; a record of
+// the size before they existed draws the palette.
+TEST_F(TarnWorkspace, TheChartsOwnSeriesColourIsDrawnBeforeThePalettes)
+{
+    constexpr QRgb Own = 0x123456;
+    const std::int32_t colours[] = {std::int32_t(Own)};
+    ResultRecord record;
+    record.result.seriesColorCount = 1;
+    record.result.seriesColors = colours;
+    ASSERT_TRUE(setResult(&chartA, &record.result));
+    const QString path = folder.filePath(QStringLiteral("own.png"));
+    ASSERT_TRUE(snapshot(&chartA, path, 320, 200));
+    EXPECT_GT(pixelsOf(QImage(path), Own), 200);
+
+    record.result.size = offsetof(TDVChartResult, seriesColorCount);
+    ASSERT_TRUE(setResult(&chartA, &record.result));
+    ASSERT_TRUE(snapshot(&chartA, path, 320, 200));
+    EXPECT_EQ(pixelsOf(QImage(path), Own), 0);
+}

@@ -1,4 +1,5 @@
 #include "ChartDiagrams.h"
+#include "ChartMenu.h"
 
 #include "ChartModel.h"
 #include "ChartSpecOfChart.h"
@@ -396,6 +397,10 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     look.title = workspace::textValue(*object, workspace::ChartProp::Title);
     look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
     look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
+    // --- s80 --- the chart's own series colours
+    if (const StoredValue *stored = object->properties().find(workspace::ChartProp::ColorValues))
+        if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored))
+            look.seriesColors = *list;
     return isChartType(look.chartType);
 }
 
@@ -487,6 +492,13 @@ ZBool dataSourceJoinTree(void *userData, void *dataSource, void *receiver,
     return 1;
 }
 
+// --- s80 --- A right click on a chart's diagram: the chart's menu.
+void *chartRightClickMenuOf(void *userData, void *chart)
+{
+    return chartRightClickMenu(serviceOf(userData), chart);
+}
+// --- end s80 ---
+
 // The diagram asks for an editor: the data source's designer is told which
 // node to open, with the node's handle as the information. A join is
 // edited through the node it joins to its parent.
@@ -564,6 +576,7 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.chartTheme = &chartTheme;
     services.setChartTheme = &setChartTheme;
     services.dataSourceEditObject = &dataSourceEditObject;
+    services.chartRightClickMenu = &chartRightClickMenuOf; // s80
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;
@@ -843,6 +856,9 @@ DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &resu
     m_record.rowCount = width ? std::int32_t(result.rows.size()) : 0;
     m_record.columns = m_columns.data();
     m_record.cells = m_cells.data();
+    m_seriesColors = look.seriesColors; // s80
+    m_record.seriesColorCount = std::int32_t(m_seriesColors.size());
+    m_record.seriesColors = m_seriesColors.empty() ? nullptr : m_seriesColors.data();
 }
 
 } // namespace korlib::charts

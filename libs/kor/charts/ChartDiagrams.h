@@ -74,6 +74,7 @@ struct ChartLook {
     std::string title;
     bool valueLabels = false;
     bool hideLegend = false;
+    std::vector<std::int32_t> seriesColors; // 0x00RRGGBB, one per series (s80)
 };
 
 // A chart's result as libtarn's record; record() points into this object,
@@ -87,6 +88,7 @@ private:
     std::deque<std::string> m_texts; // every text the record points to (deque: they never move)
     std::vector<TDVChartColumn> m_columns;
     std::vector<TDVChartCell> m_cells;
+    std::vector<std::int32_t> m_seriesColors;
     TDVChartResult m_record{};
 };
 

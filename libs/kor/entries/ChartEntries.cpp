@@ -275,3 +275,14 @@ extern "C" void kor_chartsWorkspaceFormChartSaveSorts(void *context, void *formS
     if (const auto ws = workspace(context, formService))
         korlib::charts::criteria::save(*ws, chart, korlib::workspace::ChartProp::Sorts);
 }
+
+// --- s80: the chart diagram's right-click menu --- runs an action of the
+// menu the chart's diagram last asked for.
+#include "charts/ChartMenu.h"
+
+extern "C" void kor_chartsWorkspaceFormRunRightClickAction(void *context, void *formService, void *action)
+{
+    if (const auto ws = workspace(context, formService))
+        korlib::charts::runChartRightClickAction(*ws, action);
+}
+// --- end s80 ---

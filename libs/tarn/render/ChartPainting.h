@@ -51,7 +51,12 @@ struct Ctx {
         return f;
     }
 
-    QColor colour(int index) const { return seriesColor(style.colorTemplate, index, style.theme); }
+    QColor colour(int index) const
+    {
+        if (index >= 0 && index < style.seriesColors.size() && style.seriesColors[index].isValid())
+            return style.seriesColors[index];
+        return seriesColor(style.colorTemplate, index, style.theme);
+    }
 };
 
 // Dark or light text, whichever reads on fill.

@@ -4,6 +4,7 @@
 // renderer as they are.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -78,6 +79,8 @@ enum class ChartTheme : std::uint8_t { Light, Dark };
 struct ChartStyle {
     ChartType type = ChartType::VerticalBar;
     std::uint32_t colorTemplate = 1;
+    // The chart's own colours of its first series, before the palette's.
+    QList<QColor> seriesColors;
     ChartTheme theme = ChartTheme::Light;
     QString title;
 

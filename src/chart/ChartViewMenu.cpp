@@ -1,0 +1,137 @@
+// The context menu of the chart view: the core library lists its entries
+// (caption, indent, check mark, kind) for the place the user right-clicked;
+// the window nests them into a popup menu and runs the chosen one through
+// the facade. A colour entry first lets the user pick the colour.
+#include "ChartsChartDesign.h"
+
+#include "CCZelmora.h"
+#include "CMObject.h"
+#include "MeruAbi.h"
+#include "RightClickMenuBuilder.h"
+#include "VFView.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QCursor>
+#include <QMenu>
+
+using namespace libkorInterface;
+
+namespace {
+
+// A right-click context of the core library's chart menu.
+constexpr std::int32_t ChartMenuContextType = 1;
+// Properties of the menu context, its actions and a colour action's colour.
+constexpr qint32 ContextActionsProperty = 0;
+constexpr qint32 ActionDescriptionProperty = 0;
+constexpr qint32 ActionIndentProperty = 1;
+constexpr qint32 ActionCheckedProperty = 2;
+constexpr qint32 ActionTypeProperty = 3;
+constexpr qint32 ActionInfoProperty = 4;
+constexpr qint32 ColorRProperty = 0;
+constexpr qint32 ColorGProperty = 1;
+constexpr qint32 ColorBProperty = 2;
+
+} // namespace
+
+void TChartsChartDesignForm::DiagramRightClickMenu(const TVFDiagramRightClickParam &Param)
+{
+    const TVFDiagramRightClickParam param = Param;
+    if (param.clientContextType != ChartMenuContextType)
+        return;
+    FRightClickMenu->clear();
+    if (!param.clientContext)
+        return;
+    QList<TRightClickMenuItem> entries;
+    {
+        TCMObject context;
+        context.FCCHandle = param.clientContext;
+        TCMAccessBracket bracket(context, TCMAccessBracket::Read);
+        const qint32 count = context.readListCount(ContextActionsProperty);
+        for (qint32 i = 0; i < count; ++i) {
+            TCMObject action;
+            action.FCCHandle = context.readObject(ContextActionsProperty, i);
+            if (!action.FCCHandle)
+                continue;
+            TCMAccessBracket actionBracket(action, TCMAccessBracket::Read);
+            TRightClickMenuItem entry;
+            entry.ItemPtr = action.FCCHandle;
+            entry.Description = action.GetStringProp(ActionDescriptionProperty);
+            entry.Indent = action.GetIntProp(ActionIndentProperty);
+            entry.Checked = action.GetBoolProp(ActionCheckedProperty);
+            entries << entry;
+        }
+    }
+    BuildNestedRightClickMenu(FRightClickMenu, entries, [this](QAction *item) { RightClickMenuItemClick(item); });
+    if (entries.isEmpty())
+        return;
+    QPoint at(int(param.popupPoint.x), int(param.popupPoint.y));
+    at = FVFView ? FVFView->mapToGlobal(at) : QCursor::pos();
+    FRightClickMenu->popup(at);
+}
+
+void TChartsChartDesignForm::RightClickMenuItemClick(QAction *Item)
+{
+    void *action = RightClickMenuItemPointer(Item);
+    if (!action)
+        return;
+    TCMObject wrapper;
+    wrapper.FCCHandle = action;
+    quint32 type = ChartsRightClickMenuActionTypeDefault;
+    void *info = nullptr;
+    {
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        type = quint32(wrapper.GetIntProp(ActionTypeProperty));
+        info = wrapper.GetObjectProp(ActionInfoProperty);
+    }
+    if (type == ChartsRightClickMenuActionTypeColor) {
+        if (!info)
+            return;
+        TCMObject color;
+        color.FCCHandle = info;
+        TCMAccessBracket bracket(color, TCMAccessBracket::ReadWrite);
+        quint32 value = quint32(color.GetIntProp(ColorRProperty)) + quint32(color.GetIntProp(ColorGProperty)) * 256 +
+                        quint32(color.GetIntProp(ColorBProperty)) * 65536;
+        // A cancelled picker, or the colour the entry had, changes nothing,
+        // so nothing is run.
+        if (!PickRightClickMenuColor(value))
+            return;
+        color.SetIntProp(ColorRProperty, qint32(value & 0xFF));
+        color.SetIntProp(ColorGProperty, qint32((value >> 8) & 0xFF));
+        color.SetIntProp(ColorBProperty, qint32((value >> 16) & 0xFF));
+    }
+    if (TCCZelmora *core = CoreFacade)
+        core->chartsWorkspaceFormRunRightClickAction(FWorkspaceDesignFormHandle, action);
+}
+
+bool TChartsChartDesignForm::PickRightClickMenuColor(quint32 &Color)
+{
+    if (FPickColor)
+        return FPickColor(Color);
+    QColorDialog picker(this);
+    picker.setWindowTitle(QStringLiteral("Color"));
+    picker.setOption(QColorDialog::ShowAlphaChannel, false);
+    // The workspace's palettes are offered as the picker's own colours.
+    if (TCCZelmora *core = CoreFacade) {
+        int slot = 0;
+        const quint32 templates = core->chartsWorkspaceFormObtainColorSeriesTemplateCount(FWorkspaceDesignFormHandle);
+        for (quint32 t = 0; t < templates && slot < QColorDialog::customCount(); ++t)
+            for (const quint32 value : core->chartsWorkspaceFormObtainColorSeriesValues(FWorkspaceDesignFormHandle, t)) {
+                if (slot >= QColorDialog::customCount())
+                    break;
+                QColorDialog::setCustomColor(slot++, QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+            }
+    }
+    const QColor old(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+    picker.setCurrentColor(old);
+    if (picker.exec() != QDialog::Accepted)
+        return false;
+    // The picked colour as plain red, green and blue, whatever the picker
+    // named it by.
+    const QColor picked = picker.selectedColor().toRgb();
+    const quint32 value = quint32(picked.red()) | quint32(picked.green()) << 8 | quint32(picked.blue()) << 16;
+    if (value == Color)
+        return false;
+    Color = value;
+    return true;
+}

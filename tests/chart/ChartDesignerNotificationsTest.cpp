@@ -1,0 +1,443 @@
+// The chart designer over the sample workspace, as the core library tells
+// it of changes: the data source's subscriptions moving with the data
+// source, the bars, the order and filter of the fields, the chart view's
+// menu from the core library, and steps queued for a window already gone.
+#include "ChartSampleFixture.h"
+
+#include "ChartFieldsTree.h"
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "CMObject.h"
+#include "NotificationBar.h"
+#include "RightClickMenuBuilder.h"
+#include "SettingsStore.h"
+#include "ZelmoraRoutines_Charts.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace charttest {
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ChartValueLabelsProperty = 21;
+constexpr qint32 ChartColorValuesProperty = 44;
+
+// ---- without the core library ----------------------------------------------------------
+
+TEST(PendingDataSourceText, TheMarkGoesInsideAClosingBracketElseInBracketsOfItsOwn)
+{
+    const struct {
+        const char *name;
+        const char *marked;
+    } cases[] = {
+        {"Orders (SQLite)", "Orders (SQLite, Pending)"},
+        {"Orders", "Orders (Pending)"},
+        {"Sales 2", "Sales 2 (Pending)"},
+        {"(x)", "(x, Pending)"},
+        {"", " (Pending)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PendingDataSourceText(QString::fromUtf8(c.name)), QString::fromUtf8(c.marked)) << c.name;
+}
+
+QStringList menuShape(const QMenu *menu, const QString &indent = {})
+{
+    QStringList shape;
+    for (QAction *action : menu->actions()) {
+        shape << indent + action->text();
+        if (action->menu())
+            shape << menuShape(action->menu(), indent + QLatin1Char(' '));
+    }
+    return shape;
+}
+
+TEST(NestedRightClickMenu, IndentsNestUnderTheEntryBeforeAndClimbBack)
+{
+    QMenu menu;
+    QList<TRightClickMenuItem> entries;
+    int tag = 1;
+    for (const auto &[text, indent] : {std::pair{"A", 0}, {"B", 1}, {"C", 1}, {"D", 2}, {"E", 0}})
+        entries.append({reinterpret_cast<void *>(quintptr(tag++)), QString::fromLatin1(text), indent, false, true});
+    const QList<QAction *> built = BuildNestedRightClickMenu(&menu, entries, {});
+    EXPECT_EQ(menuShape(&menu), (QStringList{"A", " B", " C", "  D", "E"}));
+    ASSERT_EQ(built.size(), 5);
+    EXPECT_EQ(RightClickMenuItemPointer(built[3]), reinterpret_cast<void *>(quintptr(4)));
+}
+
+TEST(NestedRightClickMenu, AListStartingAtOneStaysAtTheTopLevel)
+{
+    QMenu menu;
+    const QList<TRightClickMenuItem> entries{{nullptr, QStringLiteral("A"), 1, false, true},
+                                             {nullptr, QStringLiteral("B"), 1, false, true},
+                                             {nullptr, QStringLiteral("C"), 2, true, true}};
+    BuildNestedRightClickMenu(&menu, entries, {});
+    EXPECT_EQ(menuShape(&menu), (QStringList{"A", "B", " C"}));
+    EXPECT_TRUE(menu.actions()[1]->menu()->actions()[0]->isChecked());
+}
+
+TEST(FieldTreeTextFilter, ANodeShowsWhenItsOwnNameHoldsTheTextAndAGroupWhileAFieldOfItDoes)
+{
+    QTreeWidget tree;
+    QList<TChartsFieldNode> fields;
+    for (const auto &[table, name] : {std::pair{"Orders", "OrderDate"}, {"Orders", "Amount"}, {"Customers", "Name"}}) {
+        TChartsFieldNode node;
+        node.TableName = QString::fromLatin1(table);
+        node.Name = QString::fromLatin1(name);
+        node.FieldUUID = node.Name;
+        fields << node;
+    }
+    FillFieldTree(&tree, fields);
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    QTreeWidgetItem *orders = tree.topLevelItem(0);
+    QTreeWidgetItem *customers = tree.topLevelItem(1);
+
+    ApplyFieldTreeTextFilter(&tree, QStringLiteral("orderd"));
+    EXPECT_FALSE(orders->isHidden());
+    EXPECT_FALSE(orders->child(0)->isHidden());
+    EXPECT_TRUE(orders->child(1)->isHidden());
+    EXPECT_TRUE(customers->isHidden());
+
+    // A group's own name matches too.
+    ApplyFieldTreeTextFilter(&tree, QStringLiteral("CUSTOM"));
+    EXPECT_FALSE(customers->isHidden());
+    EXPECT_TRUE(customers->child(0)->isHidden());
+
+    ApplyFieldTreeTextFilter(&tree, QString());
+    for (QTreeWidgetItem *item : {orders, orders->child(0), orders->child(1), customers, customers->child(0)})
+        EXPECT_FALSE(item->isHidden());
+}
+
+TEST(FormSessionInfoStore, ADialogsSizeComesBackAndUnknownFormsKeepTheirs)
+{
+    TChartsFormSessionInfoSaveLoadManager store;
+    QWidget dialog;
+    dialog.resize(300, 200);
+    EXPECT_FALSE(store.LoadRect(QStringLiteral("Range"), &dialog));
+    EXPECT_EQ(dialog.size(), QSize(300, 200));
+    store.SaveRect(QStringLiteral("Range"), QRect(10, 10, 640, 480));
+    EXPECT_TRUE(store.LoadRect(QStringLiteral("Range"), &dialog));
+    EXPECT_EQ(dialog.size(), QSize(640, 480));
+    store.SaveGridColumnWidth(QStringLiteral("Range"), QStringLiteral("Value"), 90);
+    EXPECT_EQ(store.ObtainGridColumnWidth(QStringLiteral("Range"), QStringLiteral("Value")), 90);
+    EXPECT_FALSE(store.ObtainGridColumnWidth(QStringLiteral("Other"), QStringLiteral("Value")).has_value());
+}
+
+// ---- over the sample workspace ----------------------------------------------------------
+
+class ChartDesignerNotificationsTest : public ChartSampleTest {
+protected:
+    TChartsChartDesignForm *openReady(void *chart)
+    {
+        TChartsChartDesignForm *form = openDesigner(chart);
+        // The fields arrive after the chain.
+        EXPECT_TRUE(waitUntil([&] {
+            return form->FieldsTree()->topLevelItemCount() > 0 &&
+                   form->FieldsTree()->topLevelItem(0)->text(0) != QStringLiteral("Loading...");
+        }));
+        return form;
+    }
+    static QStringList fieldNames(QTreeWidget *tree)
+    {
+        QStringList names;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *top = tree->topLevelItem(i);
+            if (top->childCount() == 0)
+                names << top->text(0);
+            for (int c = 0; c < top->childCount(); ++c)
+                names << top->child(c)->text(0);
+        }
+        return names;
+    }
+    QStringList expectedFieldNames(void *dataSource, TCMChartsFieldSortType order)
+    {
+        QList<void *> fields;
+        EXPECT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, order, fields));
+        QStringList names;
+        for (void *handle : std::as_const(fields))
+            names << ReadChartsFieldNode(service, dataSource, handle).Name;
+        return names;
+    }
+    std::vector<std::int32_t> chartColors(void *chart)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        std::vector<std::int32_t> colors;
+        for (qint32 i = 0; i < object.readListCount(ChartColorValuesProperty); ++i)
+            colors.push_back(object.readInt(ChartColorValuesProperty, i));
+        return colors;
+    }
+    bool chartFlag(void *chart, qint32 property)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        return object.GetBoolProp(property);
+    }
+    // Right-clicks the middle of the chart view and waits for its menu.
+    QMenu *rightClickChart(TChartsChartDesignForm *form)
+    {
+        QWidget *view = reinterpret_cast<QWidget *>(form->DiagramView());
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        // The menu of an earlier click must not count as this one's.
+        form->RightClickMenu()->clear();
+        QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return !form->RightClickMenu()->actions().isEmpty(); }));
+        form->RightClickMenu()->hide();
+        return form->RightClickMenu();
+    }
+    static QAction *findAction(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu())
+                if (QAction *inner = findAction(action->menu(), text))
+                    return inner;
+        }
+        return nullptr;
+    }
+};
+
+// Switching the chart from A to B leaves one subscription of each of the
+// data source's notifications, for B; and B's fields arrive.
+TEST_F(ChartDesignerNotificationsTest, TheDataSourcesSubscriptionsMoveWithItAndItsFieldsArrive)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    QComboBox *combo = form->DataSourceCombo();
+    if (combo->count() < 2)
+        GTEST_SKIP() << "the sample has one data source";
+    void *a = form->ObtainDataSourceHandle();
+    ASSERT_EQ(form->ObservedDataSource(), a);
+    const int other = combo->currentIndex() == 0 ? 1 : 0;
+    void *b = combo->itemData(other).value<void *>();
+    combo->setCurrentIndex(other);
+    form->cbDataSourceChange();
+    const QStringList expected = expectedFieldNames(b, ChartsFieldSortTypeDefault);
+    ASSERT_TRUE(waitUntil([&] { return fieldNames(form->FieldsTree()) == expected; }));
+    EXPECT_EQ(form->ObservedDataSource(), b);
+
+    for (const char *name :
+         {"ChartsDataSourceBeginOperation", "ChartsDataSourceEndOperation", "ChartsDataSourceModeChanged"}) {
+        SCOPED_TRACE(name);
+        const QString notification = QString::fromLatin1(name);
+        const int before = form->DataSourceNotificationsHeard(notification);
+        NotificationCenter->postNotification(notification, a, nullptr);
+        NotificationCenter->postNotification(notification, b, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return form->DataSourceNotificationsHeard(notification) > before; }));
+        QTest::qWait(100);
+        EXPECT_EQ(form->DataSourceNotificationsHeard(notification), before + 1);
+    }
+}
+
+// A window closed while a notification's step is queued is not touched,
+// and what the handler packed for it is freed.
+TEST_F(ChartDesignerNotificationsTest, AStepQueuedForAClosedWindowTouchesNothing)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    void *affected[] = {charts.first()};
+    const char *names[] = {"Amount"};
+    STChartsObjectValidityChangedInfo info{};
+    info.objectKind = 8;
+    info.objectCount = 1;
+    info.objects = affected;
+    info.fieldNames = names;
+    info.fieldNameCount = 1;
+    const int before = TChartsChartDesignForm::DroppedPackedSteps();
+    form->OnChartsObjectValidityChanged(nullptr, QStringLiteral("ChartsObjectValidityChanged"), charts.first(), &info,
+                                        nullptr);
+    form->OnChartsChartDataFetched(nullptr, QStringLiteral("ChartsChartDataFetched"), charts.first(), nullptr,
+                                   nullptr);
+    delete designer.data();
+    EXPECT_TRUE(waitUntil([&] { return TChartsChartDesignForm::DroppedPackedSteps() == before + 1; }));
+}
+
+TEST_F(ChartDesignerNotificationsTest, TheNoDataBarShowsForNoRowsAndTheCompatibleBarForAPartlyReadChart)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QWidget *noData = form->NotificationBarNoDataPanel();
+    EXPECT_EQ(form->NotificationBarNoData()->Message(), QStringLiteral("There is no data for this chart."));
+    form->OnChartsChartDataFetched(nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(0)), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !noData->isHidden(); }));
+    EXPECT_EQ(form->NotificationBarOrder().first(), noData);
+    form->OnChartsChartDataFetched(nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(12)), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return noData->isHidden(); }));
+
+    QWidget *compatible = form->NotificationBarCompatiblePanel();
+    form->OnChartsChartCompatibleStateChanged(nullptr, {}, nullptr,
+                                              reinterpret_cast<void *>(quintptr(JsonForwardCompatibleStatePartiallyIncompatible)),
+                                              nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !compatible->isHidden(); }));
+    EXPECT_EQ(form->NotificationBarOrder().first(), compatible);
+    form->OnChartsChartCompatibleStateChanged(
+        nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(JsonForwardCompatibleStateFullyIncompatible)), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return compatible->isHidden(); }));
+
+    // The error bar shows a message with its buttons; an empty one hides it.
+    TChartsChartDesignForm::TNotificationBarActionList actions{{QStringLiteral("Retry"), nullptr}};
+    form->UpdateNotificationBarError(QStringLiteral("The query failed."), {}, {}, &actions);
+    EXPECT_FALSE(form->NotificationBarErrorPanel()->isHidden());
+    ASSERT_NE(form->NotificationBarError()->Button(0), nullptr);
+    form->NotificationBarError()->Button(0)->click();
+    EXPECT_TRUE(form->NotificationBarErrorPanel()->isHidden());
+}
+
+// The chart's query returns no rows after a filter that nothing meets: the
+// core library's count reaches the bar.
+TEST_F(ChartDesignerNotificationsTest, AChartOfAnEmptyTableShowsTheNoDataBar)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    // The same post the core library makes after a fetch of no rows.
+    NotificationCenter->postNotification(QStringLiteral("ChartsChartDataFetched"), charts.first(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !form->NotificationBarNoDataPanel()->isHidden(); }));
+}
+
+// "Item Order" stores the order and the fields come in it; a new designer
+// checks the stored order.
+TEST_F(ChartDesignerNotificationsTest, TheItemOrderRoundTripsThroughTheSettingsAndOrdersTheFields)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    void *dataSource = form->ObtainDataSourceHandle();
+    EXPECT_TRUE(form->ColumnsSortByAction(ChartsFieldSortTypeDefault)->isChecked());
+    form->ColumnsSortByAction(ChartsFieldSortTypeDescending)->trigger();
+    EXPECT_TRUE(form->ColumnsSortByAction(ChartsFieldSortTypeDescending)->isChecked());
+    EXPECT_FALSE(form->ColumnsSortByAction(ChartsFieldSortTypeDefault)->isChecked());
+    EXPECT_EQ(TChartsChartDesignForm::LoadColumnsSortType(), quint32(ChartsFieldSortTypeDescending));
+    const QStringList descending = expectedFieldNames(dataSource, ChartsFieldSortTypeDescending);
+    EXPECT_TRUE(waitUntil([&] { return fieldNames(form->FieldsTree()) == descending; }))
+        << fieldNames(form->FieldsTree()).join(QLatin1Char(',')).toStdString();
+
+    delete designer.data();
+    TChartsChartDesignForm *again = openDesigner(charts.first());
+    EXPECT_TRUE(again->ColumnsSortByAction(ChartsFieldSortTypeDescending)->isChecked());
+    again->ColumnsSortByExecute(ChartsFieldSortTypeDefault);
+    EXPECT_EQ(TChartsChartDesignForm::LoadColumnsSortType(), quint32(ChartsFieldSortTypeDefault));
+}
+
+TEST_F(ChartDesignerNotificationsTest, CtrlFShowsTheFieldFilterWhichNarrowsTheTree)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QTreeWidget *tree = form->FieldsTree();
+    EXPECT_TRUE(form->FieldsTextFilter()->isHidden());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(form->FieldsTextFilter()->isHidden());
+    const QStringList all = fieldNames(tree);
+    ASSERT_FALSE(all.isEmpty());
+    const QString wanted = all.last();
+    form->FieldsTextFilter()->setText(wanted.toLower());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c) {
+            QTreeWidgetItem *item = tree->topLevelItem(i)->child(c);
+            EXPECT_EQ(item->isHidden(), !item->text(0).contains(wanted, Qt::CaseInsensitive)) << item->text(0).toStdString();
+        }
+}
+
+// A data source added, renamed or deleted in the workspace reaches the
+// combo.
+TEST_F(ChartDesignerNotificationsTest, AddingRenamingAndDeletingADataSourceRefillsTheCombo)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QComboBox *combo = form->DataSourceCombo();
+    QList<void *> before;
+    for (int i = 0; i < combo->count(); ++i)
+        before << combo->itemData(i).value<void *>();
+    void *source = form->ObtainDataSourceHandle();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDuplicateDataSource(service, source, false));
+    ASSERT_TRUE(waitUntil([&] { return combo->count() == before.size() + 1; }));
+    void *copy = nullptr;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!before.contains(combo->itemData(i).value<void *>()))
+            copy = combo->itemData(i).value<void *>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(form->ObtainDataSourceHandle(), source);
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDataSourceName(service, copy, QStringLiteral("Renamed Source")));
+    EXPECT_TRUE(waitUntil([&] { return combo->findText(QStringLiteral("Renamed Source"), Qt::MatchStartsWith) >= 0; }));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormDeleteDataSources(service, QList<void *>{copy}));
+    EXPECT_TRUE(waitUntil([&] { return combo->count() == before.size(); }));
+    EXPECT_EQ(form->ObtainDataSourceHandle(), source);
+    EXPECT_FALSE(form->FieldsTree()->topLevelItemCount() == 0);
+}
+
+// The relation trees put data sources first, then charts, then dashboards,
+// each kind by the natural order of its names.
+TEST_F(ChartDesignerNotificationsTest, RelationObjectsOrderByKindThenNaturalName)
+{
+    void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(service, charts.first());
+    void *chart2 = nullptr, *chart10 = nullptr, *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Zz 10"), dataSource, chart10, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Zz 2"), dataSource, chart2, diagram));
+    TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
+    const QList<void *> dashboards = source.Dashboards();
+    if (dashboards.isEmpty())
+        GTEST_SKIP() << "the sample has no dashboard";
+    QList<void *> objects{dashboards.first(), chart10, dataSource, chart2};
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](void *l, void *r) { return CompareChartsRelationObjects(l, r) < 0; });
+    EXPECT_EQ(objects, (QList<void *>{dataSource, chart2, chart10, dashboards.first()}));
+    EXPECT_GT(CompareChartsRelationObjects(chart2, dataSource), 0);
+    EXPECT_LT(CompareChartsRelationObjects(chart2, dashboards.first()), 0);
+    EXPECT_GT(CompareChartsRelationObjects(dashboards.first(), dataSource), 0);
+}
+
+// Right-clicking the chart gives the core library's nested menu; an entry
+// runs on the chart; a cancelled colour runs nothing, a picked one colours
+// the series.
+TEST_F(ChartDesignerNotificationsTest, TheChartViewsMenuComesFromTheCoreLibraryAndRunsOnTheChart)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->IsDiagramShown(); }));
+    QMenu *menu = rightClickChart(form);
+    ASSERT_NE(menu, nullptr);
+    QAction *labels = findAction(menu, QStringLiteral("Show Data Labels"));
+    QAction *palette = findAction(menu, QStringLiteral("Color Palette"));
+    QAction *series = findAction(menu, QStringLiteral("Series 1"));
+    ASSERT_NE(labels, nullptr);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(series, nullptr);
+    ASSERT_NE(palette->menu(), nullptr);
+    EXPECT_EQ(palette->menu()->actions().size(), 8);
+
+    const bool shown = chartFlag(chart, ChartValueLabelsProperty);
+    labels->trigger();
+    EXPECT_EQ(chartFlag(chart, ChartValueLabelsProperty), !shown);
+
+    const std::vector<std::int32_t> colours = chartColors(chart);
+    int asked = 0;
+    form->FPickColor = [&](quint32 &) {
+        ++asked;
+        return false;
+    };
+    series = findAction(rightClickChart(form), QStringLiteral("Series 1"));
+    ASSERT_NE(series, nullptr);
+    series->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chartColors(chart), colours);
+
+    // The picker hands 0x00BBGGRR; the chart keeps 0x00RRGGBB.
+    form->FPickColor = [&](quint32 &colour) {
+        colour = 0x00332211;
+        return true;
+    };
+    series = findAction(rightClickChart(form), QStringLiteral("Series 1"));
+    ASSERT_NE(series, nullptr);
+    series->trigger();
+    ASSERT_FALSE(chartColors(chart).empty());
+    EXPECT_EQ(chartColors(chart).front(), 0x112233);
+}
+
+} // namespace
+} // namespace charttest
