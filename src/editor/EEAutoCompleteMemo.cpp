@@ -225,7 +225,7 @@ qint64 TEEAutoCompleteMemo::GetIncrementalParsePos() { return ee(olm::eeGetIncre
 
 void TEEAutoCompleteMemo::ResetIncrementalParsePos() { ee(olm::eeResetIncrementalParsePos, EEHandle()); }
 
-void TEEAutoCompleteMemo::SetParseResult(const TCCZelmora::TSharedParseResult &Result)
+void TEEAutoCompleteMemo::SetParseResult(const TSharedParseResult &Result)
 {
     FNP2ParseResult = Result;
     ee(olm::eeSetParseResult, EEHandle(), Result.get());
@@ -405,8 +405,7 @@ void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_SQL(OlmSessionStart
         }
         if (suggestions) {
             ee(olm::eeShowAutoCompleteSuggestions, EEHandle(), static_cast<const void *>(suggestions));
-            if (CoreFacade)
-                CoreFacade->np2FreeSuggestionList(suggestions);
+            np2FreeSuggestionList(suggestions);
         }
     } else if (!FAutoCompleteParentInfo.isEmpty()) {
         ee(olm::eePrepareAutoCompleteSession, EEHandle(), static_cast<void *>(&Data));

@@ -8,7 +8,7 @@
 // Main thread only, except the threads it starts.
 #pragma once
 
-#include "CCZelmora.h"
+#include "CCStatementParser.h"
 #include "EEAutoCompleteBox.h"
 #include "EEMemo.h"
 #include "KorInterface.h"
@@ -104,7 +104,7 @@ public:
     void SetDynamicKeywordList(void *Preparator, std::int32_t ListID);
     qint64 GetIncrementalParsePos();
     void ResetIncrementalParsePos();
-    void SetParseResult(const TCCZelmora::TSharedParseResult &Result);
+    void SetParseResult(const TSharedParseResult &Result);
     void SetScopeHolderHandle(void *Value) { FScopeHolderHandle = Value; }
     TFetchIdentifiersThread *FetchIdentifiersThread() const { return FFetchIdentifiersThread; }
     void ForgetFetchIdentifiersThread(TFetchIdentifiersThread *Thread);
@@ -139,7 +139,7 @@ private:
     QString FAutoCompleteParentInfo;
     bool FAutoCompleteEnabled = false;
     bool FIsAutoCompleteListFiltered = false;
-    TCCZelmora::TSharedParseResult FNP2ParseResult;
+    TSharedParseResult FNP2ParseResult;
     void *FScopeHolderHandle = nullptr;
     QByteArray FCatalogName;
     QByteArray FSchemaName;

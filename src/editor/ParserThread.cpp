@@ -1,5 +1,6 @@
 #include "ParserThread.h"
 
+#include "CCZelmora.h"
 #include "EEAutoCompleteMemo.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraOptions.h"
@@ -29,21 +30,20 @@ constexpr std::int32_t VariableWordType = 20;
 TParserOps CoreParserOps()
 {
     TParserOps ops;
-    ops.Create = [](TCCConnType connType) { return CoreFacade ? CoreFacade->np2Create(connType) : nullptr; };
+    ops.Create = [](TCCConnType connType) { return CoreFacade ? np2Create(connType) : nullptr; };
     ops.Delete = [](void *context) {
         if (CoreFacade)
-            CoreFacade->np2Delete(context);
+            np2Delete(context);
     };
     ops.ParseQuery = [](void *context, const char *sql, qint64 length, void *target, qint64 incrParsePos,
                         const TSharedParseResult &previous) {
-        return CoreFacade ? CoreFacade->np2ParseQuery(context, sql, length, target, incrParsePos, previous)
+        return CoreFacade ? np2ParseQuery(context, sql, length, target, incrParsePos, previous)
                           : TSharedParseResult();
     };
     ops.SuggestionList = [](void *context, const char *text, qint64 length, qint64 pos, void *target, void *result,
                             bool needsFetch) {
-        return CoreFacade
-                   ? CoreFacade->np2AutoCompleteSuggestionList(context, text, length, pos, target, result, needsFetch)
-                   : nullptr;
+        return CoreFacade ? np2AutoCompleteSuggestionList(context, text, length, pos, target, result, needsFetch)
+                          : nullptr;
     };
     // MongoDB scripts' variables need the core library's script analysis,
     // which this build does not have: no variables.

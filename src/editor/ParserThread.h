@@ -9,7 +9,7 @@
 // thread does meanwhile.
 #pragma once
 
-#include "CCZelmora.h"
+#include "CCStatementParser.h"
 #include "KorInterface.h"
 #include "SyncObjects.h"
 
@@ -25,7 +25,6 @@
 
 class TEEAutoCompleteMemo;
 
-using TSharedParseResult = TCCZelmora::TSharedParseResult;
 
 // The core library's statement parser as the thread uses it; tests put
 // their own in place.
