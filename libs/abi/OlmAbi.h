@@ -43,6 +43,28 @@ using OlmNotifyFn = void (*)(void *scintilla, const void *notification);
 
 } // extern "C"
 
+// The editor's languages.
+enum TEECodeLanguage : std::int32_t {
+    CodeNone = 0,
+    CodeMYSQL = 1,
+    CodePGSQL = 2,
+    CodeORA = 3,
+    CodeSQLITE = 4,
+    CodeMSSQL = 5,
+    CodeMARIADB = 6,
+    CodeMONGODB = 7,
+    CodeREDIS = 8,
+    CodeSNOWFLAKE = 9,
+    CodeDAMENG = 10,
+    CodeCSS = 11,
+    CodeHTML = 12,
+    CodeXML = 13,
+    CodeJSON = 14,
+    CodeJAVA = 15,
+    CodeCPP = 16,
+    CodeCONCAT = 17,
+};
+
 // Editor event codes and their data records.
 enum : std::int32_t {
     OlmEventBreakPointClick = 7,

@@ -11,11 +11,12 @@
 
 #include <QAbstractScrollArea>
 #include <QFrame>
+#include <QIcon>
+#include <QList>
 
 #include <functional>
 
 class QLabel;
-class QImageList;
 
 // Maps a word type to an icon index of the image list; -1 for none.
 using TAutoCompleteGetImageIndexEvent = std::function<void(int WordType, int &ImageIndex)>;

@@ -45,8 +45,7 @@ TEEAutoCompleteMemo::~TEEAutoCompleteMemo()
         FFetchIdentifiersThread->Terminate();
         FFetchIdentifiersThread = nullptr;
     }
-    delete FAutoCompleteBoxPopup;
-    FAutoCompleteBoxPopup = nullptr;
+    delete FAutoCompleteBoxPopup.data();
 }
 
 int TEEAutoCompleteMemo::Scaled(int Value) const { return qRound(Value * CurrentPPI() / 96.0); }
@@ -90,7 +89,7 @@ bool TEEAutoCompleteMemo::IsAutoCompleteWindowShowing() const
 
 void TEEAutoCompleteMemo::DoAutoCompleteBoxChange()
 {
-    if (!FAutoCompleteBoxComment || FAutoCompleteBoxComment->isHidden())
+    if (!FAutoCompleteBox || !FAutoCompleteBoxComment || FAutoCompleteBoxComment->isHidden())
         return;
     const OlmAutoCompleteEntry entry = FAutoCompleteBox->GetSelectedEntry();
     FAutoCompleteBoxComment->SetComment(QString::fromUtf8(entry.comment ? entry.comment : ""));
@@ -143,7 +142,7 @@ void TEEAutoCompleteMemo::SetAutoCompleteGetImageIndex(TAutoCompleteGetImageInde
 void TEEAutoCompleteMemo::SetDarkTheme(bool Value)
 {
     FDarkTheme = Value;
-    if (FAutoCompleteBox) {
+    if (FAutoCompleteBox && FAutoCompleteBoxPopup && FAutoCompleteBoxComment) {
         FAutoCompleteBoxPopup->SetDarkTheme(Value);
         FAutoCompleteBox->SetDarkTheme(Value);
         FAutoCompleteBoxComment->SetDarkTheme(Value);
@@ -304,6 +303,8 @@ void TEEAutoCompleteMemo::StartFetch(void *ScopeHandle, std::function<void(bool)
     if (!ThreadCenter)
         return;
     auto *thread = new TFetchIdentifiersThread(this, ScopeHandle, FormID, std::move(OnFetchComplete));
+    if (FetchObtainIdentifiers)
+        thread->ObtainIdentifiers = FetchObtainIdentifiers;
     FFetchIdentifiersThread = thread;
     ThreadCenter->StartThread(thread, [thread](QThread *) { thread->ThreadDone(); });
 }

@@ -112,6 +112,9 @@ public:
     // The connection type of the scope holder, asked of the core library.
     // Tests may answer it themselves.
     std::function<libkorInterface::TCCConnType(void *)> ScopeConnType;
+    // The identifier fetch's core-library step (scope, identifier callback,
+    // preparator); unset, the fetch asks the core library.
+    std::function<void(void *, void *, void *)> FetchObtainIdentifiers;
 
 protected:
     void CreateWnd() override;
@@ -129,9 +132,10 @@ private:
     bool FDarkTheme = false;
     TParserThread *FParserThread = nullptr;
     TFetchIdentifiersThread *FFetchIdentifiersThread = nullptr;
-    TEEAutoCompleteBox *FAutoCompleteBox = nullptr;
-    TEEAutoCompleteBoxComment *FAutoCompleteBoxComment = nullptr;
-    TEEAutoCompleteBoxPopup *FAutoCompleteBoxPopup = nullptr;
+    // The window is a child of the editor's host, which may free it first.
+    QPointer<TEEAutoCompleteBox> FAutoCompleteBox;
+    QPointer<TEEAutoCompleteBoxComment> FAutoCompleteBoxComment;
+    QPointer<TEEAutoCompleteBoxPopup> FAutoCompleteBoxPopup;
     QFont FOwnFont;
     QFont *FAutoCompleteFont = nullptr;
     TAutoCompleteImageList FAutoCompleteImageList;

@@ -24,6 +24,7 @@ class QKeyEvent;
 class TStream;
 
 #include "KorInterface.h"
+#include "OlmAbi.h"
 
 #include "ColorTypes.h"
 
@@ -53,26 +54,6 @@ enum TEECopyWithLanguage : std::int32_t {
     CopyWithLanguageDELPHI = 4,
 };
 
-enum TEECodeLanguage : std::int32_t {
-    CodeNone = 0,
-    CodeMYSQL = 1,
-    CodePGSQL = 2,
-    CodeORA = 3,
-    CodeSQLITE = 4,
-    CodeMSSQL = 5,
-    CodeMARIADB = 6,
-    CodeMONGODB = 7,
-    CodeREDIS = 8,
-    CodeSNOWFLAKE = 9,
-    CodeDAMENG = 10,
-    CodeCSS = 11,
-    CodeHTML = 12,
-    CodeXML = 13,
-    CodeJSON = 14,
-    CodeJAVA = 15,
-    CodeCPP = 16,
-    CodeCONCAT = 17,
-};
 
 enum TEESyntaxColorType : std::int32_t {
     SyntaxColorTypeDefault = 0,

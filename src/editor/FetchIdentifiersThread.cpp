@@ -10,6 +10,8 @@
 #include "libkor.h"
 #include "libolm.h"
 
+using namespace libkorInterface;
+
 namespace {
 
 // Fills the holder's cache from the server when it was never filled: the

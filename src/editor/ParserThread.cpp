@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 
 using namespace libkorInterface;
 

@@ -6,6 +6,7 @@
 #include "ZelmoraOptions.h"
 #include "libolm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -136,16 +137,16 @@ TEST_F(EEMemoLanguageTest, BreakpointsAreSetReadAndRemoved)
 TEST_F(EEMemoLanguageTest, FilesRoundTripTheirEncodingMarkAndLineEnds)
 {
     QTemporaryDir folder;
-    const QString text = QStringLiteral("SELECT 'été' AS x\r\nFROM t\r\n");
+    const QString expected = QStringLiteral("SELECT 'été' AS x\r\nFROM t\r\n");
     const auto utf16 = [&](bool bigEndian) {
         QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
-        for (QChar c : text) {
+        for (QChar c : expected) {
             const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
             bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
         }
         return bytes;
     };
-    const QList<QByteArray> files = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text.toUtf8(), utf16(false),
+    const QList<QByteArray> files = {QByteArray("\xEF\xBB\xBF") + expected.toUtf8(), expected.toUtf8(), utf16(false),
                                      utf16(true)};
     for (const QByteArray &original : files) {
         const QString in = folder.filePath(QStringLiteral("in.sql"));
@@ -156,7 +157,7 @@ TEST_F(EEMemoLanguageTest, FilesRoundTripTheirEncodingMarkAndLineEnds)
         file.close();
         QByteArray error;
         ASSERT_TRUE(memo->LoadFile(in, error)) << error.constData();
-        EXPECT_EQ(QString::fromUtf8(text()), text);
+        EXPECT_EQ(QString::fromUtf8(text()), expected);
         EXPECT_EQ(memo->GetEOLMode(), 0); // CRLF
         ASSERT_TRUE(memo->SaveFile(out, error)) << error.constData();
         QFile saved(out);

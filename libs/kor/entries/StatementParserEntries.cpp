@@ -93,8 +93,13 @@ extern "C" void *kor_np2AutoCompleteSuggestionList(void *context, void *parser, 
             korlib::IdentifierFilter filter{parent.c_str(), grandParent.c_str(), nullptr,
                                             std::uint32_t(1) << kind};
             std::vector<korlib::Identifier> found = cache.matching(currentTargetRef, filter);
-            if (found.empty() && needsFetch && kind == KorIdentifierField && !parent.empty()) {
-                cache.fetchFields(currentTargetRef, grandParent, parent);
+            // Names below another schema, or the fields of a table, that
+            // the cache has not taken in yet come from the objects fetched.
+            if (found.empty() && needsFetch && !parent.empty()) {
+                if (kind == KorIdentifierField)
+                    cache.fetchFields(currentTargetRef, grandParent, parent);
+                else
+                    cache.fetchSchema(currentTargetRef, parent);
                 found = cache.matching(currentTargetRef, filter);
             }
             std::vector<std::pair<std::string, std::string>> pairs;
