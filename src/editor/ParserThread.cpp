@@ -134,12 +134,18 @@ void TParserThread::run()
             shared->SleepEvent.ResetEvent();
             continue;
         }
+        // The snapshot of the previous pass no longer counts; only then does
+        // the new pass begin, so that a waiting caller takes its snapshot
+        // for this one.
+        shared->FetchedEvent.ResetEvent();
         {
+            // A pass that starts after a change of target or type is no
+            // longer the one that change aborts.
             QMutexLocker locker(&shared->PassLock);
+            FAbortCurrentPass = false;
             ++shared->PassNumber;
             shared->PassStarted.wakeAll();
         }
-        shared->FetchedEvent.ResetEvent();
         if (ThreadCenter)
             ThreadCenter->Queue([shared, memo] {
                 if (!shared->Terminated.load() && memo && !memo->IsRecreating())

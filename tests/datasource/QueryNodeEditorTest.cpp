@@ -275,16 +275,18 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
     const auto complete = [&](const QString &text, qint64 caret) {
         view->SetQueryText(text);
         memo->SetCurrentPosition(caret);
-        // Ctrl+Space; the parser may need a pass over the new text first.
+        // Ctrl+Space; until the parser's first pass the keyword lists
+        // alone answer.
         return waitUntil([&] {
             olm::eeStartAutoComplete(memo->EEHandle());
-            return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("orders"));
+            return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("orders")) &&
+                   !rows().contains(QStringLiteral("SELECT"));
         });
     };
 
     ASSERT_TRUE(complete(QStringLiteral("SELECT  FROM "), 13));
     EXPECT_TRUE(rows().contains(QStringLiteral("customers")));
-    EXPECT_FALSE(rows().contains(QStringLiteral("SELECT"))); // only tables after FROM
+    EXPECT_FALSE(rows().contains(QStringLiteral("order_id"))); // only tables after FROM
     EXPECT_FALSE(memo->AutoCompleteBoxComment()->isHidden());
     EXPECT_FALSE(memo->AutoCompleteBoxComment()->Comment().isEmpty());
     // Enter inserts the selected table.
@@ -299,9 +301,10 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
     memo->SetCurrentPosition(9);
     ASSERT_TRUE(waitUntil([&] {
         olm::eeStartAutoComplete(memo->EEHandle());
-        return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("order_id"));
+        return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("order_id")) &&
+               !rows().contains(QStringLiteral("customers"));
     }));
-    EXPECT_FALSE(rows().contains(QStringLiteral("customers")));
+    EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
 }
 
 TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)

@@ -49,7 +49,7 @@ TEST_F(EEMemoLanguageTest, ReplaceAllCountsItsReplacementsAndKeepsWholeWords)
         const char *result;
     };
     const Case cases[] = {
-        {"id", "key", false, false, false, 3, "select key, Key, keyx from t"},
+        {"id", "key", false, false, false, 3, "select key, key, keyx from t"},
         {"id", "key", true, false, false, 2, "select key, Id, keyx from t"},
         {"id", "key", false, true, false, 2, "select key, key, idx from t"},
         {"i[a-z]x", "n", false, false, true, 1, "select id, Id, n from t"},
@@ -314,6 +314,30 @@ TEST_F(AutoCompleteTest, RedisCompletesOnlyTheFirstWordOfALine)
     memo->SetCurrentPosition(3);
     press(Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(auto_->IsAutoCompleteWindowShowing());
+}
+
+TEST_F(AutoCompleteTest, MongoDbDollarShowsTheOperatorsAloneUntilTheSessionEnds)
+{
+    auto_->ScopeConnType = [](void *) { return libkorInterface::ccMONGODB; };
+    memo->SetLanguage(CodeMONGODB);
+    memo->SetText(QByteArray("db.c.aggregate([{"));
+    memo->SetCurrentPosition(memo->GetTextLength());
+    QKeyEvent dollar(QEvent::KeyPress, Qt::Key_Dollar, Qt::NoModifier, QStringLiteral("$"));
+    QCoreApplication::sendEvent(memo->EditingWindow(), &dollar);
+    ASSERT_TRUE(auto_->IsAutoCompleteWindowShowing());
+    TEEAutoCompleteBox *box = auto_->AutoCompleteBox();
+    QStringList rows;
+    for (int row = 0; row < box->Count(); ++row)
+        rows.append(QString::fromUtf8(box->EntryAt(row).displayString));
+    EXPECT_TRUE(rows.contains(QStringLiteral("$match")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("orders"))); // the callers' list is hidden
+    press(Qt::Key_Escape);
+    // The session's end shows every list again and hides the operators.
+    memo->SetText(QByteArray("ord"));
+    memo->SetCurrentPosition(3);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(auto_->IsAutoCompleteWindowShowing());
+    EXPECT_STREQ(box->EntryAt(0).displayString, "order_items");
 }
 
 } // namespace

@@ -130,8 +130,10 @@ TEST_F(ParserThreadTest, TheSameConnectionTypeKeepsItsContextAndANewTargetParses
     int other = 0;
     thread->SetParserCurrentTargetRef(&other);
     thread->ReparseFromStart();
-    ASSERT_TRUE(thread->WaitForUpdatedParseResult(3000));
-    EXPECT_EQ(lastParse(), 0);
+    // The pass under way when the target changed parses nothing; the next
+    // one, whoever takes its snapshot, parses from the start.
+    thread->WaitForUpdatedParseResult(3000);
+    EXPECT_TRUE(waitUntil([&] { return lastParse() == 0; }, 3000));
 
     thread->SetParserConnType(ccPGSQL);
     ASSERT_TRUE(waitUntil([&] { return created.load() == 2; }));
