@@ -113,6 +113,9 @@ std::vector<TableReference> tableReferences(const std::vector<SqlToken> &tokens)
                     parts.push_back(tokens[at + 1].text);
                     at += 2;
                 }
+                // "schema." still being written names no table yet.
+                if (at < tokens.size() && isSymbol(tokens[at], '.'))
+                    break;
                 reference.name = parts.back();
                 if (parts.size() >= 2)
                     reference.schema = parts[parts.size() - 2];
