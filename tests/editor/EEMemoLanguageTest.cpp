@@ -4,6 +4,7 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "ZelmoraOptions.h"
+#include "OlmLibraryFixture.h"
 #include "libolm.h"
 
 #include <QCoreApplication>
@@ -16,15 +17,8 @@
 
 namespace {
 
-class EEMemoLanguageTest : public ::testing::Test {
+class EEMemoLanguageTest : public OlmLibraryFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadLibolm();
-        RegisterLibolmCallbacks();
-    }
-    static void TearDownTestSuite() { UnloadLibolm(); }
-
     void SetUp() override
     {
         ASSERT_EQ(LibolmLoadStatus(), 3);

@@ -6,6 +6,7 @@
 #include "ParserThread.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
+#include "OlmLibraryFixture.h"
 #include "libolm.h"
 
 #include <QCoreApplication>
@@ -34,15 +35,8 @@ bool waitUntil(const std::function<bool()> &done, int ms = 5000)
     return true;
 }
 
-class ParserThreadTest : public ::testing::Test {
+class ParserThreadTest : public OlmLibraryFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadLibolm();
-        RegisterLibolmCallbacks();
-    }
-    static void TearDownTestSuite() { UnloadLibolm(); }
-
     void SetUp() override
     {
         ASSERT_EQ(LibolmLoadStatus(), 3);
