@@ -43,6 +43,28 @@ using OlmNotifyFn = void (*)(void *scintilla, const void *notification);
 
 } // extern "C"
 
+// The editor's languages.
+enum TEECodeLanguage : std::int32_t {
+    CodeNone = 0,
+    CodeMYSQL = 1,
+    CodePGSQL = 2,
+    CodeORA = 3,
+    CodeSQLITE = 4,
+    CodeMSSQL = 5,
+    CodeMARIADB = 6,
+    CodeMONGODB = 7,
+    CodeREDIS = 8,
+    CodeSNOWFLAKE = 9,
+    CodeDAMENG = 10,
+    CodeCSS = 11,
+    CodeHTML = 12,
+    CodeXML = 13,
+    CodeJSON = 14,
+    CodeJAVA = 15,
+    CodeCPP = 16,
+    CodeCONCAT = 17,
+};
+
 // Editor event codes and their data records.
 enum : std::int32_t {
     OlmEventBreakPointClick = 7,
@@ -96,3 +118,61 @@ enum : std::uint32_t {
     OlmMsgSetXOffset = 2397,
     OlmMsgGetXOffset = 2398,
 };
+
+// ---- Completion: the events of a completion session (codes 0 to 6), sent
+// to the callback registered with eeRegisterAutoCompleteCallback.
+enum : std::int32_t {
+    OlmEventSessionStart = 0,  // OlmSessionStartData
+    OlmEventSessionEnd = 1,    // no data
+    OlmEventShowList = 2,      // OlmListRequest
+    OlmEventHideList = 3,      // no data
+    OlmEventSelectPrevious = 4, // no data
+    OlmEventSelectNext = 5,    // no data
+    OlmEventSelectedIndex = 6, // std::int32_t cell: the program writes the row's index, -1 for none
+};
+
+// A session begins. text is what opened it: a trigger character (".", "$")
+// or the beginning of the word before the caret (possibly empty when asked
+// for with Ctrl+Space). triggerCharacter is true when the text is a trigger
+// character that stays before the caret; the program may set cancel.
+struct OlmSessionStartData {
+    const char *text;       // offset 0
+    ZBool triggerCharacter; // offset 8
+    ZBool cancel;           // offset 9
+};
+
+// The list of a session. x and y: where the list's top left belongs, in
+// pixels from the client origin of the editor's host widget (y is the
+// bottom of the caret's line); count rows, read with eeGetAutoCompleteEntry
+// over the two handles, which stay valid until the next request or the end
+// of the session.
+struct OlmListRequest {
+    std::int32_t x;          // offset 0
+    std::int32_t y;          // offset 4
+    std::int32_t lineHeight; // offset 8
+    std::int32_t unused1;
+    std::int32_t count; // offset 16
+    std::int32_t unused2;
+    void *entryList; // offset 24
+    void *extraInfo; // offset 32
+};
+
+// One row of the list. The texts belong to the library; highlightRanges is
+// a range list of the library (eeGetHighlightRange) holding the byte ranges
+// of displayString that match what was typed.
+struct OlmAutoCompleteEntry {
+    std::int32_t wordType;
+    const char *displayString;
+    const char *subInfo;
+    const char *parentInfo;
+    const char *comment;
+    std::int64_t highlightRangesCount;
+    void *highlightRanges;
+    ZBool isMerged;
+};
+
+extern "C" {
+// The routine the core library calls with each identifier while it fills a
+// keyword preparator (the user data); see eeGetIdentifierCallbackHandler.
+using OlmIdentifierFn = void (*)(void *preparator, std::int32_t kind, const char *name, const char *parentName);
+}

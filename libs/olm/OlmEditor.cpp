@@ -1,5 +1,6 @@
 #include "OlmEditor.h"
 
+#include "OlmCompletion.h"
 #include "OlmLanguages.h"
 
 #include <Qsci/qscilexer.h>
@@ -20,7 +21,7 @@ using Base = QsciScintillaBase;
 // Breakpoint markers, one per breakpoint kind (1 normal to 4 disabled).
 constexpr int FirstBreakPointMarker = 1;
 constexpr int BreakPointKinds = 4;
-constexpr int BreakPointMask = ((1 << BreakPointKinds) - 1) << FirstBreakPointMarker;
+constexpr int BreakPointMask = (((1 << BreakPointKinds) - 1) << FirstBreakPointMarker) | (1 << ExecutingLineMarker);
 constexpr int LineNumberMargin = 0;
 constexpr int BreakPointMargin = 1;
 constexpr int FoldMargin = 2;
@@ -73,10 +74,20 @@ View::View(Scintilla *owner, QWidget *parent) : QsciScintilla(parent), m_owner(o
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED,
             [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
-                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) {
+                    if (m_owner && m_owner->editor)
+                        m_owner->editor->noteModified(position);
                     report(OlmNotifyModified, position, length);
+                }
             });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, [this](int character) {
+        if (m_owner && m_owner->editor)
+            m_owner->editor->completion().characterAdded(character);
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, [this](int updated) {
+        if (m_owner && m_owner->editor && (updated & (QsciScintillaBase::SC_UPDATE_SELECTION |
+                                                     QsciScintillaBase::SC_UPDATE_CONTENT)))
+            m_owner->editor->completion().caretMoved();
         if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
             report(OlmNotifySelectionChanged);
     });
@@ -175,6 +186,7 @@ Editor::Editor(Scintilla *scintilla) { attach(scintilla); }
 
 Editor::~Editor()
 {
+    m_completion.reset();
     if (m_scintilla && m_scintilla->editor == this)
         m_scintilla->editor = nullptr;
 }
@@ -196,6 +208,19 @@ void Editor::attach(Scintilla *scintilla)
     applySettings();
 }
 
+Completion &Editor::completion()
+{
+    if (!m_completion)
+        m_completion = std::make_unique<Completion>(this);
+    return *m_completion;
+}
+
+void Editor::noteModified(std::int64_t position)
+{
+    if (incrementalParsePos < 0 || position < incrementalParsePos)
+        incrementalParsePos = position;
+}
+
 void Editor::detach(Scintilla *scintilla)
 {
     if (m_scintilla == scintilla)
@@ -212,6 +237,8 @@ void Editor::defineMarkers()
         window->setMarkerBackgroundColor(colours[kind], FirstBreakPointMarker + kind);
         window->setMarkerForegroundColor(colours[kind], FirstBreakPointMarker + kind);
     }
+    window->markerDefine(QsciScintilla::RightArrow, ExecutingLineMarker);
+    window->setMarkerBackgroundColor(QColor(255, 200, 0), ExecutingLineMarker);
 }
 
 void Editor::clearKeyBindings()
@@ -270,14 +297,17 @@ void Editor::applyLexer()
     // Large texts are shown plain: lexing them would stall every edit.
     if (syntaxHighlight && length() <= syntaxLimitBytes)
         lexer = CreateLexer(language, window);
-    if (!lexer && !previous)
+    if (!lexer && !previous) {
+        applyColors();
         return;
+    }
     if (lexer && previous && previous->property("olmLanguage").toInt() == language)
         return delete lexer;
     if (lexer)
         lexer->setProperty("olmLanguage", language);
     window->setLexer(lexer);
     delete previous;
+    applyColors();
 }
 
 void Editor::updateLineNumberWidth()
@@ -390,6 +420,8 @@ bool Editor::handleKey(std::int32_t key, std::int32_t modifiers)
     View *window = view();
     if (!window)
         return false;
+    if (completion().handleKey(key, mods))
+        return true;
     if (is('X', OlmCtrl))
         return run(KeyActionCut, [&] {
             window->cut();
@@ -439,7 +471,7 @@ bool Editor::handleKey(std::int32_t key, std::int32_t modifiers)
 void Editor::emitEvent(std::int32_t code, void *data)
 {
     const bool own = code >= OlmEventBreakPointClick && code <= OlmEventUnfocused;
-    const Callback *target = own ? callback : callbackEx;
+    const Callback *target = own ? callback : (autoCompleteCallback ? autoCompleteCallback : callbackEx);
     if (target && target->procedure)
         target->procedure(target->userData, code, data);
 }

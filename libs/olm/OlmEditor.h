@@ -9,15 +9,33 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
+#include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
+
+#include <memory>
 
 #include <cstdint>
 
 namespace olm {
 
+class Completion;
 class Editor;
 class View;
+
+// A list of byte ranges (start, length), in order.
+struct RangeList {
+    QList<QPair<std::int64_t, std::int64_t>> ranges;
+};
+
+// The colours of a comparison, by key ("srcChar", "trgRow", "srcRowDark", ...).
+struct CompareColorInfo {
+    QHash<QByteArray, QColor> colors;
+};
+
+// How a loaded file was written, so that saving writes it back the same way.
+enum class FileEncoding { Utf8, Utf16LE, Utf16BE, Latin1 };
 
 // One editing window; the handle the program knows as the Scintilla handle.
 struct Scintilla {
@@ -107,6 +125,8 @@ public:
 
     Callback *callback = nullptr;
     Callback *callbackEx = nullptr;
+    Callback *autoCompleteCallback = nullptr;
+    void emitEvent(std::int32_t code, void *data);
     void handleNotify(const OlmNotification &notification);
 
     bool handleKey(std::int32_t key, std::int32_t modifiers);
@@ -144,13 +164,53 @@ public:
     void pushClipboard();
     void toggleLineComment(bool forceComment, bool forceUncomment);
 
+    // Colours: by syntax colour type (0 default to 6 identifier), and the
+    // background; invalid until the program sets them.
+    QColor styleColors[7];
+    QColor background;
+    QString fontName;
+    int fontSize = 0;
+    void applyColors();
+
+    // The file the text was loaded from: how to write it back.
+    FileEncoding fileEncoding = FileEncoding::Utf8;
+    bool fileBom = false;
+
+    // Find: the range of the in-range options, the last search.
+    std::int64_t findRangeStart = 0;
+    std::int64_t findRangeEnd = -1;
+    // Highlight groups: colour id to indicator and to line marker.
+    QHash<std::int64_t, int> highlightIndicators;
+    QHash<std::int64_t, int> highlightMarkers;
+    QHash<std::int64_t, QColor> highlightColors;
+    int indicatorOf(std::int64_t colorID);
+    int markerOf(std::int64_t colorID);
+
+    // The first position changed since the program last fetched the text,
+    // -1 while unchanged.
+    std::int64_t incrementalParsePos = 0;
+    void noteModified(std::int64_t position);
+
+    Completion &completion();
+
 private:
-    void emitEvent(std::int32_t code, void *data);
     void defineMarkers();
     void clearKeyBindings();
 
     Scintilla *m_scintilla = nullptr;
     QSet<std::int32_t> m_disabledActions;
+    std::unique_ptr<Completion> m_completion;
+};
+
+// Indicators and markers of the editor's marks.
+enum : int {
+    FindIndicator = 8,
+    PlaceholderIndicator = 9,
+    FirstHighlightIndicator = 10,
+    LastHighlightIndicator = 31,
+    ExecutingLineMarker = 5,
+    FirstHighlightMarker = 6,
+    LastHighlightMarker = 24,
 };
 
 // The last texts cut or copied in any editor, newest first.

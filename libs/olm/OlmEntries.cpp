@@ -210,9 +210,9 @@ void olm_eeSetSyntaxHighlightingSize(void *editor, std::int32_t megabytes)
 
 // The colours of the comparison view live with the comparison; the info is
 // an empty record until that view sets them.
-void *olm_eeCreateCompareColorInfo() { return new QByteArray; }
+void *olm_eeCreateCompareColorInfo() { return new olm::CompareColorInfo; }
 
-void olm_eeFreeCompareColorInfo(void *info) { delete static_cast<QByteArray *>(info); }
+void olm_eeFreeCompareColorInfo(void *info) { delete static_cast<olm::CompareColorInfo *>(info); }
 
 std::int32_t olm_eeGetLanguage(void *editor)
 {

@@ -2,6 +2,8 @@
 // each SQL dialect, and which lexer styles mark strings.
 #pragma once
 
+#include "OlmAbi.h"
+
 #include <QByteArray>
 #include <QSet>
 
@@ -12,27 +14,8 @@ class QsciLexer;
 
 namespace olm {
 
-// The editor's language numbers, as the program passes them.
-enum Language : std::int32_t {
-    CodeNone = 0,
-    CodeMYSQL = 1,
-    CodePGSQL = 2,
-    CodeORA = 3,
-    CodeSQLITE = 4,
-    CodeMSSQL = 5,
-    CodeMARIADB = 6,
-    CodeMONGODB = 7,
-    CodeREDIS = 8,
-    CodeSNOWFLAKE = 9,
-    CodeDAMENG = 10,
-    CodeCSS = 11,
-    CodeHTML = 12,
-    CodeXML = 13,
-    CodeJSON = 14,
-    CodeJAVA = 15,
-    CodeCPP = 16,
-    CodeCONCAT = 17,
-};
+// The editor's language numbers, as the program passes them (OlmAbi.h).
+using Language = TEECodeLanguage;
 
 bool IsKnownLanguage(std::int32_t language);
 bool IsSqlLanguage(std::int32_t language);

@@ -1,5 +1,6 @@
 #include "EEMemo.h"
 
+#include "EELibraryCall.h"
 #include "EEMemoCopyButton.h"
 #include "EEMemoKeys.h"
 #include "ZelmoraOptions.h"
@@ -16,20 +17,6 @@
 #include <type_traits>
 
 namespace {
-
-// Calls a library entry; an unbound entry (library not loaded) does nothing
-// and answers the result type's empty value.
-template <class Fn, class... Args> auto ee(Fn fn, Args... args) -> decltype(fn(args...))
-{
-    using Result = decltype(fn(args...));
-    if (!fn) {
-        if constexpr (std::is_void_v<Result>)
-            return;
-        else
-            return Result{};
-    }
-    return fn(args...);
-}
 
 QSet<TEEMemo *> &liveMemos()
 {
@@ -507,6 +494,7 @@ void TEEMemo::SetUseMultipleSelection(bool Value)
 void TEEMemo::SetDebuggingEnabled(bool Value)
 {
     HandleNeeded();
+    FDebuggingEnabled = Value;
     ee(olm::eeSetDebuggingEnabled, FEEHandle, ZBool(Value));
 }
 

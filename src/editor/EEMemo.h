@@ -21,6 +21,10 @@
 
 class TEEMemoCopyButton;
 class QKeyEvent;
+class TStream;
+
+#include "KorInterface.h"
+#include "OlmAbi.h"
 
 #include "ColorTypes.h"
 
@@ -48,6 +52,23 @@ enum TEECopyWithLanguage : std::int32_t {
     CopyWithLanguagePHP = 2,
     CopyWithLanguageC = 3,
     CopyWithLanguageDELPHI = 4,
+};
+
+
+enum TEESyntaxColorType : std::int32_t {
+    SyntaxColorTypeDefault = 0,
+    SyntaxColorTypeComment = 1,
+    SyntaxColorTypeNumber = 2,
+    SyntaxColorTypeString = 3,
+    SyntaxColorTypeKeyword = 4,
+    SyntaxColorTypeFunction = 5,
+    SyntaxColorTypeIdentifier = 6,
+};
+
+struct TEEPlaceholder {
+    qint64 StartPos = 0;
+    qint64 Length = 0;
+    bool operator==(const TEEPlaceholder &) const = default;
 };
 
 using TEEBreakPointEvent = std::function<void(qint64 Line, TEEBreakPointType State)>;
@@ -218,6 +239,62 @@ public:
     void SavePos();
     void LoadPos();
 
+    // ---- Language and styles (EEMemoLanguage.cpp)
+    TEECodeLanguage GetLanguage();
+    void SetLanguage(TEECodeLanguage Language);
+    // The language of a connection type; ODBC and the model types keep the
+    // current one.
+    void SetLanguageWithConnType(libkorInterface::TCCConnType ConnType);
+    void SetFontName(const QString &FontName);
+    void SetFontSize(int FontSize);
+    void SetStyleColor(TEESyntaxColorType ColorType, TColor Color);
+    void SetBackgroundColor(TColor Color);
+
+    // ---- Find and replace
+    void SetFindAndReplaceRange_Selection();
+    bool FindText(const QString &SearchText, bool MatchCase, bool WholeWord, bool Regex, bool HighlightAll,
+                  bool Backwards, bool InRangeOnly, bool WrapIfNotFound);
+    int FindAndReplaceText(const QString &SearchText, const QString &NewText, bool MatchCase, bool WholeWord,
+                           bool Regex, bool ReplaceAll, bool InRangeOnly, bool WrapIfNotFound);
+    void ClearFindResultHighlight();
+    // Every match between two positions.
+    QList<TEEPlaceholder> FindAllRanges(const QString &SearchText, qint64 StartPos, qint64 EndPos, bool MatchCase,
+                                        bool WholeWord, bool Regex);
+
+    // ---- Highlights
+    void SetHighlightColor(int R, int G, int B, qint64 ColorID);
+    void AddHighlightingRange(qint64 StartPos, qint64 Length, qint64 ColorID);
+    void SetHighlightingRange(qint64 StartPos, qint64 Length, qint64 ColorID);
+    void AddHighlightingLines(qint64 StartLine, qint64 EndLine, qint64 ColorID);
+    void SetHighlightingLines(qint64 StartLine, qint64 EndLine, qint64 ColorID);
+    void SetHighlightingWordsInRange(const QString &SearchText, qint64 StartPos, qint64 EndPos, qint64 ColorID);
+    void ClearHighlight(qint64 ColorID);
+
+    // ---- Placeholders
+    void SetPlaceholder(qint64 StartPos, qint64 Length);
+    void RemovePlaceholder(qint64 StartPos, qint64 Length);
+    void GetPlaceholders(QList<TEEPlaceholder> &Placeholders);
+    bool GotoPlaceholder();
+
+    // ---- Debugging markers
+    bool IsDebuggingEnabled() const { return FDebuggingEnabled; }
+    void SetDebuggingExecutingLine(qint64 Line);
+    void UnsetDebuggingExecutingLine();
+    TEEBreakPointType GetDebuggingBreakPoint(qint64 Line);
+    void SetDebuggingBreakPoint(qint64 Line, TEEBreakPointType BreakPointType);
+    void RemoveDebuggingBreakPoint(qint64 Line);
+    void RemoveAllDebuggingBreakPoints();
+
+    // ---- Files and streams
+    // Any thread: the first and last steps run on the main thread, which
+    // the caller waits for. On failure errorMessage holds the library's
+    // UTF-8 message. MaxByte -1: no limit.
+    bool LoadFile(const QString &Path, QByteArray &errorMessage, int MaxByte = -1);
+    bool SaveFile(const QString &Path, QByteArray &errorMessage);
+    // Replaces the text with the stream's UTF-8 bytes, read in chunks.
+    void LoadFromStream(TStream *Stream);
+    static constexpr qint64 StreamChunkSize = 500000;
+
     // ---- Events
     TEEBreakPointEvent OnBreakPointClick;
     TEEBreakPointEvent OnBreakPointRightClick;
@@ -233,6 +310,7 @@ public:
     // The library's handles (nil before the window first exists).
     void *EEHandle() const { return FEEHandle; }
     void *ScintillaHandle() const { return FScintillaHandle; }
+    void *EECallbackHandle() const { return FEECallbackHandle; }
 
     // A notification of an editing window, from the library.
     static void WindowNotify(void *Scintilla, const void *Notification);
@@ -285,6 +363,7 @@ private:
     void *FCompareTextColorInfo_Single = nullptr;
     TBorderStyle FBorderStyle = bsNone;
     bool FModified = false;
+    bool FDebuggingEnabled = false;
 
     TColor FColor = 0x00FFFFFF;
     int FCurrentPPI = 96;

@@ -4,9 +4,9 @@
 #include "DarkTheme.h"
 #include "EEMemo.h"
 #include "ImageLoadFunctions.h"
+#include "ApplyEditorOptions.h"
 #include "BaseForm.h"
 #include "Localization.h"
-#include "QueryNodeEditorMemo.h"
 #include "libolm.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderCallbacks.h"
@@ -151,11 +151,10 @@ TQBQueryPreviewFrame::~TQBQueryPreviewFrame()
 
 void TQBQueryPreviewFrame::Initialize(quint32 connType)
 {
-    // The SQL colouring of the connection's system; line numbers stay off.
+    // The user's editor options and the SQL colouring of the connection's
+    // system; line numbers stay off.
     FPreviewMemo->HandleNeeded();
-    if (olm::eeSetLanguage && FPreviewMemo->EEHandle())
-        olm::eeSetLanguage(FPreviewMemo->EEHandle(),
-                           EditorLanguageOfConnType(static_cast<libkorInterface::TCCConnType>(connType)));
+    ApplyEditorOptionsToMemo(FPreviewMemo, static_cast<libkorInterface::TCCConnType>(connType));
     FPreviewMemo->SetShowLineNumber(false);
 }
 

@@ -3,6 +3,9 @@
 // the editor), a failed save, discarding, the find builder's text and the
 // completion of the connection's names.
 #include "NodeEditorTestSupport.h"
+#include "libolm.h"
+
+#include <QKeyEvent>
 
 #include <QAtomicInteger>
 #include <QListWidget>
@@ -290,29 +293,53 @@ TEST_F(QueryNodeEditorTest, TheFindBuilderWorksOnTheSelectionElseTheWholeText)
     EXPECT_EQ(view->QueryText(), QStringLiteral("{b: 2}"));
 }
 
-TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsNamesAndTheParameters)
+TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheColumnsAfterAnAlias)
 {
     openDesigner();
     TChartsDataSourceQueryForm *view = openNewQuery();
     ASSERT_NE(view, nullptr);
     TQueryNodeEditorMemo *memo = view->FEEMemo;
-    ASSERT_TRUE(waitUntil([&] { return memo->Identifiers().contains(QStringLiteral("orders")); }));
-    memo->AddAutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList, {QStringLiteral("$ORDER_LIMIT")});
+    ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
+    const auto rows = [&] {
+        QStringList names;
+        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
+        for (int row = 0; row < box->Count(); ++row)
+            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
+        return names;
+    };
+    const auto complete = [&](const QString &text, qint64 caret) {
+        view->SetQueryText(text);
+        memo->SetCurrentPosition(caret);
+        // Ctrl+Space; until the parser's first pass the keyword lists
+        // alone answer.
+        return waitUntil([&] {
+            olm::eeStartAutoComplete(memo->EEHandle());
+            return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("orders")) &&
+                   !rows().contains(QStringLiteral("SELECT"));
+        });
+    };
 
-    const QStringList words = memo->CompletionCandidates(QStringLiteral("ORD"));
-    EXPECT_TRUE(words.contains(QStringLiteral("orders")));
-    EXPECT_TRUE(words.contains(QStringLiteral("order_id")));
-    EXPECT_FALSE(words.contains(QStringLiteral("customers")));
-    EXPECT_EQ(words.count(QStringLiteral("orders")), 1); // a table and a field of one name: listed once
-    EXPECT_TRUE(memo->CompletionCandidates(QStringLiteral("$ord")).contains(QStringLiteral("$ORDER_LIMIT")));
-    EXPECT_TRUE(memo->CompletionCandidates(QString()).isEmpty());
+    ASSERT_TRUE(complete(QStringLiteral("SELECT  FROM "), 13));
+    EXPECT_TRUE(rows().contains(QStringLiteral("customers")));
+    EXPECT_FALSE(rows().contains(QStringLiteral("order_id"))); // only tables after FROM
+    EXPECT_FALSE(memo->AutoCompleteBoxComment()->isHidden());
+    EXPECT_FALSE(memo->AutoCompleteBoxComment()->Comment().isEmpty());
+    // Enter inserts the selected table.
+    const QString first = rows().front();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo->EditingWindow(), &enter);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT  FROM ") + first);
+    EXPECT_FALSE(memo->IsAutoCompleteWindowShowing());
 
-    // The list opens for the word before the caret.
-    view->SetQueryText(QStringLiteral("SELECT * FROM cust"));
-    memo->SetCurrentPosition(memo->GetTextLength());
-    EXPECT_EQ(memo->CurrentWordPrefix(), QStringLiteral("cust"));
-    EXPECT_TRUE(memo->ShowCompletion());
-    EXPECT_TRUE(memo->IsCompletionShown());
+    // "alias." offers that table's columns.
+    view->SetQueryText(QStringLiteral("SELECT o. FROM orders o"));
+    memo->SetCurrentPosition(9);
+    ASSERT_TRUE(waitUntil([&] {
+        olm::eeStartAutoComplete(memo->EEHandle());
+        return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("order_id")) &&
+               !rows().contains(QStringLiteral("customers"));
+    }));
+    EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
 }
 
 TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)

@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "CodePage.h"
 #include "DarkTheme.h"
+#include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
@@ -139,13 +140,17 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
     // 6.-7. The text mode: the editor in its panel.
     FEEPanel = new QWidget(this);
     FEEPanel->hide();
-    FEEMemo = new TEEMemo(bsNone);
+    FEEMemo = new TEEAutoCompleteMemo(bsNone);
     if (LibolmLoadStatus() == zplatform::LoadStatusLoaded) {
+        FEEMemo->SetDarkTheme(isDarkTheme());
         FEEMemo->InitEditor(FEEPanel);
         FEEMemo->SetColor(isDarkTheme() ? 0x303030 : 0xF9F9F9);
         FEEMemo->SetShowLineNumber(false);
         FEEMemo->SetUseFolding(false);
         FEEMemo->SetReadOnly(false);
+        // Completion ranks the filtered object's fields first; no parser.
+        FEEMemo->SetShowAutoCompleteComments(true);
+        FEEMemo->SetUseAutoComplete(ZelmoraOptions.UseCodeCompletion);
     } else {
         FEEMemo->setParent(FEEPanel);
     }
@@ -702,6 +707,7 @@ void TFilterNestedListFrame::SetFEEMemoObject(TCMBase *AObject)
         text = schema->Name() + QLatin1Char('.') + text;
     }
     FAutoCompleteParentInfo = text;
+    FEEMemo->SetAutoCompleteParentInfo(text);
 }
 
 void TFilterNestedListFrame::EEMemoFetchIdentifiers(void *holder, bool refresh)
@@ -710,9 +716,10 @@ void TFilterNestedListFrame::EEMemoFetchIdentifiers(void *holder, bool refresh)
         return;
     void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(holder, false);
     void *scope = fetchHolder ? fetchHolder : holder;
-    const qint64 lastUpdate = fetchHolder ? CoreFacade->idCacheObtainLastUpdateTime(fetchHolder) : 0;
-    if (refresh && lastUpdate == -1 && ZelmoraOptions.AutoUpdateCodeCompletionInfo)
-        EEMemoFetchIdentifiersFromServer(scope, false);
+    // The editor's fetch fills a cache that was never filled (when the
+    // options let it), then loads the names into the editor.
+    if (refresh || FEEMemo->ScopeHolderHandle() != scope)
+        FEEMemo->FetchIdentifiers_Async_FormID(scope, {}, ParentFormID);
 }
 
 void TFilterNestedListFrame::EEMemoFetchIdentifiersFromServer(void *holder, bool ManualFetch)

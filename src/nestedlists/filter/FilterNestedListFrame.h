@@ -6,6 +6,7 @@
 // of the program post with "CMFiltersAddCondition".
 #pragma once
 
+#include "EEAutoCompleteMemo.h"
 #include "FilterItem.h"
 #include "FilterNestedList.h"
 #include "FilterNestedListRow.h"
@@ -20,7 +21,6 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TEEMemo;
 class TCMBase;
 class TCMSchema;
 
@@ -126,7 +126,7 @@ public:
 
     // ---- Parts, for hosts and tests
     TFilterNestedList *FilterNestedList() const { return FFilterNestedList; }
-    TEEMemo *EEMemo() const { return FEEMemo; }
+    TEEAutoCompleteMemo *EEMemo() const { return FEEMemo; }
     QWidget *EEPanel() const { return FEEPanel; }
     QWidget *PanelTop() const { return FPanelTop; }
     QWidget *PanelBottom() const { return FPanelBottom; }
@@ -181,7 +181,7 @@ private:
     QRadioButton *FrbTextMode = nullptr;
     QMenu *FPopupMenuFilterText = nullptr;
     QWidget *FEEPanel = nullptr;
-    TEEMemo *FEEMemo = nullptr;
+    TEEAutoCompleteMemo *FEEMemo = nullptr;
     TFilterProfileActionEvent FOnProfileAction;
     TFilterApplyEvent FOnApply;
     bool FAlwaysApply = false;

@@ -1,0 +1,129 @@
+// Entries of the statement parser of code completion: thin steps onto
+// StatementParser and the context's identifier cache.
+#include "KorEntryDecls.h"
+#include "KorStatementParser.h"
+#include "operations/IdentifierCache.h"
+#include "operations/OperationServices.h"
+#include "statementparser/StatementParser.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+using korlib::OperationServices;
+
+namespace {
+
+struct Parser {
+    korlib::StatementParser parser;
+};
+
+struct Result {
+    korlib::ParseResult parsed;
+};
+
+// A suggestion list with the texts it points into.
+struct SuggestionList {
+    KorSuggestionList list{};
+    std::vector<korlib::SqlSuggestion> items;
+    std::vector<KorSuggestion> rows;
+};
+
+std::optional<std::string_view> bytes(const char *data, std::int64_t length)
+{
+    if (length < 0 || (!data && length > 0))
+        return std::nullopt;
+    return std::string_view(data ? data : "", std::size_t(length));
+}
+
+} // namespace
+
+extern "C" void *kor_np2Create(void *context, std::uint32_t connType)
+{
+    if (!OperationServices::of(context))
+        return nullptr;
+    try {
+        return new Parser{korlib::StatementParser(connType)};
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" void kor_np2Delete(void *, void *parser) { delete static_cast<Parser *>(parser); }
+
+extern "C" void *kor_np2ParseQuery(void *, void *parser, const char *sql, std::int64_t length, void *,
+                                   std::int64_t incrParsePos, void *previousResult)
+{
+    auto *own = static_cast<Parser *>(parser);
+    auto *previous = static_cast<Result *>(previousResult);
+    const std::optional<std::string_view> text = bytes(sql, length);
+    if (!own || !text)
+        return previous;
+    if (previous && (incrParsePos < 0 || previous->parsed.text == *text))
+        return previous;
+    try {
+        return new Result{own->parser.parse(*text)};
+    } catch (...) {
+        return previous;
+    }
+}
+
+extern "C" void kor_np2AbortParseQuery(void *, void *, ZBool) {}
+
+extern "C" void kor_np2ParseResultDelete(void *, void *parseResult) { delete static_cast<Result *>(parseResult); }
+
+extern "C" void *kor_np2AutoCompleteSuggestionList(void *context, void *parser, const char *query,
+                                                   std::int64_t queryLength, std::int64_t caretPos,
+                                                   void *currentTargetRef, void *parseResult, ZBool needsFetch)
+{
+    auto *own = static_cast<Parser *>(parser);
+    const std::optional<std::string_view> text = bytes(query, queryLength);
+    const std::shared_ptr<OperationServices> services = OperationServices::of(context);
+    if (!own || !text || !services || !currentTargetRef || caretPos < 0)
+        return nullptr;
+    try {
+        // The live text decides the place: the result may be a pass behind.
+        const auto *held = static_cast<const Result *>(parseResult);
+        const korlib::ParseResult parsed =
+            held && held->parsed.text == *text ? held->parsed : own->parser.parse(*text);
+        const korlib::CompletionPlace place = own->parser.placeAt(parsed, std::size_t(caretPos));
+        korlib::IdentifierCache &cache = services->identifiers();
+        const korlib::NameSource names = [&](std::int32_t kind, const std::string &parent,
+                                             const std::string &grandParent) {
+            korlib::IdentifierFilter filter{parent.c_str(), grandParent.c_str(), nullptr,
+                                            std::uint32_t(1) << kind};
+            std::vector<korlib::Identifier> found = cache.matching(currentTargetRef, filter);
+            // Names below another schema, or the fields of a table, that
+            // the cache has not taken in yet come from the objects fetched.
+            if (found.empty() && needsFetch && !parent.empty()) {
+                if (kind == KorIdentifierField)
+                    cache.fetchFields(currentTargetRef, grandParent, parent);
+                else
+                    cache.fetchSchema(currentTargetRef, parent);
+                found = cache.matching(currentTargetRef, filter);
+            }
+            std::vector<std::pair<std::string, std::string>> pairs;
+            for (korlib::Identifier &identifier : found)
+                pairs.emplace_back(std::move(identifier.name), std::move(identifier.parent));
+            return pairs;
+        };
+        auto list = std::make_unique<SuggestionList>();
+        list->items = own->parser.suggestions(place, names);
+        for (const korlib::SqlSuggestion &item : list->items)
+            list->rows.push_back({item.wordType, item.name.c_str(), item.insertString.c_str(), item.subInfo.c_str(),
+                                  item.parentInfo.c_str(), item.comment.c_str()});
+        list->list.count = std::int32_t(list->rows.size());
+        list->list.exclusive = place.kind != korlib::CompletionPlace::Anything ? 1 : 0;
+        list->list.items = list->rows.data();
+        // The list's address is that of its first member: the editor reads
+        // it as a KorSuggestionList.
+        return list.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+extern "C" void kor_np2FreeSuggestionList(void *, void *suggestionList)
+{
+    delete static_cast<SuggestionList *>(suggestionList);
+}

@@ -1,0 +1,10 @@
+// The user's editor options applied to an editor control: font, the
+// theme's background and syntax colours, gutter, folding, braces,
+// highlighting, wrapping, tabs, and the language of the connection type.
+#pragma once
+
+#include "KorInterface.h"
+
+class TEEMemo;
+
+void ApplyEditorOptionsToMemo(TEEMemo *Memo, libkorInterface::TCCConnType ConnType);

@@ -1,0 +1,185 @@
+// The statement parser of code completion through the facade and the real
+// core library: what it offers after FROM, after "alias." and after
+// "schema.", from the identifier cache of a connection's object tree (made
+// by libkor's test fixture builder), and how it writes names that need
+// quoting.
+#include "CCStatementParser.h"
+#include "CCZelmora.h"
+#include "libkor.h"
+
+#include "KorAbi.h"
+#include "KorInterface.h"
+#include "KorStatementParser.h"
+#include "KorTestFixtures.h"
+#include "RuntimeLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+#include <vector>
+
+using namespace libkorInterface;
+
+namespace {
+
+enum : std::int32_t { PName = 0, PChildren = 1 };
+const KorFixtureProperty NodeProperties[] = {{PName, KorPropertyText}, {PChildren, KorPropertyObjectList}};
+const TCMObjectType TreeTypes[] = {Server_PGSQL, Catalog_PGSQL, Schema_PGSQL, Table_PGSQL, View_PGSQL,
+                                   TableField_PGSQL};
+
+const KorTestFixtures &Fixtures()
+{
+    auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    return *get();
+}
+
+class StatementParserTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
+        for (TCMObjectType type : TreeTypes)
+            Fixtures().defineKind(type, NodeProperties, std::size(NodeProperties), nullptr, 0);
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        ASSERT_NE(facade.FCCHandle, nullptr);
+        previousFacade = CoreFacade;
+        CoreFacade = &facade;
+        server = Make(Server_PGSQL, nullptr, "srv");
+        Fixtures().setConnection(server, ccPGSQL, 0, 0);
+        void *catalog = Make(Catalog_PGSQL, server, "db");
+        schema = Make(Schema_PGSQL, catalog, "public");
+        void *orders = Make(Table_PGSQL, schema, "orders");
+        Make(TableField_PGSQL, orders, "order_id");
+        Make(TableField_PGSQL, orders, "total");
+        void *customers = Make(Table_PGSQL, schema, "Customers");
+        Make(TableField_PGSQL, customers, "name");
+        Make(View_PGSQL, schema, "v_sales");
+        void *audit = Make(Schema_PGSQL, catalog, "audit");
+        Make(Table_PGSQL, audit, "log");
+        facade.startCollectingIdentifiers();
+        facade.idCacheFetchCacheObjectIdentifiers(schema, false);
+        parser = np2Create(ccPGSQL);
+        ASSERT_NE(parser, nullptr);
+    }
+
+    void TearDown() override
+    {
+        np2Delete(parser);
+        Fixtures().destroyRoot(server);
+        kor::contextDestroy(facade.FCCHandle);
+        CoreFacade = previousFacade;
+    }
+
+    void *Make(TCMObjectType type, void *parent, const char *name)
+    {
+        void *object = Fixtures().createObject(type, parent, parent ? PChildren : -1);
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteString(accessor, PName, name, -1);
+        facade.endAccess(accessor);
+        return object;
+    }
+
+    struct Offered {
+        std::vector<std::string> names;
+        std::vector<std::string> inserts;
+        std::vector<std::string> comments;
+        bool exclusive = false;
+    };
+
+    // The suggestions at the "|" of text.
+    Offered offer(std::string text)
+    {
+        const std::size_t caret = text.find('|');
+        text.erase(caret, 1);
+        const TSharedParseResult result = np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+        Offered offered;
+        void *list = np2AutoCompleteSuggestionList(parser, text.c_str(), qint64(text.size()), qint64(caret), schema,
+                                                   result.get(), true);
+        if (!list)
+            return offered;
+        const auto *suggestions = static_cast<const KorSuggestionList *>(list);
+        offered.exclusive = suggestions->exclusive != 0;
+        for (int i = 0; i < suggestions->count; ++i) {
+            offered.names.emplace_back(suggestions->items[i].name);
+            offered.inserts.emplace_back(suggestions->items[i].insertString);
+            offered.comments.emplace_back(suggestions->items[i].comment);
+        }
+        np2FreeSuggestionList(list);
+        return offered;
+    }
+
+    static bool has(const std::vector<std::string> &names, const std::string &name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    TCCZelmora facade;
+    TCCZelmora *previousFacade = nullptr;
+    void *server = nullptr;
+    void *schema = nullptr;
+    void *parser = nullptr;
+};
+
+TEST_F(StatementParserTest, PlacesOfferWhatBelongsThere)
+{
+    struct Case {
+        const char *text;
+        std::vector<std::string> offered;
+        std::vector<std::string> notOffered;
+        bool exclusive;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM |", {"orders", "Customers", "v_sales"}, {"order_id"}, true},
+        {"SELECT  FROM |", {"orders", "Customers"}, {"total"}, true},
+        {"SELECT * FROM orders o JOIN |", {"Customers"}, {"order_id"}, true},
+        {"SELECT * FROM orders, |", {"Customers"}, {"order_id"}, true},
+        {"SELECT o.| FROM orders o", {"order_id", "total"}, {"name", "orders"}, true},
+        {"SELECT o.to| FROM orders AS o", {"order_id", "total"}, {"name"}, true},
+        {"SELECT c.| FROM orders o, \"Customers\" c", {"name"}, {"order_id"}, true},
+        {"SELECT orders.| FROM orders", {"order_id", "total"}, {"name"}, true},
+        {"SELECT * FROM audit.|", {"log"}, {"orders"}, true},
+        {"SELECT | FROM orders o", {"order_id", "total", "o"}, {"name"}, false},
+        {"SELECT 1; SELECT o.| FROM orders o", {"order_id"}, {"name"}, true},
+        {"SELECT x.| FROM orders o", {}, {"order_id"}, true},
+        {"SELECT * FROM orders WHERE name = 'FROM |'", {}, {"Customers"}, false},
+    };
+    for (const Case &c : cases) {
+        const Offered offered = offer(c.text);
+        for (const std::string &name : c.offered)
+            EXPECT_TRUE(has(offered.names, name)) << c.text << " should offer " << name;
+        for (const std::string &name : c.notOffered)
+            EXPECT_FALSE(has(offered.names, name)) << c.text << " should not offer " << name;
+        EXPECT_EQ(offered.exclusive, c.exclusive) << c.text;
+    }
+}
+
+TEST_F(StatementParserTest, NamesThatTheSystemWouldFoldAreInsertedQuotedWithAComment)
+{
+    const Offered offered = offer("SELECT * FROM |");
+    const auto at = std::find(offered.names.begin(), offered.names.end(), "Customers") - offered.names.begin();
+    ASSERT_LT(std::size_t(at), offered.names.size());
+    EXPECT_EQ(offered.inserts[std::size_t(at)], "\"Customers\"");
+    EXPECT_EQ(offered.comments[std::size_t(at)], "Table public.Customers");
+    const auto plain = std::find(offered.names.begin(), offered.names.end(), "orders") - offered.names.begin();
+    EXPECT_EQ(offered.inserts[std::size_t(plain)], "orders");
+}
+
+TEST_F(StatementParserTest, AnUnchangedTextKeepsItsResultAndAChangedOneGetsANewOne)
+{
+    const std::string text = "SELECT * FROM orders";
+    const TSharedParseResult first = np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, -1, first), first);
+    EXPECT_EQ(np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, first), first);
+    const std::string changed = text + " o";
+    const TSharedParseResult second = np2ParseQuery(parser, changed.c_str(), qint64(changed.size()), schema, 5, first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get());
+}
+
+} // namespace
