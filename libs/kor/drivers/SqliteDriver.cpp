@@ -679,6 +679,23 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         sql.remove_prefix(used == 0 ? sql.size() : used);
         if (!stmt.get())
             continue; // blanks or a comment
+        // The values the caller bound, by their "?" marks; never left to
+        // read as NULL.
+        const int marks = sqlite3_bind_parameter_count(stmt.get());
+        if (!options.parameters.empty() && marks != int(options.parameters.size()))
+            return Status::failure("The statement has " + std::to_string(marks) + " value marks, but " +
+                                   std::to_string(options.parameters.size()) + " values were given.");
+        for (int i = 0; i < marks && !options.parameters.empty(); ++i) {
+            const BoundValue &value = options.parameters[std::size_t(i)];
+            if (const auto *integer = std::get_if<std::int64_t>(&value))
+                sqlite3_bind_int64(stmt.get(), i + 1, *integer);
+            else if (const auto *real = std::get_if<double>(&value))
+                sqlite3_bind_double(stmt.get(), i + 1, *real);
+            else if (const auto *text = std::get_if<std::string>(&value))
+                sqlite3_bind_text64(stmt.get(), i + 1, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            else
+                sqlite3_bind_null(stmt.get(), i + 1);
+        }
 
         const int columns = sqlite3_column_count(stmt.get());
         const bool keep = columns > 0 && (options.kept == KeptResult::Last || !result.store);

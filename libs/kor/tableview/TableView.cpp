@@ -678,6 +678,7 @@ bool TableView::postAll()
 {
     std::unique_lock lock(m_lock);
     ResultStore *store = m_state->store();
+    m_state->lastError.clear();
     if (!store || !m_state->connection)
         return true;
     const drivers::PostReport report = m_state->connection->postChanges(*store);
