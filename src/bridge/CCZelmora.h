@@ -588,6 +588,35 @@ public:
                               libkorInterface::TCMDatasetValueType valueType);
 
     // ---- Dataset tree and document nodes (CCZelmora_DatasetTree.cpp)
+    // A row as a tree of nodes; the caller frees the tree, its nodes die
+    // with it. Texts cross as UTF-8 unless named _Ansi (bytes as they are).
+    void *constructDatasetTreeFromRow(void *hDataset, qint32 rowIndex);
+    bool saveDatasetTreeToRow(void *hDataset, qint32 rowIndex, void *hDatasetTree, void *&hErrorNode);
+    void freeDatasetTree(void *hDatasetTree);
+    QString obtainDatasetNodeShellString(void *hDataset, void *hDatasetNode);
+    bool validateShellString(const QString &shellString);
+    bool validateShellString(const QByteArray &shellString);
+    QString obtainKeyFromDatasetNode(void *hDatasetNode);
+    QString obtainDisplayValueFromDatasetNode(void *hDatasetNode);
+    QString obtainStringValueFromDatasetNode(void *hDatasetNode);
+    void obtainRawValueFromDatasetNode(void *hDatasetNode, const char *&rawValue, qint64 &size);
+    libkorInterface::TCMDatasetValueType obtainValueTypeFromDatasetNode(void *hDatasetNode);
+    void *obtainParentNodeFromDatasetNode(void *hDatasetNode);
+    qint32 obtainIndexFromDatasetNode(void *hDatasetNode);
+    void setKeyToDatasetNode(void *hDatasetNode, const QString &key);
+    void setValueToDatasetNode(void *hDatasetNode, const QString &value);
+    void setRawValueToDatasetNode(void *hDatasetNode, const char *rawValue, qint64 size);
+    void setGUIDToDatasetNode(void *hDatasetNode);
+    void setGUIDToDatasetNode(void *hDatasetNode, bool withHyphen, bool isUpperCase);
+    void changeTypeForDatasetNode(void *hDatasetNode, libkorInterface::TCMDatasetValueType valueType);
+    qint32 obtainChildNodesCountFromDatasetNode(void *hParentNode);
+    void *obtainChildNodeFromDatasetNode(void *hParentNode, qint32 index);
+    void *addChildNodeToDatasetNode(void *hParentNode);
+    void *insertChildNodeToDatasetNode(void *hParentNode, qint32 index);
+    void deleteChildNodeAtDatasetNode(void *hParentNode, void *hChildNode);
+    void deleteAllChildNodesAtDatasetNode(void *hParentNode);
+    QString obtainJsonStringFromDatasetRow(void *hDataset, qint32 rowIndex);
+    QByteArray obtainJsonStringFromDatasetRow_Ansi(void *hDataset, qint32 rowIndex);
 
     // ---- SQL running and sessions (CCZelmora_SQL.cpp)
 
