@@ -429,6 +429,66 @@ public:
     bool handleURIForFeatures(const QString &URI, const QStringList *Features, void *UserInfo);
 
     // ---- Table viewer (CCZelmora_TableView.cpp)
+    // hFormService: a form service of FormTypeTableView. Pages count from 1.
+    // Failures are told by the core library through the error callback;
+    // tableViewFormObtainLastError gives the last one.
+    void prepareTableViewForm(void *hFormService, void *hObject);
+    bool fetchTableViewForm(void *hFormService, bool quickMode);
+    void refreshTableViewForm(void *hFormService);
+    void stopTableViewForm(void *hFormService);
+    bool allowPaginationTableViewForm(void *hFormService);
+    void firstPageTableViewForm(void *hFormService);
+    void lastPageTableViewForm(void *hFormService);
+    void nextPageTableViewForm(void *hFormService);
+    void previousPageTableViewForm(void *hFormService);
+    void updatePageTableViewForm(void *hFormService, qint32 page);
+    void firstRowTableViewForm(void *hFormService);
+    void lastRowTableViewForm(void *hFormService);
+    void nextRowTableViewForm(void *hFormService);
+    void previousRowTableViewForm(void *hFormService);
+    void updateRowTableViewForm(void *hFormService, qint32 row);
+    void updateUseLimitTableViewForm(void *hFormService, bool useLimit, qint32 limit);
+    void updateLimitNumberTableViewForm(void *hFormService, qint32 limit);
+    bool sortFieldByTableViewForm(void *hCMFormService, const QString &fieldName,
+                                  libkorInterface::TCMTableColumnSortType sortType);
+    void beginTransactionTableViewForm(void *hFormService);
+    void commitTableViewForm(void *hFormService);
+    void rollbackTableViewForm(void *hFormService);
+    void addRowTableViewForm(void *hFormService);
+    void deleteRowTableViewForm(void *hFormService, qint32 index);
+    // data encoded in the code page `encoding`; an empty text is an empty
+    // value, not NULL.
+    void updateCellTableViewForm(void *hFormService, quint32 encoding, qint32 columnIndex, qint32 rowIndex,
+                                 const QString &data);
+    // data read as text in the system's code page, at most dataLength bytes
+    // of it (up to a zero byte); nil data makes the cell NULL.
+    void updateCellTableViewForm(void *hFormService, quint32 encoding, qint32 columnIndex, qint32 rowIndex,
+                                 const char *data, qint64 dataLength);
+    void setBlobDataTableViewForm(void *hFormService, qint32 columnIndex, qint32 rowIndex, const QByteArray &data);
+    void setNullCellTableViewForm(void *hFormService, qint32 columnIndex, qint32 rowIndex);
+    void cancelCellTableViewForm(void *hFormService, qint32 columnIndex, qint32 rowIndex);
+    void cancelAllTableViewForm(void *hFormService);
+    void postAllTableViewForm(void *hFormService, bool syncRecordsToRelatedServices);
+    bool applyFilter(void *hFormService);
+    void clearFilter(void *hFormService);
+    bool appendFilterTableViewForm(void *hFormService, const QString &fieldName, qint32 criteria, qint32 valueType,
+                                   const QString &value, qint32 filterOperator, bool negate);
+    bool removeFilterTableViewForm(void *hFormService, const QString &fieldName);
+    bool isAppliedFilterTableViewForm(void *hFormService);
+    bool isFieldAppliedFilterTableViewForm(void *hFormService, const QString &fieldName);
+    bool isAppliedSortTableViewForm(void *hFormService);
+    bool isFieldAppliedSortTableViewForm(void *hFormService, const QString &fieldName);
+    libkorInterface::TCMTableColumnSortType obtainAppliedFieldSortTypeTableViewForm(void *hFormService,
+                                                                                   const QString &fieldName);
+    void *tableViewFormObtainDataset(void *hFormService);
+    qint32 tableViewFormObtainPage(void *hFormService);
+    qint32 tableViewFormObtainPageCount(void *hFormService);
+    qint64 tableViewFormObtainTotalRows(void *hFormService);
+    qint32 tableViewFormObtainLimit(void *hFormService);
+    bool tableViewFormObtainUseLimit(void *hFormService);
+    qint32 tableViewFormObtainCurrentRow(void *hFormService);
+    QString tableViewFormObtainLastError(void *hFormService);
+    void *tableViewFormObtainFilters(void *hFormService);
 
     // ---- Data profiling and tree viewer (CCZelmora_Profiling.cpp)
 
@@ -511,8 +571,52 @@ public:
                                           libkorInterface::TCMDatasetValueType valueType);
     void cancelCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex);
     void cancelAllInDataset(void *hDataset, void *hCMHolder);
+    void *obtainDatasetForDisplay(void *hDataset);
+    void fetchBlob(void *hDataset, void *hFormService, qint32 columnIndex, qint32 rowIndex);
+    QString obtainInsertStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex);
+    QString obtainUpdateStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex);
+    QString obtainInsertStatementInBatch(void *hDataset, void *hFormService, const QList<qint32> &rows,
+                                         qint64 batchSize);
+    QString obtainCopyAsData(void *hDataset, libkorInterface::TCMDatasetCopyAsFormat format,
+                             const QList<qint32> &columns, const QList<qint32> &records, bool includeFieldName,
+                             bool includeData);
+    void deleteCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex);
+    void setCellGUIDInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex);
+    void setCellGUIDInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex, bool withHyphen,
+                              bool isUpperCase);
+    void setCellTypeInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                              libkorInterface::TCMDatasetValueType valueType);
 
     // ---- Dataset tree and document nodes (CCZelmora_DatasetTree.cpp)
+    // A row as a tree of nodes; the caller frees the tree, its nodes die
+    // with it. Texts cross as UTF-8 unless named _Ansi (bytes as they are).
+    void *constructDatasetTreeFromRow(void *hDataset, qint32 rowIndex);
+    bool saveDatasetTreeToRow(void *hDataset, qint32 rowIndex, void *hDatasetTree, void *&hErrorNode);
+    void freeDatasetTree(void *hDatasetTree);
+    QString obtainDatasetNodeShellString(void *hDataset, void *hDatasetNode);
+    bool validateShellString(const QString &shellString);
+    bool validateShellString(const QByteArray &shellString);
+    QString obtainKeyFromDatasetNode(void *hDatasetNode);
+    QString obtainDisplayValueFromDatasetNode(void *hDatasetNode);
+    QString obtainStringValueFromDatasetNode(void *hDatasetNode);
+    void obtainRawValueFromDatasetNode(void *hDatasetNode, const char *&rawValue, qint64 &size);
+    libkorInterface::TCMDatasetValueType obtainValueTypeFromDatasetNode(void *hDatasetNode);
+    void *obtainParentNodeFromDatasetNode(void *hDatasetNode);
+    qint32 obtainIndexFromDatasetNode(void *hDatasetNode);
+    void setKeyToDatasetNode(void *hDatasetNode, const QString &key);
+    void setValueToDatasetNode(void *hDatasetNode, const QString &value);
+    void setRawValueToDatasetNode(void *hDatasetNode, const char *rawValue, qint64 size);
+    void setGUIDToDatasetNode(void *hDatasetNode);
+    void setGUIDToDatasetNode(void *hDatasetNode, bool withHyphen, bool isUpperCase);
+    void changeTypeForDatasetNode(void *hDatasetNode, libkorInterface::TCMDatasetValueType valueType);
+    qint32 obtainChildNodesCountFromDatasetNode(void *hParentNode);
+    void *obtainChildNodeFromDatasetNode(void *hParentNode, qint32 index);
+    void *addChildNodeToDatasetNode(void *hParentNode);
+    void *insertChildNodeToDatasetNode(void *hParentNode, qint32 index);
+    void deleteChildNodeAtDatasetNode(void *hParentNode, void *hChildNode);
+    void deleteAllChildNodesAtDatasetNode(void *hParentNode);
+    QString obtainJsonStringFromDatasetRow(void *hDataset, qint32 rowIndex);
+    QByteArray obtainJsonStringFromDatasetRow_Ansi(void *hDataset, qint32 rowIndex);
 
     // ---- SQL running and sessions (CCZelmora_SQL.cpp)
 

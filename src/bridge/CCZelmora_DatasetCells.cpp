@@ -296,3 +296,58 @@ void TCCZelmora::cancelAllInDataset(void *hDataset, void *hCMHolder)
 {
     call(kor::cancelAllInDataset, FCCHandle, hDataset, hCMHolder);
 }
+
+void *TCCZelmora::obtainDatasetForDisplay(void *hDataset) { return call(kor::obtainDatasetForDisplay, FCCHandle, hDataset); }
+
+void TCCZelmora::fetchBlob(void *hDataset, void *hFormService, qint32 columnIndex, qint32 rowIndex)
+{
+    call(kor::fetchBlob, FCCHandle, hDataset, hFormService, columnIndex, rowIndex);
+}
+
+QString TCCZelmora::obtainInsertStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex)
+{
+    return text(kor::obtainInsertStatementAtIndex, FCCHandle, hDataset, hFormService, rowIndex, result);
+}
+
+QString TCCZelmora::obtainUpdateStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex)
+{
+    return text(kor::obtainUpdateStatementAtIndex, FCCHandle, hDataset, hFormService, rowIndex, result);
+}
+
+QString TCCZelmora::obtainInsertStatementInBatch(void *hDataset, void *hFormService, const QList<qint32> &rows,
+                                                 qint64 batchSize)
+{
+    return text(kor::obtainInsertStatementInBatch, FCCHandle, hDataset, hFormService, IntegerVectorIn(rows),
+                std::int64_t(batchSize), result);
+}
+
+QString TCCZelmora::obtainCopyAsData(void *hDataset, TCMDatasetCopyAsFormat format, const QList<qint32> &columns,
+                                     const QList<qint32> &records, bool includeFieldName, bool includeData)
+{
+    return text(kor::obtainCopyAsData, FCCHandle, hDataset, std::uint32_t(format), IntegerVectorIn(columns),
+                IntegerVectorIn(records), ZBool(includeFieldName), ZBool(includeData), result);
+}
+
+void TCCZelmora::deleteCellInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex)
+{
+    call(kor::deleteCellInDataset, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex);
+}
+
+void TCCZelmora::setCellGUIDInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex)
+{
+    call(kor::setCellGUIDInDataset, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex);
+}
+
+void TCCZelmora::setCellGUIDInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                                      bool withHyphen, bool isUpperCase)
+{
+    call(kor::setCellGUIDInDatasetWithFormat, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex,
+         ZBool(withHyphen), ZBool(isUpperCase));
+}
+
+void TCCZelmora::setCellTypeInDataset(void *hDataset, void *hCMHolder, qint32 columnIndex, qint32 rowIndex,
+                                      TCMDatasetValueType valueType)
+{
+    call(kor::setCellTypeInDataset, FCCHandle, hDataset, hCMHolder, columnIndex, rowIndex,
+         std::uint32_t(valueType));
+}

@@ -54,37 +54,6 @@ QToolButton *barButton(QWidget *panel, const QString &text, const QString &hint)
     return button;
 }
 
-QByteArray jsonQuoted(const QString &text)
-{
-    QByteArray out = "\"";
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c.unicode() < 0x20)
-                out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
-            else
-                out += QString(c).toUtf8();
-        }
-    }
-    return out + "\"";
-}
-
-bool isNumericField(TField *field)
-{
-    switch (field ? field->DataType() : ftUnknown) {
-    case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftFloat: case ftCurrency: case ftBCD:
-    case ftFMTBcd: case ftAutoInc:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
@@ -784,19 +753,7 @@ QByteArray TDataEditFrame::rowJson(int rowIndex)
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (ObtainRowJson)
         return ObtainRowJson(dataset->CCHandle(), rowIndex);
-    QByteArray text = "{";
-    const auto &infos = dataset->FieldInfos();
-    for (int c = 0; c < int(infos.size()); ++c) {
-        text += (c ? ",\r\n  " : "\r\n  ") + jsonQuoted(infos[std::size_t(c)].FieldName) + ": ";
-        if (CoreFacade->obtainDataIsNull(dataset->CCHandle(), c, rowIndex))
-            text += "null";
-        else if (isNumericField(dataset->FindField(infos[std::size_t(c)].FieldName)) ||
-                 CoreFacade->obtainFieldTypeCategory(infos[std::size_t(c)].FieldType) == FieldTypeCategoryNumber)
-            text += dataset->ObtainStringData(c, rowIndex).toUtf8();
-        else
-            text += jsonQuoted(dataset->ObtainStringData(c, rowIndex));
-    }
-    return text + "\r\n}";
+    return CoreFacade->obtainJsonStringFromDatasetRow_Ansi(dataset->CCHandle(), rowIndex);
 }
 
 void TDataEditFrame::RefreshJsonView(bool updateFirstVisibleLine)

@@ -857,8 +857,11 @@ PostReport MariaDbConnection::postChanges(ResultStore &store)
         return post.failAll(NotEditableMessage);
 
     // One transaction around the post and a savepoint around each row.
+    // Inside the user's own transaction the post is a savepoint of it:
+    // START TRANSACTION there would commit the user's work unasked.
+    const bool own = !(m_mysql->server_status & SERVER_STATUS_IN_TRANS);
     PostSteps steps;
-    steps.begin = [&] { return exec("START TRANSACTION"); };
+    steps.begin = [&] { return exec(own ? "START TRANSACTION" : "SAVEPOINT zelmora_post"); };
     steps.beginRow = [&] { return m_cancelled ? Status::failure(CancelledMessage) : exec("SAVEPOINT zelmora_row"); };
     steps.writeRow = [&](const PendingRow &row, std::vector<std::optional<CellValue>> &refreshed) {
         return postRow(store, *target, row, refreshed);
@@ -870,9 +873,9 @@ PostReport MariaDbConnection::postChanges(ResultStore &store)
         return true;
     };
     steps.commit = [&] {
-        const Status commit = exec("COMMIT");
+        const Status commit = exec(own ? "COMMIT" : "RELEASE SAVEPOINT zelmora_post");
         if (!commit && m_mysql)
-            exec("ROLLBACK");
+            exec(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT zelmora_post");
         return commit;
     };
     return post.run(steps);

@@ -2,6 +2,7 @@
 #include "KorEntryDecls.h"
 #include "workspace/EntrySupport.h"
 #include "workspace/FilterSampleValues.h"
+#include "tableview/TableView.h"
 
 using namespace korlib::workspace;
 using namespace korlib::workspace::entry;
@@ -11,6 +12,11 @@ extern "C" void kor_obtainFilterSampleValueList(void *context, void *formService
 {
     if (!values)
         return;
+    // A table viewer offers the distinct values of its own table.
+    if (const auto view = korlib::tableview::of(context, formService)) {
+        *values = stringVector(view->sampleValues(text(fieldName)));
+        return;
+    }
     const auto ws = workspace(context, formService);
     *values = ws ? stringVector(filterSampleValues(*ws, object, text(fieldName))) : nullptr;
 }

@@ -361,4 +361,12 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
     return isMove ? removeServer(context, server) : Status::success();
 }
 
+std::optional<drivers::ObjectRef> objectRefOf(void *object)
+{
+    const std::optional<Located> located = locate(object);
+    if (!located)
+        return std::nullopt;
+    return located->ref;
+}
+
 } // namespace korlib::dbtree

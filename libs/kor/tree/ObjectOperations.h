@@ -8,6 +8,7 @@
 
 #include "drivers/Driver.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,9 @@ drivers::Status copyServer(const void *context, void *server, void *targetPlace,
 
 // TCMForeignKeyChecksType ordinal to the driver's choice.
 drivers::ForeignKeyChecks foreignKeyChecksOf(std::uint32_t fkeyChecksType);
+
+// The driver's reference of a catalogue object of the tree (its kind,
+// schema and name); nullopt for anything else.
+std::optional<drivers::ObjectRef> objectRefOf(void *object);
 
 } // namespace korlib::dbtree

@@ -450,3 +450,26 @@ std::string initialDatabaseOf(void *server)
 }
 
 } // namespace korlib::dbtree
+
+namespace korlib::dbtree {
+
+std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Status &status)
+{
+    KorObject *server = liveObject(serverOf(object));
+    if (!server) {
+        status = Status::failure("The object belongs to no connection.");
+        return nullptr;
+    }
+    prepareEmbeddedDefault(server);
+    drivers::ConnectionSettings settings = settingsOf(*server);
+    if (KorObject *catalog = liveObject(tree::enclosing(object, tree::Enclosing::Catalog))) {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        settings.database = textOf(*catalog, 0);
+    }
+    std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(settings, status);
+    if (!connection && status.ok)
+        status = Status::failure("The connection could not be opened.");
+    return connection;
+}
+
+} // namespace korlib::dbtree

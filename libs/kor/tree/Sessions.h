@@ -56,3 +56,13 @@ void *serverOf(const void *object);
 drivers::ConnectionSettings serverSettingsOf(void *settingsObject, libkorInterface::TCCConnType connType);
 
 } // namespace korlib::dbtree
+
+namespace korlib::dbtree {
+
+// A connection of its own, not shared with the tree, to the database that
+// object is in, opened with the settings of its connection object: for
+// work that keeps a transaction open across calls. nullptr, and why in
+// status, when it cannot be opened.
+std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, drivers::Status &status);
+
+} // namespace korlib::dbtree

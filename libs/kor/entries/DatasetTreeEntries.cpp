@@ -1,0 +1,124 @@
+// Dataset trees and their nodes: each entry hands the call to the trees of
+// resultset/DatasetTree.h.
+#include "KorEntryDecls.h"
+
+#include "resultset/DatasetTree.h"
+#include "store/KorText.h"
+
+namespace trees = korlib::resultset::trees;
+
+namespace {
+
+void giveText(char **out, const std::optional<std::string> &text)
+{
+    if (out)
+        *out = text ? korlib::handOutText(*text) : nullptr;
+}
+
+std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
+
+} // namespace
+
+extern "C" void *kor_constructDatasetTreeFromRow(void *, void *dataset, std::int32_t rowIndex)
+{
+    return trees::construct(dataset, rowIndex);
+}
+
+extern "C" ZBool kor_saveDatasetTreeToRow(void *, void *dataset, std::int32_t rowIndex, void *tree, void **errorNode,
+                                          void *)
+{
+    return trees::save(dataset, rowIndex, tree, errorNode) ? 1 : 0;
+}
+
+extern "C" void kor_freeDatasetTree(void *, void *tree) { trees::release(tree); }
+
+extern "C" void kor_obtainDatasetNodeShellString(void *, void *, void *node, char **out)
+{
+    giveText(out, trees::shellText(node));
+}
+
+extern "C" ZBool kor_validateShellString(void *, const char *shellText, std::int32_t)
+{
+    return shellText && trees::isValidShellText(shellText) ? 1 : 0;
+}
+
+extern "C" void kor_obtainKeyFromDatasetNode(void *, void *node, char **out) { giveText(out, trees::key(node)); }
+
+extern "C" void kor_obtainDisplayValueFromDatasetNode(void *, void *node, char **out)
+{
+    giveText(out, trees::displayValue(node));
+}
+
+extern "C" void kor_obtainStringValueFromDatasetNode(void *, void *node, char **out)
+{
+    giveText(out, trees::stringValue(node));
+}
+
+extern "C" void kor_obtainRawValueFromDatasetNode(void *, void *node, const char **rawValue, std::int64_t *size)
+{
+    const std::string_view bytes = trees::rawValue(node);
+    if (rawValue)
+        *rawValue = bytes.empty() ? nullptr : bytes.data();
+    if (size)
+        *size = std::int64_t(bytes.size());
+}
+
+extern "C" std::uint32_t kor_obtainValueTypeFromDatasetNode(void *, void *node)
+{
+    return std::uint32_t(trees::valueType(node));
+}
+
+extern "C" void *kor_obtainParentNodeFromDatasetNode(void *, void *node) { return trees::parent(node); }
+
+extern "C" std::int32_t kor_obtainIndexFromDatasetNode(void *, void *node) { return trees::indexOf(node); }
+
+extern "C" void kor_setKeyToDatasetNode(void *, void *node, const char *key) { trees::setKey(node, text(key)); }
+
+extern "C" void kor_setValueToDatasetNode(void *, void *node, const char *value) { trees::setValue(node, text(value)); }
+
+extern "C" void kor_setRawValueToDatasetNode(void *, void *node, const char *rawValue, std::int64_t size)
+{
+    trees::setRawValue(node, std::string_view(rawValue ? rawValue : "", rawValue ? std::size_t(std::max<std::int64_t>(size, 0)) : 0));
+}
+
+extern "C" void kor_setGUIDToDatasetNode(void *, void *node) { trees::setGuid(node, true, false); }
+
+extern "C" void kor_setGUIDToDatasetNodeWithFormat(void *, void *node, ZBool withHyphen, ZBool isUpperCase)
+{
+    trees::setGuid(node, withHyphen != 0, isUpperCase != 0);
+}
+
+extern "C" void kor_changeTypeForDatasetNode(void *, void *node, std::uint32_t valueType)
+{
+    if (valueType < libkorInterface::TCMDatasetValueTypeCount)
+        trees::changeType(node, libkorInterface::TCMDatasetValueType(valueType));
+}
+
+extern "C" std::int32_t kor_obtainChildNodesCountFromDatasetNode(void *, void *parentNode)
+{
+    return trees::childCount(parentNode);
+}
+
+extern "C" void *kor_obtainChildNodeFromDatasetNode(void *, void *parentNode, std::int32_t index)
+{
+    return trees::child(parentNode, index);
+}
+
+extern "C" void *kor_addChildNodeToDatasetNode(void *, void *parentNode) { return trees::addChild(parentNode); }
+
+extern "C" void *kor_insertChildNodeToDatasetNode(void *, void *parentNode, std::int32_t index)
+{
+    return trees::insertChild(parentNode, index);
+}
+
+extern "C" void kor_deleteChildNodeAtDatasetNode(void *, void *parentNode, void *childNode)
+{
+    trees::deleteChild(parentNode, childNode);
+}
+
+extern "C" void kor_deleteAllChildNodesAtDatasetNode(void *, void *parentNode) { trees::deleteAllChildren(parentNode); }
+
+extern "C" void kor_obtainJsonStringFromDatasetRow(void *, void *dataset, std::int32_t rowIndex, char **out)
+{
+    giveText(out, trees::rowJson(dataset, rowIndex));
+}

@@ -1,0 +1,270 @@
+#include "CopyAsText.h"
+
+#include "KorInterface.h"
+#include "sqldialect/SqlDialect.h"
+#include "text/Escaping.h"
+
+#include <algorithm>
+#include <set>
+
+namespace korlib::resultset {
+
+namespace {
+
+// The row id column that SQLite tables opened whole carry first.
+constexpr const char *SqliteRowidColumn = "ZELMORA_ROWID";
+
+struct TableShape {
+    std::string schema;
+    std::string table;
+    // The table's own columns, by store index, with their names there.
+    std::vector<std::pair<int, std::string>> columns;
+    std::vector<std::pair<int, std::string>> key;
+    bool keyIsRowid = false;
+};
+
+std::optional<TableShape> shapeOf(const ResultStore &store)
+{
+    TableShape shape;
+    const std::optional<EditTarget> target = store.editTarget();
+    if (target) {
+        shape.schema = target->schema;
+        shape.table = target->table;
+        shape.keyIsRowid = target->keyIsRowid;
+    } else {
+        for (int i = 0; i < store.columnCount() && shape.table.empty(); ++i) {
+            shape.schema = store.column(i).originSchema;
+            shape.table = store.column(i).originTable;
+        }
+    }
+    if (shape.table.empty())
+        return std::nullopt;
+    std::set<std::string> seen;
+    for (int i = 0; i < store.columnCount(); ++i) {
+        const ResultColumn &column = store.column(i);
+        if (column.originTable != shape.table || column.originSchema != shape.schema ||
+            column.displayName == SqliteRowidColumn || column.originColumn.empty())
+            continue;
+        // With a target, the columns a post writes; the others are row ids
+        // or generated.
+        if (target && !column.editable)
+            continue;
+        if (seen.insert(column.originColumn).second)
+            shape.columns.emplace_back(i, column.originColumn);
+    }
+    if (target) {
+        for (int k : target->keyColumns)
+            shape.key.emplace_back(k, target->keyIsRowid ? std::string("rowid") : store.column(k).originColumn);
+    }
+    if (shape.columns.empty())
+        return std::nullopt;
+    return shape;
+}
+
+std::optional<std::string> literal(const ResultStore &store, std::int32_t row, int column)
+{
+    const CellView cell = store.cell(row, column);
+    switch (cell.kind) {
+    case CellKind::Null:
+    case CellKind::Absent: return std::string("NULL");
+    case CellKind::Integer:
+    case CellKind::Float: return cellText(cell, TextForm::Full);
+    case CellKind::Blob: return byteArrayLiteral(cell.bytes, store.connType());
+    case CellKind::Text: {
+        const std::optional<std::string> escaped = escapeString(cell.bytes, store.connType());
+        if (!escaped)
+            return std::nullopt;
+        return "'" + *escaped + "'";
+    }
+    }
+    return std::nullopt;
+}
+
+std::string tableName(const sql::SqlDialect &dialect, const TableShape &shape)
+{
+    const std::string table = dialect.quoteIdentifier(shape.table);
+    return shape.schema.empty() ? table : dialect.quoteIdentifier(shape.schema) + "." + table;
+}
+
+std::optional<std::string> valuesOf(const ResultStore &store, const TableShape &shape, std::int32_t row)
+{
+    std::string out = "(";
+    for (std::size_t i = 0; i < shape.columns.size(); ++i) {
+        const std::optional<std::string> value = literal(store, row, shape.columns[i].first);
+        if (!value)
+            return std::nullopt;
+        out += (i ? ", " : "") + *value;
+    }
+    return out + ")";
+}
+
+std::string columnList(const sql::SqlDialect &dialect, const TableShape &shape)
+{
+    std::string out = "(";
+    for (std::size_t i = 0; i < shape.columns.size(); ++i)
+        out += (i ? ", " : "") + dialect.quoteIdentifier(shape.columns[i].second);
+    return out + ")";
+}
+
+bool rowInRange(const ResultStore &store, std::int32_t row) { return row >= 0 && row < store.rowCount(); }
+
+std::string separated(const std::string &value, char separator)
+{
+    if (value.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos)
+        return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string jsonString(std::string_view text)
+{
+    return "\"" + escapeString(text, libkorInterface::ccMONGODB).value_or(std::string()) + "\"";
+}
+
+std::string jsonValue(const ResultStore &store, std::int32_t row, int column)
+{
+    const CellView cell = store.cell(row, column);
+    switch (cell.kind) {
+    case CellKind::Null:
+    case CellKind::Absent: return "null";
+    case CellKind::Integer: return cellText(cell, TextForm::Full);
+    case CellKind::Float: {
+        const std::string text = cellText(cell, TextForm::Full);
+        return (text == "Inf" || text == "-Inf" || text == "NaN") ? jsonString(text) : text;
+    }
+    case CellKind::Text:
+    case CellKind::Blob: return jsonString(cellText(cell, TextForm::Full));
+    }
+    return "null";
+}
+
+} // namespace
+
+std::optional<std::string> insertStatement(const ResultStore &store, std::int32_t row)
+{
+    return insertStatements(store, {row}, 1);
+}
+
+std::optional<std::string> insertStatements(const ResultStore &store, const std::vector<std::int32_t> &rows,
+                                            std::int64_t batchSize)
+{
+    const sql::SqlDialect *dialect = sql::dialectFor(store.connType());
+    const std::optional<TableShape> shape = shapeOf(store);
+    if (!dialect || !shape)
+        return std::nullopt;
+    std::vector<std::string> values;
+    for (std::int32_t row : rows) {
+        if (!rowInRange(store, row))
+            continue;
+        std::optional<std::string> one = valuesOf(store, *shape, row);
+        if (!one)
+            return std::nullopt;
+        values.push_back(std::move(*one));
+    }
+    const std::size_t batch = batchSize > 0 ? std::size_t(batchSize) : std::max<std::size_t>(values.size(), 1);
+    const std::string head = "INSERT INTO " + tableName(*dialect, *shape) + " " + columnList(*dialect, *shape) + " VALUES ";
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); i += batch) {
+        if (!out.empty())
+            out += "\n";
+        out += head;
+        for (std::size_t k = i; k < std::min(values.size(), i + batch); ++k)
+            out += (k > i ? ", " : "") + values[k];
+        out += ";";
+    }
+    return out;
+}
+
+std::optional<std::string> updateStatement(const ResultStore &store, std::int32_t row)
+{
+    const sql::SqlDialect *dialect = sql::dialectFor(store.connType());
+    const std::optional<TableShape> shape = shapeOf(store);
+    if (!dialect || !shape || !rowInRange(store, row))
+        return std::nullopt;
+    std::string set;
+    for (const auto &[column, name] : shape->columns) {
+        const std::optional<std::string> value = literal(store, row, column);
+        if (!value)
+            return std::nullopt;
+        set += (set.empty() ? "" : ", ") + dialect->quoteIdentifier(name) + " = " + *value;
+    }
+    // Without a key the row is found by every value it has.
+    const auto &where = shape->key.empty() ? shape->columns : shape->key;
+    std::string condition;
+    for (const auto &[column, name] : where) {
+        const std::optional<std::string> value = literal(store, row, column);
+        if (!value)
+            return std::nullopt;
+        const std::string target = shape->keyIsRowid ? name : dialect->quoteIdentifier(name);
+        condition += (condition.empty() ? "" : " AND ") + target +
+                     (*value == "NULL" ? std::string(" IS NULL") : " = " + *value);
+    }
+    return "UPDATE " + tableName(*dialect, *shape) + " SET " + set + " WHERE " + condition + ";";
+}
+
+std::string copyAsData(const ResultStore &store, CopyFormat format, const std::vector<int> &columns,
+                       const std::vector<std::int32_t> &records, bool includeFieldName, bool includeData)
+{
+    std::vector<int> used;
+    for (int column : columns)
+        if (column >= 0 && column < store.columnCount())
+            used.push_back(column);
+    std::vector<std::int32_t> rows;
+    for (std::int32_t row : records)
+        if (rowInRange(store, row))
+            rows.push_back(row);
+
+    if (format == CopyFormat::Json) {
+        // Without names a row is a list of values, not an object.
+        const char *open = includeFieldName ? "{" : "[";
+        const char *close = includeFieldName ? "}" : "]";
+        std::string out = "[";
+        if (includeData) {
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                out += std::string(r ? ",\n  " : "\n  ") + open;
+                for (std::size_t c = 0; c < used.size(); ++c) {
+                    out += c ? ", " : "";
+                    if (includeFieldName)
+                        out += jsonString(store.column(used[c]).displayName) + ": ";
+                    out += jsonValue(store, rows[r], used[c]);
+                }
+                out += close;
+            }
+            if (!rows.empty())
+                out += "\n";
+        } else if (includeFieldName) {
+            for (std::size_t c = 0; c < used.size(); ++c)
+                out += (c ? ", " : "") + jsonString(store.column(used[c]).displayName);
+        }
+        return out + "]";
+    }
+
+    const char separator = format == CopyFormat::Tabs ? '\t' : ',';
+    std::string out;
+    const auto line = [&](const std::vector<std::string> &values) {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out += (i ? std::string(1, separator) : std::string()) + separated(values[i], separator);
+        out += "\r\n";
+    };
+    if (includeFieldName && !used.empty()) {
+        std::vector<std::string> names;
+        for (int column : used)
+            names.push_back(store.column(column).displayName);
+        line(names);
+    }
+    if (includeData && !used.empty())
+        for (std::int32_t row : rows) {
+            std::vector<std::string> values;
+            for (int column : used)
+                values.push_back(store.text(row, column, TextForm::Full));
+            line(values);
+        }
+    return out;
+}
+
+} // namespace korlib::resultset

@@ -1,0 +1,688 @@
+#include "DatasetTree.h"
+
+#include "Datasets.h"
+#include "forms/FormJson.h"
+#include "text/Escaping.h"
+#include "text/Guid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <limits>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace korlib::resultset::trees {
+
+using namespace libkorInterface;
+namespace json = forms::json;
+
+namespace {
+
+struct Node {
+    std::string key;
+    TCMDatasetValueType type = DatasetValueTypeNull;
+    std::string value; // leaves: the value as text (binary: the bytes)
+    std::vector<std::unique_ptr<Node>> children;
+    Node *parent = nullptr;
+    bool changed = false;
+};
+
+struct Tree {
+    std::unique_ptr<Node> root;
+};
+
+struct Registry {
+    std::mutex lock;
+    std::unordered_map<const void *, std::unique_ptr<Tree>> trees;
+    std::unordered_set<const void *> nodes;
+};
+
+Registry &registry()
+{
+    static Registry *instance = new Registry;
+    return *instance;
+}
+
+bool isContainer(TCMDatasetValueType type) { return type == DatasetValueTypeDocument || type == DatasetValueTypeArray; }
+
+void enlist(Node &node)
+{
+    registry().nodes.insert(&node);
+    for (auto &child : node.children)
+        enlist(*child);
+}
+
+void delist(Node &node)
+{
+    registry().nodes.erase(&node);
+    for (auto &child : node.children)
+        delist(*child);
+}
+
+Node *live(const void *handle)
+{
+    return registry().nodes.count(handle) ? static_cast<Node *>(const_cast<void *>(handle)) : nullptr;
+}
+
+void markChanged(Node *node)
+{
+    for (; node; node = node->parent)
+        node->changed = true;
+}
+
+std::unique_ptr<Node> fromJson(const json::Value &value, std::string key, Node *parent)
+{
+    auto node = std::make_unique<Node>();
+    node->key = std::move(key);
+    node->parent = parent;
+    switch (value.type) {
+    case json::Value::Type::Null: node->type = DatasetValueTypeNull; break;
+    case json::Value::Type::Bool:
+        node->type = DatasetValueTypeBool;
+        node->value = value.boolean ? "true" : "false";
+        break;
+    case json::Value::Type::Number:
+        node->type = value.text.find_first_of(".eE") == std::string::npos ? DatasetValueTypeInt64 : DatasetValueTypeDouble;
+        node->value = value.text;
+        break;
+    case json::Value::Type::String:
+        node->type = DatasetValueTypeString;
+        node->value = value.text;
+        break;
+    case json::Value::Type::Array:
+    case json::Value::Type::Object:
+        node->type = value.type == json::Value::Type::Array ? DatasetValueTypeArray : DatasetValueTypeDocument;
+        for (std::size_t i = 0; i < value.items.size(); ++i)
+            node->children.push_back(fromJson(value.items[i],
+                                              value.type == json::Value::Type::Array ? std::to_string(i) : value.keys[i],
+                                              node.get()));
+        break;
+    }
+    return node;
+}
+
+std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int column, Node *parent)
+{
+    const CellView cell = store.cell(row, column);
+    auto node = std::make_unique<Node>();
+    node->key = store.column(column).displayName;
+    node->parent = parent;
+    switch (cell.kind) {
+    case CellKind::Null:
+    case CellKind::Absent: node->type = DatasetValueTypeNull; return node;
+    case CellKind::Integer: node->type = DatasetValueTypeInt64; break;
+    case CellKind::Float: node->type = DatasetValueTypeDouble; break;
+    case CellKind::Blob:
+        node->type = DatasetValueTypeBinary;
+        node->value = std::string(cell.bytes);
+        return node;
+    case CellKind::Text: {
+        const std::string_view text = cell.bytes;
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos && (text[first] == '{' || text[first] == '[')) {
+            if (const std::optional<json::Value> parsed = json::parse(text))
+                return fromJson(*parsed, node->key, parent);
+        }
+        node->type = DatasetValueTypeString;
+        break;
+    }
+    }
+    node->value = store.text(row, column, TextForm::Full);
+    return node;
+}
+
+json::Value toJson(const Node &node)
+{
+    switch (node.type) {
+    case DatasetValueTypeNull: return json::Value::null();
+    case DatasetValueTypeBool: return json::Value::of(node.value == "true");
+    case DatasetValueTypeInt32:
+    case DatasetValueTypeInt64:
+    case DatasetValueTypeDouble: {
+        // Only a valid literal goes out as a number.
+        if (const std::optional<json::Value> literal = json::parse(node.value);
+            literal && literal->type == json::Value::Type::Number)
+            return json::Value::number(node.value);
+        return json::Value::string(node.value);
+    }
+    case DatasetValueTypeDocument: {
+        json::Value out = json::Value::object();
+        for (const auto &child : node.children)
+            out.add(child->key, toJson(*child));
+        return out;
+    }
+    case DatasetValueTypeArray: {
+        json::Value out = json::Value::array();
+        for (const auto &child : node.children)
+            out.push(toJson(*child));
+        return out;
+    }
+    default: return json::Value::string(node.value);
+    }
+}
+
+std::string base64(std::string_view bytes)
+{
+    static const char *digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = std::uint8_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            n |= std::uint8_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            n |= std::uint8_t(bytes[i + 2]);
+        out += digits[(n >> 18) & 63];
+        out += digits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? digits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text) { return "\"" + escapeString(text, ccMONGODB).value_or("") + "\""; }
+
+bool isName(std::string_view key)
+{
+    if (key.empty() || (key[0] >= '0' && key[0] <= '9'))
+        return false;
+    for (char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'))
+            return false;
+    return true;
+}
+
+std::string shell(const Node &node)
+{
+    switch (node.type) {
+    case DatasetValueTypeNull: return "null";
+    case DatasetValueTypeBool: return node.value == "true" ? "true" : "false";
+    case DatasetValueTypeInt32: return "NumberInt(" + node.value + ")";
+    case DatasetValueTypeInt64: return "NumberLong(" + node.value + ")";
+    case DatasetValueTypeDouble: return node.value;
+    case DatasetValueTypeBinary: return "BinData(0, \"" + base64(node.value) + "\")";
+    case DatasetValueTypeDocument: {
+        std::string out = "{";
+        for (std::size_t i = 0; i < node.children.size(); ++i) {
+            const Node &child = *node.children[i];
+            out += (i ? ", " : " ") + (isName(child.key) ? child.key : quoted(child.key)) + ": " + shell(child);
+        }
+        return out + (node.children.empty() ? "}" : " }");
+    }
+    case DatasetValueTypeArray: {
+        std::string out = "[";
+        for (std::size_t i = 0; i < node.children.size(); ++i)
+            out += (i ? ", " : "") + shell(*node.children[i]);
+        return out + "]";
+    }
+    default: return quoted(node.value);
+    }
+}
+
+// --- The shell-text check: a recursive descent over one value -----------------
+
+class ShellReader {
+public:
+    explicit ShellReader(std::string_view text) : m_text(text) {}
+
+    bool whole()
+    {
+        if (!value(0))
+            return false;
+        blanks();
+        return m_at == m_text.size();
+    }
+
+private:
+    static constexpr int MaxDepth = 100;
+
+    void blanks()
+    {
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
+    }
+    bool take(char c)
+    {
+        blanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool string()
+    {
+        blanks();
+        if (m_at >= m_text.size() || (m_text[m_at] != '"' && m_text[m_at] != '\''))
+            return false;
+        const char quote = m_text[m_at++];
+        while (m_at < m_text.size() && m_text[m_at] != quote) {
+            if (m_text[m_at] == '\\')
+                ++m_at;
+            ++m_at;
+        }
+        if (m_at >= m_text.size())
+            return false;
+        ++m_at;
+        return true;
+    }
+    std::string_view word()
+    {
+        blanks();
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && (std::isalnum(static_cast<unsigned char>(m_text[m_at])) ||
+                                        m_text[m_at] == '_' || m_text[m_at] == '$'))
+            ++m_at;
+        return m_text.substr(start, m_at - start);
+    }
+    bool number()
+    {
+        blanks();
+        const std::size_t start = m_at;
+        if (m_at < m_text.size() && (m_text[m_at] == '-' || m_text[m_at] == '+'))
+            ++m_at;
+        while (m_at < m_text.size() && (std::isdigit(static_cast<unsigned char>(m_text[m_at])) ||
+                                        m_text[m_at] == '.' || m_text[m_at] == 'e' || m_text[m_at] == 'E'))
+            ++m_at;
+        const std::string literal(m_text.substr(start, m_at - start));
+        if (literal.empty() || literal == "-" || literal == "+")
+            return false;
+        char *end = nullptr;
+        std::strtod(literal.c_str(), &end);
+        return end == literal.c_str() + literal.size();
+    }
+    bool call(int depth)
+    {
+        if (!take('('))
+            return false;
+        if (take(')'))
+            return true;
+        do {
+            if (!value(depth + 1))
+                return false;
+        } while (take(','));
+        return take(')');
+    }
+    bool value(int depth)
+    {
+        if (depth > MaxDepth)
+            return false;
+        blanks();
+        if (m_at >= m_text.size())
+            return false;
+        const char c = m_text[m_at];
+        if (c == '{') {
+            ++m_at;
+            if (take('}'))
+                return true;
+            do {
+                if (take('}'))
+                    return true; // a comma before the end
+                blanks();
+                if (m_at < m_text.size() && (m_text[m_at] == '"' || m_text[m_at] == '\'')) {
+                    if (!string())
+                        return false;
+                } else if (word().empty()) {
+                    return false;
+                }
+                if (!take(':') || !value(depth + 1))
+                    return false;
+            } while (take(','));
+            return take('}');
+        }
+        if (c == '[') {
+            ++m_at;
+            if (take(']'))
+                return true;
+            do {
+                if (take(']'))
+                    return true;
+                if (!value(depth + 1))
+                    return false;
+            } while (take(','));
+            return take(']');
+        }
+        if (c == '"' || c == '\'')
+            return string();
+        if (c == '-' || c == '+' || c == '.' || std::isdigit(static_cast<unsigned char>(c)))
+            return number();
+        const std::string_view name = word();
+        if (name == "true" || name == "false" || name == "null" || name == "undefined")
+            return true;
+        static const char *constructors[] = {"NumberLong", "NumberInt", "NumberDecimal", "ObjectId", "ISODate",
+                                             "Date", "BinData", "Timestamp", "UUID", "MinKey", "MaxKey"};
+        for (const char *known : constructors)
+            if (name == known)
+                return call(depth);
+        return false;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+void *construct(const void *dataset, std::int32_t row)
+{
+    const std::shared_ptr<DatasetObject> found = findDataset(dataset);
+    if (!found || row < 0 || row >= found->store().rowCount())
+        return nullptr;
+    const ResultStore &store = found->store();
+    auto tree = std::make_unique<Tree>();
+    tree->root = std::make_unique<Node>();
+    tree->root->type = DatasetValueTypeDocument;
+    for (int c = 0; c < store.columnCount(); ++c)
+        tree->root->children.push_back(fromCell(store, row, c, tree->root.get()));
+    std::lock_guard lock(registry().lock);
+    enlist(*tree->root);
+    // The tree's handle is its root node, so that its columns are read
+    // as the root's children.
+    void *handle = tree->root.get();
+    registry().trees.emplace(handle, std::move(tree));
+    return handle;
+}
+
+void release(void *tree)
+{
+    std::unique_ptr<Tree> gone;
+    std::lock_guard lock(registry().lock);
+    const auto found = registry().trees.find(tree);
+    if (found == registry().trees.end())
+        return;
+    delist(*found->second->root);
+    gone = std::move(found->second);
+    registry().trees.erase(found);
+}
+
+bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
+{
+    if (errorNode)
+        *errorNode = nullptr;
+    const std::shared_ptr<DatasetObject> found = findDataset(dataset);
+    std::lock_guard lock(registry().lock);
+    const auto held = registry().trees.find(tree);
+    if (!found || held == registry().trees.end())
+        return false;
+    ResultStore &store = found->store();
+    for (const auto &child : held->second->root->children) {
+        if (!child->changed)
+            continue;
+        int column = -1;
+        for (int c = 0; c < store.columnCount() && column < 0; ++c)
+            if (store.column(c).displayName == child->key)
+                column = c;
+        CellValue value;
+        switch (child->type) {
+        case DatasetValueTypeNull: break;
+        case DatasetValueTypeBinary:
+            value.kind = CellKind::Blob;
+            value.bytes = child->value;
+            break;
+        case DatasetValueTypeDocument:
+        case DatasetValueTypeArray:
+            value.kind = CellKind::Text;
+            value.bytes = json::write(toJson(*child));
+            break;
+        default:
+            value.kind = CellKind::Text;
+            value.bytes = child->value;
+            break;
+        }
+        if (column < 0 || !store.updateCell(row, column, value.view())) {
+            if (errorNode)
+                *errorNode = child.get();
+            return false;
+        }
+        child->changed = false;
+    }
+    return true;
+}
+
+std::optional<std::string> rowJson(const void *dataset, std::int32_t row)
+{
+    void *tree = construct(dataset, row);
+    if (!tree)
+        return std::nullopt;
+    std::string text;
+    {
+        std::lock_guard lock(registry().lock);
+        text = json::write(toJson(*registry().trees.at(tree)->root));
+    }
+    release(tree);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    // Laid out with CR LF, as the program's text views show documents; a
+    // line break inside a value is escaped, so only the layout changes.
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> shellText(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found ? std::optional(shell(*found)) : std::nullopt;
+}
+
+bool isValidShellText(std::string_view text) { return ShellReader(text).whole(); }
+
+std::optional<std::string> key(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found ? std::optional(found->key) : std::nullopt;
+}
+
+std::optional<std::string> displayValue(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    if (!found)
+        return std::nullopt;
+    switch (found->type) {
+    case DatasetValueTypeDocument: return "{ " + std::to_string(found->children.size()) + " fields }";
+    case DatasetValueTypeArray: return "[ " + std::to_string(found->children.size()) + " elements ]";
+    case DatasetValueTypeNull: return std::string("(NULL)");
+    case DatasetValueTypeBinary: return "(" + std::to_string(found->value.size()) + " bytes)";
+    default: return found->value;
+    }
+}
+
+std::optional<std::string> stringValue(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    if (!found)
+        return std::nullopt;
+    return isContainer(found->type) ? json::write(toJson(*found)) : found->value;
+}
+
+std::string_view rawValue(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found && !isContainer(found->type) ? std::string_view(found->value) : std::string_view();
+}
+
+TCMDatasetValueType valueType(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found ? found->type : DatasetValueTypeDefault;
+}
+
+void *parent(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found && found->parent && found->parent->parent ? found->parent : nullptr;
+}
+
+std::int32_t indexOf(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    if (!found || !found->parent)
+        return -1;
+    const auto &siblings = found->parent->children;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == found)
+            return std::int32_t(i);
+    return -1;
+}
+
+void setKey(void *node, const std::string &newKey)
+{
+    std::lock_guard lock(registry().lock);
+    if (Node *found = live(node); found && found->parent && found->parent->parent) {
+        found->key = newKey;
+        markChanged(found);
+    }
+}
+
+void setValue(void *node, const std::string &value)
+{
+    std::lock_guard lock(registry().lock);
+    Node *found = live(node);
+    if (!found || isContainer(found->type))
+        return;
+    if (found->type == DatasetValueTypeInt64 || found->type == DatasetValueTypeInt32) {
+        std::int64_t number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size())
+            found->type = DatasetValueTypeString;
+    } else if (found->type == DatasetValueTypeNull) {
+        found->type = DatasetValueTypeString;
+    }
+    found->value = value;
+    markChanged(found);
+}
+
+void setRawValue(void *node, std::string_view bytes)
+{
+    std::lock_guard lock(registry().lock);
+    if (Node *found = live(node); found && !isContainer(found->type)) {
+        found->value = std::string(bytes);
+        if (found->type == DatasetValueTypeNull)
+            found->type = DatasetValueTypeBinary;
+        markChanged(found);
+    }
+}
+
+void setGuid(void *node, bool withHyphen, bool upperCase)
+{
+    std::lock_guard lock(registry().lock);
+    if (Node *found = live(node)) {
+        delist(*found);
+        registry().nodes.insert(found);
+        found->children.clear();
+        found->type = DatasetValueTypeUUID;
+        found->value = newGuid(withHyphen, upperCase);
+        markChanged(found);
+    }
+}
+
+void changeType(void *node, TCMDatasetValueType type)
+{
+    std::lock_guard lock(registry().lock);
+    Node *found = live(node);
+    if (!found || found->type == type)
+        return;
+    if (isContainer(found->type) && !isContainer(type)) {
+        for (auto &child : found->children)
+            delist(*child);
+        found->children.clear();
+    }
+    if (!isContainer(type) && isContainer(found->type))
+        found->value.clear();
+    if (type == DatasetValueTypeNull)
+        found->value.clear();
+    if (isContainer(type))
+        found->value.clear();
+    found->type = type;
+    markChanged(found);
+}
+
+std::int32_t childCount(const void *node)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    return found ? std::int32_t(found->children.size()) : 0;
+}
+
+void *child(const void *node, std::int32_t index)
+{
+    std::lock_guard lock(registry().lock);
+    const Node *found = live(node);
+    if (!found || index < 0 || std::size_t(index) >= found->children.size())
+        return nullptr;
+    return found->children[std::size_t(index)].get();
+}
+
+void *insertChild(void *node, std::int32_t index)
+{
+    std::lock_guard lock(registry().lock);
+    Node *found = live(node);
+    if (!found || !isContainer(found->type))
+        return nullptr;
+    const std::size_t at = std::min(std::size_t(std::max(index, 0)), found->children.size());
+    auto made = std::make_unique<Node>();
+    made->parent = found;
+    made->key = found->type == DatasetValueTypeArray ? std::to_string(at) : "field" + std::to_string(found->children.size() + 1);
+    Node *handle = made.get();
+    found->children.insert(found->children.begin() + std::ptrdiff_t(at), std::move(made));
+    if (found->type == DatasetValueTypeArray)
+        for (std::size_t i = 0; i < found->children.size(); ++i)
+            found->children[i]->key = std::to_string(i);
+    registry().nodes.insert(handle);
+    markChanged(found);
+    return handle;
+}
+
+void *addChild(void *node)
+{
+    return insertChild(node, std::numeric_limits<std::int32_t>::max());
+}
+
+void deleteChild(void *node, void *childNode)
+{
+    std::lock_guard lock(registry().lock);
+    Node *found = live(node);
+    if (!found)
+        return;
+    auto &children = found->children;
+    for (auto it = children.begin(); it != children.end(); ++it)
+        if (it->get() == childNode) {
+            delist(**it);
+            children.erase(it);
+            if (found->type == DatasetValueTypeArray)
+                for (std::size_t i = 0; i < children.size(); ++i)
+                    children[i]->key = std::to_string(i);
+            markChanged(found);
+            return;
+        }
+}
+
+void deleteAllChildren(void *node)
+{
+    std::lock_guard lock(registry().lock);
+    if (Node *found = live(node)) {
+        for (auto &childNode : found->children)
+            delist(*childNode);
+        found->children.clear();
+        markChanged(found);
+    }
+}
+
+} // namespace korlib::resultset::trees

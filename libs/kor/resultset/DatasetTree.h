@@ -1,0 +1,66 @@
+// One row of a dataset as a tree of keys and values, edited node by node
+// and written back into the row.
+//
+// The root stands for the row; its children are the row's columns by
+// name. A cell that holds a JSON object or array opens into nodes of its
+// own (documents and arrays; array items are keyed by their index), other
+// cells are leaves of their value type. Saving writes back the columns
+// whose nodes changed, as cached updates of the dataset: documents and
+// arrays as JSON text, leaves as their value.
+//
+// Shell texts: a node in the syntax of the MongoDB shell (unquoted keys
+// where they are names, NumberLong, NumberInt, BinData), and the check of
+// such a text, which also takes single-quoted strings, ObjectId, ISODate,
+// NumberDecimal and Timestamp.
+//
+// Trees and their nodes are handles; a node is answered only while its
+// tree lives. Any thread; one lock for all trees.
+#pragma once
+
+#include "KorInterface.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korlib::resultset::trees {
+
+// nil when dataset is unknown or row lies outside it.
+void *construct(const void *dataset, std::int32_t row);
+void release(void *tree);
+// False, with *errorNode the first node that could not be stored, when a
+// column is unknown or cannot be edited.
+bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode);
+
+// The row as one JSON object; nullopt for an unknown dataset or row.
+std::optional<std::string> rowJson(const void *dataset, std::int32_t row);
+std::optional<std::string> shellText(const void *node);
+bool isValidShellText(std::string_view text);
+
+// --- Nodes (an unknown node answers nothing) --------------------------------
+std::optional<std::string> key(const void *node);
+std::optional<std::string> displayValue(const void *node);
+std::optional<std::string> stringValue(const void *node);
+// The leaf's bytes, owned by the node; empty for documents and arrays.
+std::string_view rawValue(const void *node);
+libkorInterface::TCMDatasetValueType valueType(const void *node);
+void *parent(const void *node);
+std::int32_t indexOf(const void *node);
+void setKey(void *node, const std::string &key);
+// A text for the node's own type; a number that does not read as one
+// makes the node a string.
+void setValue(void *node, const std::string &value);
+void setRawValue(void *node, std::string_view bytes);
+void setGuid(void *node, bool withHyphen, bool upperCase);
+void changeType(void *node, libkorInterface::TCMDatasetValueType type);
+std::int32_t childCount(const void *node);
+void *child(const void *node, std::int32_t index);
+// A new Null child at the end, or at index; nil when node is no document
+// or array.
+void *addChild(void *node);
+void *insertChild(void *node, std::int32_t index);
+void deleteChild(void *node, void *childNode);
+void deleteAllChildren(void *node);
+
+} // namespace korlib::resultset::trees

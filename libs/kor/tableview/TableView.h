@@ -1,0 +1,136 @@
+// The table viewer's model behind a form service of FormTypeTableView: it
+// pages through the rows of a table or view, keeps the current row, a row
+// limit, the sort order and the filters, edits cells and rows as cached
+// updates of the page it shows, and posts or cancels them, inside a
+// transaction of its own when one was begun.
+//
+// The statements: the table's name and every field name are quoted by the
+// system's rule; filter values, the limit and the offset travel as bound
+// values. A filter is a list of conditions (filters/FilterSql.h), never SQL
+// typed by the user. The viewer reads through a connection of its own, so
+// that its transaction is not shared with the object tree.
+//
+// What fails is told to the user through the error routine, with the
+// database's own message, and kept as the last error; a row that fails to
+// post stays pending with its edit.
+//
+// Every member may be called from any thread; calls are serialised.
+#pragma once
+
+#include "KorInterface.h"
+#include "drivers/Driver.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace korlib::tableview {
+
+inline constexpr std::int32_t DefaultLimit = 1000;
+
+class TableView {
+public:
+    TableView();
+    ~TableView();
+    TableView(const TableView &) = delete;
+    TableView &operator=(const TableView &) = delete;
+
+    // The table or view object of the tree; false (after telling the user)
+    // for any other object.
+    bool prepare(void *object);
+    // The same over a connection the caller opened (the tests', say).
+    void prepareWith(std::unique_ptr<drivers::DriverConnection> connection, drivers::ObjectRef table);
+
+    // Reads the current page; false after telling the user why.
+    bool fetch();
+    bool refresh() { return fetch(); }
+    // Stops a fetch running on another thread.
+    void stop();
+
+    bool allowPagination() const;
+    void firstPage();
+    void lastPage();
+    void nextPage();
+    void previousPage();
+    // page counts from 1; it is kept within the pages there are.
+    void setPage(std::int32_t page);
+    void setUseLimit(bool useLimit, std::int32_t limit);
+    void setLimit(std::int32_t limit);
+
+    void firstRow();
+    void lastRow();
+    void nextRow();
+    void previousRow();
+    void setRow(std::int32_t row);
+
+    // The page's dataset (a handle of the dataset-cell entries); nil before
+    // the first fetch. It is replaced by each fetch.
+    void *dataset() const;
+    std::int32_t page() const;
+    std::int32_t pageCount() const;
+    std::int64_t totalRows() const;
+    std::int32_t limit() const;
+    bool useLimit() const;
+    std::int32_t currentRow() const;
+    std::string lastError() const;
+    bool inTransaction() const;
+
+    // --- Sorting and filtering: each one reads the first page again -------
+    // sortType: cstDefault takes the field out of the order. False for a
+    // field the table does not have.
+    bool sortField(const std::string &field, libkorInterface::TCMTableColumnSortType sortType);
+    bool isSortApplied() const;
+    bool isFieldSortApplied(const std::string &field) const;
+    libkorInterface::TCMTableColumnSortType fieldSortType(const std::string &field) const;
+
+    // One condition at the end of the filter list: criteria a
+    // TCMFilterCriteria, valueType the TCMFilterValueType of value (a list
+    // criterion's values separated by ","), filterOperator the
+    // TCMFilterOperator to the next condition. Takes effect with
+    // applyFilter. False for a field the table does not have.
+    bool appendFilter(const std::string &field, std::int32_t criteria, std::int32_t valueType,
+                      const std::string &value, std::int32_t filterOperator, bool negate);
+    bool removeFilter(const std::string &field);
+    bool applyFilter();
+    void clearFilter();
+    bool isFilterApplied() const;
+    bool isFieldFilterApplied(const std::string &field) const;
+    // The filter list (a Filters object the filter editor may fill).
+    void *filters() const;
+
+    // The distinct values of field in the rows the filter lets through, at
+    // most limit, in ascending order (NULL left out).
+    std::vector<std::string> sampleValues(const std::string &field, std::int32_t limit = 1000);
+
+    // --- Editing the page -----------------------------------------------
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    void addRow();
+    void deleteRow(std::int32_t row);
+    // The cell's new value as bytes in the page's code page (binary columns:
+    // the bytes themselves); data nil makes the cell NULL.
+    void updateCell(std::int32_t column, std::int32_t row, const char *data, std::int64_t length);
+    void cancelCell(std::int32_t column, std::int32_t row);
+    void cancelAll();
+    // False, after telling the user why, when a row could not be posted.
+    bool postAll();
+
+private:
+    struct State;
+    bool fetchLocked(std::unique_lock<std::mutex> &lock);
+    bool fail(std::unique_lock<std::mutex> &lock, const std::string &message);
+    bool ensureConnection(std::unique_lock<std::mutex> &lock);
+    bool hasField(const std::string &field) const;
+
+    mutable std::mutex m_lock;
+    std::unique_ptr<State> m_state;
+};
+
+// The table view behind a form service of a context; made on first use,
+// gone with the service.
+std::shared_ptr<TableView> of(const void *context, const void *formService, bool make = false);
+
+} // namespace korlib::tableview

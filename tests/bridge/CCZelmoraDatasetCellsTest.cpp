@@ -1,0 +1,228 @@
+// The dataset-cell and table-viewer members of the facade: what reaches the
+// entries (seen through recording stand-ins) and the texts that come back
+// through the real libkor over result sets of its test fixtures.
+#include "CCZelmora.h"
+#include "CodePage.h"
+#include "LibkorTestSupport.h"
+#include "libkor.h"
+
+#include "../common/LibkorTest.h"
+#include "KorInterface.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace libkorInterface;
+
+namespace {
+
+// ---- What reaches the entries ---------------------------------------------------
+
+struct Seen {
+    int calls = 0;
+    const char *data = nullptr;
+    std::string bytes;
+    std::int64_t count = -1;
+    std::int32_t columnCount = -1;
+    std::int32_t recordCount = -1;
+};
+Seen seen;
+
+void recordingUpdateCell(void *, void *, std::int32_t, std::int32_t, const char *data, std::int64_t count)
+{
+    ++seen.calls;
+    seen.data = data;
+    seen.count = count;
+    seen.bytes = data ? std::string(data, std::size_t(count)) : std::string();
+}
+
+std::uint32_t countingRowStatus(void *, void *, std::int32_t) { return ++seen.calls, 1u; }
+ZBool countingColumnChanged(void *, void *, std::int32_t) { return ++seen.calls, 1; }
+ZBool countingCellFlag(void *, void *, std::int32_t, std::int32_t) { return ++seen.calls, 1; }
+ZBool countingDatasetFlag(void *, void *) { return ++seen.calls, 1; }
+
+void recordingCopyAsData(void *, void *, std::uint32_t, void *columns, void *records, ZBool, ZBool, char **text)
+{
+    ++seen.calls;
+    seen.columnCount = columns ? kor::integerVectorCount(columns) : -1;
+    seen.recordCount = records ? kor::integerVectorCount(records) : -1;
+    *text = nullptr;
+}
+
+using FacadeStandInTest = RecordingFacadeTest<Seen, seen>;
+
+TEST_F(FacadeStandInTest, TableViewCellWritesTellEmptyFromNull)
+{
+    EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
+    facade.updateCellTableViewForm(&a, CodePageUTF8, 1, 2, QString());
+    EXPECT_NE(seen.data, nullptr);
+    EXPECT_EQ(seen.count, 0);
+
+    facade.setNullCellTableViewForm(&a, 1, 2);
+    EXPECT_EQ(seen.data, nullptr);
+    EXPECT_EQ(seen.count, 0);
+
+    facade.updateCellTableViewForm(&a, CodePageUTF8, 1, 2, static_cast<const char *>(nullptr), 5);
+    EXPECT_EQ(seen.data, nullptr);
+    EXPECT_EQ(seen.count, 0);
+    EXPECT_EQ(seen.calls, 3);
+}
+
+TEST_F(FacadeStandInTest, TableViewCellTextIsEncodedInTheGivenCodePage)
+{
+    EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
+    const QString text = QStringLiteral("h\u00e9!");
+    facade.updateCellTableViewForm(&a, CodePageUTF16LE, 0, 0, text);
+    EXPECT_EQ(seen.count, 2 * text.size());
+    EXPECT_EQ(seen.bytes, std::string("h\0\xe9\0!\0", 6));
+
+    facade.updateCellTableViewForm(&a, 1252, 0, 0, text);
+    EXPECT_EQ(seen.bytes, "h\xe9!");
+}
+
+TEST_F(FacadeStandInTest, RawTableViewCellTextStopsAtItsLengthOrItsZero)
+{
+    EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
+    const char buffer[] = {'a', 'b', 'c', 'd'}; // no zero byte anywhere
+    facade.updateCellTableViewForm(&a, CodePageUTF8, 0, 0, buffer, 3);
+    EXPECT_EQ(seen.bytes, "abc");
+    facade.updateCellTableViewForm(&a, CodePageUTF8, 0, 0, "xy\0z", 4);
+    EXPECT_EQ(seen.bytes, "xy");
+}
+
+TEST_F(FacadeStandInTest, BlobBytesPassUnchanged)
+{
+    EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
+    const QByteArray blob("\x00\xff\x00", 3);
+    facade.setBlobDataTableViewForm(&a, 0, 0, blob);
+    EXPECT_EQ(seen.bytes, std::string("\x00\xff\x00", 3));
+}
+
+TEST_F(FacadeStandInTest, TheSixStateQuestionsAskNothingForANilDataset)
+{
+    EntrySwap<kor::obtainRowStatus_t> s1(kor::obtainRowStatus, countingRowStatus);
+    EntrySwap<kor::obtainColumnIsChanged_t> s2(kor::obtainColumnIsChanged, countingColumnChanged);
+    EntrySwap<kor::obtainCellIsChanged_t> s3(kor::obtainCellIsChanged, countingCellFlag);
+    EntrySwap<kor::obtainCellIsEditable_t> s4(kor::obtainCellIsEditable, countingCellFlag);
+    EntrySwap<kor::obtainDatasetIsEditable_t> s5(kor::obtainDatasetIsEditable, countingDatasetFlag);
+    EntrySwap<kor::obtainDatasetIsChanged_t> s6(kor::obtainDatasetIsChanged, countingDatasetFlag);
+    EXPECT_EQ(facade.obtainRowStatus(nullptr, 0), drsUnchange);
+    EXPECT_FALSE(facade.obtainColumnIsChanged(nullptr, 0));
+    EXPECT_FALSE(facade.obtainCellIsChanged(nullptr, 0, 0));
+    EXPECT_FALSE(facade.obtainCellIsEditable(nullptr, 0, 0));
+    EXPECT_FALSE(facade.obtainDatasetIsEditable(nullptr));
+    EXPECT_FALSE(facade.obtainDatasetIsChanged(nullptr));
+    EXPECT_EQ(seen.calls, 0);
+
+    // With a handle every one of them asks.
+    facade.obtainRowStatus(&a, 0);
+    facade.obtainColumnIsChanged(&a, 0);
+    facade.obtainCellIsChanged(&a, 0, 0);
+    facade.obtainCellIsEditable(&a, 0, 0);
+    facade.obtainDatasetIsEditable(&a);
+    facade.obtainDatasetIsChanged(&a);
+    EXPECT_EQ(seen.calls, 6);
+}
+
+TEST_F(FacadeStandInTest, CopyAsWithEmptyListsStillAsks)
+{
+    EntrySwap<kor::obtainCopyAsData_t> swap(kor::obtainCopyAsData, recordingCopyAsData);
+    EXPECT_EQ(facade.obtainCopyAsData(&a, DatasetCopyAsFormatCVS, {}, {}, true, true), QString());
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.columnCount, 0);
+    EXPECT_EQ(seen.recordCount, 0);
+    facade.obtainCopyAsData(&a, DatasetCopyAsFormatCVS, {0, 2}, {1}, true, true);
+    EXPECT_EQ(seen.columnCount, 2);
+    EXPECT_EQ(seen.recordCount, 1);
+}
+
+// ---- Through the real libkor ------------------------------------------------------
+
+class DatasetCellFacadeTest : public ztest::LibkorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ztest::LibkorTest::SetUp());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    }
+    void TearDown() override
+    {
+        if (set)
+            fixtures->freeResultSet(set);
+        kor::contextDestroy(facade.FCCHandle);
+    }
+    void make(std::uint32_t codePage, const char *const *cells, int rows)
+    {
+        const KorFixtureColumn columns[] = {{"name", DatasetFieldTypeString, 40, 1},
+                                            {"note", DatasetFieldTypeString, 40, 1}};
+        set = fixtures->createResultSet(ccSQLITE, codePage, columns, 2, cells, rows);
+        ASSERT_NE(set, nullptr);
+    }
+    TCCZelmora facade;
+    void *set = nullptr;
+};
+
+TEST_F(DatasetCellFacadeTest, CellTextsEmptyNullAndInAnotherCodePage)
+{
+    // "Müller" and "café" in Windows-1252.
+    const char *cells[] = {"M\xfcller", "", nullptr, "caf\xe9"};
+    ASSERT_NO_FATAL_FAILURE(make(1252, cells, 2));
+    EXPECT_EQ(facade.obtainDisplayData(set, 0, 0), QStringLiteral("M\u00fcller"));
+    EXPECT_EQ(facade.obtainDisplayData(set, 1, 1), QStringLiteral("caf\u00e9"));
+    // Empty and NULL both read as an empty text; only the NULL is NULL.
+    EXPECT_EQ(facade.obtainDisplayData(set, 1, 0), QString());
+    EXPECT_FALSE(facade.obtainDataIsNull(set, 1, 0));
+    EXPECT_EQ(facade.obtainDisplayData(set, 0, 1), QString());
+    EXPECT_TRUE(facade.obtainDataIsNull(set, 0, 1));
+
+    // A written text goes in the dataset's code page and reads back.
+    facade.updateCellInDataset(set, nullptr, 0, 1, QStringLiteral("\u00e0 la"));
+    const char *raw = nullptr;
+    qint64 size = 0;
+    facade.obtainRawData(set, 0, 1, raw, size);
+    EXPECT_EQ(std::string(raw, std::size_t(size)), "\xe0 la");
+    EXPECT_EQ(facade.obtainDisplayData(set, 0, 1), QStringLiteral("\u00e0 la"));
+    EXPECT_TRUE(facade.obtainCellIsChanged(set, 0, 1));
+}
+
+TEST_F(DatasetCellFacadeTest, CopyAsDataAndCellSetters)
+{
+    const char *cells[] = {"a,b", "say \"hi\"", "plain", nullptr};
+    ASSERT_NO_FATAL_FAILURE(make(65001, cells, 2));
+    EXPECT_EQ(facade.obtainCopyAsData(set, DatasetCopyAsFormatCVS, {0, 1}, {0, 1}, true, true),
+              QStringLiteral("name,note\r\n\"a,b\",\"say \"\"hi\"\"\"\r\nplain,\r\n"));
+    EXPECT_EQ(facade.obtainCopyAsData(set, DatasetCopyAsFormatTVS, {1}, {0}, false, true),
+              QStringLiteral("\"say \"\"hi\"\"\"\r\n"));
+    EXPECT_EQ(facade.obtainCopyAsData(set, DatasetCopyAsFormatJSON, {0, 1}, {1}, true, true),
+              QStringLiteral("[\n  {\"name\": \"plain\", \"note\": null}\n]"));
+    EXPECT_EQ(facade.obtainCopyAsData(set, DatasetCopyAsFormatCVS, {}, {}, true, true), QString());
+
+    facade.deleteCellInDataset(set, nullptr, 0, 0);
+    EXPECT_TRUE(facade.obtainDataIsNull(set, 0, 0));
+
+    facade.setCellGUIDInDataset(set, nullptr, 1, 0, false, true);
+    const QString guid = facade.obtainDisplayData(set, 1, 0);
+    EXPECT_EQ(guid.size(), 32);
+    EXPECT_EQ(guid, guid.toUpper());
+    facade.setCellGUIDInDataset(set, nullptr, 1, 1);
+    const QString hyphened = facade.obtainDisplayData(set, 1, 1);
+    ASSERT_EQ(hyphened.size(), 36);
+    EXPECT_EQ(hyphened.at(14), QLatin1Char('4')); // version 4
+    EXPECT_NE(hyphened, guid);
+
+    facade.updateCellInDataset(set, nullptr, 0, 1, QStringLiteral("42"));
+    facade.setCellTypeInDataset(set, nullptr, 0, 1, DatasetValueTypeInt64);
+    EXPECT_EQ(facade.obtainValueTypeAtIndex(set, 0, 1), DatasetValueTypeInt64);
+    // A value that is no number stays as it was.
+    facade.setCellTypeInDataset(set, nullptr, 1, 1, DatasetValueTypeInt64);
+    EXPECT_EQ(facade.obtainDisplayData(set, 1, 1), hyphened);
+    facade.setCellTypeInDataset(set, nullptr, 0, 1, DatasetValueTypeNull);
+    EXPECT_TRUE(facade.obtainDataIsNull(set, 0, 1));
+}
+
+} // namespace

@@ -1,0 +1,299 @@
+// The table viewer on SQLite, PostgreSQL and MariaDB, as a window drives it
+// through the facade: pages of a 1,000-row table with a limit, a sort and
+// filters whose values never become SQL, distinct sample values, edits
+// posted inside a transaction, a post that the database refuses, and a
+// row copied as an INSERT statement that runs back into an empty copy.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+
+#include "CodePage.h"
+
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace chartstest;
+using sqldialect_test::ServerKind;
+
+struct System {
+    const char *name;
+    const char *kind; // of the test server's variables; nil for SQLite
+    ServerKind client;
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase; // settings
+    TCMObjectType catalogType;
+    qint32 serverChildren, catalogSchemas, schemaTables;
+    const char *blobType;
+    const char *blobLiteral; // of the bytes 00 FF 27
+};
+
+constexpr qint32 SqliteDatabaseFile = 22;
+
+const System Sqlite{"SQLite", nullptr, ServerKind::Postgres, ccSQLITE, -1, -1, -1, -1, -1, Catalog_UNKNOWN,
+                    ServerSchemas, -1, SchemaTables, "BLOB", "x'00ff27'"};
+const System Postgres{"PostgreSQL", "PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, Catalog_PGSQL,
+                      45, 3, 17, "BYTEA", "decode('00ff27', 'hex')"};
+const System MariaDb{"MariaDB", "MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, Catalog_UNKNOWN,
+                     43, -1, 14, "BLOB", "x'00ff27'"};
+
+std::string table() { return "tv_items_" + std::to_string(getpid()); }
+std::string copyTable() { return "tv_copy_" + std::to_string(getpid()); }
+
+class TableViewFormTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+protected:
+    const System &system() const { return *GetParam(); }
+
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char *name : {"CatalogObjectListFetched", "TableObjectListFetched"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+        if (system().kind)
+            ZELMORA_REQUIRE_SERVER(system().kind, server);
+        else
+            QFile(QString::fromStdString(databasePath())).open(QIODevice::WriteOnly); // a new, empty database
+        // Three digits make the ids 1 to 1000.
+        const std::string digits = "(SELECT 0 AS d UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL "
+                                   "SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6 UNION ALL SELECT 7 UNION ALL "
+                                   "SELECT 8 UNION ALL SELECT 9)";
+        const std::string columns = " (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER CHECK (qty > 0), pic " +
+                                    std::string(system().blobType) + ")";
+        ASSERT_TRUE(run("CREATE TABLE " + table() + columns + "; CREATE TABLE " + copyTable() + columns +
+                        "; INSERT INTO " + table() + " (id, name, qty) SELECT a.d * 100 + b.d * 10 + c.d + 1, 'row', "
+                        "(a.d * 100 + b.d * 10 + c.d + 1) % 7 + 1 FROM " + digits + " a, " + digits + " b, " +
+                        digits + " c; UPDATE " + table() + " SET name = 'O''Reilly', pic = " + system().blobLiteral +
+                        " WHERE id = 5; UPDATE " + table() + " SET name = NULL WHERE id = 6"));
+        made = true;
+        object = tableObject();
+        ASSERT_NE(object, nullptr);
+        service = facade.createFormService(FormTypeTableView);
+        ASSERT_NE(service, nullptr);
+        facade.openFormService(service);
+        services.push_back(service);
+        facade.prepareTableViewForm(service, object);
+        ASSERT_TRUE(facade.fetchTableViewForm(service, false)) << errorsText();
+    }
+
+    void TearDown() override
+    {
+        if (made && system().kind)
+            run("DROP TABLE IF EXISTS " + table() + "; DROP TABLE IF EXISTS " + copyTable());
+        ChartsWorkspaceTest::TearDown();
+    }
+
+    // Runs a script beside the viewer, on a connection of its own.
+    bool run(const std::string &script)
+    {
+        const sqldialect_test::Answer answer = query(script + (system().kind ? "" : "; SELECT 1"));
+        EXPECT_TRUE(answer.ok) << answer.error;
+        return answer.ok;
+    }
+    sqldialect_test::Answer query(const std::string &sql)
+    {
+        if (system().kind)
+            return sqldialect_test::runClient(system().client, *server, sql);
+        sqldialect_test::Answer answer;
+        char *error = nullptr;
+        void *set = fixtures().openSqliteQuery(databasePath().c_str(), sql.c_str(), &error);
+        answer.error = error ? error : "";
+        kor::stringFree(error);
+        answer.ok = set != nullptr;
+        if (set) {
+            for (const auto &row : rows(set)) {
+                answer.rows.emplace_back();
+                for (const std::string &value : row)
+                    answer.rows.back().emplace_back(value == "<null>" ? std::nullopt : std::optional(value));
+            }
+            fixtures().freeResultSet(set);
+        }
+        return answer;
+    }
+    std::string databasePath() const { return documents.filePath(QStringLiteral("tv.db")).toStdString(); }
+
+    // The test table as the object tree lists it.
+    void *tableObject()
+    {
+        void *connection = nullptr;
+        if (system().kind) {
+            connection = serverConnection(system(), *server, "tv", server->password);
+        } else {
+            connection = newConnection(ccSQLITE, "tv");
+            writeString(readObject(connection, ServerSettings), SqliteDatabaseFile, databasePath());
+        }
+        if (!connection)
+            return nullptr;
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(connection));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
+        const std::vector<void *> children = list(connection, system().serverChildren);
+        void *schema = named(children, system().kind ? server->database : "main");
+        if (system().catalogType != Catalog_UNKNOWN && schema) {
+            EXPECT_TRUE(fetcher.fetchCatalogChildren(schema));
+            EXPECT_TRUE(waitForPost("CatalogObjectListFetched", schema)) << errorsText();
+            schema = named(list(schema, system().catalogSchemas), "public");
+        }
+        if (!schema)
+            return nullptr;
+        return named(fetchedTables(schema, system().schemaTables), table());
+    }
+
+    void *dataset() { return facade.tableViewFormObtainDataset(service); }
+    int columnOf(const std::string &name)
+    {
+        const std::vector<std::string> names = columns(dataset());
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : int(at - names.begin());
+    }
+    std::string cell(const std::string &column, int row)
+    {
+        const int index = columnOf(column);
+        return index < 0 ? "<no column>" : rows(dataset()).at(std::size_t(row)).at(std::size_t(index));
+    }
+    std::string valueInDatabase(const std::string &column, int id)
+    {
+        const sqldialect_test::Answer answer =
+            query("SELECT " + column + " FROM " + table() + " WHERE id = " + std::to_string(id));
+        if (!answer.ok || answer.rows.empty())
+            return "<" + answer.error + ">";
+        return answer.rows[0][0].value_or("<null>");
+    }
+
+    std::optional<kordrivers_test::TestServer> server;
+    bool made = false;
+    void *object = nullptr;
+    void *service = nullptr;
+};
+
+TEST_P(TableViewFormTest, PagesWithALimitInTheOrderAsked)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstAscending));
+    facade.updateUseLimitTableViewForm(service, true, 100);
+    facade.updatePageTableViewForm(service, 3);
+    EXPECT_EQ(facade.tableViewFormObtainPage(service), 3);
+    EXPECT_EQ(facade.tableViewFormObtainPageCount(service), 10);
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1000);
+    ASSERT_EQ(facade.obtainNumberOfRows(dataset()), 100);
+    EXPECT_EQ(cell("id", 0), "201");
+    EXPECT_EQ(cell("id", 99), "300");
+
+    facade.nextPageTableViewForm(service);
+    EXPECT_EQ(cell("id", 0), "301");
+    facade.lastPageTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainPage(service), 10);
+    facade.nextPageTableViewForm(service); // stays on the last page
+    EXPECT_EQ(cell("id", 99), "1000");
+
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstDescending));
+    EXPECT_EQ(facade.tableViewFormObtainPage(service), 1);
+    EXPECT_EQ(cell("id", 0), "1000");
+    EXPECT_EQ(facade.obtainAppliedFieldSortTypeTableViewForm(service, QStringLiteral("id")), cstDescending);
+    EXPECT_FALSE(facade.sortFieldByTableViewForm(service, QStringLiteral("id\"; DROP TABLE x; --"), cstAscending));
+
+    facade.updateUseLimitTableViewForm(service, false, 0);
+    EXPECT_EQ(facade.obtainNumberOfRows(dataset()), 1000);
+    EXPECT_FALSE(facade.allowPaginationTableViewForm(service));
+}
+
+TEST_P(TableViewFormTest, FiltersBindTheirValuesAndSampleValuesAreDistinct)
+{
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("name"), FilterCriteriaEqual, fvtString,
+                                                 QStringLiteral("O'Reilly"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service)) << errorsText();
+    EXPECT_TRUE(facade.isFieldAppliedFilterTableViewForm(service, QStringLiteral("name")));
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1);
+    EXPECT_EQ(cell("id", 0), "5");
+
+    // A value written as SQL is only a value.
+    ASSERT_TRUE(facade.removeFilterTableViewForm(service, QStringLiteral("name")));
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("name"), FilterCriteriaEqual, fvtString,
+                                                 QStringLiteral("x' OR '1'='1"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service)) << errorsText();
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 0);
+    EXPECT_FALSE(facade.appendFilterTableViewForm(service, QStringLiteral("no such field"), FilterCriteriaEqual,
+                                                  fvtString, QStringLiteral("1"), foAnd, false));
+
+    facade.clearFilter(service);
+    EXPECT_FALSE(facade.isAppliedFilterTableViewForm(service));
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1000);
+
+    QStringList values;
+    facade.obtainFilterSampleValueList(service, object, QStringLiteral("qty"), values);
+    EXPECT_EQ(values, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    facade.obtainFilterSampleValueList(service, object, QStringLiteral("name"), values);
+    EXPECT_EQ(values, (QStringList{"O'Reilly", "row"})); // NULL left out
+}
+
+TEST_P(TableViewFormTest, AnEditPostedInATransactionCountsOnlyOnceCommitted)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstAscending));
+    const int name = columnOf("name");
+    ASSERT_GE(name, 0);
+    facade.beginTransactionTableViewForm(service);
+    facade.updateCellTableViewForm(service, CodePageUTF8, name, 0, QStringLiteral("first"));
+    facade.postAllTableViewForm(service, false);
+    EXPECT_EQ(facade.tableViewFormObtainLastError(service), QString());
+    EXPECT_FALSE(facade.obtainDatasetIsChanged(dataset()));
+    EXPECT_EQ(valueInDatabase("name", 1), "row"); // not yet for anyone else
+    facade.commitTableViewForm(service);
+    EXPECT_EQ(valueInDatabase("name", 1), "first");
+
+    // Rolled back, the edit is gone from the database and from the page.
+    facade.beginTransactionTableViewForm(service);
+    facade.setNullCellTableViewForm(service, name, 1);
+    facade.postAllTableViewForm(service, false);
+    facade.rollbackTableViewForm(service);
+    EXPECT_EQ(valueInDatabase("name", 2), "row");
+    EXPECT_EQ(cell("name", 1), "row");
+}
+
+TEST_P(TableViewFormTest, APostTheDatabaseRefusesSaysWhyAndKeepsTheEdit)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstAscending));
+    const int qty = columnOf("qty");
+    ASSERT_GE(qty, 0);
+    forgetErrors();
+    facade.updateCellTableViewForm(service, CodePageUTF8, qty, 2, QStringLiteral("0"));
+    facade.postAllTableViewForm(service, false);
+    const QString error = facade.tableViewFormObtainLastError(service);
+    EXPECT_TRUE(error.contains(QStringLiteral("constraint"), Qt::CaseInsensitive)) << error.toStdString();
+    EXPECT_FALSE(errors().empty());
+    EXPECT_TRUE(facade.obtainCellIsChanged(dataset(), qty, 2));
+    EXPECT_EQ(cell("qty", 2), "0");
+    EXPECT_EQ(valueInDatabase("qty", 3), "4");
+
+    // Corrected, the same row goes in.
+    facade.updateCellTableViewForm(service, CodePageUTF8, qty, 2, QStringLiteral("9"));
+    facade.postAllTableViewForm(service, false);
+    EXPECT_EQ(facade.tableViewFormObtainLastError(service), QString());
+    EXPECT_EQ(valueInDatabase("qty", 3), "9");
+}
+
+TEST_P(TableViewFormTest, ARowCopiedAsInsertRunsBackIntoAnEmptyCopy)
+{
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("id"), FilterCriteriaEqual, fvtNumber,
+                                                 QStringLiteral("5"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service));
+    ASSERT_EQ(facade.obtainNumberOfRows(dataset()), 1);
+    QString insert = facade.obtainInsertStatementAtIndex(dataset(), service, 0);
+    ASSERT_FALSE(insert.isEmpty());
+    // The table's own name, quoted and maybe under its schema, gives way to the copy's.
+    const qsizetype values = insert.indexOf(QStringLiteral(" ("));
+    insert.replace(QStringLiteral("INSERT INTO ").size(), values - QStringLiteral("INSERT INTO ").size(),
+                   QString::fromStdString(copyTable()));
+    ASSERT_TRUE(run(insert.toStdString())) << insert.toStdString();
+    const std::string columns = "SELECT id, name, qty, pic FROM ";
+    const sqldialect_test::Answer copied = query(columns + copyTable());
+    const sqldialect_test::Answer original = query(columns + table() + " WHERE id = 5");
+    ASSERT_TRUE(copied.ok) << copied.error;
+    ASSERT_EQ(copied.rows.size(), 1u);
+    EXPECT_EQ(copied.rows, original.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, TableViewFormTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),
+                         [](const auto &info) { return std::string(info.param->name); });
+
+} // namespace
