@@ -102,16 +102,27 @@ extern "C" void kor_fetchBlob(void *, void *, void *, std::int32_t, std::int32_t
     // Nothing to do: the value came whole with its row.
 }
 
+namespace {
+
+// The search record's request, with the hidden columns it names.
+SearchRequest searchRequestOf(const libkorInterface::STSearchDatasetInfo &info)
+{
+    SearchRequest request = requestFrom(info);
+    const std::int32_t hidden = info.hiddenColumnNameList ? kor_stringVectorCount(info.hiddenColumnNameList) : 0;
+    for (std::int32_t i = 0; i < hidden; ++i)
+        request.hiddenColumns.emplace_back(kor_stringVectorItem(info.hiddenColumnNameList, i));
+    return request;
+}
+
+} // namespace
+
 extern "C" void kor_searchDataset(void *, void *dataset, void *searchDatasetInfo)
 {
     if (!searchDatasetInfo)
         return;
     auto &info = *static_cast<libkorInterface::STSearchDatasetInfo *>(searchDatasetInfo);
     withStore(dataset, [&](ResultStore &store) {
-        SearchRequest request = requestFrom(info);
-        const std::int32_t hidden = info.hiddenColumnNameList ? kor_stringVectorCount(info.hiddenColumnNameList) : 0;
-        for (std::int32_t i = 0; i < hidden; ++i)
-            request.hiddenColumns.emplace_back(kor_stringVectorItem(info.hiddenColumnNameList, i));
+        const SearchRequest request = searchRequestOf(info);
         writeAnswer(store, searchStore(store, request), info);
     });
 }
@@ -122,10 +133,7 @@ extern "C" void kor_searchAndReplaceDataset(void *, void *dataset, void *searchD
         return;
     auto &info = *static_cast<libkorInterface::STSearchDatasetInfo *>(searchDatasetInfo);
     withStore(dataset, [&](ResultStore &store) {
-        SearchRequest request = requestFrom(info);
-        const std::int32_t hidden = info.hiddenColumnNameList ? kor_stringVectorCount(info.hiddenColumnNameList) : 0;
-        for (std::int32_t i = 0; i < hidden; ++i)
-            request.hiddenColumns.emplace_back(kor_stringVectorItem(info.hiddenColumnNameList, i));
+        const SearchRequest request = searchRequestOf(info);
         writeAnswer(store, replaceInStore(store, request, isReplaceAll != 0), info);
     });
 }
