@@ -709,10 +709,16 @@ void TDataSourcePreview::UpdateFilterSortProjectionToolBarStates()
 void TDataSourcePreview::SetFilterSortProjectionEnabled(bool enable)
 {
     if (TDataSourceCriteria *criteria = FForm->Criteria()) {
-        for (QWidget *editor : {static_cast<QWidget *>(criteria->FilterFrame()),
-                                static_cast<QWidget *>(criteria->SortFrame()),
-                                static_cast<QWidget *>(criteria->ProjectionFrame())}) {
-            if (editor->isEnabled() != enable)
+        // An editor still waiting for its check stays disabled: the check
+        // enables it when it ends, and enabling it earlier would lose the
+        // next disable.
+        const std::pair<QWidget *, bool> editors[] = {
+            {criteria->FilterFrame(), criteria->FilterFrame()->IsDisabledByCount()},
+            {criteria->SortFrame(), criteria->SortFrame()->IsDisabledByCount()},
+            {criteria->ProjectionFrame(), criteria->ProjectionFrame()->IsDisabledByCount()},
+        };
+        for (const auto &[editor, waiting] : editors) {
+            if (editor->isEnabled() != enable && !(enable && waiting))
                 editor->setEnabled(enable);
         }
     }

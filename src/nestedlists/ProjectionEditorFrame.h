@@ -68,6 +68,8 @@ public:
         FProjectionNestedList->UpdateFieldWarnings(AFieldList, AMessageList, AWarningList);
     }
     void SetEnabled(bool Value);
+    // Disabled by SetEnabled and not yet enabled again.
+    bool IsDisabledByCount() const { return FDisableCount > 0; }
 
 protected:
     void wheelEvent(QWheelEvent *event) override;

@@ -75,6 +75,8 @@ public:
     // Nested disabling: the frame is enabled again after as many enables as
     // there were disables.
     void SetEnabled(bool Value);
+    // Disabled by SetEnabled and not yet enabled again.
+    bool IsDisabledByCount() const { return FDisableCount > 0; }
 
 protected:
     void wheelEvent(QWheelEvent *event) override;

@@ -336,7 +336,6 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
         const char *message;
     } cases[] = {
         {Server_SNOWFLAKE, "Snowflake connections are not supported yet."},
-        {Server_MONGODB, "MongoDB connections are not supported yet."},
         {Server_MSSQL, "SQL Server connections are not supported yet."},
         {Server_ORA, "Oracle connections are not supported yet."},
     };

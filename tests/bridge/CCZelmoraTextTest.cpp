@@ -386,7 +386,9 @@ TEST_F(TextEncryptionTest, EncryptStrGoesThroughTheProgramsCipher)
     registerCipher(fakeEncrypt);
     EXPECT_EQ(facade.encryptStr(QByteArray("abc")), QByteArray("3B3839"));
     EXPECT_EQ(cipherSaw, "abc");
-    EXPECT_EQ(cipherCapacity, 7); // two digits per byte and the closing zero
+    // Two digits per byte, room for the mark of the key it was made with,
+    // and the closing zero.
+    EXPECT_EQ(cipherCapacity, 2 * 3 + 16 + 1);
 
     // Only the bytes up to a zero byte are encrypted.
     EXPECT_EQ(facade.encryptStr(QByteArray("ab\0cd", 5)), QByteArray("3B38"));

@@ -133,6 +133,21 @@ TEST_F(CriteriaTest, CriteriaChangeReloadsOnlyWhatItsSubjectNames)
     EXPECT_TRUE(waitUntil([&] { return criteria->SortFrame()->isEnabled(); }));
 }
 
+// The preview's header state enables the editors, but not one still waiting
+// for its check: that one would miss its next disable.
+TEST_F(CriteriaTest, AnEditorWaitingForItsCheckStaysDisabledWhenThePreviewEnablesTheEditors)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    ASSERT_TRUE(waitUntil([&] { return criteria->ProjectionFrame()->isEnabled(); }));
+    criteria->ProjectionFrame()->SetEnabled(false);
+    form->Preview()->SetFilterSortProjectionEnabled(true);
+    EXPECT_FALSE(criteria->ProjectionFrame()->isEnabled());
+    EXPECT_TRUE(criteria->SortFrame()->isEnabled());
+    criteria->ProjectionFrame()->SetEnabled(true);
+    EXPECT_TRUE(criteria->ProjectionFrame()->isEnabled());
+}
+
 TEST_F(CriteriaTest, ValidationWithNothingAskedStartsNoJobAndNeverCallsOnDone)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));

@@ -123,6 +123,8 @@ public:
     int ObtainPanelTopHeight() const;
     // Counted: as many enables as disables switch the frame on again.
     void SetEnabled(bool Value);
+    // Disabled by SetEnabled and not yet enabled again.
+    bool IsDisabledByCount() const { return FDisableCount > 0; }
 
     // ---- Parts, for hosts and tests
     TFilterNestedList *FilterNestedList() const { return FFilterNestedList; }
