@@ -531,7 +531,12 @@ bool saveAs(TChartsWorkspaceDesignForm *window)
     ROAD_REQUIRE(saveAs->isEnabled(), QStringLiteral("Save As is disabled"));
     saveAs->trigger();
     ROAD_REQUIRE(ModalWasShown("QFileDialog"), QStringLiteral("no file dialog"));
-    ROAD_REQUIRE(WaitUntil([&] { return QFile::exists(savedFile()) && window->CanClose(); }),
+    // The file is written before the window takes in the save's end; the
+    // new name in the title shows that it has.
+    ROAD_REQUIRE(WaitUntil([&] {
+                     return QFile::exists(savedFile()) && window->CanClose() &&
+                            window->TitleCap().startsWith(QStringLiteral("Road"));
+                 }),
                  QStringLiteral("the workspace was not saved: file %1, can close %2, caption \"%3\", in the folder: %4")
                      .arg(QFile::exists(savedFile()))
                      .arg(window->CanClose())
