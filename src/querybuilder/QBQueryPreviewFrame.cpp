@@ -7,7 +7,6 @@
 #include "ApplyEditorOptions.h"
 #include "BaseForm.h"
 #include "Localization.h"
-#include "libolm.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderCallbacks.h"
 #include "libwyseDLL.h"
