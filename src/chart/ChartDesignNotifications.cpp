@@ -371,8 +371,10 @@ void TChartsChartDesignForm::OnChartsChartDataFetched(QObject *, const QString &
     const auto fetchedCount = qint32(quint32(reinterpret_cast<quintptr>(ccUserInfo) & 0xFFFFFFFFu));
     const quint32 formID = FormID();
     ThreadCenter->Queue([this, formID, fetchedCount] {
-        if (IsFormAlive(formID))
-            ShowNotificationBar(plNotificationBarNoData, fetchedCount == 0);
+        if (!IsFormAlive(formID))
+            return;
+        ++FChartDataFetchedCount;
+        ShowNotificationBar(plNotificationBarNoData, fetchedCount == 0);
     });
 }
 

@@ -299,6 +299,8 @@ public:
     QWidget *NotificationBarErrorPanel() const { return plNotificationBarError; }
     QWidget *NotificationBarCompatiblePanel() const { return plNotificationBarCompatible; }
     QWidget *NotificationBarNoDataPanel() const { return plNotificationBarNoData; }
+    // How many of the chart's data fetches have reached the window.
+    int ChartDataFetchedCount() const { return FChartDataFetchedCount; }
     // The bars in the order they stand, top first.
     QList<QWidget *> NotificationBarOrder() const;
 
@@ -369,6 +371,7 @@ private:
     QWidget *plNotificationBarError = nullptr;
     QWidget *plNotificationBarCompatible = nullptr;
     QWidget *plNotificationBarNoData = nullptr;
+    int FChartDataFetchedCount = 0;
     TNotificationBar *FNotificationBarError = nullptr;
     TNotificationBar *FNotificationBarCompatible = nullptr;
     TNotificationBar *FNotificationBarNoData = nullptr;

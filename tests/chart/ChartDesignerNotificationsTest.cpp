@@ -267,6 +267,9 @@ TEST_F(ChartDesignerNotificationsTest, TheNoDataBarShowsForNoRowsAndTheCompatibl
     TChartsChartDesignForm *form = openReady(charts.first());
     QWidget *noData = form->NotificationBarNoDataPanel();
     EXPECT_EQ(form->NotificationBarNoData()->Message(), QStringLiteral("There is no data for this chart."));
+    // The designer's own first fetch must have landed, or its rows would
+    // hide the bar the posts below show.
+    ASSERT_TRUE(waitUntil([&] { return form->ChartDataFetchedCount() > 0; }));
     form->OnChartsChartDataFetched(nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(0)), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !noData->isHidden(); }));
     EXPECT_EQ(form->NotificationBarOrder().first(), noData);
