@@ -683,3 +683,54 @@ TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenCha
         EXPECT_TRUE(waitForPost("ChartsChartDataFetched", chart));
     }
 }
+// A chart that only groups and aggregates is one SELECT over its source,
+// which SQLite runs as one scan of the table: no step of it is a
+// materialized or co-routine subquery.
+TEST_F(ChartDataEngineTest, APlainChartRunsAsOneScanOfItsTable)
+{
+    const Case cases[] = {
+        {"sum by month",
+         [] {
+             ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+             spec.dimensions = {dim("d", ChartAggregate::Month, std::nullopt, true)};
+             return spec;
+         },
+         {}},
+        {"two keys, distinct count, sorted by the value",
+         [] {
+             ChartQuerySpec spec = byRegion({measure("product", ChartAggregate::CountDistinct, "Products")});
+             spec.series = {dim("d", ChartAggregate::ExtractYear)};
+             spec.sorts = {{ChartSortCategory::Default, "Products", false}};
+             return spec;
+         },
+         {}},
+        {"no key",
+         [] {
+             ChartQuerySpec spec;
+             spec.measures = {measure("amount", ChartAggregate::Average, "Average")};
+             return spec;
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        const ChartResult result = run(c.spec());
+        ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
+        const auto plan = expected("EXPLAIN QUERY PLAN " + result.sql);
+        int scans = 0;
+        for (const auto &step : plan) {
+            const std::string detail = std::get<std::string>(step.back());
+            EXPECT_EQ(detail.find("CO-ROUTINE"), std::string::npos) << c.name << ": " << detail << "\n" << result.sql;
+            EXPECT_EQ(detail.find("MATERIALIZE"), std::string::npos) << c.name << ": " << detail << "\n" << result.sql;
+            scans += detail.rfind("SCAN", 0) == 0;
+        }
+        EXPECT_EQ(scans, 1) << c.name << "\n" << show(plan) << result.sql;
+    }
+    // With a data filter as well: it becomes the scan's WHERE.
+    ChartQuerySpec filtered = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    filtered.dataFilters = filterList({{FilterCriteriaGreaterThan, "src.amount", "4"}});
+    const ChartResult result = run(filtered);
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::string plan = show(expected("EXPLAIN QUERY PLAN " + result.sql));
+    EXPECT_EQ(plan.find("CO-ROUTINE"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("MATERIALIZE"), std::string::npos) << plan;
+}

@@ -391,6 +391,104 @@ std::string rangeLabel(const ChartRange &range, bool dateField, std::int64_t bin
 
 // ---- The statement -----------------------------------------------------------------------------------
 
+namespace {
+
+// The aggregate of the values x that needs no other row of its group; empty
+// for Median, First and Last.
+std::string plainAggregate(ChartAggregate aggregate, const std::string &x)
+{
+    switch (aggregate) {
+    case ChartAggregate::Sum: return "SUM(" + x + ")";
+    case ChartAggregate::Average: return "AVG(" + x + ")";
+    case ChartAggregate::Count: return "COUNT(" + x + ")";
+    case ChartAggregate::CountDistinct: return "COUNT(DISTINCT " + x + ")";
+    case ChartAggregate::Min: return "MIN(" + x + ")";
+    case ChartAggregate::Max: return "MAX(" + x + ")";
+    default: return {};
+    }
+}
+
+// Whether one SELECT over the source gives the chart: no measure looks at
+// the other rows of its group, no value is a difference or a running total,
+// nothing filters the groups and no sort needs a total over groups.
+bool canBeFlat(const ChartQuerySpec &spec, bool windows, const filters::WhereClause &displayWhere)
+{
+    if (windows || !displayWhere.sql.empty())
+        return false;
+    for (const ChartMeasure &m : spec.measures) {
+        if (m.valueOperation != ChartValueOperation::None)
+            return false;
+    }
+    if (spec.chartType == ChartTypeTreemap)
+        return true;
+    return std::all_of(spec.sorts.begin(), spec.sorts.end(), [](const ChartSort &sort) {
+        return sort.category == ChartSortCategory::Unknown || sort.category == ChartSortCategory::Default;
+    });
+}
+
+// The chart as one SELECT over the source: the groups' keys and aggregates,
+// the data filter as its WHERE. Grouped by position, since a key's alias may
+// also be the name of a source column, which GROUP BY would take instead.
+void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const ChartDimension *> &keys,
+                        const std::vector<std::string> &allKeys,
+                        const std::map<std::string, ResultColumnFacts> &columns, const workspace::BuiltQuery &rows,
+                        const filters::WhereClause &dataWhere, const SqlDialect &sql, ChartStatement &result)
+{
+    const auto quoteName = [&sql](std::string_view name) { return sql.quoteIdentifier(name); };
+    std::string &error = result.error;
+    SqlFragment &out = result.statement;
+    out.text("SELECT ");
+    bool first = true;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out.text(first ? "" : ", ");
+        if (!groupKey(*keys[i], sql, out, error))
+            return;
+        out.text(" AS ").text(quoteName(allKeys[i]));
+        first = false;
+    }
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string x = quoteName("v") + "." + quoteName(spec.measures[j].field);
+        std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
+        if (aggregate.empty())
+            aggregate = sql.medianAggregate(x); // only a dialect's own median comes here
+        out.text(first ? "" : ", ").text(aggregate).text(" AS ").text(quoteName("p" + std::to_string(j)));
+        first = false;
+    }
+    if (first)
+        out.text("1");
+    out.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
+    if (!appendWhere(out, dataWhere, error))
+        return;
+    if (!allKeys.empty()) {
+        for (std::size_t i = 0; i < allKeys.size(); ++i)
+            out.text(i ? ", " : " GROUP BY ").text(std::to_string(i + 1));
+    } else {
+        out.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
+    }
+
+    std::vector<std::string> order;
+    if (spec.chartType != ChartTypeTreemap) {
+        for (const ChartSort &sort : spec.sorts) {
+            if (sort.category != ChartSortCategory::Default)
+                continue;
+            const auto found = columns.find(sort.name);
+            if (found == columns.end()) {
+                error = "The chart is sorted by \"" + sort.name + "\", which is not a field of the chart.";
+                return;
+            }
+            const std::string &alias = found->second.alias;
+            order.push_back(sql.orderTerm(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias), sort.ascending));
+        }
+    }
+    for (const std::string &key : allKeys)
+        order.push_back(sql.orderTerm(quoteName(key), true));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        out.text(i ? ", " : " ORDER BY ").text(order[i]);
+    result.ok = true;
+}
+
+} // namespace
+
 ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model,
                                    const sql::SqlDialect &sql)
 {
@@ -466,6 +564,18 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         return result;
     }
     const filters::CivilTime now = filters::localNow();
+    Rewrite dataRewrite{&spec.parameters, nullptr, {}};
+    const filters::WhereClause dataWhere = conditionOf(spec.dataFilters, dataRewrite, sql, now);
+    Rewrite displayRewrite{&spec.parameters, &columns, {}};
+    const filters::WhereClause displayWhere = conditionOf(spec.displayFilters, displayRewrite, sql, now);
+    if (!displayWhere.ok) {
+        error = displayWhere.error;
+        return result;
+    }
+    if (canBeFlat(spec, windows, displayWhere)) {
+        buildFlatStatement(spec, keys, allKeys, columns, rows, dataWhere, sql, result);
+        return result;
+    }
 
     // Level 0: one row per source row, with its keys and measure inputs.
     SqlFragment level0;
@@ -490,8 +600,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     if (first)
         level0.text("1");
     level0.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
-    Rewrite dataRewrite{&spec.parameters, nullptr, {}};
-    if (!appendWhere(level0, conditionOf(spec.dataFilters, dataRewrite, sql, now), error))
+    if (!appendWhere(level0, dataWhere, error))
         return result;
 
     // Level 1: what Median, First and Last need of the other rows of a group.
@@ -535,27 +644,18 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         const std::string n = std::to_string(j);
         const std::string x = quoteName("x" + n);
-        std::string aggregate;
-        switch (spec.measures[j].aggregate) {
-        case ChartAggregate::Sum: aggregate = "SUM(" + x + ")"; break;
-        case ChartAggregate::Average: aggregate = "AVG(" + x + ")"; break;
-        case ChartAggregate::Count: aggregate = "COUNT(" + x + ")"; break;
-        case ChartAggregate::CountDistinct: aggregate = "COUNT(DISTINCT " + x + ")"; break;
-        case ChartAggregate::Min: aggregate = "MIN(" + x + ")"; break;
-        case ChartAggregate::Max: aggregate = "MAX(" + x + ")"; break;
-        case ChartAggregate::Median: {
-            if (sql.hasMedianAggregate()) {
-                aggregate = sql.medianAggregate(x);
-                break;
-            }
+        std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
+        if (!aggregate.empty()) {
+        } else if (spec.measures[j].aggregate != ChartAggregate::Median) {
+            aggregate = "MIN(" + quoteName("f" + n) + ")"; // First, Last: one value per group
+        } else if (sql.hasMedianAggregate()) {
+            aggregate = sql.medianAggregate(x);
+        } else {
             // The middle row, or the mean of the two middle rows.
             const std::string r = quoteName("r" + n), c = quoteName("n" + n);
             aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN (" +
                         sql.integerDivision("(" + c + " + 1)", "2") + ", " +
                         sql.integerDivision("(" + c + " + 2)", "2") + ") THEN " + x + " END)";
-            break;
-        }
-        default: aggregate = "MIN(" + quoteName("f" + n) + ")"; break; // First, Last: one value per group
         }
         level2.text(first ? "" : ", ").text(aggregate).text(" AS ").text(quoteName("m" + n));
         first = false;
@@ -580,8 +680,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
                         quoteName("d" + std::to_string(j)));
     }
     level3.text(" FROM (").append(level2).text(") AS ").text(quoteName("h"));
-    Rewrite displayRewrite{&spec.parameters, &columns, {}};
-    if (!appendWhere(level3, conditionOf(spec.displayFilters, displayRewrite, sql, now), error))
+    if (!appendWhere(level3, displayWhere, error))
         return result;
 
     // Level 4: the values shown, the running totals, and the order.

@@ -702,6 +702,24 @@ SqlFragment orderBy(const DataSourceModel &model, const sql::SqlDialect &d)
     return out;
 }
 
+// The data source's own filter on "v", when it has one.
+std::optional<SqlFragment> withFilters(const DataSourceModel &model, const sql::SqlDialect &d, SqlFragment out,
+                                       std::string &error)
+{
+    if (model.filters) {
+        const filters::WhereClause where = filters::buildWhereClause(model.filters, d, filters::localNow(), "v");
+        if (!where.ok) {
+            error = where.error;
+            return std::nullopt;
+        }
+        if (!where.sql.empty()) {
+            out.text(" WHERE ").text(where.sql);
+            out.parameters.insert(out.parameters.end(), where.parameters.begin(), where.parameters.end());
+        }
+    }
+    return out;
+}
+
 // The rows with the custom fields and the filters, as "v".
 std::optional<SqlFragment> filteredRows(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
                                         std::string &error)
@@ -711,6 +729,11 @@ std::optional<SqlFragment> filteredRows(const DataSourceModel &model, const sql:
     if (!joined)
         return std::nullopt;
     SqlFragment out;
+    if (model.customFields.empty()) {
+        // Nothing to add to the joined rows: they are "v" themselves.
+        out.text("(").append(*joined).text(") AS ").text(quoteName("v"));
+        return withFilters(model, d, std::move(out), error);
+    }
     out.text("(SELECT ").text(quoteName("base")).text(".*");
     Builder builder(model, d);
     for (const CustomFieldModel &custom : model.customFields) {
@@ -724,18 +747,7 @@ std::optional<SqlFragment> filteredRows(const DataSourceModel &model, const sql:
         out.text(" AS ").text(quoteName(custom.name));
     }
     out.text(" FROM (").append(*joined).text(") AS ").text(quoteName("base")).text(") AS ").text(quoteName("v"));
-    if (model.filters) {
-        const filters::WhereClause where = filters::buildWhereClause(model.filters, d, filters::localNow(), "v");
-        if (!where.ok) {
-            error = where.error;
-            return std::nullopt;
-        }
-        if (!where.sql.empty()) {
-            out.text(" WHERE ").text(where.sql);
-            out.parameters.insert(out.parameters.end(), where.parameters.begin(), where.parameters.end());
-        }
-    }
-    return out;
+    return withFilters(model, d, std::move(out), error);
 }
 
 } // namespace
