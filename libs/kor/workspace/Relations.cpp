@@ -1,5 +1,7 @@
 #include "Relations.h"
 
+#include "IdIndex.h"
+
 #include "KorEntryDecls.h"
 #include "SourceDatabase.h"
 #include "WorkspaceKinds.h"
@@ -53,18 +55,10 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
     const ObjectElements &dashboards = listOf(charts, ChartsProp::Dashboards);
     const ObjectElements &parameters = listOf(charts, ChartsProp::Parameters);
 
-    auto byId = [](const ObjectElements &objects, const std::string &id) -> KorObject * {
-        if (id.empty())
-            return nullptr;
-        for (const auto &item : objects) {
-            if (textValue(*item, 40) == id)
-                return item.get();
-        }
-        return nullptr;
-    };
+    const WorkspaceIds ids(charts);
 
     for (const auto &chart : chartList) {
-        if (KorObject *dataSource = byId(dataSources, textValue(*chart, ChartProp::DataSourceUUID)))
+        if (KorObject *dataSource = ids.dataSources.find(textValue(*chart, ChartProp::DataSourceUUID)))
             uses.push_back({chart.get(), dataSource});
     }
     for (const auto &dashboard : dashboards) {
@@ -73,7 +67,7 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
             for (const auto &page : *pages) {
                 if (const ObjectElements *items = listValue(*page, PageProp::Objects)) {
                     for (const auto &item : *items) {
-                        KorObject *chart = byId(chartList, textValue(*item, PageObjectProp::ChartUUID));
+                        KorObject *chart = ids.charts.find(textValue(*item, PageObjectProp::ChartUUID));
                         if (chart && std::find(shown.begin(), shown.end(), chart) == shown.end())
                             shown.push_back(chart);
                     }

@@ -1,6 +1,7 @@
 #include "Validity.h"
 
 #include "DataSourceSql.h"
+#include "IdIndex.h"
 #include "Relations.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
@@ -10,6 +11,7 @@
 #include <memory> // --- F5 ---
 #include <optional>
 #include <shared_mutex>
+#include <unordered_set>
 
 namespace korlib::workspace::validity {
 
@@ -30,8 +32,13 @@ const char *kindName(std::uint32_t type)
     }
 }
 
-KorObject *byId(const KorObject &charts, std::int32_t list, const std::string &id)
+// The object of list (data sources or charts) with id: from ids when the
+// caller made them for a pass over many objects, else by a walk of the list.
+// The caller holds the store's lock.
+KorObject *byId(const WorkspaceIds *ids, const KorObject &charts, std::int32_t list, const std::string &id)
 {
+    if (ids)
+        return (list == ChartsProp::DataSources ? ids->dataSources : ids->charts).find(id);
     if (id.empty())
         return nullptr;
     if (const ObjectElements *objects = listValue(charts, list)) {
@@ -41,6 +48,13 @@ KorObject *byId(const KorObject &charts, std::int32_t list, const std::string &i
         }
     }
     return nullptr;
+}
+
+// The ids of the workspace, for a pass over all of its objects.
+WorkspaceIds idsOf(WorkspaceService &ws)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return WorkspaceIds(*ws.charts());
 }
 
 // The name of a live object that a handle property still names (an object
@@ -120,7 +134,7 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
     return {};
 }
 
-std::string chartReason(WorkspaceService &ws, KorObject *chart)
+std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceIds *ids)
 {
     std::string name;
     std::string dataSourceName;
@@ -132,7 +146,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart)
         name = textValue(*chart, ChartProp::Name);
         const std::string id = textValue(*chart, ChartProp::DataSourceUUID);
         bound = !id.empty();
-        dataSource = byId(*ws.charts(), ChartsProp::DataSources, id);
+        dataSource = byId(ids, *ws.charts(), ChartsProp::DataSources, id);
         dataSourceName = dataSource ? textValue(*dataSource, DataSourceProp::Name) : nameBehind(*chart, ChartProp::DataSource);
         missing = missingParameters(*ws.charts(), *chart);
     }
@@ -153,9 +167,12 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart)
     return {};
 }
 
-std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard)
+std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const WorkspaceIds *ids)
 {
     std::shared_lock locker(ObjectStore::instance().lock());
+    std::optional<WorkspaceIds> own; // a dashboard may show many charts
+    if (!ids)
+        ids = &own.emplace(*ws.charts());
     const std::string name = textValue(*dashboard, DashboardProp::Name);
     if (const ObjectElements *pages = listValue(*dashboard, DashboardProp::Pages)) {
         for (const auto &page : *pages) {
@@ -164,7 +181,7 @@ std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard)
                 continue;
             for (const auto &item : *items) {
                 const std::string id = textValue(*item, PageObjectProp::ChartUUID);
-                if (id.empty() || byId(*ws.charts(), ChartsProp::ChartList, id))
+                if (id.empty() || byId(ids, *ws.charts(), ChartsProp::ChartList, id))
                     continue;
                 const std::string chartName = nameBehind(*item, PageObjectProp::SourceChart);
                 const std::string where = " on page " + quoted(textValue(*page, PageProp::Name)) + " of dashboard " +
@@ -197,12 +214,12 @@ std::vector<KorObject *> everyObject(WorkspaceService &ws)
     return objects;
 }
 
-std::string reasonOf(WorkspaceService &ws, KorObject *object)
+std::string reasonOf(WorkspaceService &ws, KorObject *object, const WorkspaceIds *ids = nullptr)
 {
     switch (object->type()) {
     case ChartsDataSource: return dataSourceReason(ws, object);
-    case ChartsChart: return chartReason(ws, object);
-    case ChartsDashboard: return dashboardReason(ws, object);
+    case ChartsChart: return chartReason(ws, object, ids);
+    case ChartsDashboard: return dashboardReason(ws, object, ids);
     case ChartsUnknownObject: return incompatibleMessage(ws, object);
     default: return {};
     }
@@ -354,8 +371,9 @@ bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silen
 bool validateWorkspace(WorkspaceService &ws, bool silent)
 {
     std::string reasons;
+    const WorkspaceIds ids = idsOf(ws);
     for (KorObject *object : everyObject(ws)) {
-        const std::string reason = reasonOf(ws, object);
+        const std::string reason = reasonOf(ws, object, &ids);
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
@@ -377,8 +395,9 @@ bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
     changed.clear();
     std::unordered_map<const void *, bool> now;
     std::vector<KorObject *> objects = everyObject(ws);
+    const WorkspaceIds ids = idsOf(ws);
     for (KorObject *object : objects)
-        now[object] = reasonOf(ws, object).empty();
+        now[object] = reasonOf(ws, object, &ids).empty();
     WorkspaceService::KnownValidity &known = ws.knownValidity();
     std::lock_guard locker(known.lock);
     for (KorObject *object : objects) {
@@ -422,12 +441,13 @@ void announceChanges(WorkspaceService &ws)
     ws.post("ChartsObjectValidityChanged", ws.charts());
     std::vector<std::pair<void *, void *>> boundCharts; // chart, its changed data source
     {
+        const std::unordered_set<void *> changedSet(changed.begin(), changed.end());
         std::shared_lock locker(ObjectStore::instance().lock());
+        const IdIndex dataSources(*ws.charts(), ChartsProp::DataSources);
         if (const ObjectElements *charts = listValue(*ws.charts(), ChartsProp::ChartList)) {
             for (const auto &chart : *charts) {
-                KorObject *source =
-                    byId(*ws.charts(), ChartsProp::DataSources, textValue(*chart, ChartProp::DataSourceUUID));
-                if (source && std::find(changed.begin(), changed.end(), source) != changed.end())
+                KorObject *source = dataSources.find(textValue(*chart, ChartProp::DataSourceUUID));
+                if (source && changedSet.count(source))
                     boundCharts.emplace_back(chart.get(), source);
             }
         }

@@ -1,5 +1,7 @@
 #include "WorkspaceService.h"
 
+#include "IdIndex.h"
+
 #include "KorEntryDecls.h"
 #include "Relations.h"
 #include "UIResponses.h"
@@ -1185,13 +1187,16 @@ void holdCriteriaLists(KorObject &object, std::int32_t heldProperty, std::initia
 
 } // namespace
 
-void WorkspaceService::fixHandles(KorObject *object)
+void WorkspaceService::fixHandles(KorObject *object) { fixHandles(object, nullptr); }
+
+void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
 {
     if (!object)
         return;
     const std::uint32_t type = object->type();
     if (type == libkorInterface::Charts) {
         std::vector<KorObject *> children;
+        std::optional<WorkspaceIds> all;
         {
             std::shared_lock store(ObjectStore::instance().lock());
             for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards}) {
@@ -1200,9 +1205,10 @@ void WorkspaceService::fixHandles(KorObject *object)
                         children.push_back(item.get());
                 }
             }
+            all.emplace(*m_charts);
         }
         for (KorObject *child : children)
-            fixHandles(child);
+            fixHandles(child, &*all);
         return;
     }
     if (type == ChartsDataSource) {
@@ -1228,20 +1234,12 @@ void WorkspaceService::fixHandles(KorObject *object)
     }
     if (type == ChartsChart || type == ChartsDashboard) {
         std::unique_lock store(ObjectStore::instance().lock());
-        auto byId = [&](std::int32_t list, const std::string &id) -> void * {
-            if (id.empty())
-                return nullptr;
-            if (const ObjectElements *objects = listValue(*m_charts, list)) {
-                for (const auto &item : *objects) {
-                    if (textValue(*item, 40) == id)
-                        return item.get();
-                }
-            }
-            return nullptr;
-        };
+        std::optional<WorkspaceIds> own;
+        if (!ids)
+            ids = &own.emplace(*m_charts);
         if (type == ChartsChart) {
             setHandleValue(*object, ChartProp::DataSource,
-                           byId(ChartsProp::DataSources, textValue(*object, ChartProp::DataSourceUUID)));
+                           ids->dataSources.find(textValue(*object, ChartProp::DataSourceUUID)));
             store.unlock();
             holdCriteriaLists(*object, ChartProp::HeldCriteria,
                               {{Filters, ChartProp::Filters},
@@ -1254,7 +1252,7 @@ void WorkspaceService::fixHandles(KorObject *object)
                 if (ObjectElements *items = listValue(*page, PageProp::Objects)) {
                     for (const auto &item : *items)
                         setHandleValue(*item, PageObjectProp::SourceChart,
-                                       byId(ChartsProp::ChartList, textValue(*item, PageObjectProp::ChartUUID)));
+                                       ids->charts.find(textValue(*item, PageObjectProp::ChartUUID)));
                 }
             }
         }

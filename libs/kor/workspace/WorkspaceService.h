@@ -49,6 +49,7 @@
 namespace korlib::workspace {
 
 class RelationGraph;
+struct WorkspaceIds;
 
 // The routines a window registers, each with the window and its form
 // identifier, passed back first on every call.
@@ -238,6 +239,9 @@ public:
     void fixHandles(KorObject *object);
 
 private:
+    // fixHandles with the workspace's ids when the caller already has them
+    // (nil: looked up for this object alone).
+    void fixHandles(KorObject *object, const WorkspaceIds *ids);
     std::vector<unsigned char> contentRecord(void *object) const;
     struct DocumentState;
     // A step either restores whole document states, or (when recorded with
