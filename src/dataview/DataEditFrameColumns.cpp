@@ -1,0 +1,225 @@
+// The data editor's column widths and settings, kept per table.
+#include "DataEditFrame.h"
+#include "DataEditFramePanels.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CMTable.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "StringListTarget.h"
+#include "TovelField.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "EEMemo.h"
+#include "MessageDialogs.h"
+#include "DataEditOptions.h"
+#include "DataViewPictures.h"
+#include "ZelmoraThreadCenter.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+// --- Column settings --------------------------------------------------------------
+
+int TDataEditFrame::DefaultColumnWidth() const { return NGrid->ScaleValue(150); }
+
+bool TDataEditFrame::displaysTable() const { return dynamic_cast<TCMTable *>(CMBase) != nullptr; }
+
+void TDataEditFrame::SaveColProps(TZelmoraGrid *grid, TColPropList *colProps)
+{
+    if (!FCCDatasetForDisplay || !colProps)
+        return;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TColumn *column = grid->Column(i);
+        if (column->FieldName.isEmpty())
+            continue;
+        TColProp *prop = colProps->Find(column->FieldName);
+        if (!prop) {
+            auto created = std::make_unique<TColProp>();
+            created->Width = DefaultColumnWidth();
+            prop = colProps->Add(column->FieldName, std::move(created));
+        }
+        prop->ColIndex = i;
+        if (column->Visible)
+            prop->Width = grid->ColWidths(i + grid->IndicatorOffset());
+        prop->Visible = column->Visible;
+    }
+}
+
+void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps, bool restoreWidth,
+                                     bool restoreIndex)
+{
+    if (!FCCDatasetForDisplay || !colProps || !grid->isEnabled())
+        return;
+    const bool rowIdRule = displaysTable() && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
+    grid->BeginUpdate();
+    for (int i = 0; i < colProps->Count(); ++i)
+        colProps->Prop(i)->Field = nullptr;
+    const int offset = grid->IndicatorOffset();
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TColumn *column = grid->Column(i);
+        if (!column->Field)
+            continue;
+        if (TColProp *prop = colProps->Find(column->FieldName)) {
+            if (restoreWidth)
+                grid->SetColWidths(i + offset, prop->Width);
+            if (displaysTable())
+                column->Visible = prop->Visible;
+            prop->Field = column->Field;
+        } else {
+            if (restoreWidth)
+                grid->SetColWidths(i + offset, std::min(grid->CalcColWidth(i), DefaultColumnWidth()));
+            column->Visible = !(rowIdRule && column->FieldName.toUpper() == QLatin1String("ROWID"));
+        }
+    }
+    if (restoreIndex) {
+        colProps->SetSorted(false);
+        bool anyIndex = false;
+        for (int i = 0; i < colProps->Count(); ++i)
+            anyIndex = anyIndex || colProps->Prop(i)->ColIndex != -1;
+        if (anyIndex) {
+            colProps->SortByColIndex();
+            if (colProps->Count() > 0 && colProps->Count() != grid->ColumnCount()) {
+                for (int i = 0; i < grid->ColumnCount(); ++i) {
+                    TColumn *column = grid->Column(i);
+                    if (!column->Field || !column->Visible || colProps->Find(column->FieldName))
+                        continue;
+                    int position = 1;
+                    if (i > 0) {
+                        TColProp *before = colProps->Find(grid->Column(i - 1)->FieldName);
+                        if (!before)
+                            continue;
+                        position = before->ColIndex + 1;
+                    }
+                    auto created = std::make_unique<TColProp>();
+                    created->ColIndex = position;
+                    created->Width = grid->ColWidths(i + offset);
+                    created->Field = column->Field;
+                    colProps->Insert(position, column->FieldName, std::move(created));
+                }
+                for (int i = colProps->Count() - 1; i >= 0; --i) {
+                    bool known = false;
+                    for (int c = 0; c < grid->ColumnCount() && !known; ++c)
+                        known = QString::compare(grid->Column(c)->FieldName, colProps->Name(i), Qt::CaseInsensitive) == 0;
+                    if (!known)
+                        colProps->Delete(i);
+                }
+                for (int i = 0; i < colProps->Count(); ++i)
+                    colProps->Prop(i)->ColIndex = i;
+            }
+        }
+        for (int i = 0; i < colProps->Count(); ++i) {
+            TColProp *prop = colProps->Prop(i);
+            if (prop->ColIndex < 0 || prop->ColIndex >= grid->ColumnCount() || !prop->Field)
+                continue;
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                if (grid->Column(c)->Field == prop->Field) {
+                    grid->MoveColumn(c, prop->ColIndex);
+                    break;
+                }
+        }
+        colProps->SetSorted(true);
+    }
+    grid->EndUpdate();
+    grid->viewport()->update();
+}
+
+void TDataEditFrame::SaveCurrentColProps()
+{
+    switch (ViewMode()) {
+    case vmGrid: SaveColProps(NGrid, ObtainCurrentColProps()); break;
+    case vmForm: SaveColProps(NavigationGrid, &FColPropsFormView); break;
+    default: break;
+    }
+}
+
+void TDataEditFrame::RestoreCurrentColProps()
+{
+    switch (ViewMode()) {
+    case vmGrid: RestoreColProps(NGrid, ObtainCurrentColProps(), true, true); break;
+    case vmForm: RestoreColProps(NavigationGrid, &FColPropsFormView, true, false); break;
+    default: break;
+    }
+}
+
+void TDataEditFrame::SetDefaultColWidth()
+{
+    for (int i = 0; i < NGrid->ColumnCount(); ++i)
+        NGrid->SetColWidths(i + NGrid->IndicatorOffset(), std::min(NGrid->CalcColWidth(i), DefaultColumnWidth()));
+}
+
+QList<int> TDataEditFrame::SelectedTargetColumns() const
+{
+    QList<int> targets;
+    const auto &block = NGrid->SelectedCellsCoordinate;
+    if (block[0] != -1) {
+        for (int c = block[0]; c <= block[2]; ++c)
+            targets.append(c - NGrid->IndicatorOffset());
+    } else if (!NGrid->SelectedCols().isEmpty()) {
+        for (TColumn *column : NGrid->SelectedCols())
+            targets.append(column->Index());
+    } else if (NGrid->SelectedRows().Count() == 0) {
+        targets.append(NGrid->Col() - NGrid->IndicatorOffset());
+    } else {
+        for (int i = 0; i < NGrid->ColumnCount(); ++i)
+            targets.append(i);
+    }
+    return targets;
+}
+
+void TDataEditFrame::SizeColumnToFit()
+{
+    const QList<int> targets = SelectedTargetColumns();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (*it < 0 || *it >= NGrid->ColumnCount() || !NGrid->Column(*it)->Visible)
+            continue;
+        const int width = NGrid->CalcColWidth(*it);
+        if (width > 0)
+            NGrid->SetColWidths(*it + NGrid->IndicatorOffset(), width);
+    }
+}
+
+void TDataEditFrame::SetColumnWidth()
+{
+    const int offset = NGrid->IndicatorOffset();
+    const int column = NGrid->PopupFreezedCol > 0 ? NGrid->PopupFreezedCol : NGrid->Col();
+    QString value = QString::number(column >= 0 && column < NGrid->ColumnCount() + offset ? NGrid->ColWidths(column) : 0);
+    if (InputText(Localization::rsDESetColumnWidth, Localization::rsDEEnterColumnWidth, value) != 1)
+        return;
+    bool ok = false;
+    const int width = value.trimmed().toInt(&ok);
+    if (!ok || width <= 0)
+        return;
+    const QList<int> targets = SelectedTargetColumns();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (*it >= 0 && *it < NGrid->ColumnCount())
+            NGrid->SetColWidths(*it + offset, width);
+}
+
+void TDataEditFrame::SizeAllColumnsToFit(bool shrinkColumnsWidth)
+{
+    for (int i = NGrid->ColumnCount() - 1; i >= 0; --i) {
+        if (!NGrid->Column(i)->Visible)
+            continue;
+        const int width = NGrid->CalcColWidth(i);
+        const int col = i + NGrid->IndicatorOffset();
+        if (width > 0 && (shrinkColumnsWidth || width >= NGrid->ColWidths(col)))
+            NGrid->SetColWidths(col, width);
+    }
+}
+
+void TDataEditFrame::FreezeSelectedColumn() { NGrid->FreezeSelectedCol(); }
+
+void TDataEditFrame::UnFreezeColumns() { NGrid->UnFreezeCol(); }

@@ -1,0 +1,557 @@
+// The data editor's page and record controls, and saving and posting its
+// edits.
+#include "DataEditFrame.h"
+#include "DataEditFramePanels.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CMTable.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "StringListTarget.h"
+#include "TovelField.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "EEMemo.h"
+#include "MessageDialogs.h"
+#include "DataEditOptions.h"
+#include "DataViewPictures.h"
+#include "ZelmoraThreadCenter.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+using dataeditframe::barButton;
+using dataeditframe::makePanel;
+
+// --- Paging and record controls ---------------------------------------------------
+
+void TDataEditFrame::DrawPageRecordViewControls()
+{
+    auto *bottom = static_cast<QBoxLayout *>(PanelBottom2->layout());
+    if (CreateViewControls && !plViewer) {
+        plViewer = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
+        btGridView = barButton(plViewer, QStringLiteral("▦"), QStringLiteral("Grid View"));
+        btFormView = barButton(plViewer, QStringLiteral("▤"), QStringLiteral("Form View"));
+        btTreeView = barButton(plViewer, QStringLiteral("⊞"), QStringLiteral("Tree View"));
+        btJsonView = barButton(plViewer, QStringLiteral("{}"), QStringLiteral("JSON View"));
+        showViewPictures();
+        btGridView->setCheckable(true);
+        btGridView->setChecked(true);
+        connect(btGridView, &QToolButton::clicked, this, [this] { SetViewMode(vmGrid); });
+        connect(btFormView, &QToolButton::clicked, this, [this] { SetViewMode(vmForm); });
+        connect(btTreeView, &QToolButton::clicked, this, [this] { SetViewMode(vmTree); });
+        connect(btJsonView, &QToolButton::clicked, this, [this] { SetViewMode(vmJson); });
+        bottom->addWidget(plViewer);
+    }
+    if (CreatePageControls && !PanelPage) {
+        PanelNoOfRows = makePanel(PanelPageControls, QBoxLayout::LeftToRight);
+        edNoOfRows = new QLineEdit(PanelNoOfRows);
+        edNoOfRows->setMaxLength(8);
+        edNoOfRows->setFixedWidth(64);
+        edNoOfRows->setAlignment(Qt::AlignCenter);
+        edNoOfRows->installEventFilter(this);
+        PanelNoOfRows->layout()->addWidget(edNoOfRows);
+        PanelNoOfRows->layout()->addWidget(new QLabel(QStringLiteral("records per page  "), PanelNoOfRows));
+        if (CreatePageUseLimitControls) {
+            cbNoOfRows = new QCheckBox(QStringLiteral("Limit records"), PanelNoOfRows);
+            cbNoOfRows->setChecked(DataEditOptionLimitRecord());
+            connect(cbNoOfRows, &QCheckBox::clicked, this, [this] { cbNoOfRowsClick(); });
+            PanelNoOfRows->layout()->addWidget(cbNoOfRows);
+        }
+        PanelNoOfRows->hide();
+        PanelPageControls->layout()->addWidget(PanelNoOfRows);
+        PanelPage = makePanel(PanelPageControls, QBoxLayout::LeftToRight);
+        btFirstPage = barButton(PanelPage, QStringLiteral("|◀"), QStringLiteral("First Page"));
+        btPreviousPage = barButton(PanelPage, QStringLiteral("◀"), QStringLiteral("Previous Page"));
+        edNoOfPages = new QLineEdit(PanelPage);
+        edNoOfPages->setMaxLength(10);
+        edNoOfPages->setFixedWidth(36);
+        edNoOfPages->setAlignment(Qt::AlignCenter);
+        edNoOfPages->setFocusPolicy(Qt::ClickFocus);
+        edNoOfPages->installEventFilter(this);
+        PanelPage->layout()->addWidget(edNoOfPages);
+        btNextPage = barButton(PanelPage, QStringLiteral("▶"), QStringLiteral("Next Page"));
+        btLastPage = barButton(PanelPage, QStringLiteral("▶|"), QStringLiteral("Last Page"));
+        btPageSetting = barButton(PanelPageControls, QStringLiteral("⚙"),
+                                  CCConnType() == ccMONGODB ? QStringLiteral("Limit Document Setting")
+                                                            : QStringLiteral("Limit Record Setting"));
+        PanelPageControls->layout()->addWidget(PanelPage);
+        PanelPageControls->layout()->addWidget(btPageSetting);
+        connect(btFirstPage, &QToolButton::clicked, this, [this] { FirstPageClick(); });
+        connect(btPreviousPage, &QToolButton::clicked, this, [this] { PreviousPageClick(); });
+        connect(btNextPage, &QToolButton::clicked, this, [this] { NextPageClick(); });
+        connect(btLastPage, &QToolButton::clicked, this, [this] { LastPageClick(); });
+        connect(btPageSetting, &QToolButton::clicked, this, [this] { PageSettingClick(); });
+    }
+    if (CreateRecordControls && !btFirstRecord) {
+        btFirstRecord = barButton(PanelRecordControls, QStringLiteral("|◀"), QStringLiteral("First record"));
+        btPreviousRecord = barButton(PanelRecordControls, QStringLiteral("◀"), QStringLiteral("Previous record"));
+        btNextRecord = barButton(PanelRecordControls, QStringLiteral("▶"), QStringLiteral("Next record"));
+        btLastRecord = barButton(PanelRecordControls, QStringLiteral("▶|"), QStringLiteral("Last record"));
+        connect(btFirstRecord, &QToolButton::clicked, this, [this] { FirstRecordClick(); });
+        connect(btPreviousRecord, &QToolButton::clicked, this, [this] { PreviousRecordClick(); });
+        connect(btNextRecord, &QToolButton::clicked, this, [this] { NextRecordClick(); });
+        connect(btLastRecord, &QToolButton::clicked, this, [this] { LastRecordClick(); });
+    }
+}
+
+void TDataEditFrame::UpdatePageRecordViewControls()
+{
+    const TViewMode mode = ViewMode();
+    if (plViewer) {
+        const bool mongo = CCConnType() == ccMONGODB;
+        btFormView->setVisible(!mongo);
+        btTreeView->setVisible(mongo);
+        btJsonView->setVisible(mongo);
+        btGridView->setChecked(mode == vmGrid);
+        plViewer->show();
+    }
+    if (PanelPage) {
+        const bool show = mode == vmGrid || mode == vmJson;
+        PanelPageControls->setVisible(show);
+        PanelPage->setVisible(show);
+        if (OnGetPagingLimit) {
+            Limit = qint32(OnGetPagingLimit(this));
+            edNoOfRows->setText(QString::number(Limit));
+        }
+        if (OnGetPagingPage) {
+            Page = qint32(OnGetPagingPage(this));
+            edNoOfPages->setText(QString::number(Page));
+        }
+        if (cbNoOfRows && OnGetPagingUseLimit) {
+            UseLimit = OnGetPagingUseLimit(this);
+            cbNoOfRows->setChecked(UseLimit);
+        }
+    } else {
+        PanelPageControls->setVisible(mode != vmTree);
+    }
+    PanelRecordControls->setVisible(mode == vmForm || mode == vmTree);
+}
+
+void TDataEditFrame::callDone(bool success, bool usedDataset)
+{
+    if (NGrid->CUAfterDatasetDoneEvent)
+        NGrid->CUAfterDatasetDoneEvent(success, usedDataset);
+    else if (NGrid->CUAfterDatasetDoneRef)
+        NGrid->CUAfterDatasetDoneRef(success, usedDataset);
+}
+
+void TDataEditFrame::runSaveThenAct(const TCUAfterDatasetDoneEvent &done, bool needAsk)
+{
+    NGrid->CUAfterDatasetDoneEvent = done;
+    SaveDataset(false, needAsk);
+}
+
+namespace {
+TCUAfterDatasetDoneEvent forward(const TCUAfterDatasetDoneEvent *hostCallback)
+{
+    return [hostCallback](bool success, bool usedDataset) {
+        if (*hostCallback)
+            (*hostCallback)(success, usedDataset);
+    };
+}
+} // namespace
+
+#define PAGE_CLICK(name, callback)                                                                                 \
+    void TDataEditFrame::name()                                                                                    \
+    {                                                                                                              \
+        runSaveThenAct(                                                                                            \
+            [this](bool success, bool usedDataset) {                                                               \
+                if (callback)                                                                                      \
+                    callback(success, usedDataset);                                                                \
+                if (OnGetPagingPage && edNoOfPages)                                                                \
+                    edNoOfPages->setText(QString::number(OnGetPagingPage(this)));                                  \
+            },                                                                                                     \
+            true);                                                                                                 \
+    }
+PAGE_CLICK(FirstPageClick, OnFirstPageClickDone)
+PAGE_CLICK(PreviousPageClick, OnPreviousPageClickDone)
+PAGE_CLICK(NextPageClick, OnNextPageClickDone)
+PAGE_CLICK(LastPageClick, OnLastPageClickDone)
+#undef PAGE_CLICK
+
+#define RECORD_CLICK(name, callback)                                                                               \
+    void TDataEditFrame::name()                                                                                    \
+    {                                                                                                              \
+        const TViewMode mode = ViewMode();                                                                         \
+        const bool ask =                                                                                           \
+            !((mode == vmForm || mode == vmTree) && ObtainNeedCommitRollback && ObtainNeedCommitRollback());       \
+        runSaveThenAct(forward(&callback), ask);                                                                   \
+    }
+RECORD_CLICK(FirstRecordClick, OnFirstRecordClickDone)
+RECORD_CLICK(PreviousRecordClick, OnPreviousRecordClickDone)
+RECORD_CLICK(NextRecordClick, OnNextRecordClickDone)
+RECORD_CLICK(LastRecordClick, OnLastRecordClickDone)
+#undef RECORD_CLICK
+
+void TDataEditFrame::PageSettingClick()
+{
+    if (!PanelNoOfRows)
+        return;
+    PanelNoOfRows->setVisible(PanelNoOfRows->isHidden());
+    if (!PanelNoOfRows->isHidden() && edNoOfRows->isVisible())
+        edNoOfRows->setFocus();
+}
+
+bool TDataEditFrame::NumberEditKeyPress(QLineEdit *edit, QChar key)
+{
+    if (key == QChar('\r') || key == QChar('\n')) {
+        if (edit == edNoOfRows)
+            edNoOfRowsEnter();
+        else if (edit == edNoOfPages)
+            edNoOfPagesEnter();
+        return false;
+    }
+    return !(key == QChar('\b') || (key >= QChar('0') && key <= QChar('9')));
+}
+
+void TDataEditFrame::pageEditEnter(QLineEdit *edit, qint32 &stored, const TCUAfterDatasetDoneEvent &done)
+{
+    bool ok = false;
+    qint32 number = edit->text().toInt(&ok);
+    if (!ok)
+        number = 1;
+    if (number == stored)
+        return;
+    stored = number;
+    edit->setText(QString::number(number));
+    runSaveThenAct(done, true);
+}
+
+void TDataEditFrame::edNoOfRowsEnter() { pageEditEnter(edNoOfRows, Limit, forward(&OnNoOfRowsEnterDone)); }
+
+void TDataEditFrame::edNoOfPagesEnter() { pageEditEnter(edNoOfPages, Page, forward(&OnNoOfPagesEnterDone)); }
+
+void TDataEditFrame::cbNoOfRowsClick()
+{
+    if (!cbNoOfRows)
+        return;
+    UseLimit = cbNoOfRows->isChecked();
+    bool ok = false;
+    Limit = edNoOfRows->text().toInt(&ok);
+    if (!ok)
+        Limit = 1;
+    runSaveThenAct(
+        [this](bool success, bool usedDataset) {
+            const bool checked = cbNoOfRows->isChecked();
+            for (QWidget *control : {static_cast<QWidget *>(btFirstPage), static_cast<QWidget *>(btPreviousPage),
+                                     static_cast<QWidget *>(btNextPage), static_cast<QWidget *>(btLastPage),
+                                     static_cast<QWidget *>(edNoOfPages)}) {
+                control->setVisible(checked);
+                control->setEnabled(checked);
+            }
+            if (OnNoOfRowsClickDone)
+                OnNoOfRowsClickDone(success, usedDataset);
+        },
+        true);
+}
+
+bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QChar c = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar('\r')
+                            : key->key() == Qt::Key_Backspace                         ? QChar('\b')
+                            : key->text().isEmpty()                                   ? QChar()
+                                                                                      : key->text().at(0);
+            if (c.isNull())
+                return false; // navigation keys
+            return NumberEditKeyPress(edit, c);
+        }
+        if (event->type() == QEvent::FocusOut) {
+            if (edit == edNoOfRows)
+                edNoOfRowsEnter();
+            else
+                edNoOfPagesEnter();
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TDataEditFrame::GoToRecord()
+{
+    TDataSet *dataset = NGrid->DataSet();
+    if (!dataset)
+        return;
+    QString title = QStringLiteral("Go to Record"), prompt = QStringLiteral("Record (%s - %s)");
+    if (CCConnType() == ccMONGODB) {
+        if (FCCDatasets.size() < 2) {
+            title = QStringLiteral("Go to Document");
+            prompt = QStringLiteral("Document (%s - %s)");
+        } else {
+            title = QStringLiteral("Go To Element");
+            prompt = QStringLiteral("Element (%s - %s)");
+        }
+    }
+    const int count = dataset->RecordCount();
+    prompt.replace(prompt.indexOf(QLatin1String("%s")), 2, QStringLiteral("1"));
+    prompt.replace(prompt.indexOf(QLatin1String("%s")), 2, QString::number(count));
+    QString value = QString::number(dataset->RecNo());
+    for (;;) {
+        if (InputText(title, prompt, value) != 1)
+            return;
+        bool ok = false;
+        int number = value.toInt(&ok);
+        if (!ok)
+            number = 1;
+        if (number >= 1 && number <= count) {
+            GoToRecord(number);
+            return;
+        }
+    }
+}
+
+void TDataEditFrame::GoToRecord(int index)
+{
+    TDataSet *dataset = NGrid->DataSet();
+    if (!dataset)
+        return;
+    switch (ViewMode()) {
+    case vmGrid: dataset->MoveBy(index - dataset->RecNo()); break;
+    case vmForm:
+    case vmTree:
+        if (!OnGoToRecordEventDone)
+            return;
+        FCurrentGoToRecord = index;
+        NGrid->CUAfterDatasetDoneEvent = OnGoToRecordEventDone;
+        SaveDataset(false, true);
+        break;
+    case vmJson:
+        dataset->MoveBy(index - dataset->RecNo());
+        RefreshJsonView(true);
+        break;
+    }
+}
+
+// --- Saving and posting --------------------------------------------------------------
+
+bool TDataEditFrame::IsWaitingForApplyCancel() const { return !PanelPostAll->isHidden(); }
+
+void TDataEditFrame::ShowHidePostAllPanel(bool)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    int pending = 0;
+    if (dataset && dataset->Active())
+        for (int r = 1; r <= dataset->RecordCount(); ++r)
+            if (dataset->GetRecordStatus(r) != drsUnchange)
+                ++pending;
+    FPostAllUnsavedRecords = pending;
+    const bool show = PostAllNeedConfirm && pending > 0 && !FPostRunning;
+    if (show)
+        FPostAllMsgLabel->setText(pending == 1 ? QStringLiteral("1 pending record")
+                                               : QStringLiteral("%1 pending records").arg(pending));
+    PanelPostAll->setVisible(show);
+    FCanPostAll = !show;
+}
+
+void TDataEditFrame::postAllApply()
+{
+    if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
+        if (OnCommitAction)
+            OnCommitAction();
+        return;
+    }
+    SaveDataset(false, false);
+}
+
+void TDataEditFrame::postAllCancel()
+{
+    if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
+        if (OnRollbackAction)
+            OnRollbackAction();
+        return;
+    }
+    if (FCCDatasetForDisplay)
+        FCCDatasetForDisplay->CancelAll();
+    FNeedToUpdateJsonView = FNeedToUpdateTreeView = true;
+    ShowHidePostAllPanel(false);
+    reloadFormEdits();
+}
+
+void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (dataset && dataset->Active())
+        dataset->BeforePostAll();
+    ShowHidePostAllPanel(false);
+    if (needAsk && dataset && (dataset->GetCachedUpdateContentChanged() || IsWaitingForApplyCancel())) {
+        const int n = FPostAllUnsavedRecords;
+        const QString caption = n > 1 ? QStringLiteral("Pending Records") : QStringLiteral("Pending Record");
+        if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
+            const int answer = ShowQuestionDialog(
+                caption,
+                n > 1 ? QStringLiteral("There are %1 pending records. Do you want to commit these changes to the "
+                                       "database?").arg(n)
+                      : QStringLiteral("There is 1 pending record. Do you want to commit these changes to the "
+                                       "database?"),
+                n > 1 ? QStringLiteral("Commit %1 Records").arg(n) : QStringLiteral("Commit 1 Record"),
+                QStringLiteral("Rollback"), true, true, true);
+            if (answer == 6) {
+                postAllApply();
+                return;
+            }
+            if (answer == 7) {
+                postAllCancel();
+                return;
+            }
+            if (answer == 2) {
+                callDone(false, false);
+                return;
+            }
+        } else {
+            const int answer = ShowQuestionDialog(
+                caption,
+                n > 1 ? QStringLiteral("There are %1 pending records. Do you want to apply these changes to the "
+                                       "database?").arg(n)
+                      : QStringLiteral("There is 1 pending record. Do you want to apply these changes to the "
+                                       "database?"),
+                n > 1 ? QStringLiteral("Apply Changes to %1 Records").arg(n)
+                      : QStringLiteral("Apply Changes to 1 Record"),
+                QStringLiteral("Discard"), true, true, true);
+            if (answer == 2) {
+                callDone(false, false);
+                return;
+            }
+            if (answer == 7) {
+                dataset->CancelAll();
+                FNeedToUpdateJsonView = FNeedToUpdateTreeView = true;
+                ShowHidePostAllPanel(false);
+                reloadFormEdits();
+            }
+        }
+    }
+    FCanPostAll = true;
+    RestoreToRootDatasetIfNeeded();
+    dataset = FCCDatasetForDisplay;
+    // The grid's save: a post of all changes when there are any, else done at once.
+    FCloseAfterPost = closeAfterFinish;
+    if (dataset && dataset->Active() && !dataset->ReadOnly() && !dataset->PostAllThreadActive &&
+        !dataset->DisablePostAll() && dataset->GetCachedUpdateContentChanged()) {
+        dataset->PostAll();
+        if (FPostRunning)
+            return;
+    }
+    callDone(true, false);
+}
+
+void TDataEditFrame::OnDatasetPostAll()
+{
+    if (!FCanPostAll)
+        return;
+    RestoreToRootDatasetIfNeeded();
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || dataset->PostAllThreadActive || FPostRunning ||
+        !CoreFacade->obtainDatasetIsChanged(dataset->CCHandle()))
+        return;
+    subscribePoster();
+    FPostHaveError = false;
+    NGrid->CUUIDisabled = true;
+    dataset->PostAllThreadActive = true;
+    FPostRunning = true;
+    PanelPostAll->hide();
+    const TDataEditPostAllEvent action = OnActionPostAll;
+    const std::weak_ptr<bool> alive = FAliveToken;
+    auto aliveNow = [this, alive] { return !alive.expired() && *alive.lock() && hostAlive(); };
+    ThreadCenter->StartThread([this, action, aliveNow] {
+        bool written = false;
+        try {
+            written = action ? action() : false;
+        } catch (...) {
+            written = false;
+        }
+        try {
+            ThreadCenter->Synchronize([this, written, aliveNow] {
+                if (!aliveNow())
+                    return;
+                if (!written)
+                    FPostHaveError = true;
+                TCCDataset *shown = FCCDatasetForDisplay;
+                if (shown)
+                    shown->AfterPostAll(!FPostHaveError);
+                if (FNeedToAddRow && !FPostHaveError && CMBase && shown)
+                    CoreFacade->addRowToDatasetWithObject(shown->CCHandle(), CMBase->CCHolder(), CMBase);
+                FNeedToAddRow = false;
+            });
+        } catch (...) {
+        }
+        ThreadCenter->Synchronize([this, aliveNow] {
+            if (!aliveNow())
+                return;
+            datasetPostAllDone(!FPostHaveError);
+        });
+    });
+}
+
+void TDataEditFrame::datasetPostAllDone(bool success)
+{
+    if (FCCDatasetForDisplay)
+        FCCDatasetForDisplay->PostAllThreadActive = false;
+    FPostRunning = false;
+    NGrid->CUUIDisabled = false;
+    const TViewMode mode = ViewMode();
+    if (mode == vmTree || mode == vmJson)
+        FNeedToUpdateGridView = true;
+    FNeedToUpdateTreeView = true;
+    if (mode == vmTree)
+        RefreshTreeView();
+    FNeedToUpdateJsonView = true;
+    if (!PanelJsonView->isHidden())
+        RefreshJsonView(false);
+    NGrid->viewport()->update();
+    reloadFormEdits();
+    ShowHidePostAllPanel(false);
+    unsubscribePoster();
+    callDone(success, true);
+}
+
+void TDataEditFrame::OnDatasetInsert()
+{
+    if (FCCDatasetForDisplay && CMBase && !FPostRunning)
+        CoreFacade->addRowToDatasetWithObject(FCCDatasetForDisplay->CCHandle(), CMBase->CCHolder(), CMBase);
+    else
+        FNeedToAddRow = true;
+}
+
+void TDataEditFrame::OnCSDatasetPosterExecuted(qint32 finishedNumber, qint32 totalNumber, const QByteArray &query)
+{
+    const QString statement = QString::fromUtf8(query);
+    const std::weak_ptr<bool> alive = FAliveToken;
+    auto step = [this, alive, finishedNumber, totalNumber, statement] {
+        if (alive.expired() || !hostAlive())
+            return;
+        const int process = totalNumber > 0 ? int(qint64(finishedNumber) * 100 / totalNumber) : 100;
+        if (OnActionUpdateCaption)
+            OnActionUpdateCaption(FCCDatasetForDisplay, QString::number(process) + QStringLiteral("% -- "));
+        if (OnActionUpdateStatusBar)
+            OnActionUpdateStatusBar(FCCDatasetForDisplay, statement, false);
+    };
+    ThreadCenter->Queue(step);
+}
+
+void TDataEditFrame::OnCSDatasetPosterError(qint32 rowNumber, const QByteArray &query)
+{
+    const QString statement = QString::fromUtf8(query);
+    const std::weak_ptr<bool> alive = FAliveToken;
+    ThreadCenter->Queue([this, alive, rowNumber, statement] {
+        if (alive.expired() || !hostAlive())
+            return;
+        FPostHaveError = true;
+        if (TDataSet *dataset = NGrid->DataSet())
+            dataset->MoveBy(rowNumber + 1 - dataset->RecNo());
+        if (OnActionUpdateStatusBar)
+            OnActionUpdateStatusBar(FCCDatasetForDisplay, statement, true);
+    });
+}

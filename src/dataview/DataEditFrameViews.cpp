@@ -1,0 +1,416 @@
+// The data editor's views of its rows: the grid, the form of one record,
+// the document tree and the JSON text.
+#include "DataEditFrame.h"
+#include "DataEditFramePanels.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CMTable.h"
+#include "CONotificationCenter.h"
+#include "Localization.h"
+#include "StringListTarget.h"
+#include "TovelField.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "EEMemo.h"
+#include "MessageDialogs.h"
+#include "DataEditOptions.h"
+#include "DataViewPictures.h"
+#include "ZelmoraThreadCenter.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+// --- Views --------------------------------------------------------------------------
+
+TViewMode TDataEditFrame::ViewMode() const
+{
+    if (!PanelFormView->isHidden())
+        return vmForm;
+    if (!PanelTreeView->isHidden())
+        return vmTree;
+    if (!PanelJsonView->isHidden())
+        return vmJson;
+    return vmGrid;
+}
+
+bool TDataEditFrame::IsFormView() const { return !PanelFormView->isHidden(); }
+
+void TDataEditFrame::SetViewMode(TViewMode value)
+{
+    switch (value) {
+    case vmGrid: SetIsFormView(false); break;
+    case vmForm: SetIsFormView(true); break;
+    case vmTree: SwitchToTreeView(); break;
+    case vmJson: SwitchToJsonView(); break;
+    }
+}
+
+void TDataEditFrame::showViewPanel(QWidget *panel)
+{
+    for (QWidget *view : {static_cast<QWidget *>(PanelGrid), static_cast<QWidget *>(PanelFormView), PanelTreeView,
+                          PanelJsonView})
+        view->setVisible(view == panel);
+}
+
+void TDataEditFrame::SetIsFormView(bool value)
+{
+    const bool formShowedBefore = IsFormView();
+    SaveCurrentColProps();
+    setUpdatesEnabled(false);
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (value) {
+        PanelFormViewLeft->show();
+        NGrid->SelectedCellsCoordinate = {-1, -1, -1, -1};
+        showViewPanel(PanelFormView);
+        UpdatePageRecordViewControls();
+        if (dataset && !formShowedBefore) {
+            AligmentMem.clear();
+            for (int i = 0; i < dataset->FieldCount(); ++i) {
+                AligmentMem.push_back(dataset->Fields(i)->Alignment);
+                dataset->Fields(i)->Alignment = taLeftJustify;
+            }
+        }
+        GetBlobData();
+        RestoreCurrentColProps();
+        InitializePanelFormView(true);
+    } else {
+        PanelFormViewLeft->hide();
+        if (dataset && dataset->ConnType() == ccMONGODB && !FCCDatasets.empty()) {
+            if (FCCDatasets.back() != dataset) {
+                const int record = FCCDatasets.back()->Active() ? FCCDatasets.back()->RecNo() : 0;
+                SaveGridPosition();
+                ShowStackedDataset(FCCDatasets.back()->CCHandle());
+                RestoreGridPosition(true);
+                if (record > 0)
+                    FCCDatasetForDisplay->GotoMyBookmark(record);
+            } else if (FNeedToUpdateGridView) {
+                SaveGridPosition();
+                ReopenDisplayedDataset();
+                RestoreGridPosition(true);
+                FNeedToUpdateGridView = false;
+            }
+        }
+        NGrid->SelectedRows().Clear();
+        NGrid->TriggerUpdateStatusBar();
+        showViewPanel(PanelGrid);
+        UpdatePageRecordViewControls();
+        if (FCCDatasetForDisplay && formShowedBefore) {
+            for (int i = 0; i < FCCDatasetForDisplay->FieldCount() && i < int(AligmentMem.size()); ++i)
+                FCCDatasetForDisplay->Fields(i)->Alignment = AligmentMem[std::size_t(i)];
+        }
+        RestoreCurrentColProps();
+        if (NGrid->isVisible())
+            NGrid->setFocus();
+    }
+    setUpdatesEnabled(true);
+    update();
+}
+
+void TDataEditFrame::goBackToRootForWholeDocuments()
+{
+    TCCDataset *root = rootDataset();
+    if (!FCCDatasetForDisplay || FCCDatasetForDisplay->ConnType() != ccMONGODB || !root ||
+        root == FCCDatasetForDisplay)
+        return;
+    const int record = root->Active() ? root->RecNo() : 0;
+    SaveGridPosition();
+    ShowStackedDataset(root->CCHandle());
+    RestoreGridPosition(true);
+    if (record > 0)
+        FCCDatasetForDisplay->GotoMyBookmark(record);
+}
+
+void TDataEditFrame::SwitchToTreeView()
+{
+    // The node of the current cell, so that the tree opens where the grid was.
+    QString nodePath;
+    bool havePath = false;
+    if (!PanelGrid->isHidden()) {
+        if (NGrid->EditorMode())
+            NGrid->SetEditorMode(false);
+        const int column = NGrid->Col() - NGrid->IndicatorOffset();
+        if (FCCDatasetForDisplay && FCCDatasetForDisplay == rootDataset() && column >= 0 &&
+            column < NGrid->ColumnCount() && NGrid->Column(column)->Field) {
+            nodePath = NGrid->Column(column)->FieldName;
+            havePath = true;
+        }
+    }
+    showViewPanel(PanelTreeView);
+    PanelFormViewLeft->hide();
+    UpdatePageRecordViewControls();
+    goBackToRootForWholeDocuments();
+    RefreshTreeView();
+    if (havePath)
+        FTreeViewFrame->SelectDataRowByNodePath(nodePath);
+}
+
+void TDataEditFrame::RefreshTreeView()
+{
+    if (!FNeedToUpdateTreeView)
+        return;
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (dataset && dataset->Active() && dataset->RecordCount() > 0) {
+        const int row = std::max(dataset->RecNo(), 1) - 1;
+        FTreeViewFrame->PrepareShow(rowJson(row), row, dataset->ReadOnly());
+    } else {
+        FTreeViewFrame->Clear();
+    }
+    FNeedToUpdateTreeView = false;
+    ShowHidePostAllPanel(false);
+}
+
+void TDataEditFrame::SwitchToJsonView()
+{
+    showViewPanel(PanelJsonView);
+    PanelFormViewLeft->hide();
+    UpdatePageRecordViewControls();
+    goBackToRootForWholeDocuments();
+    RefreshJsonView(true);
+}
+
+QByteArray TDataEditFrame::rowJson(int rowIndex)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (ObtainRowJson)
+        return ObtainRowJson(dataset->CCHandle(), rowIndex);
+    return CoreFacade->obtainJsonStringFromDatasetRow_Ansi(dataset->CCHandle(), rowIndex);
+}
+
+void TDataEditFrame::RefreshJsonView(bool updateFirstVisibleLine)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset)
+        return;
+    const qint64 firstVisible = FJsonViewMemo->GetFirstVisibleLine();
+    if (FNeedToUpdateJsonView) {
+        const int rows = dataset->Active() ? dataset->RecordCount() : 0;
+        const TJsonViewText built = BuildJsonViewText(rows, [this](int i) { return rowJson(i); });
+        FJsonViewDocumentPositionList = built.Positions;
+        FJsonSelectionAttached = false;
+        FJsonViewMemo->SetText(built.Text);
+        FJsonSelectionAttached = true;
+        FNeedToUpdateJsonView = false;
+    }
+    const int record = dataset->Active() ? std::max(dataset->RecNo(), 1) : 1;
+    if (FJsonViewDocumentPositionList.size() < record)
+        return;
+    FJsonSelectionAttached = false;
+    const qint64 caret = JsonViewCaretForRecord(FJsonViewDocumentPositionList, record, FJsonViewMemo->GetTextLength());
+    if (record <= 1) {
+        FJsonViewMemo->GotoPosition(caret);
+        FJsonViewMemo->SetFirstVisibleLine(0);
+    } else {
+        const qint64 previousEnd = FJsonViewDocumentPositionList[record - 2];
+        const qint64 line = updateFirstVisibleLine ? FJsonViewMemo->GetLineOfPos(previousEnd) : firstVisible;
+        FJsonViewMemo->GotoPosition(caret);
+        FJsonViewMemo->SetFirstVisibleLine(line);
+    }
+    FJsonSelectionAttached = true;
+}
+
+void TDataEditFrame::JsonViewMemoSelectionChanged(qint64 position, qint64)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || dataset->RecordCount() == 0)
+        return;
+    const int record = JsonViewRecordAtPosition(FJsonViewDocumentPositionList, position);
+    if (record > 0 && record != dataset->RecNo())
+        dataset->GotoMyBookmark(record);
+}
+
+void TDataEditFrame::DestroyPanelFormView()
+{
+    qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete PanelFormViewContainer->layout();
+    EditArray.clear();
+    FFormEditors.clear();
+    LabelArray.clear();
+    FFormViewInitialized = false;
+}
+
+// The editor of one field, by its class and core-library type; link is the
+// editor's data binding, the answer the widget that goes into the form.
+QWidget *TDataEditFrame::createFormEditor(TField *field, int fieldIndex, int editorHeight, TDBControlLink *&link)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    const auto &infos = dataset->FieldInfos();
+    const TCMDatasetFieldType type =
+        fieldIndex < int(infos.size()) ? infos[std::size_t(fieldIndex)].FieldType : DatasetFieldTypeDefault;
+    auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+    const bool dark = DataEditOptionDarkTheme();
+    if (dynamic_cast<TTovelWideMemoField *>(field)) {
+        auto *memo = new TDBMemo(PanelFormViewContainer);
+        memo->setFixedHeight(4 * editorHeight);
+        memo->FDarkTheme = dark;
+        link = memo;
+        return memo;
+    }
+    if (field->IsBlob() && !dynamic_cast<TTovelWideMemoField *>(field) && field->DataType() != ftMemo &&
+        field->DataType() != ftWideMemo) {
+        auto *image = new TDBImage(PanelFormViewContainer);
+        image->setFixedSize(100, 100);
+        image->FDarkTheme = dark;
+        link = image;
+        return image;
+    }
+    if (wide && !wide->PickList.isEmpty() && type != DatasetFieldTypeSet) {
+        auto *combo = new TDBComboBox(PanelFormViewContainer);
+        combo->addItems(wide->PickList);
+        combo->setFixedHeight(editorHeight + 1);
+        combo->FDarkTheme = dark;
+        link = combo;
+        return combo;
+    }
+    auto *edit = new TDBEdit(PanelFormViewContainer);
+    edit->FDarkTheme = dark;
+    link = edit;
+    return edit;
+}
+
+void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || FFormViewInitialized)
+        return;
+    PanelFormView->setUpdatesEnabled(false);
+    auto *layout = new QGridLayout(PanelFormViewContainer);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setVerticalSpacing(8);
+    const int editorHeight = QLineEdit().sizeHint().height();
+    const auto &infos = dataset->FieldInfos();
+    int row = 0;
+    for (int i = 0; i < dataset->FieldCount(); ++i) {
+        TField *field = dataset->Fields(i);
+        TColumn *column = nullptr;
+        for (int c = 0; c < NGrid->ColumnCount(); ++c)
+            if (NGrid->Column(c)->Field == field)
+                column = NGrid->Column(c);
+        if (column && !column->Visible)
+            continue;
+        auto *label = new QLabel(PanelFormViewContainer);
+        const QFontMetrics metrics(label->font());
+        QString caption = field->FieldName;
+        if (metrics.horizontalAdvance(caption) >= 120) {
+            // The longest leading part narrower than 115, then "...".
+            label->setToolTip(caption);
+            while (!caption.isEmpty() && metrics.horizontalAdvance(caption) >= 115)
+                caption.chop(1);
+            caption += QStringLiteral("...");
+        }
+        label->setText(caption);
+        label->setFixedWidth(142);
+        TDBControlLink *link = nullptr;
+        QWidget *editor = createFormEditor(field, i, editorHeight, link);
+        link->FieldIndex = i;
+        link->FieldName = field->FieldName;
+        link->OnUserChange = [this, link] { formEditChanged(link); };
+        editor->setEnabled(!dataset->ReadOnly() && !field->ReadOnly);
+        layout->addWidget(label, row, 0, Qt::AlignTop);
+        layout->addWidget(editor, row, 1, Qt::AlignTop | (dynamic_cast<TDBImage *>(editor) ? Qt::AlignLeft : Qt::Alignment()));
+        LabelArray.push_back(label);
+        EditArray.push_back(editor);
+        FFormEditors.push_back(link);
+        // Date and time fields, SET fields with values and FILE fields edit
+        // through the popup value editor behind a "..." button.
+        const TCMDatasetFieldType type =
+            i < int(infos.size()) ? infos[std::size_t(i)].FieldType : DatasetFieldTypeDefault;
+        auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+        const bool ellipsis = dynamic_cast<TTovelCustomDateTimeField *>(field) ||
+                              (wide && type == DatasetFieldTypeSet && !wide->PickList.isEmpty()) ||
+                              (wide && type == DatasetFieldTypeFile);
+        const bool foreign = HasForeignKey && HasForeignKey(i);
+        if (ellipsis || foreign) {
+            auto *button = new QToolButton(PanelFormViewContainer);
+            button->setText(QStringLiteral("..."));
+            button->setFixedSize(editorHeight, editorHeight);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setProperty("editorIndex", int(EditArray.size()) - 1);
+            layout->addWidget(button, row, 2, Qt::AlignTop);
+            EditArray.push_back(button);
+        }
+        ++row;
+    }
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(row, 1);
+    FFormViewInitialized = true;
+    reloadFormEdits();
+    if (needToSetFocus) {
+        const int selected = NGrid->Col() - NGrid->IndicatorOffset();
+        for (TDBControlLink *link : FFormEditors)
+            if (link->FieldIndex == selected && link->Widget()->isVisible())
+                link->Widget()->setFocus();
+    }
+    PanelFormView->setUpdatesEnabled(true);
+}
+
+void TDataEditFrame::reloadFormEdits()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active())
+        return;
+    for (TDBControlLink *link : FFormEditors)
+        if (link->FieldIndex < dataset->FieldCount())
+            link->Reload(dataset->Fields(link->FieldIndex));
+}
+
+void TDataEditFrame::formEditChanged(TDBControlLink *editor)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || editor->FieldIndex >= dataset->FieldCount())
+        return;
+    try {
+        if (dataset->State() != dsEdit && dataset->State() != dsInsert)
+            dataset->Edit();
+        dataset->Fields(editor->FieldIndex)->SetAsString(editor->EditText());
+    } catch (const EAbort &) {
+    } catch (const std::exception &error) {
+        DatasetErrorHandler(dataset, error);
+    }
+    ShowHidePostAllPanel(false);
+}
+
+void TDataEditFrame::SetFormViewButton()
+{
+    if (!FFormViewInitialized)
+        return;
+    DestroyPanelFormView();
+    if (IsFormView())
+        InitializePanelFormView(true);
+}
+
+void TDataEditFrame::SetGridButton()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || dataset->ReadOnly())
+        return;
+    NGrid->BeginUpdate();
+    for (int c = 0; c < NGrid->ColumnCount(); ++c) {
+        TColumn *column = NGrid->Column(c);
+        if (!column->Field || column->Field->ReadOnly)
+            continue;
+        auto *wide = dynamic_cast<TTovelWideStringField *>(column->Field);
+        if (wide && !wide->PickList.isEmpty())
+            column->PickList = wide->PickList;
+        // Sets and files are picked in a popup editor, dates in a calendar.
+        const int info = column->Field->FieldNo - 1;
+        const TCMDatasetFieldType type = info >= 0 && info < int(dataset->FieldInfos().size())
+                                             ? dataset->FieldInfos()[std::size_t(info)].FieldType
+                                             : DatasetFieldTypeDefault;
+        if ((wide && (type == DatasetFieldTypeSet || type == DatasetFieldTypeFile)) ||
+            dynamic_cast<TTovelCustomDateTimeField *>(column->Field))
+            NGrid->SetColumnButtonStyle(column, cbsEllipsis);
+    }
+    NGrid->EndUpdate();
+}
