@@ -113,6 +113,39 @@ Status relationsOf(const void *context, void *schema, TreeKind kind, bool refres
     return Status::success();
 }
 
+// The fields of the table, view or materialized view of that name in a
+// schema, in the catalogue's order.
+Status fieldsOf(const void *context, void *schema, TreeKind kind, const std::string &name, bool refresh,
+                OptionObjects &items)
+{
+    OptionObjects relations;
+    if (Status status = relationsOf(context, schema, kind, refresh, relations); !status)
+        return status;
+    void *relation = nullptr;
+    for (const auto &[relationName, handle] : relations) {
+        if (relationName == name) {
+            relation = handle;
+            break;
+        }
+    }
+    if (!relation)
+        return Status::failure("There is no table or view named \"" + name + "\".");
+    const std::uint32_t type = dbtree::treeTypeOf(TCCConnType(tree::connectionOf(schema).connType), TreeKind::Field);
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *holder = ObjectStore::instance().findLocked(relation);
+    if (!holder || type == 0)
+        return Status::success();
+    holder->properties().forEach([&](std::int32_t number, auto &) {
+        if (ObjectElements *elements = dbtree::listOf(*holder, number)) {
+            for (const auto &element : *elements) {
+                if (element->type() == type)
+                    items.emplace_back(dbtree::textOf(*element, 0), element.get());
+            }
+        }
+    });
+    return Status::success();
+}
+
 } // namespace
 
 Status treeOptionList(const void *context, void *object, std::uint32_t group, const void *params, bool refresh,
@@ -170,6 +203,22 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
                               : group == MiscView ? TreeKind::View
                                                   : TreeKind::MaterializedView;
         return relationsOf(context, schema, kind, refresh, items);
+    }
+    case MiscTableField:
+    case MiscViewField:
+    case MiscMaterializedViewField: {
+        // The three records begin alike: the database's, the schema's, then
+        // the table's or view's name.
+        const auto *p = static_cast<const STMiscViewFieldParams *>(params);
+        if (!p)
+            return Status::failure("No table or view is named for its fields.");
+        void *schema = nullptr;
+        if (Status status = schemaFor(context, object, p->catalogName, p->schemaName, refresh, schema); !status)
+            return status;
+        const TreeKind kind = group == MiscTableField  ? TreeKind::Table
+                              : group == MiscViewField ? TreeKind::View
+                                                       : TreeKind::MaterializedView;
+        return fieldsOf(context, schema, kind, text(p->viewName), refresh, items);
     }
     default: return Status::failure("This list is not available here.");
     }
