@@ -122,7 +122,9 @@ TQBCatalogAccess defaultAccess()
         return done;
     };
     access.FindSchemaObject = [](void *scope, const QString &schema, const QString &object) -> void * {
-        TCMBase *wrapper = ObtainCMBaseByHandle(scope, false);
+        // The window may execute under a schema whose database (or
+        // connection) the object tree has not shown yet.
+        TCMBase *wrapper = ObtainCMBaseByHandle(scope, true);
         if (!wrapper)
             return nullptr;
         void *schemaHandle = findChild(wrapper, gnSchema, schema);

@@ -213,6 +213,25 @@ TEST_F(ObjectFactsTest, GroupOptionListsListTheTreesObjectsWithTheirHandles)
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
+// A query executes under a schema: asked of it, the schemas are those beside
+// it, and a relation list that names the schema is its own.
+TEST_F(ObjectFactsTest, ASchemaAnswersForTheSchemasBesideIt)
+{
+    const Items schemas = groupList(facade.FCCHandle, schema, MiscSchema);
+    ASSERT_EQ(namesOf(schemas), std::vector<std::string>{"main"});
+    EXPECT_EQ(schemas.front().second, schema);
+    const QByteArray main("main");
+    STMiscTableParams params{};
+    InitMiscTableParams(params);
+    params.schemaName = main.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscTable, &params)),
+              (std::vector<std::string>{"item", "log", "sale"}));
+    const QByteArray other("other");
+    params.schemaName = other.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscTable, &params)), std::vector<std::string>{"<failed>"});
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
 // The fields of a table or view, named below the connection or the schema.
 TEST_F(ObjectFactsTest, FieldListsNameTheirTableOrView)
 {

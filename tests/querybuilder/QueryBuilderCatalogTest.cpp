@@ -26,16 +26,25 @@ using namespace libkorInterface;
 namespace {
 
 struct System {
+    const char *name;
     const char *kind; // of the test server's variables; "SQLITE" for a file
     TCCConnType connType;
     std::int32_t databaseType;
     // Where the connection's settings keep the server's address; -1 for none.
     qint32 host, port, user, password, initialDatabase;
+    // The window executes under a schema (a query of that schema), not
+    // under the database or connection.
+    bool underSchema;
 };
 
-const System Postgres{"PG", ccPGSQL, QBDatabasePostgreSQL, 18, 19, 21, 22, 26};
-const System MariaDb{"MARIADB", ccMARIADB, QBDatabaseMariaDB, 18, 19, 20, 21, -1};
-const System Sqlite{"SQLITE", ccSQLITE, QBDatabaseSQLite, -1, -1, -1, -1, -1};
+const System Postgres{"PG", "PG", ccPGSQL, QBDatabasePostgreSQL, 18, 19, 21, 22, 26, false};
+const System MariaDb{"MARIADB", "MARIADB", ccMARIADB, QBDatabaseMariaDB, 18, 19, 20, 21, -1, false};
+const System Sqlite{"SQLITE", "SQLITE", ccSQLITE, QBDatabaseSQLite, -1, -1, -1, -1, -1, false};
+// Under PostgreSQL's "public" and MariaDB's test database, the test schema
+// is a sibling of the holder.
+const System PostgresSchema{"PG_UnderSchema", "PG", ccPGSQL, QBDatabasePostgreSQL, 18, 19, 21, 22, 26, true};
+const System MariaDbSchema{"MARIADB_UnderSchema", "MARIADB", ccMARIADB, QBDatabaseMariaDB, 18, 19, 20, 21, -1, true};
+const System SqliteSchema{"SQLITE_UnderSchema", "SQLITE", ccSQLITE, QBDatabaseSQLite, -1, -1, -1, -1, -1, true};
 
 // Numbers of the core tree the fixture writes.
 constexpr qint32 ContextLocalProject = 3;
@@ -234,17 +243,29 @@ protected:
                 writeString(settings, system().initialDatabase, server.database);
         }
         holder = connection;
-        if (system().connType == ccPGSQL) {
-            StringObjectList databases;
-            ASSERT_TRUE(facade.obtainMiscListForEnumGroup(connection, MiscCatalog, nullptr, true, false, &databases))
-                << errors().join(QLatin1Char('\n')).toStdString();
-            holder = nullptr;
-            for (qsizetype i = 0; i < databases.Count(); ++i) {
-                if (databases.Strings(i) == QString::fromStdString(server.database))
-                    holder = databases.Objects(i);
-            }
+        if (system().connType == ccPGSQL)
+            holder = listed(connection, MiscCatalog, server.database);
+        ASSERT_NE(holder, nullptr);
+        if (system().underSchema) {
+            const std::string schema = system().connType == ccPGSQL     ? "public"
+                                       : system().connType == ccMARIADB ? server.database
+                                                                        : "main";
+            holder = listed(holder, MiscSchema, schema);
             ASSERT_NE(holder, nullptr);
         }
+    }
+
+    // The object of that name in a list of the core library; nil if none.
+    void *listed(void *object, TCMMiscInfoGroup group, const std::string &name)
+    {
+        StringObjectList items;
+        EXPECT_TRUE(facade.obtainMiscListForEnumGroup(object, group, nullptr, true, false, &items))
+            << errors().join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < items.Count(); ++i) {
+            if (items.Strings(i) == QString::fromStdString(name))
+                return items.Objects(i);
+        }
+        return nullptr;
     }
 
     QStringList load(void *candidate)
@@ -356,9 +377,11 @@ TEST_P(CatalogProvidersTest, ATwoColumnForeignKeyJoinsOnBothColumns)
     EXPECT_TRUE(errors().isEmpty()) << errors().join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, CatalogProvidersTest, ::testing::Values(&Postgres, &MariaDb, &Sqlite),
+INSTANTIATE_TEST_SUITE_P(Systems, CatalogProvidersTest,
+                         ::testing::Values(&Postgres, &MariaDb, &Sqlite, &PostgresSchema, &MariaDbSchema,
+                                           &SqliteSchema),
                          [](const ::testing::TestParamInfo<const System *> &info) {
-                             return std::string(info.param->kind);
+                             return std::string(info.param->name);
                          });
 
 } // namespace

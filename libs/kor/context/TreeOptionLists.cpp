@@ -41,6 +41,15 @@ void *named(const std::vector<void *> &objects, const std::string &name)
     return nullptr;
 }
 
+// What a list asked of a schema by names is listed under: the database
+// that holds the schema, or its connection where there are no databases.
+void *holderOfSchema(void *schema)
+{
+    if (void *catalog = tree::enclosing(schema, tree::Enclosing::Catalog))
+        return catalog;
+    return tree::enclosing(schema, tree::Enclosing::Server);
+}
+
 // The children a server or database lists, listed from the catalogue when
 // there are none yet or a fresh list is asked for.
 Status childrenOf(const void *context, void *holder, bool refresh, std::vector<void *> &children)
@@ -62,11 +71,15 @@ Status schemaFor(const void *context, void *object, const char *catalogName, con
                  void *&schema)
 {
     schema = nullptr;
-    if (isOf(object, kinds::isSchema)) {
-        schema = object;
-        return Status::success();
-    }
     void *holder = object;
+    if (isOf(object, kinds::isSchema)) {
+        // A schema answers for itself, and for its siblings by name.
+        if (text(schemaName).empty() || text(schemaName) == nameOf(object)) {
+            schema = object;
+            return Status::success();
+        }
+        holder = holderOfSchema(object);
+    }
     std::vector<void *> children;
     if (isOf(holder, kinds::isServer) && !text(catalogName).empty() &&
         dbtree::treeTypeOf(TCCConnType(tree::connectionOf(holder).connType), TreeKind::Catalog)) {
@@ -168,10 +181,11 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
     }
     case MiscSchema: {
         const auto *p = static_cast<const STMiscSchemaParams *>(params);
-        void *holder = object;
+        // A schema lists the schemas beside it.
+        void *holder = isOf(object, kinds::isSchema) ? holderOfSchema(object) : object;
         std::vector<void *> children;
-        if (isOf(object, kinds::isServer) && p && !text(p->catalogName).empty()) {
-            if (Status status = childrenOf(context, object, refresh, children); !status)
+        if (isOf(holder, kinds::isServer) && p && !text(p->catalogName).empty()) {
+            if (Status status = childrenOf(context, holder, refresh, children); !status)
                 return status;
             holder = named(children, text(p->catalogName));
         }
