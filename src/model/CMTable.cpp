@@ -195,3 +195,13 @@ TCMTable_DAMENG::TCMTable_DAMENG() { bind(DamengBindings); }
 TCMTable_ODBC::TCMTable_ODBC() { bind(ODBCBindings); }
 TCMTable_SNOWFLAKE::TCMTable_SNOWFLAKE() { bind(SnowflakeBindings); }
 TCMTable_MONGODB::TCMTable_MONGODB() { bind(MongoDBBindings); }
+
+void TCMTable::addMemberOwnerLine(StringObjectList &AInfo)
+{
+    const QString picture = ImagePaneStr();
+    if (picture.isEmpty())
+        return;
+    const QString typeText = ObjectTypeString();
+    const QString caption = typeText.isEmpty() ? picture : picture + QLatin1Char('|') + typeText;
+    AddObjectInfoLine(AInfo, caption, FName_Cache, FCCHandle);
+}

@@ -123,6 +123,11 @@ public:
     virtual quint32 getExcludesCount();
     virtual void *getExcludeAtIndex(qint32 index);
 
+    // The line that names this table in the information pane of one of its
+    // members (a field, a key): picture and type text as caption, the name as
+    // value; no line while the table has no pane picture.
+    void addMemberOwnerLine(StringObjectList &AInfo);
+
     // The text of a modelling role: objectEnum 1 the dimensional roles 1-3,
     // objectEnum 2 the data-vault components 1-6; empty otherwise.
     static QString enumToString(qint32 objectEnum, qint32 convertEnum);

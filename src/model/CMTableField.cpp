@@ -135,15 +135,8 @@ void TCMTableField::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGenera
 void TCMTableField::getResourceIconInfo(StringObjectList &AInfo)
 {
     TCMBase::getResourceIconInfo(AInfo);
-    TCMTable *table = ParentTable();
-    if (!table)
-        return;
-    const QString picture = table->ImagePaneStr();
-    if (picture.isEmpty())
-        return;
-    const QString typeText = table->ObjectTypeString();
-    const QString caption = typeText.isEmpty() ? picture : picture + QLatin1Char('|') + typeText;
-    AddObjectInfoLine(AInfo, caption, table->FName_Cache, table->FCCHandle);
+    if (TCMTable *table = ParentTable())
+        table->addMemberOwnerLine(AInfo);
 }
 
 // ---- The systems

@@ -9,6 +9,7 @@
 #include "CMChartsParameter.h"
 #include "CMChartsWorkspace.h"
 #include "CMContext.h"
+#include "CMForeignKey.h"
 #include "CMPrimaryKey.h"
 #include "CMSchema.h"
 #include "CMServer.h"
@@ -123,6 +124,11 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {TableField_SQLITE, CMClassOf<TCMTableField_SQLITE>()},
         // Made only as short-lived views by the fields' primary-key test.
         {PrimaryKey_SQLITE, CMClassOf<TCMPrimaryKey_SQLITE>()},
+        // The systems whose catalogue lists foreign keys.
+        {ForeignKey_MARIADB, CMClassOf<TCMForeignKey_MARIADB>()},
+        {ForeignKey_MYSQL, CMClassOf<TCMForeignKey_MYSQL>()},
+        {ForeignKey_PGSQL, CMClassOf<TCMForeignKey_PGSQL>()},
+        {ForeignKey_SQLITE, CMClassOf<TCMForeignKey_SQLITE>()},
         {ChartsChart, CMClassOf<TCMChartsChart>()},
         {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
         {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},

@@ -2,6 +2,8 @@
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
+#include "CMForeignKey.h"
+#include "CMTable.h"
 #include "ChartsDataSourceDesignTypes.h"
 #include "CodePage.h"
 #include "GroupNames.h"
@@ -10,6 +12,9 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libwyseDLL.h"
+
+#include <algorithm>
+#include <memory>
 
 using namespace libkorInterface;
 
@@ -25,19 +30,72 @@ QString takeEngineString(char *text)
     return result;
 }
 
-// The first child of the group whose cached name is exactly name.
+// The name of a listed child. The core library lists a schema's objects as
+// soon as the engine asks for them, before the object tree has shown (and
+// so named) their wrappers; the name is then read from the core object.
+QString childName(void *child)
+{
+    const QString cached = ObtainCachedObjectName(child);
+    if (!cached.isEmpty())
+        return cached;
+    TCMBase *wrapper = ObtainCMBaseByHandle(child, true);
+    if (!wrapper)
+        return QString();
+    TCMAccessBracket bracket(*wrapper, TCMAccessBracket::Read);
+    return wrapper->Name();
+}
+
+// The first child of the group whose name is exactly name.
 void *findChild(TCMBase *holder, TGroupName group, const QString &name)
 {
-    void *found = nullptr;
-    holder->beginReadAccess();
-    const qint32 count = ObtainObjectChildCount(holder, group);
-    for (qint32 i = 0; i < count && !found; ++i) {
-        void *child = ObtainObjectChildAtIndex(holder, group, i);
-        if (child && ObtainCachedObjectName(child) == name)
-            found = child;
+    QList<void *> children;
+    {
+        TCMAccessBracket bracket(*holder, TCMAccessBracket::Read);
+        const qint32 count = ObtainObjectChildCount(holder, group);
+        for (qint32 i = 0; i < count; ++i)
+            children.append(ObtainObjectChildAtIndex(holder, group, i));
     }
-    holder->endAccess();
-    return found;
+    for (void *child : std::as_const(children)) {
+        if (child && childName(child) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+// The foreign keys of the table as the core library knows them now, each
+// key's fields paired with the fields they reference. A key whose system has
+// no wrapper class is skipped.
+QList<TQBForeignKeyInfo> foreignKeysOf(void *table)
+{
+    QList<TQBForeignKeyInfo> keys;
+    auto *wrapper = dynamic_cast<TCMTable *>(ObtainCMBaseByHandle(table, true));
+    if (!wrapper)
+        return keys;
+    QList<void *> handles;
+    {
+        TCMAccessBracket bracket(*wrapper, TCMAccessBracket::Read);
+        const qint32 count = qint32(wrapper->getForeignKeysCount());
+        for (qint32 i = 0; i < count; ++i)
+            handles.append(wrapper->getForeignKeyAtIndex(i));
+    }
+    for (void *handle : std::as_const(handles)) {
+        // A view of its own, released at once: the key is only read here.
+        std::unique_ptr<TCMBase> made(CreateCMObjectForHandle(handle));
+        auto *key = dynamic_cast<TCMForeignKey *>(made.get());
+        if (!key)
+            continue;
+        TCMAccessBracket bracket(*key, TCMAccessBracket::Read);
+        TQBForeignKeyInfo info;
+        info.ReferencedSchema = key->ReferencedSchema();
+        info.ReferencedTable = key->ReferencedTable();
+        const qint32 pairs = qint32(std::min(key->FieldCount(), key->ReferencedFieldCount()));
+        for (qint32 i = 0; i < pairs; ++i) {
+            info.Fields << key->getFieldAtIndex(i);
+            info.ReferencedFields << key->getReferencedFieldAtIndex(i);
+        }
+        keys.append(info);
+    }
+    return keys;
 }
 
 TQBCatalogAccess defaultAccess()
@@ -64,16 +122,19 @@ TQBCatalogAccess defaultAccess()
         return done;
     };
     access.FindSchemaObject = [](void *scope, const QString &schema, const QString &object) -> void * {
-        TCMBase *wrapper = ObtainCMBaseByHandle(scope, false);
+        // The window may execute under a schema whose database (or
+        // connection) the object tree has not shown yet.
+        TCMBase *wrapper = ObtainCMBaseByHandle(scope, true);
         if (!wrapper)
             return nullptr;
         void *schemaHandle = findChild(wrapper, gnSchema, schema);
         if (!schemaHandle || object.isEmpty())
             return schemaHandle;
-        TCMBase *schemaWrapper = ObtainCMBaseByHandle(schemaHandle, false);
+        // The schema may not have been shown in the object tree yet.
+        TCMBase *schemaWrapper = ObtainCMBaseByHandle(schemaHandle, true);
         if (!schemaWrapper)
             return nullptr;
-        for (TGroupName group : {gnTable, gnView})
+        for (TGroupName group : {gnTable, gnView, gnMView})
             if (void *found = findChild(schemaWrapper, group, object))
                 return found;
         return nullptr;
@@ -87,9 +148,7 @@ TQBCatalogAccess defaultAccess()
         else if (connType == ccPGSQL || connType == ccORA || connType == ccMSSQL || connType == ccDAMENG)
             CoreObjectFetcher->fetchTableConstraintsComplete(table, TCMFetchScope(0));
     };
-    // The object model has no foreign-key wrapper yet, so no key is known and
-    // no relation is proposed.
-    access.ForeignKeys = [](void *) { return QList<TQBForeignKeyInfo>(); };
+    access.ForeignKeys = [](void *table) { return foreignKeysOf(table); };
     return access;
 }
 

@@ -213,6 +213,57 @@ TEST_F(ObjectFactsTest, GroupOptionListsListTheTreesObjectsWithTheirHandles)
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
+// A query executes under a schema: asked of it, the schemas are those beside
+// it, and a relation list that names the schema is its own.
+TEST_F(ObjectFactsTest, ASchemaAnswersForTheSchemasBesideIt)
+{
+    const Items schemas = groupList(facade.FCCHandle, schema, MiscSchema);
+    ASSERT_EQ(namesOf(schemas), std::vector<std::string>{"main"});
+    EXPECT_EQ(schemas.front().second, schema);
+    const QByteArray main("main");
+    STMiscTableParams params{};
+    InitMiscTableParams(params);
+    params.schemaName = main.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscTable, &params)),
+              (std::vector<std::string>{"item", "log", "sale"}));
+    const QByteArray other("other");
+    params.schemaName = other.constData();
+    EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscTable, &params)), std::vector<std::string>{"<failed>"});
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+// The fields of a table or view, named below the connection or the schema.
+TEST_F(ObjectFactsTest, FieldListsNameTheirTableOrView)
+{
+    const QByteArray main("main");
+    struct Case {
+        TCMMiscInfoGroup group;
+        bool belowSchema;
+        const char *relation;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {MiscTableField, false, "item", {"id", "name", "qty"}},
+        {MiscTableField, true, "sale", {"id", "item_id"}},
+        {MiscViewField, false, "big", {"name"}},
+        // A view is no table, and a missing name lists nothing.
+        {MiscTableField, false, "big", {"<failed>"}},
+        {MiscViewField, true, "nowhere", {"<failed>"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.relation);
+        STMiscTableFieldParams params{};
+        InitMiscTableFieldParams(params);
+        params.schemaName = main.constData();
+        params.tableName = c.relation;
+        EXPECT_EQ(namesOf(groupList(facade.FCCHandle, c.belowSchema ? schema : server, c.group, &params)),
+                  c.expected);
+    }
+    const Items fields = groupList(facade.FCCHandle, schema, MiscTableField, nullptr);
+    EXPECT_EQ(namesOf(fields), std::vector<std::string>{"<failed>"});
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
 TEST_F(ObjectFactsTest, OnlyTheConnectionsMarkedToConnectAutomaticallyAreOpened)
 {
     constexpr qint32 SqliteIsAutoConnect = 21;

@@ -24,65 +24,25 @@ namespace {
 
 using namespace modeltest;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSchemas = 42;
-
-// Writes a database file with SQLite itself, as any other program would.
-bool MakeDatabase(const QString &path, const char *sql)
-{
-    void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return false;
-    using Open = int (*)(const char *, void **);
-    using Exec = int (*)(void *, const char *, void *, void *, char **);
-    using Close = int (*)(void *);
-    auto open = reinterpret_cast<Open>(dlsym(library, "sqlite3_open"));
-    auto exec = reinterpret_cast<Exec>(dlsym(library, "sqlite3_exec"));
-    auto close = reinterpret_cast<Close>(dlsym(library, "sqlite3_close"));
-    void *db = nullptr;
-    bool made = open && exec && close && open(path.toUtf8().constData(), &db) == 0 &&
-                exec(db, sql, nullptr, nullptr, nullptr) == 0;
-    if (close && db)
-        close(db);
-    dlclose(library);
-    return made;
-}
-
 // A documents folder whose program database holds the tables under test;
 // the fields of each table are fetched and synchronised like the object
 // tree does.
-class SqliteFieldsTest : public ModelTest {
+class SqliteFieldsTest : public SqliteSampleTest {
 protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ASSERT_TRUE(documents.isValid());
-        const QString folder = documents.path() + QStringLiteral("/Zelmora Plotforge");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(MakeDatabase(folder + QStringLiteral("/Zelmora Sample.db"),
-                                 "CREATE TABLE parts ("
-                                 "  maker TEXT NOT NULL,"
-                                 "  code INTEGER,"
-                                 "  label TEXT DEFAULT '',"
-                                 "  note TEXT DEFAULT NULL,"
-                                 "  price REAL NOT NULL DEFAULT 0.5,"
-                                 "  gross REAL GENERATED ALWAYS AS (price * 1.2) VIRTUAL,"
-                                 "  tag TEXT AS (upper(label)) STORED,"
-                                 "  PRIMARY KEY (code, maker));"
-                                 "CREATE TABLE plain (id INTEGER PRIMARY KEY, Id2 TEXT);"
-                                 "CREATE TABLE keyless (name TEXT);"));
-        fetcher.FCCHandle = facade.FCCHandle;
-        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        void *project = First(facade.getZelmoraContext(), ContextLocalProject, -1);
-        void *server = First(project, ProjectConnections, 0);
-        ASSERT_NE(server, nullptr);
-        ASSERT_TRUE(fetcher.fetchSchemasComplete(server, FetchScopeAtContainer));
-        void *schemaHandle = First(server, ServerSchemas, 0);
-        ASSERT_TRUE(fetcher.fetchTablesComplete(schemaHandle, FetchScopeAtContainer));
-        auto *schema = dynamic_cast<TCMSchema *>(ObtainCMBaseByHandle(schemaHandle, true));
-        ASSERT_NE(schema, nullptr);
-        SyncObjectChildList(schema, gnTable);
+        ASSERT_NO_FATAL_FAILURE(OpenSample("CREATE TABLE parts ("
+                                           "  maker TEXT NOT NULL,"
+                                           "  code INTEGER,"
+                                           "  label TEXT DEFAULT '',"
+                                           "  note TEXT DEFAULT NULL,"
+                                           "  price REAL NOT NULL DEFAULT 0.5,"
+                                           "  gross REAL GENERATED ALWAYS AS (price * 1.2) VIRTUAL,"
+                                           "  tag TEXT AS (upper(label)) STORED,"
+                                           "  PRIMARY KEY (code, maker));"
+                                           "CREATE TABLE plain (id INTEGER PRIMARY KEY, Id2 TEXT);"
+                                           "CREATE TABLE keyless (name TEXT);"));
         const auto tables = ObtainWrappersOfHandleList(&schema->TableList());
         for (TCMBase *table : *tables) {
             SyncObjectChildList(table, gnTableField);
@@ -91,13 +51,6 @@ protected:
                 fields[table->FName_Cache + QLatin1Char('.') + field->FName_Cache] =
                     dynamic_cast<TCMTableField_SQLITE *>(field);
         }
-    }
-
-    void *First(void *handle, qint32 property, qint32 index)
-    {
-        void *found = nullptr;
-        Direct(handle, [&](void *a) { found = kor::objectReadObject(a, property, index); });
-        return found;
     }
 
     // The text of one information key of a field.
@@ -110,8 +63,6 @@ protected:
         return field->formatToStringHandle(key, pointer, text) ? text : QStringLiteral("<not formatted>");
     }
 
-    QTemporaryDir documents;
-    TCCZelmoraFetchObjects fetcher;
     std::map<QString, TCMTableField_SQLITE *> fields;
 };
 

@@ -4,15 +4,20 @@
 #pragma once
 
 #include "CCZelmora.h"
+#include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
+#include "CMSchema.h"
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
+#include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libkor.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +69,27 @@ inline const KorFixtureProperty NodeProperties[] = {
 // The types the tests build trees of.
 inline const TCMObjectType TreeTypes[] = {Unknown, Project, PublicCloud, Server_PGSQL, Server_MYSQL,
                                           Catalog_PGSQL, Schema_PGSQL, Table_PGSQL, View_PGSQL};
+
+// Writes a database file with SQLite itself, as any other program would.
+inline bool MakeDatabase(const QString &path, const char *sql)
+{
+    void *library = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    using Open = int (*)(const char *, void **);
+    using Exec = int (*)(void *, const char *, void *, void *, char **);
+    using Close = int (*)(void *);
+    auto open = reinterpret_cast<Open>(dlsym(library, "sqlite3_open"));
+    auto exec = reinterpret_cast<Exec>(dlsym(library, "sqlite3_exec"));
+    auto close = reinterpret_cast<Close>(dlsym(library, "sqlite3_close"));
+    void *db = nullptr;
+    bool made = open && exec && close && open(path.toUtf8().constData(), &db) == 0 &&
+                exec(db, sql, nullptr, nullptr, nullptr) == 0;
+    if (close && db)
+        close(db);
+    dlclose(library);
+    return made;
+}
 
 inline const KorTestFixtures &Fixtures()
 {
@@ -150,6 +176,45 @@ protected:
     std::vector<void *> roots;
     // The rows Register replaced: each type with the class it had before.
     std::vector<std::pair<TCMObjectType, TCMBaseClass>> replacedRows;
+};
+
+// A documents folder whose sample database holds the tables of a script,
+// listed as the object tree lists them: OpenSample leaves the schema's
+// wrapper in `schema`, with its tables synchronised.
+class SqliteSampleTest : public ModelTest {
+protected:
+    void OpenSample(const char *sql)
+    {
+        ASSERT_TRUE(documents.isValid());
+        const QString folder = documents.path() + QStringLiteral("/Zelmora Plotforge");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(MakeDatabase(folder + QStringLiteral("/Zelmora Sample.db"), sql));
+        fetcher.FCCHandle = facade.FCCHandle;
+        ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
+        constexpr qint32 ContextLocalProject = 3;
+        constexpr qint32 ProjectConnections = 10;
+        constexpr qint32 ServerSchemas = 42;
+        void *project = First(facade.getZelmoraContext(), ContextLocalProject, -1);
+        void *server = First(project, ProjectConnections, 0);
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(fetcher.fetchSchemasComplete(server, FetchScopeAtContainer));
+        void *schemaHandle = First(server, ServerSchemas, 0);
+        ASSERT_TRUE(fetcher.fetchTablesComplete(schemaHandle, FetchScopeAtContainer));
+        schema = dynamic_cast<TCMSchema *>(ObtainCMBaseByHandle(schemaHandle, true));
+        ASSERT_NE(schema, nullptr);
+        SyncObjectChildList(schema, gnTable);
+    }
+
+    void *First(void *handle, qint32 property, qint32 index)
+    {
+        void *found = nullptr;
+        Direct(handle, [&](void *a) { found = kor::objectReadObject(a, property, index); });
+        return found;
+    }
+
+    QTemporaryDir documents;
+    TCCZelmoraFetchObjects fetcher;
+    TCMSchema *schema = nullptr;
 };
 
 } // namespace modeltest

@@ -62,30 +62,11 @@ protected:
         ResetQBCatalogAccess();
     }
 
-    // Loads the children of the candidate (nil: the root) and waits for them.
     QStringList load(void *candidate)
     {
-        void *target = candidate ? candidate : wyse::qb_getRootIdentifierCandidate(engine, nullptr);
-        const int before = updatesEnded;
-        wyse::qb_requestCandidateChildren(engine, target, 1);
-        wyse::qb_flushRequests(engine);
-        QStringList names;
-        EXPECT_TRUE(waitFor([&] { return updatesEnded > before; }));
-        TQBIdentifierCandidateInfo info{};
-        wyse::qb_getIdentifierCandidateInfo(target, &info);
-        for (qint32 i = 0; i < wyse::qb_getComponentVectorCount(info.children); ++i) {
-            TQBIdentifierCandidateInfo child{};
-            wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(info.children, i), &child);
-            names << QStringLiteral("%1:%2").arg(child.identifierType).arg(QString::fromUtf8(child.name));
-        }
-        return names;
+        return loadCandidates(engine, candidate, [this] { return updatesEnded; });
     }
-    void *child(void *candidate, int index)
-    {
-        TQBIdentifierCandidateInfo info{};
-        wyse::qb_getIdentifierCandidateInfo(candidate, &info);
-        return wyse::qb_getComponentVectorItem(info.children, index);
-    }
+    static void *child(void *candidate, int index) { return candidateChild(candidate, index); }
 
     void *engine = nullptr;
     int updatesEnded = 0;

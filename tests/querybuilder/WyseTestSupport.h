@@ -92,6 +92,36 @@ inline bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
     return true;
 }
 
+// The child of a candidate at an index.
+inline void *candidateChild(void *candidate, int index)
+{
+    TQBIdentifierCandidateInfo info{};
+    wyse::qb_getIdentifierCandidateInfo(candidate, &info);
+    return wyse::qb_getComponentVectorItem(info.children, index);
+}
+
+// Loads the children of the candidate (nil: the root) through the engine's
+// provider and answers them as "type:name". endedCount counts the engine's
+// ends of candidate updates; the load is over when it has grown.
+inline QStringList loadCandidates(void *engine, void *candidate, const std::function<int()> &endedCount,
+                                  int milliseconds = 5000)
+{
+    void *target = candidate ? candidate : wyse::qb_getRootIdentifierCandidate(engine, nullptr);
+    const int before = endedCount();
+    wyse::qb_requestCandidateChildren(engine, target, 1);
+    wyse::qb_flushRequests(engine);
+    QStringList names;
+    EXPECT_TRUE(waitFor([&] { return endedCount() > before; }, milliseconds));
+    TQBIdentifierCandidateInfo info{};
+    wyse::qb_getIdentifierCandidateInfo(target, &info);
+    for (qint32 i = 0; i < wyse::qb_getComponentVectorCount(info.children); ++i) {
+        TQBIdentifierCandidateInfo child{};
+        wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(info.children, i), &child);
+        names << QStringLiteral("%1:%2").arg(child.identifierType).arg(QString::fromUtf8(child.name));
+    }
+    return names;
+}
+
 // The engine's callbacks registered as at start-up, and every box the test
 // causes collected in boxes.
 class CallbacksTest : public ::testing::Test {

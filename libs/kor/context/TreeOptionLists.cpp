@@ -41,6 +41,15 @@ void *named(const std::vector<void *> &objects, const std::string &name)
     return nullptr;
 }
 
+// What a list asked of a schema by names is listed under: the database
+// that holds the schema, or its connection where there are no databases.
+void *holderOfSchema(void *schema)
+{
+    if (void *catalog = tree::enclosing(schema, tree::Enclosing::Catalog))
+        return catalog;
+    return tree::enclosing(schema, tree::Enclosing::Server);
+}
+
 // The children a server or database lists, listed from the catalogue when
 // there are none yet or a fresh list is asked for.
 Status childrenOf(const void *context, void *holder, bool refresh, std::vector<void *> &children)
@@ -62,11 +71,15 @@ Status schemaFor(const void *context, void *object, const char *catalogName, con
                  void *&schema)
 {
     schema = nullptr;
-    if (isOf(object, kinds::isSchema)) {
-        schema = object;
-        return Status::success();
-    }
     void *holder = object;
+    if (isOf(object, kinds::isSchema)) {
+        // A schema answers for itself, and for its siblings by name.
+        if (text(schemaName).empty() || text(schemaName) == nameOf(object)) {
+            schema = object;
+            return Status::success();
+        }
+        holder = holderOfSchema(object);
+    }
     std::vector<void *> children;
     if (isOf(holder, kinds::isServer) && !text(catalogName).empty() &&
         dbtree::treeTypeOf(TCCConnType(tree::connectionOf(holder).connType), TreeKind::Catalog)) {
@@ -113,6 +126,39 @@ Status relationsOf(const void *context, void *schema, TreeKind kind, bool refres
     return Status::success();
 }
 
+// The fields of the table, view or materialized view of that name in a
+// schema, in the catalogue's order.
+Status fieldsOf(const void *context, void *schema, TreeKind kind, const std::string &name, bool refresh,
+                OptionObjects &items)
+{
+    OptionObjects relations;
+    if (Status status = relationsOf(context, schema, kind, refresh, relations); !status)
+        return status;
+    void *relation = nullptr;
+    for (const auto &[relationName, handle] : relations) {
+        if (relationName == name) {
+            relation = handle;
+            break;
+        }
+    }
+    if (!relation)
+        return Status::failure("There is no table or view named \"" + name + "\".");
+    const std::uint32_t type = dbtree::treeTypeOf(TCCConnType(tree::connectionOf(schema).connType), TreeKind::Field);
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *holder = ObjectStore::instance().findLocked(relation);
+    if (!holder || type == 0)
+        return Status::success();
+    holder->properties().forEach([&](std::int32_t number, auto &) {
+        if (ObjectElements *elements = dbtree::listOf(*holder, number)) {
+            for (const auto &element : *elements) {
+                if (element->type() == type)
+                    items.emplace_back(dbtree::textOf(*element, 0), element.get());
+            }
+        }
+    });
+    return Status::success();
+}
+
 } // namespace
 
 Status treeOptionList(const void *context, void *object, std::uint32_t group, const void *params, bool refresh,
@@ -135,10 +181,11 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
     }
     case MiscSchema: {
         const auto *p = static_cast<const STMiscSchemaParams *>(params);
-        void *holder = object;
+        // A schema lists the schemas beside it.
+        void *holder = isOf(object, kinds::isSchema) ? holderOfSchema(object) : object;
         std::vector<void *> children;
-        if (isOf(object, kinds::isServer) && p && !text(p->catalogName).empty()) {
-            if (Status status = childrenOf(context, object, refresh, children); !status)
+        if (isOf(holder, kinds::isServer) && p && !text(p->catalogName).empty()) {
+            if (Status status = childrenOf(context, holder, refresh, children); !status)
                 return status;
             holder = named(children, text(p->catalogName));
         }
@@ -170,6 +217,22 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
                               : group == MiscView ? TreeKind::View
                                                   : TreeKind::MaterializedView;
         return relationsOf(context, schema, kind, refresh, items);
+    }
+    case MiscTableField:
+    case MiscViewField:
+    case MiscMaterializedViewField: {
+        // The three records begin alike: the database's, the schema's, then
+        // the table's or view's name.
+        const auto *p = static_cast<const STMiscViewFieldParams *>(params);
+        if (!p)
+            return Status::failure("No table or view is named for its fields.");
+        void *schema = nullptr;
+        if (Status status = schemaFor(context, object, p->catalogName, p->schemaName, refresh, schema); !status)
+            return status;
+        const TreeKind kind = group == MiscTableField  ? TreeKind::Table
+                              : group == MiscViewField ? TreeKind::View
+                                                       : TreeKind::MaterializedView;
+        return fieldsOf(context, schema, kind, text(p->viewName), refresh, items);
     }
     default: return Status::failure("This list is not available here.");
     }

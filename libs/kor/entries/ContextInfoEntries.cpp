@@ -20,7 +20,7 @@ extern "C" void *kor_getZelmoraContext(void *context)
 }
 
 // The lists that take a group and list objects of a connection's tree:
-// databases, schemas, tables, views and materialized views.
+// databases, schemas, tables, views, materialized views and their fields.
 extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std::uint32_t miscEnumGroup,
                                                 void *miscParams, ZBool refresh, ZBool muteError, void *list,
                                                 void (*addItem)(void *list, const char *text, void *object))
