@@ -171,6 +171,33 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
                                                   : TreeKind::MaterializedView;
         return relationsOf(context, schema, kind, refresh, items);
     }
+    case MiscTableField:
+    case MiscViewField:
+    case MiscMaterializedViewField: {
+        // The three records begin alike: the database's, the schema's and
+        // then the table's or view's name.
+        const auto *p = static_cast<const STMiscTableFieldParams *>(params);
+        if (!p || text(p->tableName).empty())
+            return Status::failure("Fields are listed for a named table or view only.");
+        void *schema = nullptr;
+        if (Status status = schemaFor(context, object, p->catalogName, p->schemaName, refresh, schema); !status)
+            return status;
+        const TreeKind kind = group == MiscTableField  ? TreeKind::Table
+                              : group == MiscViewField ? TreeKind::View
+                                                       : TreeKind::MaterializedView;
+        OptionObjects relations;
+        if (Status status = relationsOf(context, schema, kind, refresh, relations); !status)
+            return status;
+        void *relation = nullptr;
+        for (const auto &[name, handle] : relations)
+            if (name == text(p->tableName))
+                relation = handle;
+        if (!relation)
+            return Status::failure("There is no table or view named \"" + text(p->tableName) + "\".");
+        for (void *field : dbtree::listedFields(relation))
+            items.emplace_back(nameOf(field), field);
+        return Status::success();
+    }
     default: return Status::failure("This list is not available here.");
     }
 }
