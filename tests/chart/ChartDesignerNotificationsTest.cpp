@@ -27,6 +27,7 @@ namespace {
 using namespace libkorInterface;
 
 constexpr qint32 ChartValueLabelsProperty = 21;
+constexpr qint32 ChartHideLegendProperty = 22;
 constexpr qint32 ChartColorValuesProperty = 44;
 
 // ---- without the core library ----------------------------------------------------------
@@ -440,6 +441,26 @@ TEST_F(ChartDesignerNotificationsTest, TheChartViewsMenuComesFromTheCoreLibraryA
     series->trigger();
     ASSERT_FALSE(chartColors(chart).empty());
     EXPECT_EQ(chartColors(chart).front(), 0x112233);
+}
+
+// An action run without the form service (a caller that holds none) finds
+// the workspace whose menu holds it; a handle that is no action of a
+// current menu changes nothing.
+TEST_F(ChartDesignerNotificationsTest, AMenuActionRunsWithoutTheFormServiceAndAStrangeHandleRunsNothing)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->IsDiagramShown(); }));
+    QAction *legend = findAction(rightClickChart(form), QStringLiteral("Show Legend"));
+    ASSERT_NE(legend, nullptr);
+    void *action = RightClickMenuItemPointer(legend);
+    ASSERT_NE(action, nullptr);
+
+    const bool hidden = chartFlag(chart, ChartHideLegendProperty);
+    facade.chartsRunRightClickAction(chart);
+    EXPECT_EQ(chartFlag(chart, ChartHideLegendProperty), hidden);
+    facade.chartsRunRightClickAction(action);
+    EXPECT_EQ(chartFlag(chart, ChartHideLegendProperty), !hidden);
 }
 
 } // namespace

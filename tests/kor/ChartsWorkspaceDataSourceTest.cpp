@@ -287,6 +287,31 @@ TEST_F(ChartsDataSourceTest, DeclaredColumnTypesGiveTheFieldTypeCodes)
     EXPECT_EQ(rows(dataset), (Rows{{"1", "x"}}));
 }
 
+// The connection editor edits a copy of a new workspace connection and
+// hands what was typed back to it: the name and the settings reach the
+// connection for every system, not only for SQLite's.
+TEST_F(ChartsDataSourceTest, ANewWorkspaceConnectionTakesTheNameAndSettingsTypedForItsSystem)
+{
+    constexpr qint32 SettingsHost = 18;
+    void *service = newService();
+    for (TCCConnType connType : {ccPGSQL, ccMARIADB}) {
+        SCOPED_TRACE(int(connType));
+        void *server = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(service, connType, 0, server);
+        ASSERT_NE(server, nullptr);
+        ASSERT_NE(readObject(server, ServerSettings), nullptr);
+        void *typed = newConnection(connType, "Warehouse " + std::to_string(int(connType)));
+        ASSERT_NE(typed, nullptr);
+        writeString(readObject(typed, ServerSettings), SettingsHost, "db.example");
+        facade.chartsWorkspaceFormReprepareImportServer(service, typed, server);
+        ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server))
+            << errorsText();
+        EXPECT_EQ(readString(server, 0), "Warehouse " + std::to_string(int(connType)));
+        EXPECT_EQ(readString(readObject(server, ServerSettings), SettingsHost), "db.example");
+        facade.chartsWorkspaceFormCancelImportServer(service, server);
+    }
+}
+
 TEST_F(ChartsDataSourceTest, PreviewPagesThroughTheResult)
 {
     void *service = newService();

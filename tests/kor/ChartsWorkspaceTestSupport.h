@@ -102,6 +102,14 @@ inline void capturePost(void *, void *, const char *, const char *name, void *su
     std::lock_guard locker(recorder().lock);
     Posted posted{notification, subject, {}, std::this_thread::get_id()};
     posted.info.assign(static_cast<unsigned char *>(info), static_cast<unsigned char *>(info) + size);
+    // Grants arrive as a string vector that lives only during the post:
+    // kept as its texts, one a line.
+    if (notification == "ObjectPrivilegesFetched" && info) {
+        std::string lines;
+        for (std::int32_t i = 0; i < kor::stringVectorCount(info); ++i)
+            lines += std::string(kor::stringVectorItem(info, i)) + "\n";
+        posted.info.assign(lines.begin(), lines.end());
+    }
     // A question's information is the handle of its response object.
     if (notification == "ChartsUIResponseRequired")
         posted.info.assign(reinterpret_cast<unsigned char *>(&info), reinterpret_cast<unsigned char *>(&info) + sizeof info);

@@ -60,6 +60,21 @@ protected:
         return text.toStdString();
     }
 
+    // The grants obtainPrivileges announces for object, one "grantee:
+    // privilege" a line; "<none announced>" when nothing came.
+    std::string grants(void *object)
+    {
+        kor::notificationCenterAddObserver(center, this, this, "On", "ObjectPrivilegesFetched", nullptr, nullptr);
+        forgetPosts();
+        facade.obtainPrivileges(object);
+        if (!waitForPost("ObjectPrivilegesFetched", object))
+            return "<none announced>";
+        for (const Posted &post : posts())
+            if (post.name == "ObjectPrivilegesFetched" && post.subject == object)
+                return std::string(post.info.begin(), post.info.end());
+        return "<none announced>";
+    }
+
     // The names of the objects of a dependency list, which is freed.
     std::vector<std::string> names(void *vector)
     {
@@ -188,6 +203,13 @@ TEST_F(ObjectFactsTest, HoldersGiveTheirFileAndAKeyWhoseNamesCannotRedirectIt)
     EXPECT_EQ(kor::obtainInitialDatabase(facade.FCCHandle, server), schema);
 }
 
+// SQLite has no grants: its tables announce an empty list, not an error.
+TEST_F(ObjectFactsTest, ASqliteTableAnnouncesNoGrants)
+{
+    EXPECT_EQ(grants(named(tables, "item")), "");
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
 TEST_F(ObjectFactsTest, GroupOptionListsListTheTreesObjectsWithTheirHandles)
 {
     const Items schemas = groupList(facade.FCCHandle, server, MiscSchema);
@@ -208,6 +230,25 @@ TEST_F(ObjectFactsTest, GroupOptionListsListTheTreesObjectsWithTheirHandles)
     const QByteArray nowhere("nowhere");
     params.schemaName = nowhere.constData();
     EXPECT_EQ(namesOf(groupList(facade.FCCHandle, server, MiscView, &params)), std::vector<std::string>{"<failed>"});
+    // The fields of a table and of a view, in column order, by names; a
+    // name that is no table of the schema fails.
+    const QByteArray item("item"), big("big"), missing("missing");
+    STMiscTableFieldParams fields{};
+    InitMiscTableFieldParams(fields);
+    fields.schemaName = main.constData();
+    struct FieldCase {
+        TCMMiscInfoGroup group;
+        const char *name;
+        std::vector<std::string> expected;
+    };
+    for (const FieldCase &c : {FieldCase{MiscTableField, item.constData(), {"id", "name", "qty"}},
+                               FieldCase{MiscViewField, big.constData(), {"name"}},
+                               FieldCase{MiscTableField, missing.constData(), {"<failed>"}},
+                               FieldCase{MiscTableField, big.constData(), {"<failed>"}}}) {
+        SCOPED_TRACE(c.name);
+        fields.tableName = c.name;
+        EXPECT_EQ(namesOf(groupList(facade.FCCHandle, server, c.group, &fields)), c.expected);
+    }
     // A list of a kind this place has not: false, nothing shown when muted.
     EXPECT_EQ(namesOf(groupList(facade.FCCHandle, schema, MiscSequence)), std::vector<std::string>{"<failed>"});
     EXPECT_TRUE(errors().empty()) << errorsText();
@@ -416,6 +457,21 @@ TEST_P(ServerObjectFactsTest, TheDdlOfATableAndAViewMakesThemAgain)
     ASSERT_TRUE(remade.ok) << remade.error << "\n" << tableDdl;
     EXPECT_EQ(ddl(table), tableDdl);
     EXPECT_EQ(ddl(view), viewDdl);
+}
+
+// A grant shows among the table's grants and goes with its revoke.
+TEST_P(ServerObjectFactsTest, AGrantOnATableShowsAmongItsGrants)
+{
+    if (system().connType != ccPGSQL)
+        GTEST_SKIP() << "grants to PUBLIC are PostgreSQL's";
+    ASSERT_NO_FATAL_FAILURE(reach());
+    EXPECT_EQ(grants(table).find("PUBLIC: SELECT"), std::string::npos);
+    ASSERT_TRUE(sqldialect_test::runClient(system().client, *server, "GRANT SELECT ON " + tableName() + " TO PUBLIC").ok);
+    EXPECT_NE(grants(table).find("PUBLIC: SELECT\n"), std::string::npos) << grants(table);
+    ASSERT_TRUE(
+        sqldialect_test::runClient(system().client, *server, "REVOKE SELECT ON " + tableName() + " FROM PUBLIC").ok);
+    EXPECT_EQ(grants(table).find("PUBLIC: SELECT"), std::string::npos);
+    EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
 TEST_P(ServerObjectFactsTest, AMissingTableGivesNoDdlAndTheServersMessage)

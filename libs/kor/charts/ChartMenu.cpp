@@ -180,6 +180,17 @@ bool setSeriesColor(workspace::WorkspaceService &ws, void *chart, std::size_t in
     return changed;
 }
 
+// The action of context's menu that action names; nil for anything else.
+// The caller holds the store's lock.
+const KorObject *actionOf(const KorObject &context, const void *action)
+{
+    if (const ObjectElements *actions = workspace::listValue(context, ContextActions))
+        for (const std::shared_ptr<KorObject> &item : *actions)
+            if (item.get() == action)
+                return item.get();
+    return nullptr;
+}
+
 } // namespace
 
 void *chartRightClickMenu(const std::shared_ptr<workspace::WorkspaceService> &ws, void *chart)
@@ -210,11 +221,7 @@ bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action)
         if (found == all.held.end() || !found->second.context)
             return false;
         std::shared_lock store(ObjectStore::instance().lock());
-        const ObjectElements *actions = workspace::listValue(*found->second.context, ContextActions);
-        const KorObject *match = nullptr;
-        for (std::size_t i = 0; actions && i < actions->size() && !match; ++i)
-            if ((*actions)[i].get() == action)
-                match = (*actions)[i].get();
+        const KorObject *match = actionOf(*found->second.context, action);
         if (!match)
             return false;
         chart = found->second.chart;
@@ -242,6 +249,23 @@ bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action)
     default:
         return false;
     }
+}
+
+bool runRightClickAction(void *action)
+{
+    std::shared_ptr<workspace::WorkspaceService> owner;
+    {
+        Menus &all = menus();
+        std::lock_guard locker(all.lock);
+        std::shared_lock store(ObjectStore::instance().lock());
+        for (const auto &[key, held] : all.held)
+            if (held.context && actionOf(*held.context, action)) {
+                owner = held.service.lock();
+                break;
+            }
+    }
+    // A workspace closed since its menu was shown takes its actions along.
+    return owner && runChartRightClickAction(*owner, action);
 }
 
 } // namespace korlib::charts

@@ -23,5 +23,9 @@ void *chartRightClickMenu(const std::shared_ptr<workspace::WorkspaceService> &ws
 // Runs an action of ws's current menu; false for anything else (an action
 // of an older menu among them) or when it changed nothing.
 bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action);
+// Runs an action of the current menu of whichever workspace showed it, for
+// a caller that holds no form service; false for an action of no current
+// menu, or of a workspace that has closed.
+bool runRightClickAction(void *action);
 
 } // namespace korlib::charts

@@ -224,8 +224,8 @@ Status treeOptionList(const void *context, void *object, std::uint32_t group, co
         // The three records begin alike: the database's, the schema's, then
         // the table's or view's name.
         const auto *p = static_cast<const STMiscViewFieldParams *>(params);
-        if (!p)
-            return Status::failure("No table or view is named for its fields.");
+        if (!p || text(p->viewName).empty())
+            return Status::failure("Fields are listed for a named table or view only.");
         void *schema = nullptr;
         if (Status status = schemaFor(context, object, p->catalogName, p->schemaName, refresh, schema); !status)
             return status;

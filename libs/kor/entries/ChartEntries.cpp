@@ -5,6 +5,7 @@
 #include "charts/ChartDiagrams.h"
 #include "charts/ChartOperations.h"
 #include "charts/ChartPanel.h"
+#include "store/Context.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/EntrySupport.h"
 
@@ -284,5 +285,13 @@ extern "C" void kor_chartsWorkspaceFormRunRightClickAction(void *context, void *
 {
     if (const auto ws = workspace(context, formService))
         korlib::charts::runChartRightClickAction(*ws, action);
+}
+
+// A caller without the workspace's form service: the action finds the
+// workspace whose menu holds it.
+extern "C" void kor_chartsRunRightClickAction(void *context, void *action)
+{
+    if (korlib::Context::find(context) && action)
+        korlib::charts::runRightClickAction(action);
 }
 // --- end s80 ---

@@ -3,6 +3,7 @@
 #include "KorEntryDecls.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
+#include "text/Digest.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 #include "workspace/DataSourceSql.h"
@@ -76,19 +77,6 @@ void closeSourceServers(WorkspaceService &ws, KorObject *dataSource)
             ws.callConnecting(Routine::Closed, dataSource, source.handle);
         }
     }
-}
-
-std::string hashed(const std::string &text)
-{
-    // FNV-1a, 64 bits: the same text gives the same digits in every run.
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char byte : text) {
-        hash ^= byte;
-        hash *= 0x100000001b3ull;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
 }
 
 std::string objectName(void *object)
@@ -416,7 +404,7 @@ extern "C" void kor_chartsWorkspaceFormObtainChartsWorkspaceHashedPath(void *con
         std::shared_lock locker(ObjectStore::instance().lock());
         identity = "workspace:" + textValue(*ws->charts(), ChartsProp::Id);
     }
-    giveText(hashedPath, hashed(identity));
+    giveText(hashedPath, korlib::text::stableDigest(identity));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormSetupWorkspaceFromDataObject(void *context, void *formService, void *base)

@@ -40,15 +40,20 @@ extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std
     return 1;
 }
 
+// A kind that needs what libkor cannot reach here answers false with its
+// message (unless muted), never an empty list that looks like a real one.
 extern "C" ZBool kor_obtainMiscList(void *context, void * /*object*/, std::uint32_t miscEnum, void * /*miscParams*/,
-                                    ZBool /*refresh*/, ZBool /*muteError*/, void *list,
+                                    ZBool /*refresh*/, ZBool muteError, void *list,
                                     void (*addItem)(void *list, const char *text, void *object))
 {
     if (!korlib::Context::find(context) || !addItem)
         return 0;
     const auto items = korlib::fixedOptionList(miscEnum);
-    if (!items)
+    if (!items) {
+        if (!muteError)
+            korlib::forms::showError("This list of choices is not available here.");
         return 0;
+    }
     for (const korlib::OptionItem &item : *items)
         addItem(list, item.text, reinterpret_cast<void *>(item.value));
     return 1;

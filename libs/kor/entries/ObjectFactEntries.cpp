@@ -1,8 +1,9 @@
 // The facts of one object of a connection's tree, read from its database:
 // its definition (DDL), the privileges granted on it, the objects it uses and
 // that use it; and the facts of the holders: their database file, their
-// settings key and the database a connection starts in; and the opening of
-// the connections marked to connect by themselves.
+// settings key, the database a connection starts in and where a workspace
+// file's snapshot picture lies; and the opening of
+// the connections marked to connect by themselves and of the start-up items.
 //
 // A failure is shown through the program's error callback, except where an
 // entry hands the message back itself (obtainDDLWithErrorMessage).
@@ -10,6 +11,8 @@
 
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
+#include "recents/Startups.h"
+#include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "tree/AutoConnections.h"
@@ -132,6 +135,13 @@ extern "C" void kor_obtainFilePath(void *context, void *holder, char **path)
         giveText(path, db::holderFilePath(holder));
 }
 
+extern "C" void kor_obtainSnapshotPath(void *context, void *object, std::uint32_t snapshotType, char **path)
+{
+    if (path)
+        *path = nullptr;
+    giveText(path, korlib::recents::snapshotPath(context, object, snapshotType));
+}
+
 extern "C" void kor_obtainRegKey(void *context, void *object, char **key)
 {
     if (key)
@@ -154,4 +164,11 @@ extern "C" void kor_openAutoConnections(void *context)
 {
     if (liveContext(context))
         db::openAutoConnections(context);
+}
+
+// Each start-up item reaches the program as a jump to open its window.
+extern "C" void kor_openStartupForms(void *context)
+{
+    if (liveContext(context))
+        korlib::startups::openAll(context);
 }

@@ -348,11 +348,10 @@ std::string fileNameOf(const std::string &name)
 
 } // namespace
 
-std::string folderOf(const void *context, std::uint32_t formType)
+std::string profilesFolder(const void *context)
 {
     const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
-    const std::string_view name = formTypeName(formType);
-    if (!options || name.empty())
+    if (!options)
         return {};
     std::optional<std::string> base;
     {
@@ -360,9 +359,16 @@ std::string folderOf(const void *context, std::uint32_t formType)
         if (PropertyBag *bag = options->propertiesOf(options.get()))
             base = bag->get<std::string>(OptionsProperty::ProductLineProfilePath);
     }
-    if (!base || base->empty())
+    return base.value_or(std::string());
+}
+
+std::string folderOf(const void *context, std::uint32_t formType)
+{
+    const std::string_view name = formTypeName(formType);
+    const std::string base = profilesFolder(context);
+    if (name.empty() || base.empty())
         return {};
-    return (fs::path(*base) / std::string(name)).string();
+    return (fs::path(base) / std::string(name)).string();
 }
 
 std::vector<ProfileFile> list(const std::string &folder, std::uint32_t formType)

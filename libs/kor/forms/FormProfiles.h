@@ -29,6 +29,9 @@ struct ProfileFile {
     std::string path;
 };
 
+// The profiles folder of a context's options; empty when they name none.
+std::string profilesFolder(const void *context);
+
 // The folder of formType's profiles for a context; empty when the options
 // name no profile path.
 std::string folderOf(const void *context, std::uint32_t formType);

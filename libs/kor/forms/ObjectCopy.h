@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace korlib::forms {
@@ -31,6 +32,15 @@ struct ObjectCopy {
     std::optional<ConnectionFacts> connection;
     // In number order.
     std::vector<Property> properties;
+
+    // The value of property number when it holds a T; nil otherwise.
+    template <class T> const T *valueOf(std::int32_t number) const
+    {
+        for (const Property &property : properties)
+            if (property.number == number)
+                return std::get_if<T>(&property.value);
+        return nullptr;
+    }
 };
 
 // A copy of the live object behind handle; nullopt for anything else.

@@ -286,14 +286,6 @@ bool write(const std::vector<Entry> &entries, std::string &error)
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error);
 }
 
-template <class T> const T *storedValue(const forms::ObjectCopy &copy, std::int32_t number)
-{
-    for (const forms::ObjectCopy::Property &property : copy.properties)
-        if (property.number == number)
-            return std::get_if<T>(&property.value);
-    return nullptr;
-}
-
 // Changes the recents of context with change (over the current entries),
 // caps them, writes the file when files changed, and announces the lists.
 void change(const void *context, const std::function<bool(std::vector<Entry> &)> &edit)
@@ -338,6 +330,10 @@ std::string filePath()
 {
     return (fs::path(localfile::filePath()).parent_path() / FileName).string();
 }
+
+void adoptJump(KorObject &jump) { adopt(jump, jumpProperties()); }
+
+std::string formTypeDescription(std::uint32_t formType) { return describe(formType); }
 
 void describeFile(KorObject &file, const std::string &path)
 {
@@ -446,9 +442,9 @@ void restore(const void *context)
     const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
     if (!read)
         return;
-    const auto *paths = storedValue<std::vector<StoredText>>(*read, StoredProp::Paths);
-    const auto *formTypes = storedValue<std::vector<std::int32_t>>(*read, StoredProp::FormTypes);
-    const auto *formLevels = storedValue<std::vector<std::int32_t>>(*read, StoredProp::FormLevels);
+    const auto *paths = read->valueOf<std::vector<StoredText>>(StoredProp::Paths);
+    const auto *formTypes = read->valueOf<std::vector<std::int32_t>>(StoredProp::FormTypes);
+    const auto *formLevels = read->valueOf<std::vector<std::int32_t>>(StoredProp::FormLevels);
     if (!paths)
         return;
     std::vector<Entry> entries;

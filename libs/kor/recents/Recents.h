@@ -62,6 +62,12 @@ namespace FollowUpProp {
 constexpr std::int32_t Path = 0;
 }
 
+// Gives a jump object (a recent or a start-up item) the properties above
+// when its kind lacks them. The caller holds the store's lock exclusively.
+void adoptJump(KorObject &jump);
+// The window kind of formType in English, as a jump describes itself.
+std::string formTypeDescription(std::uint32_t formType);
+
 // Gives a file object the properties above (when its kind lacks them) and
 // fills them from the file at path (name without extension, size, times).
 // The caller holds the store's lock exclusively.

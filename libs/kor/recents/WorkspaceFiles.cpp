@@ -3,7 +3,9 @@
 #include "Recents.h"
 
 #include "KorInterface.h"
+#include "forms/FormProfiles.h"
 #include "store/Context.h"
+#include "text/Digest.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
@@ -13,7 +15,6 @@
 #include <filesystem>
 #include <shared_mutex>
 #include <system_error>
-
 
 namespace korlib::recents {
 
@@ -96,6 +97,31 @@ bool ensureSampleWorkspace(const std::string &documentsFolder, std::string &erro
         return true;
     fs::create_directories(path.parent_path(), missing);
     return workspace::ops::writeSampleWorkspace(path.string(), error);
+}
+
+std::string snapshotPath(const void *context, void *object, std::uint32_t snapshotType)
+{
+    const char *kind = snapshotType == FileSnapshotTypeThumbnail ? "Thumbnail"
+                       : snapshotType == FileSnapshotTypePreview ? "Preview"
+                                                                 : nullptr;
+    if (!kind || !Context::find(context))
+        return {};
+    std::string workspace;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(object);
+        if (!found || found->type() != ChartsWorkspace)
+            return {};
+        workspace = dbtree::textOf(*found, FileProp::Path);
+    }
+    const std::string profiles = forms::profiles::profilesFolder(context);
+    if (workspace.empty() || profiles.empty())
+        return {};
+    // The workspace's own name keeps the folder readable; the digest of its
+    // whole path keeps two workspaces of one name apart.
+    const std::string name =
+        fs::path(workspace).stem().string() + "-" + text::stableDigest(fs::path(workspace).lexically_normal().string());
+    return (fs::path(profiles) / "Snapshots" / kind / (name + ".png")).string();
 }
 
 } // namespace korlib::recents

@@ -32,4 +32,13 @@ bool listWorkspaces(const void *context, void *project);
 // in error when it could not be written.
 bool ensureSampleWorkspace(const std::string &documentsFolder, std::string &error);
 
+// Where the snapshot picture of a workspace file object lies: for
+// FileSnapshotTypeThumbnail and FileSnapshotTypePreview, a PNG file named
+// after the workspace's path in "Snapshots/Thumbnail" or
+// "Snapshots/Preview" under the profiles folder of the context's options.
+// Empty for anything but a live workspace file object of a live context,
+// for FileSnapshotTypeNone and when the options name no profiles folder.
+// The file need not be there.
+std::string snapshotPath(const void *context, void *object, std::uint32_t snapshotType);
+
 } // namespace korlib::recents

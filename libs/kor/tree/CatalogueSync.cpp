@@ -1035,6 +1035,26 @@ std::vector<void *> listedChildren(void *holder)
     return children;
 }
 
+std::vector<void *> listedFields(void *relation)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(relation);
+    if (!type || !holdsFields(*type))
+        return {};
+    const TCCConnType connType = connTypeOfHolder(relation);
+    std::int32_t list = -1;
+    if (connType == ccSQLITE)
+        list = *type == Table_SQLITE ? std::int32_t(TableProp::Fields) : std::int32_t(ViewProp::Fields);
+    else if (const Layout *layout = layoutOf(connType))
+        list = *type == layout->table ? layout->tableFields : HeldFieldList;
+    std::vector<void *> fields;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (KorObject *object = ObjectStore::instance().findLocked(relation))
+        if (ObjectElements *held = listOf(*object, list))
+            for (const auto &field : *held)
+                fields.push_back(field.get());
+    return fields;
+}
+
 void ensureCatalogueKinds()
 {
     DescribedKinds &described = describedKinds();

@@ -45,6 +45,10 @@ bool holdsFields(std::uint32_t type);
 // schemas under a database, in list order.
 std::vector<void *> listedChildren(void *holder);
 
+// The fields the tree lists under a table, view or materialized view, in
+// column order; none for any other object.
+std::vector<void *> listedFields(void *relation);
+
 // Describes the kinds of the server systems' tree objects (again, when a
 // test described one of their types otherwise meanwhile). Any thread.
 void ensureCatalogueKinds();

@@ -4,6 +4,7 @@
 #include "TreeObjects.h"
 #include "drivers/SampleDatabase.h"
 #include "recents/Recents.h"
+#include "recents/Startups.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
@@ -23,16 +24,6 @@ std::mutex &topLock()
 {
     static std::mutex lock;
     return lock;
-}
-
-KorObject *productContextOf(const void *context)
-{
-    const Context *found = Context::find(context);
-    if (!found)
-        return nullptr;
-    ensureKinds();
-    adoptProductContext(found->productContext());
-    return found->productContext();
 }
 
 // Adds the embedded default connection to project unless it has one. The
@@ -65,6 +56,16 @@ void addEmbeddedDefault(const void *context, KorObject &project, const std::stri
 
 } // namespace
 
+KorObject *productContextOf(const void *context)
+{
+    const Context *found = Context::find(context);
+    if (!found)
+        return nullptr;
+    ensureKinds();
+    adoptProductContext(found->productContext());
+    return found->productContext();
+}
+
 std::string sampleDatabasePath(const std::string &documentsFolder)
 {
     return (std::filesystem::path(documentsFolder) / ProductFolderName / drivers::SampleDatabase::FileName).string();
@@ -96,6 +97,8 @@ KorObject *localProjectOf(const void *context)
     localfile::load(context, *project);
     // And the recents of an earlier run.
     recents::restore(context);
+    // And the start-up items.
+    startups::restore(context);
     if (!documents.empty())
         addEmbeddedDefault(context, *project, sampleDatabasePath(documents));
     return project.get();

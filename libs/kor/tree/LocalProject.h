@@ -16,6 +16,9 @@ inline constexpr const char *ProductFolderName = "Zelmora Plotforge";
 inline constexpr const char *DefaultConnectionName = "Zelmora Sample";
 inline constexpr const char *LocalProjectName = "My Connections";
 
+// The product context of context, with the properties of the tree's top
+// objects; nil without a live context.
+KorObject *productContextOf(const void *context);
 // The local project of a live context (made on the first ask, with the
 // embedded default connection when the documents folder is known); nil for
 // anything but a live context.

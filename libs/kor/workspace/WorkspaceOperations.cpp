@@ -6,6 +6,7 @@
 #include "charts/ChartSpecOfChart.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
+#include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
@@ -487,18 +488,15 @@ void *prepareImportServer(Service &ws, std::uint32_t connType, std::int32_t serv
     const std::uint32_t type = dbtree::serverTypeOf(TCCConnType(connType));
     if (connType >= TCCConnTypeCount || dbtree::connTypeOfServerType(type) != TCCConnType(connType))
         return nullptr;
-    std::shared_ptr<KorObject> server = ObjectStore::create(type, ws.charts());
-    std::shared_ptr<KorObject> settings;
-    if (connType == ccSQLITE)
-        settings = ObjectStore::create(ServerSettings_SQLITE, server.get());
+    // Every system's connection comes with its settings: the editor writes
+    // the name and what the user typed there, and the data source connects
+    // with them.
+    std::shared_ptr<KorObject> server = servers::makeServer(TCCConnType(connType), ws.charts());
+    if (!server)
+        return nullptr;
     {
         auto locker = writing();
         server->setConnectionFacts({connType, serviceProvider, 0});
-        if (settings) {
-            if (ObjectElements *held = listValue(*server, dbtree::ServerProp::HeldSettings))
-                held->push_back(settings);
-            setHandleValue(*server, dbtree::ServerProp::Settings, settings.get());
-        }
     }
     ws.handOut(server.get(), WorkingCopyKind::ImportServer, server, nullptr, nullptr);
     return server.get();
