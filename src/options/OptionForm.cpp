@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -66,6 +68,19 @@ TOptionForm::~TOptionForm()
     FDestroying = true;
     qDeleteAll(FConfigs);
     FConfigs.clear();
+}
+
+bool TOptionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // A click on a theme preview chooses its theme.
+    if (AEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        if (AWatched == imgWindowsTheme)
+            rbWindowsTheme->setChecked(true);
+        else if (AWatched == imgDarkTheme)
+            rbDarkTheme->setChecked(true);
+    }
+    return TBaseForm::eventFilter(AWatched, AEvent);
 }
 
 int TOptionForm::PageCode(const QString &APageName)
