@@ -101,13 +101,16 @@ void TOptionForm::FormCreate()
     outer->addWidget(topLine);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setHandleWidth(1);
     splitter->setChildrenCollapsible(false);
     vtCategory = new QTreeWidget(splitter);
     vtCategory->setObjectName(QStringLiteral("vtCategory"));
     vtCategory->setHeaderHidden(true);
     vtCategory->setFrameShape(QFrame::NoFrame);
-    vtCategory->setMinimumWidth(120);
+    // The category tree keeps at least its designed width; the splitter
+    // would otherwise hand it only what the pages leave over.
+    vtCategory->setMinimumWidth(169);
     auto *right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("PanelRightHost"));
     auto *rightLayout = new QVBoxLayout(right);

@@ -100,7 +100,10 @@ void TOptionForm::BuildOtherPages()
     auto *note = new QLabel(QStringLiteral("These settings apply only to the program's own online services: the "
                                            "update check, the cloud and the AI assistants."));
     note->setWordWrap(true);
-    AddRow(plConnectivity, {note});
+    // The note takes the width of the page rather than wrapping narrowly
+    // beside the row's closing stretch.
+    QWidget *noteRow = AddRow(plConnectivity, {note});
+    static_cast<QHBoxLayout *>(noteRow->layout())->setStretchFactor(note, 100);
     AddHeading(plConnectivity, QStringLiteral("General"));
     AddCheckRow(plConnectivity, ckVerifyCA, QStringLiteral("Verify server certificate against CA"));
     AddHeading(plConnectivity, QStringLiteral("Proxy"));

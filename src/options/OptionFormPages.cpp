@@ -21,6 +21,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -235,8 +236,11 @@ void TOptionForm::BuildGeneralPages()
     laShareUsageDataLearnMore->setFont(smaller);
     laShareUsageDataLearnMore->setTextFormat(Qt::RichText);
     laShareUsageDataLearnMore->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QPalette linkColors = laShareUsageDataLearnMore->palette();
+    linkColors.setColor(QPalette::Link, linkColors.color(QPalette::Highlight));
+    laShareUsageDataLearnMore->setPalette(linkColors);
     laShareUsageDataLearnMore->setText(
-        QStringLiteral("<a href=\"%1\" style=\"color: palette(highlight);\">%2</a>")
+        QStringLiteral("<a href=\"%1\">%2</a>")
             .arg(UsageDataTermsURL(), (QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
     connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this,
             [](const QString &link) { zplatform::OpenLink(link, zplatform::LinkKinds::WebOnly); });
@@ -400,7 +404,6 @@ void TOptionForm::BuildEditorPages()
     AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, QStringLiteral("Show Thousands Separator"));
     AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
                 QStringLiteral("Use system locale decimal && thousands separator"));
-    ckUseLocaleNumberFormat->setText(QStringLiteral("Use system locale decimal & thousands separator"));
     AddEditRow(plRecordsDisplayFormat, QStringLiteral("MongoDB Time Zone Offset") + QStringLiteral(": *"),
                edDateTimeTimeZoneOffset);
     edDateTimeTimeZoneOffset->setPlaceholderText(QStringLiteral("+00:00"));
