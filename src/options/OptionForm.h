@@ -84,6 +84,7 @@ public:
     void btRegisterOnOpenWithListClick();
     void btRegisterZelmoraURLProtocolClick();
     void btUsageDataClick();
+    void laShareUsageDataLearnMoreClick();
 
     // The connectivity test and the log export.
     void TestConnectivity();

@@ -11,6 +11,7 @@
 #include "MessageDialogs.h"
 #include "OracleClient.h"
 #include "UsageDataForm.h"
+#include "UsageDataTermsForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -467,6 +468,13 @@ void TOptionForm::btRegisterZelmoraURLProtocolClick()
         return;
     }
     ShowMessageWithIcon(QStringLiteral("Registered Successfully"), IconInformation);
+}
+
+void TOptionForm::laShareUsageDataLearnMoreClick()
+{
+    auto *form = TBaseForm::Create<TUsageDataTermsForm>();
+    form->ShowModal();
+    form->Free();
 }
 
 void TOptionForm::btUsageDataClick()

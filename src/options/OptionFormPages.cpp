@@ -6,9 +6,7 @@
 #include "ColorPanel.h"
 #include "ImageLoadFunctions.h"
 #include "Languages.h"
-#include "LinkFilter.h"
 #include "SettingsStore.h"
-#include "UsageDataForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -240,10 +238,9 @@ void TOptionForm::BuildGeneralPages()
     linkColors.setColor(QPalette::Link, linkColors.color(QPalette::Highlight));
     laShareUsageDataLearnMore->setPalette(linkColors);
     laShareUsageDataLearnMore->setText(
-        QStringLiteral("<a href=\"%1\">%2</a>")
-            .arg(UsageDataTermsURL(), (QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
-    connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this,
-            [](const QString &link) { zplatform::OpenLink(link, zplatform::LinkKinds::WebOnly); });
+        QStringLiteral("<a href=\"#terms\">%1</a>")
+            .arg((QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
+    connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this, &TOptionForm::laShareUsageDataLearnMoreClick);
     AddRow(plGeneral, {description, laShareUsageDataLearnMore});
 
     plGeneralAppearance = NewPage("plGeneralAppearance", QStringLiteral("Appearance"));

@@ -14,16 +14,33 @@
 
 namespace {
 
-// The modal result of a window closed with its Close button.
-constexpr int mrClose = 8;
-
 QString fromLibrary(const char *text) { return text ? QString::fromUtf8(text) : QString(); }
 
 } // namespace
 
-QString UsageDataTermsURL()
+TUsageTextView AddUsageTextView(TBaseForm *form, QVBoxLayout *layout, const char *frameName, const char *textName,
+                                int closeWidth)
 {
-    return QStringLiteral("https://www.zelmora.example/zelmorastat/ZelmoraStatLearnMore.rtf");
+    TUsageTextView view;
+    view.Frame = new QFrame(form);
+    view.Frame->setObjectName(QLatin1String(frameName));
+    auto *frameLayout = new QVBoxLayout(view.Frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    view.Text = new QPlainTextEdit(view.Frame);
+    view.Text->setObjectName(QLatin1String(textName));
+    view.Text->setFrameShape(QFrame::NoFrame);
+    view.Text->setReadOnly(true);
+    view.Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    frameLayout->addWidget(view.Text);
+    layout->addWidget(view.Frame, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    view.Close = new QPushButton(QStringLiteral("Close"), form);
+    view.Close->setFixedSize(closeWidth, 25);
+    buttons->addWidget(view.Close);
+    layout->addLayout(buttons);
+    QObject::connect(view.Close, &QPushButton::clicked, form, [form] { form->SetModalResult(mrClose); });
+    return view;
 }
 
 TUsageDataForm::TUsageDataForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
@@ -45,24 +62,9 @@ void TUsageDataForm::FormCreate()
     sessionRow->addWidget(cbUsageSession);
     sessionRow->addStretch(1);
     layout->addLayout(sessionRow);
-    auto *frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("plUsageData"));
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(1, 1, 1, 1);
-    meUsageData = new QPlainTextEdit(frame);
-    meUsageData->setObjectName(QStringLiteral("meUsageData"));
-    meUsageData->setFrameShape(QFrame::NoFrame);
-    meUsageData->setReadOnly(true);
-    meUsageData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    frameLayout->addWidget(meUsageData);
-    layout->addWidget(frame, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btClose = new QPushButton(QStringLiteral("Close"), this);
-    btClose->setFixedSize(75, 25);
-    buttons->addWidget(btClose);
-    layout->addLayout(buttons);
-    connect(btClose, &QPushButton::clicked, this, [this] { SetModalResult(mrClose); });
+    const TUsageTextView view = AddUsageTextView(this, layout, "plUsageData", "meUsageData", 75);
+    meUsageData = view.Text;
+    btClose = view.Close;
     btClose->setFocus();
 
     LoadUsageSessions();

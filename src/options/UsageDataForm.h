@@ -9,11 +9,25 @@
 #include <QString>
 
 class QComboBox;
+class QFrame;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
-// The maker's document with the terms of the usage-data collection.
-QString UsageDataTermsURL();
+// The modal result of a window closed with its Close button.
+inline constexpr int mrClose = 8;
+
+// The body of the two usage-data windows, added to layout: a read-only text
+// view inside a frame named frameName (its theme colour shows as a one-pixel
+// border) and, under it, a Close button of the given width on the right that
+// ends form's modal showing.
+struct TUsageTextView {
+    QFrame *Frame = nullptr;
+    QPlainTextEdit *Text = nullptr;
+    QPushButton *Close = nullptr;
+};
+TUsageTextView AddUsageTextView(TBaseForm *form, QVBoxLayout *layout, const char *frameName, const char *textName,
+                                int closeWidth);
 
 struct TUsageJson {
     QString Name;

@@ -16,12 +16,13 @@
 #include "NotificationBar.h"
 #include "OptionsTestFixture.h"
 #include "UsageDataForm.h"
+#include "UsageDataTermsForm.h"
+#include "cURL.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -69,16 +70,6 @@ public:
     Q_INVOKABLE void OnWeb(QObject *, const QString &, void *, void *, void *) { ++webConnection; }
     Q_INVOKABLE void OnHistory(QObject *, const QString &, void *, void *, void *) { ++historyLogging; }
     Q_INVOKABLE void OnAIVisible(QObject *, const QString &, void *, void *, void *) { ++aiVisible; }
-};
-
-// Takes the links handed to the desktop.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QStringList urls;
-    Q_INVOKABLE void open(const QUrl &url) { urls << url.toString(); }
 };
 
 } // namespace
@@ -656,15 +647,55 @@ TEST_F(OptionFormTest, TheUsageDataButtonShowsTheRecordedSessions)
     viewer->Free();
 }
 
-TEST_F(OptionFormTest, LearnMoreOpensTheTermsAsAWebLink)
+TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
 {
-    TOptionForm *form = open();
-    // The link goes out through the link filter to the desktop.
-    LinkRecorder links;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &links, "open");
-    emit form->laShareUsageDataLearnMore->linkActivated(UsageDataTermsURL());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(links.urls, QStringList{UsageDataTermsURL()});
+    LoadLibcurl();
+    ASSERT_EQ(LibcurlLoadStatus(), zplatform::LoadStatusLoaded);
+    const QByteArray terms = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator x;}\\f0 Usage \\b data\\b0  "
+                             "terms.\\par Caf\\'e9 \\u8364? \\{kept\\}}";
+    HttpStandIn server([&](const StandInRequest &request) {
+        return request.target == "/zelmorastat/ZelmoraStatLearnMore.rtf" ? StandInResponse{200, terms}
+                                                                         : StandInResponse{404, "missing"};
+    });
+    struct Case {
+        QString url;
+        QString shown;
+    };
+    const Case cases[] = {
+        {server.base() + QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf"),
+         QString::fromUtf8("Usage data terms.\nCaf\u00e9 \u20ac {kept}")},
+        {server.base() + QStringLiteral("/elsewhere.rtf"),
+         QStringLiteral("There was a problem downloading the information about Zelmora Usage Data. Please try again "
+                        "later.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        auto *window = TBaseForm::Create<TUsageDataTermsForm>();
+        window->FTermsURL = c.url;
+        window->show();
+        EXPECT_TRUE(window->laGetting->isVisible());
+        EXPECT_FALSE(window->btClose->isVisible());
+        ASSERT_TRUE(waitUntil([window] { return !window->Downloading(); }));
+        EXPECT_TRUE(window->btClose->isVisible());
+        EXPECT_FALSE(window->laGetting->isVisible());
+        EXPECT_EQ(window->reTerms->toPlainText(), c.shown);
+        window->Free();
+    }
+
+    // The link of the General page opens the window; its fetch goes to a
+    // closed loopback proxy rather than out.
+    ZelmoraOptions.ZelmoraUseProxy = true;
+    ZelmoraOptions.ZelmoraProxyHost = QStringLiteral("127.0.0.1");
+    ZelmoraOptions.ZelmoraProxyPort = 9;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto *window = qobject_cast<TUsageDataTermsForm *>(QApplication::activeModalWidget())) {
+            opened = window->windowTitle();
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    });
+    emit open()->laShareUsageDataLearnMore->linkActivated(QStringLiteral("#terms"));
+    EXPECT_EQ(opened, QStringLiteral("Zelmora Usage Data"));
 }
 
 #include "OptionFormTest.moc"
