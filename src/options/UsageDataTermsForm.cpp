@@ -26,6 +26,11 @@ size_t appendBody(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
+int abortOnQuit(void *abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool> *>(abort)->load() ? 1 : 0;
+}
+
 } // namespace
 
 QString UsageDataTermsURL()
@@ -46,6 +51,12 @@ TDownloadUsageDataTermsThread::TDownloadUsageDataTermsThread(const QString &AURL
     FProxyPort = long(o.ZelmoraProxyPort);
     FProxyUser = o.ZelmoraProxyUsername.toUtf8();
     FProxyPassword = DecryptOptionString(o.ZelmoraProxyPassword).toUtf8();
+    // A window closed during the fetch leaves the thread running; at the
+    // program's end it stops and is waited for, before libcurl goes.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        FAbort = true;
+        wait();
+    });
 }
 
 void TDownloadUsageDataTermsThread::run()
@@ -86,6 +97,9 @@ void TDownloadUsageDataTermsThread::run()
     }
     curl::curl_easy_setopt(request, CURLOPT_WRITEFUNCTION, appendBody);
     curl::curl_easy_setopt(request, CURLOPT_WRITEDATA, &body);
+    curl::curl_easy_setopt(request, CURLOPT_NOPROGRESS, 0L);
+    curl::curl_easy_setopt(request, CURLOPT_XFERINFOFUNCTION, abortOnQuit);
+    curl::curl_easy_setopt(request, CURLOPT_XFERINFODATA, &FAbort);
     long status = 0;
     if (curl::curl_easy_perform(request) == CURLE_OK) {
         curl::curl_easy_getinfo(request, CURLINFO_RESPONSE_CODE, &status);

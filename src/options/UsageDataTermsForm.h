@@ -12,6 +12,8 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -44,6 +46,9 @@ private:
     long FProxyPort = 0;
     QByteArray FOutputStream;
     bool FSuccess = false;
+    // Set when the program quits: the transfer stops so that the network
+    // library is not unloaded under it.
+    std::atomic<bool> FAbort{false};
 };
 
 class TUsageDataTermsForm : public TBaseForm

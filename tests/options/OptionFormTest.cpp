@@ -698,4 +698,23 @@ TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
     EXPECT_EQ(opened, QStringLiteral("Zelmora Usage Data"));
 }
 
+TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
+{
+    LoadLibcurl();
+    ASSERT_EQ(LibcurlLoadStatus(), zplatform::LoadStatusLoaded);
+    HttpStandIn slow([](const StandInRequest &) { return StandInResponse{200, "{\\rtf1 late}", 8000}; });
+    auto *window = TBaseForm::Create<TUsageDataTermsForm>();
+    window->FTermsURL = slow.base() + QStringLiteral("/terms.rtf");
+    window->show();
+    ASSERT_TRUE(window->Downloading());
+    window->Free();
+    QApplication::processEvents();
+
+    // The program's end does not wait for the server.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_LT(timer.elapsed(), 4000);
+}
+
 #include "OptionFormTest.moc"
