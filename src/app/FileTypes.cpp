@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -163,10 +165,10 @@ QString WorkspaceMimePackagePath()
     return dataHome() + QStringLiteral("/mime/packages/") + ObtainProgramFileName() + QStringLiteral(".xml");
 }
 
-void RegisterOpenWithApplication(bool overwrite, const QString &programPath)
+bool RegisterOpenWithApplication(bool overwrite, const QString &programPath)
 {
     if (ObtainProgramFileName().isEmpty() || ObtainFriendlyAppName().isEmpty())
-        return;
+        return false;
     const QString command = execArgument(programPathOr(programPath));
     TDesktopEntryFile entry(OpenWithEntryPath());
     entry.setValue(QStringLiteral("Type"), QStringLiteral("Application"));
@@ -176,12 +178,14 @@ void RegisterOpenWithApplication(bool overwrite, const QString &programPath)
     entry.setValue(QStringLiteral("MimeType"),
                    mimeTypeOf(QStringLiteral(".zbi")) + QLatin1Char(';') + mimeTypeOf(QStringLiteral(".zcharts")) +
                        QLatin1Char(';'));
-    entry.save();
-    RegisterOpenWithExtension(QStringLiteral(".zbi"));
-    RegisterOpenWithExtension(QStringLiteral(".zcharts"));
+    // Every part is tried even when one fails.
+    bool written = entry.save();
+    written = RegisterOpenWithExtension(QStringLiteral(".zbi")) && written;
+    written = RegisterOpenWithExtension(QStringLiteral(".zcharts")) && written;
+    return written;
 }
 
-void RegisterOpenWithExtension(const QString &extension)
+bool RegisterOpenWithExtension(const QString &extension)
 {
     // The package names every workspace type; an extension that is not in it
     // yet is added, one that is stays as the user may have changed it.
@@ -193,7 +197,7 @@ void RegisterOpenWithExtension(const QString &extension)
     existing.close();
     const QString type = mimeTypeOf(extension);
     if (text.contains(QStringLiteral("type=\"") + type + QLatin1Char('"')))
-        return;
+        return true;
     if (!text.contains(QStringLiteral("</mime-info>")))
         text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -203,21 +207,23 @@ void RegisterOpenWithExtension(const QString &extension)
                               .arg(type, ObtainFriendlyAppName(), extension.toLower());
     text.insert(text.lastIndexOf(QStringLiteral("</mime-info>")), block);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return;
+        return false;
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
 }
 
-void RegisterURLProtocols(bool overwrite, const QString &programPath)
+bool RegisterURLProtocols(bool overwrite, const QString &programPath)
 {
+    bool written = true;
     for (const QString &protocol : ZelmoraURLProtocols())
-        RegisterURLProtocol(overwrite, protocol, programPath);
+        written = RegisterURLProtocol(overwrite, protocol, programPath) && written;
+    return written;
 }
 
-void RegisterURLProtocol(bool overwrite, const QString &protocol, const QString &programPath)
+bool RegisterURLProtocol(bool overwrite, const QString &protocol, const QString &programPath)
 {
     const QString command = execArgument(programPathOr(programPath));
     TDesktopEntryFile entry(URLProtocolEntryPath(protocol));
@@ -227,5 +233,16 @@ void RegisterURLProtocol(bool overwrite, const QString &protocol, const QString 
     entry.setValue(QStringLiteral("MimeType"), QStringLiteral("x-scheme-handler/") + protocol + QLatin1Char(';'));
     if (!command.isEmpty())
         entry.setValue(QStringLiteral("Exec"), command + QStringLiteral(" -uri %u"), !overwrite);
-    entry.save();
+    return entry.save();
+}
+
+bool RefreshMimeDatabase()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (tool.isEmpty())
+        return false;
+    QProcess process;
+    process.start(tool, {dataHome() + QStringLiteral("/mime")});
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }

@@ -8,8 +8,9 @@
 // ~/.local/share). Names and captions are always rewritten; a command the
 // user may have changed by hand (the Exec line) is written only when it is
 // missing or when overwriting, so a moved program becomes the handler again
-// when the options dialog asks for it. Nothing is reported: a file that
-// cannot be written is skipped and the others are still tried.
+// when the options dialog asks for it. A file that cannot be written is
+// skipped and the others are still tried; the registering routines answer
+// whether every file was written.
 #pragma once
 
 #include <QString>
@@ -24,11 +25,15 @@ QString ObtainFriendlyAppName();
 QStringList ZelmoraURLProtocols();
 
 // programPath is the running program unless a caller names another.
-void RegisterOpenWithApplication(bool overwrite, const QString &programPath = QString());
+bool RegisterOpenWithApplication(bool overwrite, const QString &programPath = QString());
 // The Open With entry of one extension (".zbi"): created when missing.
-void RegisterOpenWithExtension(const QString &extension);
-void RegisterURLProtocols(bool overwrite, const QString &programPath = QString());
-void RegisterURLProtocol(bool overwrite, const QString &protocol, const QString &programPath = QString());
+bool RegisterOpenWithExtension(const QString &extension);
+bool RegisterURLProtocols(bool overwrite, const QString &programPath = QString());
+bool RegisterURLProtocol(bool overwrite, const QString &protocol, const QString &programPath = QString());
+// The desktop reads a new MIME package only once its database under the
+// user's data folder is rebuilt: runs update-mime-database there. False when
+// the tool is missing or fails; the package itself stays written.
+bool RefreshMimeDatabase();
 
 // The desktop-entry file of the Open With registration, and of one protocol.
 QString OpenWithEntryPath();

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -68,6 +70,19 @@ TOptionForm::~TOptionForm()
     FConfigs.clear();
 }
 
+bool TOptionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // A click on a theme preview chooses its theme.
+    if (AEvent->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton) {
+        if (AWatched == imgWindowsTheme)
+            rbWindowsTheme->setChecked(true);
+        else if (AWatched == imgDarkTheme)
+            rbDarkTheme->setChecked(true);
+    }
+    return TBaseForm::eventFilter(AWatched, AEvent);
+}
+
 int TOptionForm::PageCode(const QString &APageName)
 {
     const PageTraits *traits = traitsOf(APageName);
@@ -86,13 +101,16 @@ void TOptionForm::FormCreate()
     outer->addWidget(topLine);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setHandleWidth(1);
     splitter->setChildrenCollapsible(false);
     vtCategory = new QTreeWidget(splitter);
     vtCategory->setObjectName(QStringLiteral("vtCategory"));
     vtCategory->setHeaderHidden(true);
     vtCategory->setFrameShape(QFrame::NoFrame);
-    vtCategory->setMinimumWidth(120);
+    // The category tree keeps at least its designed width; the splitter
+    // would otherwise hand it only what the pages leave over.
+    vtCategory->setMinimumWidth(169);
     auto *right = new QWidget(splitter);
     right->setObjectName(QStringLiteral("PanelRightHost"));
     auto *rightLayout = new QVBoxLayout(right);

@@ -79,6 +79,13 @@ public:
     void btAIAssistantTestConnectionClick();
     void btAIAssistantModelClick();
 
+    // Buttons that act at once.
+    void btClearCodeCompletionInfoClick();
+    void btRegisterOnOpenWithListClick();
+    void btRegisterZelmoraURLProtocolClick();
+    void btUsageDataClick();
+    void laShareUsageDataLearnMoreClick();
+
     // The connectivity test and the log export.
     void TestConnectivity();
     void miExportLogsClick();
@@ -101,12 +108,15 @@ public:
             *plEnvironment = nullptr, *plLogging = nullptr, *plAdvanced = nullptr, *plModel = nullptr;
 
     // General.
+    QLabel *imgWindowsTheme = nullptr, *imgDarkTheme = nullptr;
     QRadioButton *rbWindowsTheme = nullptr, *rbDarkTheme = nullptr;
     QComboBox *cbLanguage = nullptr;
     QCheckBox *ckUseMultipleFormInstances = nullptr, *ckShowTableTree = nullptr, *ckShowFieldTree = nullptr,
               *ckShowStoredProcWizard = nullptr, *ckAskSaveNewQuery = nullptr, *ckAskSaveNewTableProfile = nullptr,
               *ckShowSQLPreviewOnSave = nullptr, *ckUseSafeConfirmDialogInMainWindow = nullptr,
               *ckAutoCheckUpdate = nullptr, *ckShareUsageData = nullptr;
+    QPushButton *btUsageData = nullptr;
+    QLabel *laShareUsageDataLearnMore = nullptr;
     // Appearance.
     QCheckBox *ckShowToolbarCaption = nullptr;
     TColorPanel *plPendingColor = nullptr, *plPendingColorDark = nullptr;
@@ -115,6 +125,7 @@ public:
                  *rbDockingStyleTabIncludeMain = nullptr, *rbOnStartupMainWindowOnly = nullptr,
                  *rbOnStartupContinueWhereYouLeftOff = nullptr, *rbOnStartupOpenSpecificTabs = nullptr;
     // Code Insight.
+    QPushButton *btClearCodeCompletionInfo = nullptr;
     QCheckBox *ckUseCodeCompletion = nullptr, *ckAutoUpdateCodeCompletionInfo = nullptr,
               *ckIdCacheFetchSystemObjects = nullptr, *ckAutoSelectFirstSuggestion = nullptr,
               *ckShowHoverInfo = nullptr, *ckCodeInsightResolveLocally = nullptr;
@@ -191,6 +202,7 @@ public:
     QToolButton *btOpenLogFolder = nullptr;
     // Advanced.
     QCheckBox *ckUseMultipleZelmoraInstances = nullptr;
+    QPushButton *btRegisterOnOpenWithList = nullptr, *btRegisterZelmoraURLProtocol = nullptr;
 
     // Seams for tests: what the agreement asks (true: agreed) and where the
     // log export and the model chooser go.
@@ -202,6 +214,7 @@ protected:
     void FormCloseQuery(bool &CanClose) override;
     void FormDestroy() override;
     void ApplyTheme() override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
     struct Row;

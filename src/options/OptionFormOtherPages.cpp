@@ -4,16 +4,23 @@
 // writes an option: OK takes them all from the controls.
 #include "OptionForm.h"
 
+#include "CCZelmora.h"
 #include "ColorPanel.h"
 #include "DataSetFields.h"
+#include "FileTypes.h"
+#include "MessageDialogs.h"
 #include "OracleClient.h"
+#include "UsageDataForm.h"
+#include "UsageDataTermsForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,7 +101,10 @@ void TOptionForm::BuildOtherPages()
     auto *note = new QLabel(QStringLiteral("These settings apply only to the program's own online services: the "
                                            "update check, the cloud and the AI assistants."));
     note->setWordWrap(true);
-    AddRow(plConnectivity, {note});
+    // The note takes the width of the page rather than wrapping narrowly
+    // beside the row's closing stretch.
+    QWidget *noteRow = AddRow(plConnectivity, {note});
+    static_cast<QHBoxLayout *>(noteRow->layout())->setStretchFactor(note, 100);
     AddHeading(plConnectivity, QStringLiteral("General"));
     AddCheckRow(plConnectivity, ckVerifyCA, QStringLiteral("Verify server certificate against CA"));
     AddHeading(plConnectivity, QStringLiteral("Proxy"));
@@ -220,6 +230,15 @@ void TOptionForm::BuildOtherPages()
     plAdvanced = NewPage("plAdvanced", QStringLiteral("Advanced"));
     AddHeading(plAdvanced, QStringLiteral("Advanced"));
     AddCheckRow(plAdvanced, ckUseMultipleZelmoraInstances, QStringLiteral("Allow multiple Zelmora instances"), false);
+    btRegisterOnOpenWithList = new QPushButton(QStringLiteral("Register on \"Open With\" List"));
+    btRegisterOnOpenWithList->setObjectName(QStringLiteral("btRegisterOnOpenWithList"));
+    connect(btRegisterOnOpenWithList, &QPushButton::clicked, this, &TOptionForm::btRegisterOnOpenWithListClick);
+    AddRow(plAdvanced, {btRegisterOnOpenWithList});
+    btRegisterZelmoraURLProtocol = new QPushButton(QStringLiteral("Register Zelmora URI Protocol"));
+    btRegisterZelmoraURLProtocol->setObjectName(QStringLiteral("btRegisterZelmoraURLProtocol"));
+    connect(btRegisterZelmoraURLProtocol, &QPushButton::clicked, this,
+            &TOptionForm::btRegisterZelmoraURLProtocolClick);
+    AddRow(plAdvanced, {btRegisterZelmoraURLProtocol}, false);
 
     plModel = NewPage("plModel", QStringLiteral("Model"));
 }
@@ -301,7 +320,11 @@ void TOptionForm::LoadLoggingPage()
     LoggingLimitsClick();
 }
 
-void TOptionForm::LoadAdvancedPage() { ckUseMultipleZelmoraInstances->setChecked(!ZelmoraOptions.OneZelmoraInstance); }
+void TOptionForm::LoadAdvancedPage()
+{
+    SetRowVisible(btRegisterZelmoraURLProtocol, true);
+    ckUseMultipleZelmoraInstances->setChecked(!ZelmoraOptions.OneZelmoraInstance);
+}
 
 // ---- Page events -------------------------------------------------------------
 
@@ -400,4 +423,63 @@ void TOptionForm::OpenLogFolder()
     const QString folder = ZelmoraOptions.EffectiveLogsPath;
     QDir().mkpath(folder);
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+// ---- Buttons that act at once --------------------------------------------------
+
+void TOptionForm::btClearCodeCompletionInfoClick()
+{
+    if (!CoreFacade) {
+        ShowErrorMessage(QStringLiteral("The core library is not loaded."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CoreFacade->clearAllIdentifiersCache(CoreFacade->getContext());
+    QApplication::restoreOverrideCursor();
+    ShowMessageWithIcon(QStringLiteral("Code completion info is cleared."), IconInformation);
+}
+
+// The registrations are files under the user's data folder; one that cannot
+// be written is reported, never passed off as registered.
+void TOptionForm::btRegisterOnOpenWithListClick()
+{
+    if (!RegisterOpenWithApplication(true)) {
+        ShowErrorMessage(QStringLiteral("The program could not be registered: the files under %1 could not be written.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(OpenWithEntryPath()).absolutePath())));
+        return;
+    }
+    // The desktop takes the workspace file types in only from its rebuilt
+    // MIME database.
+    if (!RefreshMimeDatabase()) {
+        ShowErrorMessage(QStringLiteral("The program was registered, but the desktop's file types could not be "
+                                        "updated: update-mime-database is missing or failed."));
+        return;
+    }
+    ShowMessageWithIcon(QStringLiteral("Registered Successfully"), IconInformation);
+}
+
+void TOptionForm::btRegisterZelmoraURLProtocolClick()
+{
+    if (!RegisterURLProtocols(true)) {
+        ShowErrorMessage(QStringLiteral("The link protocols could not be registered: the files under %1 could not be "
+                                        "written.")
+                             .arg(QDir::toNativeSeparators(
+                                 QFileInfo(URLProtocolEntryPath(ZelmoraURLProtocols().constFirst())).absolutePath())));
+        return;
+    }
+    ShowMessageWithIcon(QStringLiteral("Registered Successfully"), IconInformation);
+}
+
+void TOptionForm::laShareUsageDataLearnMoreClick()
+{
+    auto *form = TBaseForm::Create<TUsageDataTermsForm>();
+    form->ShowModal();
+    form->Free();
+}
+
+void TOptionForm::btUsageDataClick()
+{
+    auto *form = TBaseForm::Create<TUsageDataForm>();
+    form->ShowModal();
+    form->Free();
 }

@@ -4,6 +4,7 @@
 #include "OptionForm.h"
 
 #include "ColorPanel.h"
+#include "ImageLoadFunctions.h"
 #include "Languages.h"
 #include "SettingsStore.h"
 
@@ -11,17 +12,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +39,9 @@ const QStringList FontSizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStri
 const double ZoomSteps[] = {0.5, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 2.0};
 
 QString colon(const QString &text) { return text + QLatin1Char(':'); }
+
+// The theme preview pictures at 96 pixels per inch.
+constexpr QSize ThemePreviewSize(160, 100);
 
 void selectByData(QComboBox *box, int value)
 {
@@ -161,11 +169,35 @@ void TOptionForm::BuildGeneralPages()
     plGeneral = NewPage("plGeneral", QStringLiteral("General"));
     AddHeading(plGeneral, QStringLiteral("General"));
     AddRow(plGeneral, {new QLabel(QStringLiteral("Theme") + QStringLiteral(": *"))});
-    rbWindowsTheme = new QRadioButton(QStringLiteral("Windows"));
-    rbWindowsTheme->setObjectName(QStringLiteral("rbWindowsTheme"));
-    rbDarkTheme = new QRadioButton(QStringLiteral("Dark"));
-    rbDarkTheme->setObjectName(QStringLiteral("rbDarkTheme"));
-    AddRow(plGeneral, {rbWindowsTheme, rbDarkTheme});
+    // Each theme is a preview picture with its radio button centred under
+    // it; a click on the picture chooses the theme as the button does.
+    const auto themeChoice = [this](const char *imageName, QLabel *&image, const char *buttonName,
+                                    QRadioButton *&button, const QString &text) {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 24, 0);
+        layout->setSpacing(4);
+        image = new QLabel(column);
+        image->setObjectName(QLatin1String(imageName));
+        image->setFixedSize(ThemePreviewSize);
+        image->setCursor(Qt::PointingHandCursor);
+        image->installEventFilter(this);
+        button = new QRadioButton(text, column);
+        button->setObjectName(QLatin1String(buttonName));
+        layout->addWidget(image);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        return column;
+    };
+    AddRow(plGeneral, {themeChoice("imgWindowsTheme", imgWindowsTheme, "rbWindowsTheme", rbWindowsTheme,
+                                   QStringLiteral("Windows")),
+                       themeChoice("imgDarkTheme", imgDarkTheme, "rbDarkTheme", rbDarkTheme, QStringLiteral("Dark"))});
+    // The buttons stand in columns of their own, so they need a group to
+    // exclude each other.
+    auto *themes = new QButtonGroup(plGeneral);
+    themes->addButton(rbWindowsTheme);
+    themes->addButton(rbDarkTheme);
+    LoadImageFromResourceName(this, imgWindowsTheme, QStringLiteral("WINDOWSTHEME_PREVIEW"), true, true);
+    LoadImageFromResourceName(this, imgDarkTheme, QStringLiteral("DARKTHEME_PREVIEW"), true, true);
     connect(rbWindowsTheme, &QRadioButton::toggled, this, [this] { rbThemeClicked(); });
     cbLanguage = new QComboBox;
     QList<TLanguageID> languages;
@@ -188,9 +220,28 @@ void TOptionForm::BuildGeneralPages()
                     QStringLiteral(")"));
     AddCheckRow(plGeneral, ckAutoCheckUpdate, QStringLiteral("Check for updates on startup"));
     AddHeading(plGeneral, QStringLiteral("Usage Data"));
-    AddCheckRow(plGeneral, ckShareUsageData, QStringLiteral("Share Usage Data"));
+    ckShareUsageData = new QCheckBox(QStringLiteral("Share Usage Data"));
+    btUsageData = new QPushButton(QStringLiteral("Usage Data") + QStringLiteral("..."));
+    btUsageData->setObjectName(QStringLiteral("btUsageData"));
+    connect(btUsageData, &QPushButton::clicked, this, &TOptionForm::btUsageDataClick);
+    AddRow(plGeneral, {ckShareUsageData, btUsageData});
     auto *description = new QLabel(QStringLiteral("Help us improve Zelmora by automatically sending usage data."));
-    AddRow(plGeneral, {description});
+    QFont smaller = description->font();
+    smaller.setPointSizeF(std::max(1.0, ckShareUsageData->font().pointSizeF() - 1));
+    description->setFont(smaller);
+    laShareUsageDataLearnMore = new QLabel;
+    laShareUsageDataLearnMore->setObjectName(QStringLiteral("laShareUsageDataLearnMore"));
+    laShareUsageDataLearnMore->setFont(smaller);
+    laShareUsageDataLearnMore->setTextFormat(Qt::RichText);
+    laShareUsageDataLearnMore->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QPalette linkColors = laShareUsageDataLearnMore->palette();
+    linkColors.setColor(QPalette::Link, linkColors.color(QPalette::Highlight));
+    laShareUsageDataLearnMore->setPalette(linkColors);
+    laShareUsageDataLearnMore->setText(
+        QStringLiteral("<a href=\"#terms\">%1</a>")
+            .arg((QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
+    connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this, &TOptionForm::laShareUsageDataLearnMoreClick);
+    AddRow(plGeneral, {description, laShareUsageDataLearnMore});
 
     plGeneralAppearance = NewPage("plGeneralAppearance", QStringLiteral("Appearance"));
     AddHeading(plGeneralAppearance, QStringLiteral("Appearance"));
@@ -229,7 +280,11 @@ void TOptionForm::BuildEditorPages()
 {
     plCodeCompletion = NewPage("plCodeCompletion", QStringLiteral("Code Insight"));
     AddHeading(plCodeCompletion, QStringLiteral("Code Completion"));
-    AddCheckRow(plCodeCompletion, ckUseCodeCompletion, QStringLiteral("Use code completion"));
+    ckUseCodeCompletion = new QCheckBox(QStringLiteral("Use code completion"));
+    btClearCodeCompletionInfo = new QPushButton(QStringLiteral("Clear Code Completion Info"));
+    btClearCodeCompletionInfo->setObjectName(QStringLiteral("btClearCodeCompletionInfo"));
+    connect(btClearCodeCompletionInfo, &QPushButton::clicked, this, &TOptionForm::btClearCodeCompletionInfoClick);
+    AddRow(plCodeCompletion, {ckUseCodeCompletion, btClearCodeCompletionInfo});
     connect(ckUseCodeCompletion, &QCheckBox::toggled, this, [this] { ckUseCodeCompletionClick(); });
     AddCheckRow(plCodeCompletion, ckAutoUpdateCodeCompletionInfo, QStringLiteral("Auto update code completion info"));
     AddCheckRow(plCodeCompletion, ckIdCacheFetchSystemObjects,
@@ -346,7 +401,6 @@ void TOptionForm::BuildEditorPages()
     AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, QStringLiteral("Show Thousands Separator"));
     AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
                 QStringLiteral("Use system locale decimal && thousands separator"));
-    ckUseLocaleNumberFormat->setText(QStringLiteral("Use system locale decimal & thousands separator"));
     AddEditRow(plRecordsDisplayFormat, QStringLiteral("MongoDB Time Zone Offset") + QStringLiteral(": *"),
                edDateTimeTimeZoneOffset);
     edDateTimeTimeZoneOffset->setPlaceholderText(QStringLiteral("+00:00"));

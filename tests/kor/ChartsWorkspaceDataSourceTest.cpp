@@ -5,6 +5,8 @@
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
+#include "KorOptionsProperties.h"
+
 #include <map>
 
 using namespace chartstest;
@@ -353,6 +355,28 @@ TEST_F(ChartsDataSourceTest, PreviewPagesThroughTheResult)
     forgetPosts();
     ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 10));
     EXPECT_EQ(rows(lastEnd()), all);
+}
+
+TEST_F(ChartsDataSourceTest, ANewDataSourcePagesByTheRowsPerPageOfTheOptions)
+{
+    void *options = facade.getOptions();
+    ASSERT_TRUE(facade.optionsSetInt64Property(options, korprops::RecordLimit, 7));
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Ordered"),
+                                       QStringLiteral("SELECT order_id FROM orders ORDER BY order_id"));
+    EXPECT_EQ(facade.chartsWorkspaceFormDataSourcePreviewObtainLimitNumber(service, dataSource), 7);
+    const Rows all = handRows("SELECT order_id FROM orders ORDER BY order_id");
+    ASSERT_GT(all.size(), 7u);
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewFirstPage(service, dataSource));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *last = nullptr;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation")
+            last = infoAt<void *>(post, 0);
+    }
+    EXPECT_EQ(rows(last), Rows(all.begin(), all.begin() + 7));
+    ASSERT_TRUE(facade.optionsSetInt64Property(options, korprops::RecordLimit, 1000));
 }
 
 TEST_F(ChartsDataSourceTest, SampleWorkspaceOpensAndEveryDataSourceGivesRows)

@@ -5,26 +5,39 @@
 #include "OptionAIAssistantModelForm.h"
 
 #include "CMOptions.h"
+#include "ColorPanel.h"
+#include "FileTypes.h"
+#include "KorTestFixtures.h"
+#include "libpell.h"
 #include "CONotificationCenter.h"
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
 #include "OptionsTestFixture.h"
+#include "UsageDataForm.h"
+#include "UsageDataTermsForm.h"
+#include "cURL.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <dlfcn.h>
 
 #include <atomic>
 
@@ -505,6 +518,203 @@ TEST_F(OptionFormTest, TheFormatOfATestGroupPutsTwoAddressesOnALine)
     EXPECT_EQ(FormatTestingURLGroup(QStringLiteral("G"), {}), QStringLiteral("G"));
     EXPECT_EQ(FormatTestingURLGroup(QStringLiteral("G"), {"a", "b", "c", "d", "e"}),
               QStringLiteral("G (a + b + \r\n  c + d + \r\n  e)"));
+}
+
+TEST_F(OptionFormTest, ClickingAThemePreviewChoosesItsTheme)
+{
+    TOptionForm *form = open();
+    form->SetNode(form->plGeneral);
+    form->show();
+    struct Case {
+        QLabel *image;
+        QRadioButton *chosen, *other;
+    };
+    const Case cases[] = {{form->imgDarkTheme, form->rbDarkTheme, form->rbWindowsTheme},
+                          {form->imgWindowsTheme, form->rbWindowsTheme, form->rbDarkTheme}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.image->objectName().toStdString());
+        EXPECT_FALSE(c.image->pixmap().isNull()) << "the preview picture is shown";
+        QTest::mouseClick(c.image, Qt::LeftButton);
+        EXPECT_TRUE(c.chosen->isChecked());
+        EXPECT_FALSE(c.other->isChecked());
+    }
+    // The editor's dark colours follow the chosen theme.
+    QTest::mouseClick(form->imgDarkTheme, Qt::LeftButton);
+    EXPECT_FALSE(form->plCommonColorDark->isHidden());
+    EXPECT_TRUE(form->plCommonColor->isHidden());
+}
+
+TEST_F(OptionFormTest, ClearCodeCompletionInfoEmptiesTheCoreLibrarysIdentifierCache)
+{
+    auto fixtures = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+    ASSERT_NE(fixtures, nullptr);
+    const KorTestFixtures &make = *fixtures();
+    enum : std::int32_t { PName = 0, PChildren = 1 };
+    const KorFixtureProperty properties[] = {{PName, KorPropertyText}, {PChildren, KorPropertyObjectList}};
+    for (TCMObjectType type : {Server_PGSQL, Catalog_PGSQL, Schema_PGSQL, Table_PGSQL})
+        make.defineKind(type, properties, 2, nullptr, 0);
+    const auto object = [&](TCMObjectType type, void *parent, const char *name) {
+        void *made = make.createObject(type, parent, parent ? PChildren : -1);
+        void *accessor = CoreFacade->beginReadWriteAccess(made);
+        kor::objectWriteString(accessor, PName, name, -1);
+        CoreFacade->endAccess(accessor);
+        return made;
+    };
+    void *server = object(Server_PGSQL, nullptr, "srv");
+    make.setConnection(server, ccPGSQL, 0, 0);
+    void *schema = object(Schema_PGSQL, object(Catalog_PGSQL, server, "db"), "public");
+    object(Table_PGSQL, schema, "orders");
+    const auto cached = [schema] {
+        return CoreFacade->idCacheObtainIdentifiers(
+            schema, 0, [](void *, std::int32_t, const char *, const char *) {}, nullptr);
+    };
+    CoreFacade->startCollectingIdentifiers();
+    CoreFacade->idCacheFetchCacheObjectIdentifiers(schema, false);
+    ASSERT_EQ(cached(), 1);
+
+    open()->btClearCodeCompletionInfoClick();
+    EXPECT_EQ(cached(), 0);
+    EXPECT_EQ(CoreFacade->idCacheObtainLastUpdateTime(schema), -1);
+    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Code completion info is cleared.")});
+    CoreFacade->stopCollectingIdentifiers();
+    make.destroyRoot(server);
+}
+
+TEST_F(OptionFormTest, TheRegisterButtonsWriteTheDesktopEntriesOrSayWhyNot)
+{
+    TOptionForm *form = open();
+    form->SetNode(form->plAdvanced);
+    form->show();
+    EXPECT_TRUE(form->btRegisterOnOpenWithList->isVisible());
+    EXPECT_TRUE(form->btRegisterZelmoraURLProtocol->isVisible());
+    struct Case {
+        QPushButton *button;
+        QString entry;
+    };
+    const auto cases = [form] {
+        return QList<Case>{{form->btRegisterOnOpenWithList, OpenWithEntryPath()},
+                           {form->btRegisterZelmoraURLProtocol, URLProtocolEntryPath(QStringLiteral("zelmora"))}};
+    };
+
+    setEnv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        m_messages.clear();
+        c.button->click();
+        EXPECT_EQ(m_messages, QStringList{QStringLiteral("Registered Successfully")});
+        EXPECT_TRUE(QFile::exists(c.entry));
+    }
+
+    // A data folder that cannot be made is reported, not passed off as done.
+    QFile blocker(m_dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setEnv("XDG_DATA_HOME", blocker.fileName());
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        m_messages.clear();
+        c.button->click();
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages.first().contains(QStringLiteral("could not be"))) << m_messages.first().toStdString();
+    }
+}
+
+TEST_F(OptionFormTest, TheUsageDataButtonShowsTheRecordedSessions)
+{
+    LoadLibpell();
+    ASSERT_EQ(LibpellLoadStatus(), zplatform::LoadStatusLoaded);
+    pell::statInitialize();
+    StatSendEvent(nullptr, EventAppLaunch);
+
+    QString shownSession, shownJson;
+    QTimer::singleShot(0, [&] {
+        auto *viewer = qobject_cast<TUsageDataForm *>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        shownSession = viewer->cbUsageSession->currentText();
+        shownJson = viewer->meUsageData->toPlainText();
+        QTest::keyClick(viewer, Qt::Key_Escape);
+    });
+    open()->btUsageData->click();
+    EXPECT_EQ(shownSession, QStringLiteral("Current"));
+    EXPECT_TRUE(shownJson.contains(QLatin1String(EventAppLaunch))) << shownJson.toStdString();
+
+    // Without the library the viewer lists nothing and says why.
+    UnloadLibpell();
+    auto *viewer = TBaseForm::Create<TUsageDataForm>();
+    EXPECT_EQ(viewer->cbUsageSession->count(), 0);
+    EXPECT_FALSE(viewer->meUsageData->placeholderText().isEmpty());
+    viewer->Free();
+}
+
+TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
+{
+    LoadLibcurl();
+    ASSERT_EQ(LibcurlLoadStatus(), zplatform::LoadStatusLoaded);
+    const QByteArray terms = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator x;}\\f0 Usage \\b data\\b0  "
+                             "terms.\\par Caf\\'e9 \\u8364? \\{kept\\}}";
+    HttpStandIn server([&](const StandInRequest &request) {
+        return request.target == "/zelmorastat/ZelmoraStatLearnMore.rtf" ? StandInResponse{200, terms}
+                                                                         : StandInResponse{404, "missing"};
+    });
+    struct Case {
+        QString url;
+        QString shown;
+    };
+    const Case cases[] = {
+        {server.base() + QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf"),
+         QString::fromUtf8("Usage data terms.\nCaf\u00e9 \u20ac {kept}")},
+        {server.base() + QStringLiteral("/elsewhere.rtf"),
+         QStringLiteral("There was a problem downloading the information about Zelmora Usage Data. Please try again "
+                        "later.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        auto *window = TBaseForm::Create<TUsageDataTermsForm>();
+        window->FTermsURL = c.url;
+        window->show();
+        EXPECT_TRUE(window->laGetting->isVisible());
+        EXPECT_FALSE(window->btClose->isVisible());
+        ASSERT_TRUE(waitUntil([window] { return !window->Downloading(); }));
+        EXPECT_TRUE(window->btClose->isVisible());
+        EXPECT_FALSE(window->laGetting->isVisible());
+        EXPECT_EQ(window->reTerms->toPlainText(), c.shown);
+        window->Free();
+    }
+
+    // The link of the General page opens the window; its fetch goes to a
+    // closed loopback proxy rather than out.
+    ZelmoraOptions.ZelmoraUseProxy = true;
+    ZelmoraOptions.ZelmoraProxyHost = QStringLiteral("127.0.0.1");
+    ZelmoraOptions.ZelmoraProxyPort = 9;
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto *window = qobject_cast<TUsageDataTermsForm *>(QApplication::activeModalWidget())) {
+            opened = window->windowTitle();
+            QTest::keyClick(window, Qt::Key_Escape);
+        }
+    });
+    emit open()->laShareUsageDataLearnMore->linkActivated(QStringLiteral("#terms"));
+    EXPECT_EQ(opened, QStringLiteral("Zelmora Usage Data"));
+}
+
+TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
+{
+    LoadLibcurl();
+    ASSERT_EQ(LibcurlLoadStatus(), zplatform::LoadStatusLoaded);
+    HttpStandIn slow([](const StandInRequest &) { return StandInResponse{200, "{\\rtf1 late}", 8000}; });
+    auto *window = TBaseForm::Create<TUsageDataTermsForm>();
+    window->FTermsURL = slow.base() + QStringLiteral("/terms.rtf");
+    window->show();
+    ASSERT_TRUE(window->Downloading());
+    window->Free();
+    QApplication::processEvents();
+
+    // The program's end does not wait for the server.
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_LT(timer.elapsed(), 4000);
 }
 
 #include "OptionFormTest.moc"

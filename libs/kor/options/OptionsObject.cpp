@@ -191,6 +191,18 @@ std::shared_ptr<OptionsObject> OptionsObject::find(const void *context)
     return it == registry.end() ? nullptr : it->second;
 }
 
+std::int64_t OptionsObject::recordLimitOf(const void *context)
+{
+    constexpr std::int64_t fallback = 1000;
+    const std::shared_ptr<OptionsObject> options = find(context);
+    if (!options)
+        return fallback;
+    std::lock_guard locker(options->lock());
+    const PropertyBag *bag = options->propertiesOf(options.get());
+    const std::optional<std::int64_t> limit = bag ? bag->get<std::int64_t>(OptionsProperty::RecordLimit) : std::nullopt;
+    return limit && *limit > 0 ? *limit : fallback;
+}
+
 void OptionsObject::destroyAllOf(const void *context)
 {
     std::shared_ptr<OptionsObject> going;

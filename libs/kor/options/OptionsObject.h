@@ -105,6 +105,10 @@ public:
     static std::shared_ptr<OptionsObject> find(const void *context);
     // Lets go of the options object of a context that is going away.
     static void destroyAllOf(const void *context);
+    // The rows per page the user chose (RecordLimit) for a context: what a
+    // new data viewer pages by; 1000 without options or with no positive
+    // value.
+    static std::int64_t recordLimitOf(const void *context);
 
 private:
     std::mutex m_lock;

@@ -6,6 +6,7 @@
 #include "charts/ChartSpecOfChart.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
+#include "options/OptionsObject.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "tree/Sessions.h"
@@ -41,6 +42,8 @@ bool isServerObject(const void *handle)
 // A new, empty data source named name.
 std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
 {
+    // A new data source pages by the rows per page of the options.
+    const std::int64_t rowsPerPage = OptionsObject::recordLimitOf(ws.context());
     std::shared_ptr<KorObject> dataSource = ObjectStore::create(ChartsDataSource, ws.charts());
     auto locker = writing();
     const std::int64_t now = nowSeconds();
@@ -49,7 +52,7 @@ std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
     setIntValue(*dataSource, DataSourceProp::CreateTime, now);
     setIntValue(*dataSource, DataSourceProp::ModifyTime, now);
     setIntValue(*dataSource, DataSourceProp::PreviewPage, 1);
-    setIntValue(*dataSource, DataSourceProp::PreviewLimit, 1000);
+    setIntValue(*dataSource, DataSourceProp::PreviewLimit, rowsPerPage);
     setBoolValue(*dataSource, DataSourceProp::PreviewUseLimit, true);
     setIntValue(*dataSource, DataSourceProp::ObjectVersion, FormatVersion);
     return dataSource;
