@@ -274,6 +274,38 @@ TEST(ChartRender, ControlItemsAnswerTheHitTestAndShowTheChoice)
 
 // Crowded charts: labels thinned or turned, never piled up. These go to
 // the gallery to be looked at; the test only checks they draw.
+// Pixels of exactly one colour.
+qint64 pixelsOf(const QImage &image, const QColor &color)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    qint64 count = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            count += (line[x] | 0xFF000000u) == (color.rgb() | 0xFF000000u);
+    }
+    return count;
+}
+
+TEST(ChartRender, ChartsWithAValueAxisLeaveOutItsGridLinesWhenAsked)
+{
+    for (const ChartType type : {ChartType::VerticalBar, ChartType::HorizontalBar, ChartType::Line, ChartType::Scatter}) {
+        for (const ChartTheme theme : {ChartTheme::Light, ChartTheme::Dark}) {
+            SCOPED_TRACE(std::string(typeName(type)) + (theme == ChartTheme::Dark ? " dark" : " light"));
+            const ChartTable table = sampleFor(type);
+            ChartStyle style = styleFor(type, theme);
+            const QColor grid = themeColors(theme).grid;
+            const QImage withGrid = renderChartImage(table, style, kSize);
+            style.gridLines = false;
+            const QImage without = renderChartImage(table, style, kSize);
+            EXPECT_GT(pixelsOf(withGrid, grid), 200);
+            EXPECT_LT(pixelsOf(without, grid), pixelsOf(withGrid, grid) / 10);
+            // The chart itself is still drawn.
+            EXPECT_GT(inkShare(without, themeColors(theme).background), 0.02);
+        }
+    }
+}
+
 TEST(ChartRender, CrowdedChartsForTheGallery)
 {
     ChartTable dense;
