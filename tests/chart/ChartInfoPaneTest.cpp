@@ -66,8 +66,11 @@ protected:
     static TControlColorPicker *seriesSwatch(TChartsChartDesignForm *form, int series)
     {
         if (form->ControlFrame())
-            for (TControlColorPicker *swatch : form->ControlFrame()->findChildren<TControlColorPicker *>())
-                if (swatch->FDescriptionLabel && swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
+            // The panel's controls carry no meta-object of their own.
+            for (QWidget *child : form->ControlFrame()->findChildren<QWidget *>())
+                if (auto *swatch = dynamic_cast<TControlColorPicker *>(child);
+                    swatch && swatch->FDescriptionLabel &&
+                    swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
                     return swatch;
         return nullptr;
     }
@@ -514,10 +517,13 @@ TEST_F(ChartInfoPaneTest, TheGridLinesBoxLeavesTheValueAxisGridOutOfTheDrawing)
     QCheckBox *grid = checkBox(form, QStringLiteral("Show Grid Lines"));
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->isChecked());
-    // The light theme's grid colour.
+    // A bar chart, drawn with its value axis's grid in the light theme's
+    // grid colour.
+    constexpr qint32 VerticalBar = 0;
     const QByteArray gridColor("#e6e8ec");
-    const QByteArray withGrid = drawn(chart).toLower();
-    ASSERT_TRUE(withGrid.contains(gridColor));
+    if (chartType(chart) != VerticalBar)
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, VerticalBar));
+    ASSERT_TRUE(waitUntil([&] { return drawn(chart).toLower().contains(gridColor); }));
     grid->click();
     form->PostPendingChanges();
     ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideGridLinesProperty); }));
