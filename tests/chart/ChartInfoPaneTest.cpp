@@ -153,6 +153,19 @@ protected:
             texts << match.captured(1).trimmed();
         return texts;
     }
+    // Saves the workspace, closes it with the designer, opens it again and
+    // finds the chart of that name in it.
+    void saveAndReopen(const QString &name, void *&reopened)
+    {
+        ASSERT_EQ(facade.designFormSave(service, false), 0);
+        delete designer.data();
+        closeWorkspace();
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
+        charts = source.Charts();
+        reopened = chartNamed(name);
+        ASSERT_NE(reopened, nullptr);
+    }
     // The chart's own series colours (0x00RRGGBB); empty while it is drawn
     // in its palette's.
     QList<qint32> chartColors(void *chart)
@@ -310,15 +323,8 @@ TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBack
         return chartTitle(chart) == title && chartFlag(chart, ChartValueLabelsProperty) &&
                chartFlag(chart, ChartHideLegendProperty) && chartColorTemplate(chart) == quint32(palette);
     }));
-    ASSERT_EQ(facade.designFormSave(service, false), 0);
-
-    delete designer.data();
-    closeWorkspace();
-    ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-    TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
-    charts = source.Charts();
-    void *reopened = chartNamed(name);
-    ASSERT_NE(reopened, nullptr);
+    void *reopened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
     EXPECT_EQ(chartTitle(reopened), title);
     EXPECT_TRUE(chartFlag(reopened, ChartValueLabelsProperty));
     EXPECT_TRUE(chartFlag(reopened, ChartHideLegendProperty));
@@ -557,15 +563,8 @@ TEST_F(ChartInfoPaneTest, ATitleAndASeriesColourFromThePanelSurviveSavingAndReop
     checkBox(form, QStringLiteral("Show Grid Lines"))->click();
     form->PostPendingChanges();
     ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideGridLinesProperty); }));
-    ASSERT_EQ(facade.designFormSave(service, false), 0);
-
-    delete designer.data();
-    closeWorkspace();
-    ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-    TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
-    charts = source.Charts();
-    void *reopened = chartNamed(name);
-    ASSERT_NE(reopened, nullptr);
+    void *reopened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
     EXPECT_EQ(chartTitle(reopened), title);
     ASSERT_GT(chartColors(reopened).size(), 1);
     EXPECT_EQ(chartColors(reopened)[1], 0xAB107E);
