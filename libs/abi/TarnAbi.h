@@ -262,6 +262,9 @@ struct TDVChartResult {
     // series in drawing order, used before the palette's; none when nil.
     std::int32_t seriesColorCount;
     const std::int32_t *seriesColors;
+    // The value axis's grid lines left out; records without this field
+    // draw them.
+    ZBool hideGridLines;
 };
 
 } // extern "C"

@@ -96,6 +96,9 @@ bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn
         for (std::int32_t i = 0; i < result->seriesColorCount; ++i)
             look.seriesColors.append(QColor::fromRgb(QRgb(std::uint32_t(result->seriesColors[i]) & 0xFFFFFFu)));
 
+    look.gridLines = !(result->size >= offsetof(TDVChartResult, hideGridLines) + sizeof(result->hideGridLines) &&
+                       result->hideGridLines);
+
     table = std::move(read);
     style = std::move(look);
     return true;

@@ -3,8 +3,11 @@
 #include "CCZelmora.h"
 #include "CMObject.h"
 #include "DropSourceZelmora.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "ZelmoraCollectionFrame.h"
+#include "ZelmoraRoutines_Charts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,6 +19,25 @@ TChartsFieldTreeItem::TChartsFieldTreeItem(const TChartsFieldNode &node)
 {
     setText(0, node.Name);
 }
+
+qint32 FieldNodeImageIndex(const TChartsFieldNode &node)
+{
+    return node.FieldUUID.isEmpty() ? node.ImageIndex : ObtainChartsFieldTypeImageIndex(node.FieldType);
+}
+
+namespace {
+
+// The node's picture from the tree's image list; the loading node has none.
+void setNodeIcon(QTreeWidget *tree, TChartsFieldTreeItem *item)
+{
+    const qint32 index = FieldNodeImageIndex(item->Node);
+    if (index < 0)
+        return;
+    if (TVirtualImageList *images = ObtainImageList(il16x16, tree))
+        item->setIcon(0, images->GetIcon(index));
+}
+
+} // namespace
 
 const TChartsFieldNode *FieldNodeOf(const QTreeWidgetItem *item)
 {
@@ -84,11 +106,14 @@ void FillFieldTree(QTreeWidget *tree, const QList<TChartsFieldNode> &fields)
                 groupNode.Name = currentTable;
                 groupNode.ImageIndex = GroupImageIndex(field.DatasetType);
             }
-            group = new TChartsFieldTreeItem(groupNode);
+            auto *groupItem = new TChartsFieldTreeItem(groupNode);
+            setNodeIcon(tree, groupItem);
+            group = groupItem;
             tree->addTopLevelItem(group);
             group->setExpanded(true);
         }
         auto *item = new TChartsFieldTreeItem(field);
+        setNodeIcon(tree, item);
         if (group)
             group->addChild(item);
         else

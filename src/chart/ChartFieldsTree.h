@@ -40,6 +40,9 @@ public:
 // The field node of an item; nil for any other item.
 const TChartsFieldNode *FieldNodeOf(const QTreeWidgetItem *item);
 
+// The picture a node shows: a field's by its type, any other node its own
+// (-1 for none).
+qint32 FieldNodeImageIndex(const TChartsFieldNode &node);
 // The picture of a group by the dataset type of the field that opens it.
 qint32 GroupImageIndex(qint32 datasetType);
 inline constexpr qint32 CustomFieldsGroupImage = 548;

@@ -160,6 +160,12 @@ void TChartsChartDesignForm::CreatePropertyPanel(void *ControlDescription)
         FControlFrame->setParentFormID(FormID());
         FControlFrame->setApplySectionWidth(false);
         FControlFrame->setEnableTextUndo(false);
+        // The colour pickers of the panel offer the workspace's palettes.
+        FControlFrame->OnColorPickerGetColorSeriesTemplateCount = [this] {
+            TCCZelmora *core = CoreFacade;
+            return core ? core->chartsWorkspaceFormObtainColorSeriesTemplateCount(FWorkspaceDesignFormHandle) : 0u;
+        };
+        FControlFrame->OnColorPickerGetColorSeriesValues = [this](quint32 index) { return ColorSeriesValues(index); };
         plProperties->layout()->addWidget(FControlFrame);
     }
     if (ControlDescription) {

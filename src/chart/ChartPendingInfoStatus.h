@@ -76,6 +76,7 @@ public:
     QPushButton *DiscardButton() const { return FDiscardButton; }
     QToolButton *RefreshButton() const { return FRefreshButton; }
     QToolButton *PresentButton() const { return FPresentButton; }
+    QToolButton *FocusModeButton() const { return FFocusModeButton; }
     // The picture a toggle shows: its base name, with "_APPLIED", "_EDITED"
     // or "_ERROR" after it.
     static QString ToggleImageName(const QToolButton *Button);

@@ -6,12 +6,12 @@
 
 #include "CCZelmora.h"
 #include "CMObject.h"
+#include "ColorPickDialog.h"
 #include "MeruAbi.h"
 #include "RightClickMenuBuilder.h"
 #include "VFView.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QCursor>
 #include <QMenu>
 
@@ -104,31 +104,29 @@ void TChartsChartDesignForm::RightClickMenuItemClick(QAction *Item)
         core->chartsWorkspaceFormRunRightClickAction(FWorkspaceDesignFormHandle, action);
 }
 
+QList<QColor> TChartsChartDesignForm::ColorSeriesValues(quint32 index) const
+{
+    QList<QColor> colors;
+    if (TCCZelmora *core = CoreFacade)
+        for (const quint32 value : core->chartsWorkspaceFormObtainColorSeriesValues(FWorkspaceDesignFormHandle, index))
+            colors << QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return colors;
+}
+
 bool TChartsChartDesignForm::PickRightClickMenuColor(quint32 &Color)
 {
     if (FPickColor)
         return FPickColor(Color);
-    QColorDialog picker(this);
-    picker.setWindowTitle(QStringLiteral("Color"));
-    picker.setOption(QColorDialog::ShowAlphaChannel, false);
     // The workspace's palettes are offered as the picker's own colours.
+    QList<QColor> offered;
     if (TCCZelmora *core = CoreFacade) {
-        int slot = 0;
         const quint32 templates = core->chartsWorkspaceFormObtainColorSeriesTemplateCount(FWorkspaceDesignFormHandle);
-        for (quint32 t = 0; t < templates && slot < QColorDialog::customCount(); ++t)
-            for (const quint32 value : core->chartsWorkspaceFormObtainColorSeriesValues(FWorkspaceDesignFormHandle, t)) {
-                if (slot >= QColorDialog::customCount())
-                    break;
-                QColorDialog::setCustomColor(slot++, QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
-            }
+        for (quint32 t = 0; t < templates; ++t)
+            offered << ColorSeriesValues(t);
     }
-    const QColor old(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-    picker.setCurrentColor(old);
-    if (picker.exec() != QDialog::Accepted)
+    QColor picked(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+    if (!PickColorWithPalettes(this, picked, offered))
         return false;
-    // The picked colour as plain red, green and blue, whatever the picker
-    // named it by.
-    const QColor picked = picker.selectedColor().toRgb();
     const quint32 value = quint32(picked.red()) | quint32(picked.green()) << 8 | quint32(picked.blue()) << 16;
     if (value == Color)
         return false;

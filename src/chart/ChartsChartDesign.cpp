@@ -205,6 +205,7 @@ void TChartsChartDesignForm::FormCreate()
     SetupNotificationBars();
     FRightClickMenu = new QMenu(this);
     FRightClickMenu->setObjectName(QStringLiteral("FRightClickMenu"));
+    SetupCommands();
     // --- end s80 ---
     connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
 
@@ -227,6 +228,7 @@ void TChartsChartDesignForm::FormCreate()
     // --- GB: panes ---
     SetupCriteriaPanes();
     // --- end GB: panes ---
+    BindCriteriaCommands();
 }
 
 void TChartsChartDesignForm::SetupControls()
@@ -510,6 +512,7 @@ void TChartsChartDesignForm::ApplyTheme()
     if (!FChartTypePanel)
         return;
     const bool dark = AppDarkMode();
+    LoadStatusBarGlyphs(dark);
     const TColor color = dark ? TColor(0x282828) : TColor(clWindow);
     QList<QWidget *> panels{plLeft, plRight, plClient, plHeaderView, plFilter, plChartType, plSetting};
     if (dark) {

@@ -20,6 +20,7 @@
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 
@@ -32,6 +33,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
@@ -312,6 +314,8 @@ public:
     bool PickRightClickMenuColor(quint32 &Color);
     // The picker the chart view's colour entries use; tests replace it.
     std::function<bool(quint32 &Color)> FPickColor;
+    // The colours of one of the workspace's palettes.
+    QList<QColor> ColorSeriesValues(quint32 index) const;
     QMenu *RightClickMenu() const { return FRightClickMenu; }
 
     Q_INVOKABLE void OnChartsDataSourceBeginOperation(QObject *observer, const QString &notificationName,
@@ -342,6 +346,21 @@ public:
     // The workspace window's store of dialog layouts, handed on to the field
     // range dialog; nil for none.
     class TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
+    // --- the window's commands, main menu bar and status bar ---
+    // The command of that name ("acSave"); nil for an unknown name.
+    QAction *CommandAction(const char *name) const;
+    QMenuBar *MainMenuBar() const { return ActionMainMenuBar; }
+    QMenu *ViewMenu() const { return FViewMenu; }
+    // Refresh Data enabled as the header strip offers it, then the View
+    // menu's entries.
+    QList<QAction *> ObtainViewActionClients();
+    // What opening a menu of the bar does: the workspace window's save and
+    // undo states, the filter toggles' states, the Window menu.
+    void ActionMainMenuBarEnterMenuLoop();
+    QToolButton *StatusBarPresentButton() const { return btStatusBarPresent; }
+    QToolButton *LeftPanelButton() const { return btLeftPanel; }
+    QToolButton *TopPanelButton() const { return btTopPanel; }
+    QToolButton *RightPanelButton() const { return btRightPanel; }
     // --- end s80 ---
 
 protected:
@@ -380,6 +399,21 @@ private:
     void DataSourceNotificationHeard(const char *notificationName);
     mutable std::mutex FHeardLock;
     QHash<QString, int> FHeard;
+    void SetupCommands();
+    void BindCriteriaCommands();
+    void SetupStatusBarLayout();
+    void LoadStatusBarGlyphs(bool dark);
+    QHash<QString, QAction *> FCommandActions;
+    QMenuBar *ActionMainMenuBar = nullptr;
+    QMenu *FViewMenu = nullptr;
+    QMenu *FWindowMenu = nullptr;
+    QAction *FFocusModeSeparator = nullptr;
+    QLabel *laStatusPanel0 = nullptr;
+    QWidget *plLayout = nullptr;
+    QToolButton *btStatusBarPresent = nullptr;
+    QToolButton *btLeftPanel = nullptr;
+    QToolButton *btTopPanel = nullptr;
+    QToolButton *btRightPanel = nullptr;
     // --- end s80 (private) ---
 
     std::shared_ptr<TShowEvent> FPrepareShowEvent;

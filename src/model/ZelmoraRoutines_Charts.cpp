@@ -104,3 +104,27 @@ int CompareChartsRelationObjects(void *left, void *right)
         return leftRank < rightRank ? -1 : 1;
     return NaturalCompareStr(ObtainObjectName(left, false), ObtainObjectName(right, false));
 }
+
+qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType)
+{
+    using namespace libkorInterface;
+    switch (fieldType) {
+    case ChartsFieldTypeInt:
+    case ChartsFieldTypeUInt:
+    case ChartsFieldTypeInt64:
+    case ChartsFieldTypeUInt64:
+    case ChartsFieldTypeDouble:
+    case ChartsFieldTypeFloat:
+    case ChartsFieldTypeBit:
+        return 153;
+    case ChartsFieldTypeDate:
+    case ChartsFieldTypeTime:
+    case ChartsFieldTypeTimeWithTimeZone:
+    case ChartsFieldTypeDateTime:
+    case ChartsFieldTypeDateTimeWithTimeZone:
+        return 151;
+    default:
+        // Every interval kind counts as a number.
+        return fieldType >= ChartsFieldTypeInterval && fieldType <= ChartsFieldTypeIntervalMinuteToSecond ? 153 : 155;
+    }
+}

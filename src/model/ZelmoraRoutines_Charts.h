@@ -18,6 +18,10 @@
 // -1 for a nil handle and any other kind.
 qint32 ObtainChartsObjectImageIndex(void *handle, void *formService);
 
+// The icon of a data-source field by its type (TCMChartsFieldType) in the
+// 16 x 16 image list: numbers, dates and times, anything else.
+qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType);
+
 enum class TChartsRelationDirection { Using, UsedBy };
 
 // The node of relation (a handle the relation notification gives) with the

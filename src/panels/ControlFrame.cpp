@@ -223,6 +223,8 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindColorPicker: {
         auto *picker = new TControlColorPicker(Handle, service, Parent);
+        picker->OnGetColorSeriesTemplateCountEvent = OnColorPickerGetColorSeriesTemplateCount;
+        picker->OnGetColorSeriesValuesEvent = OnColorPickerGetColorSeriesValues;
         picker->resize(s(185), s(41));
         made = picker;
         break;

@@ -72,6 +72,10 @@ public:
     void setShowSeparatorAsSpaceControl(bool value) { FShowSeparatorAsSpaceControl = value; }
     int ResizePadding() const { return FResizePadding; }
     std::function<void(QSize)> OnScrollSizeChange;
+    // The colour series that the panel's colour pickers offer, as the host
+    // window knows them; copied into each picker when it is made.
+    TColorPickerGetColorSeriesTemplateCountEvent OnColorPickerGetColorSeriesTemplateCount;
+    TColorPickerGetColorSeriesValuesEvent OnColorPickerGetColorSeriesValues;
 
     QWidget *RootContainer() const { return FRootContainer; }
 

@@ -1,12 +1,14 @@
 #include "PanelControls.h"
 
 #include "CCZelmora.h"
+#include "ColorPickDialog.h"
 #include "StringListTarget.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -549,10 +551,52 @@ void TControlColorPicker::objectToControl(bool layoutParent)
     auto *picker = static_cast<TCMControlColorPicker *>(FView.get());
     PANEL_REFRESH(layoutParent, {
         FShapeType = picker->ShapeType();
+        FColor = QColor(picker->R() & 0xFF, picker->G() & 0xFF, picker->B() & 0xFF);
+        FUseCustomizedColorSeriesTemplate = picker->UseCustomizedColorSeriesTemplate();
         QPalette colours = palette();
-        colours.setColor(QPalette::Window, QColor(picker->R(), picker->G(), picker->B()));
+        colours.setColor(QPalette::Window, FColor);
         setPalette(colours);
     });
+}
+
+void TControlColorPicker::controlToObject()
+{
+    auto *picker = static_cast<TCMControlColorPicker *>(FView.get());
+    {
+        TCMAccessBracket bracket(*picker, TCMAccessBracket::ReadWrite);
+        picker->setR(FColor.red());
+        picker->setG(FColor.green());
+        picker->setB(FColor.blue());
+    }
+    controlChanged();
+}
+
+void TControlColorPicker::pickColor()
+{
+    if (!isEnabled())
+        return;
+    QList<QColor> offered;
+    if (FUseCustomizedColorSeriesTemplate && OnGetColorSeriesTemplateCountEvent && OnGetColorSeriesValuesEvent) {
+        const quint32 count = OnGetColorSeriesTemplateCountEvent();
+        for (quint32 index = 0; index < count; ++index)
+            offered << OnGetColorSeriesValuesEvent(index);
+    }
+    QColor picked = FColor;
+    // A cancelled picker changes nothing.
+    if (!PickColorWithPalettes(this, picked, offered))
+        return;
+    FColor = QColor(picked.red(), picked.green(), picked.blue());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, FColor);
+    setPalette(colours);
+    controlToObject();
+}
+
+void TControlColorPicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        pickColor();
 }
 
 TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *parent)

@@ -16,6 +16,7 @@
 #include "CMControl.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -285,12 +286,33 @@ public:
     void controlToObject() override;
 };
 
+// The colour series the picker offers: how many, and the colours of one.
+using TColorPickerGetColorSeriesTemplateCountEvent = std::function<quint32()>;
+using TColorPickerGetColorSeriesValuesEvent = std::function<QList<QColor>(quint32 index)>;
+
+// A colour swatch; a click opens the colour picker, and a confirmed colour
+// goes to the core library.
 class TControlColorPicker : public QFrame, public TPanelControl {
 public:
     TControlColorPicker(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+    // Opens the picker; a confirmed colour is stored and reported.
+    void pickColor();
+    QColor color() const { return FColor; }
     libkorInterface::TCMControlColorPickerShapeType FShapeType = libkorInterface::ControlColorPickerShapeTypeRectangle;
+    // Set by the frame from its own events; used when the description asks
+    // for the host's colour series.
+    TColorPickerGetColorSeriesTemplateCountEvent OnGetColorSeriesTemplateCountEvent;
+    TColorPickerGetColorSeriesValuesEvent OnGetColorSeriesValuesEvent;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QColor FColor;
+    bool FUseCustomizedColorSeriesTemplate = false;
 };
 
 class TControlSpinEdit : public QSpinBox, public TPanelControl {

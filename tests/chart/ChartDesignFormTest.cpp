@@ -20,6 +20,8 @@
 #include "ZelmoraOptions.h"
 #include "KorInterface.h"
 #include "MessageDialog.h"
+#include "NotBuiltCommands.h"
+#include "ChartPendingInfoStatus.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "WorkspaceObjectSource.h"
@@ -32,6 +34,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -404,6 +409,74 @@ TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)
     }
     ZelmoraOptions.ZelmoraTheme = savedTheme;
     SetAppDarkMode(savedDark);
+}
+
+// The menu bar waits hidden for focus mode; the status bar ends with the
+// three pane buttons, down; the commands the window does not have yet stand
+// in their places, disabled; the View menu's filter toggles are the header
+// strip's.
+TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInTheirPlaces)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QMenuBar *bar = form->MainMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+    QStringList view;
+    for (QAction *entry : form->ViewMenu()->actions())
+        view << (entry->isSeparator() ? QStringLiteral("-") : entry->objectName());
+    EXPECT_EQ(view, (QStringList{"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "-", "acToggleDataFilter",
+                                 "acToggleDisplayFilter", "acToggleSort", "-", "acRefreshData", "acPresent", "-",
+                                 "acFocusMode"}));
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(form->CommandAction(name)->isEnabled());
+        EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction(name)));
+    }
+    for (const char *name : {"acSave", "acUndo", "acHelp", "acNextWindow"})
+        EXPECT_FALSE(ForwardedCommandTarget(form->CommandAction(name)).isEmpty()) << name;
+
+    // Status bar: panel 0 takes the room, then the present button (hidden
+    // until presenting is offered) and the pane buttons.
+    QStatusBar *status = qobject_cast<QStatusBar *>(form->DesignerStatusBar());
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isAncestorOf(form->StatusBarPresentButton()));
+    EXPECT_TRUE(form->StatusBarPresentButton()->isHidden());
+    const struct {
+        QToolButton *button;
+        const char *hint;
+    } panes[] = {{form->LeftPanelButton(), "Hide or show the Data Source"},
+                 {form->TopPanelButton(), "Hide or show the Metric"},
+                 {form->RightPanelButton(), "Hide or show the Properties"}};
+    int left = -1;
+    for (const auto &pane : panes) {
+        SCOPED_TRACE(pane.hint);
+        ASSERT_TRUE(status->isAncestorOf(pane.button));
+        EXPECT_TRUE(pane.button->isVisible());
+        EXPECT_TRUE(pane.button->isChecked());
+        EXPECT_FALSE(pane.button->isEnabled());
+        EXPECT_EQ(pane.button->toolTip(), QString::fromLatin1(pane.hint));
+        const int x = pane.button->mapTo(status, QPoint(0, 0)).x();
+        EXPECT_GT(x, left);
+        left = x;
+    }
+    EXPECT_GT(left, status->width() / 2);
+    for (QToolButton *button : {form->InfoStatusPanel()->PresentButton(), form->InfoStatusPanel()->FocusModeButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->isEnabled());
+    }
+
+    ASSERT_TRUE(form->FilterPane()->isHidden());
+    form->CommandAction("acToggleDataFilter")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !form->FilterPane()->isHidden(); }));
+    form->ActionMainMenuBarEnterMenuLoop();
+    EXPECT_TRUE(form->CommandAction("acToggleDataFilter")->isChecked());
+    EXPECT_FALSE(form->CommandAction("acToggleSort")->isChecked());
+    form->CommandAction("acToggleDataFilter")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
 }
 
 TEST_F(ChartDesignFormTest, ADesignerDestroyedBeforeItsFirstShowLetsThePrepareThreadEnd)

@@ -2,6 +2,7 @@
 // runs of table names.
 #include "ChartFieldsTree.h"
 #include "ChartsChartDesign.h"
+#include "KorInterface.h"
 
 #include <QTreeWidget>
 
@@ -100,6 +101,39 @@ TEST(FieldsTree, TheLoadingNodeReplacesTheTreeAndAnEmptyListLeavesItEmpty)
     EXPECT_EQ(FieldNodeOf(tree.topLevelItem(0))->ImageIndex, -1);
     FillFieldTree(&tree, {});
     EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+// A field shows the picture of its type, a group its own, the loading node
+// none; the tree draws them.
+TEST(FieldsTree, NodesShowTheirTypesPictureAndTheLoadingNodeNone)
+{
+    using namespace libkorInterface;
+    struct Case {
+        quint32 type;
+        qint32 image;
+    };
+    const Case cases[] = {{ChartsFieldTypeInt, 153},       {ChartsFieldTypeDouble, 153},
+                          {ChartsFieldTypeBit, 153},       {ChartsFieldTypeIntervalDayToSecond, 153},
+                          {ChartsFieldTypeDate, 151},      {ChartsFieldTypeDateTimeWithTimeZone, 151},
+                          {ChartsFieldTypeString, 155},    {ChartsFieldTypeJson, 155},
+                          {ChartsFieldTypeDefault, 155}};
+    QList<TChartsFieldNode> fields;
+    for (const Case &c : cases) {
+        fields << field("f", "orders");
+        fields.last().FieldType = c.type;
+    }
+    QTreeWidget tree;
+    FillFieldTree(&tree, fields);
+    QTreeWidgetItem *group = tree.topLevelItem(0);
+    ASSERT_EQ(group->childCount(), int(std::size(cases)));
+    EXPECT_EQ(FieldNodeImageIndex(*FieldNodeOf(group)), 455);
+    for (int i = 0; i < group->childCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(FieldNodeImageIndex(*FieldNodeOf(group->child(i))), cases[i].image);
+    }
+    ShowLoadingNode(&tree);
+    EXPECT_EQ(FieldNodeImageIndex(*FieldNodeOf(tree.topLevelItem(0))), -1);
+    EXPECT_TRUE(tree.topLevelItem(0)->icon(0).isNull());
 }
 
 } // namespace

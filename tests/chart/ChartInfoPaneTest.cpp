@@ -7,11 +7,13 @@
 
 #include "CMChartsChart.h"
 #include "CMObject.h"
+#include "ColorPickDialog.h"
 #include "ChartsHeaderInfoPanel.h"
 #include "ControlFrame.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "InfoPageControlFrame.h"
+#include "PanelControls.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 
@@ -34,6 +36,8 @@ namespace {
 constexpr qint32 ChartTitleProperty = 20;
 constexpr qint32 ChartValueLabelsProperty = 21;
 constexpr qint32 ChartHideLegendProperty = 22;
+constexpr qint32 ChartHideGridLinesProperty = 23;
+constexpr qint32 ChartColorValuesProperty = 44;
 constexpr qint32 ChartColorTemplateProperty = 43;
 constexpr qint32 ChartUsedByProperty = 17;
 
@@ -56,6 +60,18 @@ protected:
             for (QCheckBox *box : form->ControlFrame()->findChildren<QCheckBox *>())
                 if (box->text() == caption)
                     return box;
+        return nullptr;
+    }
+    // The panel's swatch of a series colour ("Series 1" ...).
+    static TControlColorPicker *seriesSwatch(TChartsChartDesignForm *form, int series)
+    {
+        if (form->ControlFrame())
+            // The panel's controls carry no meta-object of their own.
+            for (QWidget *child : form->ControlFrame()->findChildren<QWidget *>())
+                if (auto *swatch = dynamic_cast<TControlColorPicker *>(child);
+                    swatch && swatch->FDescriptionLabel &&
+                    swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
+                    return swatch;
         return nullptr;
     }
     static QComboBox *paletteBox(TChartsChartDesignForm *form)
@@ -137,7 +153,38 @@ protected:
             texts << match.captured(1).trimmed();
         return texts;
     }
+    // Saves the workspace, closes it with the designer, opens it again and
+    // finds the chart of that name in it.
+    void saveAndReopen(const QString &name, void *&reopened)
+    {
+        ASSERT_EQ(facade.designFormSave(service, false), 0);
+        delete designer.data();
+        closeWorkspace();
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
+        charts = source.Charts();
+        reopened = chartNamed(name);
+        ASSERT_NE(reopened, nullptr);
+    }
+    // The chart's own series colours (0x00RRGGBB); empty while it is drawn
+    // in its palette's.
+    QList<qint32> chartColors(void *chart)
+    {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        QList<qint32> colors;
+        for (qint32 i = 0; i < object.readListCount(ChartColorValuesProperty); ++i)
+            colors << object.readInt(ChartColorValuesProperty, i);
+        return colors;
+    }
     static QString colorText(quint32 rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); }
+
+    void TearDown() override
+    {
+        ColorPickReplacement() = nullptr;
+        ChartSampleTest::TearDown();
+    }
 
     int pictures = 0;
 };
@@ -276,15 +323,8 @@ TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBack
         return chartTitle(chart) == title && chartFlag(chart, ChartValueLabelsProperty) &&
                chartFlag(chart, ChartHideLegendProperty) && chartColorTemplate(chart) == quint32(palette);
     }));
-    ASSERT_EQ(facade.designFormSave(service, false), 0);
-
-    delete designer.data();
-    closeWorkspace();
-    ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-    TCoreWorkspaceObjectSource source(service, workspace->ChartsHandle());
-    charts = source.Charts();
-    void *reopened = chartNamed(name);
-    ASSERT_NE(reopened, nullptr);
+    void *reopened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
     EXPECT_EQ(chartTitle(reopened), title);
     EXPECT_TRUE(chartFlag(reopened, ChartValueLabelsProperty));
     EXPECT_TRUE(chartFlag(reopened, ChartHideLegendProperty));
@@ -423,6 +463,119 @@ TEST_F(ChartInfoPaneTest, TheHeaderFollowsTheChartsType)
         return form->ChartHeaderInfoPane()->Info(0)->Hint() == ObtainChartTypeDisplayName(other);
     }));
     EXPECT_EQ(form->ChartHeaderInfoPane()->Info(0)->ImageIndex(), ObtainChartTypeImageIndex(other, 0));
+}
+
+} // namespace
+} // namespace charttest
+
+namespace charttest {
+namespace {
+
+// A swatch per series colour: a picked colour is the series' colour in the
+// core library and in what the charts library draws; a cancelled picker
+// changes nothing.
+TEST_F(ChartInfoPaneTest, ASeriesColourPickedInThePanelColoursTheDrawnChart)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).isEmpty(); }));
+    const QList<quint32> palette = facade.chartsWorkspaceFormObtainColorSeriesValues(service, chartColorTemplate(chart) - 1);
+    ASSERT_GT(palette.size(), 1);
+    TControlColorPicker *first = seriesSwatch(form, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(seriesSwatch(form, palette.size()), nullptr);
+    EXPECT_EQ(seriesSwatch(form, palette.size() + 1), nullptr);
+    // The swatch shows the palette's colour (the facade hands TColor, red low).
+    EXPECT_EQ(first->color(), QColor(palette[0] & 0xFF, palette[0] >> 8 & 0xFF, palette[0] >> 16 & 0xFF));
+
+    const QList<qint32> before = chartColors(chart);
+    int asked = 0;
+    ColorPickReplacement() = [&](QColor &) {
+        ++asked;
+        return false;
+    };
+    first->pickColor();
+    EXPECT_EQ(asked, 1);
+    form->PostPendingChanges();
+    QTest::qWait(50);
+    EXPECT_EQ(chartColors(chart), before);
+
+    const QColor picked(0x12, 0x9A, 0x3C);
+    ColorPickReplacement() = [&](QColor &color) {
+        color = picked;
+        return true;
+    };
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !chartColors(chart).isEmpty() && chartColors(chart).first() == 0x129A3C; }));
+    // The other series keep the palette's colours.
+    ASSERT_EQ(chartColors(chart).size(), palette.size());
+    EXPECT_EQ(quint32(chartColors(chart)[1]),
+              (palette[1] & 0xFF) << 16 | (palette[1] & 0xFF00) | (palette[1] >> 16 & 0xFF));
+    EXPECT_TRUE(waitUntil([&] { return drawn(chart).toLower().contains("#129a3c"); }));
+    EXPECT_TRUE(waitUntil([&] { return seriesSwatch(form, 1) && seriesSwatch(form, 1)->color() == picked; }));
+}
+
+TEST_F(ChartInfoPaneTest, TheGridLinesBoxLeavesTheValueAxisGridOutOfTheDrawing)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).isEmpty(); }));
+    QCheckBox *grid = checkBox(form, QStringLiteral("Show Grid Lines"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isChecked());
+    // A bar chart, drawn with its value axis's grid in the light theme's
+    // grid colour.
+    constexpr qint32 VerticalBar = 0;
+    const QByteArray gridColor("#e6e8ec");
+    if (chartType(chart) != VerticalBar)
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, VerticalBar));
+    ASSERT_TRUE(waitUntil([&] { return drawn(chart).toLower().contains(gridColor); }));
+    grid->click();
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideGridLinesProperty); }));
+    EXPECT_TRUE(waitUntil([&] { return !drawn(chart).toLower().contains(gridColor); }));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_FALSE(chartFlag(chart, ChartHideGridLinesProperty));
+    EXPECT_TRUE(waitUntil([&] { return checkBox(form, QStringLiteral("Show Grid Lines")) &&
+                                       checkBox(form, QStringLiteral("Show Grid Lines"))->isChecked(); }));
+}
+
+// The title typed and a series colour picked in the panel are kept by the
+// workspace file and drawn again after reopening it.
+TEST_F(ChartInfoPaneTest, ATitleAndASeriesColourFromThePanelSurviveSavingAndReopening)
+{
+    void *chart = charts.first();
+    const QString name = facade.chartsWorkspaceFormObtainChartName(service, chart);
+    TChartsChartDesignForm *form = openReady(chart);
+    const QString title = QStringLiteral("Coloured Title");
+    titleEdit(form)->setFocus();
+    QTest::keyClicks(titleEdit(form), title);
+    form->PostPendingChanges();
+    ColorPickReplacement() = [](QColor &color) {
+        color = QColor(0xAB, 0x10, 0x7E);
+        return true;
+    };
+    ASSERT_NE(seriesSwatch(form, 2), nullptr);
+    seriesSwatch(form, 2)->pickColor();
+    ASSERT_TRUE(waitUntil([&] {
+        return chartTitle(chart) == title && chartColors(chart).size() > 1 && chartColors(chart)[1] == 0xAB107E;
+    }));
+    checkBox(form, QStringLiteral("Show Grid Lines"))->click();
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideGridLinesProperty); }));
+    void *reopened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
+    EXPECT_EQ(chartTitle(reopened), title);
+    ASSERT_GT(chartColors(reopened).size(), 1);
+    EXPECT_EQ(chartColors(reopened)[1], 0xAB107E);
+    EXPECT_TRUE(chartFlag(reopened, ChartHideGridLinesProperty));
+
+    TChartsChartDesignForm *again = openReady(reopened);
+    EXPECT_EQ(titleEdit(again)->text(), title);
+    ASSERT_NE(seriesSwatch(again, 2), nullptr);
+    EXPECT_EQ(seriesSwatch(again, 2)->color(), QColor(0xAB, 0x10, 0x7E));
+    EXPECT_FALSE(checkBox(again, QStringLiteral("Show Grid Lines"))->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(reopened)).contains(title); }));
 }
 
 } // namespace

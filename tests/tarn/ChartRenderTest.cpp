@@ -274,6 +274,49 @@ TEST(ChartRender, ControlItemsAnswerTheHitTestAndShowTheChoice)
 
 // Crowded charts: labels thinned or turned, never piled up. These go to
 // the gallery to be looked at; the test only checks they draw.
+// Rows and columns of the picture that are drawn over more than half their
+// length: the grid lines, the axes and anything as long.
+int longLines(const QImage &image, const QColor &background)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb bg = background.rgb() | 0xFF000000u;
+    QList<int> columns(img.width(), 0);
+    int lines = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        int ink = 0;
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] | 0xFF000000u) != bg) {
+                ++ink;
+                ++columns[x];
+            }
+        lines += ink * 2 > img.width();
+    }
+    for (int count : columns)
+        lines += count * 2 > img.height();
+    return lines;
+}
+
+TEST(ChartRender, ChartsWithAValueAxisLeaveOutItsGridLinesWhenAsked)
+{
+    for (const ChartType type : {ChartType::VerticalBar, ChartType::HorizontalBar, ChartType::Line, ChartType::Scatter}) {
+        for (const ChartTheme theme : {ChartTheme::Light, ChartTheme::Dark}) {
+            SCOPED_TRACE(std::string(typeName(type)) + (theme == ChartTheme::Dark ? " dark" : " light"));
+            const ChartTable table = sampleFor(type);
+            ChartStyle style = styleFor(type, theme);
+            const QColor background = themeColors(theme).background;
+            const QImage withGrid = renderChartImage(table, style, kSize);
+            style.gridLines = false;
+            const QImage without = renderChartImage(table, style, kSize);
+            // At least three grid lines go; the axes stay.
+            EXPECT_GE(longLines(withGrid, background), longLines(without, background) + 3);
+            EXPECT_GE(longLines(without, background), 1);
+            // The chart itself is still drawn.
+            EXPECT_GT(inkShare(without, background), 0.02);
+        }
+    }
+}
+
 TEST(ChartRender, CrowdedChartsForTheGallery)
 {
     ChartTable dense;

@@ -397,6 +397,7 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     look.title = workspace::textValue(*object, workspace::ChartProp::Title);
     look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
     look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
+    look.hideGridLines = workspace::boolValue(*object, workspace::ChartProp::HideGridLines);
     // --- s80 --- the chart's own series colours
     if (const StoredValue *stored = object->properties().find(workspace::ChartProp::ColorValues))
         if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored))
@@ -859,6 +860,7 @@ DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &resu
     m_seriesColors = look.seriesColors; // s80
     m_record.seriesColorCount = std::int32_t(m_seriesColors.size());
     m_record.seriesColors = m_seriesColors.empty() ? nullptr : m_seriesColors.data();
+    m_record.hideGridLines = look.hideGridLines ? 1 : 0;
 }
 
 } // namespace korlib::charts

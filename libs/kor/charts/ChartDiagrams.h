@@ -74,6 +74,7 @@ struct ChartLook {
     std::string title;
     bool valueLabels = false;
     bool hideLegend = false;
+    bool hideGridLines = false;
     std::vector<std::int32_t> seriesColors; // 0x00RRGGBB, one per series (s80)
 };
 

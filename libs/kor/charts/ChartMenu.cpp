@@ -16,7 +16,6 @@ namespace korlib::charts {
 
 using namespace libkorInterface;
 using workspace::ChartProp::ColorTemplate;
-using workspace::ChartProp::ColorValues;
 using workspace::ChartProp::HideLegend;
 using workspace::ChartProp::ValueLabels;
 
@@ -101,13 +100,8 @@ std::vector<Entry> entriesOf(KorObject &chart)
     entries.push_back({"Color Palette", 0});
     for (std::uint32_t t = ChartsColorSeriesTemplatePalette1; t <= ChartsColorSeriesTemplatePalette8; ++t)
         entries.push_back({ChartPanel::paletteCaption(t), 1, t == current, CommandPalette, std::int32_t(t)});
-    std::vector<std::int32_t> colors;
-    if (const StoredValue *stored = chart.properties().find(ColorValues))
-        if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored))
-            colors = *list;
-    if (colors.empty())
-        colors = templateColors(current >= ChartsColorSeriesTemplatePalette1 ? current
-                                                                              : ChartsColorSeriesTemplatePalette1);
+    store.unlock();
+    const std::vector<std::int32_t> colors = chartSeriesColors(chart);
     if (!colors.empty()) {
         entries.push_back({"Series Colors", 0});
         for (std::size_t i = 0; i < colors.size(); ++i) {
@@ -152,32 +146,6 @@ std::shared_ptr<KorObject> makeContext(const std::vector<Entry> &entries)
             list->push_back(action);
     }
     return context;
-}
-
-bool setSeriesColor(workspace::WorkspaceService &ws, void *chart, std::size_t index, std::int32_t rgb)
-{
-    KorObject *object = chartOf(ws, chart);
-    if (!object)
-        return false;
-    const bool changed = ws.edit(object, [&](KorObject &target) {
-        std::unique_lock store(ObjectStore::instance().lock());
-        StoredValue *stored = target.properties().find(ColorValues);
-        auto *list = stored ? std::get_if<std::vector<std::int32_t>>(stored) : nullptr;
-        if (!list)
-            return false;
-        if (list->empty()) {
-            const auto current = std::uint32_t(workspace::intValue(target, ColorTemplate));
-            *list = templateColors(current >= ChartsColorSeriesTemplatePalette1 ? current
-                                                                                 : ChartsColorSeriesTemplatePalette1);
-        }
-        if (index >= list->size() || (*list)[index] == rgb)
-            return false;
-        (*list)[index] = rgb;
-        return true;
-    });
-    if (changed)
-        lookChanged(ws, chart);
-    return changed;
 }
 
 // The action of context's menu that action names; nil for anything else.
@@ -245,7 +213,7 @@ bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action)
         ops::applyColorTemplate(ws, chart, std::uint32_t(argument));
         return true;
     case CommandSeriesColor:
-        return argument >= 0 && setSeriesColor(ws, chart, std::size_t(argument), rgb);
+        return argument >= 0 && setChartSeriesColor(ws, chart, std::size_t(argument), rgb);
     default:
         return false;
     }

@@ -9,6 +9,7 @@
 #include "controls/ObjectPanels.h"
 #include "workspace/WorkspaceKinds.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace korlib::charts {
@@ -23,8 +24,29 @@ struct Look {
     std::string title;
     bool valueLabels = false;
     bool legend = true;
+    bool gridLines = true;
     std::uint32_t colorTemplate = ChartsColorSeriesTemplatePalette1;
+    std::vector<std::int32_t> seriesColors;
 };
+
+std::uint32_t drawnTemplate(const KorObject &chart)
+{
+    const auto colorTemplate = std::uint32_t(workspace::intValue(chart, ChartProp::ColorTemplate));
+    // A chart without a template of its own is drawn in the first one.
+    if (colorTemplate < ChartsColorSeriesTemplatePalette1 || colorTemplate > ChartsColorSeriesTemplatePalette8)
+        return ChartsColorSeriesTemplatePalette1;
+    return colorTemplate;
+}
+
+// The chart's own colours, else its palette's; the store's lock is held.
+std::vector<std::int32_t> seriesColorsOf(const KorObject &chart)
+{
+    // Only read: the store gives its property sets out for writing alone.
+    if (const StoredValue *stored = const_cast<KorObject &>(chart).properties().find(ChartProp::ColorValues))
+        if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored); list && !list->empty())
+            return *list;
+    return templateColors(drawnTemplate(chart));
+}
 
 Look lookOf(const KorObject &chart)
 {
@@ -33,10 +55,9 @@ Look lookOf(const KorObject &chart)
     look.title = workspace::textValue(chart, ChartProp::Title);
     look.valueLabels = workspace::boolValue(chart, ChartProp::ValueLabels);
     look.legend = !workspace::boolValue(chart, ChartProp::HideLegend);
-    look.colorTemplate = std::uint32_t(workspace::intValue(chart, ChartProp::ColorTemplate));
-    // A chart without a template of its own is drawn in the first one.
-    if (look.colorTemplate < ChartsColorSeriesTemplatePalette1 || look.colorTemplate > ChartsColorSeriesTemplatePalette8)
-        look.colorTemplate = ChartsColorSeriesTemplatePalette1;
+    look.gridLines = !workspace::boolValue(chart, ChartProp::HideGridLines);
+    look.colorTemplate = drawnTemplate(chart);
+    look.seriesColors = seriesColorsOf(chart);
     return look;
 }
 
@@ -90,7 +111,12 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     m_legend = add(labels, c::prop::Children, ControlKindCheckBox);
     c::setText(m_legend, c::prop::Description, "Show Legend");
 
-    m_palette = add(section(*this, "Colors"), c::prop::Children, ControlKindComboBox);
+    KorObject *axes = section(*this, "Axes");
+    m_gridLines = add(axes, c::prop::Children, ControlKindCheckBox);
+    c::setText(m_gridLines, c::prop::Description, "Show Grid Lines");
+
+    KorObject *colors = section(*this, "Colors");
+    m_palette = add(colors, c::prop::Children, ControlKindComboBox);
     c::setText(m_palette, c::prop::Description, "Color Palette");
     c::set<std::int32_t>(m_palette, c::prop::SizeType, ControlSizeTypeMax);
     c::set<std::int32_t>(m_palette, 15, ControlComboBoxValueTypeString);
@@ -100,6 +126,16 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
         palettes.push_back({paletteCaption(templateEnum), reinterpret_cast<void *>(std::uintptr_t(templateEnum))});
     }
     setFetchItems(m_palette, std::move(palettes));
+    // Every palette has as many colours; the chart keeps one per series.
+    const std::size_t seriesCount = lookOf(*chart).seriesColors.size();
+    for (std::size_t i = 0; i < seriesCount; ++i) {
+        KorObject *swatch = add(colors, c::prop::Children, ControlKindColorPicker);
+        c::setText(swatch, c::prop::Description, "Series " + std::to_string(i + 1));
+        // The picker offers the workspace's palettes, which the window
+        // hosting the panel hands it.
+        c::set<bool>(swatch, 20, true);
+        m_seriesColors.push_back(swatch);
+    }
 
     read();
     setDefaultFocus(m_title);
@@ -118,7 +154,15 @@ void ChartPanel::read()
     c::setText(m_title, c::prop::EditText, look.title);
     c::set<bool>(m_valueLabels, c::prop::Checked, look.valueLabels);
     c::set<bool>(m_legend, c::prop::Checked, look.legend);
+    c::set<bool>(m_gridLines, c::prop::Checked, look.gridLines);
     c::setText(m_palette, c::prop::ComboStringValue, paletteCaption(look.colorTemplate));
+    for (std::size_t i = 0; i < m_seriesColors.size(); ++i) {
+        const std::int32_t rgb = i < look.seriesColors.size() ? look.seriesColors[i] : 0;
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorR, (rgb >> 16) & 0xFF);
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorG, (rgb >> 8) & 0xFF);
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorB, rgb & 0xFF);
+        c::set<double>(m_seriesColors[i], c::prop::ColorA, 1.0);
+    }
 }
 
 void ChartPanel::refresh()
@@ -141,6 +185,15 @@ void ChartPanel::changed(KorObject *description)
         setChartValueLabels(*ws, m_chart, c::get<bool>(m_valueLabels, c::prop::Checked));
     } else if (description == m_legend) {
         setChartLegend(*ws, m_chart, c::get<bool>(m_legend, c::prop::Checked));
+    } else if (description == m_gridLines) {
+        setChartGridLines(*ws, m_chart, c::get<bool>(m_gridLines, c::prop::Checked));
+    } else if (const auto swatch = std::find(m_seriesColors.begin(), m_seriesColors.end(), description);
+               swatch != m_seriesColors.end()) {
+        const auto channel = [&](std::int32_t property) {
+            return std::clamp(c::get<std::int32_t>(description, property), 0, 255);
+        };
+        setChartSeriesColor(*ws, m_chart, std::size_t(swatch - m_seriesColors.begin()),
+                            channel(c::prop::ColorR) << 16 | channel(c::prop::ColorG) << 8 | channel(c::prop::ColorB));
     } else if (description == m_palette) {
         const std::string chosen = c::getText(m_palette, c::prop::ComboStringValue);
         for (std::uint32_t i = 0; i < ColorTemplateCount; ++i) {
@@ -190,6 +243,41 @@ bool setChartValueLabels(WorkspaceService &ws, void *chart, bool shown)
 bool setChartLegend(WorkspaceService &ws, void *chart, bool shown)
 {
     return editFlag(ws, chart, ChartProp::HideLegend, !shown);
+}
+
+bool setChartGridLines(WorkspaceService &ws, void *chart, bool shown)
+{
+    return editFlag(ws, chart, ChartProp::HideGridLines, !shown);
+}
+
+std::vector<std::int32_t> chartSeriesColors(const KorObject &chart)
+{
+    auto locker = reading();
+    return seriesColorsOf(chart);
+}
+
+bool setChartSeriesColor(WorkspaceService &ws, void *chart, std::size_t index, std::int32_t rgb)
+{
+    KorObject *object = chartOf(ws, chart);
+    if (!object)
+        return false;
+    const bool changed = ws.edit(object, [&](KorObject &target) {
+        auto locker = writing();
+        StoredValue *stored = target.properties().find(ChartProp::ColorValues);
+        auto *list = stored ? std::get_if<std::vector<std::int32_t>>(stored) : nullptr;
+        if (!list)
+            return false;
+        std::vector<std::int32_t> colors = seriesColorsOf(target);
+        if (index >= colors.size() || colors[index] == rgb)
+            return false;
+        colors[index] = rgb;
+        *list = std::move(colors);
+        return true;
+    });
+    // Drawn again at once; the panel and the chart view's menu show it.
+    if (changed)
+        lookChanged(ws, chart);
+    return changed;
 }
 
 } // namespace korlib::charts

@@ -1,6 +1,7 @@
 // The property panel of a chart: its title, whether values are written on
-// the chart and whether it draws a legend, and its colour palette, as a tree
-// of control descriptions kept in the chart's property-control property.
+// the chart and whether it draws a legend, whether its value axis draws grid
+// lines, its colour palette and the colour of each series, as a tree of
+// control descriptions kept in the chart's property-control property.
 //
 // Each change the user makes is one undoable edit of the workspace, and the
 // chart's diagram draws the chart again at once with the new look (from the
@@ -41,6 +42,9 @@ private:
     KorObject *m_valueLabels = nullptr;
     KorObject *m_legend = nullptr;
     KorObject *m_palette = nullptr;
+    KorObject *m_gridLines = nullptr;
+    // One swatch per series colour, in series order.
+    std::vector<KorObject *> m_seriesColors;
 };
 
 // The panel of a chart of the workspace, made on first use; nil for
@@ -58,5 +62,12 @@ void lookChanged(workspace::WorkspaceService &ws, void *chart);
 bool setChartTitle(workspace::WorkspaceService &ws, void *chart, const std::string &title);
 bool setChartValueLabels(workspace::WorkspaceService &ws, void *chart, bool shown);
 bool setChartLegend(workspace::WorkspaceService &ws, void *chart, bool shown);
+bool setChartGridLines(workspace::WorkspaceService &ws, void *chart, bool shown);
+// The colour (0x00RRGGBB) of the index-th series; a chart still drawn in its
+// palette's colours takes them as its own first. false for an index past
+// the palette.
+bool setChartSeriesColor(workspace::WorkspaceService &ws, void *chart, std::size_t index, std::int32_t rgb);
+// The chart's series colours: its own, else its palette's.
+std::vector<std::int32_t> chartSeriesColors(const KorObject &chart);
 
 } // namespace korlib::charts

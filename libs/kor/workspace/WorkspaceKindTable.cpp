@@ -214,6 +214,7 @@ std::vector<KindRow> makeRows()
                       {ChartProp::Title, K::Text, "title"},
                       {ChartProp::ValueLabels, K::Bool, "valueLabels"},
                       {ChartProp::HideLegend, K::Bool, "hideLegend"},
+                      {ChartProp::HideGridLines, K::Bool, "hideGridLines"},
                       {ChartProp::Id, K::Text, "id"},
                       {ChartProp::DataSourceUUID, K::Text, "dataSource"},
                       {ChartProp::Metrics, K::ObjectList, "wells", ChartsChartFieldsInfo},

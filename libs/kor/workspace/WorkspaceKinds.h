@@ -208,6 +208,7 @@ enum : std::int32_t {
     Title = 20,           // the title drawn above the chart; empty for none
     ValueLabels = 21,     // values written on bars, points and slices
     HideLegend = 22,      // the legend left out even where the chart would draw one
+    HideGridLines = 23,   // the value axis drawn without its grid lines
     Id = 40,
     DataSourceUUID = 41,
     Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type

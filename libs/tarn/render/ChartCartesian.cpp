@@ -136,8 +136,10 @@ CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &cat
         // Grid and value ticks.
         for (double t : cp.value.scale.ticks) {
             const double y = cp.value.map(t);
-            c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
-            c.p.drawLine(QPointF(cp.plot.left(), y), QPointF(cp.plot.right(), y));
+            if (t == 0 || c.style.gridLines) {
+                c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
+                c.p.drawLine(QPointF(cp.plot.left(), y), QPointF(cp.plot.right(), y));
+            }
             c.p.setPen(c.tc.mutedText);
             c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
                          formatTick(absoluteTicks ? std::abs(t) : t, cp.value.scale.step));
@@ -195,8 +197,10 @@ CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &cat
     for (int k = 0; k < tickCount; ++k) {
         const double t = cp.value.scale.ticks[k];
         const double x = cp.value.map(t);
-        c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
-        c.p.drawLine(QPointF(x, cp.plot.top()), QPointF(x, cp.plot.bottom()));
+        if (t == 0 || c.style.gridLines) {
+            c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
+            c.p.drawLine(QPointF(x, cp.plot.top()), QPointF(x, cp.plot.bottom()));
+        }
         if (k % tickStride == 0) {
             c.p.setPen(c.tc.mutedText);
             c.p.drawText(QRectF(x - tickSlot * tickStride / 2, cp.plot.bottom() + 4, tickSlot * tickStride, textH),
@@ -636,8 +640,10 @@ void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
     ay.to = plot.top();
     for (double t : ay.scale.ticks) {
         const double y = ay.map(t);
-        c.p.setPen(QPen(c.tc.grid, 1));
-        c.p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        if (c.style.gridLines) {
+            c.p.setPen(QPen(c.tc.grid, 1));
+            c.p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
         c.p.setPen(c.tc.mutedText);
         c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
                      formatTick(t, ay.scale.step));
@@ -648,8 +654,10 @@ void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
     for (int k = 0; k < tickCount; ++k) {
         const double t = ax.scale.ticks[k];
         const double x = ax.map(t);
-        c.p.setPen(QPen(c.tc.grid, 1));
-        c.p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        if (c.style.gridLines) {
+            c.p.setPen(QPen(c.tc.grid, 1));
+            c.p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+        }
         if (k % stride == 0) {
             c.p.setPen(c.tc.mutedText);
             c.p.drawText(QRectF(x - tickSlot * stride / 2, plot.bottom() + 4, tickSlot * stride, textH),

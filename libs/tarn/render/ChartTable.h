@@ -94,6 +94,9 @@ struct ChartStyle {
     // Values written on bars, points, slices and cells where they fit.
     bool valueLabels = false;
     bool legend = true;
+    // The value axis's grid lines (the zero line and the axes themselves
+    // are drawn either way).
+    bool gridLines = true;
 
     // The items of a control chart drawn as chosen (compared as texts).
     QList<QVariant> selectedValues;

@@ -1,0 +1,248 @@
+// The chart designer's window-level commands: the main menu bar (shown only
+// in focus mode) with its File, Edit, View, Window and Help menus, and the
+// status bar with the present button and the three pane buttons.
+//
+// Save, Undo, Help, Next Window and the like run the workspace window's
+// command of the same name; Hide closes the designer; the View menu's
+// filter toggles and Refresh Data are the header strip's. The pane toggles,
+// Present and Focus Mode stand in their places but stay disabled: the
+// program has no such commands for this window yet.
+#include "ChartsChartDesign.h"
+
+#include "ChartPendingInfoStatus.h"
+#include "DesignerWorkspaceCommands.h"
+#include "ImageLoadFunctions.h"
+#include "NotBuiltCommands.h"
+#include "ResourcePictures.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TCommandText {
+    const char *name;
+    const char *caption;
+    const char *shortcut;
+};
+
+// Every action with its caption and shortcut, in the order of the menus.
+const TCommandText CommandTexts[] = {
+    {"acSave", "Save", "Ctrl+S"},
+    {"acSaveAs", "Save As...", "Ctrl+Shift+S"},
+    {"acSaveToFile", "Save As External File...", nullptr},
+    {"acSaveToZelmora", "Save to Zelmora...", nullptr},
+    {"acHide", "&Hide", nullptr},
+    {"acUndo", "Undo", "Ctrl+Z"},
+    {"acRedo", "Redo", "Ctrl+Y"},
+    {"acShowLeftPanel", "Show Data Source", nullptr},
+    {"acShowTopPanel", "Show Metric", nullptr},
+    {"acShowRightPanel", "Show Properties", nullptr},
+    {"acToggleDataFilter", "Data Filter", nullptr},
+    {"acToggleDisplayFilter", "Display Filter", nullptr},
+    {"acToggleSort", "Sort", nullptr},
+    {"acRefreshData", "Refresh Data", "Ctrl+R"},
+    {"acPresent", "Present", "F5"},
+    {"acFocusMode", "Focus Mode", "F11"},
+    {"acNextWindow", "Next Window", nullptr},
+    {"acBringToFront", "Bring to Front", nullptr},
+    {"acHelp", "Zelmora BI Help", nullptr},
+};
+
+// The workspace window's commands that this window's actions only run.
+const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo",
+                                         "acRedo", "acHelp",   "acNextWindow"};
+
+// Commands this window does not have yet: shown, disabled.
+const char *const CommandsNotBuilt[] = {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent",
+                                        "acFocusMode"};
+
+QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setFixedSize(21, 21);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTip(QString::fromLatin1(hint));
+    return button;
+}
+
+} // namespace
+
+QAction *TChartsChartDesignForm::CommandAction(const char *name) const
+{
+    return FCommandActions.value(QString::fromLatin1(name));
+}
+
+void TChartsChartDesignForm::SetupCommands()
+{
+    for (const TCommandText &text : CommandTexts) {
+        auto *action = new QAction(QString::fromLatin1(text.caption), this);
+        action->setObjectName(QString::fromLatin1(text.name));
+        if (text.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(text.shortcut)));
+        FCommandActions.insert(action->objectName(), action);
+    }
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acToggleDataFilter",
+                             "acToggleDisplayFilter", "acToggleSort", "acFocusMode"})
+        CommandAction(name)->setCheckable(true);
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel"})
+        CommandAction(name)->setChecked(true);
+
+    ActionMainMenuBar = new QMenuBar(this);
+    ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
+    ActionMainMenuBar->setNativeMenuBar(false);
+    QMenu *file = ActionMainMenuBar->addMenu(QStringLiteral("File"));
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora"})
+        file->addAction(CommandAction(name));
+    file->addSeparator();
+    file->addAction(CommandAction("acHide"));
+    QMenu *edit = ActionMainMenuBar->addMenu(QStringLiteral("Edit"));
+    edit->addAction(CommandAction("acUndo"));
+    edit->addAction(CommandAction("acRedo"));
+    FViewMenu = ActionMainMenuBar->addMenu(QStringLiteral("View"));
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel"})
+        FViewMenu->addAction(CommandAction(name));
+    FViewMenu->addSeparator();
+    for (const char *name : {"acToggleDataFilter", "acToggleDisplayFilter", "acToggleSort"})
+        FViewMenu->addAction(CommandAction(name));
+    FViewMenu->addSeparator();
+    FViewMenu->addAction(CommandAction("acRefreshData"));
+    FViewMenu->addAction(CommandAction("acPresent"));
+    FFocusModeSeparator = FViewMenu->addSeparator();
+    FViewMenu->addAction(CommandAction("acFocusMode"));
+    FWindowMenu = ActionMainMenuBar->addMenu(QStringLiteral("Window"));
+    QMenu *help = ActionMainMenuBar->addMenu(QStringLiteral("Help"));
+    help->addAction(CommandAction("acHelp"));
+    for (QMenu *menu : {file, edit, FViewMenu, FWindowMenu, help})
+        connect(menu, &QMenu::aboutToShow, this, [this] { ActionMainMenuBarEnterMenuLoop(); });
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(0, ActionMainMenuBar);
+    SetMainMenuBar(ActionMainMenuBar);
+    ActionMainMenuBar->hide();
+
+    for (const char *name : ForwardedCommands) {
+        const QString command = QString::fromLatin1(name);
+        connect(CommandAction(name), &QAction::triggered, this,
+                [this, command] { RunWorkspaceWindowCommand(this, command); });
+        MarkForwardedCommand(CommandAction(name), command);
+    }
+    // A Window-menu entry puts its window into the action's data.
+    connect(CommandAction("acBringToFront"), &QAction::triggered, this, [this] {
+        RunWorkspaceWindowCommand(this, QStringLiteral("acBringToFront"), CommandAction("acBringToFront")->data());
+    });
+    MarkForwardedCommand(CommandAction("acBringToFront"), QStringLiteral("acBringToFront"));
+    connect(CommandAction("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
+    for (const char *name : CommandsNotBuilt)
+        MarkCommandNotBuilt(CommandAction(name));
+    SetupStatusBarLayout();
+}
+
+void TChartsChartDesignForm::BindCriteriaCommands()
+{
+    // The filter toggles are the header strip's, and follow it.
+    const std::pair<const char *, void (TChartInfoStatusStrip::*)()> toggles[] = {
+        {"acToggleDataFilter", &TChartInfoStatusStrip::ToggleDataFilter},
+        {"acToggleDisplayFilter", &TChartInfoStatusStrip::ToggleDisplayFilter},
+        {"acToggleSort", &TChartInfoStatusStrip::ToggleSort}};
+    for (const auto &[name, toggle] : toggles)
+        connect(CommandAction(name), &QAction::triggered, this, [this, toggle = toggle] {
+            (FInfoStatusPanel->*toggle)();
+            ActionMainMenuBarEnterMenuLoop();
+        });
+    connect(CommandAction("acRefreshData"), &QAction::triggered, this, [this] {
+        if (FInfoStatusPanel->RefreshButton()->isVisible())
+            RefreshData();
+    });
+    // Present and Focus Mode stand in the header strip, disabled, until the
+    // window has those commands.
+    for (QToolButton *button : {FInfoStatusPanel->PresentButton(), FInfoStatusPanel->FocusModeButton()}) {
+        button->setVisible(true);
+        button->setEnabled(false);
+    }
+}
+
+void TChartsChartDesignForm::SetupStatusBarLayout()
+{
+    auto *strip = new QWidget(TntStatusBar1);
+    strip->setObjectName(QStringLiteral("plStatusPanels"));
+    auto *panels = new QHBoxLayout(strip);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
+    laStatusPanel0 = new QLabel(strip);
+    laStatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    panels->addWidget(laStatusPanel0, 1);
+    // Panel 1 holds the present button, panel 2 the pane buttons.
+    btStatusBarPresent = statusButton(strip, "btStatusBarPresent", "Present");
+    btStatusBarPresent->setEnabled(false);
+    btStatusBarPresent->hide();
+    panels->addWidget(btStatusBarPresent);
+    plLayout = new QWidget(strip);
+    plLayout->setObjectName(QStringLiteral("plLayout"));
+    auto *buttons = new QHBoxLayout(plLayout);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    btLeftPanel = statusButton(plLayout, "btLeftPanel", "Hide or show the Data Source");
+    btTopPanel = statusButton(plLayout, "btTopPanel", "Hide or show the Metric");
+    btRightPanel = statusButton(plLayout, "btRightPanel", "Hide or show the Properties");
+    for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel}) {
+        button->setCheckable(true);
+        button->setChecked(true);
+        button->setEnabled(false);
+        buttons->addWidget(button);
+    }
+    panels->addWidget(plLayout);
+    TntStatusBar1->addWidget(strip, 1);
+    LoadStatusBarGlyphs(false);
+}
+
+void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
+{
+    const QString suffix = dark ? QStringLiteral("_DARK") : QString();
+    const std::pair<QToolButton *, const char *> glyphs[] = {
+        {btLeftPanel, "GLYPH_LEFTPANEL"}, {btTopPanel, "GLYPH_TOPPANEL"}, {btRightPanel, "GLYPH_RIGHTPANEL"}};
+    for (const auto &[button, name] : glyphs) {
+        const QPixmap pixmap = LoadScaledResourcePixmap(QString::fromLatin1(name) + suffix, ControlScaleFactor(button));
+        button->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
+    }
+    QPalette palette = plLayout->palette();
+    palette.setColor(QPalette::Window, dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
+    plLayout->setAutoFillBackground(dark);
+    plLayout->setPalette(palette);
+}
+
+QList<QAction *> TChartsChartDesignForm::ObtainViewActionClients()
+{
+    CommandAction("acRefreshData")->setEnabled(FInfoStatusPanel && !FInfoStatusPanel->RefreshButton()->isHidden());
+    return FViewMenu->actions();
+}
+
+void TChartsChartDesignForm::ActionMainMenuBarEnterMenuLoop()
+{
+    QList<QAction *> followed;
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo"})
+        followed << CommandAction(name);
+    FollowWorkspaceWindowCommands(this, followed);
+    if (FInfoStatusPanel) {
+        const std::pair<const char *, QToolButton *> toggles[] = {
+            {"acToggleDataFilter", FInfoStatusPanel->FToggleDataFilterButton},
+            {"acToggleDisplayFilter", FInfoStatusPanel->FToggleDisplayFilterButton},
+            {"acToggleSort", FInfoStatusPanel->FToggleSortButton}};
+        for (const auto &[name, button] : toggles) {
+            CommandAction(name)->setChecked(button->isChecked());
+            CommandAction(name)->setEnabled(button->isEnabled());
+        }
+        CommandAction("acRefreshData")->setEnabled(!FInfoStatusPanel->RefreshButton()->isHidden());
+    }
+    const bool entered = IsFocusMode();
+    FFocusModeSeparator->setVisible(entered);
+    CommandAction("acFocusMode")->setVisible(entered);
+    DrawWindowMenu(FWindowMenu, CommandAction("acBringToFront"), CommandAction("acNextWindow"));
+}

@@ -1,0 +1,19 @@
+// The program's colour picker: the system colour dialog, opened modally,
+// with the colours of the workspace's palettes offered as its own colours.
+// Main thread only. A cancelled dialog reports false and leaves the colour
+// as it was.
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+// true with the colour the user confirmed (plain red, green and blue).
+bool PickColorWithPalettes(QWidget *parent, QColor &color, const QList<QColor> &offered);
+
+// Replaces the dialog while set (tests): it gets the current colour and
+// answers as the dialog would.
+std::function<bool(QColor &color)> &ColorPickReplacement();

@@ -1,0 +1,45 @@
+#include "DesignerWorkspaceCommands.h"
+
+#include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceActions.h"
+
+#include <QAction>
+
+namespace {
+
+QAction *workspaceCommand(const QWidget *designer, const QString &name)
+{
+    TChartsWorkspaceDesignForm *owner = WorkspaceWindowOf(designer);
+    return owner && owner->WorkspaceActions() ? owner->WorkspaceActions()->Action(name) : nullptr;
+}
+
+} // namespace
+
+TChartsWorkspaceDesignForm *WorkspaceWindowOf(const QWidget *designer)
+{
+    for (QWidget *parent = designer ? designer->parentWidget() : nullptr; parent; parent = parent->parentWidget())
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(parent))
+            return window;
+    return nullptr;
+}
+
+bool RunWorkspaceWindowCommand(const QWidget *designer, const QString &name, const QVariant &data)
+{
+    QAction *target = workspaceCommand(designer, name);
+    if (!target)
+        return false;
+    if (data.isValid())
+        target->setData(data);
+    target->trigger();
+    return true;
+}
+
+void FollowWorkspaceWindowCommands(const QWidget *designer, const QList<QAction *> &actions)
+{
+    for (QAction *ours : actions) {
+        if (QAction *theirs = ours ? workspaceCommand(designer, ours->objectName()) : nullptr) {
+            ours->setVisible(theirs->isVisible());
+            ours->setEnabled(theirs->isEnabled());
+        }
+    }
+}
