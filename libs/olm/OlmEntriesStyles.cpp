@@ -1,7 +1,7 @@
 // libolm's entries for picking the language from the text, colours of
 // styles by id, the program's own styles over ranges, and the comparison
 // of two editors' texts.
-#include "OlmAbi.h"
+#include "OlmEntryDecls.h"
 #include "OlmEditor.h"
 #include "OlmLanguages.h"
 
@@ -9,17 +9,14 @@
 
 #include <vector>
 
-#define ZENTRY(position, ordinal, result, name, params) extern "C" result olm_##name params;
-#include "OlmEntries.inc"
-#undef ZENTRY
+using olm::entries::editorOf;
+using olm::entries::w;
 
 using olm::Editor;
 using Base = QsciScintillaBase;
 
 namespace {
 
-Editor *editorOf(void *handle) { return static_cast<Editor *>(handle); }
-unsigned long w(std::int64_t value) { return static_cast<unsigned long>(value); }
 long bgr(const QColor &color) { return long(color.red() | (color.green() << 8) | (color.blue() << 16)); }
 
 // One style of the program's, as added to a style list.

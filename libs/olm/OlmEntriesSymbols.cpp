@@ -1,19 +1,15 @@
 // libolm's entries for symbols (rename and the jumps to a declaration) and
 // for the mouse over names.
-#include "OlmAbi.h"
+#include "OlmEntryDecls.h"
 #include "OlmEditor.h"
 #include "OlmSymbols.h"
 
-#define ZENTRY(position, ordinal, result, name, params) extern "C" result olm_##name params;
-#include "OlmEntries.inc"
-#undef ZENTRY
+using olm::entries::editorOf;
 
 using olm::Editor;
 using Base = QsciScintillaBase;
 
 namespace {
-
-Editor *editorOf(void *handle) { return static_cast<Editor *>(handle); }
 
 Editor *editorOfWindow(void *scintilla)
 {
