@@ -5,6 +5,7 @@
 #include "OlmSymbols.h"
 
 using olm::entries::editorOf;
+using olm::entries::w;
 
 using olm::Editor;
 using Base = QsciScintillaBase;
@@ -29,6 +30,20 @@ bool isJumpable(Editor *e, std::int64_t position)
         return false;
     const olm::Symbols symbols(e->text(), e->language);
     return symbols.isRenamable(symbols.nameAt(position));
+}
+
+// The same for the mouse, which moves often: only the line is read, so a
+// comment that began on an earlier line is not seen.
+bool isJumpableOnLine(Editor *e, std::int64_t position)
+{
+    if (position < 0)
+        return false;
+    const long line = e->send(Base::SCI_LINEFROMPOSITION, w(position));
+    const std::int64_t start = e->send(Base::SCI_POSITIONFROMLINE, w(line));
+    const std::int64_t end = e->send(Base::SCI_GETLINEENDPOSITION, w(line));
+    const auto *text = reinterpret_cast<const char *>(e->send(Base::SCI_GETRANGEPOINTER, w(start), long(end - start)));
+    const olm::Symbols symbols(QByteArray(text ? text : "", text ? end - start : 0), e->language);
+    return symbols.isRenamable(symbols.nameAt(position - start));
 }
 
 } // namespace
@@ -65,7 +80,7 @@ ZBool olm_eeHandleMouseMove(void *scintilla, std::int32_t x, std::int32_t y, std
     Editor *e = editorOfWindow(scintilla);
     if (!e)
         return 0;
-    const bool hand = (modifiers & OlmCtrl) && isJumpable(e, positionAt(e, x, y));
+    const bool hand = (modifiers & OlmCtrl) && isJumpableOnLine(e, positionAt(e, x, y));
     if (hand != e->handCursor) {
         e->handCursor = hand;
         std::uint8_t byte = hand ? 1 : 0;
