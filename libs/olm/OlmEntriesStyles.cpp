@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <utility>
 #include <vector>
 
 using olm::entries::editorOf;
@@ -80,6 +81,19 @@ void autoDetect(void *editor, bool databases)
     e->applyLexer();
 }
 
+// How many items two sequences share at their start and, of the rest, at
+// their end.
+template <class Sequence> std::pair<qsizetype, qsizetype> sharedEnds(const Sequence &a, const Sequence &b)
+{
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
+
 QList<QByteArray> linesOf(const QByteArray &text) { return text.split('\n'); }
 
 // Marks lines that only one side has, and the changed characters of lines
@@ -88,13 +102,7 @@ void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
 {
     const QList<QByteArray> allLeft = linesOf(lead->text()), allRight = linesOf(other->text());
     // Lines alike at both ends need no table.
-    qsizetype head = 0;
-    while (head < allLeft.size() && head < allRight.size() && allLeft[head] == allRight[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < allLeft.size() - head && tail < allRight.size() - head &&
-           allLeft[allLeft.size() - 1 - tail] == allRight[allRight.size() - 1 - tail])
-        ++tail;
+    const auto [head, tail] = sharedEnds(allLeft, allRight);
     const QList<QByteArray> left = allLeft.mid(head, allLeft.size() - head - tail);
     const QList<QByteArray> right = allRight.mid(head, allRight.size() - head - tail);
     const qsizetype n = left.size(), m = right.size();
@@ -133,13 +141,7 @@ void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
         e->send(Base::SCI_INDICATORCLEARRANGE, 0, long(e->length()));
     }
     const auto markChars = [](Editor *e, qsizetype line, const QByteArray &mine, const QByteArray &theirs) {
-        qsizetype prefix = 0;
-        while (prefix < mine.size() && prefix < theirs.size() && mine[prefix] == theirs[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < mine.size() - prefix && suffix < theirs.size() - prefix &&
-               mine[mine.size() - 1 - suffix] == theirs[theirs.size() - 1 - suffix])
-            ++suffix;
+        const auto [prefix, suffix] = sharedEnds(mine, theirs);
         const std::int64_t start = e->send(Base::SCI_POSITIONFROMLINE, w(line)) + prefix;
         const std::int64_t length = mine.size() - prefix - suffix;
         e->send(Base::SCI_SETINDICATORCURRENT, olm::CompareCharIndicator);
