@@ -171,6 +171,21 @@ struct OlmAutoCompleteEntry {
     ZBool isMerged;
 };
 
+// ---- Symbols: the events of the mouse over names and of renaming, sent
+// to the same callback as the completion events.
+enum : std::int32_t {
+    OlmEventHandCursor = 16, // one byte: non-zero while a Ctrl+click would jump
+    OlmEventRenameInput = 18, // OlmRenameRequest
+};
+
+// A rename asks the program for the new name: it writes at most 511 bytes
+// of UTF-8 and a closing zero into answer (the current name when the user
+// cancels).
+struct OlmRenameRequest {
+    const char *currentName; // offset 0
+    char answer[512];        // offset 8
+};
+
 extern "C" {
 // The routine the core library calls with each identifier while it fills a
 // keyword preparator (the user data); see eeGetIdentifierCallbackHandler.

@@ -193,6 +193,13 @@ public:
 
     Completion &completion();
 
+    // The program's own styles over ranges: style id to its indicators.
+    QHash<std::int32_t, QList<int>> rangeStyleIndicators;
+    // This editor leads a comparison: its text is the source.
+    bool compareLead = false;
+    // The hand shown while Ctrl rests on a name (event 16 sent).
+    bool handCursor = false;
+
 private:
     void defineMarkers();
     void clearKeyBindings();
@@ -210,7 +217,11 @@ enum : int {
     LastHighlightIndicator = 31,
     ExecutingLineMarker = 5,
     FirstHighlightMarker = 6,
-    LastHighlightMarker = 24,
+    LastHighlightMarker = 23,
+    CompareRowMarker = 24,
+    FirstRangeStyleIndicator = 0,
+    LastRangeStyleIndicator = 6,
+    CompareCharIndicator = 7,
 };
 
 // The last texts cut or copied in any editor, newest first.

@@ -1,7 +1,7 @@
 // libolm, the code-editor library: its entries and its exported entry table.
 // Each entry is a thin step onto the editor (OlmEditor.h); a nil handle makes
 // an entry do nothing and answer its failure value.
-#include "OlmAbi.h"
+#include "OlmEntryDecls.h"
 #include "OlmEditor.h"
 #include "OlmFormat.h"
 #include "OlmLanguages.h"
@@ -12,9 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#define ZENTRY(position, ordinal, result, name, params) extern "C" result olm_##name params;
-#include "OlmEntries.inc"
-#undef ZENTRY
+using olm::entries::editorOf;
+using olm::entries::w;
 
 using olm::Editor;
 using olm::Scintilla;
@@ -22,9 +21,7 @@ using Base = QsciScintillaBase;
 
 namespace {
 
-Editor *editorOf(void *handle) { return static_cast<Editor *>(handle); }
 Scintilla *scintillaOf(void *handle) { return static_cast<Scintilla *>(handle); }
-unsigned long w(std::int64_t value) { return static_cast<unsigned long>(value); }
 
 // A string handed to the program, freed by eeFreeString.
 char *handOut(const QByteArray &text)

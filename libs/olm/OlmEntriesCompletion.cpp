@@ -1,13 +1,11 @@
 // libolm's completion entries: keyword preparators and lists, priorities,
 // the session's rows and the parser hand-over.
 #include "KorStatementParser.h"
-#include "OlmAbi.h"
+#include "OlmEntryDecls.h"
 #include "OlmCompletion.h"
 #include "OlmEditor.h"
 
-#define ZENTRY(position, ordinal, result, name, params) extern "C" result olm_##name params;
-#include "OlmEntries.inc"
-#undef ZENTRY
+using olm::entries::editorOf;
 
 using olm::Completion;
 using olm::Editor;
@@ -15,7 +13,6 @@ using olm::KeywordPreparator;
 
 namespace {
 
-Editor *editorOf(void *handle) { return static_cast<Editor *>(handle); }
 QByteArray text(const char *value) { return QByteArray(value ? value : ""); }
 
 template <class Work> void withCompletion(void *editor, Work work)

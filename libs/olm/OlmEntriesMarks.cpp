@@ -1,14 +1,13 @@
 // libolm's entries for range lists, files, colours, find and replace,
 // highlights, placeholders and the debugging markers.
-#include "OlmAbi.h"
+#include "OlmEntryDecls.h"
 #include "OlmEditor.h"
 #include "OlmFiles.h"
 
 #include <cstring>
 
-#define ZENTRY(position, ordinal, result, name, params) extern "C" result olm_##name params;
-#include "OlmEntries.inc"
-#undef ZENTRY
+using olm::entries::editorOf;
+using olm::entries::w;
 
 using olm::Editor;
 using olm::RangeList;
@@ -16,9 +15,7 @@ using Base = QsciScintillaBase;
 
 namespace {
 
-Editor *editorOf(void *handle) { return static_cast<Editor *>(handle); }
 RangeList *rangesOf(void *handle) { return static_cast<RangeList *>(handle); }
-unsigned long w(std::int64_t value) { return static_cast<unsigned long>(value); }
 long rgb(std::int32_t r, std::int32_t g, std::int32_t b)
 {
     return long((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));

@@ -57,3 +57,37 @@ void np2FreeSuggestionList(void *suggestionList)
     if (suggestionList)
         call(kor::np2FreeSuggestionList, context(), suggestionList);
 }
+
+bool parseJavaScript(const QByteArray &script, qint64 scriptPos,
+                     libkorInterface::TCMJavaScriptParsedType_MONGODB &parentType, QByteArray &parentDBName,
+                     bool &dbNameIdentified)
+{
+    std::uint32_t type = 0;
+    char *name = nullptr;
+    ZBool identified = 0;
+    const bool found = kor::parseJavaScript &&
+                       kor::parseJavaScript(context(), script.isNull() ? "" : script.constData(),
+                                            std::int64_t(scriptPos), &type, &name, &identified) != 0;
+    parentDBName = QByteArray(name ? name : "");
+    if (name && kor::stringFree)
+        kor::stringFree(name);
+    parentType = libkorInterface::TCMJavaScriptParsedType_MONGODB(type);
+    dbNameIdentified = identified != 0;
+    return found;
+}
+
+QList<QByteArray> parseScriptForVariableList(const QByteArray &script)
+{
+    QList<QByteArray> names;
+    if (!kor::parseScriptForVariableList)
+        return names;
+    void *vector = kor::parseScriptForVariableList(context(), script.isNull() ? "" : script.constData());
+    if (!vector)
+        return names;
+    const std::int32_t count = kor::stringVectorCount(vector);
+    for (std::int32_t i = 0; i < count; ++i)
+        if (const char *name = kor::stringVectorItem(vector, i))
+            names.append(QByteArray(name));
+    kor::stringVectorFree(vector);
+    return names;
+}

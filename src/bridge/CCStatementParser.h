@@ -5,6 +5,8 @@
 
 #include "KorInterface.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <memory>
@@ -24,3 +26,13 @@ void np2AbortParseQuery(void *np2Handle, bool wait);
 void *np2AutoCompleteSuggestionList(void *np2Handle, const char *query, qint64 queryLength, qint64 caretPos,
                                     void *currentTargetRef, void *parseResult, bool needsFetch);
 void np2FreeSuggestionList(void *suggestionList);
+
+// MongoDB scripts, read and never run (safe on any thread). What the
+// expression before the "." that ends at scriptPos stands for, with its
+// database's name (UTF-8 bytes) when the script gives one; false, 0, empty
+// and false when the place is not understood.
+bool parseJavaScript(const QByteArray &script, qint64 scriptPos,
+                     libkorInterface::TCMJavaScriptParsedType_MONGODB &parentType, QByteArray &parentDBName,
+                     bool &dbNameIdentified);
+// The names the script declares, in order, as UTF-8 bytes.
+QList<QByteArray> parseScriptForVariableList(const QByteArray &script);

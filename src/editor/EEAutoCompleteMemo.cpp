@@ -1,17 +1,25 @@
 #include "EEAutoCompleteMemo.h"
 
 #include "BaseForm.h"
+#include "CCZelmora.h"
 #include "EELibraryCall.h"
 #include "FetchIdentifiersThread.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
 #include "KorStatementParser.h"
 #include "ParserThread.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libolm.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCursor>
 #include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
 
 using namespace libkorInterface;
 
@@ -21,6 +29,48 @@ constexpr std::int32_t FieldWordType = 13;
 constexpr std::int32_t ParentPriority = 170000;
 constexpr std::int32_t ScopePriority = 90000;
 constexpr std::int32_t MongoOperatorList = 736;
+// The longest the user waits for the script analysis or a cache load.
+constexpr int WorkerWaitMs = 3000;
+
+// The static list of the methods of what stands before a MongoDB ".".
+std::int32_t MongoListOfParentType(std::uint32_t type)
+{
+    if (type == 1 || type == 2 || (type >= 4 && type <= 12))
+        return std::int32_t(699 + type);
+    if (type == 13)
+        return 733;
+    if (type >= 14 && type <= 34)
+        return std::int32_t(698 + type);
+    if (type == 36)
+        return 735;
+    if (type == 37)
+        return 734;
+    return 0;
+}
+
+// Runs Work on a thread of the thread centre and waits for it at most
+// WorkerWaitMs; the state is shared, so that a late worker writes into a
+// state that is still alive. Without a thread centre it runs here.
+template <class State> bool RunAndWait(const std::shared_ptr<State> &Shared, std::function<void(State &)> Work)
+{
+    auto done = std::make_shared<TEvent>(true, false);
+    TZelmoraThreadProc proc = [Shared, done, Work = std::move(Work)] {
+        Work(*Shared);
+        done->SetEvent();
+    };
+    if (!ThreadCenter) {
+        proc();
+        return true;
+    }
+    ThreadCenter->StartThread(proc);
+    return done->WaitFor(WorkerWaitMs);
+}
+
+// Shows the hourglass for as long as it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 } // namespace
 
@@ -31,6 +81,17 @@ TEEAutoCompleteMemo::TEEAutoCompleteMemo(TBorderStyle BorderStyle) : TEEMemo(Bor
     ScopeConnType = [](void *holder) {
         return holder && kor::objectGetConnType ? static_cast<TCCConnType>(kor::objectGetConnType(holder))
                                                 : ccUnknown;
+    };
+    ParseJavaScript = [](const QByteArray &script, qint64 pos, TCMJavaScriptParsedType_MONGODB &parentType,
+                         QByteArray &parentDBName, bool &dbNameIdentified) {
+        return CoreFacade && ::parseJavaScript(script, pos, parentType, parentDBName, dbNameIdentified);
+    };
+    ObtainDotIdentifiers = [](void *scope, const QByteArray &parent, const QByteArray &grandParent,
+                              const QByteArray &third, void *callback, void *preparator) {
+        return CoreFacade ? CoreFacade->idCacheObtainIdentifiers(scope, parent, grandParent, third, 0,
+                                                                 reinterpret_cast<TCCZelmora::IdentifierDataCallback>(callback),
+                                                                 preparator)
+                          : 0;
     };
 }
 
@@ -76,10 +137,83 @@ void TEEAutoCompleteMemo::InitEditor(QWidget *Parent)
 void TEEAutoCompleteMemo::CreateWnd()
 {
     TEEMemo::CreateWnd();
+    if (QWidget *window = MouseWindow())
+        window->installEventFilter(this);
     if (FAutoCompleteBox)
         FAutoCompleteBox->SetEEHandle(EEHandle());
     ee(olm::eeRegisterAutoCompleteCallback, EEHandle(), EECallbackHandle());
     ee(olm::eeSetUseAutoComplete, EEHandle(), ZBool(FAutoCompleteEnabled));
+}
+
+QWidget *TEEAutoCompleteMemo::MouseWindow() const
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(EditingWindow());
+    return area ? area->viewport() : nullptr;
+}
+
+// The mouse over the text goes to the library first: Ctrl over a name
+// shows the hand, Ctrl+click jumps to its declaration.
+bool TEEAutoCompleteMemo::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched && Watched == MouseWindow() && ScintillaHandle() &&
+        (Event->type() == QEvent::MouseMove || Event->type() == QEvent::MouseButtonPress)) {
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        const Qt::KeyboardModifiers keys = mouse->modifiers();
+        const std::int32_t modifiers = (keys & Qt::ShiftModifier ? OlmShift : 0) |
+                                       (keys & Qt::ControlModifier ? OlmCtrl : 0) |
+                                       (keys & Qt::AltModifier ? OlmAlt : 0);
+        const QPoint at = mouse->position().toPoint();
+        if (Event->type() == QEvent::MouseMove &&
+            ee(olm::eeHandleMouseMove, ScintillaHandle(), std::int32_t(at.x()), std::int32_t(at.y()), modifiers))
+            return true;
+        if (Event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+            ee(olm::eeHandleLButtonDown, ScintillaHandle(), std::int32_t(at.x()), std::int32_t(at.y()), modifiers))
+            return true;
+    }
+    return TEEMemo::eventFilter(Watched, Event);
+}
+
+// ---- Symbols
+
+bool TEEAutoCompleteMemo::CanRefactorSymbol(qint64 pos)
+{
+    HandleNeeded();
+    return ee(olm::eeCanRefactorSymbol, EEHandle(), std::int64_t(pos)) != 0;
+}
+
+void TEEAutoCompleteMemo::RefactorSymbol(qint64 pos)
+{
+    HandleNeeded();
+    ee(olm::eeRefactorSymbol, EEHandle(), std::int64_t(pos));
+}
+
+bool TEEAutoCompleteMemo::JumpToSource(qint64 Pos)
+{
+    HandleNeeded();
+    return ee(olm::eeJumpToSource, EEHandle(), std::int64_t(Pos)) != 0;
+}
+
+bool TEEAutoCompleteMemo::JumpToParent(qint64 Pos)
+{
+    HandleNeeded();
+    return ee(olm::eeJumpToParent, EEHandle(), std::int64_t(Pos)) != 0;
+}
+
+void TEEAutoCompleteMemo::HandleRenameInput(OlmRenameRequest &Request)
+{
+    const QByteArray current(Request.currentName ? Request.currentName : "");
+    QString value = QString::fromUtf8(current);
+    const bool confirmed = AskNewSymbolName
+                               ? AskNewSymbolName(value)
+                               : InputText(TranslateText(QStringLiteral("Rename Symbol")),
+                                           TranslateText(QStringLiteral("New Name")) + QLatin1Char(':'), value) == 1;
+    QByteArray answer = confirmed ? value.toUtf8() : current;
+    // At most 511 bytes, cut where a character begins.
+    qsizetype size = qMin<qsizetype>(answer.size(), qsizetype(sizeof Request.answer) - 1);
+    while (size > 0 && size < answer.size() && (static_cast<unsigned char>(answer[size]) & 0xC0) == 0x80)
+        --size;
+    std::memcpy(Request.answer, answer.constData(), std::size_t(size));
+    Request.answer[size] = '\0';
 }
 
 bool TEEAutoCompleteMemo::IsAutoCompleteWindowShowing() const
@@ -232,11 +366,13 @@ void TEEAutoCompleteMemo::SetParseResult(const TSharedParseResult &Result)
 
 // ---- Parser
 
-void TEEAutoCompleteMemo::StartParserThread()
+void TEEAutoCompleteMemo::StartParserThread() { StartParserThread(CoreParserOps()); }
+
+void TEEAutoCompleteMemo::StartParserThread(TParserOps Ops)
 {
     if (!FAutoCompleteEnabled || FParserThread || !ThreadCenter)
         return;
-    FParserThread = new TParserThread(this);
+    FParserThread = new TParserThread(this, std::move(Ops));
     ThreadCenter->StartThread(FParserThread);
 }
 
@@ -363,9 +499,18 @@ void TEEAutoCompleteMemo::HandleEditorEvent(std::int32_t Code, void *Data)
             *static_cast<std::int32_t *>(Data) = FAutoCompleteBox ? FAutoCompleteBox->GetSelectedEntryIndex() : -1;
         break;
     case 14: break;
-    case 16:
+    case OlmEventRenameInput:
         if (Data)
-            setCursor(*static_cast<const quint8 *>(Data) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            HandleRenameInput(*static_cast<OlmRenameRequest *>(Data));
+        break;
+    case OlmEventHandCursor:
+        if (Data) {
+            const bool hand = *static_cast<const quint8 *>(Data) != 0;
+            setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            // Over the text itself the hand stands in for the text cursor.
+            if (QWidget *window = MouseWindow())
+                window->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        }
         break;
     default: TEEMemo::HandleEditorEvent(Code, Data); break;
     }
@@ -396,8 +541,10 @@ void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_SQL(OlmSessionStart
             position -= text.size();
         void *suggestions = nullptr;
         if (text == "." && GetIncrementalParsePos() != -1) {
+            // A fast parse is used at once; a slow one gets longer waits.
             for (int wait : {300, 700, 2000})
-                if (FParserThread->WaitForUpdatedParseResult(wait)) {
+                if (WaitForUpdatedParseResult ? WaitForUpdatedParseResult(wait)
+                                              : FParserThread->WaitForUpdatedParseResult(wait)) {
                     suggestions = FParserThread->ObtainParserResult(position, true);
                     break;
                 }
@@ -423,15 +570,53 @@ void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_SQL(OlmSessionStart
 void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_MONGODB(OlmSessionStartData &Data)
 {
     const QByteArray text(Data.text ? Data.text : "");
-    if (text != "$" && text != ".")
-        return;
-    if (text == "$")
+    if (text == ".") {
+        const qint64 length = GetTextLength();
+        if (length > 0) {
+            struct Analysis {
+                QByteArray Script;
+                qint64 Position = 0;
+                TCMJavaScriptParsedType_MONGODB ParentType = JavaScriptParsedType_MONGODBUnknown;
+                QByteArray ParentDBName;
+                bool DBNameIdentified = false;
+            };
+            auto analysis = std::make_shared<Analysis>();
+            analysis->Script = QByteArray(length + 1, '\0');
+            GetTextCopy(analysis->Script.data());
+            analysis->Script.truncate(length);
+            analysis->Position = GetCurrentPosition();
+            const auto parse = ParseJavaScript;
+            const bool came = RunAndWait<Analysis>(analysis, [parse](Analysis &state) {
+                TCMJavaScriptParsedType_MONGODB type = JavaScriptParsedType_MONGODBUnknown;
+                QByteArray name;
+                bool identified = false;
+                if (!parse || !parse(state.Script, state.Position, type, name, identified)) {
+                    type = JavaScriptParsedType_MONGODBUnknown;
+                    name.clear();
+                    identified = false;
+                }
+                state.ParentType = type;
+                state.ParentDBName = name;
+                state.DBNameIdentified = identified;
+                state.Script.clear();
+            });
+            if (came) {
+                if (analysis->ParentType == JavaScriptParsedType_MONGODBDB) {
+                    QByteArray database = analysis->ParentDBName;
+                    if (database.isEmpty() && !analysis->DBNameIdentified)
+                        database = FSchemaName;
+                    if (!database.isEmpty())
+                        FetchDotIdentifiers(database);
+                }
+                if (const std::int32_t list = MongoListOfParentType(analysis->ParentType))
+                    SetStaticKeywordListVisibility(list, true);
+            }
+        }
+    } else if (text == "$") {
         SetStaticKeywordListVisibility(MongoOperatorList, true);
-    // A dot needs the script analysis of the core library to know what
-    // stands before it, which this build does not have: the operators'
-    // session is the only filtered one.
-    if (text == ".")
+    } else {
         return;
+    }
     for (std::int32_t list : {1, 2})
         SetStaticKeywordListVisibility(list, false);
     for (std::int32_t list : {IdentifierListID, CallerListID, VariableListID})
@@ -439,6 +624,45 @@ void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_MONGODB(OlmSessionS
     FIsAutoCompleteListFiltered = true;
     if (OnAutoCompleteSessionStarted)
         OnAutoCompleteSessionStarted(text);
+}
+
+int TEEAutoCompleteMemo::FetchDotIdentifiers(const QByteArray &ParentName, const QByteArray &GrandParentName,
+                                             const QByteArray &ThirdName)
+{
+    if (!FScopeHolderHandle)
+        return 0;
+    HandleNeeded();
+    WaitCursor hourglass;
+    void *preparator = CreateKeywordPreparator();
+    void *callback = reinterpret_cast<void *>(ee(olm::eeGetIdentifierCallbackHandler));
+    const auto obtain = [&] {
+        return ObtainDotIdentifiers ? ObtainDotIdentifiers(FScopeHolderHandle, ParentName, GrandParentName,
+                                                           ThirdName, callback, preparator)
+                                    : 0;
+    };
+    const qint32 found = obtain();
+    if (found == 0) {
+        // Nothing cached yet: the cache loads it on a worker while the user
+        // waits a little; what it has by then is offered.
+        struct Load {
+            void *Scope;
+            QByteArray Parent, GrandParent, Schema;
+        };
+        auto load = std::make_shared<Load>(Load{FScopeHolderHandle, ParentName, GrandParentName, FSchemaName});
+        RunAndWait<Load>(load, [](Load &state) {
+            if (!CoreFacade)
+                return;
+            if (state.GrandParent.isEmpty()) {
+                CoreFacade->idCacheFetchSchemaIdentifiers(state.Scope, state.Parent);
+                CoreFacade->idCacheFetchFields(state.Scope, state.Schema, state.Parent);
+            } else {
+                CoreFacade->idCacheFetchFields(state.Scope, state.GrandParent, state.Parent);
+            }
+        });
+        obtain();
+    }
+    SetDynamicKeywordList(preparator, DotIdentifierListID);
+    return found;
 }
 
 void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_REDIS(OlmSessionStartData &Data)

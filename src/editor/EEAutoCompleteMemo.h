@@ -12,6 +12,7 @@
 #include "EEAutoCompleteBox.h"
 #include "EEMemo.h"
 #include "KorInterface.h"
+#include "ParserThread.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -20,7 +21,6 @@
 
 #include <functional>
 
-class TParserThread;
 class TFetchIdentifiersThread;
 
 struct TEEAutoCompleteKeyword {
@@ -60,7 +60,9 @@ public:
     void ResetAutoCompleteTypePriority();
 
     // ---- Parser
+    // Tests may give the thread a statement parser of their own.
     void StartParserThread();
+    void StartParserThread(TParserOps Ops);
     void PauseParserThread();
     void ResumeParserThread();
     void SetParserConnType(libkorInterface::TCCConnType ConnType);
@@ -72,6 +74,12 @@ public:
     void FetchIdentifiers_Async_FormID(void *ScopeHandle, std::function<void(bool)> OnFetchComplete,
                                        quint32 parentFormID);
     void ClearIdentifiers();
+    // Installs the names under the given parents (a database's collections,
+    // a table's fields) as list 100002, loading them into the identifier
+    // cache first when it has none (waiting up to 3 seconds); answers how
+    // many the first look in the cache found.
+    int FetchDotIdentifiers(const QByteArray &ParentName, const QByteArray &GrandParentName = {},
+                            const QByteArray &ThirdName = {});
     void SetAutoCompleteCatalogSchema(const QString &Catalog, const QString &Schema);
     void SetShouldStartAutoCompletePredicate(std::function<bool(const QByteArray &)> PredicateFunc)
     {
@@ -79,6 +87,17 @@ public:
     }
     void *ScopeHolderHandle() const { return FScopeHolderHandle; }
     bool IsAutoCompleteWindowShowing() const;
+
+    // ---- Symbols
+    bool CanRefactorSymbol(qint64 pos);
+    // Asks for the new name and renames every use of the name at pos.
+    void RefactorSymbol(qint64 pos);
+    // Select where the name at pos (or the name before its ".") is
+    // declared; true when the caret moved.
+    bool JumpToSource(qint64 Pos);
+    bool JumpToParent(qint64 Pos);
+    // The new name of a rename (true: confirmed); unset, the user is asked.
+    std::function<bool(QString &)> AskNewSymbolName;
 
     // ---- Properties
     std::function<void(const QByteArray &)> OnAutoCompleteSessionStarted;
@@ -115,9 +134,24 @@ public:
     // The identifier fetch's core-library step (scope, identifier callback,
     // preparator); unset, the fetch asks the core library.
     std::function<void(void *, void *, void *)> FetchObtainIdentifiers;
+    // The core library's analysis of a MongoDB script before a "." (script,
+    // position; out parent type, database name, whether the script named
+    // it); runs on a worker thread.
+    std::function<bool(const QByteArray &, qint64, libkorInterface::TCMJavaScriptParsedType_MONGODB &, QByteArray &,
+                       bool &)>
+        ParseJavaScript;
+    // The identifier cache's names under parents (scope, parent,
+    // grandparent, third name, identifier callback, preparator); answers
+    // how many. Unset, the core library's cache answers.
+    std::function<qint32(void *, const QByteArray &, const QByteArray &, const QByteArray &, void *, void *)>
+        ObtainDotIdentifiers;
+    // The wait for a fresh parse of changed text before a "." (in ms);
+    // unset, the parser thread's. Tests keep their own clock here.
+    std::function<bool(int)> WaitForUpdatedParseResult;
 
 protected:
     void CreateWnd() override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void HandleOnAutoCompleteSessionStarted(OlmSessionStartData &Data);
@@ -125,6 +159,8 @@ private:
     void HandleOnAutoCompleteSessionStarted_MONGODB(OlmSessionStartData &Data);
     void HandleOnAutoCompleteSessionStarted_REDIS(OlmSessionStartData &Data);
     void HandleOnAutoCompleteSessionEnded();
+    void HandleRenameInput(OlmRenameRequest &Request);
+    QWidget *MouseWindow() const;
     void DoAutoCompleteBoxChange();
     void StartFetch(void *ScopeHandle, std::function<void(bool)> OnFetchComplete, quint32 FormID);
     int Scaled(int Value) const;

@@ -65,6 +65,13 @@ enum TEESyntaxColorType : std::int32_t {
     SyntaxColorTypeIdentifier = 6,
 };
 
+struct TEEStyle {
+    quint16 id = 0;
+    std::int32_t foreColor = -1; // $00BBGGRR, -1 for none
+    std::int32_t backColor = -1;
+    bool isBold = false;
+};
+
 struct TEEPlaceholder {
     qint64 StartPos = 0;
     qint64 Length = 0;
@@ -249,6 +256,21 @@ public:
     void SetFontSize(int FontSize);
     void SetStyleColor(TEESyntaxColorType ColorType, TColor Color);
     void SetBackgroundColor(TColor Color);
+    // The library picks the language from the text: of all, or only of
+    // those that are no database dialect.
+    void AutoDetectAllLanguage();
+    void AutoDetectNonDBLanguage();
+    // The colour (ARGB) of a style named by its id ("keyword", "string", ...).
+    void SetStyleIDColor(const QByteArray &StyleID, quint32 Color, const QString &Tag);
+    // Styles of the caller's own, laid over byte ranges.
+    void RegisterRangeBasedStyles(const QList<TEEStyle> &styles);
+    void SetStyleForRange(qint64 StartPos, qint64 Length, int StyleID);
+    void ResetStyleForRange(qint64 StartPos, qint64 Length);
+
+    // ---- Comparison with another editor
+    // This editor leads: its text is the source, the other's the target.
+    void CompareText(TEEMemo *AEEMemo);
+    void DisableCompareText(TEEMemo *AEEMemo);
 
     // ---- Find and replace
     void SetFindAndReplaceRange_Selection();

@@ -97,6 +97,67 @@ void TEEMemo::SetBackgroundColor(TColor Color)
     ee(olm::eeSetBackgroundColor, FEEHandle, red(Color), green(Color), blue(Color));
 }
 
+void TEEMemo::AutoDetectAllLanguage()
+{
+    HandleNeeded();
+    ee(olm::eeAutoDetectAllLanguage, FEEHandle);
+}
+
+void TEEMemo::AutoDetectNonDBLanguage()
+{
+    HandleNeeded();
+    ee(olm::eeAutoDetectNonDBLanguage, FEEHandle);
+}
+
+void TEEMemo::SetStyleIDColor(const QByteArray &StyleID, quint32 Color, const QString &Tag)
+{
+    HandleNeeded();
+    ee(olm::eeSetStyleIDColor, FEEHandle, StyleID.constData(), std::uint32_t(Color), Tag.toUtf8().constData());
+}
+
+void TEEMemo::RegisterRangeBasedStyles(const QList<TEEStyle> &styles)
+{
+    void *list = ee(olm::eeCreateStyleList);
+    for (const TEEStyle &style : styles)
+        ee(olm::eeAddStyle, list, std::int32_t(style.id), style.foreColor, style.backColor, ZBool(style.isBold));
+    ee(olm::eeRegisterRangeBasedStyles, FEEHandle, list);
+    ee(olm::eeFreeStyleList, list);
+}
+
+void TEEMemo::SetStyleForRange(qint64 StartPos, qint64 Length, int StyleID)
+{
+    ee(olm::eeSetStyleForRange, FEEHandle, std::int64_t(StartPos), std::int64_t(Length), std::int32_t(StyleID));
+}
+
+void TEEMemo::ResetStyleForRange(qint64 StartPos, qint64 Length)
+{
+    ee(olm::eeResetStyleForRange, FEEHandle, std::int64_t(StartPos), std::int64_t(Length));
+}
+
+// ---- Comparison
+
+void TEEMemo::CompareText(TEEMemo *AEEMemo)
+{
+    if (!AEEMemo)
+        return;
+    HandleNeeded();
+    AEEMemo->HandleNeeded();
+    ee(olm::eeSetCompareLead, FEEHandle, ZBool(1));
+    ee(olm::eeSetCompareLead, AEEMemo->FEEHandle, ZBool(0));
+    ee(olm::eeCompareText, FEEHandle, AEEMemo->FEEHandle, FCompareTextColorInfo_Single);
+    DoLayoutChanged(true);
+    AEEMemo->DoLayoutChanged(true);
+}
+
+void TEEMemo::DisableCompareText(TEEMemo *AEEMemo)
+{
+    if (!AEEMemo)
+        return;
+    ee(olm::eeDisableCompareText, FEEHandle, AEEMemo->FEEHandle);
+    DoLayoutChanged(false);
+    AEEMemo->DoLayoutChanged(false);
+}
+
 // ---- Find and replace
 
 void TEEMemo::SetFindAndReplaceRange_Selection()

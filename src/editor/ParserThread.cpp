@@ -46,9 +46,9 @@ TParserOps CoreParserOps()
         return CoreFacade ? np2AutoCompleteSuggestionList(context, text, length, pos, target, result, needsFetch)
                           : nullptr;
     };
-    // MongoDB scripts' variables need the core library's script analysis,
-    // which this build does not have: no variables.
-    ops.ScriptVariables = [](const QByteArray &) { return QList<QByteArray>(); };
+    ops.ScriptVariables = [](const QByteArray &script) {
+        return CoreFacade ? ::parseScriptForVariableList(script) : QList<QByteArray>();
+    };
     return ops;
 }
 

@@ -7,10 +7,12 @@
 #include "OlmLibraryFixture.h"
 #include "libolm.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,231 @@ TEST_F(AutoCompleteTest, MongoDbDollarShowsTheOperatorsAloneUntilTheSessionEnds)
     press(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(auto_->IsAutoCompleteWindowShowing());
     EXPECT_STREQ(box->EntryAt(0).displayString, "order_items");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AutoCompleteTest, MongoDbDotShowsTheMethodsOfWhatStandsBeforeIt)
+{
+    using namespace libkorInterface;
+    auto_->ScopeConnType = [](void *) { return ccMONGODB; };
+    memo->SetLanguage(CodeMONGODB);
+    auto_->SetAutoCompleteCatalogSchema(QString(), QStringLiteral("shop"));
+    struct Case {
+        bool found;
+        TCMJavaScriptParsedType_MONGODB type;
+        const char *database;
+        bool identified;
+        const char *method;  // offered from the kind's list
+        const char *fetched; // the database whose collections are fetched
+    };
+    const Case cases[] = {
+        {true, JavaScriptParsedType_MONGODBDB, "", false, "getCollection", "shop"},
+        {true, JavaScriptParsedType_MONGODBDB, "hr", true, "getCollection", "hr"},
+        {true, JavaScriptParsedType_MONGODBCollection, "", false, "insertOne", ""},
+        {true, TCMJavaScriptParsedType_MONGODB(4), "", false, "limit", ""}, // a find's cursor
+        {false, JavaScriptParsedType_MONGODBDB, "hr", true, "", ""}, // a failed analysis counts for nothing
+    };
+    for (const Case &c : cases) {
+        QByteArray analysed;
+        qint64 analysedAt = -1;
+        auto_->ParseJavaScript = [&](const QByteArray &script, qint64 pos, TCMJavaScriptParsedType_MONGODB &type,
+                                     QByteArray &database, bool &identified) {
+            analysed = script;
+            analysedAt = pos;
+            type = c.type;
+            database = c.database;
+            identified = c.identified;
+            return c.found;
+        };
+        QByteArray fetched;
+        auto_->ObtainDotIdentifiers = [&](void *, const QByteArray &parent, const QByteArray &, const QByteArray &,
+                                          void *callback, void *preparator) {
+            fetched = parent;
+            reinterpret_cast<OlmIdentifierFn>(callback)(preparator, 2, "archive", parent.constData());
+            return 1;
+        };
+        memo->SetText(QByteArray("x = db"));
+        memo->SetCurrentPosition(6);
+        QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+        QCoreApplication::sendEvent(memo->EditingWindow(), &dot);
+        EXPECT_EQ(analysed, QByteArray("x = db.")) << c.method;
+        EXPECT_EQ(analysedAt, 7);
+        EXPECT_EQ(fetched, QByteArray(c.fetched)) << c.method;
+        QStringList rows;
+        for (int row = 0; auto_->IsAutoCompleteWindowShowing() && row < auto_->AutoCompleteBox()->Count(); ++row)
+            rows.append(QString::fromUtf8(auto_->AutoCompleteBox()->EntryAt(row).displayString));
+        if (*c.method)
+            EXPECT_TRUE(rows.contains(QString::fromLatin1(c.method))) << c.method << rows.join(',').toStdString();
+        EXPECT_EQ(rows.contains(QStringLiteral("archive")), *c.fetched != '\0') << c.method;
+        EXPECT_FALSE(rows.contains(QStringLiteral("orders"))); // the callers' list is hidden
+        press(Qt::Key_Escape);
+    }
+    // The end of the session drops the fetched names and shows every list.
+    memo->SetText(QByteArray("ar"));
+    memo->SetCurrentPosition(2);
+    press(Qt::Key_Space, Qt::ControlModifier);
+    QStringList rows;
+    for (int row = 0; auto_->IsAutoCompleteWindowShowing() && row < auto_->AutoCompleteBox()->Count(); ++row)
+        rows.append(QString::fromUtf8(auto_->AutoCompleteBox()->EntryAt(row).displayString));
+    EXPECT_FALSE(rows.contains(QStringLiteral("archive")));
+}
+
+} // namespace
+
+namespace {
+
+// Scintilla messages the tests read the marks with.
+constexpr unsigned MarkerGet = 2046;
+constexpr unsigned IndicatorAllOnFor = 2506;
+
+TEST_F(EEMemoLanguageTest, TheLanguageIsPickedFromTheText)
+{
+    struct Case {
+        const char *text;
+        TEECodeLanguage all, nonDB;
+    };
+    const Case cases[] = {
+        {"{\"a\": [1, 2]}", CodeJSON, CodeJSON},
+        {"<!DOCTYPE html><html><body></body></html>", CodeHTML, CodeHTML},
+        {"<?xml version=\"1.0\"?><a/>", CodeXML, CodeXML},
+        {"  select id\n  from t", CodeSQLITE, CodeNone},
+        {"db.orders.find({a: 1})", CodeMONGODB, CodeNone},
+        {"#include <vector>\nint main() {}", CodeCPP, CodeCPP},
+        {"just some words", CodeNone, CodeNone},
+    };
+    for (const Case &c : cases) {
+        memo->SetText(QByteArray(c.text));
+        memo->SetLanguage(CodeREDIS);
+        memo->AutoDetectAllLanguage();
+        EXPECT_EQ(memo->GetLanguage(), c.all) << c.text;
+        memo->SetLanguage(CodeREDIS);
+        memo->AutoDetectNonDBLanguage();
+        EXPECT_EQ(memo->GetLanguage(), c.nonDB) << c.text;
+    }
+}
+
+TEST_F(EEMemoLanguageTest, StylesByIdAndOverRangesColourTheText)
+{
+    memo->SetLanguage(CodeSQLITE);
+    memo->SetText(QByteArray("select abc from t"));
+    memo->SetStyleIDColor("Keyword", 0xFF112233u, QStringLiteral("theme"));
+    // Style 5 is the SQL lexer's keyword style; colours read as $00BBGGRR.
+    EXPECT_EQ(olm::eeSendMessage(memo->ScintillaHandle(), 2481 /* STYLEGETFORE */, 5, 0), 0x332211);
+
+    memo->RegisterRangeBasedStyles({{1, 0x0000FF, -1, true}, {2, -1, 0x00FF00, false}});
+    memo->SetStyleForRange(7, 3, 1);
+    memo->SetStyleForRange(16, 1, 2);
+    const auto styled = [&](long pos) { return olm::eeSendMessage(memo->ScintillaHandle(), IndicatorAllOnFor, pos, 0); };
+    EXPECT_NE(styled(7), 0);
+    EXPECT_NE(styled(9), 0);
+    EXPECT_EQ(styled(10), 0);
+    EXPECT_NE(styled(16), 0);
+    EXPECT_NE(styled(7), styled(16)); // each style its own marks
+    memo->SetStyleForRange(0, 3, 9);  // an unregistered style marks nothing
+    EXPECT_EQ(styled(1), 0);
+    memo->ResetStyleForRange(0, 17);
+    EXPECT_EQ(styled(8), 0);
+    EXPECT_EQ(styled(16), 0);
+}
+
+TEST_F(EEMemoLanguageTest, ComparingMarksTheLinesOfOneSideAndTheChangedCharacters)
+{
+    QWidget otherHost;
+    otherHost.resize(400, 300);
+    auto *other = new TEEMemo(bsNone);
+    other->InitEditor(&otherHost);
+    memo->SetText(QByteArray("same\nold value\nkept\ngone"));
+    other->SetText(QByteArray("same\nnew value\nkept\nadded\nmore"));
+    memo->CompareText(other);
+    const auto rowMarked = [](TEEMemo *editor, long line) {
+        return (olm::eeSendMessage(editor->ScintillaHandle(), MarkerGet, line, 0) & (1 << 24)) != 0;
+    };
+    const auto charMarked = [](TEEMemo *editor, long pos) {
+        return olm::eeSendMessage(editor->ScintillaHandle(), IndicatorAllOnFor, pos, 0) != 0;
+    };
+    EXPECT_EQ(QList<bool>({rowMarked(memo, 0), rowMarked(memo, 1), rowMarked(memo, 2), rowMarked(memo, 3)}),
+              QList<bool>({false, true, false, true}));
+    EXPECT_EQ(QList<bool>({rowMarked(other, 0), rowMarked(other, 1), rowMarked(other, 2), rowMarked(other, 3),
+                           rowMarked(other, 4)}),
+              QList<bool>({false, true, false, true, true}));
+    // "old" against "new": only the changed word is marked.
+    EXPECT_TRUE(charMarked(memo, 5));
+    EXPECT_FALSE(charMarked(memo, 9)); // " value" is the same
+    EXPECT_TRUE(charMarked(other, 6));
+    memo->DisableCompareText(other);
+    EXPECT_FALSE(rowMarked(memo, 1));
+    EXPECT_FALSE(rowMarked(other, 4));
+    EXPECT_FALSE(charMarked(other, 6));
+}
+
+TEST_F(AutoCompleteTest, RenamingASymbolRenamesEveryUseAsOneStep)
+{
+    const QByteArray sql("SELECT o.id FROM orders o WHERE O.id > 0 AND name = 'o' -- o\n");
+    memo->SetText(sql);
+    EXPECT_FALSE(auto_->CanRefactorSymbol(2)); // SELECT
+    EXPECT_FALSE(auto_->CanRefactorSymbol(53)); // inside the string
+    ASSERT_TRUE(auto_->CanRefactorSymbol(7));
+
+    QString asked;
+    auto_->AskNewSymbolName = [&](QString &value) {
+        asked = value;
+        value = QStringLiteral("ord");
+        return true;
+    };
+    auto_->RefactorSymbol(7);
+    EXPECT_EQ(asked, QStringLiteral("o"));
+    EXPECT_EQ(text(), QByteArray("SELECT ord.id FROM orders ord WHERE ord.id > 0 AND name = 'o' -- o\n"));
+    memo->Undo();
+    EXPECT_EQ(text(), sql);
+
+    // Cancelled: the name stays.
+    auto_->AskNewSymbolName = [](QString &value) {
+        value = QStringLiteral("x");
+        return false;
+    };
+    auto_->RefactorSymbol(7);
+    EXPECT_EQ(text(), sql);
+}
+
+TEST_F(AutoCompleteTest, JumpsSelectTheDeclarationAndCtrlClickJumps)
+{
+    memo->SetText(QByteArray("SELECT o.id FROM orders o"));
+    EXPECT_TRUE(auto_->JumpToSource(7));
+    EXPECT_EQ(memo->GetSelectionStart(0), 24);
+    EXPECT_EQ(memo->GetSelectionEnd(0), 25);
+    EXPECT_FALSE(auto_->JumpToSource(24)); // already there
+    memo->SetCurrentPosition(0);
+    EXPECT_TRUE(auto_->JumpToParent(10)); // from "id" to o's declaration
+    EXPECT_EQ(memo->GetSelectionStart(0), 24);
+    EXPECT_FALSE(auto_->JumpToParent(20)); // "orders" has no parent
+
+    memo->SetLanguage(CodeMONGODB);
+    memo->SetText(QByteArray("var total = 1;\nprint(total)"));
+    EXPECT_TRUE(auto_->JumpToSource(23));
+    EXPECT_EQ(memo->GetSelectionStart(0), 4);
+
+    // Ctrl over a name shows the hand; Ctrl+click jumps.
+    memo->SetLanguage(CodeSQLITE);
+    memo->SetText(QByteArray("SELECT o.id FROM orders o"));
+    host.show();
+    auto *area = qobject_cast<QAbstractScrollArea *>(memo->EditingWindow());
+    ASSERT_NE(area, nullptr);
+    const QPoint at = memo->GetPixelPosFromPos(7) + QPoint(2, 2);
+    QMouseEvent move(QEvent::MouseMove, at, area->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::ControlModifier);
+    QCoreApplication::sendEvent(area->viewport(), &move);
+    EXPECT_EQ(memo->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent click(QEvent::MouseButtonPress, at, area->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(area->viewport(), &click);
+    EXPECT_EQ(memo->GetSelectionStart(0), 24);
+    QMouseEvent plain(QEvent::MouseMove, at, area->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(area->viewport(), &plain);
+    EXPECT_EQ(memo->cursor().shape(), Qt::ArrowCursor);
 }
 
 } // namespace

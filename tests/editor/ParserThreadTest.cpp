@@ -171,6 +171,74 @@ TEST_F(ParserThreadTest, MongoDbVariablesAreRecomputedOnlyWhenTheScriptChanges)
     EXPECT_EQ(created.load(), 0); // MongoDB has no statement parser
 }
 
+TEST_F(ParserThreadTest, ADotInChangedTextWaitsLongerEachTimeForAFreshParse)
+{
+    std::atomic<int> asked{0};
+    std::atomic<bool> askedWithFetch{false};
+    ops.SuggestionList = [&](void *, const char *, qint64, qint64, void *, void *, bool needsFetch) {
+        ++asked;
+        askedWithFetch = needsFetch;
+        return static_cast<void *>(nullptr);
+    };
+    memo->ScopeConnType = [](void *) { return ccSQLITE; };
+    memo->SetScopeHolderHandle(&target);
+    memo->StartParserThread(ops);
+    thread = memo->ParserThread();
+    ASSERT_NE(thread, nullptr);
+    memo->SetParserConnType(ccSQLITE);
+    memo->SetParserCurrentTargetRef(&target);
+    ASSERT_TRUE(waitUntil([&] { return thread->PassesParsed() >= 1; }));
+    // From here the test's own clock answers the waits.
+    memo->PauseParserThread();
+    struct Case {
+        QList<bool> answers; // of the waits, in turn
+        QList<int> waits;
+        bool asked;
+    };
+    const Case cases[] = {
+        {{true}, {300}, true},
+        {{false, true}, {300, 700}, true},
+        {{false, false, true}, {300, 700, 2000}, true},
+        {{false, false, false}, {300, 700, 2000}, false},
+    };
+    for (const Case &c : cases) {
+        QList<int> waits;
+        memo->WaitForUpdatedParseResult = [&](int ms) {
+            waits.append(ms);
+            return c.answers.value(waits.size() - 1, false);
+        };
+        asked = 0;
+        askedWithFetch = false;
+        memo->SetText(QByteArray("SELECT o FROM orders o"));
+        memo->SetCurrentPosition(8);
+        QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+        QCoreApplication::sendEvent(memo->EditingWindow(), &dot);
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_EQ(asked.load(), c.asked ? 1 : 0);
+        EXPECT_EQ(askedWithFetch.load(), c.asked);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(memo->EditingWindow(), &escape);
+    }
+    // Anything but a dot asks at once, without a fetch.
+    QList<int> waits;
+    memo->WaitForUpdatedParseResult = [&](int ms) {
+        waits.append(ms);
+        return true;
+    };
+    asked = 0;
+    memo->SetText(QByteArray("SELECT o"));
+    memo->SetCurrentPosition(8);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier);
+    QCoreApplication::sendEvent(memo->EditingWindow(), &space);
+    EXPECT_TRUE(waits.isEmpty());
+    EXPECT_EQ(asked.load(), 1);
+    EXPECT_FALSE(askedWithFetch.load());
+    // The editor stops its own thread, which the thread centre then frees.
+    delete memo;
+    memo = nullptr;
+    thread = nullptr;
+}
+
 // ---- The identifier fetch
 
 class FetchIdentifiersTest : public ParserThreadTest {

@@ -7,6 +7,8 @@
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
+#include "KorStatementParser.h"
+
 #include <unistd.h>
 
 namespace {
@@ -201,6 +203,55 @@ TEST_P(ServerObjectTreeTest, ATableIsListedWithItsFieldsKeysIndexesAndChecks)
     // Listing again keeps every object's handle.
     EXPECT_EQ(named(tablesOf(schema), childTable()), child);
     EXPECT_EQ(list(child, system().tableFields), fields);
+}
+
+TEST_P(ServerObjectTreeTest, CompletionOffersTheTablesAfterFromAndAnAliassColumnsFromTheIdentifierCache)
+{
+    void *made = connection("a5 completion", server->password);
+    ASSERT_NE(made, nullptr);
+    void *schema = testSchema(made);
+    ASSERT_NE(schema, nullptr);
+    ASSERT_NE(named(tablesOf(schema), childTable()), nullptr);
+    facade.startCollectingIdentifiers();
+    facade.idCacheFetchCacheObjectIdentifiers(schema, false);
+    void *parser = kor::np2Create(facade.FCCHandle, std::uint32_t(system().connType));
+    ASSERT_NE(parser, nullptr);
+    // The names offered at the "|" of text, as the editor asks for them.
+    const auto offered = [&](std::string text) {
+        const std::size_t caret = text.find('|');
+        text.erase(caret, 1);
+        const auto length = std::int64_t(text.size());
+        void *result = kor::np2ParseQuery(facade.FCCHandle, parser, text.c_str(), length, schema, 0, nullptr);
+        std::vector<std::string> names;
+        void *list = kor::np2AutoCompleteSuggestionList(facade.FCCHandle, parser, text.c_str(), length,
+                                                        std::int64_t(caret), schema, result, 1);
+        if (const auto *suggestions = static_cast<const KorSuggestionList *>(list))
+            for (std::int32_t i = 0; i < suggestions->count; ++i)
+                names.emplace_back(suggestions->items[i].name);
+        kor::np2FreeSuggestionList(facade.FCCHandle, list);
+        kor::np2ParseResultDelete(facade.FCCHandle, result);
+        return names;
+    };
+    struct Case {
+        std::string text;
+        std::vector<std::string> offered, notOffered;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM |", {parentTable(), childTable()}, {"qty", "parent_id"}},
+        {"SELECT c.| FROM " + childTable() + " c", {"id", "parent_id", "qty"}, {"name", parentTable()}},
+        {"SELECT p.| FROM " + parentTable() + " AS p JOIN " + childTable() + " c ON c.parent_id = p.id",
+         {"id", "name"},
+         {"qty"}},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> names = offered(c.text);
+        for (const std::string &name : c.offered)
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+                << c.text << " should offer " << name << "; offered " << ::testing::PrintToString(names);
+        for (const std::string &name : c.notOffered)
+            EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << c.text << " offers " << name;
+    }
+    kor::np2Delete(facade.FCCHandle, parser);
 }
 
 TEST_P(ServerObjectTreeTest, TheCompleteFetchListsEveryLevelWithinTheCall)

@@ -4,7 +4,9 @@
 #include "KorStatementParser.h"
 #include "operations/IdentifierCache.h"
 #include "operations/OperationServices.h"
+#include "statementparser/MongoScriptParser.h"
 #include "statementparser/StatementParser.h"
+#include "store/KorText.h"
 
 #include <cstring>
 #include <memory>
@@ -126,4 +128,34 @@ extern "C" void *kor_np2AutoCompleteSuggestionList(void *context, void *parser, 
 extern "C" void kor_np2FreeSuggestionList(void *, void *suggestionList)
 {
     delete static_cast<SuggestionList *>(suggestionList);
+}
+
+extern "C" ZBool kor_parseJavaScript(void *, const char *script, std::int64_t scriptPos, std::uint32_t *parentType,
+                                     char **parentDBName, ZBool *dbNameIdentified)
+{
+    korlib::MongoScriptPlace place;
+    try {
+        if (script && scriptPos >= 0)
+            place = korlib::MongoScriptParser(script).placeAt(scriptPos);
+    } catch (...) {
+        place = {};
+    }
+    if (parentType)
+        *parentType = std::uint32_t(place.parentType);
+    if (parentDBName)
+        *parentDBName = korlib::handOutText(place.parentDBName);
+    if (dbNameIdentified)
+        *dbNameIdentified = place.dbNameIdentified ? 1 : 0;
+    return place.parentType != korlib::MongoParsedType::Unknown ? 1 : 0;
+}
+
+extern "C" void *kor_parseScriptForVariableList(void *, const char *script)
+{
+    void *names = kor_stringVectorCreate();
+    try {
+        for (const std::string &name : korlib::MongoScriptParser(script ? script : "").variables())
+            kor_stringVectorAdd(names, name.c_str());
+    } catch (...) {
+    }
+    return names;
 }
