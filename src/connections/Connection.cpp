@@ -13,7 +13,6 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
-#include "ConnectionEditorTexts.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_LibKor.h"

@@ -184,6 +184,42 @@ TEST_F(ConnectionAdvancedTest, CompatibilityOverridesAreWrittenAndReadBack)
     EXPECT_EQ(editor->cbViewListingMethod->currentIndex(), 2);
 }
 
+// A stored connection that uses compatibility mode opens with the page of
+// its overrides shown; one without, or a system without the page's
+// button, keeps the page hidden.
+TEST_F(ConnectionAdvancedTest, LoadingShowsTheCompatibilityPageOfAConnectionThatUsesIt)
+{
+    struct Case {
+        TCCConnType type;
+        qint32 provider;
+        bool ticked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {ccMYSQL, 0, true, true},
+        {ccMYSQL, 0, false, false},
+        {ccREDIS, 0, true, true},
+        {ccREDIS, 8, true, false}, // Garnet has no compatibility button
+        {ccMARIADB, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type, c.provider);
+        ASSERT_FALSE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+        editor->ckCompatibilityMode->setChecked(c.ticked);
+        editor->SaveControlsToSettings();
+        editor->ckCompatibilityMode->setChecked(!c.ticked);
+        editor->LoadControlsFromSettings();
+        EXPECT_EQ(editor->IsPageVisible(QStringLiteral("tsCompatibility")), c.shown)
+            << c.type << " provider " << c.provider << " ticked " << c.ticked;
+        EXPECT_EQ(editor->ckOverrideSQLMode->isEnabled(), editor->ckCompatibilityMode->isChecked()) << c.type;
+    }
+    // A page the user opened stays open when the settings are read again.
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->btCompatibility->click();
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+}
+
 TEST_F(ConnectionAdvancedTest, GaussDBDistributedListsMembersInsteadOfAHost)
 {
     TConnectionForm *editor = Prepared(ccPGSQL, 10);

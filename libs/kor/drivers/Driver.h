@@ -74,6 +74,9 @@ struct ConnectionSettings {
     int authenticationMode = -1;
     // ODBC: the data source name.
     std::string dataSourceName;
+    // The user's extra parameters as typed ("key=value;..."); the drivers
+    // that take them read them through parseConnectionParameters.
+    std::string connectionParameters;
     // SQLite: the file is encrypted.
     bool encrypted = false;
     // MongoDB: the host is an SRV record's name; the replica set's name,

@@ -146,6 +146,8 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
                 settings.authenticationMode = *mode;
     if (number(Setting::DataSourceName) >= 0)
         settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
+    if (number(Setting::ConnectionParameters) >= 0)
+        settings.connectionParameters = textOf(held, number(Setting::ConnectionParameters));
     if (system == servers::System::MONGODB) {
         const auto intOf = [&held](std::int32_t property) -> std::int32_t {
             const StoredValue *value = held.properties().find(property);
