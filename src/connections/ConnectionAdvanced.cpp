@@ -530,10 +530,6 @@ void TConnectionForm::LoadAdvancedControls(TCMServerSettings &s)
 
     ckCompatibilityMode->setChecked(s.UseCompatibilityMode());
     ckCompatibilityModeClick();
-    // A connection that uses its overrides shows their page at once; a page
-    // the user already opened stays open.
-    if (!IsPageVisible(tsCompatibility->objectName()))
-        SetPageVisible(tsCompatibility, ckCompatibilityMode->isChecked() && IsRowVisible(btCompatibility));
     if (std::unique_ptr<TCMServerCompatibility> c = CompatibilityOf(FConnType, s.Compatibility())) {
         c->beginReadAccess();
         ckOverrideLowerCaseTableNames->setChecked(c->OverrideLowerCaseTableNames());

@@ -220,6 +220,70 @@ TEST_F(ConnectionAdvancedTest, LoadingShowsTheCompatibilityPageOfAConnectionThat
     EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
 }
 
+// "host:port" of each member row, joined by spaces.
+QString MemberRows(const QTreeWidget *list)
+{
+    QStringList rows;
+    for (int index = 0; index < list->topLevelItemCount(); ++index)
+        rows << list->topLevelItem(index)->text(0) + QLatin1Char(':') + list->topLevelItem(index)->text(1);
+    return rows.join(QLatin1Char(' '));
+}
+
+TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    editor->cbConnMethod_MONGODB->setCurrentIndex(
+        editor->cbConnMethod_MONGODB->findData(ConnMethodReplicaSet_MONGODB));
+    editor->cbConnMethodChange_MONGODB();
+    ASSERT_TRUE(editor->IsRowVisible(editor->btInsertServer));
+    EXPECT_FALSE(editor->btDiscoverServer_MONGODB->isEnabled()) << "discovery is not offered";
+    editor->edPort->setText(QStringLiteral("27017"));
+    for (int count = 0; count < 3; ++count)
+        editor->btInsertClick();
+    ASSERT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("localhost:27017 localhost:27017 localhost:27017"));
+    editor->lvMemberList->topLevelItem(0)->setText(0, QStringLiteral("m1.example"));
+    editor->lvMemberList->topLevelItem(0)->setText(1, QStringLiteral("27018"));
+    editor->lvMemberList->topLevelItem(1)->setText(0, QStringLiteral("m2.example"));
+    editor->lvMemberList->topLevelItem(2)->setText(0, QStringLiteral("  ")); // names no server
+    editor->SaveControlsToSettings();
+
+    editor->lvMemberList->clear();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m1.example:27018 m2.example:27017"));
+
+    // An edited row updates its member, a removed one goes, a new one is added.
+    editor->lvMemberList->topLevelItem(1)->setText(1, QStringLiteral("27019"));
+    editor->lvMemberList->setCurrentItem(editor->lvMemberList->topLevelItem(0));
+    editor->btRemoveClick();
+    editor->btInsertClick();
+    editor->SaveControlsToSettings();
+    editor->SaveControlsToSettings(); // a second save adds nothing twice
+    editor->lvMemberList->clear();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m2.example:27019 localhost:27017"));
+}
+
+TEST_F(ConnectionAdvancedTest, GaussDBInSingleHostModeKeepsNoMembers)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL, 9);
+    editor->cbConnType_PGSQL->setCurrentIndex(1);
+    editor->cbConnType_PGSQLChange();
+    editor->btInsertClick();
+    editor->lvMemberList->topLevelItem(0)->setText(0, QStringLiteral("g1.example"));
+    editor->SaveControlsToSettings();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->cbConnType_PGSQL->currentIndex(), 1) << "stored members choose the multi-host mode";
+    EXPECT_TRUE(MemberRows(editor->lvMemberList).startsWith(QStringLiteral("g1.example:")));
+
+    editor->cbConnType_PGSQL->setCurrentIndex(0);
+    editor->cbConnType_PGSQLChange();
+    EXPECT_FALSE(editor->IsRowVisible(editor->btInsertServer));
+    editor->SaveControlsToSettings();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->lvMemberList->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->cbConnType_PGSQL->currentIndex(), 0);
+}
+
 TEST_F(ConnectionAdvancedTest, GaussDBDistributedListsMembersInsteadOfAHost)
 {
     TConnectionForm *editor = Prepared(ccPGSQL, 10);

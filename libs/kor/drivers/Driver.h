@@ -84,6 +84,9 @@ struct ConnectionSettings {
     // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to
     // find a server and to wait on a socket (0 for the driver's own).
     bool srv = false;
+    // A replica set or sharded cluster reached through its list of members
+    // (host and port each) instead of one host or an SRV name.
+    std::vector<std::pair<std::string, int>> members;
     std::string replicaSet;
     std::string authSource;
     int authMechanism = 0;

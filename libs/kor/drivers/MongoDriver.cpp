@@ -85,6 +85,24 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
             status = failureOf(error);
             return nullptr;
         }
+    } else if (!settings.members.empty()) {
+        // Every member is checked like the single host, so that the text
+        // built here holds nothing but host names and port numbers.
+        std::string hosts;
+        for (const auto &[memberHost, memberPort] : settings.members) {
+            if (!plainHost(memberHost)) {
+                status = Status::failure("MongoDB: the member host name \"" + memberHost + "\" is not valid.");
+                return nullptr;
+            }
+            const bool ipv6 = memberHost.find(':') != std::string::npos;
+            hosts += (hosts.empty() ? "" : ",") + (ipv6 ? "[" + memberHost + "]" : memberHost) + ":" +
+                     std::to_string(memberPort > 0 && memberPort < 65536 ? memberPort : 27017);
+        }
+        uri = mongoc_uri_new_with_error(("mongodb://" + hosts + "/").c_str(), &error);
+        if (!uri) {
+            status = failureOf(error);
+            return nullptr;
+        }
     } else {
         uri = mongoc_uri_new_for_host_port(host.c_str(), std::uint16_t(settings.port > 0 ? settings.port : 27017));
         if (!uri) {
