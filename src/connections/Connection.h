@@ -245,6 +245,9 @@ public:
     void cbOracleCharsetIDChange();
     void cbSQLiteCipherNameChange();
     void cbConnType_PGSQLChange();
+    // The member list's Add and Remove buttons.
+    void btInsertClick();
+    void btRemoveClick();
     void ckSocketClick();
     void ckSessionLimitClick();
     void ckCompatibilityModeClick();
@@ -332,8 +335,6 @@ private:
     QList<QWidget *> SentinelMasterCredentialRows() const;
     bool IsSentinelConnection() const;
     void BuildMemberButtons();
-    void btInsertClick();
-    void btRemoveClick();
     void LoadMemberList(TCMServerSettings &ASettings);
     void SaveMemberList(TCMServerSettings &ASettings);
     void LoadSentinelControls(TCMServerSettings &ASettings);

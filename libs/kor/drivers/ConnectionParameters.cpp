@@ -11,21 +11,21 @@ using namespace libkorInterface;
 namespace {
 
 // libpq keywords that tune a session; host, port, database, user,
-// password, password and service files, the SSL files and mode, and the
+// password, password and service files, the SSL files and modes, and the
 // client encoding the driver relies on are left to the editor's rows.
 constexpr std::array PostgresKeys{
-    "application_name",  "fallback_application_name", "options",          "keepalives",
-    "keepalives_idle",   "keepalives_interval",       "keepalives_count", "tcp_user_timeout",
-    "target_session_attrs", "load_balance_hosts",     "sslsni",           "sslcompression",
-    "gssencmode",        "channel_binding",           "ssl_min_protocol_version", "ssl_max_protocol_version",
+    "application_name", "fallback_application_name", "options",          "keepalives",
+    "keepalives_idle",  "keepalives_interval",       "keepalives_count", "tcp_user_timeout",
+    "target_session_attrs", "load_balance_hosts",    "sslsni",
 };
 
 // MongoDB connection-string options that tune the client; the address,
 // credentials, TLS and the timeouts and retries the editor has rows for are
 // left to those rows.
 constexpr std::array MongoKeys{
-    "appName",          "maxIdleTimeMS",    "loadBalanced",         "maxPoolSize",      "heartbeatFrequencyMS",
-    "localThresholdMS", "directConnection", "zlibCompressionLevel", "waitQueueTimeoutMS", "serverSelectionTryOnce",
+    "appName",          "maxIdleTimeMS",        "loadBalanced",       "maxPoolSize",
+    "heartbeatFrequencyMS", "localThresholdMS", "directConnection",   "zlibCompressionLevel",
+    "waitQueueTimeoutMS", "serverSelectionTryOnce",
 };
 
 std::string lower(std::string_view text)

@@ -159,9 +159,9 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
             if (ObjectElements *members = listOf(held, number(Setting::MemberList)))
                 for (const std::shared_ptr<KorObject> &member : *members) {
                     const StoredValue *port = member->properties().find(servers::MemberEntryProp::Port);
-                    const auto *number = port ? std::get_if<std::uint32_t>(port) : nullptr;
+                    const auto *portNumber = port ? std::get_if<std::uint32_t>(port) : nullptr;
                     settings.members.emplace_back(textOf(*member, servers::MemberEntryProp::Hostname),
-                                                  int(number ? *number : 0));
+                                                  int(portNumber ? *portNumber : 0));
                 }
         settings.replicaSet = textOf(held, number(Setting::ReplicaSetName));
         settings.authSource = textOf(held, number(Setting::AuthSource));
