@@ -11,6 +11,7 @@
 #include "DarkThemeControls.h"
 #include "Localization.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>

@@ -233,7 +233,7 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
 {
     TConnectionForm *editor = Prepared(ccMONGODB);
     editor->cbConnMethod_MONGODB->setCurrentIndex(
-        editor->cbConnMethod_MONGODB->findData(ConnMethodReplicaSet_MONGODB));
+        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
     editor->cbConnMethodChange_MONGODB();
     ASSERT_TRUE(editor->IsRowVisible(editor->btInsertServer));
     EXPECT_FALSE(editor->btDiscoverServer_MONGODB->isEnabled()) << "discovery is not offered";

@@ -466,13 +466,25 @@ TEST_F(ConnectionFormTest, TheSuccessBarShowsTheVersionOfODBCAndMongoDBServers)
         {ccMONGODB,
          [&mongo](TConnectionForm *editor) {
              editor->cbAuthentication_MONGODB->setCurrentIndex(
-                 editor->cbAuthentication_MONGODB->findData(AuthMechanismNone_MONGODB));
+                 editor->cbAuthentication_MONGODB->findData(qint32(AuthMechanismNone_MONGODB)));
              editor->edHost->setText(QStringLiteral("127.0.0.1"));
              editor->edPort->setText(QString::number(mongo.port()));
          },
          QStringLiteral("Server Version: 6.0.99")},
+        // The Redis test server, when scripts/test-servers started one.
+        {ccREDIS,
+         [](TConnectionForm *editor) {
+             editor->cbAuthentication_REDIS->setCurrentIndex(
+                 editor->cbAuthentication_REDIS->findData(qint32(ServerAuthenticationModePassword_REDIS)));
+             editor->edHost->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_HOST"));
+             editor->edPort->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_PORT"));
+             editor->edPassword->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_PASSWORD"));
+         },
+         QStringLiteral("Server Version: ")},
     };
     for (const Case &c : cases) {
+        if (c.type == ccREDIS && qEnvironmentVariableIsEmpty("ZELMORA_TEST_REDIS_HOST"))
+            continue;
         delete form.data();
         TConnectionForm *editor = Prepared(c.type);
         c.fill(editor);
@@ -484,6 +496,7 @@ TEST_F(ConnectionFormTest, TheSuccessBarShowsTheVersionOfODBCAndMongoDBServers)
             << c.type << " " << editor->NotificationBar()->Message().toStdString();
         EXPECT_TRUE(editor->NotificationBar()->Message().startsWith(c.version))
             << editor->NotificationBar()->Message().toStdString();
+        EXPECT_GT(editor->NotificationBar()->Message().size(), QStringLiteral("Server Version: ").size());
     }
     qunsetenv("ODBCSYSINI");
     qunsetenv("ODBCINI");
