@@ -13,7 +13,6 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
-#include "ConnectionEditorTexts.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -340,6 +339,7 @@ void TConnectionForm::BuildControls()
     // Advanced
     BuildAdvancedPage(tsAdvanced);
     BuildHostModeRows();
+    BuildMemberButtons();
 
     // SSL
     ckSSL = check(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
@@ -607,6 +607,9 @@ void TConnectionForm::SetRowVisible(QWidget *AField, bool AVisible)
     int row = -1;
     if (FindRow(AField, form, row))
         form->setRowVisible(row, AVisible);
+    // The Add and Remove buttons belong to the member list's row.
+    if (AField == lvMemberList && plMemberButtons)
+        SetRowVisible(plMemberButtons, AVisible);
 }
 
 void TConnectionForm::SetPageVisible(QWidget *APage, bool AVisible, const QString &ACaption)
@@ -1482,6 +1485,7 @@ void TConnectionForm::LoadControlsFromSettings()
     if (!FCMServer || !FCMServerSettings || !FCMServerSettings->FCCHandle)
         return;
     TCMServerSettings &s = *FCMServerSettings;
+    const bool compatibilityShown = IsPageVisible(tsCompatibility->objectName());
     edConnectionName->setText(FCMServer->GetName());
     edSettingSavePath->setText(FMode == cfDuplicateConnection ? QString() : FCMServer->SettingsSavePath());
     FRemarksMemo->setPlainText(FCMServer->Remarks());
@@ -1531,6 +1535,7 @@ void TConnectionForm::LoadControlsFromSettings()
     }
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
+    LoadMemberList(s);
     LoadAdvancedControls(s);
     ckSQLiteEncrypted->setChecked(s.IsEncrypted());
     ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
@@ -1589,6 +1594,10 @@ void TConnectionForm::LoadControlsFromSettings()
             MaskPasswordEdit(edProxyPassword);
     }
     SetupControls();
+    // A connection that uses its overrides shows their page at once; a page
+    // the user already opened stays open.
+    SetPageVisible(tsCompatibility,
+                   compatibilityShown || (ckCompatibilityMode->isChecked() && IsRowVisible(btCompatibility)));
 }
 
 void TConnectionForm::SaveControlsToSettings()
@@ -1652,6 +1661,7 @@ void TConnectionForm::SaveControlsToSettings()
     }
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());
+    SaveMemberList(s);
     SaveAdvancedControls(s);
     s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
     s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());

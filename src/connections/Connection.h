@@ -122,6 +122,8 @@ public:
     QComboBox *cbConnMethod_MONGODB = nullptr, *cbReadPreference_MONGODB = nullptr;
     QCheckBox *ckSRV_MONGODB = nullptr;
     QTreeWidget *lvMemberList = nullptr;
+    QWidget *plMemberButtons = nullptr; // the Add and Remove buttons under the member list
+    QPushButton *btInsertServer = nullptr, *btRemoveServer = nullptr;
     QPushButton *btDiscoverServer_MONGODB = nullptr;
     QLineEdit *edReplicaSetName_MONGODB = nullptr;
     QComboBox *cbAuthentication_MONGODB = nullptr;
@@ -243,6 +245,9 @@ public:
     void cbOracleCharsetIDChange();
     void cbSQLiteCipherNameChange();
     void cbConnType_PGSQLChange();
+    // The member list's Add and Remove buttons.
+    void btInsertClick();
+    void btRemoveClick();
     void ckSocketClick();
     void ckSessionLimitClick();
     void ckCompatibilityModeClick();
@@ -329,6 +334,9 @@ private:
     QList<QWidget *> SentinelCredentialRows() const;
     QList<QWidget *> SentinelMasterCredentialRows() const;
     bool IsSentinelConnection() const;
+    void BuildMemberButtons();
+    void LoadMemberList(TCMServerSettings &ASettings);
+    void SaveMemberList(TCMServerSettings &ASettings);
     void LoadSentinelControls(TCMServerSettings &ASettings);
     void SaveSentinelControls(TCMServerSettings &ASettings);
     // The profile a link is made from or taken into: the selected node's,

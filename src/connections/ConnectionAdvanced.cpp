@@ -10,7 +10,6 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
-#include "ConnectionEditorTexts.h"
 #include "ConnectionDialog.h"
 
 #include <QCheckBox>
@@ -132,9 +131,9 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     cbClientCharacterSet = combo(QStringLiteral("cbClientCharacterSet"));
     form->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientCharacterSet);
     cbClientDriverEncoding = combo(QStringLiteral("cbClientDriverEncoding"));
-    form->addRow(label(Localization::rsConnEdClientDriverEncoding), cbClientDriverEncoding);
+    form->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientDriverEncoding);
     cbOracleCharsetID = combo(QStringLiteral("cbOracleCharsetID"));
-    form->addRow(label(Localization::rsConnEdCharacterSet), cbOracleCharsetID);
+    form->addRow(label(Localization::rsConnEdClientCharacterSet), cbOracleCharsetID);
     cbEncoding = combo(QStringLiteral("cbEncoding"));
     form->addRow(label(Localization::rsConnEdEncoding), cbEncoding);
     timeout(ckUsePingInterval, edPingInterval, QStringLiteral("ckUsePingInterval"),
@@ -162,7 +161,7 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     form->addRow(QString(), ckOSAuthentication);
     ckAutoConnect = check(QStringLiteral("ckAutoConnect"), Localization::rsConnEdAutoConnect);
     form->addRow(QString(), ckAutoConnect);
-    ckSocket = check(QStringLiteral("ckSocket"), Colon(Localization::rsConnEdUseSocketFile));
+    ckSocket = check(QStringLiteral("ckSocket"), Colon(Localization::rsConnEdUseNamedPipeSocket));
     edSocket = edit(QStringLiteral("edSocket"));
     form->addRow(ckSocket, edSocket);
     ckSQLiteEncrypted = check(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
@@ -174,9 +173,9 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     ckEncryptedSavePassword = check(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
     form->addRow(QString(), ckEncryptedSavePassword);
     cbSQLiteCipherName = combo(QStringLiteral("cbSQLiteCipherName"));
-    form->addRow(label(Localization::rsConnEdCipher), cbSQLiteCipherName);
+    form->addRow(label(Localization::rsConnEdCipherName), cbSQLiteCipherName);
     edSQLiteCipherLegacyPageSize = number(QStringLiteral("edSQLiteCipherLegacyPageSize"));
-    form->addRow(label(Localization::rsConnEdLegacyPageSize), edSQLiteCipherLegacyPageSize);
+    form->addRow(label(Localization::rsConnEdCipherLegacyPageSize), edSQLiteCipherLegacyPageSize);
     ckSessionLimit = check(QStringLiteral("ckSessionLimit"), Colon(Localization::rsConnEdLimitConnectionSessions));
     edSessionLimit = number(QStringLiteral("edSessionLimit"));
     form->addRow(ckSessionLimit, edSessionLimit);
@@ -192,7 +191,7 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     form->addRow(QString(), ckRetryReads);
     ckRetryWrites = check(QStringLiteral("ckRetryWrites"), Localization::rsConnEdRetryWrites);
     form->addRow(QString(), ckRetryWrites);
-    btCompatibility = new TButton(Localization::rsConnEdCompatibility + QStringLiteral("..."), this);
+    btCompatibility = new TButton(Localization::rsConnEdCompatibility, this);
     btCompatibility->setObjectName(QStringLiteral("btCompatibility"));
     form->addRow(QString(), btCompatibility);
 
@@ -530,6 +529,7 @@ void TConnectionForm::LoadAdvancedControls(TCMServerSettings &s)
     SelectData(cbHostTypePreference_PGSQL, qint32(s.PGSQLHostTypePreference()));
 
     ckCompatibilityMode->setChecked(s.UseCompatibilityMode());
+    ckCompatibilityModeClick();
     if (std::unique_ptr<TCMServerCompatibility> c = CompatibilityOf(FConnType, s.Compatibility())) {
         c->beginReadAccess();
         ckOverrideLowerCaseTableNames->setChecked(c->OverrideLowerCaseTableNames());

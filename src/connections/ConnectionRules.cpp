@@ -1,7 +1,6 @@
 #include "ConnectionRules.h"
 
 #include "Localization.h"
-#include "ConnectionEditorTexts.h"
 
 #include <QList>
 

@@ -630,6 +630,9 @@ TCMServer_ODBC::TCMServer_ODBC()
     FServerSettingsPropertyIndex = 10;
     FDefaultServerSettingsPropertyIndex = 11;
     FDefaultCatalogPropertyIndex = 41;
+    // The driver manager names the database system and its version behind
+    // the data source; the test result and the details pane show them.
+    FServerVersionStrPropertyIndex = 5;
 }
 
 TCMServer_ODBC::~TCMServer_ODBC() = default;

@@ -184,6 +184,106 @@ TEST_F(ConnectionAdvancedTest, CompatibilityOverridesAreWrittenAndReadBack)
     EXPECT_EQ(editor->cbViewListingMethod->currentIndex(), 2);
 }
 
+// A stored connection that uses compatibility mode opens with the page of
+// its overrides shown; one without, or a system without the page's
+// button, keeps the page hidden.
+TEST_F(ConnectionAdvancedTest, LoadingShowsTheCompatibilityPageOfAConnectionThatUsesIt)
+{
+    struct Case {
+        TCCConnType type;
+        qint32 provider;
+        bool ticked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {ccMYSQL, 0, true, true},
+        {ccMYSQL, 0, false, false},
+        {ccREDIS, 0, true, true},
+        {ccREDIS, 8, true, false}, // Garnet has no compatibility button
+        {ccMARIADB, 0, true, false},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type, c.provider);
+        ASSERT_FALSE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+        editor->ckCompatibilityMode->setChecked(c.ticked);
+        editor->SaveControlsToSettings();
+        editor->ckCompatibilityMode->setChecked(!c.ticked);
+        editor->LoadControlsFromSettings();
+        EXPECT_EQ(editor->IsPageVisible(QStringLiteral("tsCompatibility")), c.shown)
+            << c.type << " provider " << c.provider << " ticked " << c.ticked;
+        EXPECT_EQ(editor->ckOverrideSQLMode->isEnabled(), editor->ckCompatibilityMode->isChecked()) << c.type;
+    }
+    // A page the user opened stays open when the settings are read again.
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->btCompatibility->click();
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+}
+
+// "host:port" of each member row, joined by spaces.
+QString MemberRows(const QTreeWidget *list)
+{
+    QStringList rows;
+    for (int index = 0; index < list->topLevelItemCount(); ++index)
+        rows << list->topLevelItem(index)->text(0) + QLatin1Char(':') + list->topLevelItem(index)->text(1);
+    return rows.join(QLatin1Char(' '));
+}
+
+TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    editor->cbConnMethod_MONGODB->setCurrentIndex(
+        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
+    editor->cbConnMethodChange_MONGODB();
+    ASSERT_TRUE(editor->IsRowVisible(editor->btInsertServer));
+    EXPECT_FALSE(editor->btDiscoverServer_MONGODB->isEnabled()) << "discovery is not offered";
+    editor->edPort->setText(QStringLiteral("27017"));
+    for (int count = 0; count < 3; ++count)
+        editor->btInsertClick();
+    ASSERT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("localhost:27017 localhost:27017 localhost:27017"));
+    editor->lvMemberList->topLevelItem(0)->setText(0, QStringLiteral("m1.example"));
+    editor->lvMemberList->topLevelItem(0)->setText(1, QStringLiteral("27018"));
+    editor->lvMemberList->topLevelItem(1)->setText(0, QStringLiteral("m2.example"));
+    editor->lvMemberList->topLevelItem(2)->setText(0, QStringLiteral("  ")); // names no server
+    editor->SaveControlsToSettings();
+
+    editor->lvMemberList->clear();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m1.example:27018 m2.example:27017"));
+
+    // An edited row updates its member, a removed one goes, a new one is added.
+    editor->lvMemberList->topLevelItem(1)->setText(1, QStringLiteral("27019"));
+    editor->lvMemberList->setCurrentItem(editor->lvMemberList->topLevelItem(0));
+    editor->btRemoveClick();
+    editor->btInsertClick();
+    editor->SaveControlsToSettings();
+    editor->SaveControlsToSettings(); // a second save adds nothing twice
+    editor->lvMemberList->clear();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m2.example:27019 localhost:27017"));
+}
+
+TEST_F(ConnectionAdvancedTest, GaussDBInSingleHostModeKeepsNoMembers)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL, 9);
+    editor->cbConnType_PGSQL->setCurrentIndex(1);
+    editor->cbConnType_PGSQLChange();
+    editor->btInsertClick();
+    editor->lvMemberList->topLevelItem(0)->setText(0, QStringLiteral("g1.example"));
+    editor->SaveControlsToSettings();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->cbConnType_PGSQL->currentIndex(), 1) << "stored members choose the multi-host mode";
+    EXPECT_TRUE(MemberRows(editor->lvMemberList).startsWith(QStringLiteral("g1.example:")));
+
+    editor->cbConnType_PGSQL->setCurrentIndex(0);
+    editor->cbConnType_PGSQLChange();
+    EXPECT_FALSE(editor->IsRowVisible(editor->btInsertServer));
+    editor->SaveControlsToSettings();
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->lvMemberList->topLevelItemCount(), 0);
+    EXPECT_EQ(editor->cbConnType_PGSQL->currentIndex(), 0);
+}
+
 TEST_F(ConnectionAdvancedTest, GaussDBDistributedListsMembersInsteadOfAHost)
 {
     TConnectionForm *editor = Prepared(ccPGSQL, 10);

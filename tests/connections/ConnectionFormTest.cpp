@@ -28,7 +28,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "ConnectionWindowFixture.h"
+#include "MongoStandIn.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -426,6 +429,77 @@ TEST_F(ConnectionFormTest, MongoDBCredentialRowsFollowTheMechanism)
             EXPECT_FALSE(editor->IsRowVisible(editor->findChild<QWidget *>(name))) << c.mechanism << " " << name.toStdString();
     }
     EXPECT_TRUE(editor->ckSSL->isChecked()) << "X.509 needs SSL";
+}
+
+// The success bar names the server behind every kind of connection that
+// reports one, not only those that answer "SELECT version()".
+TEST_F(ConnectionFormTest, TheSuccessBarShowsTheVersionOfODBCAndMongoDBServers)
+{
+    const QString odbcDriver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFile::exists(odbcDriver))
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const QString database = dir.filePath(QStringLiteral("odbc.db"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(a)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[shop_dsn]\nDriver=%1\nDatabase=%2\n").arg(odbcDriver, database).toUtf8());
+    ini.close();
+    qputenv("ODBCSYSINI", dir.path().toLocal8Bit());
+    qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+    zelmora_test::MongoStandIn mongo("6.0.99", {"admin"});
+    ASSERT_NE(mongo.port(), 0);
+
+    struct Case {
+        TCCConnType type;
+        std::function<void(TConnectionForm *)> fill;
+        QString version;
+    };
+    const Case cases[] = {
+        {ccODBC,
+         [](TConnectionForm *editor) {
+             editor->cbODBCDataSources->setCurrentIndex(editor->cbODBCDataSources->findText(QStringLiteral("shop_dsn")));
+         },
+         QStringLiteral("Server Version: SQLite 3.")},
+        {ccMONGODB,
+         [&mongo](TConnectionForm *editor) {
+             editor->cbAuthentication_MONGODB->setCurrentIndex(
+                 editor->cbAuthentication_MONGODB->findData(qint32(AuthMechanismNone_MONGODB)));
+             editor->edHost->setText(QStringLiteral("127.0.0.1"));
+             editor->edPort->setText(QString::number(mongo.port()));
+         },
+         QStringLiteral("Server Version: 6.0.99")},
+        // The Redis test server, when scripts/test-servers started one.
+        {ccREDIS,
+         [](TConnectionForm *editor) {
+             editor->cbAuthentication_REDIS->setCurrentIndex(
+                 editor->cbAuthentication_REDIS->findData(qint32(ServerAuthenticationModePassword_REDIS)));
+             editor->edHost->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_HOST"));
+             editor->edPort->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_PORT"));
+             editor->edPassword->setText(qEnvironmentVariable("ZELMORA_TEST_REDIS_PASSWORD"));
+         },
+         QStringLiteral("Server Version: ")},
+    };
+    for (const Case &c : cases) {
+        if (c.type == ccREDIS && qEnvironmentVariableIsEmpty("ZELMORA_TEST_REDIS_HOST"))
+            continue;
+        delete form.data();
+        TConnectionForm *editor = Prepared(c.type);
+        c.fill(editor);
+        editor->btTestConnectionClick();
+        ASSERT_TRUE(WaitFor([&] { const auto style = editor->NotificationBar()->GetStyle();
+            return style == nbsReady || style == nbsError;
+        })) << c.type;
+        EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
+            << c.type << " " << editor->NotificationBar()->Message().toStdString();
+        EXPECT_TRUE(editor->NotificationBar()->Message().startsWith(c.version))
+            << editor->NotificationBar()->Message().toStdString();
+        EXPECT_GT(editor->NotificationBar()->Message().size(), QStringLiteral("Server Version: ").size());
+    }
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
 }
 
 } // namespace

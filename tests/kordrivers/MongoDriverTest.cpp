@@ -105,3 +105,25 @@ TEST(MongoDriver, TheAddressCarriesTheSettingsAndNothingElse)
     settings.authMechanism = 2;
     EXPECT_EQ(uriText(settings).rfind("refused:", 0), 0u);
 }
+
+TEST(MongoDriver, AClusterIsReachedThroughEveryMemberOfItsList)
+{
+    ConnectionSettings settings = mongoSettings(27017);
+    settings.members = {{"m1.example", 27017}, {"m2.example", 27018}, {"::1", 0}};
+    Status status;
+    mongoc_uri_t *uri = mongoUriOf(settings, status);
+    ASSERT_TRUE(uri) << status.message;
+    std::string hosts;
+    for (const mongoc_host_list_t *host = mongoc_uri_get_hosts(uri); host; host = host->next)
+        hosts += std::string(hosts.empty() ? "" : " ") + host->host_and_port;
+    mongoc_uri_destroy(uri);
+    // A member without a port takes MongoDB's own.
+    EXPECT_EQ(hosts, "m1.example:27017 m2.example:27018 [::1]:27017");
+
+    // A member that would add an account, a host or options is refused.
+    for (const char *wrong : {"evil@m1.example", "m1.example,m3.example", "m1.example/?tls=false", ""}) {
+        settings.members = {{"m1.example", 27017}, {wrong, 27017}};
+        EXPECT_EQ(mongoUriOf(settings, status), nullptr) << wrong;
+        EXPECT_NE(status.message.find("is not valid"), std::string::npos) << status.message;
+    }
+}

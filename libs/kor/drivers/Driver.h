@@ -74,6 +74,9 @@ struct ConnectionSettings {
     int authenticationMode = -1;
     // ODBC: the data source name.
     std::string dataSourceName;
+    // The user's extra parameters as typed ("key=value;..."); the drivers
+    // that take them read them through parseConnectionParameters.
+    std::string connectionParameters;
     // SQLite: the file is encrypted.
     bool encrypted = false;
     // MongoDB: the host is an SRV record's name; the replica set's name,
@@ -81,6 +84,9 @@ struct ConnectionSettings {
     // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to
     // find a server and to wait on a socket (0 for the driver's own).
     bool srv = false;
+    // A replica set or sharded cluster reached through its list of members
+    // (host and port each) instead of one host or an SRV name.
+    std::vector<std::pair<std::string, int>> members;
     std::string replicaSet;
     std::string authSource;
     int authMechanism = 0;

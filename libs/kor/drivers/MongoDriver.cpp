@@ -2,6 +2,10 @@
 
 #include <mongoc/mongoc.h>
 
+#include "ConnectionParameters.h"
+
+#include <charconv>
+#include <cstdint>
 #include <mutex>
 
 namespace korlib::drivers {
@@ -40,6 +44,29 @@ bool plainHost(const std::string &host)
     return !host.empty() && host.find_first_of("/?@,#% ") == std::string::npos;
 }
 
+// Sets one of the user's extra options with the type the driver keeps it
+// in; false when the value does not fit that type or the option.
+bool setUriOption(mongoc_uri_t *uri, const ExtraParameter &parameter)
+{
+    const char *key = parameter.key.c_str();
+    const std::string &value = parameter.value;
+    if (mongoc_uri_option_is_bool(key)) {
+        if (value != "true" && value != "false")
+            return false;
+        return mongoc_uri_set_option_as_bool(uri, key, value == "true");
+    }
+    if (mongoc_uri_option_is_int32(key) || mongoc_uri_option_is_int64(key)) {
+        std::int64_t number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size())
+            return false;
+        if (mongoc_uri_option_is_int64(key))
+            return mongoc_uri_set_option_as_int64(uri, key, number);
+        return number >= INT32_MIN && number <= INT32_MAX && mongoc_uri_set_option_as_int32(uri, key, std::int32_t(number));
+    }
+    return mongoc_uri_option_is_utf8(key) && mongoc_uri_set_option_as_utf8(uri, key, value.c_str());
+}
+
 } // namespace
 
 mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
@@ -54,6 +81,24 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     bson_error_t error;
     if (settings.srv) {
         uri = mongoc_uri_new_with_error(("mongodb+srv://" + host + "/").c_str(), &error);
+        if (!uri) {
+            status = failureOf(error);
+            return nullptr;
+        }
+    } else if (!settings.members.empty()) {
+        // Every member is checked like the single host, so that the text
+        // built here holds nothing but host names and port numbers.
+        std::string hosts;
+        for (const auto &[memberHost, memberPort] : settings.members) {
+            if (!plainHost(memberHost)) {
+                status = Status::failure("MongoDB: the member host name \"" + memberHost + "\" is not valid.");
+                return nullptr;
+            }
+            const bool ipv6 = memberHost.find(':') != std::string::npos;
+            hosts += (hosts.empty() ? "" : ",") + (ipv6 ? "[" + memberHost + "]" : memberHost) + ":" +
+                     std::to_string(memberPort > 0 && memberPort < 65536 ? memberPort : 27017);
+        }
+        uri = mongoc_uri_new_with_error(("mongodb://" + hosts + "/").c_str(), &error);
         if (!uri) {
             status = failureOf(error);
             return nullptr;
@@ -83,7 +128,12 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
             mongoc_uri_set_auth_source(uri, settings.authSource.c_str());
         break;
     case 2:
-        return fail("MongoDB: Kerberos sign-in is not available here.");
+        // GSSAPI needs the SASL library's Kerberos mechanism, a realm's
+        // configuration and a ticket from its key distribution centre, none
+        // of which this program installs or can check: refused before any
+        // attempt, so that the user is told why instead of a bare SASL error.
+        return fail("MongoDB: Kerberos sign-in is not available here: it needs a Kerberos realm and the "
+                    "client's GSSAPI mechanism, which this installation does not provide.");
     case 4: // X.509: the client certificate names the account
         if (!settings.ssl)
             return fail("MongoDB: X.509 sign-in needs SSL with a client certificate.");
@@ -113,6 +163,16 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     if (settings.socketTimeoutMs > 0)
         mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, settings.socketTimeoutMs);
     mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_APPNAME, "Zelmora");
+    std::vector<ExtraParameter> extra;
+    if (Status parsed = parseConnectionParameters(settings.connectionParameters, ccMONGODB, extra); !parsed) {
+        mongoc_uri_destroy(uri);
+        status = parsed;
+        return nullptr;
+    }
+    for (const ExtraParameter &parameter : extra)
+        if (!setUriOption(uri, parameter))
+            return fail("MongoDB: the connection parameter \"" + parameter.key + "\" does not take the value \"" +
+                        parameter.value + "\".");
     status = Status::success();
     return uri;
 }

@@ -1,5 +1,6 @@
 #include "PostgresDriver.h"
 
+#include "ConnectionParameters.h"
 #include "PostgresTypes.h"
 
 #include <libpq-fe.h>
@@ -125,7 +126,16 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
                                                        const std::atomic<bool> *stop)
 {
     status = Status::success();
-    const auto parameters = connectionParameters(settings);
+    std::vector<ExtraParameter> extra;
+    if (Status parsed = parseConnectionParameters(settings.connectionParameters, ccPGSQL, extra); !parsed) {
+        status = parsed;
+        return nullptr;
+    }
+    auto parameters = connectionParameters(settings);
+    // Later keywords win over earlier ones, so the user's own application
+    // name replaces the program's.
+    for (ExtraParameter &parameter : extra)
+        parameters.emplace_back(std::move(parameter.key), std::move(parameter.value));
     std::vector<const char *> keys, values;
     for (const auto &[key, value] : parameters) {
         keys.push_back(key.c_str());

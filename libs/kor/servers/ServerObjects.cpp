@@ -181,7 +181,11 @@ ObjectKind compatibilityMySQLKind()
 
 ObjectKind compatibilityRedisKind() { return {{{0, K::Bool}, {1, K::Int32}}, {}}; }
 
-ObjectKind memberEntryKind() { return {{{0, K::Text}, {1, K::UInt32}, {2, K::Int32}, {3, K::Text}}, {}}; }
+ObjectKind memberEntryKind()
+{
+    using namespace MemberEntryProp;
+    return {{{Hostname, K::Text}, {Port, K::UInt32}, {Status, K::Int32}, {State, K::Text}}, {}};
+}
 
 ObjectKind customDbEntryKind() { return {{{0, K::Text}, {1, K::Bool}}, {}}; }
 

@@ -48,6 +48,17 @@ enum : std::int32_t {
 };
 }
 
+// Property numbers of a member of a multi-host connection (MongoDB
+// replica sets and clusters, PostgreSQL's compatible systems).
+namespace MemberEntryProp {
+enum : std::int32_t {
+    Hostname = 0,
+    Port = 1,
+    Status = 2, // TCMServerSettingsMemberStatus
+    State = 3,  // the member's state as discovery reported it
+};
+}
+
 // Property numbers of an entry of the attached databases (SQLite).
 namespace AttachedDbEntryProp {
 enum : std::int32_t {

@@ -146,6 +146,8 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
                 settings.authenticationMode = *mode;
     if (number(Setting::DataSourceName) >= 0)
         settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
+    if (number(Setting::ConnectionParameters) >= 0)
+        settings.connectionParameters = textOf(held, number(Setting::ConnectionParameters));
     if (system == servers::System::MONGODB) {
         const auto intOf = [&held](std::int32_t property) -> std::int32_t {
             const StoredValue *value = held.properties().find(property);
@@ -153,6 +155,14 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
             return number ? *number : 0;
         };
         settings.srv = boolOf(held, number(Setting::UseSRVRecord));
+        if (intOf(number(Setting::ConnMethod)) != ConnMethodStandalone_MONGODB && !settings.srv)
+            if (ObjectElements *members = listOf(held, number(Setting::MemberList)))
+                for (const std::shared_ptr<KorObject> &member : *members) {
+                    const StoredValue *port = member->properties().find(servers::MemberEntryProp::Port);
+                    const auto *portNumber = port ? std::get_if<std::uint32_t>(port) : nullptr;
+                    settings.members.emplace_back(textOf(*member, servers::MemberEntryProp::Hostname),
+                                                  int(portNumber ? *portNumber : 0));
+                }
         settings.replicaSet = textOf(held, number(Setting::ReplicaSetName));
         settings.authSource = textOf(held, number(Setting::AuthSource));
         settings.authMechanism = intOf(number(Setting::AuthMechanism));

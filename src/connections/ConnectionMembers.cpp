@@ -1,0 +1,176 @@
+// The connection editor's member list: the hosts of a MongoDB replica set or
+// sharded cluster, or of PostgreSQL's multi-host compatible systems. Rows
+// are read from and written to the settings' member entries; each row keeps
+// the handle of the entry it shows, so that a save updates that entry,
+// removes the entries whose rows are gone and adds the new rows.
+#include "Connection.h"
+
+#include "CMServerSettings.h"
+#include "ConnectionDialog.h"
+#include "ConnectionRules.h"
+#include "DarkThemeControls.h"
+#include "Localization.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QHash>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int HandleRole = Qt::UserRole;
+constexpr int HostColumn = 0;
+constexpr int PortColumn = 1;
+
+// The port cell takes digits only.
+class TMemberCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == PortColumn)
+            line->setValidator(new QIntValidator(0, 65535, line));
+        return editor;
+    }
+};
+
+void *HandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, HandleRole).value<quintptr>()); }
+
+void SetHandle(QTreeWidgetItem *row, void *handle)
+{
+    row->setData(HostColumn, HandleRole, QVariant::fromValue(quintptr(handle)));
+}
+
+QTreeWidgetItem *NewMemberRow(QTreeWidget *list, const QString &host, const QString &port)
+{
+    auto *row = new QTreeWidgetItem(list, {host, port});
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    return row;
+}
+
+} // namespace
+
+void TConnectionForm::BuildMemberButtons()
+{
+    lvMemberList->setItemDelegate(new TMemberCellDelegate(lvMemberList));
+    lvMemberList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::SelectedClicked);
+    btInsertServer = new TButton(Localization::rsConnEdAdd, this);
+    btInsertServer->setObjectName(QStringLiteral("btInsertServer"));
+    btRemoveServer = new TButton(Localization::rsConnEdRemove, this);
+    btRemoveServer->setObjectName(QStringLiteral("btRemoveServer"));
+    plMemberButtons = new QWidget(this);
+    plMemberButtons->setObjectName(QStringLiteral("plMemberButtons"));
+    auto *buttons = new QHBoxLayout(plMemberButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(btInsertServer);
+    buttons->addWidget(btRemoveServer);
+    buttons->addStretch();
+    auto *form = static_cast<QFormLayout *>(tsGeneral->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(lvMemberList, &row, &role);
+    form->insertRow(row + 1, QString(), plMemberButtons);
+    // Discovery is not offered: the button stays off rather than do nothing.
+    btDiscoverServer_MONGODB->setEnabled(false);
+    connect(btInsertServer, &QPushButton::clicked, this, [this] { btInsertClick(); });
+    connect(btRemoveServer, &QPushButton::clicked, this, [this] { btRemoveClick(); });
+    connect(lvMemberList, &QTreeWidget::itemChanged, this, [this] { resetConnStatus(); });
+}
+
+void TConnectionForm::btInsertClick()
+{
+    QTreeWidgetItem *row = NewMemberRow(lvMemberList, QStringLiteral("localhost"), edPort->text().trimmed());
+    lvMemberList->setCurrentItem(row, HostColumn);
+    lvMemberList->editItem(row, HostColumn);
+    resetConnStatus();
+}
+
+void TConnectionForm::btRemoveClick()
+{
+    if (lvMemberList->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *row = lvMemberList->currentItem();
+    if (!row)
+        return;
+    const int index = lvMemberList->indexOfTopLevelItem(row);
+    const int column = qMax(lvMemberList->currentColumn(), HostColumn);
+    delete row;
+    if (lvMemberList->topLevelItemCount() > 0) {
+        QTreeWidgetItem *next = lvMemberList->topLevelItem(qMax(index - 1, 0));
+        lvMemberList->setCurrentItem(next, column);
+        lvMemberList->editItem(next, column);
+    }
+    resetConnStatus();
+}
+
+void TConnectionForm::LoadMemberList(TCMServerSettings &ASettings)
+{
+    const QSignalBlocker quiet(lvMemberList);
+    lvMemberList->clear();
+    const quint32 count = ASettings.MemberListCount();
+    for (quint32 index = 0; index < count; ++index) {
+        void *handle = ASettings.GetMemberEntry(qint32(index));
+        if (!handle)
+            continue;
+        TCMServerSettingsMemberEntry entry;
+        entry.FCCHandle = handle;
+        entry.beginReadAccess();
+        QTreeWidgetItem *row = NewMemberRow(lvMemberList, entry.Hostname(), QString::number(entry.Port()));
+        entry.endAccess();
+        SetHandle(row, handle);
+    }
+}
+
+void TConnectionForm::SaveMemberList(TCMServerSettings &ASettings)
+{
+    using namespace ServiceProviders;
+    // PostgreSQL's compatible systems in single-host mode keep no members.
+    const bool hostMode = FServiceProvider == spHuaweiCloudGaussDB || FServiceProvider == spHuaweiCloudGaussDBDWS ||
+                          FServiceProvider == spHuaweiOpenGauss;
+    const bool singleHost = FConnType == ccPGSQL && hostMode && cbConnType_PGSQL->currentIndex() <= 0;
+    const QSignalBlocker quiet(lvMemberList);
+    QHash<void *, QTreeWidgetItem *> rowOf;
+    for (int index = 0; index < lvMemberList->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *row = lvMemberList->topLevelItem(index);
+        // A row without a host names no server: it is dropped with its entry.
+        if (singleHost || row->text(HostColumn).trimmed().isEmpty())
+            SetHandle(row, nullptr);
+        else if (void *handle = HandleOf(row))
+            rowOf.insert(handle, row);
+    }
+    const auto write = [](void *handle, const QTreeWidgetItem *row) {
+        TCMServerSettingsMemberEntry entry;
+        entry.FCCHandle = handle;
+        entry.beginReadWriteAccess();
+        entry.setHostname(row->text(HostColumn).trimmed());
+        entry.setPort(quint32(NumberOrDefault(row->text(PortColumn), 0)));
+        entry.endAccess();
+    };
+    for (qint32 index = qint32(ASettings.MemberListCount()) - 1; index >= 0; --index) {
+        void *handle = ASettings.GetMemberEntry(index);
+        if (const auto found = rowOf.constFind(handle); found != rowOf.constEnd())
+            write(handle, found.value());
+        else
+            ASettings.RemoveMemberEntry(handle);
+    }
+    if (singleHost)
+        return;
+    for (int index = 0; index < lvMemberList->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *row = lvMemberList->topLevelItem(index);
+        if (HandleOf(row) || row->text(HostColumn).trimmed().isEmpty())
+            continue;
+        if (void *handle = ASettings.AddMemberEntry()) {
+            write(handle, row);
+            SetHandle(row, handle);
+        }
+    }
+}
