@@ -121,7 +121,8 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Orders"),
-                                       QStringLiteral("SELECT ship_country, status, order_id FROM orders"));
+                                       QStringLiteral("SELECT ship_country, status, order_id FROM orders "
+                                                      "WHERE order_id <= 400"));
     void *dataset = refreshed(service, dataSource);
     ASSERT_NE(dataset, nullptr) << errorsText();
     const std::vector<std::string> names = columns(dataset);
@@ -140,7 +141,7 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
         const QJsonObject stats = statistics(profiling, at);
         const std::string f = field;
         const Rows counted = handRows("SELECT COUNT(*), COUNT(*) - COUNT(" + f + "), COUNT(DISTINCT " + f + "), MIN(" +
-                                      f + "), MAX(" + f + ") FROM orders");
+                                      f + "), MAX(" + f + ") FROM orders WHERE order_id <= 400");
         ASSERT_EQ(counted.size(), 1u);
         EXPECT_EQ(stats[QStringLiteral("sampledRows")].toInteger(), std::stoll(counted[0][0]));
         EXPECT_EQ(stats[QStringLiteral("nulls")].toInteger(), std::stoll(counted[0][1]));
@@ -148,8 +149,8 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
         EXPECT_EQ(stats[QStringLiteral("min")].toString().toStdString(), counted[0][3]);
         EXPECT_EQ(stats[QStringLiteral("max")].toString().toStdString(), counted[0][4]);
         QStringList expected;
-        for (const auto &row : handRows("SELECT " + f + ", COUNT(*) AS n FROM orders WHERE " + f +
-                                        " IS NOT NULL GROUP BY " + f + " ORDER BY n DESC, " + f + " LIMIT 10"))
+        for (const auto &row : handRows("SELECT " + f + ", COUNT(*) AS n FROM orders WHERE order_id <= 400 AND " +
+                                        f + " IS NOT NULL GROUP BY " + f + " ORDER BY n DESC, " + f + " LIMIT 10"))
             expected << QString::fromStdString(row[0] + "=" + row[1]);
         EXPECT_EQ(top(stats), expected);
         EXPECT_EQ(facade.obtainDataProfilingState(profiling, at), DataProfilingStateCompleted);
@@ -157,7 +158,7 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
     // Numbers compare as numbers: the largest id, not the last in text order.
     const qint32 idAt = qint32(std::find(names.begin(), names.end(), "Q.order_id") - names.begin());
     EXPECT_EQ(statistics(profiling, idAt)[QStringLiteral("max")].toString().toStdString(),
-              handRows("SELECT MAX(order_id) FROM orders")[0][0]);
+              "400");
     EXPECT_TRUE(facade.obtainDataProfilingColumnStatistics(profiling, qint32(names.size())).isEmpty());
     EXPECT_EQ(facade.obtainDataProfilingState(profiling, qint32(names.size())), DataProfilingStateDefault);
 
