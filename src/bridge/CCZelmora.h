@@ -489,8 +489,53 @@ public:
     qint32 tableViewFormObtainCurrentRow(void *hFormService);
     QString tableViewFormObtainLastError(void *hFormService);
     void *tableViewFormObtainFilters(void *hFormService);
+    // Filter profiles: named filter lists kept as the table viewer's profile
+    // files. saveAs false saves to the profile in use, when there is one.
+    void saveFilterProfile(void *hFormService, bool saveAs, const QString &profilename);
+    void loadFilterProfile(void *hFormService, const QString &profilename);
+    void deleteFilterProfile(void *hFormService, const QString &profilename);
+    void closeProfileTableViewForm(void *hCMFormService);
+    // The profile in use; empty for none.
+    QString tableViewFormObtainFilterProfile(void *hFormService);
 
     // ---- Data profiling and tree viewer (CCZelmora_Profiling.cpp)
+    // A profiling is made by a start for a table view form, a dataset under
+    // a form service or a charts data source; the obtain members give nil
+    // before. Starting runs the profiling to its end on the calling thread.
+    void *obtainAnalyzeDatasetDataController(void *hDataProfiling);
+    void *obtainCSDataProfiling(void *hFormService);
+    void *obtainCSDataProfiling(void *hFormService, void *hDataset);
+    void *obtainCSDataProfilingInCharts(void *hFormService, void *hChartsDataSource);
+    bool obtainDataProfilingMode(void *hFormService, void *hDataset);
+    bool obtainDataProfilingModeInCharts(void *hFormService, void *hChartsDataSource);
+    libkorInterface::TCMDataProfilingState obtainDataProfilingState(void *hDataProfiling, qint32 dataIndex);
+    void *obtainDataQualityDiagram(void *hDataProfiling, qint32 dataIndex);
+    void *obtainDataStatisticsDiagram(void *hDataProfiling);
+    void *obtainZDPContext(void *hDataProfiling);
+    double obtainProposedWidthOfDataDistributionDiagram(void *hDataProfiling);
+    void setZDPContextTimerControl(void *hDataProfiling, void *vfTimerControl);
+    void showDataProfilingDataStatistics(void *hDataProfiling, qint64 columnIndex);
+    bool obtainColumnQualityAndDistributionDiagramIsCompact(void *hDataProfiling);
+    void updateColumnQualityAndDistributionDiagramLayout(void *hDataProfiling, bool isCompact);
+    bool startDataProfilingTableViewForm(void *hFormService);
+    bool startDataProfilingInDataset(void *hFormService, void *hDataset);
+    bool startDataProfilingInCharts(void *hFormService, void *hChartsDataSource);
+    void exitDataProfilingTableViewForm(void *hFormService);
+    void exitDataProfilingInDataset(void *hFormService, void *hDataset);
+    void exitDataProfilingInCharts(void *hFormService, void *hChartsDataSource);
+    // The value is passed also for a NULL cell (then as the empty text).
+    qint32 obtainDataProfilingSpotlightMenuMask(void *hDataProfiling, qint32 dataIndex, bool isNull,
+                                                const QString &dataValue);
+    void dataProfilingSpotlightThisValue(void *hDataProfiling, qint32 dataIndex, bool isNull, const QString &dataValue);
+    void dataProfilingSpotlightAdd(void *hDataProfiling, qint32 dataIndex, bool isNull, const QString &dataValue);
+    void dataProfilingSpotlightInvert(void *hDataProfiling);
+    void dataProfilingSpotlightRemove(void *hDataProfiling, qint32 dataIndex, bool isNull, const QString &dataValue);
+    void dataProfilingSpotlightRemoveAll(void *hDataProfiling);
+    // A column's statistics as the core library's JSON text; empty for a
+    // column the profiling does not have.
+    QString obtainDataProfilingColumnStatistics(void *hDataProfiling, qint32 dataIndex);
+    void useCountWaiterBeginUse(void *waiter);
+    void useCountWaiterEndUse(void *waiter);
 
     // ---- Data tool forms (CCZelmora_DataTools.cpp)
 
@@ -617,6 +662,22 @@ public:
     void deleteAllChildNodesAtDatasetNode(void *hParentNode);
     QString obtainJsonStringFromDatasetRow(void *hDataset, qint32 rowIndex);
     QByteArray obtainJsonStringFromDatasetRow_Ansi(void *hDataset, qint32 rowIndex);
+    // The dataset as a tree of nodes (rows under folders, or all under the
+    // root in flatten mode).
+    void setFlattenModeForTreeDataset(void *hDataset, bool isFlatten);
+    void *obtainRootNodeFromTreeDataset(void *hDataset);
+    void *obtainParentNodeFromTreeDatasetNode(void *hDataset, void *nodeRef);
+    qint32 obtainChildNodesCountFromTreeDatasetNode(void *hDataset, void *parentNodeRef);
+    void *obtainChildNodeFromTreeDatasetNode(void *hDataset, void *parentNodeRef, qint32 index);
+    qint32 obtainIndexOfNodeFromTreeDatasetNode(void *hDataset, void *nodeRef);
+    // errorNo 1 when the text is an error message rather than a value; a
+    // lenForDisplay of 0 or more keeps that many bytes of the text.
+    QString obtainStringDataFromTreeDatasetNode(void *hDataset, void *nodeRef, qint32 columnIndex, qint32 &errorNo,
+                                                qint32 lenForDisplay);
+    void *obtainVariantMapDataFromTreeDatasetNode(void *hDataset, void *nodeRef, bool forPreview);
+    void *addNodeToTreeDataset(void *hDataset, void *parentNodeRef);
+    void deleteNodeInTreeDataset(void *hDataset, void *nodeRef);
+    void updateNodeInTreeDataset(void *hDataset, void *nodeRef, void *mapDataRef);
 
     // ---- SQL running and sessions (CCZelmora_SQL.cpp)
 

@@ -1,9 +1,13 @@
 // Dataset trees and document nodes: a row as a tree of keys and values,
-// its JSON and shell texts, and the check of a shell text.
+// its JSON and shell texts, the check of a shell text, and a whole dataset
+// as a tree of nodes.
 #include "CCZelmora.h"
 
 #include "CCMarshal.h"
 #include "libkor.h"
+
+#include <algorithm>
+#include <cstring>
 
 using namespace ccmarshal;
 using namespace libkorInterface;
@@ -140,4 +144,80 @@ QString TCCZelmora::obtainJsonStringFromDatasetRow(void *hDataset, qint32 rowInd
 QByteArray TCCZelmora::obtainJsonStringFromDatasetRow_Ansi(void *hDataset, qint32 rowIndex)
 {
     return byteText(kor::obtainJsonStringFromDatasetRow, FCCHandle, hDataset, rowIndex, result);
+}
+
+// ---- The dataset as a tree -----------------------------------------------------------------
+
+void TCCZelmora::setFlattenModeForTreeDataset(void *hDataset, bool isFlatten)
+{
+    call(kor::setFlattenModeForTreeDataset, FCCHandle, hDataset, ZBool(isFlatten));
+}
+
+void *TCCZelmora::obtainRootNodeFromTreeDataset(void *hDataset)
+{
+    return call(kor::obtainRootNodeFromTreeDataset, FCCHandle, hDataset);
+}
+
+void *TCCZelmora::obtainParentNodeFromTreeDatasetNode(void *hDataset, void *nodeRef)
+{
+    return call(kor::obtainParentNodeFromTreeDatasetNode, FCCHandle, hDataset, nodeRef);
+}
+
+qint32 TCCZelmora::obtainChildNodesCountFromTreeDatasetNode(void *hDataset, void *parentNodeRef)
+{
+    return call(kor::obtainChildNodesCountFromTreeDatasetNode, FCCHandle, hDataset, parentNodeRef);
+}
+
+void *TCCZelmora::obtainChildNodeFromTreeDatasetNode(void *hDataset, void *parentNodeRef, qint32 index)
+{
+    return call(kor::obtainChildNodeFromTreeDatasetNode, FCCHandle, hDataset, parentNodeRef, index);
+}
+
+qint32 TCCZelmora::obtainIndexOfNodeFromTreeDatasetNode(void *hDataset, void *nodeRef)
+{
+    return call(kor::obtainIndexOfNodeFromTreeDatasetNode, FCCHandle, hDataset, nodeRef);
+}
+
+QString TCCZelmora::obtainStringDataFromTreeDatasetNode(void *hDataset, void *nodeRef, qint32 columnIndex,
+                                                        qint32 &errorNo, qint32 lenForDisplay)
+{
+    // Three leading bytes mark the rest of the text as an error message.
+    static constexpr char ErrorMarker[] = {char(0xBA), char(0xDB), char(0xAD)};
+    errorNo = 0;
+    char *text = nullptr;
+    call(kor::obtainStringDataFromTreeDatasetNode, FCCHandle, hDataset, nodeRef, columnIndex, &text);
+    if (!text)
+        return QString();
+    const qint64 length = qint64(std::strlen(text));
+    QString out;
+    if (length >= 3 && std::memcmp(text, ErrorMarker, 3) == 0) {
+        errorNo = 1;
+        out = fromUtf8(text + 3, length - 3);
+    } else if (lenForDisplay < 0) {
+        out = fromUtf8(text, length);
+    } else {
+        out = fromUtf8(text, std::min<qint64>(length, lenForDisplay));
+    }
+    kor::stringFree(text);
+    return out;
+}
+
+void *TCCZelmora::obtainVariantMapDataFromTreeDatasetNode(void *hDataset, void *nodeRef, bool forPreview)
+{
+    return call(kor::obtainVariantMapDataFromTreeDatasetNode, FCCHandle, hDataset, nodeRef, ZBool(forPreview));
+}
+
+void *TCCZelmora::addNodeToTreeDataset(void *hDataset, void *parentNodeRef)
+{
+    return call(kor::addNodeToTreeDataset, FCCHandle, hDataset, parentNodeRef);
+}
+
+void TCCZelmora::deleteNodeInTreeDataset(void *hDataset, void *nodeRef)
+{
+    call(kor::deleteNodeInTreeDataset, FCCHandle, hDataset, nodeRef);
+}
+
+void TCCZelmora::updateNodeInTreeDataset(void *hDataset, void *nodeRef, void *mapDataRef)
+{
+    call(kor::updateNodeInTreeDataset, FCCHandle, hDataset, nodeRef, mapDataRef);
 }

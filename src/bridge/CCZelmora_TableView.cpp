@@ -233,3 +233,28 @@ void *TCCZelmora::tableViewFormObtainFilters(void *hFormService)
 {
     return call(kor::tableViewFormObtainFilters, FCCHandle, hFormService);
 }
+
+void TCCZelmora::saveFilterProfile(void *hFormService, bool saveAs, const QString &profilename)
+{
+    call(kor::saveFilterProfile, FCCHandle, hFormService, ZBool(saveAs), TextIn(profilename));
+}
+
+void TCCZelmora::loadFilterProfile(void *hFormService, const QString &profilename)
+{
+    call(kor::loadFilterProfile, FCCHandle, hFormService, TextIn(profilename));
+}
+
+void TCCZelmora::deleteFilterProfile(void *hFormService, const QString &profilename)
+{
+    call(kor::deleteFilterProfile, FCCHandle, hFormService, TextIn(profilename));
+}
+
+void TCCZelmora::closeProfileTableViewForm(void *hCMFormService)
+{
+    call(kor::closeProfileTableViewForm, FCCHandle, hCMFormService);
+}
+
+QString TCCZelmora::tableViewFormObtainFilterProfile(void *hFormService)
+{
+    return guardedText(kor::tableViewFormObtainFilterProfile, FCCHandle, hFormService, result);
+}

@@ -1,6 +1,6 @@
 // A row with a JSON document cell as a tree of nodes: read, edited node by
 // node and written back into the row; its JSON and shell texts, and the
-// check of a shell text.
+// check of a shell text; a whole dataset as a tree of key folders and rows.
 #include "KorInterface.h"
 #include "../common/LibkorTest.h"
 
@@ -124,6 +124,115 @@ TEST_F(DatasetTreeTest, ShellTexts)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(kor::validateShellString(nullptr, c.text, 0) != 0, c.valid);
     }
+}
+
+
+// ---- A whole dataset as a tree ---------------------------------------------------------
+
+class TreeDatasetTest : public ztest::LibkorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ztest::LibkorTest::SetUp());
+        const KorFixtureColumn columns[] = {{"key", DatasetFieldTypeString, 40, 1}, {"value", DatasetFieldTypeString, 40, 1}};
+        const char *cells[] = {"user:2:name", "Bo", "plain", "p", "user:1:name", "Ann", "user:1:age", "41",
+                               "order:9", nullptr};
+        set = fixtures->createResultSet(ccSQLITE, 65001, columns, 2, cells, 5);
+        ASSERT_NE(set, nullptr);
+    }
+    void TearDown() override { fixtures->freeResultSet(set); }
+
+    std::string textOf(void *node, std::int32_t column)
+    {
+        char *text = nullptr;
+        kor::obtainStringDataFromTreeDatasetNode(nullptr, set, node, column, &text);
+        return taken(text);
+    }
+    // The tree as "name(child, child)" with rows by their key.
+    std::string outline(void *node)
+    {
+        std::string out = textOf(node, 0);
+        const std::int32_t count = kor::obtainChildNodesCountFromTreeDatasetNode(nullptr, set, node);
+        if (count == 0)
+            return out;
+        out += "(";
+        for (std::int32_t i = 0; i < count; ++i) {
+            void *child = kor::obtainChildNodeFromTreeDatasetNode(nullptr, set, node, i);
+            EXPECT_EQ(kor::obtainIndexOfNodeFromTreeDatasetNode(nullptr, set, child), i);
+            EXPECT_EQ(kor::obtainParentNodeFromTreeDatasetNode(nullptr, set, child), node);
+            out += (i ? ", " : "") + outline(child);
+        }
+        return out + ")";
+    }
+    void *childAt(void *node, std::int32_t index) { return kor::obtainChildNodeFromTreeDatasetNode(nullptr, set, node, index); }
+
+    void *set = nullptr;
+};
+
+TEST_F(TreeDatasetTest, RowsStandUnderTheFoldersOfTheirKeysOrFlatUnderTheRoot)
+{
+    void *root = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(outline(root), "(order(order:9), user(1(user:1:name, user:1:age), 2(user:2:name)), plain)");
+    EXPECT_EQ(kor::obtainIndexOfNodeFromTreeDatasetNode(nullptr, set, root), -1);
+    void *user = childAt(root, 1);
+    EXPECT_EQ(textOf(user, 1), "3"); // rows under it
+
+    kor::setFlattenModeForTreeDataset(nullptr, set, 1);
+    void *flat = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    EXPECT_EQ(outline(flat), "(user:2:name, plain, user:1:name, user:1:age, order:9)");
+    // Nodes of the tree before the change answer nothing.
+    EXPECT_EQ(kor::obtainChildNodesCountFromTreeDatasetNode(nullptr, set, user), 0);
+    EXPECT_EQ(kor::obtainParentNodeFromTreeDatasetNode(nullptr, set, user), nullptr);
+}
+
+TEST_F(TreeDatasetTest, WhatCannotBeReadComesBackMarkedAsAnError)
+{
+    void *root = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    void *plain = childAt(root, 2);
+    EXPECT_EQ(textOf(plain, 1), "p");
+    int notANode = 0;
+    for (const std::string &text : {textOf(plain, 2), textOf(&notANode, 0)}) {
+        ASSERT_GE(text.size(), 3u);
+        EXPECT_EQ(text.substr(0, 3), "\xBA\xDB\xAD");
+        EXPECT_GT(text.size(), 3u); // with the reason
+    }
+}
+
+TEST_F(TreeDatasetTest, NodesAreAddedChangedAndDeletedAsCachedEdits)
+{
+    void *root = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    void *one = childAt(childAt(root, 1), 0); // user:1
+    void *added = kor::addNodeToTreeDataset(nullptr, set, one);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(kor::obtainNumberOfRows(nullptr, set), 6);
+    EXPECT_EQ(textOf(added, 0), "user:1:");
+
+    void *map = kor::variantMapCreate(nullptr);
+    kor::variantMapSet(nullptr, map, "key", kor::variantCreateString(nullptr, "user:1:city"));
+    kor::variantMapSet(nullptr, map, "value", nullptr);
+    kor::variantMapSet(nullptr, map, "no such column", kor::variantCreateString(nullptr, "x"));
+    kor::updateNodeInTreeDataset(nullptr, set, added, map);
+    kor::variantMapDelete(nullptr, map);
+    EXPECT_TRUE(kor::obtainDataIsNull(nullptr, set, 1, 5));
+
+    root = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    void *user = childAt(root, 1);
+    EXPECT_EQ(outline(user), "user(1(user:1:name, user:1:age, user:1:city), 2(user:2:name))");
+    void *values = kor::obtainVariantMapDataFromTreeDatasetNode(nullptr, set, childAt(childAt(user, 0), 1), 0);
+    char *text = nullptr;
+    kor::variantAsString(nullptr, kor::variantMapGet(nullptr, values, "value"), &text);
+    EXPECT_EQ(taken(text), "41");
+    kor::variantMapDelete(nullptr, values);
+
+    // A folder goes with every row under it; the rows it held are deleted,
+    // the one just added is gone at once.
+    kor::deleteNodeInTreeDataset(nullptr, set, childAt(user, 0));
+    EXPECT_EQ(kor::obtainNumberOfRows(nullptr, set), 5);
+    EXPECT_EQ(kor::obtainRowStatus(nullptr, set, 2), drsDelete);
+    EXPECT_EQ(kor::obtainRowStatus(nullptr, set, 3), drsDelete);
+    root = kor::obtainRootNodeFromTreeDataset(nullptr, set);
+    EXPECT_EQ(outline(root), "(order(order:9), user(2(user:2:name)), plain)");
 }
 
 } // namespace

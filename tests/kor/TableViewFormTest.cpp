@@ -1,13 +1,19 @@
 // The table viewer on SQLite, PostgreSQL and MariaDB, as a window drives it
 // through the facade: pages of a 1,000-row table with a limit, a sort and
 // filters whose values never become SQL, distinct sample values, edits
-// posted inside a transaction, a post that the database refuses, and a
-// row copied as an INSERT statement that runs back into an empty copy.
+// posted inside a transaction, a post that the database refuses, a row
+// copied as an INSERT statement that runs back into an empty copy, filter
+// profiles, and the profile of the table's values.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
 #include "CodePage.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <unistd.h>
@@ -291,6 +297,99 @@ TEST_P(TableViewFormTest, ARowCopiedAsInsertRunsBackIntoAnEmptyCopy)
     ASSERT_TRUE(copied.ok) << copied.error;
     ASSERT_EQ(copied.rows.size(), 1u);
     EXPECT_EQ(copied.rows, original.rows);
+}
+
+TEST_P(TableViewFormTest, AFilterProfileIsSavedLoadedIntoAnotherFilterAndDeleted)
+{
+    constexpr qint32 ProductLineProfilePath = 3; // option
+    const auto irish = QStringLiteral("Irish");
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("name"), FilterCriteriaEqual, fvtString,
+                                                 QStringLiteral("O'Reilly"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service));
+
+    // Without a folder for profiles nothing is saved, and the user is told.
+    forgetErrors();
+    facade.saveFilterProfile(service, true, irish);
+    EXPECT_FALSE(errors().empty());
+    EXPECT_EQ(facade.tableViewFormObtainFilterProfile(service), QString());
+
+    const QString folder = documents.filePath(QStringLiteral("profiles"));
+    ASSERT_TRUE(facade.optionsSetStringProperty(facade.getOptions(), ProductLineProfilePath, folder));
+    forgetErrors();
+    facade.saveFilterProfile(service, true, irish);
+    EXPECT_EQ(errorsText(), "");
+    EXPECT_EQ(facade.tableViewFormObtainFilterProfile(service), irish);
+
+    facade.clearFilter(service);
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1000);
+    facade.loadFilterProfile(service, irish);
+    EXPECT_TRUE(facade.isFieldAppliedFilterTableViewForm(service, QStringLiteral("name")));
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1);
+    EXPECT_EQ(cell("id", 0), "5");
+
+    // Saving without "save as" writes to the profile in use, whatever the name.
+    ASSERT_TRUE(facade.removeFilterTableViewForm(service, QStringLiteral("name")));
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("qty"), FilterCriteriaEqual, fvtNumber,
+                                                 QStringLiteral("3"), foAnd, false));
+    facade.saveFilterProfile(service, false, QStringLiteral("Other"));
+    facade.clearFilter(service);
+    facade.loadFilterProfile(service, irish);
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service),
+              qint64(query("SELECT id FROM " + table() + " WHERE qty = 3").rows.size()));
+    int files = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    EXPECT_EQ(files, 1);
+
+    // A profile that filters on a field this table lacks is refused; the
+    // filter in place stays.
+    void *list = facade.tableViewFormObtainFilters(service);
+    void *scope = kor::beginReadWriteAccess(facade.FCCHandle, list);
+    void *ghost = kor::objectInsertNewObject(facade.FCCHandle, scope, FiltersPropertyFilters, Filter, -1);
+    kor::endAccess(facade.FCCHandle, scope);
+    scope = kor::beginReadWriteAccess(facade.FCCHandle, ghost);
+    kor::objectWriteString(scope, FilterPropertyFieldName, "ghost", -1);
+    kor::endAccess(facade.FCCHandle, scope);
+    facade.saveFilterProfile(service, true, QStringLiteral("Ghost"));
+    facade.closeProfileTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainFilterProfile(service), QString());
+    facade.loadFilterProfile(service, irish);
+    forgetErrors();
+    facade.loadFilterProfile(service, QStringLiteral("Ghost"));
+    EXPECT_NE(errorsText().find("ghost"), std::string::npos) << errorsText();
+    EXPECT_EQ(facade.tableViewFormObtainFilterProfile(service), irish);
+    EXPECT_TRUE(facade.isFieldAppliedFilterTableViewForm(service, QStringLiteral("qty")));
+
+    facade.deleteFilterProfile(service, irish);
+    EXPECT_EQ(facade.tableViewFormObtainFilterProfile(service), QString());
+    forgetErrors();
+    facade.loadFilterProfile(service, irish);
+    EXPECT_FALSE(errors().empty());
+}
+
+TEST_P(TableViewFormTest, ProfilingTheTableGivesTheCountsTheDatabaseGives)
+{
+    ASSERT_TRUE(facade.startDataProfilingTableViewForm(service)) << errorsText();
+    void *profiling = facade.obtainCSDataProfiling(service);
+    ASSERT_NE(profiling, nullptr);
+    EXPECT_TRUE(facade.obtainDataProfilingMode(service, dataset()));
+    const QJsonObject qty =
+        QJsonDocument::fromJson(facade.obtainDataProfilingColumnStatistics(profiling, columnOf("qty")).toUtf8()).object();
+    QStringList expected;
+    for (const auto &row : query("SELECT qty, COUNT(*) AS n FROM " + table() + " GROUP BY qty ORDER BY n DESC, qty").rows)
+        expected << QString::fromStdString(row[0].value_or("") + "=" + row[1].value_or(""));
+    QStringList top;
+    for (const QJsonValue &item : qty[QStringLiteral("top")].toArray())
+        top << item[QStringLiteral("value")].toString() + "=" + QString::number(item[QStringLiteral("count")].toInteger());
+    EXPECT_EQ(top, expected);
+    EXPECT_EQ(qty[QStringLiteral("min")].toString(), QStringLiteral("1"));
+    EXPECT_EQ(qty[QStringLiteral("max")].toString(), QStringLiteral("7"));
+    const QJsonObject name =
+        QJsonDocument::fromJson(facade.obtainDataProfilingColumnStatistics(profiling, columnOf("name")).toUtf8()).object();
+    EXPECT_EQ(name[QStringLiteral("nulls")].toInteger(), 1);
+    EXPECT_EQ(name[QStringLiteral("distinct")].toInteger(), 2);
+    facade.exitDataProfilingTableViewForm(service);
+    EXPECT_FALSE(facade.obtainDataProfilingMode(service, dataset()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, TableViewFormTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

@@ -1,8 +1,9 @@
-// Dataset trees and their nodes: each entry hands the call to the trees of
-// resultset/DatasetTree.h.
+// Dataset trees and their nodes, and whole datasets as trees: each entry
+// hands the call to resultset/DatasetTree.h or resultset/TreeDataset.h.
 #include "KorEntryDecls.h"
 
 #include "resultset/DatasetTree.h"
+#include "resultset/TreeDataset.h"
 #include "store/KorText.h"
 
 namespace trees = korlib::resultset::trees;
@@ -121,4 +122,59 @@ extern "C" void kor_deleteAllChildNodesAtDatasetNode(void *, void *parentNode) {
 extern "C" void kor_obtainJsonStringFromDatasetRow(void *, void *dataset, std::int32_t rowIndex, char **out)
 {
     giveText(out, trees::rowJson(dataset, rowIndex));
+}
+
+// ---- The dataset as a tree (resultset/TreeDataset.h) ----------------------------------------
+
+namespace treeds = korlib::resultset::treeds;
+
+extern "C" void kor_setFlattenModeForTreeDataset(void *, void *dataset, ZBool isFlatten)
+{
+    treeds::setFlatten(dataset, isFlatten != 0);
+}
+
+extern "C" void *kor_obtainRootNodeFromTreeDataset(void *, void *dataset) { return treeds::root(dataset); }
+
+extern "C" void *kor_obtainParentNodeFromTreeDatasetNode(void *, void *dataset, void *node)
+{
+    return treeds::parent(dataset, node);
+}
+
+extern "C" std::int32_t kor_obtainChildNodesCountFromTreeDatasetNode(void *, void *dataset, void *parentNode)
+{
+    return treeds::childCount(dataset, parentNode);
+}
+
+extern "C" void *kor_obtainChildNodeFromTreeDatasetNode(void *, void *dataset, void *parentNode, std::int32_t index)
+{
+    return treeds::child(dataset, parentNode, index);
+}
+
+extern "C" std::int32_t kor_obtainIndexOfNodeFromTreeDatasetNode(void *, void *dataset, void *node)
+{
+    return treeds::indexOf(dataset, node);
+}
+
+extern "C" void kor_obtainStringDataFromTreeDatasetNode(void *, void *dataset, void *node, std::int32_t columnIndex,
+                                                        char **out)
+{
+    if (out)
+        *out = korlib::handOutText(treeds::text(dataset, node, columnIndex));
+}
+
+extern "C" void *kor_obtainVariantMapDataFromTreeDatasetNode(void *, void *dataset, void *node, ZBool forPreview)
+{
+    return treeds::variantMap(dataset, node, forPreview != 0);
+}
+
+extern "C" void *kor_addNodeToTreeDataset(void *, void *dataset, void *parentNode)
+{
+    return treeds::addNode(dataset, parentNode);
+}
+
+extern "C" void kor_deleteNodeInTreeDataset(void *, void *dataset, void *node) { treeds::deleteNode(dataset, node); }
+
+extern "C" void kor_updateNodeInTreeDataset(void *, void *dataset, void *node, void *mapDataRef)
+{
+    treeds::updateNode(dataset, node, mapDataRef);
 }

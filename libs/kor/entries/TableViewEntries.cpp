@@ -268,3 +268,31 @@ extern "C" void *kor_tableViewFormObtainFilters(void *context, void *formService
 {
     return withView(context, formService, [](TableView &v) { return v.filters(); });
 }
+
+extern "C" void kor_saveFilterProfile(void *context, void *formService, ZBool saveAs, const char *profileName)
+{
+    withView(context, formService, [&](TableView &v) { v.saveFilterProfile(context, saveAs != 0, text(profileName)); });
+}
+
+extern "C" void kor_loadFilterProfile(void *context, void *formService, const char *profileName)
+{
+    withView(context, formService, [&](TableView &v) { v.loadFilterProfile(context, text(profileName)); });
+}
+
+extern "C" void kor_deleteFilterProfile(void *context, void *formService, const char *profileName)
+{
+    withView(context, formService, [&](TableView &v) { v.deleteFilterProfile(context, text(profileName)); });
+}
+
+extern "C" void kor_closeProfileTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.closeProfile(); });
+}
+
+extern "C" void kor_tableViewFormObtainFilterProfile(void *context, void *formService, char **profileName)
+{
+    if (!profileName)
+        return;
+    const std::string name = withView(context, formService, [](TableView &v) { return v.currentProfile(); });
+    *profileName = name.empty() ? nullptr : korlib::handOutText(name);
+}

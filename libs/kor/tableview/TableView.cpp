@@ -3,6 +3,7 @@
 #include "filters/FilterKinds.h"
 #include "filters/FilterSql.h"
 #include "forms/FormMessages.h"
+#include "forms/FormProfiles.h"
 #include "forms/FormService.h"
 #include "resultset/Datasets.h"
 #include "sqldialect/SqlDialect.h"
@@ -80,6 +81,7 @@ struct TableView::State {
     bool rowidFirst = false;
     bool inTransaction = false;
     std::string lastError;
+    std::string profile; // the filter profile in use
 
     std::string tableName() const
     {
@@ -547,6 +549,130 @@ bool TableView::isFieldFilterApplied(const std::string &field) const
     std::lock_guard lock(m_lock);
     const auto &fields = m_state->filteredFields;
     return !m_state->where.sql.empty() && std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+// --- Filter profiles -----------------------------------------------------------------
+
+bool TableView::saveFilterProfile(const void *context, bool saveAs, const std::string &name)
+{
+    std::string target = name;
+    {
+        std::lock_guard lock(m_lock);
+        if (!saveAs && !m_state->profile.empty())
+            target = m_state->profile;
+    }
+    if (target.empty()) {
+        forms::showError("A filter profile needs a name.");
+        return false;
+    }
+    const std::string folder = forms::profiles::folderOf(context, FormTypeTableView);
+    if (folder.empty()) {
+        forms::showError("No folder for profiles is set in the options.");
+        return false;
+    }
+    const std::optional<forms::ObjectCopy> copy = forms::copyOf(filters());
+    std::string error;
+    if (!copy || !forms::profiles::write(forms::profiles::pathFor(folder, FormTypeTableView, target),
+                                         FormTypeTableView, target, *copy, error)) {
+        forms::showError(error.empty() ? std::string("The filter could not be copied into a profile.") : error);
+        return false;
+    }
+    std::lock_guard lock(m_lock);
+    m_state->profile = target;
+    return true;
+}
+
+namespace {
+
+// The file of the saved filter profile called name; empty, after telling
+// the user, when there is none.
+std::string profilePath(const void *context, const std::string &name)
+{
+    const std::string folder = forms::profiles::folderOf(context, FormTypeTableView);
+    for (const forms::profiles::ProfileFile &listed : forms::profiles::list(folder, FormTypeTableView))
+        if (listed.name == name)
+            return listed.path;
+    forms::showError("There is no filter profile named \"" + name + "\".");
+    return {};
+}
+
+// The field names of the conditions of a filter list copy, groups included.
+void fieldsOf(const forms::ObjectCopy &copy, std::vector<std::string> &fields)
+{
+    for (const forms::ObjectCopy::Property &property : copy.properties) {
+        if (property.number == FilterPropertyFieldName && copy.type == Filter)
+            if (const auto *text = std::get_if<StoredText>(&property.value))
+                if (!text->bytes.empty())
+                    fields.push_back(text->bytes);
+        for (const forms::ObjectCopy &inner : property.objects)
+            fieldsOf(inner, fields);
+    }
+}
+
+} // namespace
+
+bool TableView::loadFilterProfile(const void *context, const std::string &name)
+{
+    const std::string path = profilePath(context, name);
+    if (path.empty())
+        return false;
+    std::string error;
+    const std::optional<forms::profiles::Profile> profile = forms::profiles::read(path, FormTypeTableView, error);
+    if (!profile || profile->object.type != Filters) {
+        forms::showError(error.empty() ? "The filter profile \"" + name + "\" holds no filter." : error);
+        return false;
+    }
+    std::vector<std::string> fields;
+    fieldsOf(profile->object, fields);
+    for (const std::string &field : fields) {
+        bool known = false;
+        {
+            std::lock_guard lock(m_lock);
+            known = hasField(field);
+        }
+        if (!known) {
+            forms::showError("The filter profile \"" + name + "\" filters on the field \"" + field +
+                             "\", which this table does not have.");
+            return false;
+        }
+    }
+    if (!forms::writeInto(filters(), profile->object)) {
+        forms::showError("The filter profile \"" + name + "\" could not be loaded.");
+        return false;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_state->profile = profile->name;
+    }
+    return applyFilter();
+}
+
+bool TableView::deleteFilterProfile(const void *context, const std::string &name)
+{
+    const std::string path = profilePath(context, name);
+    if (path.empty())
+        return false;
+    std::string error;
+    if (!forms::profiles::remove(path, error)) {
+        forms::showError(error);
+        return false;
+    }
+    std::lock_guard lock(m_lock);
+    if (m_state->profile == name)
+        m_state->profile.clear();
+    return true;
+}
+
+void TableView::closeProfile()
+{
+    std::lock_guard lock(m_lock);
+    m_state->profile.clear();
+}
+
+std::string TableView::currentProfile() const
+{
+    std::lock_guard lock(m_lock);
+    return m_state->profile;
 }
 
 std::vector<std::string> TableView::sampleValues(const std::string &field, std::int32_t limit)

@@ -100,6 +100,20 @@ public:
     // The filter list (a Filters object the filter editor may fill).
     void *filters() const;
 
+    // --- Filter profiles: named filter lists, saved as profile files of
+    // the table viewer (forms/FormProfiles.h) and shared by its tables.
+    // Saving with saveAs false writes to the profile in use, when there is
+    // one, else to name. Loading replaces the filter list and applies it;
+    // a profile that names a field the table does not have is refused with
+    // the list unchanged. Each failure is told to the user.
+    bool saveFilterProfile(const void *context, bool saveAs, const std::string &name);
+    bool loadFilterProfile(const void *context, const std::string &name);
+    bool deleteFilterProfile(const void *context, const std::string &name);
+    // Lets go of the profile in use; the filter stays.
+    void closeProfile();
+    // The name of the profile in use; empty for none.
+    std::string currentProfile() const;
+
     // The distinct values of field in the rows the filter lets through, at
     // most limit, in ascending order (NULL left out).
     std::vector<std::string> sampleValues(const std::string &field, std::int32_t limit = 1000);

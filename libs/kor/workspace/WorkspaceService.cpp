@@ -1405,6 +1405,13 @@ void WorkspaceService::keepDataset(KorObject *dataSource, void *dataset)
         resultset::releaseDataset(old);
 }
 
+void *WorkspaceService::latestDataset(const void *dataSource) const
+{
+    std::lock_guard locker(m_datasetLock);
+    const auto found = m_datasets.find(dataSource);
+    return found == m_datasets.end() || found->second.empty() ? nullptr : found->second.back();
+}
+
 namespace detail {
 void postDataWork(std::function<void()> work) { dataWorker().post(std::move(work)); }
 

@@ -195,6 +195,8 @@ public:
     // update time or the error text.
     void refresh(KorObject *dataSource);
     void keepDataset(KorObject *dataSource, void *dataset);
+    // The dataset of the data source's last read, or nil.
+    void *latestDataset(const void *dataSource) const;
 
     // Posts one notification on the notifying thread.
     void post(const char *name, void *subject, std::vector<unsigned char> record = {});
@@ -285,7 +287,7 @@ private:
     mutable std::mutex m_copyLock;
     std::unordered_map<void *, WorkingCopy> m_copies;
 
-    std::mutex m_datasetLock;
+    mutable std::mutex m_datasetLock;
     std::unordered_map<const void *, std::vector<void *>> m_datasets;
 
     std::mutex m_designLock;
