@@ -56,12 +56,13 @@ const TCommandText CommandTexts[] = {
 };
 
 // The workspace window's commands that this window's actions only run.
-const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo",
-                                         "acRedo", "acHelp",   "acNextWindow"};
+const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
+                                         "acUndo", "acRedo",   "acNextWindow"};
 
 // Commands this window does not have yet: shown, disabled.
+// Help waits for the help viewer of the workspace window.
 const char *const CommandsNotBuilt[] = {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent",
-                                        "acFocusMode"};
+                                        "acFocusMode",     "acHelp"};
 
 QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
 {

@@ -431,12 +431,13 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_EQ(view, (QStringList{"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "-", "acToggleDataFilter",
                                  "acToggleDisplayFilter", "acToggleSort", "-", "acRefreshData", "acPresent", "-",
                                  "acFocusMode"}));
-    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode"}) {
+    for (const char *name :
+         {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode", "acHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(form->CommandAction(name)->isEnabled());
         EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction(name)));
     }
-    for (const char *name : {"acSave", "acUndo", "acHelp", "acNextWindow"})
+    for (const char *name : {"acSave", "acUndo", "acNextWindow"})
         EXPECT_FALSE(ForwardedCommandTarget(form->CommandAction(name)).isEmpty()) << name;
 
     // Status bar: panel 0 takes the room, then the present button (hidden
