@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 const char *const BenchQuery = "SELECT * FROM t";
 
@@ -72,4 +74,15 @@ const KorTestFixtures *loadBenchFixtures()
         return nullptr;
     }
     return function();
+}
+
+long currentRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
 }

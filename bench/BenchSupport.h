@@ -17,6 +17,9 @@ void makeBenchDatabase(const std::string &path, long rows);
 // missing or fails).
 double runSqliteTool(const std::string &path, long &peakKb);
 
+// The process's resident memory now, in KiB.
+long currentRssKb();
+
 // Loads libkor and answers its fixture table; nil, with a line on stderr,
 // when libkor cannot be loaded.
 const KorTestFixtures *loadBenchFixtures();

@@ -116,8 +116,8 @@ int main(int argc, char **argv)
         if (run == 0)
             std::printf("engine SQL: %s\n", result.sql.c_str());
     }
-    std::printf("rows %ld, groups %zu\nsqlite3 tool: %.3f s\nchart engine: %.3f s\nratio engine/tool: %.2f (target "
-                "<= 1.20)\n",
+    std::printf("rows %ld, groups %zu\nsqlite3 tool: %.3f s\nchart engine: %.3f s\nratio engine/tool: %.2f (goal "
+                "<= 1.05)\n",
                 rows, groups, bestTool, bestEngine, bestEngine / bestTool);
     UnloadLibkor();
     return 0;

@@ -18,21 +18,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-long currentRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 long peakRssKb()
 {
@@ -115,5 +103,7 @@ int main(int argc, char **argv)
     std::printf("dataset open and scroll:        %8.2f s  %12.0f rows/s\n", scrollSeconds, scrolled / scrollSeconds);
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
                 rssAfterOpen - rssAfterQuery, rssAfterScroll - rssAfterOpen, peakRssKb());
+    std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", scrollSeconds / toolSeconds);
+    std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", (querySeconds + scrollSeconds) / toolSeconds);
     return 0;
 }

@@ -149,5 +149,7 @@ int main(int argc, char **argv)
         std::printf("%s: %s to /dev/null in %.3f s: %.0f rows/s; the driver takes %.2fx its time\n",
                     server.name.c_str(), server.tool[0].c_str(), toolSeconds, double(rows) / toolSeconds,
                     seconds / toolSeconds);
+    if (toolSeconds >= 0)
+        std::printf("ratio %s driver / client: %.2f (goal <= 1.00)\n", server.name.c_str(), seconds / toolSeconds);
     return fetched == rows ? 0 : 1;
 }
