@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 TChartsFieldTreeItem::TChartsFieldTreeItem(const TChartsFieldNode &node)
     : QTreeWidgetItem(QTreeWidgetItem::UserType), Node(node)
@@ -153,12 +154,25 @@ protected:
             auto *mouse = static_cast<QMouseEvent *>(event);
             if ((mouse->position().toPoint() - FPressAt).manhattanLength() < QApplication::startDragDistance())
                 return false;
-            const TChartsFieldNode *node = FieldNodeOf(FTree->itemAt(FPressAt));
+            // Only a real field starts a drag; it carries every selected
+            // field, in the tree's order, and shows the last of them.
+            const TChartsFieldNode *pressed = FieldNodeOf(FTree->itemAt(FPressAt));
             FPressAt = QPoint(-1, -1);
-            if (!node || !node->FieldPtr || node->FieldUUID.isEmpty() || !FWells)
+            if (!isField(pressed) || !FWells)
                 return false;
-            FSource->Items = {TDragObject::FromPointer(node->FieldPtr)};
-            FWells->BeginDrag(node->FieldPtr, node->Name);
+            QList<TDragObject> items;
+            const TChartsFieldNode *last = nullptr;
+            for (QTreeWidgetItemIterator it(FTree, QTreeWidgetItemIterator::Selected); *it; ++it) {
+                const TChartsFieldNode *node = FieldNodeOf(*it);
+                if (!isField(node))
+                    continue;
+                items << TDragObject::FromPointer(node->FieldPtr);
+                last = node;
+            }
+            if (!last)
+                return false;
+            FSource->Items = items;
+            FWells->BeginDrag(last->FieldPtr, last->Name);
             QPointer<TZelmoraCollectionFrame> wells(FWells);
             FSource->Execute();
             FSource->Items.clear();
@@ -171,6 +185,11 @@ protected:
     }
 
 private:
+    static bool isField(const TChartsFieldNode *node)
+    {
+        return node && node->FieldPtr && !node->FieldUUID.isEmpty();
+    }
+
     QTreeWidget *FTree;
     QPointer<TZelmoraCollectionFrame> FWells;
     TCustomDropSource *FSource;

@@ -21,6 +21,7 @@ struct IndexedName {
 // object has three indexes (its normal and its two marked states), which
 // show one picture here.
 constexpr IndexedName collection16x16[] = {
+    {1, "Object_Pipeline"},
     {43, "Object_Chart_Area"},
     {44, "Object_Chart_Area"},
     {45, "Object_Chart_Area"},
@@ -96,6 +97,16 @@ constexpr IndexedName collection16x16[] = {
     {146, "Object_DataSource"},
     {147, "Object_DataSource"},
     {148, "Object_DataSource"},
+    {151, "Field_DateTime"},
+    {153, "Field_Number"},
+    {155, "Field_Text"},
+    {173, "Field"},
+    {268, "Object_Materialized_View"},
+    {406, "Object_Query"},
+    {455, "Object_Table"},
+    {503, "Object_View"},
+    {548, "Custom_Fields"},
+    {567, "Design"},
     {650, "Page_New"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},

@@ -340,9 +340,12 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     EXPECT_EQ(small->Name(712), QStringLiteral("TB_Search_Close_DM"));
     EXPECT_EQ(small->IndexOf(QStringLiteral("tb_search_dm")), 717);
     EXPECT_TRUE(small->Name(0).isEmpty());
+    EXPECT_EQ(small->Name(153), QStringLiteral("Field_Number"));
     EXPECT_TRUE(small->GetSourceImage(0, 16, 16).isNull());
     EXPECT_EQ(small->Name(650), QStringLiteral("Page_New"));
-    QList<int> named = {650};
+    // The chart designer's fields tree: field types, group kinds and the
+    // design button.
+    QList<int> named = {650, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
     for (int index = 708; index <= 717; ++index)
         named.append(index);
     for (int index : named) {
