@@ -1205,7 +1205,7 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
                         children.push_back(item.get());
                 }
             }
-            all.emplace(*m_charts);
+            all.emplace(*object);
         }
         for (KorObject *child : children)
             fixHandles(child, &*all);
