@@ -25,6 +25,19 @@ KorObject *IdIndex::find(const std::string &id) const
     return found == m_objects.end() ? nullptr : found->second.get();
 }
 
+KorObject *IdIndex::findIn(const KorObject &charts, std::int32_t list, const std::string &id)
+{
+    if (id.empty())
+        return nullptr;
+    if (const ObjectElements *objects = listValue(charts, list)) {
+        for (const std::shared_ptr<KorObject> &item : *objects) {
+            if (textValue(*item, ObjectIdProperty) == id)
+                return item.get();
+        }
+    }
+    return nullptr;
+}
+
 WorkspaceIds::WorkspaceIds(const KorObject &charts)
     : dataSources(charts, ChartsProp::DataSources), charts(charts, ChartsProp::ChartList)
 {

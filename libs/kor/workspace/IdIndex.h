@@ -25,6 +25,11 @@ public:
     // have left the list since.
     KorObject *find(const std::string &id) const;
 
+    // The object with id in list of charts, by a walk of the list: for one
+    // look-up, where an index would cost more than it saves. The caller
+    // holds the store's lock.
+    static KorObject *findIn(const KorObject &charts, std::int32_t list, const std::string &id);
+
 private:
     std::unordered_map<std::string, std::shared_ptr<KorObject>> m_objects;
 };

@@ -39,15 +39,7 @@ KorObject *byId(const WorkspaceIds *ids, const KorObject &charts, std::int32_t l
 {
     if (ids)
         return (list == ChartsProp::DataSources ? ids->dataSources : ids->charts).find(id);
-    if (id.empty())
-        return nullptr;
-    if (const ObjectElements *objects = listValue(charts, list)) {
-        for (const auto &item : *objects) {
-            if (textValue(*item, 40) == id)
-                return item.get();
-        }
-    }
-    return nullptr;
+    return IdIndex::findIn(charts, list, id);
 }
 
 // The ids of the workspace, for a pass over all of its objects.
