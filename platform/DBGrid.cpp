@@ -1,4 +1,5 @@
 #include "DBGrid.h"
+#include "DBGridColors.h"
 #include "InplaceEditList.h"
 
 #include <QApplication>
@@ -15,12 +16,7 @@
 
 namespace {
 
-// The system colours the grid uses, by the numbers of the colour values.
-constexpr TColor SystemColorFlag = 0xFF000000;
-constexpr TColor SysWindow = SystemColorFlag | 5;
-constexpr TColor SysWindowText = SystemColorFlag | 8;
-constexpr TColor SysBtnFace = SystemColorFlag | 15;
-
+using namespace dbgridcolors;
 
 // Pixels near a title border that start a column sizing.
 constexpr int SizingMargin = 3;
@@ -727,7 +723,7 @@ TColor TCustomDBGrid::GridLineColor() const
 
 QColor TCustomDBGrid::ToQColor(TColor color) const
 {
-    if ((color & 0xFF000000) == SystemColorFlag) {
+    if ((color & SystemColorFlag) == SystemColorFlag) {
         const QPalette pal = palette();
         switch (color & 0xFF) {
         case 5: return pal.color(QPalette::Base);

@@ -1,5 +1,6 @@
 // The grid's scrolling, the layout of its rows and columns, and its drawing.
 #include "DBGrid.h"
+#include "DBGridColors.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -11,13 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The system colours of a selection, by the numbers of the colour values.
-constexpr TColor SysHighlight = 0xFF000000 | 13;
-constexpr TColor SysHighlightText = 0xFF000000 | 14;
-
-} // namespace
+using namespace dbgridcolors;
 
 // --- Scroll actions ----------------------------------------------------------------
 
