@@ -393,6 +393,50 @@ std::string rangeLabel(const ChartRange &range, bool dateField, std::int64_t bin
 
 namespace {
 
+// The grouping keys of the chart as a select list, each under its alias.
+bool appendGroupKeys(SqlFragment &out, const std::vector<const ChartDimension *> &keys,
+                     const std::vector<std::string> &aliases, const SqlDialect &sql, std::string &error)
+{
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        out.text(i ? ", " : "");
+        if (!groupKey(*keys[i], sql, out, error))
+            return false;
+        out.text(" AS ").text(sql.quoteIdentifier(aliases[i]));
+    }
+    return true;
+}
+
+// The result column a sort by the chart's own values names; nil, with the
+// message, when the chart has no such field.
+const ResultColumnFacts *sortedColumn(const ChartSort &sort, const std::map<std::string, ResultColumnFacts> &columns,
+                                      std::string &error)
+{
+    const auto found = columns.find(sort.name);
+    if (found == columns.end()) {
+        error = "The chart is sorted by \"" + sort.name + "\", which is not a field of the chart.";
+        return nullptr;
+    }
+    return &found->second;
+}
+
+// The order term of a column as the result shows it: a key by its alias, a
+// measure by the column of its shown value.
+std::string shownOrderTerm(const ResultColumnFacts &column, bool ascending, const SqlDialect &sql)
+{
+    const std::string &alias = column.alias;
+    return sql.orderTerm(sql.quoteIdentifier(alias.front() == 'm' ? "p" + alias.substr(1) : alias), ascending);
+}
+
+// ORDER BY the terms, then every key ascending.
+void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::vector<std::string> &keys,
+                   const SqlDialect &sql)
+{
+    for (const std::string &key : keys)
+        order.push_back(sql.orderTerm(sql.quoteIdentifier(key), true));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        out.text(i ? ", " : " ORDER BY ").text(order[i]);
+}
+
 // The aggregate of the values x that needs no other row of its group; empty
 // for Median, First and Last.
 std::string plainAggregate(ChartAggregate aggregate, const std::string &x)
@@ -438,14 +482,9 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
     std::string &error = result.error;
     SqlFragment &out = result.statement;
     out.text("SELECT ");
-    bool first = true;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        out.text(first ? "" : ", ");
-        if (!groupKey(*keys[i], sql, out, error))
-            return;
-        out.text(" AS ").text(quoteName(allKeys[i]));
-        first = false;
-    }
+    if (!appendGroupKeys(out, keys, allKeys, sql, error))
+        return;
+    bool first = keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         const std::string x = quoteName("v") + "." + quoteName(spec.measures[j].field);
         std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
@@ -471,19 +510,13 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
         for (const ChartSort &sort : spec.sorts) {
             if (sort.category != ChartSortCategory::Default)
                 continue;
-            const auto found = columns.find(sort.name);
-            if (found == columns.end()) {
-                error = "The chart is sorted by \"" + sort.name + "\", which is not a field of the chart.";
+            const ResultColumnFacts *column = sortedColumn(sort, columns, error);
+            if (!column)
                 return;
-            }
-            const std::string &alias = found->second.alias;
-            order.push_back(sql.orderTerm(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias), sort.ascending));
+            order.push_back(shownOrderTerm(*column, sort.ascending, sql));
         }
     }
-    for (const std::string &key : allKeys)
-        order.push_back(sql.orderTerm(quoteName(key), true));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        out.text(i ? ", " : " ORDER BY ").text(order[i]);
+    appendOrderBy(out, std::move(order), allKeys, sql);
     result.ok = true;
 }
 
@@ -580,14 +613,9 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     // Level 0: one row per source row, with its keys and measure inputs.
     SqlFragment level0;
     level0.text("SELECT ");
-    bool first = true;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        level0.text(first ? "" : ", ");
-        if (!groupKey(*keys[i], sql, level0, error))
-            return result;
-        level0.text(" AS ").text(quoteName(allKeys[i]));
-        first = false;
-    }
+    if (!appendGroupKeys(level0, keys, allKeys, sql, error))
+        return result;
+    bool first = keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         level0.text(first ? "" : ", ")
             .text(quoteName("v") + "." + quoteName(spec.measures[j].field))
@@ -717,16 +745,14 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
                 continue;
             const auto found = columns.find(sort.name);
             if (sort.category == ChartSortCategory::Default || sort.category == ChartSortCategory::GroupValue) {
-                if (found == columns.end()) {
-                    error = "The chart is sorted by \"" + sort.name + "\", which is not a field of the chart.";
+                const ResultColumnFacts *column = sortedColumn(sort, columns, error);
+                if (!column)
                     return result;
-                }
-                const std::string &alias = found->second.alias;
                 if (sort.category == ChartSortCategory::Default) {
-                    order.push_back(
-                        sql.orderTerm(quoteName(alias.front() == 'm' ? "p" + alias.substr(1) : alias), sort.ascending));
+                    order.push_back(shownOrderTerm(*column, sort.ascending, sql));
                     continue;
                 }
+                const std::string &alias = column->alias;
                 // A group's total: the first measure over the group's rows,
                 // at the level of the named dimension.
                 const std::vector<std::string> &level =
@@ -762,11 +788,8 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
             order.push_back(sql.orderTerm(key, sort.ascending));
         }
     }
-    for (const std::string &key : allKeys)
-        order.push_back(sql.orderTerm(quoteName(key), true));
     out.text(" FROM (").append(level3).text(") AS ").text(quoteName("w"));
-    for (std::size_t i = 0; i < order.size(); ++i)
-        out.text(i ? ", " : " ORDER BY ").text(order[i]);
+    appendOrderBy(out, std::move(order), allKeys, sql);
     result.ok = true;
     return result;
 }
