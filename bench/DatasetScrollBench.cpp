@@ -17,10 +17,21 @@
 
 #include <sys/resource.h>
 
+#include <ctime>
+
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// The process's own processor time: on a busy machine it still says what
+// the read path costs, where the wall clock does not.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
 
 long peakRssKb()
 {
@@ -71,6 +82,7 @@ int main(int argc, char **argv)
 
     long long cells = 0;
     double scrollSeconds = 0;
+    double scrollCpuSeconds = 0;
     long rssAfterOpen = 0;
     long rssAfterScroll = 0;
     long scrolled = 0;
@@ -80,6 +92,7 @@ int main(int argc, char **argv)
         ScreenLink screen;
         screen.SetDataSet(&dataset);
         timer.restart();
+        const double cpuStart = cpuSeconds();
         dataset.Open();
         rssAfterOpen = currentRssKb();
         while (!dataset.Eof()) {
@@ -89,6 +102,7 @@ int main(int argc, char **argv)
             dataset.Next();
         }
         scrollSeconds = timer.nsecsElapsed() / 1e9;
+        scrollCpuSeconds = cpuSeconds() - cpuStart;
         rssAfterScroll = currentRssKb();
         screen.SetDataSet(nullptr);
     }
@@ -100,7 +114,8 @@ int main(int argc, char **argv)
                 rows / toolSeconds, toolPeakKb);
     std::printf("libkor query into result store: %8.2f s  %12.0f rows/s  +%ld KiB\n", querySeconds,
                 rows / querySeconds, rssAfterQuery - rssBefore);
-    std::printf("dataset open and scroll:        %8.2f s  %12.0f rows/s\n", scrollSeconds, scrolled / scrollSeconds);
+    std::printf("dataset open and scroll:        %8.2f s  %12.0f rows/s  (%.2f s processor, %.0f ns a cell)\n",
+                scrollSeconds, scrolled / scrollSeconds, scrollCpuSeconds, scrollCpuSeconds * 1e9 / double(cells ? cells : 1));
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
                 rssAfterOpen - rssAfterQuery, rssAfterScroll - rssAfterOpen, peakRssKb());
     std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", scrollSeconds / toolSeconds);

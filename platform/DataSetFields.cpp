@@ -489,8 +489,13 @@ void TBlobField::SetVarValue(const QVariant &value)
 
 QString TBlobField::GetText(bool)
 {
+    return labelText(IsNull());
+}
+
+QString TBlobField::labelText(bool empty) const
+{
     const QString label = blobLabel();
-    return QStringLiteral("(%1)").arg(IsNull() ? label.toLower() : label);
+    return QLatin1Char('(') + (empty ? label.toLower() : label) + QLatin1Char(')');
 }
 
 QString TMemoField::GetAsString() { return QString::fromLocal8Bit(AsBytes()); }

@@ -217,6 +217,8 @@ protected:
     // Shown as "(BLOB)", or in lower case when it holds nothing.
     QString GetText(bool displayText) override;
     virtual QString blobLabel() const { return QStringLiteral("BLOB"); }
+    // What a grid shows for the cell: "(BLOB)", or "(blob)" when it is empty.
+    QString labelText(bool empty) const;
 };
 
 // 8-bit text in the system's code page.

@@ -149,6 +149,9 @@ QByteArray encodeUTF8(const QString &text)
 QString decodeUTF8(const QByteArray &bytes)
 {
     const auto *in = reinterpret_cast<const uchar *>(bytes.constData());
+    // Plain ASCII, the usual cell text, widens in one pass.
+    if (std::all_of(in, in + bytes.size(), [](uchar c) { return c < 0x80; }))
+        return QString::fromLatin1(bytes);
     qsizetype size = 0;
     forEachUTF8CodePoint(in, bytes.size(), [&](char32_t cp) { size += QChar::requiresSurrogates(cp) ? 2 : 1; });
     QString result(size, Qt::Uninitialized);

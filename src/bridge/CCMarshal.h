@@ -35,6 +35,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <bitset>
 #include <concepts>
@@ -358,9 +359,11 @@ template <class Entry, class... A> QString sizedText(qint32 codePage, Entry entr
     const auto length = call(entry, detail::atSlot(args, [] { return static_cast<char *>(nullptr); })...);
     if (length <= 0)
         return {};
-    QByteArray buffer(qsizetype(length), '\0');
+    // Most cells are short: the bytes pass through the stack, so reading a
+    // cell costs one allocation, the text's own.
+    QVarLengthArray<char, 256> buffer(static_cast<qsizetype>(length));
     call(entry, detail::atSlot(args, [&] { return buffer.data(); })...);
-    return DecodeFromCodePage(buffer, codePage);
+    return DecodeFromCodePage(QByteArray::fromRawData(buffer.constData(), buffer.size()), codePage);
 }
 
 // ---------------------------------------------------------------------------

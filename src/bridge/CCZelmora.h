@@ -563,6 +563,9 @@ public:
     libkorInterface::TCMDatasetValueType obtainValueTypeAtIndex(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     qint32 obtainFieldLength(void *hDataset, qint32 index);
     QString obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
+    // The same for a caller that holds the dataset's display code page, which
+    // never changes for one dataset: one call to the core library less a cell.
+    QString obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage);
     QString obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     QString obtainMinifiedStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     quint32 obtainDisplayDataEncoding(void *hDataset);

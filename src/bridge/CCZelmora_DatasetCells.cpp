@@ -50,8 +50,12 @@ qint32 TCCZelmora::obtainFieldLength(void *hDataset, qint32 index)
 
 QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex)
 {
-    const qint32 codePage = qint32(obtainDisplayDataEncoding(hDataset));
-    return sizedText(codePage, kor::obtainDisplayData, FCCHandle, hDataset, columnIndex, rowIndex, result);
+    return obtainDisplayData(hDataset, columnIndex, rowIndex, obtainDisplayDataEncoding(hDataset));
+}
+
+QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage)
+{
+    return sizedText(qint32(codePage), kor::obtainDisplayData, FCCHandle, hDataset, columnIndex, rowIndex, result);
 }
 
 QString TCCZelmora::obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)

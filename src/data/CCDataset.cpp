@@ -121,8 +121,10 @@ void TCCDataset::SetReadOnly(bool value)
 void TCCDataset::SetCCHandle(void *value)
 {
     FCCHandle = value;
-    if (value)
+    if (value) {
         FConnType = CoreFacade->obtainDatasetConnType(value);
+        FDisplayCodePage = CoreFacade->obtainDisplayDataEncoding(value);
+    }
 }
 
 void TCCDataset::SetDisablePostAll(bool value)
@@ -534,6 +536,44 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer)
     return GetFieldData(field, buffer, length);
 }
 
+bool TCCDataset::blobAsText(qint32 column) const
+{
+    return ObtainBlobAsString && FFieldInfos[std::size_t(column)].FieldType == DatasetFieldTypeBlob;
+}
+
+void TCCDataset::localizeNumber(QString &text, int fieldNo, qint32 row)
+{
+    if (DecimalSeparator == '.' || !isNumericText(fieldNo, row))
+        return;
+    const qsizetype point = text.indexOf('.');
+    if (point >= 0)
+        text[point] = DecimalSeparator;
+}
+
+bool TCCDataset::GetFieldText(TField *field, QString &text, qsizetype maxLength)
+{
+    text.clear();
+    if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size()))
+        return false;
+    const qint32 row = activeRow(false);
+    const qint32 column = field->FieldNo - 1;
+    if (blobAsText(column)) {
+        if (CoreFacade->obtainDataIsNull(FCCHandle, column, row))
+            return false;
+        text = field->AsString();
+    } else {
+        // A NULL cell's display text is empty, and an empty text reads as
+        // no data as well: no separate NULL question is needed.
+        text = ObtainDisplayData(column, row);
+    }
+    if (text.isEmpty())
+        return false;
+    localizeNumber(text, field->FieldNo, row);
+    if (maxLength >= 0 && text.size() > maxLength)
+        text.truncate(maxLength);
+    return true;
+}
+
 bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferLength)
 {
     if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size()))
@@ -544,11 +584,7 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferL
         return false;
     if (buffer.isEmpty())
         return true;
-    QString text;
-    if (ObtainBlobAsString && FFieldInfos[std::size_t(column)].FieldType == DatasetFieldTypeBlob)
-        text = field->AsString();
-    else
-        text = ObtainDisplayData(column, row);
+    QString text = blobAsText(column) ? field->AsString() : ObtainDisplayData(column, row);
     if (text.isEmpty())
         return false;
     bufferLength = qint32(buffer.size());
@@ -594,11 +630,7 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferL
     case ftDateTime:
     case ftBlob:
     case ftWideString: {
-        if (isNumericText(field->FieldNo, row) && DecimalSeparator != '.') {
-            const qsizetype point = text.indexOf('.');
-            if (point >= 0)
-                text[point] = DecimalSeparator;
-        }
+        localizeNumber(text, field->FieldNo, row);
         std::memset(buffer.data(), 0, std::size_t(buffer.size()));
         std::memcpy(buffer.data(), text.utf16(), std::min<std::size_t>(std::size_t(text.size()) * 2, buffer.size()));
         if (buffer.size() >= 2) {
@@ -625,7 +657,7 @@ TCMFieldTypeCategory TCCDataset::GetFieldTypeCategory(int fieldNo)
 
 QString TCCDataset::ObtainDisplayData(qint32 columnIndex, qint32 rowIndex)
 {
-    return CoreFacade->obtainDisplayData(FCCHandle, columnIndex, rowIndex);
+    return CoreFacade->obtainDisplayData(FCCHandle, columnIndex, rowIndex, FDisplayCodePage);
 }
 
 QString TCCDataset::ObtainStringData(qint32 columnIndex, qint32 rowIndex)

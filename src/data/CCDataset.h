@@ -87,6 +87,10 @@ public:
     // value, by the field's type; false for NULL and for an empty text. An
     // empty buffer only asks whether the cell is NULL.
     bool GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferLength);
+    // The text a text field reads, straight from the result store without the
+    // field's record buffer: false for NULL and for an empty text, as
+    // GetFieldData answers them. Cut to maxLength characters where given.
+    bool GetFieldText(TField *field, QString &text, qsizetype maxLength = -1);
     bool GetFieldData(TField *field, QByteArray &buffer) override;
     using TDataSet::GetFieldData;
     void SetFieldData(TField *field, const QByteArray *buffer) override;
@@ -203,6 +207,10 @@ private:
     // The row a read or write of the active buffer goes to.
     qint32 activeRow(bool forWrite);
     bool isNumericText(int fieldNo, qint32 row);
+    // A blob column read as text rather than through the display text.
+    bool blobAsText(qint32 column) const;
+    // A numeric cell's decimal point in the user's separator.
+    void localizeNumber(QString &text, int fieldNo, qint32 row);
     QString toInvariantNumber(const QString &text) const;
 
     std::vector<TFieldInfo> FFieldInfos;
@@ -212,6 +220,7 @@ private:
     qint64 FCurRec = -1;
     void *FCCHandle = nullptr;
     libkorInterface::TCCConnType FConnType = libkorInterface::ccUnknown;
+    quint32 FDisplayCodePage = 65001;
     qint32 FDisablePostAllCount = 0;
     TMemoryStream FActiveBufferForBlob;
 };

@@ -77,12 +77,11 @@ QString TTovelWideStringField::GetAsString()
     auto *dataset = dynamic_cast<TCCDataset *>(DataSet());
     if (!dataset)
         return TWideStringField::GetAsString();
-    QByteArray buffer(DataSize(), '\0');
-    qint32 length = 0;
-    if (!dataset->GetFieldData(this, buffer, length))
-        return {};
-    buffer.truncate(length);
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()), buffer.size() / 2);
+    // Read straight from the store: the record buffer would hold the same
+    // text, cut to the field's size.
+    QString text;
+    dataset->GetFieldText(this, text, Size);
+    return text;
 }
 
 void TTovelWideStringField::SetAsStringValue(const QString &value)
@@ -139,7 +138,14 @@ qint64 TTovelWideMemoField::GetAsLargeInt()
 
 QString TTovelWideMemoField::GetText(bool displayText)
 {
-    return displayText ? TBlobField::GetText(true) : GetAsString();
+    if (!displayText)
+        return GetAsString();
+    // Whether the cell holds anything comes from the store's byte count,
+    // without opening a stream on the cell for every row a grid draws.
+    auto *dataset = dynamic_cast<TCCDataset *>(DataSet());
+    if (!dataset || !dataset->ActiveBuffer())
+        return TBlobField::GetText(true);
+    return labelText(dataset->GetRecordInfoDataSize(FieldNo - 1) == 0);
 }
 
 void TTovelWideMemoField::SetVarValue(const QVariant &value)

@@ -5,6 +5,7 @@
 
 #include "CCDataset.h"
 
+#include <cstring>
 #include <memory>
 
 using namespace libkorInterface;
@@ -136,6 +137,30 @@ TEST_F(CCDatasetTest, NumbersFollowTheGridSeparators)
     QByteArray buffer(text->DataSize(), '\0');
     qint32 length = 0;
     EXPECT_FALSE(dataset->GetFieldData(text, buffer, length));
+}
+
+TEST_F(CCDatasetTest, TextFieldsReadTheStoreAsTheRecordBufferWould)
+{
+    // A SQL Server ENUM column of length 4 is a wide-string field of size 4.
+    void *set = resultSet(ccMSSQL, {column("e", DatasetFieldTypeEnum, 4), column("s", DatasetFieldTypeString)},
+                          {"abcdefgh", "Zürich €", nullptr, "", "ab", "x"});
+    auto dataset = open(set);
+    TField *cut = dataset->Fields(0);
+    TField *text = dataset->Fields(1);
+    ASSERT_EQ(cut->Size, 4);
+    struct Case {
+        const char *shortText;
+        const char *longText;
+    } const rows[] = {{"abcd", "Zürich €"}, {"", ""}, {"ab", "x"}};
+    for (const Case &row : rows) {
+        SCOPED_TRACE(row.shortText);
+        // Cut to the field's size without a closing zero, as from the buffer.
+        EXPECT_EQ(cut->AsString(), QString::fromUtf8(row.shortText));
+        EXPECT_EQ(cut->AsString().size(), qsizetype(std::strlen(row.shortText)));
+        EXPECT_EQ(text->AsString(), QString::fromUtf8(row.longText));
+        EXPECT_EQ(cut->DisplayText(), cut->AsString());
+        dataset->Next();
+    }
 }
 
 TEST_F(CCDatasetTest, WritesWithoutHolderOrWithWritesOffChangeNothing)

@@ -27,13 +27,46 @@ template <class Fn> auto withStore(const void *dataset, Fn &&fn) -> decltype(fn(
 
 ZBool flag(bool value) { return value ? 1 : 0; }
 
+// The text of the cell last asked for its length on this thread. A caller
+// asks for the length and then, at once, for the bytes: the second call
+// copies what the first made instead of making a number's text again, and
+// the bytes always have the length answered, even if the cell changed in
+// between on another thread.
+struct MadeText {
+    const ResultStore *store = nullptr; // compared, never followed
+    std::int32_t row = -1;
+    std::int32_t column = -1;
+    TextForm form = TextForm::Display;
+    std::string text;
+
+    bool holds(const ResultStore &s, std::int32_t r, std::int32_t c, TextForm f) const
+    {
+        return store == &s && row == r && column == c && form == f;
+    }
+};
+
 std::int64_t sizedText(const void *dataset, std::int32_t column, std::int32_t row, TextForm form, char *buffer)
 {
+    thread_local MadeText made;
     return withStore(dataset, [&](ResultStore &store) {
+        if (!buffer) {
+            made.text.clear();
+            store.appendText(row, column, form, made.text);
+            made.store = &store;
+            made.row = row;
+            made.column = column;
+            made.form = form;
+            return std::int64_t(made.text.size());
+        }
         // The caller's buffer has exactly the length answered before.
+        if (made.holds(store, row, column, form)) {
+            made.store = nullptr;
+            if (!made.text.empty())
+                std::memcpy(buffer, made.text.data(), made.text.size());
+            return std::int64_t(made.text.size());
+        }
         const std::size_t length = store.copyText(row, column, form, nullptr, 0);
-        if (buffer)
-            store.copyText(row, column, form, buffer, length);
+        store.copyText(row, column, form, buffer, length);
         return std::int64_t(length);
     });
 }

@@ -338,6 +338,11 @@ std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, c
     return text.size();
 }
 
+void ResultStore::appendText(std::int32_t row, int column, TextForm form, std::string &out) const
+{
+    appendCellText(cell(row, column), form, out);
+}
+
 std::string_view ResultStore::rawData(std::int32_t row, int column) const
 {
     const CellView value = cell(row, column);

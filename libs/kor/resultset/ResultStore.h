@@ -140,6 +140,8 @@ public:
     // Copies at most capacity bytes of the text into buffer (which may be
     // null) and answers the full byte length, for the two-call pattern.
     std::size_t copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const;
+    // Appends the cell's text in that form to out.
+    void appendText(std::int32_t row, int column, TextForm form, std::string &out) const;
     // Text and binary cells: their stored bytes, not copied. Numbers: their
     // text, valid on this thread until the next rawData call. Empty for
     // NULL and absent cells.
