@@ -229,6 +229,45 @@ void Engine::flushRequests()
     }
 }
 
+Candidate *Engine::findObjectCandidate(const ObjectSource &source)
+{
+    Candidate *container = nullptr;
+    {
+        std::lock_guard modelLock(lock);
+        const std::string schema = !source.schema().empty() ? source.schema() : m_currentSchema;
+        std::vector<Candidate *> schemas;
+        for (Component *c : m_root.children)
+            if (static_cast<Candidate *>(c)->type == IdentifierTypeSCHEMA)
+                schemas.push_back(static_cast<Candidate *>(c));
+        if (schemas.empty()) {
+            container = &m_root;
+        } else {
+            for (Candidate *candidate : schemas)
+                if (!schema.empty() && iequals(candidate->name, schema))
+                    container = candidate;
+            if (!container && schema.empty() && schemas.size() == 1)
+                container = schemas.front();
+        }
+        if (!container || !container->childrenLoaded) {
+            // Nothing to look in yet.
+        } else {
+            for (Component *c : container->children) {
+                auto *candidate = static_cast<Candidate *>(c);
+                if ((candidate->type == IdentifierTypeTABLE || candidate->type == IdentifierTypeVIEW ||
+                     candidate->type == IdentifierTypeMATERIALIZED_VIEW) &&
+                    iequals(candidate->name, source.objectName))
+                    return candidate;
+            }
+            return nullptr;
+        }
+    }
+    if (container) {
+        requestChildren(container, false);
+        flushRequests();
+    }
+    return nullptr;
+}
+
 void Engine::setRelationProvider(void *holder, TQBRelationProvider provider)
 {
     m_relationHolder = holder;
