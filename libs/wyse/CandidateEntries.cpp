@@ -83,10 +83,10 @@ void *wyse_qb_getComponentIdentifierCandidate(void *component, void *engine, std
     auto *source = static_cast<ObjectSource *>(c);
     // A source read from text learns its candidate once the candidates are
     // there.
-    if (!source->candidate)
+    if (!source->liveCandidate())
         if (auto e = Engine::fromHandle(engine))
-            source->candidate = e->findObjectCandidate(*source);
-    return source->candidate;
+            source->setCandidate(e->findObjectCandidate(*source));
+    return source->liveCandidate();
 }
 
 void wyse_qb_getIdentifierCandidateInfo(void *candidate, TQBIdentifierCandidateInfo *info)
@@ -299,7 +299,7 @@ void collectOutputNames(const Statement &statement, StringVector &names)
                 if (field->parentRef && field->parentRef != s)
                     continue;
                 auto *candidate = s->kind == QBKindObjectSource
-                                      ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->candidate)
+                                      ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->liveCandidate())
                                       : nullptr;
                 if (s->kind == QBKindSubquerySource && static_cast<SubquerySource *>(s)->statement) {
                     collectOutputNames(*static_cast<SubquerySource *>(s)->statement, names);

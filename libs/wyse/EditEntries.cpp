@@ -90,7 +90,7 @@ bool hasSourceNamed(const ComponentVector &sources, const std::string &qualifier
 bool lacksColumn(Component *source, const std::string &field)
 {
     if (source->kind == QBKindObjectSource) {
-        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->candidate);
+        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->liveCandidate());
         if (!candidate || !candidate->childrenLoaded)
             return false;
         return std::none_of(candidate->children.begin(), candidate->children.end(), [&](Component *child) {

@@ -331,8 +331,12 @@ void TQBFieldSelectionTreeFrame::HandleIdentifierCandidateChildrenUpdateEnded(vo
     for (int i = 0; i < FFieldTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = FFieldTree->topLevelItem(i);
         const TQBFieldNodeData *data = DataOf(node);
-        if (!data || data->Type != dntObject || data->IdentifierType != info.identifierType || data->Name != name ||
-            data->SchemaName != schema || node->childCount() > 0)
+        if (!data || data->Type != dntObject || node->childCount() > 0)
+            continue;
+        // A source written without its schema is known by its candidate.
+        const bool same = data->IdentifierType == info.identifierType && data->Name == name &&
+                          data->SchemaName == schema;
+        if (!same && wyse::qb_getComponentIdentifierCandidate(data->Component, FQBEngineHandle, 0) != IdentifierHandle)
             continue;
         AddObjectFieldNodes(node, info.children);
         MaintainDefaultSelection();
@@ -407,6 +411,12 @@ void TQBFieldSelectionTreeFrame::SelectFieldByInfo(const TQBFieldInfo &Info)
                                Info.FieldName);
         if (!found)
             found = FieldChild(FindSubqueryNode(Info.ObjectAlias, Info.ObjectComponentRef), Info.FieldName);
+        // A column written without its source: the first source that has it.
+        for (int i = 0; !found && Info.ObjectName.isEmpty() && Info.ObjectAlias.isEmpty() && !Info.ObjectComponentRef &&
+                        i < FFieldTree->topLevelItemCount();
+             ++i)
+            if (const TQBFieldNodeData *data = DataOf(FFieldTree->topLevelItem(i)); data && data->Type == dntObject)
+                found = FieldChild(FFieldTree->topLevelItem(i), Info.FieldName);
     }
     if (found) {
         FFieldTree->setCurrentItem(found);

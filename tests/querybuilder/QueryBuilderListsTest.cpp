@@ -7,6 +7,7 @@
 #include "QBSQLGroupByNestedList.h"
 #include "QBSQLOrderByNestedList.h"
 #include "QBSQLSelectNestedList.h"
+#include "QBEngineEvents.h"
 #include "QueryBuilderForm.h"
 #include "WyseTestSupport.h"
 #include "libolm.h"
@@ -299,26 +300,50 @@ TEST_F(ListsTest, TheFieldTreeShowsATableUsedTwiceWithoutAliasOnce)
     }
 }
 
+// Hands the engine's ends of candidate updates to a field tree, as a clause
+// list does for its open popup.
+class ForwardingPane : public TQBBaseFrame {
+public:
+    using TQBBaseFrame::TQBBaseFrame;
+    void PrepareShow() override {}
+    void HandleIdentifierCandidateChildrenUpdateEnded(void *IdentifierHandle) override
+    {
+        if (target)
+            target->HandleIdentifierCandidateChildrenUpdateEnded(IdentifierHandle);
+    }
+    TQBColumnSelectionFrame *target = nullptr;
+};
+
 TEST_F(ListsTest, LateFieldsFillTheirNodeAndSelectTheEditedColumn)
 {
-    wyse::qb_refreshRootCandidates(engine, 1);
-    wyse::qb_flushRequests(engine);
-    parse("SELECT b FROM t");
-    TQBNestedList *list = selectList();
-    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
-    TQBColumnSelectionFrame *frame = columnPopup(list);
-    ASSERT_NE(frame, nullptr);
-    // The table's fields arrive after the popup opened; the edited column is
-    // selected once they are there.
-    EXPECT_TRUE(waitFor([&] { return frame->FieldTree()->ObtainCurrentText() == QStringLiteral("b"); }));
-    QTreeWidget *tree = frame->FieldTree()->Tree();
+    TQBEngineEvents host(nullptr);
+    void *own = host.EngineHandle();
+    ForwardingPane pane(nullptr, own);
+    host.FQBFrames = {&pane};
+    wyse::qb_setDatabaseType(own, QBDatabaseSQLite, 0);
+    wyse::qb_setIdentifierCandidateProvider(own, &host, 0, fakeProvider);
+    wyse::qb_parseQuery(own, nullptr, "SELECT b FROM t", nullptr);
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(wyse::qb_getSelectColumnExpression(own), &select);
+    void *column = wyse::qb_getComponentVectorItem(select.columns, 0);
+
+    // Nothing is loaded yet: the table and its fields arrive after the
+    // popup was prepared, and the edited column is selected once they are
+    // there.
+    TQBColumnSelectionFrame frame(nullptr, own);
+    pane.target = &frame;
+    frame.SetDefaultComponentHandle(column);
+    frame.PrepareShow();
+    EXPECT_TRUE(waitFor([&] { return frame.FieldTree()->ObtainCurrentText() == QStringLiteral("b"); }));
+    QTreeWidget *tree = frame.FieldTree()->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
-    // Picking c replaces b.
+    // Picking c changes the edited column itself.
     tree->setCurrentItem(tree->topLevelItem(0)->child(2));
-    list->Popup()->btOK()->click();
-    ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
-    EXPECT_EQ(sql(), QStringLiteral("SELECT t.c FROM t"));
+    EXPECT_EQ(frame.ObtainComponent(), column);
+    EXPECT_EQ(QString::fromUtf8(wyse::qb_obtainQuery(own)).simplified().remove(QLatin1Char('"')),
+              QStringLiteral("SELECT t.c FROM t"));
+    pane.target = nullptr;
 }
 
 TEST_F(ListsTest, TheAggregateBoxIsEmptyOnlyForUnknownSystems)
