@@ -9,6 +9,8 @@
 #include "QBSQLSelectNestedList.h"
 #include "QBEngineEvents.h"
 #include "QueryBuilderForm.h"
+#include "ServerRows.h"
+#include "ServerTestSupport.h"
 #include "WyseTestSupport.h"
 #include "libolm.h"
 
@@ -223,6 +225,49 @@ TEST_F(ListsTest, GroupByWithCountBuiltInThePopups)
     click(static_cast<TQBNestedListDummyRow *>(row(groupBy, 0))->AddImage());
     commitCustom(groupBy, QStringLiteral("a"));
     EXPECT_EQ(sql(), QStringLiteral("SELECT a, COUNT(*) FROM t GROUP BY a"));
+}
+
+// The grouping built in the popups runs on a PostgreSQL server and gives the
+// grouped rows.
+TEST_F(ListsTest, AGroupByWithCountBuiltInThePopupsRunsOnPostgreSQL)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
+                             " password=" + server.password + " dbname=" + server.database;
+    PGconn *connection = PQconnectdb(info.c_str());
+    ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
+    const std::string schema = "qb_lists_" + std::to_string(getpid());
+    Rows rows;
+    std::string error;
+    for (const std::string &sql : {"CREATE SCHEMA " + schema, "SET search_path TO " + schema,
+                                   std::string("CREATE TABLE t (a VARCHAR(10), b INTEGER)"),
+                                   std::string("INSERT INTO t VALUES ('x', 1), ('y', 2), ('x', 3), ('z', 4), ('x', 5)")})
+        ASSERT_TRUE(pgRows(connection, sql, rows, error)) << error;
+
+    wyse::qb_setDatabaseType(engine, QBDatabasePostgreSQL, 150000);
+    parse("SELECT a FROM t");
+    TQBNestedList *select = selectList();
+    click(static_cast<TQBNestedListDummyRow *>(row(select, 1))->AddImage());
+    TQBColumnSelectionFrame *frame = columnPopup(select);
+    ASSERT_NE(frame, nullptr);
+    QTreeWidget *tree = frame->FieldTree()->Tree();
+    tree->setCurrentItem(tree->topLevelItem(0)); // all fields
+    frame->AggregateBox()->setCurrentText(QStringLiteral("COUNT"));
+    select->Popup()->btOK()->click();
+    ASSERT_TRUE(waitFor([&] { return !select->IsShowingPopup(); }));
+    form->PageControl()->setCurrentIndex(3);
+    click(static_cast<TQBNestedListDummyRow *>(row(groupByList(), 0))->AddImage());
+    commitCustom(groupByList(), QStringLiteral("a"));
+    form->PageControl()->setCurrentIndex(5);
+    click(static_cast<TQBNestedListDummyRow *>(row(orderByList(), 0))->AddImage());
+    commitCustom(orderByList(), QStringLiteral("a"));
+
+    const std::string built = wyse::qb_obtainQuery(engine);
+    ASSERT_TRUE(pgRows(connection, built, rows, error)) << error << "\n" << built;
+    EXPECT_EQ(rows, (Rows{{"x", "3"}, {"y", "1"}, {"z", "1"}})) << built;
+    pgRows(connection, "DROP SCHEMA " + schema + " CASCADE", rows, error);
+    PQfinish(connection);
 }
 
 TEST_F(ListsTest, FieldRowTexts)
