@@ -9,6 +9,7 @@
 #include "QBSQLSelectNestedList.h"
 #include "QBEngineEvents.h"
 #include "QueryBuilderForm.h"
+#include "SettingsStore.h"
 #include "ServerRows.h"
 #include "ServerTestSupport.h"
 #include "WyseTestSupport.h"
@@ -455,6 +456,38 @@ TEST_F(ListsTest, TheLimitTabFollowsTheDialect)
 {
     EXPECT_FALSE(form->PageControl()->isTabVisible(form->PageControl()->indexOf(form->LimitTab())))
         << "no connection: the engine's type 0 has no LIMIT";
+}
+
+TEST_F(ListsTest, TheLayoutIsSavedAndRestoredWithItsMilliPointTwins)
+{
+    const QString key = QStringLiteral("Software\\ZelmoraTests\\QueryBuilderLayout");
+    form->SetParentFormRegKey(key);
+    form->LayoutCache = TQueryBuilderLayout{false, 40, 30, 1000, 700, QStringLiteral("{}"), 260, 180, true, 220, false};
+    form->SaveReg();
+    {
+        zplatform::SettingsKey saved;
+        ASSERT_TRUE(saved.openReadOnly(zplatform::SettingsRoot::CurrentUser, key + QStringLiteral("\\QueryBuilder")));
+        EXPECT_EQ(saved.readDWord(QStringLiteral("width")).value_or(0), 1000u);
+        EXPECT_EQ(saved.readDWord(QStringLiteral("widthMilliPt")).value_or(0), quint32(form->PixelToMilliPt(1000)));
+        EXPECT_EQ(saved.readDWord(QStringLiteral("previewVisible")).value_or(1), 0u);
+    }
+    // The milli-point value wins over the pixels.
+    {
+        zplatform::SettingsKey edit;
+        ASSERT_TRUE(edit.open(zplatform::SettingsRoot::CurrentUser, key + QStringLiteral("\\QueryBuilder"), false));
+        edit.writeDWord(QStringLiteral("objectTreeWidthMilliPt"), quint32(form->PixelToMilliPt(200)));
+    }
+    TQueryBuilderForm *next = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    next->SetParentFormRegKey(key);
+    next->LoadReg();
+    EXPECT_EQ(next->LayoutCache.w, 1000);
+    EXPECT_EQ(next->LayoutCache.h, 700);
+    EXPECT_EQ(next->LayoutCache.diagramHeight, 260);
+    EXPECT_EQ(next->LayoutCache.objectTreeWidth, 200);
+    EXPECT_FALSE(next->LayoutCache.previewVisible);
+    EXPECT_TRUE(next->PanelRight()->isHidden());
+    EXPECT_EQ(next->LayoutCache.diagramLayout, QStringLiteral("{}"));
+    delete next;
 }
 
 // ---- Popup window ---------------------------------------------------------------------------------------------
