@@ -134,6 +134,7 @@ public:
     QList<int> SortedSelection() const;
     // Rebuilds the right-click menu before it opens.
     virtual void RightClickMenuPopup() {}
+    QMenu *RightClickMenu() const { return FRightClickMenu; }
     // Rebuilds the rows for a change that came in while a popup was open;
     // the list's own edits from a popup arrive before the popup is gone.
     virtual void ReloadAfterPopup();

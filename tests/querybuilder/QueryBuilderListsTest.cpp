@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -269,6 +270,38 @@ TEST_F(ListsTest, AGroupByWithCountBuiltInThePopupsRunsOnPostgreSQL)
     EXPECT_EQ(rows, (Rows{{"x", "3"}, {"y", "1"}, {"z", "1"}})) << built;
     pgRows(connection, "DROP SCHEMA " + schema + " CASCADE", rows, error);
     PQfinish(connection);
+}
+
+TEST_F(ListsTest, TheMenuOffersInsertAndRemoveByTheSelection)
+{
+    parse("SELECT a, b FROM t");
+    TQBNestedList *list = selectList();
+    struct Case {
+        QList<int> selected;
+        bool insert, remove;
+    };
+    const Case cases[] = {{{}, false, false}, {{2}, true, false}, {{1}, true, true}, {{0, 2}, true, true}};
+    for (const Case &c : cases) {
+        QList<TNestedListRow *> rows;
+        for (int index : c.selected)
+            rows << list->DisplayRows().at(index);
+        list->SelectRows(rows);
+        list->RightClickMenuPopup();
+        const QList<QAction *> actions = list->RightClickMenu()->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(actions[0]->text(), QStringLiteral("Insert"));
+        EXPECT_EQ(actions[0]->isEnabled(), c.insert);
+        EXPECT_EQ(actions[1]->text(), QStringLiteral("Remove"));
+        EXPECT_EQ(actions[1]->isEnabled(), c.remove);
+    }
+    // "Insert" with the second row selected puts the new column second and
+    // selects it.
+    list->SelectRows({list->DisplayRows().at(1)});
+    list->RightClickMenuPopup();
+    list->RightClickMenu()->actions()[0]->trigger();
+    commitCustom(list, QStringLiteral("9"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, 9, b FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
 }
 
 TEST_F(ListsTest, FieldRowTexts)
