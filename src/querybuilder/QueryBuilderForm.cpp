@@ -486,7 +486,11 @@ int TQueryBuilderForm::ShowWithQuery(const QString &Query)
     return ShowModal();
 }
 
-void TQueryBuilderForm::FormShow() { QTimer::singleShot(0, this, [this] { ParseQuery(FQuery); }); }
+void TQueryBuilderForm::FormShow()
+{
+    ApplyPanelSizes();
+    QTimer::singleShot(0, this, [this] { ParseQuery(FQuery); });
+}
 
 void TQueryBuilderForm::HandleParseQueryComplete(bool ParseSuccess, qint32 PosOffset, qint32 Len)
 {
@@ -623,15 +627,28 @@ void TQueryBuilderForm::ApplyWindowLayout()
     setGeometry(left, top, w, h);
     if (LayoutCache.maximize)
         setWindowState(windowState() | Qt::WindowMaximized);
-    const int total = FMiddleSplitter->height() > 0 ? FMiddleSplitter->height() : h - ScaleValue(75);
-    FMiddleSplitter->setSizes({LayoutCache.diagramHeight, std::max(0, total - LayoutCache.diagramHeight)});
     FbtLeftPanel->setChecked(LayoutCache.objectTreeVisible);
     FbtRightPanel->setChecked(LayoutCache.previewVisible);
     UpdateSidePanels();
-    const QList<int> sizes = FSplitter->sizes();
-    const int middle = std::max(0, w - LayoutCache.objectTreeWidth - LayoutCache.previewWidth);
-    if (sizes.size() == 3)
-        FSplitter->setSizes({LayoutCache.objectTreeWidth, middle, LayoutCache.previewWidth});
+    FApplyPanelSizes = true;
+    ApplyPanelSizes();
+}
+
+void TQueryBuilderForm::ApplyPanelSizes()
+{
+    // The splitters divide what they have only once the window is laid out:
+    // before it is shown they are asked again when it shows.
+    if (!FApplyPanelSizes)
+        return;
+    layout()->activate();
+    // The handles take their share before the panes.
+    const int total = FMiddleSplitter->height() - FMiddleSplitter->handleWidth();
+    FMiddleSplitter->setSizes({LayoutCache.diagramHeight, std::max(0, total - LayoutCache.diagramHeight)});
+    const int middle = std::max(0, FSplitter->width() - 2 * FSplitter->handleWidth() - LayoutCache.objectTreeWidth -
+                                       LayoutCache.previewWidth);
+    FSplitter->setSizes({LayoutCache.objectTreeWidth, middle, LayoutCache.previewWidth});
+    if (isVisible())
+        FApplyPanelSizes = false;
 }
 
 void TQueryBuilderForm::LoadReg()

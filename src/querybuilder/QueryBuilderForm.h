@@ -123,6 +123,7 @@ protected:
 private:
     void BuildControls();
     void ApplyDefaultSize();
+    void ApplyPanelSizes();
     void ApplyDatabaseType();
     void ApplyCurrentSchema();
     void ReadDistinctOption();
@@ -164,4 +165,5 @@ private:
     TQBSQLOrderByNestedListFrame *FQBSQLOrderByNestedListFrame = nullptr;
     QList<TQBNestedListFrame *> FClauseFrames;
     bool FLimitSupported = true;
+    bool FApplyPanelSizes = false;
 };

@@ -520,6 +520,10 @@ TEST_F(ListsTest, TheLayoutIsSavedAndRestoredWithItsMilliPointTwins)
     EXPECT_FALSE(next->LayoutCache.previewVisible);
     EXPECT_TRUE(next->PanelRight()->isHidden());
     EXPECT_EQ(next->LayoutCache.diagramLayout, QStringLiteral("{}"));
+    // Shown, the panes take the kept sizes.
+    next->show();
+    EXPECT_EQ(next->PanelDiagram()->height(), 260);
+    EXPECT_EQ(next->PanelLeft()->width(), 200);
     delete next;
 }
 
