@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyleHints>
 #include <QTabWidget>
 #include <QTimer>
@@ -251,8 +252,12 @@ void TQueryBuilderForm::BuildControls()
         const int tab = tabs[i];
         frame->QBNestedList()->OnStateChange = [this, tab](TQBNestedListState state) {
             QIcon icon;
-            if (state == nlsError)
+            if (state == nlsError) {
                 TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, 167, false);
+                // Without the picture list the tab still shows a mark.
+                if (icon.isNull())
+                    icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            }
             FPageControl->setTabIcon(tab, icon);
         };
     }

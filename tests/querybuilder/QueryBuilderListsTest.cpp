@@ -460,6 +460,9 @@ TEST_F(ListsTest, DistinctIsReadAfterTheParseAndTouchesOnlyItsWord)
 TEST_F(ListsTest, BuildingWithAnInvalidClauseAsksAndCancelKeepsTheWindow)
 {
     parse("SELECT x.a FROM t");
+    // The SELECT tab carries the error mark.
+    EXPECT_EQ(selectList()->State(), nlsError);
+    EXPECT_FALSE(form->PageControl()->tabIcon(0).isNull());
     form->SetModalResult(mrNone);
     struct Answer {
         QString text;
