@@ -75,12 +75,18 @@ std::int32_t wyse_qb_getCandidateType(void *, void *candidate)
     return c ? c->type : IdentifierTypeUNDEF;
 }
 
-void *wyse_qb_getComponentIdentifierCandidate(void *component, void *, std::int32_t)
+void *wyse_qb_getComponentIdentifierCandidate(void *component, void *engine, std::int32_t)
 {
     auto *c = static_cast<Component *>(component);
     if (!c || c->kind != QBKindObjectSource)
         return nullptr;
-    return static_cast<ObjectSource *>(c)->candidate;
+    auto *source = static_cast<ObjectSource *>(c);
+    // A source read from text learns its candidate once the candidates are
+    // there.
+    if (!source->liveCandidate())
+        if (auto e = Engine::fromHandle(engine))
+            source->setCandidate(e->findObjectCandidate(*source));
+    return source->liveCandidate();
 }
 
 void wyse_qb_getIdentifierCandidateInfo(void *candidate, TQBIdentifierCandidateInfo *info)
@@ -293,7 +299,7 @@ void collectOutputNames(const Statement &statement, StringVector &names)
                 if (field->parentRef && field->parentRef != s)
                     continue;
                 auto *candidate = s->kind == QBKindObjectSource
-                                      ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->candidate)
+                                      ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->liveCandidate())
                                       : nullptr;
                 if (s->kind == QBKindSubquerySource && static_cast<SubquerySource *>(s)->statement) {
                     collectOutputNames(*static_cast<SubquerySource *>(s)->statement, names);

@@ -90,7 +90,7 @@ bool hasSourceNamed(const ComponentVector &sources, const std::string &qualifier
 bool lacksColumn(Component *source, const std::string &field)
 {
     if (source->kind == QBKindObjectSource) {
-        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->candidate);
+        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->liveCandidate());
         if (!candidate || !candidate->childrenLoaded)
             return false;
         return std::none_of(candidate->children.begin(), candidate->children.end(), [&](Component *child) {
@@ -169,7 +169,10 @@ void *wyse_qb_addSourceForIdentifier(void *engine, void *sender, void *candidate
 
 void wyse_qb_modifyColumnComponent(void *engine, std::int32_t clause, void *sender, void *modifier)
 {
-    runEdit(engine, clause, sender, modifier, nullptr);
+    // The modifier of the SELECT clause receives its column list, whose
+    // select option it may change.
+    Statement *s = current(engine);
+    runEdit(engine, clause, sender, modifier, s && clause == QBClauseSELECT ? &s->selectList : nullptr);
 }
 
 void wyse_qb_modifyColumnList(void *engine, std::int32_t clause, void *sender, void *modifier)
@@ -423,4 +426,47 @@ ZBool wyse_qb_hasMultipleSchemas(void *fromClause)
         seen = true;
     }
     return 0;
+}
+
+void *wyse_qb_findSelectColumn(void *selectList, void *fromExpression, void *schemas, const char *objectName,
+                               const char *objectAlias, const char *fieldName, void *, void *, ZBool)
+{
+    auto *list = static_cast<Component *>(selectList);
+    if (!list || list->kind != KindSelectList || !fieldName)
+        return nullptr;
+    (void)fromExpression;
+    const std::string object = objectName ? objectName : "";
+    const std::string alias = objectAlias ? objectAlias : "";
+    const std::string field = fieldName;
+    std::string schema;
+    if (schemas && !static_cast<StringVector *>(schemas)->empty())
+        schema = static_cast<StringVector *>(schemas)->front();
+    for (Component *c : *static_cast<SelectList *>(list)->columns) {
+        if (c->kind != QBKindFieldColumn)
+            continue;
+        auto *column = static_cast<FieldColumn *>(c);
+        if (column->isWildcard || !iequals(column->fieldName, field))
+            continue;
+        // The column's source: the one it points at, else the names it is
+        // qualified with.
+        if (column->parentRef) {
+            auto *source = static_cast<Source *>(column->parentRef);
+            if (!alias.empty()) {
+                if (iequals(source->alias, alias))
+                    return c;
+            } else if (source->kind == QBKindObjectSource && source->alias.empty()) {
+                auto *objectSource = static_cast<ObjectSource *>(source);
+                if (iequals(objectSource->objectName, object) &&
+                    (schema.empty() || objectSource->schema().empty() || iequals(objectSource->schema(), schema)))
+                    return c;
+            }
+            continue;
+        }
+        const StringVector &q = *column->qualifiers;
+        if (q.empty())
+            return c;
+        if (!alias.empty() ? iequals(q.back(), alias) : iequals(q.back(), object))
+            return c;
+    }
+    return nullptr;
 }

@@ -203,22 +203,40 @@ void Engine::flushRequests()
         void *holder = m_candidateHolder;
         const bool showSystem = m_showSystemItems;
         void *handle = this;
-        RunOnWorker([self, provider, holder, showSystem, candidate, handle] {
+        const std::int32_t candidateID = candidate->instanceID;
+        RunOnWorker([self, provider, holder, showSystem, candidate, handle, candidateID] {
             auto filled = std::make_shared<ProviderContext>();
             filled->parent = candidate;
             provider(holder, showSystem ? 1 : 0, filled.get(), candidate == &self->m_root ? nullptr : candidate);
-            RunOnMainThread([self, filled, candidate, handle] {
+            RunOnMainThread([self, filled, candidate, handle, candidateID] {
                 if (Engine::fromHandle(handle) != self)
                     return; // the window is gone
+                if (!IsInstanceAlive(candidateID))
+                    return; // a reload of its parent replaced the candidate meanwhile
                 {
                     std::lock_guard modelLock(self->lock);
+                    // A child that is still there keeps its object, and with
+                    // it what it has loaded and the sources that stand for it.
+                    ComponentVector kept;
+                    for (Candidate *child : filled->children) {
+                        auto same = std::find_if(candidate->children.begin(), candidate->children.end(),
+                                                 [child](Component *c) {
+                                                     auto *old = static_cast<Candidate *>(c);
+                                                     return old->type == child->type && old->name == child->name;
+                                                 });
+                        if (same != candidate->children.end()) {
+                            static_cast<Candidate *>(*same)->data = child->data;
+                            kept.push_back(*same);
+                            candidate->children.erase(same);
+                            delete child;
+                        } else {
+                            child->parent = candidate;
+                            kept.push_back(child);
+                        }
+                    }
                     for (Component *old : candidate->children)
                         delete old;
-                    candidate->children.clear();
-                    for (Candidate *child : filled->children) {
-                        child->parent = candidate;
-                        candidate->children.push_back(child);
-                    }
+                    candidate->children = kept;
                     filled->children.clear();
                     candidate->childrenLoaded = true;
                 }
@@ -227,6 +245,45 @@ void Engine::flushRequests()
             });
         });
     }
+}
+
+Candidate *Engine::findObjectCandidate(const ObjectSource &source)
+{
+    Candidate *container = nullptr;
+    {
+        std::lock_guard modelLock(lock);
+        const std::string schema = !source.schema().empty() ? source.schema() : m_currentSchema;
+        std::vector<Candidate *> schemas;
+        for (Component *c : m_root.children)
+            if (static_cast<Candidate *>(c)->type == IdentifierTypeSCHEMA)
+                schemas.push_back(static_cast<Candidate *>(c));
+        if (schemas.empty()) {
+            container = &m_root;
+        } else {
+            for (Candidate *candidate : schemas)
+                if (!schema.empty() && iequals(candidate->name, schema))
+                    container = candidate;
+            if (!container && schema.empty() && schemas.size() == 1)
+                container = schemas.front();
+        }
+        if (!container || !container->childrenLoaded) {
+            // Nothing to look in yet.
+        } else {
+            for (Component *c : container->children) {
+                auto *candidate = static_cast<Candidate *>(c);
+                if ((candidate->type == IdentifierTypeTABLE || candidate->type == IdentifierTypeVIEW ||
+                     candidate->type == IdentifierTypeMATERIALIZED_VIEW) &&
+                    iequals(candidate->name, source.objectName))
+                    return candidate;
+            }
+            return nullptr;
+        }
+    }
+    if (container) {
+        requestChildren(container, false);
+        flushRequests();
+    }
+    return nullptr;
 }
 
 void Engine::setRelationProvider(void *holder, TQBRelationProvider provider)
@@ -244,7 +301,7 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
         return nullptr;
     auto *source = new ObjectSource;
     source->objectName = candidate->name;
-    source->candidate = candidate;
+    source->setCandidate(candidate);
     for (Candidate *up = candidate->parent; up; up = up->parent)
         if (up->type == IdentifierTypeSCHEMA) {
             source->qualifiers->push_back(up->name);

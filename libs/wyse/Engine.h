@@ -126,6 +126,12 @@ public:
     void requestChildren(Candidate *candidate, bool reload);
     void flushRequests();
 
+    // The table, view or materialized view candidate a source parsed from
+    // text stands for, found by its schema (or the current schema, or the
+    // only one there is) and name. Nil while the candidates are not loaded;
+    // the schema's are asked for then, and its update's end tells the panes.
+    Candidate *findObjectCandidate(const ObjectSource &source);
+
     // Relations.
     void setRelationProvider(void *holder, TQBRelationProvider provider);
     // Adds a source for a table, view or materialized view candidate to the

@@ -90,8 +90,19 @@ struct ObjectSource : Source {
     ~ObjectSource() override { delete qualifiers; }
     StringVector *qualifiers = new StringVector; // owned; the last item is the schema
     std::string objectName;
-    void *candidate = nullptr; // the identifier candidate it stands for, when known
+    // The identifier candidate it stands for, when known and still there: a
+    // reload of the candidates may have freed it.
+    Component *liveCandidate() const { return candidate && IsInstanceAlive(candidateID) ? candidate : nullptr; }
+    void setCandidate(Component *c)
+    {
+        candidate = c;
+        candidateID = c ? c->instanceID : 0;
+    }
     std::string schema() const { return qualifiers->empty() ? std::string() : qualifiers->back(); }
+
+private:
+    Component *candidate = nullptr;
+    std::int32_t candidateID = 0;
 };
 
 struct SubquerySource : Source {

@@ -6,7 +6,10 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DVWorkspace.h"
+#include "QBEditorStatement.h"
+#include "QueryBuilderForm.h"
 #include "QueryNodeEditor.h"
+#include "ZelmoraOptions.h"
 #include "libwyseDLL.h"
 #include "WorkspaceDesignerFactory.h"
 #include "LinkFilter.h"
@@ -122,6 +125,21 @@ void RegisterWorkspaceDesigners()
 {
     SetWorkspaceDesignerFactory(makeDesigner);
     QueryNodeBuilderHooks().QueryBuilderUnavailableReason = [] { return LibwyseUnavailableReason(); };
+    QueryNodeBuilderHooks().ShowQueryBuilder = [](TEEMemo *memo, void *holder) {
+        // Each statement gets a new window; the layout passes from one
+        // window to the next and is kept beside the workspace's own.
+        static TQueryBuilderLayout lastLayout;
+        static bool hasLayout = false;
+        std::unique_ptr<TQueryBuilderForm> form(TBaseForm::Create<TQueryBuilderForm>(nullptr));
+        form->IsViewBuilder = false;
+        form->IsChartQueryBuilder = true;
+        form->SetParentFormRegKey(QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace"));
+        if (hasLayout)
+            form->LayoutCache = lastLayout;
+        ShowQueryBuilderWithEEMemo(form.get(), holder, memo, {});
+        lastLayout = form->LayoutCache;
+        hasLayout = true;
+    };
     SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * {
         auto *workspace = new TDVWorkspace(owner, handle);
         BindWorkspaceEvents(*workspace, qobject_cast<TChartsWorkspaceDesignForm *>(owner));

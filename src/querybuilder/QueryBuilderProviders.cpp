@@ -112,6 +112,10 @@ TQBCatalogAccess defaultAccess()
         return ConnTypeHasSchemas(wrapper->ConnType()) ? wrapper->CCCatalog() : wrapper->CCServer();
     };
     access.ObjectName = [](void *object) { return ObtainCachedObjectName(object); };
+    access.IsConnection = [](void *object) {
+        TCMBase *wrapper = ObtainCMBaseByHandle(object, true);
+        return wrapper && !wrapper->CCCatalog() && !wrapper->CCSchema();
+    };
     access.ObtainMiscList = [](void *object, TCMMiscInfoGroup group, void *params, QList<TQBListedObject> &items) {
         if (!CoreFacade)
             return false;
@@ -180,7 +184,10 @@ void QBIdentifierCandidateProvider(void *holder, ZBool showSystemItems, void *co
     void *scope = holder ? access.ObtainObjectListScope(holder) : nullptr;
     if (!scope)
         return;
-    const QByteArray scopeName = utf8(access.ObjectName(scope));
+    // The lists of a connection's own scope name no database: the
+    // connection's name is not one of its databases.
+    const bool connectionScope = access.IsConnection && access.IsConnection(scope);
+    const QByteArray scopeName = connectionScope ? QByteArray() : utf8(access.ObjectName(scope));
     const std::uint8_t showSystem = showSystemItems ? 1 : 0;
     auto list = [&](void *object, TCMMiscInfoGroup group, void *params, std::int32_t type) {
         QList<TQBListedObject> items;

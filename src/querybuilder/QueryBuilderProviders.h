@@ -38,6 +38,9 @@ struct TQBCatalogAccess {
     std::function<void *(void *holder)> ObtainObjectListScope;
     std::function<quint32(void *object)> ConnType;
     std::function<QString(void *object)> ObjectName;
+    // Whether the object is a connection itself rather than one of its
+    // databases or schemas.
+    std::function<bool(void *object)> IsConnection;
     // An option list of a group; false when the core library cannot give it.
     std::function<bool(void *object, libkorInterface::TCMMiscInfoGroup group, void *params,
                         QList<TQBListedObject> &items)>

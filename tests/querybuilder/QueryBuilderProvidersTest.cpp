@@ -26,8 +26,11 @@ protected:
         access.ObtainObjectListScope = [](void *holder) { return holder == Holder ? Scope : nullptr; };
         access.ConnType = [this](void *) { return connType; };
         access.ObjectName = [](void *object) { return object == Scope ? QStringLiteral("shop") : QString(); };
-        access.ObtainMiscList = [this](void *, TCMMiscInfoGroup group, void *, QList<TQBListedObject> &items) {
+        access.IsConnection = [this](void *) { return scopeIsConnection; };
+        access.ObtainMiscList = [this](void *, TCMMiscInfoGroup group, void *params, QList<TQBListedObject> &items) {
             asked << group;
+            if (group == MiscSchema)
+                askedCatalog = QString::fromUtf8(static_cast<STMiscSchemaParams *>(params)->catalogName);
             for (const QString &name : lists.value(group))
                 items.append({name, nullptr});
             return true;
@@ -73,6 +76,8 @@ protected:
     quint32 connType = ccPGSQL;
     QHash<TCMMiscInfoGroup, QStringList> lists;
     QList<TCMMiscInfoGroup> asked;
+    bool scopeIsConnection = false;
+    QString askedCatalog;
     QHash<QString, int> tables;
     QHash<QString, QList<TQBForeignKeyInfo>> keys;
 };
@@ -96,6 +101,18 @@ TEST_F(ProvidersTest, RootsAreSchemasThenTablesViewsAndFields)
 }
 
 // Materialized views are asked only of the systems that have them.
+TEST_F(ProvidersTest, AConnectionsOwnScopeNamesNoDatabase)
+{
+    // A connection's name is not one of its databases: asking for the
+    // schemas of a database of that name would fail.
+    lists[MiscSchema] = {QStringLiteral("main")};
+    for (const bool connection : {false, true}) {
+        scopeIsConnection = connection;
+        load(nullptr);
+        EXPECT_EQ(askedCatalog, connection ? QString() : QStringLiteral("shop"));
+    }
+}
+
 TEST_F(ProvidersTest, MaterializedViewsOnlyForPostgreSQLOracleAndDameng)
 {
     lists[MiscSchema] = {QStringLiteral("s")};

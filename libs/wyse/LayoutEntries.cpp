@@ -1,0 +1,331 @@
+// Entries of the clause-list layouts of the column clauses (SELECT, GROUP BY,
+// ORDER BY): the row model a list shows, and its edits. A row stands for one
+// column of the clause, in the clause's order, and the placeholder row (the
+// clause's closing add row) comes last. Every edit is one change of the
+// clause under the engine's lock, after which the layout is rebuilt from the
+// clause and the panes hear of the change.
+#include "Engine.h"
+#include "EntryDeclarations.h"
+
+#include <algorithm>
+
+using namespace wyse;
+
+namespace {
+
+struct Layout;
+
+struct LayoutItem : Component {
+    static constexpr std::int32_t KindLayoutItem = 108;
+    explicit LayoutItem(Layout *owner) : Component(KindLayoutItem), layout(owner) {}
+    Layout *layout;
+    Component *component = nullptr; // nil for the placeholder
+    std::int32_t indentLevel = 0;
+    bool isPlaceholder = false;
+    bool showAddButtons = true;
+};
+
+struct Layout {
+    explicit Layout(void *engineHandle) : engine(engineHandle) {}
+    ~Layout() { clear(); }
+    void clear()
+    {
+        for (LayoutItem *item : items)
+            delete item;
+        items.clear();
+    }
+    void rebuild()
+    {
+        clear();
+        if (!columns)
+            return;
+        for (Component *c : *columns) {
+            auto *item = new LayoutItem(this);
+            item->component = c;
+            items.push_back(item);
+        }
+        auto *placeholder = new LayoutItem(this);
+        placeholder->isPlaceholder = true;
+        items.push_back(placeholder);
+    }
+    std::int32_t indexOf(const void *item) const
+    {
+        const auto it = std::find(items.begin(), items.end(), item);
+        return it == items.end() ? -1 : static_cast<std::int32_t>(it - items.begin());
+    }
+
+    void *engine;
+    ComponentVector *columns = nullptr; // the bound clause's columns
+    std::vector<LayoutItem *> items;
+};
+
+Layout *asLayout(void *layout) { return static_cast<Layout *>(layout); }
+
+bool isColumn(const Component *c)
+{
+    return c && (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn);
+}
+
+// The columns of the clause on the layer being edited; nil for a clause that
+// is not a column list.
+ComponentVector *clauseColumns(Engine &engine, std::int32_t clause)
+{
+    Statement *s = engine.currentLayer();
+    if (!s)
+        return nullptr;
+    switch (clause) {
+    case QBClauseSELECT:
+        return s->selectList.columns;
+    case QBClauseGROUPBY:
+        return s->groupBy;
+    case QBClauseORDERBY:
+        return s->orderBy;
+    default:
+        return nullptr;
+    }
+}
+
+// A GROUP BY or ORDER BY item that stood for a SELECT column that is gone no
+// longer points at it; it keeps its own name.
+void dropLostReferences(Statement &s)
+{
+    const ComponentVector &select = *s.selectList.columns;
+    for (ComponentVector *items : {s.groupBy, s.orderBy})
+        for (Component *c : *items)
+            if (c->kind == QBKindFieldColumn) {
+                auto *field = static_cast<FieldColumn *>(c);
+                if (field->referencedColumn &&
+                    std::find(select.begin(), select.end(), field->referencedColumn) == select.end())
+                    field->referencedColumn = nullptr;
+            }
+}
+
+// Runs one edit of the clause's columns: edit answers whether it changed
+// them. The layout is rebuilt before the panes hear of the change, so that
+// the sender, which does not bind again, reads the new rows.
+template <class Edit> void editColumns(void *layout, void *engine, std::int32_t clause, void *sender, Edit edit)
+{
+    auto e = Engine::fromHandle(engine);
+    Layout *l = asLayout(layout);
+    if (!e || !l)
+        return;
+    bool changed = false;
+    {
+        std::lock_guard lock(e->lock);
+        ComponentVector *columns = clauseColumns(*e, clause);
+        if (!columns)
+            return;
+        changed = edit(*columns);
+        if (changed && clause == QBClauseSELECT)
+            dropLostReferences(*e->currentLayer());
+        if (changed && l->columns == columns)
+            l->rebuild();
+    }
+    if (changed) {
+        ElementSet set;
+        set.add(clause);
+        e->notifyModified(sender, set);
+    }
+}
+
+std::int32_t columnIndex(const ComponentVector &columns, const LayoutItem *item)
+{
+    if (!item || item->isPlaceholder)
+        return -1;
+    const auto it = std::find(columns.begin(), columns.end(), item->component);
+    return it == columns.end() ? -1 : static_cast<std::int32_t>(it - columns.begin());
+}
+
+LayoutItem *asItem(void *layout, void *item)
+{
+    Layout *l = asLayout(layout);
+    if (!l || l->indexOf(item) < 0)
+        return nullptr;
+    return static_cast<LayoutItem *>(item);
+}
+
+// Inserts at position (clamped into the clause); answers the inserted
+// components in a new vector, nil when nothing was inserted.
+void *insertAt(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
+               std::int64_t position)
+{
+    auto *c = static_cast<Component *>(component);
+    if (!isColumn(c))
+        return nullptr;
+    void *inserted = nullptr;
+    editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
+        if (std::find(columns.begin(), columns.end(), c) != columns.end())
+            return false;
+        const auto at = std::clamp<std::int64_t>(position, 0, static_cast<std::int64_t>(columns.size()));
+        columns.insert(columns.begin() + at, c);
+        inserted = new ComponentVector{c};
+        return true;
+    });
+    return inserted;
+}
+
+} // namespace
+
+void *wyse_qb_createComponentsListLayout(void *engine) { return new Layout(engine); }
+
+void wyse_qb_freeComponentsListLayout(void *layout) { delete asLayout(layout); }
+
+std::int32_t wyse_qb_getLayoutItemCount(void *layout)
+{
+    return layout ? static_cast<std::int32_t>(asLayout(layout)->items.size()) : 0;
+}
+
+void *wyse_qb_getLayoutItem(void *layout, std::int32_t index)
+{
+    Layout *l = asLayout(layout);
+    if (!l || index < 0 || index >= static_cast<std::int32_t>(l->items.size()))
+        return nullptr;
+    return l->items[static_cast<std::size_t>(index)];
+}
+
+void wyse_qb_getLayoutItemInfo(void *layoutItem, TQBLayoutItemInfo *info)
+{
+    auto *item = static_cast<Component *>(layoutItem);
+    if (!info)
+        return;
+    *info = TQBLayoutItemInfo{};
+    if (!item || item->kind != LayoutItem::KindLayoutItem)
+        return;
+    auto *i = static_cast<LayoutItem *>(item);
+    *info = {i->component, i->indentLevel, nullptr, i->isPlaceholder, i->showAddButtons};
+}
+
+void wyse_qb_setLayoutColumns(void *layout, void *columns)
+{
+    if (Layout *l = asLayout(layout)) {
+        l->columns = static_cast<ComponentVector *>(columns);
+        l->rebuild();
+    }
+}
+
+void wyse_qb_setLayoutSelectColumns(void *layout, void *selectList)
+{
+    auto *list = static_cast<Component *>(selectList);
+    wyse_qb_setLayoutColumns(layout,
+                             list && list->kind == KindSelectList ? static_cast<SelectList *>(list)->columns : nullptr);
+}
+
+void *wyse_qb_insertComponentAfter(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
+                                   std::int32_t index)
+{
+    return insertAt(layout, engine, clause, sender, component, std::int64_t(index) + 1);
+}
+
+void *wyse_qb_insertComponentBefore(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
+                                    std::int32_t index)
+{
+    return insertAt(layout, engine, clause, sender, component, index);
+}
+
+void wyse_qb_modifyLayoutItem(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem,
+                              void *component, std::int32_t releaseReplaced)
+{
+    LayoutItem *item = asItem(layout, layoutItem);
+    auto *c = static_cast<Component *>(component);
+    if (!item || !isColumn(c))
+        return;
+    editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
+        const std::int32_t at = columnIndex(columns, item);
+        if (at < 0)
+            return false;
+        Component *old = columns[static_cast<std::size_t>(at)];
+        if (old != c) {
+            // A component may stand only once in the clause.
+            if (std::find(columns.begin(), columns.end(), c) != columns.end())
+                return false;
+            columns[static_cast<std::size_t>(at)] = c;
+            if (releaseReplaced == 1)
+                delete old;
+        }
+        return true;
+    });
+}
+
+void wyse_qb_moveLayoutItem(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem,
+                            std::int64_t newIndex)
+{
+    LayoutItem *item = asItem(layout, layoutItem);
+    if (!item)
+        return;
+    editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
+        const std::int32_t from = columnIndex(columns, item);
+        if (from < 0 || newIndex < 0 || newIndex > static_cast<std::int64_t>(columns.size()) + 1)
+            return false;
+        // newIndex is a row position before the move: the row goes before the
+        // row that stands there now (after the last column for the count).
+        std::int64_t to = std::min<std::int64_t>(newIndex, static_cast<std::int64_t>(columns.size()));
+        if (to > from)
+            --to;
+        if (to == from)
+            return false;
+        Component *c = columns[static_cast<std::size_t>(from)];
+        columns.erase(columns.begin() + from);
+        columns.insert(columns.begin() + to, c);
+        return true;
+    });
+}
+
+namespace {
+
+void moveByOne(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem, int step)
+{
+    LayoutItem *item = asItem(layout, layoutItem);
+    if (!item)
+        return;
+    editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
+        const std::int32_t from = columnIndex(columns, item);
+        const std::int32_t to = from + step;
+        if (from < 0 || to < 0 || to >= static_cast<std::int32_t>(columns.size()))
+            return false;
+        std::swap(columns[static_cast<std::size_t>(from)], columns[static_cast<std::size_t>(to)]);
+        return true;
+    });
+}
+
+} // namespace
+
+void wyse_qb_moveLayoutItemDown(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem)
+{
+    moveByOne(layout, engine, clause, sender, layoutItem, 1);
+}
+
+void wyse_qb_moveLayoutItemUp(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem)
+{
+    moveByOne(layout, engine, clause, sender, layoutItem, -1);
+}
+
+void wyse_qb_removeLayoutItems(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItems)
+{
+    if (!layoutItems)
+        return;
+    std::vector<LayoutItem *> items;
+    for (Component *c : *static_cast<ComponentVector *>(layoutItems))
+        if (LayoutItem *item = asItem(layout, c))
+            items.push_back(item);
+    if (items.empty())
+        return;
+    editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
+        ComponentVector removed;
+        for (LayoutItem *item : items) {
+            const std::int32_t at = columnIndex(columns, item);
+            if (at < 0)
+                continue;
+            removed.push_back(columns[static_cast<std::size_t>(at)]);
+            columns.erase(columns.begin() + at);
+        }
+        const bool any = !removed.empty();
+        FreeComponents(removed);
+        return any;
+    });
+}
+
+void wyse_qb_removeLayoutItem(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItem)
+{
+    ComponentVector one{static_cast<Component *>(layoutItem)};
+    wyse_qb_removeLayoutItems(layout, engine, clause, sender, &one);
+}

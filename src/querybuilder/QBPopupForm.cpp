@@ -1,0 +1,174 @@
+#include "QBPopupForm.h"
+
+#include "Localization.h"
+#include "QBPopupFrame.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int BottomPanelHeight = 41;
+
+} // namespace
+
+TQBPopupForm::TQBPopupForm(QWidget *AOwner) : TPopupForm(AOwner)
+{
+    FResizable = true;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentsMargins());
+    layout->setSpacing(0);
+    FPanelTop = new QWidget(this);
+    FPanelTop->setObjectName(QStringLiteral("PanelTop"));
+    auto *topLayout = new QVBoxLayout(FPanelTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPanelTop, 1);
+    FPanelBottom = new QWidget(this);
+    FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    FPanelBottom->setFixedHeight(ScaleValue(BottomPanelHeight));
+    layout->addWidget(FPanelBottom);
+    FbtOK = new QPushButton(TranslateText(QStringLiteral("OK")), FPanelBottom);
+    FbtOK->setObjectName(QStringLiteral("btOK"));
+    FbtCancel = new QPushButton(TranslateText(QStringLiteral("Cancel")), FPanelBottom);
+    FbtCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {FbtOK, FbtCancel}) {
+        button->resize(ScaleValue(75), ScaleValue(25));
+        button->setAutoDefault(false);
+    }
+    connect(FbtOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(FbtCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+    resize(ScaleValue(300), ScaleValue(80));
+}
+
+void TQBPopupForm::SetPopupFrame(QWidget *AFrame)
+{
+    FPopupFrame = AFrame;
+    const QMargins m = contentsMargins();
+    if (!AFrame) {
+        resize(ScaleValue(300) + m.left() + m.right(), FPanelBottom->height() + m.top() + m.bottom());
+        return;
+    }
+    const QSize frameSize = AFrame->size();
+    AFrame->setParent(FPanelTop);
+    FPanelTop->layout()->addWidget(AFrame);
+    resize(frameSize.width() + m.left() + m.right(),
+           frameSize.height() + (FPanelBottom->isHidden() ? 0 : FPanelBottom->height()) + m.top() + m.bottom());
+    if (auto *frame = qobject_cast<TQBPopupFrame *>(AFrame)) {
+        OnPopupKeyDown = [frame](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+            return frame->HandleKeyDown(sender, key, shift);
+        };
+        OnPopupKeyPress = [frame](QObject *sender, int &key) { return frame->HandleKeyPress(sender, key); };
+        OnPopupShow = [frame](QObject *sender) { frame->HandleShow(sender); };
+        const auto commit = [this](QObject *) { FbtOK->click(); };
+        frame->OnFrameContentClick = commit;
+        frame->OnFrameContentDblClick = commit;
+    }
+}
+
+void TQBPopupForm::UpdateBottomPanel()
+{
+    const bool visible = !FPanelBottom->isHidden();
+    if (visible && !FShowBottomPanel)
+        resize(width(), height() - FPanelBottom->height());
+    else if (!visible && FShowBottomPanel)
+        resize(width(), height() + FPanelBottom->height());
+    FPanelBottom->setVisible(FShowBottomPanel);
+    if (FShowBottomPanel) {
+        FbtCancel->setVisible(FAllowCancel);
+        LayoutBottomPanel();
+    }
+}
+
+void TQBPopupForm::LayoutBottomPanel()
+{
+    const int gap = ScaleValue(6);
+    const int top = (FPanelBottom->height() - FbtOK->height()) / 2;
+    int right = FPanelBottom->width() - gap;
+    if (FAllowCancel) {
+        FbtCancel->move(right - FbtCancel->width(), top);
+        right -= FbtCancel->width() + gap;
+    }
+    FbtOK->move(right - FbtOK->width(), top);
+}
+
+void TQBPopupForm::resizeEvent(QResizeEvent *AEvent)
+{
+    TPopupForm::resizeEvent(AEvent);
+    LayoutBottomPanel();
+}
+
+void TQBPopupForm::PrepareShow()
+{
+    UpdateBottomPanel();
+    if (auto *frame = qobject_cast<TQBPopupFrame *>(FPopupFrame.data()))
+        frame->PrepareShow();
+}
+
+void TQBPopupForm::FormShow()
+{
+    FPanelTop->setFocus();
+    if (FPopupFrame && OnPopupShow)
+        OnPopupShow(this);
+}
+
+void TQBPopupForm::keyPressEvent(QKeyEvent *AEvent)
+{
+    int key = AEvent->key();
+    const Qt::KeyboardModifiers shift = AEvent->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (FPopupFrame && OnPopupKeyDown && OnPopupKeyDown(this, key, shift)) {
+        AEvent->accept();
+        return;
+    }
+    if (enter && shift == Qt::ControlModifier) {
+        FbtOK->click();
+        return;
+    }
+    if (FPopupFrame && OnPopupKeyPress && OnPopupKeyPress(this, key)) {
+        AEvent->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        if (FAllowCancel)
+            FbtCancel->click();
+        AEvent->accept();
+        return;
+    }
+    if (enter) {
+        FbtOK->click();
+        return;
+    }
+    TPopupForm::keyPressEvent(AEvent);
+}
+
+void TQBPopupForm::btOKClick()
+{
+    SetModalResult(mrOk);
+    if (!IsShowModal())
+        close();
+}
+
+void TQBPopupForm::btCancelClick()
+{
+    SetModalResult(mrCancel);
+    if (!IsShowModal())
+        close();
+}
+
+void TQBPopupForm::FormCloseQuery(bool &CanClose)
+{
+    CanClose = false;
+    if (auto *frame = qobject_cast<TQBPopupFrame *>(FPopupFrame.data()); frame && !frame->CanClose())
+        return;
+    const int result = ModalResult();
+    if (result == mrCancel) {
+        CanClose = FAllowCancel;
+    } else if (result == mrNone || result == mrOk) {
+        if (OnOKClick)
+            OnOKClick(this);
+        CanClose = true;
+    }
+    if (CanClose && OnFinish)
+        OnFinish(this);
+}

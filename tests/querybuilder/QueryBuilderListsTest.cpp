@@ -1,0 +1,669 @@
+// The query builder window's SELECT, GROUP BY and ORDER BY lists over a real
+// engine: rows, their popups and the SQL that comes out.
+#include "QBColumnSelectionFrame.h"
+#include "QBFieldSelectionTreeFrame.h"
+#include "QBNestedListRows.h"
+#include "QBPopupForm.h"
+#include "QBSQLGroupByNestedList.h"
+#include "QBSQLOrderByNestedList.h"
+#include "QBSQLSelectNestedList.h"
+#include "QBEngineEvents.h"
+#include "QueryBuilderForm.h"
+#include "SettingsStore.h"
+#include "ServerRows.h"
+#include "ServerTestSupport.h"
+#include "WyseTestSupport.h"
+#include "libolm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace wysetest;
+
+namespace {
+
+// A catalogue of one schema "main" with the tables t (a, b, c) and u (x, y).
+void fakeProvider(void *, ZBool, void *context, void *parent)
+{
+    wyse::qb_prepareCandidateChildren(context, parent);
+    const auto add = [&](std::int32_t type, const char *name) {
+        void *child = wyse::qb_addCandidateChild(context, parent);
+        wyse::qb_setCandidateType(context, child, type);
+        wyse::qb_setCandidateName(context, child, name);
+    };
+    if (!parent) {
+        add(IdentifierTypeSCHEMA, "main");
+        return;
+    }
+    TQBIdentifierCandidateInfo info{};
+    wyse::qb_getIdentifierCandidateInfo(parent, &info);
+    const std::string name = info.name ? info.name : "";
+    if (info.identifierType == IdentifierTypeSCHEMA) {
+        add(IdentifierTypeTABLE, "t");
+        add(IdentifierTypeTABLE, "u");
+    } else if (name == "t") {
+        for (const char *field : {"a", "b", "c"})
+            add(IdentifierTypeFIELD, field);
+    } else if (name == "u") {
+        for (const char *field : {"x", "y"})
+            add(IdentifierTypeFIELD, field);
+    }
+}
+
+class ListsTest : public CallbacksTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!LibolmHandle())
+            LoadLibolm();
+    }
+    void SetUp() override
+    {
+        CallbacksTest::SetUp();
+        form = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+        engine = form->QBEngineHandle();
+        ASSERT_NE(engine, nullptr);
+        form->PrepareBuilder();
+        wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
+        wyse::qb_setIdentifierCandidateProvider(engine, form, 0, fakeProvider);
+        form->show();
+    }
+    void TearDown() override
+    {
+        delete form;
+        CallbacksTest::TearDown();
+    }
+
+    void parse(const char *sql) { form->ParseQuery(QString::fromUtf8(sql)); }
+    QString sql()
+    {
+        // The identifiers' quotes are the dialect's business, not the lists'.
+        return QString::fromUtf8(wyse::qb_obtainQuery(engine)).simplified().remove(QLatin1Char('"'));
+    }
+    TQBNestedList *selectList() { return form->SelectFrame()->QBNestedList(); }
+    TQBNestedList *groupByList() { return form->GroupByFrame()->QBNestedList(); }
+    TQBNestedList *orderByList() { return form->OrderByFrame()->QBNestedList(); }
+    TQBNestedListRow *row(TQBNestedList *list, int index)
+    {
+        return static_cast<TQBNestedListRow *>(list->DisplayRows().at(index));
+    }
+    template <class Label> void click(Label *label)
+    {
+        ASSERT_TRUE(label && label->isVisible());
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, label->height() / 2));
+    }
+    // The column popup the list shows.
+    TQBColumnSelectionFrame *columnPopup(TQBNestedList *list)
+    {
+        return list->Popup() ? qobject_cast<TQBColumnSelectionFrame *>(list->Popup()->PopupFrame()) : nullptr;
+    }
+    // Types an expression on the custom page of the open popup and confirms.
+    void commitCustom(TQBNestedList *list, const QString &expression)
+    {
+        TQBColumnSelectionFrame *frame = columnPopup(list);
+        ASSERT_NE(frame, nullptr);
+        frame->PageControl()->setCurrentIndex(cspCustom);
+        frame->CustomMemo()->setPlainText(expression);
+        list->Popup()->btOK()->click();
+        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+    }
+
+    TQueryBuilderForm *form = nullptr;
+    void *engine = nullptr;
+};
+
+TEST_F(ListsTest, DeletingRowsThreeAndOneRemovesBothAndSelectsRowOne)
+{
+    parse("SELECT a, b, c, d FROM t");
+    TQBNestedList *list = selectList();
+    ASSERT_EQ(list->DisplayRows().size(), 5);
+    list->SelectRows({row(list, 3), row(list, 1)});
+    list->DeleteSelectedRows();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, c FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
+    // Nothing selected: nothing happens.
+    list->SelectRows({});
+    list->DeleteSelectedRows();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, c FROM t"));
+}
+
+TEST_F(ListsTest, MoveRowTakesTheItemCountAndRefusesBeyondIt)
+{
+    parse("SELECT a, b, c FROM t");
+    TQBNestedList *list = selectList();
+    const int count = wyse::qb_getLayoutItemCount(list->LayoutHandle());
+    ASSERT_EQ(count, 4); // three columns and the placeholder
+    EXPECT_EQ(list->MoveRow(0, count + 1), -1);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, b, c FROM t"));
+    EXPECT_EQ(list->MoveRow(0, count), 2);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT b, c, a FROM t"));
+    EXPECT_EQ(list->MoveRowUp(2), 1);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT b, a, c FROM t"));
+}
+
+TEST_F(ListsTest, PlusOnTheFirstOfTenColumnsAppendsAndSelectsTheNewRow)
+{
+    parse("SELECT a, b, c, a, b, c, a, b, c, a FROM t");
+    TQBNestedList *list = selectList();
+    ASSERT_EQ(list->DisplayRows().size(), 11);
+    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->AddImage());
+    ASSERT_TRUE(list->IsShowingPopup());
+    commitCustom(list, QStringLiteral("42"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, b, c, a, b, c, a, b, c, a, 42 FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{10});
+}
+
+TEST_F(ListsTest, ReplacingAColumnKeepsItsAlias)
+{
+    parse("SELECT a AS total FROM t");
+    TQBNestedList *list = selectList();
+    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+    commitCustom(list, QStringLiteral("b + 1"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT b + 1 AS total FROM t"));
+}
+
+TEST_F(ListsTest, AConfirmedPopupWithNothingChosenChangesNothing)
+{
+    parse("SELECT a FROM t");
+    TQBNestedList *list = selectList();
+    click(static_cast<TQBNestedListDummyRow *>(row(list, 1))->AddImage());
+    ASSERT_TRUE(list->IsShowingPopup());
+    list->Popup()->btOK()->click();
+    ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t"));
+}
+
+TEST_F(ListsTest, OrderDirectionCyclesAndSurvivesReplacement)
+{
+    parse("SELECT a FROM t ORDER BY a");
+    form->PageControl()->setCurrentIndex(5);
+    TQBNestedList *list = orderByList();
+    const char *expected[] = {"SELECT a FROM t ORDER BY a ASC", "SELECT a FROM t ORDER BY a DESC",
+                              "SELECT a FROM t ORDER BY a"};
+    for (const char *text : expected) {
+        click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->OrderValueLabel());
+        EXPECT_EQ(sql(), QString::fromLatin1(text));
+    }
+    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->OrderValueLabel());
+    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->OrderValueLabel());
+    EXPECT_EQ(static_cast<TQBNestedListFieldRow *>(row(list, 0))->OrderValueLabel()->text(),
+              QStringLiteral("Descending"));
+    click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+    commitCustom(list, QStringLiteral("b"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t ORDER BY b DESC"));
+    // A new item starts with the default direction.
+    click(static_cast<TQBNestedListAnyExpressionRow *>(row(list, 0))->AddImage());
+    commitCustom(list, QStringLiteral("c"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t ORDER BY b DESC, c"));
+}
+
+TEST_F(ListsTest, GroupByWithCountBuiltInThePopups)
+{
+    parse("SELECT a FROM t");
+    TQBNestedList *select = selectList();
+    click(static_cast<TQBNestedListDummyRow *>(row(select, 1))->AddImage());
+    TQBColumnSelectionFrame *frame = columnPopup(select);
+    ASSERT_NE(frame, nullptr);
+    // The all-fields node with COUNT.
+    QTreeWidget *tree = frame->FieldTree()->Tree();
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_EQ(frame->FieldTree()->ObtainCurrentText(), QStringLiteral("All fields (*)"));
+    frame->AggregateBox()->setCurrentText(QStringLiteral("COUNT"));
+    select->Popup()->btOK()->click();
+    ASSERT_TRUE(waitFor([&] { return !select->IsShowingPopup(); }));
+
+    form->PageControl()->setCurrentIndex(3);
+    TQBNestedList *groupBy = groupByList();
+    click(static_cast<TQBNestedListDummyRow *>(row(groupBy, 0))->AddImage());
+    commitCustom(groupBy, QStringLiteral("a"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, COUNT(*) FROM t GROUP BY a"));
+}
+
+// The grouping built in the popups runs on a PostgreSQL server and gives the
+// grouped rows.
+TEST_F(ListsTest, AGroupByWithCountBuiltInThePopupsRunsOnPostgreSQL)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
+                             " password=" + server.password + " dbname=" + server.database;
+    PGconn *connection = PQconnectdb(info.c_str());
+    ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
+    const std::string schema = "qb_lists_" + std::to_string(getpid());
+    Rows rows;
+    std::string error;
+    for (const std::string &sql : {"CREATE SCHEMA " + schema, "SET search_path TO " + schema,
+                                   std::string("CREATE TABLE t (a VARCHAR(10), b INTEGER)"),
+                                   std::string("INSERT INTO t VALUES ('x', 1), ('y', 2), ('x', 3), ('z', 4), ('x', 5)")})
+        ASSERT_TRUE(pgRows(connection, sql, rows, error)) << error;
+
+    wyse::qb_setDatabaseType(engine, QBDatabasePostgreSQL, 150000);
+    parse("SELECT a FROM t");
+    TQBNestedList *select = selectList();
+    click(static_cast<TQBNestedListDummyRow *>(row(select, 1))->AddImage());
+    TQBColumnSelectionFrame *frame = columnPopup(select);
+    ASSERT_NE(frame, nullptr);
+    QTreeWidget *tree = frame->FieldTree()->Tree();
+    tree->setCurrentItem(tree->topLevelItem(0)); // all fields
+    frame->AggregateBox()->setCurrentText(QStringLiteral("COUNT"));
+    select->Popup()->btOK()->click();
+    ASSERT_TRUE(waitFor([&] { return !select->IsShowingPopup(); }));
+    form->PageControl()->setCurrentIndex(3);
+    click(static_cast<TQBNestedListDummyRow *>(row(groupByList(), 0))->AddImage());
+    commitCustom(groupByList(), QStringLiteral("a"));
+    form->PageControl()->setCurrentIndex(5);
+    click(static_cast<TQBNestedListDummyRow *>(row(orderByList(), 0))->AddImage());
+    commitCustom(orderByList(), QStringLiteral("a"));
+
+    const std::string built = wyse::qb_obtainQuery(engine);
+    ASSERT_TRUE(pgRows(connection, built, rows, error)) << error << "\n" << built;
+    EXPECT_EQ(rows, (Rows{{"x", "3"}, {"y", "1"}, {"z", "1"}})) << built;
+    pgRows(connection, "DROP SCHEMA " + schema + " CASCADE", rows, error);
+    PQfinish(connection);
+}
+
+TEST_F(ListsTest, TheMenuOffersInsertAndRemoveByTheSelection)
+{
+    parse("SELECT a, b FROM t");
+    TQBNestedList *list = selectList();
+    struct Case {
+        QList<int> selected;
+        bool insert, remove;
+    };
+    const Case cases[] = {{{}, false, false}, {{2}, true, false}, {{1}, true, true}, {{0, 2}, true, true}};
+    for (const Case &c : cases) {
+        QList<TNestedListRow *> rows;
+        for (int index : c.selected)
+            rows << list->DisplayRows().at(index);
+        list->SelectRows(rows);
+        list->RightClickMenuPopup();
+        const QList<QAction *> actions = list->RightClickMenu()->actions();
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(actions[0]->text(), QStringLiteral("Insert"));
+        EXPECT_EQ(actions[0]->isEnabled(), c.insert);
+        EXPECT_EQ(actions[1]->text(), QStringLiteral("Remove"));
+        EXPECT_EQ(actions[1]->isEnabled(), c.remove);
+    }
+    // "Insert" with the second row selected puts the new column second and
+    // selects it.
+    list->SelectRows({list->DisplayRows().at(1)});
+    list->RightClickMenuPopup();
+    list->RightClickMenu()->actions()[0]->trigger();
+    commitCustom(list, QStringLiteral("9"));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, 9, b FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
+}
+
+TEST_F(ListsTest, FieldRowTexts)
+{
+    struct Case {
+        const char *sql;
+        const char *text;
+        bool aliasShown;
+    };
+    const Case cases[] = {
+        {"SELECT t.* FROM tab t", "t.*", false},
+        {"SELECT COUNT(t.*) FROM tab t", "COUNT(t.*)", true},
+        {"SELECT main.tab.a FROM main.tab", "main.tab.a", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        parse(c.sql);
+        auto *field = dynamic_cast<TQBNestedListFieldRow *>(row(selectList(), 0));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->FieldValueLabel()->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(field->AliasValueLabel()->isVisible(), c.aliasShown);
+    }
+}
+
+TEST_F(ListsTest, AFieldOfASubqueryWithoutAliasSaysSo)
+{
+    parse("SELECT 1 FROM (SELECT 1 AS x)");
+    TQBFromExpressionInfo from{};
+    wyse::qb_getFromExpressionInfo(wyse::qb_getFromExpression(engine), &from);
+    void *subquery = wyse::qb_getComponentVectorItem(from.root, 0);
+    ASSERT_EQ(wyse::qb_getComponentType(subquery), QBKindSubquerySource);
+    void *column = wyse::qb_createFieldColumn();
+    TQBSQLFieldColumnComponent record{};
+    wyse::qb_getFieldColumnInfo(column, &record);
+    record.parentRef = subquery;
+    record.fieldName = "x";
+    record.definedAlias = "";
+    record.aggregateFunc = "";
+    wyse::qb_setFieldColumnInfo(column, &record);
+    auto *list = static_cast<TQBSQLSelectNestedList *>(selectList());
+    list->CommitAddColumn(column);
+    auto *field = dynamic_cast<TQBNestedListFieldRow *>(row(list, 1));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->FieldValueLabel()->text(), QStringLiteral("<Missing alias - Subquery>.x"));
+}
+
+TEST_F(ListsTest, TheFieldTreeShowsATableUsedTwiceWithoutAliasOnce)
+{
+    struct Case {
+        const char *sql;
+        QStringList objects;
+    };
+    const Case cases[] = {
+        {"SELECT 1 FROM t, t", {QStringLiteral("t")}},
+        {"SELECT 1 FROM t a, t b", {QStringLiteral("a"), QStringLiteral("b")}},
+    };
+    wyse::qb_refreshRootCandidates(engine, 1);
+    wyse::qb_flushRequests(engine);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        parse(c.sql);
+        auto *frame = new TQBColumnSelectionFrame(nullptr, engine);
+        frame->SetShowAggregate(true);
+        QStringList objects;
+        const auto readObjects = [&] {
+            frame->PrepareShow();
+            objects.clear();
+            QTreeWidget *tree = frame->FieldTree()->Tree();
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                objects << tree->topLevelItem(i)->text(0);
+            return objects == c.objects;
+        };
+        EXPECT_TRUE(waitFor(readObjects)) << objects.join(QLatin1Char(',')).toStdString();
+        delete frame;
+    }
+}
+
+// Hands the engine's ends of candidate updates to a field tree, as a clause
+// list does for its open popup.
+class ForwardingPane : public TQBBaseFrame {
+public:
+    using TQBBaseFrame::TQBBaseFrame;
+    void PrepareShow() override {}
+    void HandleIdentifierCandidateChildrenUpdateEnded(void *IdentifierHandle) override
+    {
+        if (target)
+            target->HandleIdentifierCandidateChildrenUpdateEnded(IdentifierHandle);
+    }
+    TQBColumnSelectionFrame *target = nullptr;
+};
+
+TEST_F(ListsTest, LateFieldsFillTheirNodeAndSelectTheEditedColumn)
+{
+    TQBEngineEvents host(nullptr);
+    void *own = host.EngineHandle();
+    ForwardingPane pane(nullptr, own);
+    host.FQBFrames = {&pane};
+    wyse::qb_setDatabaseType(own, QBDatabaseSQLite, 0);
+    wyse::qb_setIdentifierCandidateProvider(own, &host, 0, fakeProvider);
+    wyse::qb_parseQuery(own, nullptr, "SELECT b FROM t", nullptr);
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(wyse::qb_getSelectColumnExpression(own), &select);
+    void *column = wyse::qb_getComponentVectorItem(select.columns, 0);
+
+    // Nothing is loaded yet: the table and its fields arrive after the
+    // popup was prepared, and the edited column is selected once they are
+    // there.
+    TQBColumnSelectionFrame frame(nullptr, own);
+    pane.target = &frame;
+    frame.SetDefaultComponentHandle(column);
+    frame.PrepareShow();
+    EXPECT_TRUE(waitFor([&] { return frame.FieldTree()->ObtainCurrentText() == QStringLiteral("b"); }));
+    QTreeWidget *tree = frame.FieldTree()->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    // Picking c changes the edited column itself.
+    tree->setCurrentItem(tree->topLevelItem(0)->child(2));
+    EXPECT_EQ(frame.ObtainComponent(), column);
+    EXPECT_EQ(QString::fromUtf8(wyse::qb_obtainQuery(own)).simplified().remove(QLatin1Char('"')),
+              QStringLiteral("SELECT t.c FROM t"));
+    pane.target = nullptr;
+}
+
+TEST_F(ListsTest, TheAggregateBoxIsEmptyOnlyForUnknownSystems)
+{
+    struct Case {
+        std::int32_t type;
+        QStringList items;
+    };
+    const QStringList all = {QString(), QStringLiteral("SUM"), QStringLiteral("MAX"), QStringLiteral("MIN"),
+                             QStringLiteral("AVG"), QStringLiteral("COUNT")};
+    const Case cases[] = {{8, {QString()}}, {0, {QString()}}, {4, all}, {13, all}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        wyse::qb_setDatabaseType(engine, c.type, 0);
+        TQBColumnSelectionFrame frame(nullptr, engine);
+        QStringList items;
+        for (int i = 0; i < frame.AggregateBox()->count(); ++i)
+            items << frame.AggregateBox()->itemText(i);
+        EXPECT_EQ(items, c.items);
+    }
+}
+
+TEST_F(ListsTest, DistinctIsReadAfterTheParseAndTouchesOnlyItsWord)
+{
+    form->HandleParseQueryComplete(true, 0, 0);
+    EXPECT_FALSE(form->ckDistinct()->isChecked());
+    parse("SELECT DISTINCT a FROM t");
+    EXPECT_TRUE(form->ckDistinct()->isChecked());
+    form->ckDistinct()->click();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t"));
+    form->ckDistinct()->click();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT DISTINCT a FROM t"));
+}
+
+TEST_F(ListsTest, BuildingWithAnInvalidClauseAsksAndCancelKeepsTheWindow)
+{
+    parse("SELECT x.a FROM t");
+    // The SELECT tab carries the error mark.
+    EXPECT_EQ(selectList()->State(), nlsError);
+    EXPECT_FALSE(form->PageControl()->tabIcon(0).isNull());
+    form->SetModalResult(mrNone);
+    struct Answer {
+        QString text;
+        QString button;
+        int result;
+    };
+    for (const Answer &answer : {Answer{{}, QStringLiteral("Cancel"), mrNone}, Answer{{}, QStringLiteral("Yes"), mrOk}}) {
+        QString asked;
+        QTimer::singleShot(50, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            for (QLabel *label : box->findChildren<QLabel *>())
+                if (label->text().contains(QStringLiteral("issues")))
+                    asked = label->text();
+            for (QPushButton *button : box->findChildren<QPushButton *>())
+                if (button->isVisible() && button->text() == answer.button)
+                    button->click();
+        });
+        form->btBuildClick();
+        EXPECT_EQ(asked, QStringLiteral(
+                             "Some possible issues are detected in the SQL. Are you sure you want to build anyway?"));
+        EXPECT_EQ(form->ModalResult(), answer.result);
+    }
+}
+
+TEST_F(ListsTest, TheLimitTabFollowsTheDialect)
+{
+    EXPECT_FALSE(form->PageControl()->isTabVisible(form->PageControl()->indexOf(form->LimitTab())))
+        << "no connection: the engine's type 0 has no LIMIT";
+}
+
+TEST_F(ListsTest, TheLayoutIsSavedAndRestoredWithItsMilliPointTwins)
+{
+    const QString key = QStringLiteral("Software\\ZelmoraTests\\QueryBuilderLayout");
+    form->SetParentFormRegKey(key);
+    form->LayoutCache = TQueryBuilderLayout{false, 40, 30, 1000, 700, QStringLiteral("{}"), 260, 180, true, 220, false};
+    form->SaveReg();
+    {
+        zplatform::SettingsKey saved;
+        ASSERT_TRUE(saved.openReadOnly(zplatform::SettingsRoot::CurrentUser, key + QStringLiteral("\\QueryBuilder")));
+        EXPECT_EQ(saved.readDWord(QStringLiteral("width")).value_or(0), 1000u);
+        EXPECT_EQ(saved.readDWord(QStringLiteral("widthMilliPt")).value_or(0), quint32(form->PixelToMilliPt(1000)));
+        EXPECT_EQ(saved.readDWord(QStringLiteral("previewVisible")).value_or(1), 0u);
+    }
+    // The milli-point value wins over the pixels.
+    {
+        zplatform::SettingsKey edit;
+        ASSERT_TRUE(edit.open(zplatform::SettingsRoot::CurrentUser, key + QStringLiteral("\\QueryBuilder"), false));
+        edit.writeDWord(QStringLiteral("objectTreeWidthMilliPt"), quint32(form->PixelToMilliPt(200)));
+    }
+    TQueryBuilderForm *next = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    next->SetParentFormRegKey(key);
+    next->LoadReg();
+    EXPECT_EQ(next->LayoutCache.w, 1000);
+    EXPECT_EQ(next->LayoutCache.h, 700);
+    EXPECT_EQ(next->LayoutCache.diagramHeight, 260);
+    EXPECT_EQ(next->LayoutCache.objectTreeWidth, 200);
+    EXPECT_FALSE(next->LayoutCache.previewVisible);
+    EXPECT_TRUE(next->PanelRight()->isHidden());
+    EXPECT_EQ(next->LayoutCache.diagramLayout, QStringLiteral("{}"));
+    // Shown, the panes take the kept sizes.
+    next->show();
+    EXPECT_EQ(next->PanelDiagram()->height(), 260);
+    EXPECT_EQ(next->PanelLeft()->width(), 200);
+    delete next;
+}
+
+// ---- Popup window ---------------------------------------------------------------------------------------------
+
+class RefusingFrame : public TQBPopupFrame {
+public:
+    using TQBPopupFrame::TQBPopupFrame;
+    bool canClose = true;
+    bool GetCanClose() const override { return canClose; }
+};
+
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new RefusingFrame(nullptr);
+        popup = TBaseForm::Create<TQBPopupForm>(nullptr);
+        popup->SetPopupFrame(frame);
+        popup->OnOKClick = [this](QObject *) { ++committed; };
+        popup->OnFinish = [this](QObject *) { ++finished; };
+        popup->PrepareShow();
+        popup->Popup(10, 10);
+    }
+    void TearDown() override { delete guard.data(); }
+
+    RefusingFrame *frame = nullptr;
+    TQBPopupForm *popup = nullptr;
+    QPointer<TQBPopupForm> guard;
+    int committed = 0;
+    int finished = 0;
+};
+
+TEST_F(PopupTest, LosingTheFocusCommits)
+{
+    guard = popup;
+    // The popup closes itself when it loses the activation; no button was
+    // pressed, so the modal result is none.
+    popup->close();
+    EXPECT_EQ(committed, 1);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(PopupTest, EscapeCancels)
+{
+    guard = popup;
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_EQ(committed, 0);
+    EXPECT_EQ(finished, 1);
+    popup->SetAllowCancel(false);
+}
+
+TEST_F(PopupTest, AFrameThatMayNotCloseKeepsThePopupOpen)
+{
+    guard = popup;
+    frame->canClose = false;
+    popup->close();
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(committed, 0);
+    EXPECT_EQ(finished, 0);
+    frame->canClose = true;
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(committed, 1);
+}
+
+TEST_F(PopupTest, WithoutTheBottomPanelThePopupShrinksByItsHeight)
+{
+    guard = popup;
+    const int full = popup->height();
+    popup->SetShowBottomPanel(false);
+    popup->PrepareShow();
+    EXPECT_EQ(popup->height(), full - popup->PanelBottom()->height());
+    popup->SetShowBottomPanel(true);
+    popup->PrepareShow();
+    EXPECT_EQ(popup->height(), full);
+}
+
+// ---- Dialect tables -------------------------------------------------------------------------------------------
+
+TEST(QueryBuilderDialect, LimitSupportByTypeAndVersion)
+{
+    struct Case {
+        qint32 type, version;
+        bool supported;
+    };
+    const Case cases[] = {
+        {3, 120099, false}, {3, 120100, true}, {5, 10999999, false}, {5, 11000000, true},
+        {8, 0, false},      {0, 0, false},     {1, 0, true},         {4, 0, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QBLimitSupported(c.type, c.version), c.supported) << c.type << " " << c.version;
+}
+
+TEST(QueryBuilderDialect, DatabaseKindOfAConnection)
+{
+    struct Case {
+        quint32 connType;
+        qint32 version, provider;
+        bool mysqlCatalog;
+        qint32 type, builtVersion;
+    };
+    const Case cases[] = {
+        {2, 150000, 13, true, 1, 50700},  // openGauss in MySQL compatibility
+        {2, 150000, 13, false, 2, 150000}, // the same without it
+        {2, 150000, 0, true, 2, 150000},  // plain PostgreSQL
+        {4, 3045000, 0, false, 4, 3045000},
+        {7, 100, 0, false, 0, 100}, // a system the engine does not number
+    };
+    for (const Case &c : cases) {
+        const TQBDatabaseKind kind = QBDatabaseKindOf(c.connType, c.version, c.provider, c.mysqlCatalog);
+        EXPECT_EQ(kind.Type, c.type) << c.connType;
+        EXPECT_EQ(kind.Version, c.builtVersion) << c.connType;
+    }
+}
+
+TEST(QueryBuilderDialect, DefaultWindowSizeAt96And144Dpi)
+{
+    struct Case {
+        QSize monitor;
+        double scale;
+        int width, height, side, clause;
+    };
+    const Case cases[] = {
+        {{1920, 1200}, 1.0, 1680, 1050, 300, 450},
+        {{1680, 1050}, 1.0, 1280, 800, 250, 350},
+        {{1600, 900}, 1.0, 960, 600, 200, 250},
+        {{2880, 1800}, 1.5, 1680, 1050, 300, 450},
+        {{1920, 1200}, 1.5, 960, 600, 200, 250},
+    };
+    for (const Case &c : cases) {
+        const TQBDefaultSize size = QBDefaultSizeFor(c.monitor, c.scale);
+        EXPECT_EQ(size.Width, c.width) << c.monitor.width() << "@" << c.scale;
+        EXPECT_EQ(size.Height, c.height);
+        EXPECT_EQ(size.SidePanel, c.side);
+        EXPECT_EQ(size.ClauseArea, c.clause);
+    }
+}
+
+} // namespace
