@@ -6,6 +6,7 @@
 #include "KorEntryDecls.h"
 
 #include "context/OptionLists.h"
+#include "context/ServerOptionLists.h"
 #include "context/TreeOptionLists.h"
 #include "forms/FormMessages.h"
 #include "store/Context.h"
@@ -29,7 +30,9 @@ extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std
         return 0;
     korlib::context::OptionObjects items;
     const korlib::drivers::Status status =
-        korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
+        miscEnumGroup == libkorInterface::MiscTableViewColumnEnumValues
+            ? korlib::context::columnEnumValues(object, miscParams, items)
+            : korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
     if (!status) {
         if (!muteError)
             korlib::forms::showError(status.message);
@@ -42,12 +45,23 @@ extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std
 
 // A kind that needs what libkor cannot reach here answers false with its
 // message (unless muted), never an empty list that looks like a real one.
-extern "C" ZBool kor_obtainMiscList(void *context, void * /*object*/, std::uint32_t miscEnum, void * /*miscParams*/,
+extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t miscEnum, void * /*miscParams*/,
                                     ZBool /*refresh*/, ZBool muteError, void *list,
                                     void (*addItem)(void *list, const char *text, void *object))
 {
     if (!korlib::Context::find(context) || !addItem)
         return 0;
+    if (miscEnum == libkorInterface::MiscClusterServerNodeInfo_REDIS) {
+        korlib::context::OptionObjects nodes;
+        if (const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes); !status) {
+            if (!muteError)
+                korlib::forms::showError(status.message);
+            return 0;
+        }
+        for (const auto &[text, value] : nodes)
+            addItem(list, text.c_str(), value);
+        return 1;
+    }
     const auto items = korlib::fixedOptionList(miscEnum);
     if (!items) {
         if (!muteError)
