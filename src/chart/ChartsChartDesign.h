@@ -293,8 +293,8 @@ public:
     // button running its core-library action; an empty message hides it.
     using TNotificationBarActionList = QList<QPair<QString, void *>>;
     void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
-                                    const TNotificationBarActionList *AActionList);
-    void CloseNotificationBarError();
+                                    const TNotificationBarActionList *AActionList) override;
+    void CloseNotificationBarError() override;
     TNotificationBar *NotificationBarError() const { return FNotificationBarError; }
     TNotificationBar *NotificationBarCompatible() const { return FNotificationBarCompatible; }
     TNotificationBar *NotificationBarNoData() const { return FNotificationBarNoData; }

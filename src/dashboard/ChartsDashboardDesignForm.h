@@ -219,8 +219,8 @@ public:
     // ---- notification bars
     using TNotificationBarActionList = QList<QPair<QString, void *>>;
     void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
-                                    const TNotificationBarActionList *AActionList);
-    void CloseNotificationBarError();
+                                    const TNotificationBarActionList *AActionList) override;
+    void CloseNotificationBarError() override;
     QWidget *NotificationBarErrorPanel() const { return plNotificationBarError; }
     QWidget *NotificationBarCompatiblePanel() const { return plNotificationBarCompatible; }
     TNotificationBar *NotificationBarError() const { return FNotificationBarError; }

@@ -101,9 +101,9 @@ public:
     // that only hides the bar, such as "Dismiss").
     using TNotificationBarActionList = QList<QPair<QString, void *>>;
     void UpdateNotificationBarError(const QString &message, const QString &link, const QString &linkCaption,
-                                    const TNotificationBarActionList *actionList);
+                                    const TNotificationBarActionList *actionList) override;
     void NotificationBarErrorButtonClick(const QString &caption);
-    void CloseNotificationBarError();
+    void CloseNotificationBarError() override;
     TNotificationBar *NotificationBarError() const { return FNotificationBarError; }
     bool IsNotificationBarErrorShown() const;
 

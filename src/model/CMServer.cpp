@@ -3,6 +3,7 @@
 #include "CMListAccess.h"
 #include "CMServerSettings.h"
 #include "Localization.h"
+#include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ServerTypes.h"
@@ -234,14 +235,6 @@ TColor ThemedLabelColor(TColor color)
     return color;
 }
 
-// The registry key of a connection: the key that the core library gives
-// the connection, as its registered wrapper keeps it; empty without one.
-QString ConnectionRegistryKeyPath(void *handle)
-{
-    auto *holder = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(handle, false));
-    return holder ? holder->FKey_Cache : QString();
-}
-
 // "host:port" lines joined with CR LF.
 void AppendAddressLine(QString &text, const QString &host, quint32 port)
 {
@@ -468,7 +461,7 @@ qint32 TCMServer::compareWith(TCMBase *AObject, TLvMainColumn)
 void TCMServer::FetchLabelColor()
 {
     FLabelColor_Cache = clNone;
-    const QString keyPath = ConnectionRegistryKeyPath(FCCHandle);
+    const QString keyPath = ObtainObjectRegistryKeyPath(FCCHandle);
     if (keyPath.isEmpty())
         return;
     zplatform::SettingsKey key;

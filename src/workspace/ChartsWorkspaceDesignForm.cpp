@@ -989,6 +989,8 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
             ShowWorkspaceParameterDialog(this, parameter, true);
     };
     host.ShowObjectContent = [this](void *handle, qint32 kind, void *page) { ShowObjectContent(handle, kind, page); };
+    host.ShowDesignerResponse = [this](const TUIResponseInfo &info) { ShowDesignerResponse(info); };
+    host.DesignerResponseCompleted = [this](void *object, qint32 flags) { DesignerResponseCompleted(object, flags); };
     FNotifications = new TWorkspaceNotificationHandlers(std::move(host), this);
 
     FCloseProtocol = new TWorkspaceCloseProtocol(this);

@@ -33,6 +33,7 @@ class TVFContext;
 class TCMHolder;
 class IWorkspaceDesigner;
 class TChartsWorkspaceDesignForm;
+struct TUIResponseInfo;
 
 // --- saving ---
 // The file chosen in the save dialog for a workspace (initial folder and
@@ -267,6 +268,11 @@ public:
     void ServerEndConnecting(void *dataSourceHandle, void *serverHandle, bool connected);
     void CloseConnectionInDataSourceForm(void *dataSourceHandle, void *serverHandle);
     void CloseConnectionInAllDataSourceForms(void *serverHandle);
+    // The core library's notification bar about an object reaches the
+    // designer of that object, in a tab or a tear-off window; its
+    // completion takes the bar away again.
+    void ShowDesignerResponse(const TUIResponseInfo &info);
+    void DesignerResponseCompleted(void *object, qint32 flags);
     // The diagram-view context of the open workspace; nil without one.
     TVFContext *DVWorkspace() const;
     // The dashboard designer the charts library's workspace events are for:

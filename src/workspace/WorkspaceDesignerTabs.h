@@ -63,6 +63,14 @@ public:
     virtual void ServerBeginConnecting(void *serverHandle) {}
     virtual void ServerEndConnecting(void *serverHandle, bool connected) {}
     virtual void CloseConnection(void *serverHandle) {}
+    // The error bar of a data-source, chart or dashboard designer: the
+    // message with its link and one button per answer (caption, core
+    // action); other designers have none.
+    virtual void UpdateNotificationBarError(const QString &message, const QString &url, const QString &urlCaption,
+                                            const QList<QPair<QString, void *>> *actions)
+    {
+    }
+    virtual void CloseNotificationBarError() {}
     // The control that had the focus when the user left the tab.
     QPointer<QWidget> FLastActiveControl;
 };

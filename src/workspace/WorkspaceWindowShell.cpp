@@ -510,6 +510,41 @@ void TChartsWorkspaceDesignForm::ServerEndConnecting(void *dataSourceHandle, voi
         designer->ServerEndConnecting(serverHandle, connected);
 }
 
+namespace {
+
+// The designer of a data source, chart or dashboard, docked as a tab or in
+// a tear-off window; nil when none is open.
+IWorkspaceDesigner *objectDesigner(TWorkspaceDesignerTabs *tabs, void *handle)
+{
+    if (!handle)
+        return nullptr;
+    const int index = tabs->IndexOfObjectTab(handle);
+    if (index >= 1)
+        return tabs->TabDesigner(index);
+    return tabs->TornOffDesigner(handle);
+}
+
+} // namespace
+
+void TChartsWorkspaceDesignForm::ShowDesignerResponse(const TUIResponseInfo &info)
+{
+    // Only the notification bar is shown here; an overlay has no place yet.
+    constexpr qint32 NotificationBar = 9;
+    if (info.Type != NotificationBar)
+        return;
+    if (IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, info.ChartObject))
+        designer->UpdateNotificationBarError(info.Message, info.URL, Localization::rsDSDLearnMore, &info.Actions);
+}
+
+void TChartsWorkspaceDesignForm::DesignerResponseCompleted(void *object, qint32 flags)
+{
+    constexpr qint32 CompletedNotificationBar = 2;
+    if (!(flags & CompletedNotificationBar))
+        return;
+    if (IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, object))
+        designer->CloseNotificationBarError();
+}
+
 void TChartsWorkspaceDesignForm::CloseConnectionInDataSourceForm(void *dataSourceHandle, void *serverHandle)
 {
     if (IWorkspaceDesigner *designer = dataSourceDesigner(FDesignerTabs, dataSourceHandle))

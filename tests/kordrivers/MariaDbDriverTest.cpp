@@ -261,6 +261,34 @@ TEST(MariaDbTypes, TextValuesBecomeCells)
     EXPECT_EQ(mariadb::cellFromText(ValueForm::Integer, nullptr, 0).kind, CellKind::Null);
 }
 
+// The values come out as they stand between their quotes, escapes kept; a
+// type text cut short or of another type gives none.
+TEST(MariaDbTypes, EnumAndSetTypesNameTheirValues)
+{
+    struct Case {
+        const char *type;
+        bool ok;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {"enum('small','large')", true, {"small", "large"}},
+        {"SET('r','w','x')", true, {"r", "w", "x"}},
+        {"enum('it''s','a,b','c)d','e\\'f','g\\\\h','')", true, {"it''s", "a,b", "c)d", "e\\'f", "g\\\\h", ""}},
+        {"enum('Grüße')", true, {"Grüße"}},
+        {"varchar(20)", false, {}},
+        {"enum('open", false, {}},
+        {"enum('a','b'", false, {}},
+        {"enum('a') extra", false, {}},
+        {"enum()", false, {}},
+        {"", false, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> values{"left over"};
+        EXPECT_EQ(mariadb::enumTypeValues(c.type, values), c.ok) << c.type;
+        EXPECT_EQ(values, c.values) << c.type;
+    }
+}
+
 // --- Connecting ---------------------------------------------------------------------------
 
 TEST(MariaDbConnect, BadSettingsAreRefusedWithAClearMessage)

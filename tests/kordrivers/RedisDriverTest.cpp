@@ -122,3 +122,35 @@ TEST(RedisDriver, CommandWordsFollowQuotes)
             EXPECT_EQ(words, c.words) << c.text;
     }
 }
+
+TEST(RedisDriver, ClusterNodesAreReadFromTheirReply)
+{
+    const std::string reply =
+        "07c37dfeb235213a872192d90877d0cd55635b91 127.0.0.1:30004@31004,node-4 slave "
+        "e7d1eecce10fd6bb5eb35b9f99a514335d9ba9ca 0 1426238317239 4 connected\n"
+        "67ed2db8d677e59ec4a4cefb06858cf2a1a89fa1 127.0.0.1:30002@31002 master - 0 1426238316232 2 connected "
+        "5461-10922\n"
+        "292f8b365bb7edb5e285caf0b7e6ddc7265d2f4f 127.0.0.1:30003@31003 master,fail - 0 1426238318243 3 connected\n"
+        "6ec23923021cf3ffec47632106199cb7f496ce01 :0@0 noaddr,slave - 0 0 0 disconnected\n"
+        "e7d1eecce10fd6bb5eb35b9f99a514335d9ba9ca 127.0.0.1:30001@31001 myself,master - 0 0 1 connected 0-5460\r\n";
+    std::vector<RedisClusterNode> nodes;
+    ASSERT_TRUE(parseRedisClusterNodes(reply, nodes));
+    ASSERT_EQ(nodes.size(), 4u);
+    const struct {
+        const char *address;
+        bool replica, failing;
+    } expected[] = {{"127.0.0.1:30004", true, false},
+                    {"127.0.0.1:30002", false, false},
+                    {"127.0.0.1:30003", false, true},
+                    {"127.0.0.1:30001", false, false}};
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i].address, expected[i].address);
+        EXPECT_EQ(nodes[i].replica, expected[i].replica) << expected[i].address;
+        EXPECT_EQ(nodes[i].failing, expected[i].failing) << expected[i].address;
+    }
+    // A reply that is no node list is refused, not read as no nodes.
+    EXPECT_FALSE(parseRedisClusterNodes("ERR unknown command\n", nodes));
+    EXPECT_TRUE(nodes.empty());
+    EXPECT_TRUE(parseRedisClusterNodes("", nodes));
+}
+

@@ -10,6 +10,7 @@
 #include "SettingsStore.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
+#include "WorkspaceNotifications.h"
 #include "WorkspaceObjectList.h"
 #include "ZelmoraOptions.h"
 
@@ -44,6 +45,17 @@ public:
         record(connected ? "end connected" : "end failed", server);
     }
     void CloseConnection(void *server) override { record("close", server); }
+    void UpdateNotificationBarError(const QString &message, const QString &url, const QString &urlCaption,
+                                    const QList<QPair<QString, void *>> *actions) override
+    {
+        QStringList answers;
+        for (const auto &[caption, action] : actions ? *actions : QList<QPair<QString, void *>>())
+            answers << QStringLiteral("%1=%2").arg(caption).arg(quintptr(action));
+        *FHeard << QStringLiteral("%1 bar %2 (%3, %4) [%5]")
+                       .arg(quintptr(FHandle))
+                       .arg(message, url, urlCaption, answers.join(QLatin1Char(',')));
+    }
+    void CloseNotificationBarError() override { *FHeard << QStringLiteral("%1 bar closed").arg(quintptr(FHandle)); }
 
 private:
     void record(const char *what, void *server)
@@ -282,6 +294,60 @@ TEST_F(WorkspaceShellTest, ConnectionEventsReachOnlyTheDataSourceDesignerConcern
         {"no designer open", [&] { window->ServerBeginConnecting(handle(5), handle(9)); }, {}},
         {"closed everywhere", [&] { window->CloseConnectionInAllDataSourceForms(handle(7)); },
          {"1 close 7", "2 close 7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.event();
+        EXPECT_EQ(heard, c.expected);
+    }
+}
+
+// The core library's error bar about an object (a data source it cannot
+// reach, with Retry) shows in that object's designer only, and its
+// completion, which arrives through the window's notifications, takes it
+// away; a completion for an overlay alone leaves the bar.
+TEST_F(WorkspaceShellTest, AnObjectsErrorBarReachesItsDesignerAndGoesWhenCompleted)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QStringList heard;
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(1), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(2), &heard));
+
+    const auto response = [](qint32 type, quintptr object) {
+        TUIResponseInfo info;
+        info.Type = type;
+        info.ChartObject = handle(object);
+        info.Message = QStringLiteral("gone");
+        info.URL = QStringLiteral("https://example.org/help");
+        info.Actions = {{QStringLiteral("Retry"), handle(77)}};
+        return info;
+    };
+    const auto completed = [window](quintptr object, qint32 flags) {
+        unsigned char record[16] = {};
+        void *subject = handle(object);
+        std::memcpy(record, &subject, sizeof subject);
+        std::memcpy(record + 12, &flags, sizeof flags);
+        window->NotificationHandlers()->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, record, nullptr);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> event;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"a bar about the data source", [&] { window->ShowDesignerResponse(response(9, 1)); },
+         {"1 bar gone (https://example.org/help, Learn More) [Retry=77]"}},
+        {"a bar about the chart", [&] { window->ShowDesignerResponse(response(9, 2)); },
+         {"2 bar gone (https://example.org/help, Learn More) [Retry=77]"}},
+        {"a bar about an object without designer", [&] { window->ShowDesignerResponse(response(9, 5)); }, {}},
+        {"a warning is no bar", [&] { window->ShowDesignerResponse(response(6, 1)); }, {}},
+        {"the overlay completed", [&] { completed(1, 1); }, {}},
+        {"the bar completed", [&] { completed(1, 2); }, {"1 bar closed"}},
+        {"every flag", [&] { completed(2, 16777215); }, {"2 bar closed"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -250,4 +250,62 @@ bool holdsSeveralStatements(std::string_view sql)
     return false;
 }
 
+bool enumTypeValues(std::string_view columnType, std::vector<std::string> &values)
+{
+    values.clear();
+    const auto startsWith = [&](std::string_view word) {
+        if (columnType.size() < word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(columnType[i])) != word[i])
+                return false;
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    if (startsWith("enum("))
+        i = 5;
+    else if (startsWith("set("))
+        i = 4;
+    else
+        return false;
+    const std::size_t n = columnType.size();
+    while (i < n) {
+        if (columnType[i] != '\'')
+            break;
+        ++i;
+        std::string value;
+        bool closed = false;
+        while (i < n) {
+            const char c = columnType[i];
+            if (c == '\\' && i + 1 < n) {
+                value += columnType.substr(i, 2);
+                i += 2;
+            } else if (c == '\'' && i + 1 < n && columnType[i + 1] == '\'') {
+                value += "''";
+                i += 2;
+            } else if (c == '\'') {
+                ++i;
+                closed = true;
+                break;
+            } else {
+                value += c;
+                ++i;
+            }
+        }
+        if (!closed)
+            break;
+        values.push_back(std::move(value));
+        if (i < n && columnType[i] == ',') {
+            ++i;
+            continue;
+        }
+        if (i < n && columnType[i] == ')' && i + 1 == n)
+            return true;
+        break;
+    }
+    values.clear();
+    return false;
+}
+
 } // namespace korlib::drivers::mariadb

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korlib::drivers::mariadb {
 
@@ -54,5 +55,11 @@ resultset::CellView cellFromText(ValueForm form, const char *data, std::size_t l
 // quotes, quoted names and comments with more than blanks and comments
 // after it.
 bool holdsSeveralStatements(std::string_view sql);
+
+// The values an ENUM or SET column type names, as the server writes its type
+// ("enum('a','it''s')"): each value as it stands between its quotes, its
+// escapes kept, for the grid to unescape. False for any other type or a
+// type text that does not end where it should.
+bool enumTypeValues(std::string_view columnType, std::vector<std::string> &values);
 
 } // namespace korlib::drivers::mariadb

@@ -2,6 +2,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sys/time.h>
 
@@ -89,6 +90,44 @@ bool splitRedisCommand(std::string_view text, std::vector<std::string> &words)
             }
         }
         words.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool parseRedisClusterNodes(std::string_view reply, std::vector<RedisClusterNode> &nodes)
+{
+    nodes.clear();
+    std::size_t at = 0;
+    while (at < reply.size()) {
+        std::size_t end = reply.find('\n', at);
+        if (end == std::string_view::npos)
+            end = reply.size();
+        std::string_view line = reply.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        std::vector<std::string> fields;
+        if (!splitRedisCommand(line, fields))
+            return false;
+        if (fields.empty())
+            continue;
+        // id, address, flags, master, ping sent, pong received, epoch, link state.
+        if (fields.size() < 8) {
+            nodes.clear();
+            return false;
+        }
+        std::string address = fields[1];
+        address = address.substr(0, address.find_first_of("@,"));
+        std::vector<std::string> flags;
+        for (std::size_t from = 0; from <= fields[2].size();) {
+            const std::size_t comma = std::min(fields[2].find(',', from), fields[2].size());
+            flags.push_back(fields[2].substr(from, comma - from));
+            from = comma + 1;
+        }
+        const auto flagged = [&](const char *flag) { return std::find(flags.begin(), flags.end(), flag) != flags.end(); };
+        if (flagged("noaddr") || address.empty() || address.front() == ':')
+            continue;
+        nodes.push_back({address, flagged("slave") || flagged("replica"), flagged("fail") || flagged("fail?")});
     }
     return true;
 }

@@ -52,4 +52,15 @@ private:
 // next character. Answers false for an unclosed quote.
 bool splitRedisCommand(std::string_view text, std::vector<std::string> &words);
 
+// One node of a cluster as CLUSTER NODES describes it.
+struct RedisClusterNode {
+    std::string address; // host:port, without the cluster bus port
+    bool replica = false;
+    bool failing = false;
+};
+
+// The nodes of a CLUSTER NODES reply, in its order; a node the cluster
+// knows no address of yet is left out. False for a reply that is not one.
+bool parseRedisClusterNodes(std::string_view reply, std::vector<RedisClusterNode> &nodes);
+
 } // namespace korlib::drivers

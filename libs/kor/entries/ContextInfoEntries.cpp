@@ -6,6 +6,7 @@
 #include "KorEntryDecls.h"
 
 #include "context/OptionLists.h"
+#include "context/ServerOptionLists.h"
 #include "context/TreeOptionLists.h"
 #include "forms/FormMessages.h"
 #include "store/Context.h"
@@ -19,35 +20,56 @@ extern "C" void *kor_getZelmoraContext(void *context)
     return found ? found->productContext() : nullptr;
 }
 
-// The lists that take a group and list objects of a connection's tree:
-// databases, schemas, tables, views, materialized views and their fields.
-extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std::uint32_t miscEnumGroup,
-                                                void *miscParams, ZBool refresh, ZBool muteError, void *list,
-                                                void (*addItem)(void *list, const char *text, void *object))
+namespace {
+
+using AddItem = void (*)(void *list, const char *text, void *object);
+
+// Hands a list that was read to the caller, or its failure's message
+// (unless muted) with false.
+ZBool answerList(const korlib::drivers::Status &status, const korlib::context::OptionObjects &items, ZBool muteError,
+                 void *list, AddItem addItem)
 {
-    if (!korlib::Context::find(context) || !addItem)
-        return 0;
-    korlib::context::OptionObjects items;
-    const korlib::drivers::Status status =
-        korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
     if (!status) {
         if (!muteError)
             korlib::forms::showError(status.message);
         return 0;
     }
-    for (const auto &[text, handle] : items)
-        addItem(list, text.c_str(), handle);
+    for (const auto &[text, value] : items)
+        addItem(list, text.c_str(), value);
     return 1;
+}
+
+} // namespace
+
+// The lists that take a group: objects of a connection's tree (databases,
+// schemas, tables, views, materialized views and their fields) and the
+// values of an ENUM or SET column.
+extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std::uint32_t miscEnumGroup,
+                                                void *miscParams, ZBool refresh, ZBool muteError, void *list,
+                                                AddItem addItem)
+{
+    if (!korlib::Context::find(context) || !addItem)
+        return 0;
+    korlib::context::OptionObjects items;
+    const korlib::drivers::Status status =
+        miscEnumGroup == libkorInterface::MiscTableViewColumnEnumValues
+            ? korlib::context::columnEnumValues(object, miscParams, items)
+            : korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
+    return answerList(status, items, muteError, list, addItem);
 }
 
 // A kind that needs what libkor cannot reach here answers false with its
 // message (unless muted), never an empty list that looks like a real one.
-extern "C" ZBool kor_obtainMiscList(void *context, void * /*object*/, std::uint32_t miscEnum, void * /*miscParams*/,
-                                    ZBool /*refresh*/, ZBool muteError, void *list,
-                                    void (*addItem)(void *list, const char *text, void *object))
+extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t miscEnum, void * /*miscParams*/,
+                                    ZBool /*refresh*/, ZBool muteError, void *list, AddItem addItem)
 {
     if (!korlib::Context::find(context) || !addItem)
         return 0;
+    if (miscEnum == libkorInterface::MiscClusterServerNodeInfo_REDIS) {
+        korlib::context::OptionObjects nodes;
+        const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes);
+        return answerList(status, nodes, muteError, list, addItem);
+    }
     const auto items = korlib::fixedOptionList(miscEnum);
     if (!items) {
         if (!muteError)

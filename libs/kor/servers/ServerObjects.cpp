@@ -323,6 +323,8 @@ std::optional<System> systemOfConnType(TCCConnType connType)
     return std::nullopt;
 }
 
+std::uint32_t settingsTypeOf(System system) { return systemTypes(system).settingsType; }
+
 std::optional<System> systemOfServerType(std::uint32_t serverType)
 {
     for (const SystemTypes &row : systemTypeRows) {

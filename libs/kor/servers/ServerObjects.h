@@ -73,6 +73,8 @@ enum : std::int32_t {
 // nullopt for one without connections of its own.
 std::optional<System> systemOfConnType(libkorInterface::TCCConnType connType);
 std::optional<System> systemOfServerType(std::uint32_t serverType);
+// The object type of system's settings objects.
+std::uint32_t settingsTypeOf(System system);
 
 // The properties of a connection object of serverType: those every system
 // shares, and those of its system (none for a type without a system).

@@ -7,6 +7,7 @@
 #include "files/AtomicFile.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormJson.h"
+#include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
 
@@ -61,6 +62,15 @@ void putText(ObjectCopy &copy, std::int32_t number, std::string value)
     property.value = StoredText{std::move(value), false};
     copy.properties.push_back(std::move(property));
 }
+
+// What a workspace file keeps of a server connection's settings, and under
+// which keys.
+constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] = {
+    {servers::Setting::Hostname, "host"},
+    {servers::Setting::Port, "port"},
+    {servers::Setting::Username, "user"},
+    {servers::Setting::InitialDatabase, "database"},
+};
 
 void sortProperties(ObjectCopy &copy)
 {
@@ -190,16 +200,32 @@ private:
         out.add("name", json::Value::string(textOf(server, dbtree::ServerProp::Name)));
         out.add("connType",
                 json::Value::number(std::to_string(std::uint32_t(dbtree::connTypeOfServerType(server.type)))));
-        if (const ObjectCopy::Property *held = propertyOf(server, dbtree::ServerProp::HeldSettings);
-            held && !held->objects.empty()) {
-            const ObjectCopy &settings = held->objects.front();
+        const ObjectCopy::Property *held = propertyOf(server, dbtree::ServerProp::HeldSettings);
+        if (!held || held->objects.empty())
+            return out;
+        const ObjectCopy &settings = held->objects.front();
+        if (dbtree::connTypeOfServerType(server.type) == ccSQLITE) {
             out.add("database", json::Value::string(textOf(settings, dbtree::SettingsProp::DatabaseFile)));
-            const std::string host = textOf(settings, dbtree::SettingsProp::Host);
-            if (!host.empty())
-                out.add("host", json::Value::string(host));
             const std::string user = textOf(settings, dbtree::SettingsProp::Username);
             if (!user.empty())
                 out.add("user", json::Value::string(user));
+            return out;
+        }
+        // A server's address, account and database, each by its system's own
+        // numbers; never its password, which stays with the user.
+        const std::optional<servers::System> system = servers::systemOfServerType(server.type);
+        if (!system)
+            return out;
+        for (const auto &[setting, key] : ServerAddressKeys) {
+            const std::int32_t number = servers::settingNumber(setting, *system);
+            if (number < 0)
+                continue;
+            if (setting == servers::Setting::Port) {
+                if (const auto *port = settings.valueOf<std::uint32_t>(number); port && *port != 0)
+                    out.add(key, json::Value::number(std::to_string(*port)));
+            } else if (std::string text = textOf(settings, number); !text.empty()) {
+                out.add(key, json::Value::string(std::move(text)));
+            }
         }
         return out;
     }
@@ -482,17 +508,37 @@ private:
         out.connection = ConnectionFacts{std::uint32_t(*type), 0, 0};
         putText(out, dbtree::ServerProp::Name, name->text);
         putText(out, dbtree::ServerProp::DisplayName, name->text);
-        if (TCCConnType(*type) == ccSQLITE) {
+        auto member = [&](const char *key) {
+            const json::Value *value = in.member(key);
+            return value && value->type == json::Value::Type::String ? value->text : std::string();
+        };
+        const std::optional<servers::System> system = servers::systemOfConnType(TCCConnType(*type));
+        if (system) {
             ObjectCopy settings;
-            settings.type = ServerSettings_SQLITE;
+            settings.type = servers::settingsTypeOf(*system);
             putText(settings, dbtree::SettingsProp::ProfileName, name->text);
-            auto member = [&](const char *key) {
-                const json::Value *value = in.member(key);
-                return value && value->type == json::Value::Type::String ? value->text : std::string();
-            };
-            putText(settings, dbtree::SettingsProp::DatabaseFile, member("database"));
-            putText(settings, dbtree::SettingsProp::Host, member("host"));
-            putText(settings, dbtree::SettingsProp::Username, member("user"));
+            if (TCCConnType(*type) == ccSQLITE) {
+                putText(settings, dbtree::SettingsProp::DatabaseFile, member("database"));
+                putText(settings, dbtree::SettingsProp::Username, member("user"));
+            } else {
+                for (const auto &[setting, key] : ServerAddressKeys) {
+                    const std::int32_t number = servers::settingNumber(setting, *system);
+                    if (number < 0)
+                        continue;
+                    if (setting != servers::Setting::Port) {
+                        putText(settings, number, member(key));
+                        continue;
+                    }
+                    const json::Value *port = in.member(key);
+                    const std::optional<std::int64_t> value = port ? integer(*port) : std::nullopt;
+                    if (value && *value > 0 && *value <= 65535) {
+                        ObjectCopy::Property property;
+                        property.number = number;
+                        property.value = std::uint32_t(*value);
+                        settings.properties.push_back(std::move(property));
+                    }
+                }
+            }
             sortProperties(settings);
             ObjectCopy::Property held;
             held.number = dbtree::ServerProp::HeldSettings;

@@ -1,0 +1,100 @@
+#include "ServerOptionLists.h"
+
+#include "KorInterface.h"
+#include "drivers/MariaDbTypes.h"
+#include "drivers/RedisDriver.h"
+#include "resultset/Datasets.h"
+#include "tree/Sessions.h"
+
+namespace korlib::context {
+
+using namespace libkorInterface;
+using drivers::DriverConnection;
+using drivers::Status;
+
+Status clusterNodeList(void *server, OptionObjects &items)
+{
+    items.clear();
+    void *connection = dbtree::serverOf(server);
+    if (!connection)
+        return Status::failure("Cluster nodes are listed for a Redis connection only.");
+    std::string reply;
+    const Status status = dbtree::withConnection(connection, [&reply](DriverConnection &session) {
+        if (session.connType() != ccREDIS)
+            return Status::failure("Cluster nodes are listed for a Redis connection only.");
+        const drivers::QueryResult result = session.run("CLUSTER NODES");
+        if (!result.status) {
+            // The server's own words ("cluster support disabled") do not
+            // tell the user what is wrong with the connection.
+            if (result.status.message.find("cluster support disabled") != std::string::npos)
+                return Status::failure("The Redis server is not part of a cluster: " + result.status.message);
+            return result.status;
+        }
+        if (result.store && result.store->rowCount() > 0)
+            reply = std::string(result.store->rawData(0, 0));
+        return Status::success();
+    });
+    if (!status)
+        return status;
+    std::vector<drivers::RedisClusterNode> nodes;
+    if (!drivers::parseRedisClusterNodes(reply, nodes))
+        return Status::failure("The Redis server's list of cluster nodes could not be read.");
+    for (const drivers::RedisClusterNode &node : nodes) {
+        const auto role = node.replica ? ConnectionRoleReplica_REDIS : ConnectionRoleMaster_REDIS;
+        items.emplace_back(node.address, reinterpret_cast<void *>(std::uintptr_t(role)));
+    }
+    return Status::success();
+}
+
+Status columnEnumValues(void *object, const void *params, OptionObjects &items)
+{
+    items.clear();
+    const auto *p = static_cast<const STMiscTableViewColumnEnumValuesParams *>(params);
+    if (!p)
+        return Status::failure("No column was named for its list of values.");
+    const std::shared_ptr<resultset::DatasetObject> dataset = resultset::findDataset(p->datasetHandle);
+    if (!dataset)
+        return Status::failure("The data the column belongs to is no longer open.");
+    const resultset::ResultStore &store = dataset->store();
+    if (p->columnIndex < 0 || p->columnIndex >= store.columnCount())
+        return Status::failure("There is no column " + std::to_string(p->columnIndex) + " in the data.");
+    const resultset::ResultColumn column = store.column(p->columnIndex);
+    if (column.fieldType != resultset::FieldType::Enum && column.fieldType != resultset::FieldType::Set)
+        return Status::failure("The column \"" + column.displayName + "\" is no ENUM or SET column.");
+    if (store.connType() != ccMARIADB && store.connType() != ccMYSQL)
+        return Status::failure("ENUM and SET values are listed for MariaDB and MySQL columns only.");
+    if (column.originTable.empty() || column.originColumn.empty())
+        return Status::failure("The column \"" + column.displayName + "\" is not a column of a table.");
+    void *connection = dbtree::serverOf(object);
+    if (!connection)
+        return Status::failure("The column's values are listed for an object of a connection only.");
+    std::string columnType;
+    const Status status = dbtree::withConnection(connection, [&](DriverConnection &session) {
+        if (session.connType() != ccMARIADB && session.connType() != ccMYSQL)
+            return Status::failure("ENUM and SET values are listed for MariaDB and MySQL columns only.");
+        drivers::QueryOptions options;
+        options.parameters = {column.originSchema, column.originTable, column.originColumn};
+        const drivers::QueryResult result = session.run(
+            "SELECT COLUMN_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = COALESCE(NULLIF(?, ''), "
+            "DATABASE()) AND TABLE_NAME = ? AND COLUMN_NAME = ?",
+            options);
+        if (!result.status)
+            return result.status;
+        if (!result.store || result.store->rowCount() == 0 || result.store->isNull(0, 0))
+            return Status::failure("There is no column \"" + column.originColumn + "\" in the table \"" +
+                                   column.originTable + "\".");
+        columnType = std::string(result.store->rawData(0, 0));
+        return Status::success();
+    });
+    if (!status)
+        return status;
+    std::vector<std::string> values;
+    if (!drivers::mariadb::enumTypeValues(columnType, values))
+        return Status::failure("The column \"" + column.originColumn + "\" is of type " + columnType +
+                               ", which has no list of values.");
+    for (std::string &value : values)
+        items.emplace_back(std::move(value), nullptr);
+    return Status::success();
+}
+
+} // namespace korlib::context

@@ -1,0 +1,22 @@
+// The option lists that only the database server itself can answer: the
+// nodes of a Redis cluster and the values of a MariaDB or MySQL ENUM or SET
+// column. Both ask the server afresh each time.
+#pragma once
+
+#include "TreeOptionLists.h"
+
+namespace korlib::context {
+
+// The nodes of the cluster that the Redis connection server is connected
+// to, each item "host:port" with its role (TCMRedisConnectionRole:
+// master 0, replica 1) as the object. A server that is no cluster fails with
+// a message that says so.
+drivers::Status clusterNodeList(void *server, OptionObjects &items);
+
+// The values of one column of a dataset (params: an
+// STMiscTableViewColumnEnumValuesParams) as its table declares them in the
+// server's catalogue, each with its escapes kept; the objects are nil. The
+// connection of object (or above it) asks the catalogue.
+drivers::Status columnEnumValues(void *object, const void *params, OptionObjects &items);
+
+} // namespace korlib::context
