@@ -1,7 +1,8 @@
 // The snippet panel and the snippet editor window over the real core
-// library: a snippet made with two placeholders is listed, inserted by
-// double click with its placeholders (Tab moving between them), filtered
-// for the editor's database type, and kept across a restart.
+// library: a snippet made with two placeholders is listed and inserted by
+// double click with its placeholders (Tab moving between them); the list is
+// filtered for the editor's database type, a search and a label. (That the
+// snippets outlive a restart is the core library's test.)
 #include "ConnectionWindowFixture.h"
 
 #include "CCZelmoraFetchObjects.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -146,31 +148,6 @@ TEST_F(SnippetPanelTest, ASnippetMadeInTheWindowIsInsertedWithItsPlaceholdersAnd
     QApplication::sendEvent(memo->EditingWindow(), &tab);
     EXPECT_EQ(memo->GetSelectionStart(0), 37);
     EXPECT_EQ(memo->GetSelectionEnd(0), 38);
-}
-
-TEST_F(SnippetPanelTest, SnippetsAndPlaceholdersAreStillThereAfterARestart)
-{
-    show(ccPGSQL);
-    makeSnippetInWindow(QStringLiteral("Kept"), "SELECT a FROM b", {{7, 1}, {14, 1}});
-    // A new context reads what the last one wrote.
-    delete host;
-    host = nullptr;
-    kor::contextDestroy(facade.FCCHandle);
-    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-    fetcher.FCCHandle = facade.FCCHandle;
-    host = new QWidget;
-    memo = new TEEAutoCompleteMemo;
-    memo->InitEditor(host);
-    panel = new TSnippetManagerFrame(host);
-    panel->SetSnippetMemo(memo);
-    show(ccPGSQL);
-    syncAndReload();
-    ASSERT_EQ(visibleNames(), QStringList{QStringLiteral("Kept")});
-    memo->SetText(QByteArray());
-    panel->InsertSnippetOf(panel->List()->item(0));
-    QList<TEEPlaceholder> placeholders;
-    memo->GetPlaceholders(placeholders);
-    EXPECT_EQ(placeholders, (QList<TEEPlaceholder>{{7, 1}, {14, 1}}));
 }
 
 TEST_F(SnippetPanelTest, TheListShowsTheSnippetsThatFitTheEditorsDatabaseType)
