@@ -19,8 +19,6 @@ class QTimer;
 
 class TEEPairMemo : public TEEMemo
 {
-    Q_OBJECT
-
 public:
     explicit TEEPairMemo(TBorderStyle BorderStyle = bsNone);
     ~TEEPairMemo() override;
