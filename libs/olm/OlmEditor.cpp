@@ -407,6 +407,30 @@ void Editor::toggleLineComment(bool forceComment, bool forceUncomment)
     send(Base::SCI_ENDUNDOACTION);
 }
 
+bool Editor::tabToNextPlaceholder()
+{
+    const long start = send(Base::SCI_GETSELECTIONSTART);
+    const long end = send(Base::SCI_GETSELECTIONEND);
+    const long length = send(Base::SCI_GETLENGTH);
+    // Past a placeholder that is selected now, else from the caret.
+    long at = end > start ? end : start;
+    while (at < length) {
+        const bool on = send(Base::SCI_INDICATORVALUEAT, PlaceholderIndicator, at) != 0;
+        const long runEnd = send(Base::SCI_INDICATOREND, PlaceholderIndicator, at);
+        const long next = runEnd > at ? runEnd : length;
+        // A run that began before the caret is the one being typed in.
+        const bool begunBefore = at > 0 && send(Base::SCI_INDICATORVALUEAT, PlaceholderIndicator, at - 1) != 0 &&
+                                 at == (end > start ? end : start);
+        if (on && !begunBefore) {
+            send(Base::SCI_SETSEL, static_cast<unsigned long>(at), next);
+            send(Base::SCI_SCROLLCARET);
+            return true;
+        }
+        at = next;
+    }
+    return false;
+}
+
 bool Editor::handleKey(std::int32_t key, std::int32_t modifiers)
 {
     const std::int32_t mods = modifiers & (OlmShift | OlmCtrl | OlmAlt);
@@ -421,6 +445,8 @@ bool Editor::handleKey(std::int32_t key, std::int32_t modifiers)
     if (!window)
         return false;
     if (completion().handleKey(key, mods))
+        return true;
+    if (is(VkTab, 0) && tabToNextPlaceholder())
         return true;
     if (is('X', OlmCtrl))
         return run(KeyActionCut, [&] {

@@ -129,6 +129,9 @@ public:
     void emitEvent(std::int32_t code, void *data);
     void handleNotify(const OlmNotification &notification);
 
+    // Tab with a placeholder at or after the caret selects that next
+    // placeholder; false (Tab indents) when none lies ahead.
+    bool tabToNextPlaceholder();
     bool handleKey(std::int32_t key, std::int32_t modifiers);
     void disableKeyAction(std::int32_t action) { m_disabledActions.insert(action); }
 

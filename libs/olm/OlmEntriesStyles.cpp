@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,41 @@ template <class Sequence> std::pair<qsizetype, qsizetype> sharedEnds(const Seque
 
 QList<QByteArray> linesOf(const QByteArray &text) { return text.split('\n'); }
 
+// The screen lines of a range of document lines: more than one each where
+// word wrap breaks a line.
+qsizetype screenLines(Editor *e, qsizetype from, qsizetype to)
+{
+    qsizetype count = 0;
+    for (qsizetype line = from; line < to; ++line)
+        count += qMax<qsizetype>(1, e->send(Base::SCI_WRAPCOUNT, w(line)));
+    return count;
+}
+
+// Blank annotation lines under the shorter side of each block, so that the
+// blocks start on the same screen line in both editors. Measured in screen
+// lines, so a comparison run again after a change of width follows the
+// word wrap. A block that the shorter side lacks altogether is padded under
+// that side's line before it (nothing can stand above the first line).
+template <class Blocks> void pad(Editor *lead, Editor *other, const Blocks &blocks)
+{
+    std::map<qsizetype, qsizetype> leadPad, otherPad;
+    for (const auto &block : blocks) {
+        const qsizetype leftHeight = screenLines(lead, block.leftFrom, block.leftTo);
+        const qsizetype rightHeight = screenLines(other, block.rightFrom, block.rightTo);
+        if (leftHeight < rightHeight && block.leftTo > 0)
+            leadPad[block.leftTo - 1] += rightHeight - leftHeight;
+        else if (rightHeight < leftHeight && block.rightTo > 0)
+            otherPad[block.rightTo - 1] += leftHeight - rightHeight;
+    }
+    for (auto [e, padding] : {std::pair{lead, &leadPad}, std::pair{other, &otherPad}}) {
+        e->send(Base::SCI_ANNOTATIONSETVISIBLE, Base::ANNOTATION_STANDARD);
+        for (const auto &[line, count] : *padding) {
+            const QByteArray blank = QByteArray(" ") + QByteArray("\n ").repeated(int(count - 1));
+            e->send(Base::SCI_ANNOTATIONSETTEXT, w(line), reinterpret_cast<long>(blank.constData()));
+        }
+    }
+}
+
 // Marks lines that only one side has, and the changed characters of lines
 // that stand in each other's place, in both editors.
 void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
@@ -139,6 +175,7 @@ void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
                 bgr(character.isValid() ? character : (source ? QColor(255, 170, 170) : QColor(170, 235, 170))));
         e->send(Base::SCI_SETINDICATORCURRENT, olm::CompareCharIndicator);
         e->send(Base::SCI_INDICATORCLEARRANGE, 0, long(e->length()));
+        e->send(Base::SCI_ANNOTATIONCLEARALL);
     }
     const auto markChars = [](Editor *e, qsizetype line, const QByteArray &mine, const QByteArray &theirs) {
         const auto [prefix, suffix] = sharedEnds(mine, theirs);
@@ -148,9 +185,19 @@ void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
         if (length > 0)
             e->send(Base::SCI_INDICATORFILLRANGE, w(start), long(length));
     };
+    // The blocks that stand in each other's place, as line ranges of the
+    // whole texts: each shared line alone, each run of differing lines as
+    // one block.
+    struct Block {
+        qsizetype leftFrom, leftTo, rightFrom, rightTo;
+    };
+    std::vector<Block> blocks;
+    for (qsizetype line = 0; line < head; ++line)
+        blocks.push_back({line, line + 1, line, line + 1});
     qsizetype i = 0, j = 0;
     while (i < n || j < m) {
         if (matchLines && i < n && j < m && left[i] == right[j]) {
+            blocks.push_back({head + i, head + i + 1, head + j, head + j + 1});
             ++i;
             ++j;
             continue;
@@ -177,7 +224,12 @@ void compare(Editor *lead, Editor *other, const olm::CompareColorInfo *info)
             markChars(lead, head + fromLeft + k, left[fromLeft + k], right[fromRight + k]);
             markChars(other, head + fromRight + k, right[fromRight + k], left[fromLeft + k]);
         }
+        blocks.push_back({head + fromLeft, head + i, head + fromRight, head + j});
     }
+    for (qsizetype k = 0; k < tail; ++k)
+        blocks.push_back({allLeft.size() - tail + k, allLeft.size() - tail + k + 1, allRight.size() - tail + k,
+                          allRight.size() - tail + k + 1});
+    pad(lead, other, blocks);
 }
 
 void clearComparison(Editor *e)
@@ -187,6 +239,7 @@ void clearComparison(Editor *e)
     e->send(Base::SCI_MARKERDELETEALL, olm::CompareRowMarker);
     e->send(Base::SCI_SETINDICATORCURRENT, olm::CompareCharIndicator);
     e->send(Base::SCI_INDICATORCLEARRANGE, 0, long(e->length()));
+    e->send(Base::SCI_ANNOTATIONCLEARALL);
 }
 
 } // namespace

@@ -715,6 +715,29 @@ bool WriteProxyPasswordOption(const QString &password)
     return true;
 }
 
+namespace {
+
+bool writeHiddenFlag(const QString &name, bool show, bool TZelmoraOptions::*flag)
+{
+    ZelmoraOptions.*flag = show;
+    SettingsKey key;
+    return key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true) &&
+           key.writeDWord(name, show ? 0 : 1);
+}
+
+} // namespace
+
+bool WriteShowPresetSnippetsOption(bool show)
+{
+    return writeHiddenFlag(QStringLiteral("HidePresetSnippets"), show, &TZelmoraOptions::ShowPresetSnippets);
+}
+
+bool WriteShowDiffConnTypeSnippetsOption(bool show)
+{
+    return writeHiddenFlag(QStringLiteral("HideDiffConnTypeSnippets"), show,
+                           &TZelmoraOptions::ShowDiffConnTypeSnippets);
+}
+
 bool WriteAIAssistantConfig(const TCMAIAssistantConfig &config)
 {
     const qsizetype provider = qsizetype(config.FProvider_Cache);

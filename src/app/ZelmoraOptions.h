@@ -269,6 +269,11 @@ UpdaterSettings UpdaterSettingsFromOptions();
 // The proxy password: stored as "ZelmoraProxyPassword", and the current value
 // becomes the same cipher text. False when the key cannot be written.
 bool WriteProxyPasswordOption(const QString &password);
+// The snippet panels' two show flags: the options record keeps the shown
+// state, the registry "HidePresetSnippets" and "HideDiffConnTypeSnippets"
+// the hidden one. False when the key cannot be written.
+bool WriteShowPresetSnippetsOption(bool show);
+bool WriteShowDiffConnTypeSnippetsOption(bool show);
 // An AI configuration as the sub-key of "AIAssistant" named by its UUID,
 // with its eleven values; "APIKey" as cipher text. False for an empty UUID,
 // an unknown provider or a failed write.

@@ -4,10 +4,12 @@
 #include "CMBase.h"
 #include "CMChartsDataSource.h"
 #include "CMChartsWorkspaceForm.h"
+#include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditorMemo.h"
+#include "SnippetManagerFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -124,9 +126,10 @@ TChartsDataSourceQueryForm::~TChartsDataSourceQueryForm()
 
 void TChartsDataSourceQueryForm::FormDestroy()
 {
-    if (FObserving && NotificationCenter) {
+    if ((FObserving || FObservingSnippets) && NotificationCenter) {
         NotificationCenter->removeAllObserver(this);
         FObserving = false;
+        FObservingSnippets = false;
     }
     // Shown in the host's panes, still ours.
     delete FSnippetManagerFrame.data();
@@ -217,7 +220,7 @@ void TChartsDataSourceQueryForm::BuildControls()
     plSnippet = newPanel(QStringLiteral("plSnippet"), side);
     new QVBoxLayout(plSnippet);
     plSnippet->layout()->setContentsMargins(0, 0, 0, 0);
-    FSnippetManagerFrame = newPanel(QStringLiteral("FSnippetManagerFrame"), plSnippet);
+    FSnippetManagerFrame = new TSnippetManagerFrame(plSnippet);
     plSnippet->layout()->addWidget(FSnippetManagerFrame);
     plParameters = newPanel(QStringLiteral("plParameters"), side);
     FParametersPanelGuard = plParameters;
@@ -413,6 +416,7 @@ void TChartsDataSourceQueryForm::PrepareControls()
     if (std::unique_ptr<TCMBase> holder{CreateCMObjectForHandle(FHolderHandle)})
         connType = holder->ConnType();
     FEEMemo->SetLanguageWithConnType(connType);
+    PrepareSnippetPanel(connType);
     if (isSqlSystem(connType)) {
         btQB->show();
         UpdateQueryBuilderButton();
@@ -493,6 +497,41 @@ void TChartsDataSourceQueryForm::OnChartsObjectListFetched(QObject *, const QStr
     ThreadCenter->Queue([form, formID] {
         if (IsFormAlive(formID))
             form->RefreshParametersAsync();
+    });
+}
+
+QWidget *TChartsDataSourceQueryForm::SnippetManagerFrame() const { return FSnippetManagerFrame.data(); }
+
+void TChartsDataSourceQueryForm::PrepareSnippetPanel(TCCConnType connType)
+{
+    TSnippetManagerFrame *panel = FSnippetManagerFrame.data();
+    if (!panel)
+        return;
+    panel->SetOwnerFormID(FormID());
+    panel->SetSnippetMemo(FEEMemo);
+    TCMProject *project = TSnippetManagerFrame::LocalProject();
+    panel->SetProject(project);
+    panel->PrepareShow();
+    panel->SetConnType(connType);
+    // The panel follows the project's snippets whenever the core library
+    // reports them.
+    if (NotificationCenter && project && !FObservingSnippets) {
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
+                                        QStringLiteral("ProjectObjectListCached"), project->FCCHandle, nullptr);
+        FObservingSnippets = true;
+    }
+}
+
+void TChartsDataSourceQueryForm::OnProjectObjectListCached(QObject *, const QString &, void *, void *ccUserInfo,
+                                                           void *)
+{
+    if (TCMObjectType(reinterpret_cast<quintptr>(ccUserInfo)) != Snippet || !ThreadCenter)
+        return;
+    TChartsDataSourceQueryForm *form = this;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([form, formID] {
+        if (IsFormAlive(formID) && form->FSnippetManagerFrame)
+            form->FSnippetManagerFrame->ReloadSnippets();
     });
 }
 

@@ -37,6 +37,7 @@ class QPushButton;
 class QToolButton;
 class TEEMemo;
 class TQueryNodeEditorMemo;
+class TSnippetManagerFrame;
 
 // The visual builders are windows of their own; the editor reaches them
 // through these hooks, which the program sets once they are there. The Query
@@ -77,12 +78,14 @@ public:
     void DiscardChanges();
     void ApplyTheme() override;
 
+    Q_INVOKABLE void OnProjectObjectListCached(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
 
     // The host takes these two into its own side panes; the editor keeps
     // owning them.
-    QWidget *SnippetManagerFrame() const { return FSnippetManagerFrame; }
+    QWidget *SnippetManagerFrame() const;
     QWidget *ParametersPanel() const { return plParameters; }
     TNotifyEvent OnCloseEvent;
 
@@ -162,6 +165,8 @@ private:
     void SetLocalization();
     void BuildControls();
     void PrepareControls();
+    // The snippet panel of the local project, for the editor's database type.
+    void PrepareSnippetPanel(libkorInterface::TCCConnType connType);
     void EEMemoTextModified();
     void EndEditEmbeddedForm(bool ACloseForm);
     void DisableControls();
@@ -184,6 +189,7 @@ private:
     bool FLoading = false;
     bool FSaving = false;
     bool FObserving = false;
-    QPointer<QWidget> FSnippetManagerFrame;
+    QPointer<TSnippetManagerFrame> FSnippetManagerFrame;
+    bool FObservingSnippets = false;
     QPointer<QWidget> FParametersPanelGuard;
 };

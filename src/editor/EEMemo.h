@@ -20,6 +20,7 @@
 #include <functional>
 
 class TEEMemoCopyButton;
+class TCMSnippet;
 class QKeyEvent;
 class TStream;
 
@@ -271,6 +272,8 @@ public:
     // This editor leads: its text is the source, the other's the target.
     void CompareText(TEEMemo *AEEMemo);
     void DisableCompareText(TEEMemo *AEEMemo);
+    // Whether this editor takes part in a comparison started by CompareText.
+    bool TextComparatorIsActive() const { return FCompareActive; }
 
     // ---- Find and replace
     void SetFindAndReplaceRange_Selection();
@@ -297,6 +300,15 @@ public:
     void RemovePlaceholder(qint64 StartPos, qint64 Length);
     void GetPlaceholders(QList<TEEPlaceholder> &Placeholders);
     bool GotoPlaceholder();
+    // Puts a snippet at Position: its code (only when InsertText; a drop
+    // has put the text in already), then each placeholder at Position plus
+    // its location. With placeholders the caret goes to Position and on to
+    // the first placeholder after it.
+    void InsertSnippet(const QByteArray &Code, const QList<TEEPlaceholder> &Placeholders, qint64 Position,
+                       bool InsertText);
+    // The same from a snippet's wrapper (its code and its placeholder
+    // ranges, read from the core objects).
+    void InsertSnippet(TCMSnippet *Snippet, qint64 Position, bool InsertText);
 
     // ---- Debugging markers
     bool IsDebuggingEnabled() const { return FDebuggingEnabled; }
@@ -347,6 +359,9 @@ protected:
     virtual void DoUnfocused();
     virtual void DoLayoutChanged(bool ResetScrollWidth) { Q_UNUSED(ResetScrollWidth); }
     virtual void DoZoomChanged() {}
+    // A comparison made this editor its lead (or not): the side whose
+    // layout the comparison's padding is measured from.
+    virtual void DoCompareLeadChanged(bool Lead) { Q_UNUSED(Lead); }
 
     virtual void CreateWnd();
     virtual void DestroyWnd();
@@ -372,6 +387,7 @@ private:
     std::int32_t FInitialEraseBkgndCount = 0;
     qint64 FFirstVisibleLine = 0;
     qint64 FCurrentPosition = 0;
+    bool FCompareActive = false;
     qint64 FSelStart = 0;
     qint64 FSelLength = 0;
     bool FCopyFeatureEnabled = false;

@@ -36,3 +36,17 @@ void *FirstDraggedObject(const QByteArray &block)
     std::memcpy(&object, block.constData() + DragBlockItemsOffset, sizeof object);
     return object;
 }
+
+QByteArray DraggedObjectBlock(void *object)
+{
+    QByteArray block(DragBlockItemsOffset + qsizetype(sizeof(void *)), '\0');
+    const auto writeInt32 = [&block](int offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            block[offset + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    writeInt32(DragBlockTagOffset, ZelmoraDragTag());
+    writeInt32(DragBlockDropTypeOffset, 0);
+    writeInt32(DragBlockCountOffset, 1);
+    std::memcpy(block.data() + DragBlockItemsOffset, &object, sizeof object);
+    return block;
+}

@@ -26,3 +26,7 @@ enum : int {
 // holds at least one item; nil for any other block (another process's tag,
 // no items, too short).
 void *FirstDraggedObject(const QByteArray &block);
+
+// A block of this process naming one object (a core-library handle), drop
+// type 0: what the program's drag sources give an editor.
+QByteArray DraggedObjectBlock(void *object);

@@ -4,7 +4,9 @@
 
 #include "DataSet.h"
 #include "EELibraryCall.h"
+#include "CMSnippet.h"
 #include "EEMemoCopyButton.h"
+#include "EESnippetPlaceholders.h"
 #include "ZelmoraThreadCenter.h"
 #include "libolm.h"
 
@@ -145,6 +147,9 @@ void TEEMemo::CompareText(TEEMemo *AEEMemo)
     ee(olm::eeSetCompareLead, FEEHandle, ZBool(1));
     ee(olm::eeSetCompareLead, AEEMemo->FEEHandle, ZBool(0));
     ee(olm::eeCompareText, FEEHandle, AEEMemo->FEEHandle, FCompareTextColorInfo_Single);
+    FCompareActive = AEEMemo->FCompareActive = true;
+    DoCompareLeadChanged(true);
+    AEEMemo->DoCompareLeadChanged(false);
     DoLayoutChanged(true);
     AEEMemo->DoLayoutChanged(true);
 }
@@ -154,6 +159,9 @@ void TEEMemo::DisableCompareText(TEEMemo *AEEMemo)
     if (!AEEMemo)
         return;
     ee(olm::eeDisableCompareText, FEEHandle, AEEMemo->FEEHandle);
+    FCompareActive = AEEMemo->FCompareActive = false;
+    DoCompareLeadChanged(false);
+    AEEMemo->DoCompareLeadChanged(false);
     DoLayoutChanged(false);
     AEEMemo->DoLayoutChanged(false);
 }
@@ -301,6 +309,27 @@ bool TEEMemo::GotoPlaceholder()
 {
     HandleNeeded();
     return ee(olm::eeGotoPlaceholder, FEEHandle) != 0;
+}
+
+void TEEMemo::InsertSnippet(const QByteArray &Code, const QList<TEEPlaceholder> &Placeholders, qint64 Position,
+                            bool InsertText)
+{
+    HandleNeeded();
+    if (InsertText)
+        this->InsertText(Position, Code);
+    for (const TEEPlaceholder &placeholder : Placeholders)
+        SetPlaceholder(Position + placeholder.StartPos, placeholder.Length);
+    if (Placeholders.isEmpty())
+        return;
+    SetCurrentPosition(Position);
+    GotoPlaceholder();
+}
+
+void TEEMemo::InsertSnippet(TCMSnippet *Snippet, qint64 Position, bool InsertText)
+{
+    if (!Snippet || !Snippet->FCCHandle)
+        return;
+    InsertSnippet(Snippet->FText_Cache.toUtf8(), SnippetPlaceholders(Snippet), Position, InsertText);
 }
 
 // ---- Debugging markers

@@ -391,12 +391,16 @@ std::int32_t FormService::save(bool saveAs)
         return SaveFail;
     }
 
+    const std::shared_ptr<const DesignRules> rules = designRulesOf(copy->type);
+    const auto kept = [&](void *saved) {
+        return !rules || !rules->afterSave || rules->afterSave(m_context, saved) ? SaveSuccess : SaveFail;
+    };
     if (!saveAs && mode == DesignMode::ExistingObject) {
         if (!designed || !writeInto(designed, *copy)) {
             showError("The object no longer exists; the changes were not saved.");
             return SaveFail;
         }
-        return SaveSuccess;
+        return kept(designed);
     }
     if (!saveAs && mode == DesignMode::ExternalFile) {
         if (!m_definition.writeExternalFile) {
@@ -422,7 +426,6 @@ std::int32_t FormService::save(bool saveAs)
 
     // A new object, beside the working copy.
     void *parent = tree::parentOf(working.get());
-    const std::shared_ptr<const DesignRules> rules = designRulesOf(copy->type);
     const std::int32_t list = parent ? placeFor(parent, copy->type, designed, rules.get()) : -1;
     if (list < 0) {
         showError("There is no place to save the new object.");
@@ -442,10 +445,12 @@ std::int32_t FormService::save(bool saveAs)
         return SaveFail;
     }
     ObjectRef savedRef = ObjectRef::to(saved.get());
-    std::lock_guard locker(m_lock);
-    m_state->mode = DesignMode::ExistingObject;
-    m_state->designed = std::move(savedRef);
-    return SaveSuccess;
+    {
+        std::lock_guard locker(m_lock);
+        m_state->mode = DesignMode::ExistingObject;
+        m_state->designed = std::move(savedRef);
+    }
+    return kept(saved.get());
 }
 
 DesignMode FormService::mode() const

@@ -101,6 +101,11 @@ struct DesignRules {
     std::function<std::optional<ObjectCopy>(const std::string &sql, bool uniquifyConflictingName,
                                             const ObjectCopy &working)>
         fromSql;
+    // Run after every successful save with the object saved, for kinds that
+    // keep their objects somewhere beyond the store (a file); false, after
+    // telling the user why, turns the save into a failure. Nil: nothing to
+    // keep.
+    std::function<bool(const void *context, void *saved)> afterSave;
 };
 
 void defineDesignRules(std::uint32_t objectType, DesignRules rules);

@@ -114,16 +114,6 @@ void dropFetchedLists(forms::ObjectCopy &connection)
     });
 }
 
-KorObject *localProjectIfMade(const void *context)
-{
-    const Context *found = Context::find(context);
-    KorObject *product = found ? found->productContext() : nullptr;
-    if (!product)
-        return nullptr;
-    std::shared_lock locker(ObjectStore::instance().lock());
-    return static_cast<KorObject *>(db::handleOf(*product, db::ContextProp::LocalProject));
-}
-
 template <class T> const T *valueOf(const forms::ObjectCopy &copy, std::int32_t number)
 {
     for (const forms::ObjectCopy::Property &property : copy.properties)
@@ -155,6 +145,16 @@ void reencryptSecrets(forms::ObjectCopy &copy)
 }
 
 } // namespace
+
+KorObject *localProjectIfMade(const void *context)
+{
+    const Context *found = Context::find(context);
+    KorObject *product = found ? found->productContext() : nullptr;
+    if (!product)
+        return nullptr;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return static_cast<KorObject *>(db::handleOf(*product, db::ContextProp::LocalProject));
+}
 
 std::string filePath()
 {

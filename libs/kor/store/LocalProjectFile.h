@@ -25,6 +25,10 @@
 
 namespace korlib::localfile {
 
+// The local project of context once it has been made; nil before, and for
+// anything but a live context.
+KorObject *localProjectIfMade(const void *context);
+
 // The file's path for the current environment.
 std::string filePath();
 

@@ -47,7 +47,7 @@ SerialWorker &worker()
 
 // ---- What a fetch does -------------------------------------------------------------
 
-enum class Level { Project, Workspaces, Server, Catalog, Schema, Table, Context };
+enum class Level { Project, Workspaces, Snippets, Server, Catalog, Schema, Table, Context };
 
 // One list of one kind of container: what loads it, the operation name it
 // runs under and the type its notification names.
@@ -95,6 +95,7 @@ std::optional<Plan> planOf(std::uint32_t list, std::uint32_t type, TCCConnType c
     }
     case KorFetchChartWorkspaces: return Plan{Level::Workspaces, ChartsWorkspace, "FetchChartsWorkspaceList"};
     case KorFetchRecents: return Plan{Level::Context, JumpRecent, "FetchRecentList"};
+    case KorFetchSnippets: return Plan{Level::Snippets, Snippet, "FetchSnippetList"};
     default: return std::nullopt;
     }
 }
@@ -114,7 +115,8 @@ bool fits(Level level, std::uint32_t type, TCCConnType connType)
     switch (level) {
     case Level::Context: return type == libkorInterface::Context;
     case Level::Project:
-    case Level::Workspaces: return kinds::isProject(type);
+    case Level::Workspaces:
+    case Level::Snippets: return kinds::isProject(type);
     case Level::Server: return kinds::isServer(type);
     // Databases, schemas and tables exist only for the systems libkor lists.
     case Level::Catalog: return kinds::isCatalog(type) && type == treeTypeOf(connType, TreeKind::Catalog);
@@ -178,6 +180,11 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
     case Level::Project:
         // The connections of a project live in the tree itself; the local
         // project gets its embedded default connection on the way.
+        localProjectOf(context);
+        break;
+    case Level::Snippets:
+        // The local project's snippets are read from their file when the
+        // project is made and kept in the tree from then on.
         localProjectOf(context);
         break;
     case Level::Workspaces:

@@ -7,6 +7,7 @@
 #include "recents/Startups.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
+#include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 
 #include <filesystem>
@@ -95,6 +96,8 @@ KorObject *localProjectOf(const void *context)
     });
     // The user's own connections saved by an earlier run.
     localfile::load(context, *project);
+    // And the user's snippets.
+    snippets::load(context, *project);
     // And the recents of an earlier run.
     recents::restore(context);
     // And the start-up items.

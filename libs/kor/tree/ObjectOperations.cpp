@@ -6,6 +6,7 @@
 #include "Sessions.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
@@ -125,6 +126,8 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
     ensureKinds();
     if (isServerObject(object))
         return removeServer(context, object);
+    if (snippets::isSnippet(object))
+        return snippets::remove(context, object);
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Deleting");
@@ -203,7 +206,10 @@ Status copyObjects(const void *context, const std::vector<void *> &objects, cons
     if (!kinds::isSchema(*targetType)) {
         if (kinds::isProject(*targetType)) {
             for (void *object : objects) {
-                if (Status status = copyServer(context, object, targetPlace, isMove); !status)
+                const Status status = snippets::isSnippet(object)
+                                          ? snippets::copyTo(context, object, targetPlace, isMove)
+                                          : copyServer(context, object, targetPlace, isMove);
+                if (!status)
                     return status;
             }
             return Status::success();

@@ -1,5 +1,6 @@
 #include "TreeKinds.h"
 
+#include "snippets/SnippetLibrary.h"
 #include "store/ObjectKinds.h"
 
 #include <map>
@@ -213,6 +214,8 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(IndexField_SQLITE, indexFieldKind());
     kinds.emplace(ForeignKey_SQLITE, foreignKeyKind());
     kinds.emplace(Trigger_SQLITE, triggerKind());
+    kinds.emplace(Snippet, snippets::snippetKind());
+    kinds.emplace(Range, snippets::rangeKind());
     return kinds;
 }
 

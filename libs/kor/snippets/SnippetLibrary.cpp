@@ -1,0 +1,224 @@
+#include "SnippetLibrary.h"
+
+#include "KorInterface.h"
+#include "forms/FormMessages.h"
+#include "forms/FormProfiles.h"
+#include "forms/FormTypes.h"
+#include "forms/ObjectCopy.h"
+#include "store/Context.h"
+#include "store/LocalProjectFile.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
+#include "tree/ListNotifications.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <shared_mutex>
+
+namespace korlib::snippets {
+
+using namespace libkorInterface;
+namespace db = korlib::dbtree;
+namespace fs = std::filesystem;
+using drivers::Status;
+using K = PropertyKind;
+
+namespace {
+
+constexpr const char *FileName = "LocalSnippets.json";
+constexpr const char *DocumentName = "Snippets";
+constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
+constexpr std::int32_t FileSnippets = 1;
+
+// One writer at a time, so two saves never rename over each other halfway.
+std::mutex writeLock;
+
+bool isLocalProject(const void *context, const void *project)
+{
+    return project && localfile::localProjectIfMade(context) == project;
+}
+
+Status persist(const void *context)
+{
+    std::string error;
+    if (save(context, error))
+        return Status::success();
+    return Status::failure("The snippets could not be saved: " + error);
+}
+
+// A save of the snippet editor window is kept only once the file is written.
+bool keepAfterSave(const void *context, void *saved)
+{
+    if (!isLocalProject(context, tree::parentOf(saved)))
+        return true;
+    if (Status status = persist(context); !status) {
+        forms::showError(status.message);
+        return false;
+    }
+    db::postListFetched(context, tree::parentOf(saved), Snippet);
+    return true;
+}
+
+void registerDesignRules()
+{
+    forms::DesignRules rules;
+    rules.nameProperty = SnippetProp::Name;
+    rules.listInParent = [](std::uint32_t parentType) {
+        return kinds::isProject(parentType) ? std::int32_t(db::ProjectProp::Snippets) : -1;
+    };
+    rules.afterSave = keepAfterSave;
+    forms::defineDesignRules(Snippet, std::move(rules));
+}
+
+// Takes member out of owner's snippets; what was taken stays alive until
+// the context goes.
+bool takeOut(const void *context, KorObject &owner, void *member)
+{
+    bool taken = false;
+    db::commit(context, [&](ObjectElements &garbage) {
+        ObjectElements *list = db::listOf(owner, db::ProjectProp::Snippets);
+        if (!list)
+            return;
+        const auto found =
+            std::find_if(list->begin(), list->end(), [member](const auto &element) { return element.get() == member; });
+        if (found == list->end())
+            return;
+        garbage.push_back(*found);
+        list->erase(found);
+        taken = true;
+    });
+    return taken;
+}
+
+} // namespace
+
+ObjectKind snippetKind()
+{
+    return {{{0, K::Text},
+             {SnippetProp::Name, K::Text},
+             {SnippetProp::DisplayName, K::Text},
+             {3, K::Handle},
+             {4, K::Int64},
+             {5, K::Text},
+             {6, K::Text},
+             {7, K::Text},
+             {SnippetProp::Path, K::Text},
+             {9, K::Bool},
+             {SnippetProp::IsPreset, K::Bool},
+             {SnippetProp::ConnType, K::Int32},
+             {SnippetProp::Label, K::Text},
+             {SnippetProp::Comment, K::Text},
+             {SnippetProp::Text, K::Text},
+             {SnippetProp::Placeholders, K::ObjectList}},
+            {}};
+}
+
+ObjectKind rangeKind() { return {{{RangeProp::Location, K::Int64}, {RangeProp::Length, K::Int64}}, {}}; }
+
+std::string filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
+
+bool isSnippet(const void *handle) { return tree::typeOf(handle) == std::optional<std::uint32_t>(Snippet); }
+
+void load(const void *context, KorObject &project)
+{
+    registerDesignRules();
+    const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
+    if (!read)
+        return;
+    const std::vector<forms::ObjectCopy> *copies = nullptr;
+    for (const forms::ObjectCopy::Property &property : read->properties)
+        if (property.number == FileSnippets && std::holds_alternative<ObjectElements>(property.value))
+            copies = &property.objects;
+    if (!copies)
+        return;
+    ObjectElements made;
+    for (const forms::ObjectCopy &copy : *copies)
+        if (copy.type == Snippet)
+            made.push_back(forms::make(copy, &project));
+    db::commit(context, [&](ObjectElements &) {
+        if (ObjectElements *list = db::listOf(project, db::ProjectProp::Snippets))
+            list->insert(list->end(), made.begin(), made.end());
+    });
+}
+
+bool save(const void *context, std::string &error)
+{
+    KorObject *project = localfile::localProjectIfMade(context);
+    if (!project)
+        return true;
+    std::vector<void *> members;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *list = db::listOf(*project, db::ProjectProp::Snippets))
+            for (const std::shared_ptr<KorObject> &snippet : *list)
+                if (snippet->type() == Snippet && !db::boolOf(*snippet, SnippetProp::IsPreset))
+                    members.push_back(snippet.get());
+    }
+    forms::ObjectCopy document;
+    document.type = Project;
+    forms::ObjectCopy::Property kept{FileSnippets, ObjectElements{}, {}};
+    for (void *snippet : members)
+        if (std::optional<forms::ObjectCopy> copy = forms::copyOf(snippet))
+            kept.objects.push_back(std::move(*copy));
+    if (kept.objects.size() != members.size()) {
+        error = "A snippet changed while the snippets were being written; they are written again at the next save.";
+        return false;
+    }
+    document.properties.push_back(std::move(kept));
+    std::lock_guard serial(writeLock);
+    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+}
+
+Status remove(const void *context, void *snippet)
+{
+    void *project = tree::parentOf(snippet);
+    KorObject *owner = db::liveObject(project);
+    if (!isSnippet(snippet) || !owner || !kinds::isProject(owner->type()))
+        return Status::failure("The snippet belongs to no project.");
+    {
+        db::ChangeScope scope(project);
+        if (!takeOut(context, *owner, snippet))
+            return Status::failure("The snippet no longer exists.");
+    }
+    const Status kept = isLocalProject(context, project) ? persist(context) : Status::success();
+    db::postListFetched(context, project, Snippet);
+    return kept;
+}
+
+Status copyTo(const void *context, void *snippet, void *targetProject, bool isMove)
+{
+    void *source = tree::parentOf(snippet);
+    KorObject *from = db::liveObject(source);
+    KorObject *target = db::liveObject(targetProject);
+    if (!isSnippet(snippet) || !from)
+        return Status::failure("The snippet no longer exists.");
+    if (!target || !kinds::isProject(target->type()))
+        return Status::failure("Snippets can only be copied to a project.");
+    if (source == targetProject)
+        return Status::failure("The snippet is in that project already.");
+    const std::optional<forms::ObjectCopy> copy = forms::copyOf(snippet);
+    if (!copy)
+        return Status::failure("The snippet no longer exists.");
+    std::shared_ptr<KorObject> made = forms::make(*copy, target);
+    {
+        db::ChangeScope scope(targetProject);
+        if (!forms::appendToList(targetProject, db::ProjectProp::Snippets, made))
+            return Status::failure("The project keeps no snippets.");
+    }
+    if (isMove) {
+        db::ChangeScope scope(source);
+        takeOut(context, *from, snippet);
+    }
+    const bool local = isLocalProject(context, targetProject) || (isMove && isLocalProject(context, source));
+    const Status kept = local ? persist(context) : Status::success();
+    db::postListFetched(context, targetProject, Snippet);
+    if (isMove)
+        db::postListFetched(context, source, Snippet);
+    return kept;
+}
+
+} // namespace korlib::snippets

@@ -1,0 +1,124 @@
+// TSnippetManagerFrame: the side panel that lists the code snippets of one
+// project beside a code editor, filters them by label, database type and
+// searched text, hands every snippet that fits the editor's database type
+// to the editor's auto-complete (list 100003), and offers the snippet
+// actions: new, edit, duplicate, delete, refresh, the two show toggles, and
+// insertion into the editor by double click and by drag.
+//
+// The list follows the project's snippet list only when the host calls
+// ReloadSnippets (after the core library has reported the project's
+// snippets); the panel starts fetches but never reloads itself.
+//
+// Main thread only; fetches and deletes run on thread-centre threads.
+#pragma once
+
+#include "KorInterface.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QToolButton;
+class TCMProject;
+class TCMSnippet;
+class TEEAutoCompleteMemo;
+class TSnippetDesignForm;
+
+class TSnippetManagerFrame : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSnippetManagerFrame(QWidget *AParent = nullptr);
+    ~TSnippetManagerFrame() override;
+
+    quint32 OwnerFormID() const { return FOwnerFormID; }
+    void SetOwnerFormID(quint32 Value) { FOwnerFormID = Value; }
+    TEEAutoCompleteMemo *SnippetMemo() const;
+    void SetSnippetMemo(TEEAutoCompleteMemo *Value);
+    libkorInterface::TCCConnType ConnType() const { return FConnType; }
+    void SetConnType(libkorInterface::TCCConnType Value);
+
+    // The application context's local project ("My Connections"), the
+    // project whose snippets the editors of the program list.
+    static TCMProject *LocalProject();
+
+    void PrepareShow();
+    TCMProject *GetProject() const { return FCMProject; }
+    // Sets the project and starts a fetch of its snippets.
+    void SetProject(TCMProject *Project);
+    // Brings the list in line with the project's snippets, rebuilds the
+    // label choices, refilters and refreshes the editor's snippet keywords.
+    void ReloadSnippets();
+    // Opens the snippet editor for a new snippet whose code is Str.
+    void NewSnippetFromString(const QString &Str);
+    // Empties the list (the host's content is being replaced).
+    void Clear();
+
+    // Whether a snippet of this type fits the host editor.
+    bool IsConnTypeCompatible(libkorInterface::TCCConnType ConnType) const;
+
+    // The snippet editor window opened by the actions, given to a test
+    // before it is shown; the test may answer it (close it) itself.
+    using TDesignFormHook = std::function<void(TSnippetDesignForm *)>;
+    static void SetDesignFormHook(TDesignFormHook Hook);
+
+    // For tests: the list, the filters and the actions as a user reaches them.
+    QListWidget *List() const { return vtSnippets; }
+    QComboBox *Labels() const { return cbLabels; }
+    QLineEdit *TextFilter() const { return beTextFilter; }
+    QMenu *PopupMenu() const { return PopupSnippet; }
+    bool ShowPresetSnippets() const { return FShowPresetSnippets; }
+    bool ShowDiffConnTypeSnippets() const { return FShowDiffConnTypeSnippets; }
+    // The visible rows' snippet handles, top to bottom.
+    QList<void *> VisibleSnippets() const;
+    TCMSnippet *SnippetOf(QListWidgetItem *Item) const;
+    // Opens the context menu's item set for Item (nil: empty space).
+    void PreparePopupFor(QListWidgetItem *Item);
+    void InsertSnippetOf(QListWidgetItem *Item);
+    void OpenSnippetDesignForm(void *objectHandle, bool isDuplicate, const QString &code = QString(),
+                               bool withCode = false);
+    void DeleteSelectedSnippet();
+    void Refresh();
+    void ToggleShowPresetSnippets();
+    void ToggleShowDiffConnTypeSnippets();
+    // Every label of the project's snippets, sorted without regard to case.
+    QStringList ObtainSnippetLabels() const;
+
+private:
+    void CreateControls();
+    void ApplyFilter();
+    void UpdateSnippetKeywords();
+    bool IsNodeVisible(QListWidgetItem *Item) const;
+    void StartDrag();
+
+    QComboBox *cbProjects = nullptr;
+    QComboBox *cbLabels = nullptr;
+    QToolButton *btNewSnippet = nullptr;
+    QListWidget *vtSnippets = nullptr;
+    QLineEdit *beTextFilter = nullptr;
+    QMenu *PopupSnippet = nullptr;
+    QAction *miDesignSnippet = nullptr;
+    QAction *miNewSnippet = nullptr;
+    QAction *miDeleteSnippet = nullptr;
+    QAction *miDuplicateSnippet = nullptr;
+    QAction *miShowDiffConnTypeSnippet = nullptr;
+    QAction *miShowPresetSnippet = nullptr;
+    QAction *miRefresh = nullptr;
+
+    quint32 FOwnerFormID = 0;
+    TCMProject *FCMProject = nullptr;
+    QPointer<TEEAutoCompleteMemo> FSnippetMemo;
+    TCMSnippet *FSelectedSnippet = nullptr;
+    TCMSnippet *FPopupSnippet = nullptr;
+    libkorInterface::TCCConnType FConnType = libkorInterface::ccUnknown;
+    bool FShowDiffConnTypeSnippets = false;
+    bool FShowPresetSnippets = true;
+
+    friend class TSnippetList;
+};

@@ -1,0 +1,284 @@
+// The snippet panel and the snippet editor window over the real core
+// library: a snippet made with two placeholders is listed and inserted by
+// double click with its placeholders (Tab moving between them); the list is
+// filtered for the editor's database type, a search and a label. (That the
+// snippets outlive a restart is the core library's test.)
+#include "ConnectionWindowFixture.h"
+
+#include "CCZelmoraFetchObjects.h"
+#include "CMProject.h"
+#include "CMSnippet.h"
+#include "EEAutoCompleteMemo.h"
+#include "EEMemoDragData.h"
+#include "SnippetConnTypes.h"
+#include "SnippetDesignForm.h"
+#include "SnippetManagerFrame.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "libolm.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ProjectSnippets = 19;
+
+class SnippetPanelTest : public ProjectWindowTest {
+protected:
+    void SetUp() override
+    {
+        LoadLibolm();
+        ASSERT_EQ(LibolmLoadStatus(), 3);
+        ProjectWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        fetcher.FCCHandle = facade.FCCHandle;
+        CoreObjectFetcher = &fetcher;
+        host = new QWidget;
+        host->resize(600, 400);
+        memo = new TEEAutoCompleteMemo;
+        memo->InitEditor(host);
+        panel = new TSnippetManagerFrame(host);
+        panel->SetSnippetMemo(memo);
+    }
+    void TearDown() override
+    {
+        TSnippetManagerFrame::SetDesignFormHook({});
+        delete host;
+        CoreObjectFetcher = nullptr;
+        ProjectWindowTest::TearDown();
+    }
+
+    TCMProject *project() { return TSnippetManagerFrame::LocalProject(); }
+    // What the program does when the core library reports the project's
+    // snippets: the wrappers follow, then the host reloads the panel.
+    void syncAndReload()
+    {
+        SyncObjectChildList(project(), gnSnippet);
+        panel->ReloadSnippets();
+    }
+    void show(TCCConnType editorType)
+    {
+        panel->SetProject(project());
+        panel->PrepareShow();
+        panel->SetConnType(editorType);
+    }
+    // A snippet put straight into the project's list.
+    void addSnippet(const std::string &name, TCCConnType type, bool preset = false, const std::string &label = {},
+                    const std::string &comment = {}, const std::string &text = "SELECT 1")
+    {
+        void *list = facade.beginReadWriteAccess(localProject());
+        void *made = kor::objectInsertNewObject(facade.FCCHandle, list, ProjectSnippets, Snippet, -1);
+        facade.endAccess(list);
+        void *accessor = facade.beginReadWriteAccess(made);
+        kor::objectWriteString(accessor, 1, name.c_str(), -1);
+        kor::objectWriteBool(accessor, 21, preset ? 1 : 0, -1);
+        kor::objectWriteInt(accessor, 22, qint32(type), -1);
+        kor::objectWriteString(accessor, 23, label.c_str(), -1);
+        kor::objectWriteString(accessor, 24, comment.c_str(), -1);
+        kor::objectWriteString(accessor, 25, text.c_str(), -1);
+        facade.endAccess(accessor);
+    }
+    QStringList visibleNames()
+    {
+        QStringList names;
+        for (void *handle : panel->VisibleSnippets())
+            if (auto *snippet = dynamic_cast<TCMSnippet *>(ObtainCMBaseByHandle(handle, false)))
+                names << snippet->FName_Cache;
+        return names;
+    }
+    // A new snippet made in the editor window as a user makes it: name,
+    // code, and a placeholder over each given range.
+    void makeSnippetInWindow(const QString &name, const QByteArray &code, const QList<TEEPlaceholder> &ranges)
+    {
+        bool saved = false;
+        TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+            ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+            EXPECT_FALSE(form->Caption().startsWith(QStringLiteral("* ")));
+            form->NameEdit()->setText(name);
+            emit form->NameEdit()->textEdited(name);
+            EXPECT_TRUE(form->Caption().startsWith(QStringLiteral("* ")));
+            form->EEMemo_Code()->SetText(code);
+            for (const TEEPlaceholder &range : ranges) {
+                form->EEMemo_Code()->SetSelectionStart(0, range.StartPos);
+                form->EEMemo_Code()->SetSelectionEnd(0, range.StartPos + range.Length);
+                form->AddPlaceholderOverSelection();
+            }
+            form->Save();
+            saved = WaitFor([form] { return form->ModalResult() == 1; });
+        });
+        panel->OpenSnippetDesignForm(nullptr, false);
+        EXPECT_TRUE(saved);
+    }
+
+    TCCZelmoraFetchObjects fetcher;
+    QWidget *host = nullptr;
+    TEEAutoCompleteMemo *memo = nullptr;
+    TSnippetManagerFrame *panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(SnippetPanelTest, ASnippetMadeInTheWindowIsInsertedWithItsPlaceholdersAndTabMovesBetweenThem)
+{
+    show(ccPGSQL);
+    const QByteArray code = "SELECT * FROM orders WHERE id = 0";
+    makeSnippetInWindow(QStringLiteral("Order by id"), code, {{14, 6}, {32, 1}});
+    syncAndReload();
+    ASSERT_EQ(visibleNames(), QStringList{QStringLiteral("Order by id")});
+
+    memo->SetText(QByteArray("-- x\n"));
+    memo->SetCurrentPosition(5);
+    panel->InsertSnippetOf(panel->List()->item(0));
+    EXPECT_EQ(memo->GetTextPointer(), QByteArray("-- x\n") + code);
+    QList<TEEPlaceholder> placeholders;
+    memo->GetPlaceholders(placeholders);
+    EXPECT_EQ(placeholders, (QList<TEEPlaceholder>{{19, 6}, {37, 1}}));
+    // The first placeholder after the insertion point is selected ...
+    EXPECT_EQ(memo->GetSelectionStart(0), 19);
+    EXPECT_EQ(memo->GetSelectionEnd(0), 25);
+    // ... and Tab goes on to the next.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(memo->EditingWindow(), &tab);
+    EXPECT_EQ(memo->GetSelectionStart(0), 37);
+    EXPECT_EQ(memo->GetSelectionEnd(0), 38);
+}
+
+TEST_F(SnippetPanelTest, TheListShowsTheSnippetsThatFitTheEditorsDatabaseType)
+{
+    addSnippet("general", ccUnknown);
+    addSnippet("mysql", ccMYSQL);
+    addSnippet("mariadb", ccMARIADB);
+    addSnippet("postgres", ccPGSQL);
+    addSnippet("mongo", ccMONGODB);
+    addSnippet("redis", ccREDIS);
+    addSnippet("preset mysql", ccMYSQL, true);
+    struct Case {
+        TCCConnType editor;
+        QStringList shown;
+    };
+    const QList<Case> cases = {
+        {ccMYSQL, {"general", "mariadb", "mysql", "preset mysql"}},
+        {ccPGSQL, {"general", "postgres"}},
+        {ccMONGODB, {"mongo"}},
+        {ccREDIS, {"redis"}},
+    };
+    show(ccMYSQL);
+    for (const Case &c : cases) {
+        panel->SetConnType(c.editor);
+        syncAndReload();
+        EXPECT_EQ(visibleNames(), c.shown) << int(c.editor);
+    }
+    // Presets hidden; other types shown.
+    panel->SetConnType(ccMYSQL);
+    panel->ToggleShowPresetSnippets();
+    EXPECT_EQ(visibleNames(), (QStringList{"general", "mariadb", "mysql"}));
+    panel->ToggleShowPresetSnippets();
+    panel->ToggleShowDiffConnTypeSnippets();
+    EXPECT_EQ(visibleNames().size(), 7);
+    panel->ToggleShowDiffConnTypeSnippets();
+}
+
+TEST_F(SnippetPanelTest, SearchLooksAtNameAndRemarksAndTheLabelFilterKeepsItsChoice)
+{
+    addSnippet("Totals", ccPGSQL, false, "Reports", "Sum by ORDER date", "SELECT sum(x) FROM t");
+    addSnippet("Users", ccPGSQL, false, "Admin", "", "SELECT * FROM orders");
+    addSnippet("Top 10", ccPGSQL, false, "Reports");
+    addSnippet("Top 2", ccPGSQL, false, "Reports");
+    show(ccPGSQL);
+    syncAndReload();
+    // Natural order: 2 before 10.
+    EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals", "Users"}));
+    panel->TextFilter()->setText(QStringLiteral("order"));
+    EXPECT_EQ(visibleNames(), QStringList{"Totals"});
+    panel->TextFilter()->clear();
+    panel->Labels()->setCurrentText(QStringLiteral("Reports"));
+    EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals"}));
+    syncAndReload();
+    EXPECT_EQ(panel->Labels()->currentText(), QStringLiteral("Reports"));
+}
+
+TEST_F(SnippetPanelTest, APresetOpensReadOnlyAndItsMenuOffersNoDelete)
+{
+    addSnippet("Preset", ccPGSQL, true);
+    show(ccPGSQL);
+    syncAndReload();
+    QListWidgetItem *item = panel->List()->item(0);
+    panel->List()->setCurrentItem(item);
+    panel->PreparePopupFor(item);
+    QStringList shown;
+    for (QAction *action : panel->PopupMenu()->actions())
+        if (action->isVisible() && !action->isSeparator())
+            shown << action->text();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Delete Snippet")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Edit Snippet...")));
+
+    bool checked = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        EXPECT_EQ(form->Caption(), QStringLiteral("Edit Snippet (Read Only)"));
+        EXPECT_TRUE(form->SaveButton()->isHidden());
+        EXPECT_EQ(form->CancelButton()->text(), QStringLiteral("OK"));
+        checked = true;
+    });
+    panel->OpenSnippetDesignForm(panel->SnippetOf(item)->FCCHandle, false);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(SnippetPanelTest, TheWindowOffersTheDatabaseTypesThatFitTheEditor)
+{
+    struct Case {
+        TCCConnType editor;
+        bool filter;
+        QStringList types;
+    };
+    const QList<Case> cases = {
+        {ccMYSQL, true, {"General", "MySQL", "MariaDB"}},
+        {ccMONGODB, true, {"MongoDB"}},
+        {ccREDIS, true, {"Redis"}},
+        {ccMYSQL, false,
+         {"General", "MySQL", "PostgreSQL", "SQL Server", "Oracle", "SQLite", "MariaDB", "MongoDB", "Redis",
+          "Snowflake", "Dameng"}},
+    };
+    panel->SetProject(project());
+    for (const Case &c : cases) {
+        TSnippetDesignForm *form = TBaseForm::Create<TSnippetDesignForm>();
+        form->SetConnType(c.editor);
+        form->SetFilterConnType(c.filter);
+        form->PrepareShowLibKor(nullptr, localProject(), false);
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        QStringList types;
+        for (int i = 0; i < form->DatabaseTypeCombo()->count(); ++i)
+            types << form->DatabaseTypeCombo()->itemText(i);
+        EXPECT_EQ(types, c.types) << int(c.editor);
+        // Closing a window without edits asks nothing.
+        EXPECT_TRUE(form->CanCloseWithoutAsking());
+        form->Free();
+    }
+    // A MariaDB snippet fits a MySQL editor in the window and in the panel alike.
+    EXPECT_TRUE(SnippetConnTypeFits(ccMYSQL, ccMARIADB));
+}
+
+TEST_F(SnippetPanelTest, ADropNamesItsSnippetOnlyThroughALiveHandle)
+{
+    addSnippet("Dropped", ccPGSQL, false, {}, {}, "SELECT 1");
+    show(ccPGSQL);
+    syncAndReload();
+    TCMSnippet *snippet = panel->SnippetOf(panel->List()->item(0));
+    ASSERT_NE(snippet, nullptr);
+    EXPECT_EQ(FirstDraggedObject(DraggedObjectBlock(snippet->FCCHandle)), snippet->FCCHandle);
+    int stale = 0;
+    // A value that names no live snippet inserts nothing more than the text.
+    memo->SetText(QByteArray("SELECT 1"));
+    ASSERT_TRUE(EEMemoInsertDroppedSnippet);
+    EEMemoInsertDroppedSnippet(memo, &stale, 0);
+    QList<TEEPlaceholder> placeholders;
+    memo->GetPlaceholders(placeholders);
+    EXPECT_TRUE(placeholders.isEmpty());
+}
