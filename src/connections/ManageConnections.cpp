@@ -11,6 +11,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "LvMainColumns.h"
+#include "ManageConnectionsNodes.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
@@ -40,44 +41,21 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole;
-constexpr int HandleRole = Qt::UserRole + 1;
+using namespace ManageConnectionsNodes;
+
 constexpr qint32 FirstAnimationImage = 241;
 constexpr qint32 MyConnectionsImage = 128;
 constexpr qint32 GroupImage = 130;
-// The group a connection is in (a handle property of every connection).
-constexpr qint32 ServerVirtualGroupProperty = 8;
 // A group's name.
 constexpr qint32 GroupNameProperty = 0;
 
 QString ValueOrDash(const QString &value) { return value.isEmpty() ? QStringLiteral("--") : value; }
 
-void *HandleOf(const QTreeWidgetItem *node)
-{
-    return node ? reinterpret_cast<void *>(node->data(0, HandleRole).value<quintptr>()) : nullptr;
-}
-
-int KindOf(const QTreeWidgetItem *node) { return node ? node->data(0, KindRole).toInt() : -1; }
-
 TCMBase *FetchedWrapper(void *handle)
 {
     TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
-    if (wrapper) {
-        wrapper->beginReadAccess();
-        wrapper->fetchProperties();
-        wrapper->endAccess();
-    }
+    RefetchObjectProperties(dynamic_cast<TCMObject *>(wrapper));
     return wrapper;
-}
-
-void *ReadHandle(void *object, qint32 property)
-{
-    void *accessor = CoreFacade ? CoreFacade->beginReadAccess(object) : nullptr;
-    if (!accessor)
-        return nullptr;
-    void *value = kor::objectReadObject(accessor, property, -1);
-    CoreFacade->endAccess(accessor);
-    return value;
 }
 
 QString ReadName(void *object)
@@ -134,6 +112,18 @@ void SetRowVisible(QLabel *caption, QLabel *value, bool visible)
 }
 
 } // namespace
+
+void *ManageConnectionsNodes::GroupOfServer(void *server)
+{
+    // The group a connection is in: a handle property of every connection.
+    constexpr qint32 ServerVirtualGroupProperty = 8;
+    void *accessor = CoreFacade ? CoreFacade->beginReadAccess(server) : nullptr;
+    if (!accessor)
+        return nullptr;
+    void *group = kor::objectReadObject(accessor, ServerVirtualGroupProperty, -1);
+    CoreFacade->endAccess(accessor);
+    return group;
+}
 
 TConnectionDropAction DecideConnectionDrop(const TConnectionDropPlace &APlace)
 {
@@ -449,7 +439,7 @@ void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject 
         return order != 0 ? order < 0 : NaturalCompareStr(a->FDisplayName_Cache, b->FDisplayName_Cache) < 0;
     });
     for (TCMServer *server : servers) {
-        QTreeWidgetItem *parent = groupNodes.value(ReadHandle(server->FCCHandle, ServerVirtualGroupProperty), ANode);
+        QTreeWidgetItem *parent = groupNodes.value(GroupOfServer(server->FCCHandle), ANode);
         auto *node = new QTreeWidgetItem(parent);
         node->setData(0, KindRole, int(nkServer));
         node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));

@@ -21,6 +21,7 @@
 #include "KorInterface.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 class QAction;
@@ -160,6 +161,9 @@ private:
     // ---- Commands (ManageConnectionsActions.cpp)
     void CreateMenus();
     void RenameObject(void *AHandle, const QString &ANewName);
+    // Runs AMove (true when the connection moved) on a worker with the
+    // connection's node animated, and selects the connection afterwards.
+    void MoveServerInBackground(void *AServerHandle, std::function<bool()> AMove);
     void DeleteObjectInBackground(void *AHandle);
     void vtConnsVTreeEdited(QTreeWidgetItem *ANode);
     void vtConnsVTreeKeyDown(int AKey);

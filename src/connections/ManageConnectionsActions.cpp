@@ -10,6 +10,7 @@
 #include "CMServer.h"
 #include "Connection.h"
 #include "Localization.h"
+#include "ManageConnectionsNodes.h"
 #include "MessageDialogs.h"
 #include "NewConnectionChooser.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -28,26 +29,7 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole;
-constexpr int HandleRole = Qt::UserRole + 1;
-constexpr qint32 ServerVirtualGroupProperty = 8;
-
-void *HandleOf(const QTreeWidgetItem *node)
-{
-    return node ? reinterpret_cast<void *>(node->data(0, HandleRole).value<quintptr>()) : nullptr;
-}
-
-int KindOf(const QTreeWidgetItem *node) { return node ? node->data(0, KindRole).toInt() : -1; }
-
-void *GroupOfServer(void *server)
-{
-    void *accessor = CoreFacade ? CoreFacade->beginReadAccess(server) : nullptr;
-    if (!accessor)
-        return nullptr;
-    void *group = kor::objectReadObject(accessor, ServerVirtualGroupProperty, -1);
-    CoreFacade->endAccess(accessor);
-    return group;
-}
+using namespace ManageConnectionsNodes;
 
 // The project above a node: the node itself or its nearest project parent.
 QTreeWidgetItem *ProjectNodeOf(QTreeWidgetItem *node)
@@ -393,38 +375,33 @@ void TManageConnectionsForm::RenameObject(void *AHandle, const QString &ANewName
         });
 }
 
+void TManageConnectionsForm::MoveServerInBackground(void *AServerHandle, std::function<bool()> AMove)
+{
+    StartLoadingAnimation(AServerHandle);
+    RunInBackground(this, AMove, [this, AServerHandle](bool moved) {
+        StopLoadingAnimation(AServerHandle);
+        if (!moved)
+            return;
+        if (QTreeWidgetItem *node = FindNodeByHandle(AServerHandle))
+            SelectAndFocusNode(node);
+        else
+            FServerHandleToFocus = AServerHandle;
+    });
+}
+
 void TManageConnectionsForm::AddToVirtualGroup(void *AServerHandle, void *AGroupHandle)
 {
     if (!AServerHandle || !AGroupHandle)
         return;
-    StartLoadingAnimation(AServerHandle);
-    RunInBackground(
-        this, [AServerHandle, AGroupHandle] { return CoreFacade->addObjectToVirtualGroup(AServerHandle, AGroupHandle); },
-        [this, AServerHandle](bool moved) {
-            StopLoadingAnimation(AServerHandle);
-            if (!moved)
-                return;
-            if (QTreeWidgetItem *node = FindNodeByHandle(AServerHandle))
-                SelectAndFocusNode(node);
-            else
-                FServerHandleToFocus = AServerHandle;
-        });
+    MoveServerInBackground(AServerHandle, [AServerHandle, AGroupHandle] {
+        return CoreFacade->addObjectToVirtualGroup(AServerHandle, AGroupHandle);
+    });
 }
 
 void TManageConnectionsForm::ExcludeFromVirtualGroup(void *AServerHandle)
 {
     if (!dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(AServerHandle, false)) || !GroupOfServer(AServerHandle))
         return;
-    StartLoadingAnimation(AServerHandle);
-    RunInBackground(
-        this, [AServerHandle] { return CoreFacade->removeObjectFromVirtualGroup(AServerHandle); },
-        [this, AServerHandle](bool moved) {
-            StopLoadingAnimation(AServerHandle);
-            if (!moved)
-                return;
-            if (QTreeWidgetItem *node = FindNodeByHandle(AServerHandle))
-                SelectAndFocusNode(node);
-            else
-                FServerHandleToFocus = AServerHandle;
-        });
+    MoveServerInBackground(AServerHandle,
+                           [AServerHandle] { return CoreFacade->removeObjectFromVirtualGroup(AServerHandle); });
 }

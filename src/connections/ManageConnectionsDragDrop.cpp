@@ -8,6 +8,7 @@
 #include "CMBase.h"
 #include "DropSourceZelmora.h"
 #include "Localization.h"
+#include "ManageConnectionsNodes.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -21,17 +22,9 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole;
-constexpr int HandleRole = Qt::UserRole + 1;
-constexpr qint32 ServerVirtualGroupProperty = 8;
+using namespace ManageConnectionsNodes;
+
 constexpr int ScrollZone = 16;
-
-void *HandleOf(const QTreeWidgetItem *node)
-{
-    return node ? reinterpret_cast<void *>(node->data(0, HandleRole).value<quintptr>()) : nullptr;
-}
-
-int KindOf(const QTreeWidgetItem *node) { return node ? node->data(0, KindRole).toInt() : -1; }
 
 // The nearest group or project at or above node.
 QTreeWidgetItem *TargetOf(QTreeWidgetItem *node)
