@@ -7,6 +7,7 @@
 #include "CMProject.h"
 #include "CMServer.h"
 #include "CONotificationCenter.h"
+#include "ConnectionInformation.h"
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
@@ -48,8 +49,6 @@ constexpr qint32 MyConnectionsImage = 128;
 constexpr qint32 GroupImage = 130;
 // A group's name.
 constexpr qint32 GroupNameProperty = 0;
-
-QString ValueOrDash(const QString &value) { return value.isEmpty() ? QStringLiteral("--") : value; }
 
 TCMBase *FetchedWrapper(void *handle)
 {
@@ -635,36 +634,11 @@ void TManageConnectionsForm::UpdateObjectInformation()
             ClearObjectInformation();
             return;
         }
-        const TCCConnType type = server->GetConnType();
-        laConnectionTypeValue->setText(ObtainServerTypeDisplayName(type, server->FServiceProvider_Cache, QString()));
-        laConnectionNameValue->setText(ValueOrDash(server->FName_Cache));
-        laServerVersionValue->setText(ValueOrDash(server->FServerVersionStr_Cache));
-        if (type == ccODBC) {
-            laHostNameIpAddress->setText(Localization::rsConnEdDataSource + QLatin1Char(':'));
-            laHostNameIpAddressValue->setText(ValueOrDash(server->FDataSourceName_Cache));
-            laPortValue->setText(QStringLiteral("--"));
-            laUserNameValue->setText(ValueOrDash(server->FUsername_Cache));
-        } else if (type == ccSQLITE) {
-            laHostNameIpAddress->setText(Localization::rsConnEdHost + QLatin1Char(':'));
-            laHostNameIpAddressValue->setText(QStringLiteral("--"));
-            laPortValue->setText(QStringLiteral("--"));
-            laUserNameValue->setText(QStringLiteral("--"));
-        } else {
-            laHostNameIpAddress->setText(Localization::rsConnEdHost + QLatin1Char(':'));
-            laHostNameIpAddressValue->setText(ValueOrDash(server->FHostname_Cache));
-            laPortValue->setText(QString::number(server->FPort_Cache));
-            laUserNameValue->setText(ValueOrDash(server->FUsername_Cache));
-        }
-        laEncodingValue->setText(type == ccMYSQL || type == ccMARIADB
-                                     ? ValueOrDash(GetCodePageDisplayName(qint32(server->FEncoding_Cache)))
-                                     : QStringLiteral("--"));
-        laSSHHostNameIpAddressValue->setText(server->FUseSSH_Cache ? ValueOrDash(server->FSSHHost_Cache)
-                                                                   : QStringLiteral("--"));
-        laHTTPTunnelURLValue->setText(server->FUseHTTP_Cache ? ValueOrDash(server->FHTTPURL_Cache)
-                                                             : QStringLiteral("--"));
-        SetRowVisible(rowConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue, server->FIsCloudObject_Cache);
-        laConnectionCloudObjectUUIDValue->setText(
-            server->FIsCloudObject_Cache ? ValueOrDash(server->FCloudObjectUUID_Cache) : QStringLiteral("--"));
+        ShowConnectionInformation({laConnectionTypeValue, laConnectionNameValue, laServerVersionValue,
+                                   laHostNameIpAddress, laHostNameIpAddressValue, laPortValue, laUserNameValue,
+                                   laEncodingValue, laSSHHostNameIpAddressValue, laHTTPTunnelURLValue,
+                                   rowConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue},
+                                  server);
     } else if (kind == nkProject) {
         auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(node), false));
         const bool cloud = project && project->FProjectType_Cache == ProjectTypeCloud;
