@@ -263,10 +263,10 @@ TEST_F(ManageConnectionsTest, DeleteAsksAndRemovesTheNodeWhenTheLibraryDid)
     EXPECT_NE(manager->FindNodeByHandle(sales), nullptr) << "a declined question changes nothing";
     answer = 1;
     manager->DeleteConnection();
-    ASSERT_TRUE(WaitFor([&] { return manager->FindNodeByHandle(sales) == nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsLoading(sales); }));
+    EXPECT_EQ(manager->FindNodeByHandle(sales), nullptr);
     EXPECT_EQ(findServer("sales"), nullptr);
     EXPECT_NE(manager->FindNodeByHandle(other), nullptr);
-    EXPECT_FALSE(manager->IsLoading(sales));
 }
 
 TEST_F(ManageConnectionsTest, ADropOnTheOwnProjectOfAnUngroupedConnectionIsRefused)
