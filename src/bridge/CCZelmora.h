@@ -427,6 +427,15 @@ public:
     // caller accepts, or nil for none. True when the library handled the
     // link; it shows why it did not through its callbacks.
     bool handleURIForFeatures(const QString &URI, const QStringList *Features, void *UserInfo);
+    // handleURIForFeatures with no features; a non-empty ErrorCode shows
+    // ErrorMessage and opens nothing. Blocking; for a worker thread.
+    bool handleURI(const QString &URI, void *FilterFunc, const QString &ErrorCode, const QString &ErrorMessage,
+                   void *UserInfo);
+    // The link of an object (Scheme "zelmora"); never with a secret, at most
+    // the password placeholder. Empty when the object has none.
+    QString generateURI(void *Info, const QString &ForAction, bool ShowHostInfo, bool ShowPassword,
+                        const QString &Scheme);
+    bool isSupportZelmoraURI(void *Info);
 
     // ---- Table viewer (CCZelmora_TableView.cpp)
     // hFormService: a form service of FormTypeTableView. Pages count from 1.

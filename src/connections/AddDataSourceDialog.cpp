@@ -4,6 +4,7 @@
 #include "CMContext.h"
 #include "CMServer.h"
 #include "LvMainColumns.h"
+#include "ManageConnections.h"
 #include "CONotificationCenter.h"
 #include "Connection.h"
 #include "ConnectionTilesCatalog.h"
@@ -713,7 +714,9 @@ void TChartsAddDataSourceConnectionForm::ShowServersPage(bool AShow)
                             signedIn = cloud->Status() == ssOpened;
                     context->endAccess();
                 }
-            btManageCloudConnections->setEnabled(signedIn);
+            // The manager also keeps the local project's connections.
+            btManageCloudConnections->setEnabled(true);
+            Q_UNUSED(signedIn);
             if (FShouldShowBackProjectBaseWarning)
                 plNotificationBar->show();
         } else {
@@ -906,8 +909,13 @@ void TChartsAddDataSourceConnectionForm::StartAdd(bool AToDataSource,
 
 void TChartsAddDataSourceConnectionForm::btManageCloudConnectionsClick()
 {
-    // The connection manager window opens here once it exists; the tree
-    // follows its changes through the list notifications.
+    // The tree follows the manager's changes through the list notifications.
+    QTreeWidgetItem *current = vtLinkServers->currentItem();
+    void *selected = current ? reinterpret_cast<void *>(current->data(0, Qt::UserRole + 3).value<quintptr>()) : nullptr;
+    auto *manager = TBaseForm::Create<TManageConnectionsForm>(this);
+    manager->PrepareShow(selected, false, false);
+    manager->ShowModal();
+    manager->Free();
 }
 
 // ---- Closing --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "CMContext.h"
 #include "CMProject.h"
 #include "CMServer.h"
+#include "ConnectionInformation.h"
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
@@ -51,8 +52,6 @@ void *HandleOf(const QTreeWidgetItem *item)
 }
 
 TCMBase *WrapperOf(const QTreeWidgetItem *item) { return ObtainCMBaseByHandle(HandleOf(item), false); }
-
-QString ValueOrDash(const QString &value) { return value.isEmpty() ? QStringLiteral("--") : value; }
 
 // A wrapper with its properties read.
 TCMBase *FetchedWrapper(void *handle)
@@ -394,40 +393,11 @@ void TChartsAddDataSourceConnectionForm::UpdateObjectInformation()
         plConnectionInformation->show();
         plProjectInformation->hide();
         plCloudInformation->hide();
-        const TCCConnType type = server->ConnType();
-        laConnectionTypeValue->setText(
-            ValueOrDash(ObtainServerTypeDisplayName(type, server->FServiceProvider_Cache, QString())));
-        server->beginReadAccess();
-        laConnectionNameValue->setText(ValueOrDash(server->Name()));
-        server->endAccess();
-        laServerVersionValue->setText(ValueOrDash(server->FServerVersionStr_Cache));
-        laHostNameIpAddress->setText((type == ccODBC ? Localization::rsConnEdDataSource : Localization::rsConnEdHost) +
-                                     colon);
-        if (type == ccODBC) {
-            laPortValue->setText(QStringLiteral("--"));
-            laHostNameIpAddressValue->setText(ValueOrDash(server->FDataSourceName_Cache));
-            laUserNameValue->setText(ValueOrDash(server->FUsername_Cache));
-        } else if (type == ccSQLITE) {
-            laPortValue->setText(QStringLiteral("--"));
-            laHostNameIpAddressValue->setText(QStringLiteral("--"));
-            laUserNameValue->setText(QStringLiteral("--"));
-        } else {
-            laPortValue->setText(QString::number(server->FPort_Cache));
-            laHostNameIpAddressValue->setText(ValueOrDash(server->FHostname_Cache));
-            laUserNameValue->setText(ValueOrDash(server->FUsername_Cache));
-        }
-        laEncodingValue->setText(type == ccMYSQL || type == ccMARIADB
-                                     ? ValueOrDash(GetCodePageDisplayName(qint32(server->FEncoding_Cache)))
-                                     : QStringLiteral("--"));
-        laSSHHostNameIpAddressValue->setText(server->FUseSSH_Cache ? ValueOrDash(server->FSSHHost_Cache)
-                                                                   : QStringLiteral("--"));
-        laHTTPTunnelURLValue->setText(server->FUseHTTP_Cache ? ValueOrDash(server->FHTTPURL_Cache)
-                                                             : QStringLiteral("--"));
-        const bool cloudObject = server->IsCloudObject();
-        laConnectionCloudObjectUUID->setVisible(cloudObject);
-        laConnectionCloudObjectUUIDValue->setVisible(cloudObject);
-        laConnectionCloudObjectUUIDValue->setText(cloudObject ? ValueOrDash(server->FCloudObjectUUID_Cache)
-                                                              : QStringLiteral("--"));
+        ShowConnectionInformation({laConnectionTypeValue, laConnectionNameValue, laServerVersionValue,
+                                   laHostNameIpAddress, laHostNameIpAddressValue, laPortValue, laUserNameValue,
+                                   laEncodingValue, laSSHHostNameIpAddressValue, laHTTPTunnelURLValue,
+                                   laConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue},
+                                  server);
     } else if (auto *project = dynamic_cast<TCMProject *>(object)) {
         plConnectionInformation->hide();
         plProjectInformation->show();

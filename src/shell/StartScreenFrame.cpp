@@ -1,6 +1,7 @@
 #include "StartScreenFrame.h"
 
 #include "BaseForm.h"
+#include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
@@ -9,6 +10,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ResourcePictures.h"
+#include "URIShareDialog.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QAbstractTableModel>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -366,6 +369,22 @@ void TStartupScreenFrame::createControls()
     objectClientLayout->setContentsMargins(0, scaled(this, 8), 0, 0);
     mainViewLayout->addWidget(plObjectMainViewClient, 1);
 
+    // The list's menu offers "Share" while exactly one object that has a
+    // link is selected.
+    const auto addObjectMenu = [this](QAbstractItemView *view) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &point) {
+            TCMBaseList selected;
+            ObtainSelectedObjects(selected);
+            if (selected.size() != 1 || !CoreFacade || !CoreFacade->isSupportZelmoraURI(selected.first()->FCCHandle))
+                return;
+            TCMBase *object = selected.first();
+            QMenu menu(view);
+            QAction *share = menu.addAction(Localization::rsStartShare);
+            if (menu.exec(view->viewport()->mapToGlobal(point)) == share)
+                ShowURIShareDialog(FParentForm ? FParentForm.data() : window(), object);
+        });
+    };
     auto makeTree = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
         auto *view = new QTreeView(parent);
         view->setObjectName(QLatin1String(name));
@@ -412,8 +431,10 @@ void TStartupScreenFrame::createControls()
     auto *objectInfoLayout = new QVBoxLayout(plObjectInfo);
     objectInfoLayout->setContentsMargins(0, 0, 0, 0);
     lvObjectInfo = makeTree(plObjectInfo, "lvObjectInfo", TStartScreenListModel::Objects);
+    addObjectMenu(lvObjectInfo);
     lvCloudObjectInfo = makeTree(plObjectInfo, "lvCloudObjectInfo", TStartScreenListModel::Objects);
     FGridViewFrame = makeGrid(plObjectInfo, "FGridViewFrame", TStartScreenListModel::Objects);
+    addObjectMenu(FGridViewFrame);
     objectInfoLayout->addWidget(lvObjectInfo);
     objectInfoLayout->addWidget(lvCloudObjectInfo);
     objectInfoLayout->addWidget(FGridViewFrame);

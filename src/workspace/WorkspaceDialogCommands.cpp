@@ -2,6 +2,7 @@
 
 #include "AddDataSourceDialog.h"
 #include "CMChartsChart.h"
+#include "ChartsListConnections.h"
 #include "ChartsNewChart.h"
 #include "ChartsNewDashboard.h"
 #include "ChartsParameterForm.h"
@@ -96,6 +97,9 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
         if (!window->FormServiceHandle())
             return;
         showDialog<TChartsAddDataSourceConnectionForm>(window, [window](TChartsAddDataSourceConnectionForm *dialog) {
+            dialog->OnPickConnection = [dialog](libkorInterface::TCCConnType type, qint32 provider) {
+                return PickConnectionToImportFrom(dialog, type, provider);
+            };
             dialog->PrepareShow(window->FormServiceHandle(), window->ChartsHandle(), nullptr, nullptr, nullptr);
         });
     });

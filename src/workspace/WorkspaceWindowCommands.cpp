@@ -2,7 +2,9 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
+#include "Localization.h"
 #include "OptionForm.h"
+#include "URIDialog.h"
 #include "WorkspaceActions.h"
 #include "WorkspacePrinting.h"
 
@@ -14,7 +16,6 @@ namespace {
 const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
     "acOpenCloudWorkspace",     // the cloud manager
-    "acOpenURI",                // the URI dialog
     "acManageCloudConnections", // the cloud connection manager
     "acShowViewTarget",         // the start screen's panes from the View menu
     "acShowInfoPane",
@@ -52,6 +53,12 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         MarkCommandNotBuilt(action("acCheckUpdate"));
     }
     QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });
+    QObject::connect(action("acOpenURI"), &QAction::triggered, window, [window] {
+        ShowURIDialog(window, Localization::rsOpenWithZelmoraURI,
+                      Localization::rsOpenWithZelmoraURIDescription1 + QStringLiteral("\r\n") +
+                          Localization::rsOpenWithZelmoraURIDescription2,
+                      {}, QString());
+    });
     for (const char *name : NotBuiltYet)
         MarkCommandNotBuilt(action(name));
     for (const char *name : SubmenuCaptions)

@@ -87,6 +87,14 @@ inline QStringList &CoreErrors()
     return errors;
 }
 
+// The questions the core library asked through its warning dialog; each is
+// answered with the first button (Yes).
+inline QStringList &CoreQuestions()
+{
+    static QStringList questions;
+    return questions;
+}
+
 // A window test whose settings and documents are in folders of its own,
 // with the program's callbacks registered and the core library's errors
 // collected in CoreErrors().
@@ -104,8 +112,14 @@ protected:
         RegisterCCCallbackTable();
         TDialogServices dialogs;
         dialogs.ShowErrorMessage = [](const QString &text) { CoreErrors().append(text); };
+        dialogs.ShowDialogWithButtons = [](const QString &, const QString &message, const QString &, const QString &,
+                                           bool, bool, int) {
+            CoreQuestions().append(message);
+            return 6;
+        };
         SetDialogServices(dialogs);
         CoreErrors().clear();
+        CoreQuestions().clear();
     }
     // A window or service the test made is gone before this runs.
     void TearDown() override

@@ -1,13 +1,16 @@
 #include "ConnectionLinkRequests.h"
 
 #include "KorInterface.h"
+#include "callbacks/Callbacks.h"
 #include "connform/ConnectionLinks.h"
+#include "recents/Recents.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
 #include "variants/VariantStore.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 using namespace libkorInterface;
@@ -90,22 +93,167 @@ std::optional<ConnectionLinkRequest> parseConnectionLink(const std::string &uri)
     return std::nullopt;
 }
 
-bool handleLink(const void *context, const std::string &uri, const std::string &, void *userInfo)
+namespace {
+
+constexpr std::string_view WorkspaceLinkPrefix = "zelmora://workspace?";
+constexpr std::string_view OnPremServerLinkPrefix = "zelmora://onpremserver?";
+// Keys under which a link might carry a secret; none is ever passed on.
+constexpr std::string_view SecretKeys[] = {"password", "pwd", "pass", "passphrase", "sentinelpassword",
+                                           "sshpassword", "keypassword", "token"};
+
+bool startsWith(const std::string &text, std::string_view prefix)
 {
-    const std::optional<ConnectionLinkRequest> request = parseConnectionLink(uri);
-    if (!request) {
-        forms::showError("This link does not describe a connection that can be made here.");
-        return false;
+    return lowered(std::string_view(text).substr(0, prefix.size())) == prefix;
+}
+
+std::string trimmed(const std::string &text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The link without the query items that might hold a secret.
+std::string withoutSecrets(const std::string &uri)
+{
+    const std::size_t question = uri.find('?');
+    if (question == std::string::npos)
+        return uri;
+    std::string kept = uri.substr(0, question + 1);
+    std::string_view query = std::string_view(uri).substr(question + 1);
+    bool first = true;
+    while (!query.empty()) {
+        const std::size_t end = query.find('&');
+        const std::string_view item = query.substr(0, end);
+        const std::string key = lowered(item.substr(0, item.find('=')));
+        if (!item.empty() && std::find(std::begin(SecretKeys), std::end(SecretKeys), key) == std::end(SecretKeys)) {
+            kept += (first ? "" : "&") + std::string(item);
+            first = false;
+        }
+        if (end == std::string_view::npos)
+            break;
+        query.remove_prefix(end + 1);
     }
+    return kept;
+}
+
+bool versionIsKnown(std::string_view query)
+{
+    const std::optional<std::string> version = queryValue(query, "v");
+    return !version || *version == std::to_string(connform::LinkVersion);
+}
+
+// Asks the user through the program's warning dialog; no dialog, no yes.
+bool confirmed(const std::string &title, const std::string &message, const std::string &okCaption)
+{
+    const KorPopWarningDialogFn ask = registeredCallbacks().popWarningDialog;
+    return ask && ask(nullptr, title.c_str(), message.c_str(), okCaption.c_str(), "Cancel", 1) != 0;
+}
+
+std::string shownValue(std::string_view query, std::string_view key)
+{
+    const std::optional<std::string> value = queryValue(query, key);
+    return value && !value->empty() ? *value : std::string("(none)");
+}
+
+bool handleConnectionLink(const void *context, const std::string &uri, const ConnectionLinkRequest &request,
+                          void *userInfo)
+{
+    std::string shown = uri;
+    std::string host, queries = "(none)";
+    if (request.isZelmoraURI) {
+        shown = withoutSecrets(uri);
+        const std::string_view query = std::string_view(shown).substr(ConnectionLinkPrefix.size());
+        host = shownValue(query, "host");
+        if (const std::optional<std::string> port = queryValue(query, "port"); port && !port->empty() && host != "(none)")
+            host += ":" + *port;
+        if (host == "(none)")
+            host = shownValue(query, "file") != "(none)" ? shownValue(query, "file") : shownValue(query, "dsn");
+        queries = shownValue(query, "queries");
+    } else {
+        // mongodb://[user[:password]@]host...: only the hosts are shown.
+        std::string_view rest = std::string_view(uri).substr(uri.find("://") + 3);
+        rest = rest.substr(0, rest.find_first_of("/?"));
+        if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos)
+            rest.remove_prefix(at + 1);
+        host = rest.empty() ? "(none)" : std::string(rest);
+    }
+    const std::string message =
+        "This link fills in a new connection in the connection editor. Nothing connects and nothing is saved "
+        "until you test or save it there. Passwords are never taken from a link.\n\nHost: " +
+        host + "\nInitial queries: " + queries + "\n\nOpen the connection editor with these settings?";
+    if (!confirmed("Open Connection Link", message, "Open"))
+        return false;
     void *subject = variants::asWeakPointer(variants::mapGet(userInfo, "subject"));
     void *info = variants::mapCreate();
-    variants::mapSet(info, "connType", variants::createInt(std::int32_t(request->connType)));
-    variants::mapSet(info, "serviceProvider", variants::createInt(request->serviceProvider));
-    variants::mapSet(info, "uri", variants::createString(uri));
-    variants::mapSet(info, "isZelmoraURI", variants::createBool(request->isZelmoraURI));
+    variants::mapSet(info, "connType", variants::createInt(std::int32_t(request.connType)));
+    variants::mapSet(info, "serviceProvider", variants::createInt(request.serviceProvider));
+    variants::mapSet(info, "uri", variants::createString(shown));
+    variants::mapSet(info, "isZelmoraURI", variants::createBool(request.isZelmoraURI));
     NotificationHub::post(context, "RequestOpenConnectionForm", subject, info);
     variants::mapDelete(info);
     return true;
+}
+
+bool handleWorkspaceLink(const void *context, const std::string &uri)
+{
+    const std::string_view query = std::string_view(uri).substr(WorkspaceLinkPrefix.size());
+    const std::optional<std::string> path = queryValue(query, "path");
+    std::error_code error;
+    const std::filesystem::path file(path.value_or(std::string()));
+    const std::string extension = lowered(file.extension().string());
+    if (!path || path->empty() || (extension != ".zbi" && extension != ".zcharts")) {
+        forms::showError("This workspace link names no workspace file.");
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(file, error)) {
+        forms::showError("The workspace file \"" + *path + "\" of this link is not on this computer.");
+        return false;
+    }
+    if (!confirmed("Open Workspace Link", "Open the workspace file \"" + *path + "\"?", "Open"))
+        return false;
+    return recents::jumpToFile(context, *path);
+}
+
+bool hasFeature(const std::string &features, std::string_view name)
+{
+    std::string_view rest(features);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        if (lowered(rest.substr(0, end)) == name)
+            return true;
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+bool handleLink(const void *context, const std::string &link, const std::string &features, void *userInfo)
+{
+    const std::string uri = trimmed(link);
+    const std::string_view query = std::string_view(uri).substr(std::min(uri.size(), uri.find('?') + 1));
+    if ((startsWith(uri, ConnectionLinkPrefix) || startsWith(uri, WorkspaceLinkPrefix)) && !versionIsKnown(query)) {
+        forms::showError("This link was made by a newer version of the program and cannot be opened here.");
+        return false;
+    }
+    if (startsWith(uri, WorkspaceLinkPrefix))
+        return handleWorkspaceLink(context, uri);
+    if (startsWith(uri, OnPremServerLinkPrefix)) {
+        forms::showError(hasFeature(features, "onpremserver")
+                             ? "On-premises servers cannot be added in this version of the program."
+                             : "A link to an on-premises server cannot be opened here.");
+        return false;
+    }
+    const std::optional<ConnectionLinkRequest> request = parseConnectionLink(uri);
+    if (!request) {
+        forms::showError("This link does not describe a connection or a workspace that can be opened here.");
+        return false;
+    }
+    return handleConnectionLink(context, uri, *request, userInfo);
 }
 
 } // namespace korlib::connchooser

@@ -1,8 +1,8 @@
-// Links that ask for a new connection. A link that describes a connection
-// (the program's own "zelmora://connection?type=...", or a MongoDB connection
-// string) does not make one: it asks the window named in the caller's
-// user information to open the connection editor filled in from the link,
-// where the user checks it and decides whether to save.
+// Links that ask for a new connection or a workspace. A link that describes
+// a connection (the program's own "zelmora://connection?type=...", or a
+// MongoDB connection string) does not make one: it asks the window named in
+// the caller's user information to open the connection editor filled in
+// from the link, where the user checks it and decides whether to save.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +21,18 @@ struct ConnectionLinkRequest {
 // of a known system.
 std::optional<ConnectionLinkRequest> parseConnectionLink(const std::string &uri);
 
-// Handles a link: a connection link posts "RequestOpenConnectionForm" with
-// the weak pointer under "subject" of userInfo as subject and a map of
-// "connType", "serviceProvider", "uri" and "isZelmoraURI" as user
-// information, and answers true. Anything else tells the user why and
-// answers false. features (one name a line) widens what is accepted; no
-// feature is known yet.
+// Handles a link handed in from outside, never acting on it unasked:
+// - a connection link asks the user, showing its host and initial queries,
+//   and on yes posts "RequestOpenConnectionForm" with the weak pointer under
+//   "subject" of userInfo (nil when there is none) as subject and a map of
+//   "connType", "serviceProvider", "uri" (without any secret the link held)
+//   and "isZelmoraURI" as user information: the editor opens filled in and
+//   nothing is saved until the user saves;
+// - a workspace link asks, then asks the program to open the file;
+// - anything else, and a link of an unknown version, tells the user why.
+// False when nothing was opened. features (names, one a line) widens what
+// is accepted: "onpremserver" lets an on-premises server link through,
+// which this version answers with a clear error.
 bool handleLink(const void *context, const std::string &uri, const std::string &features, void *userInfo);
 
 } // namespace korlib::connchooser

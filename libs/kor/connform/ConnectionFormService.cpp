@@ -12,6 +12,8 @@
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectPath.h"
+#include "store/ObjectTree.h"
+#include "tree/ListNotifications.h"
 #include "tree/TreeKinds.h"
 #include "tree/Sessions.h"
 #include "tree/TreeObjects.h"
@@ -549,6 +551,10 @@ std::int32_t save(forms::FormService &service, bool saveAs)
         std::string error;
         if (!localfile::save(service.context(), error))
             forms::showError(error);
+        // Lists of the project (the connection manager's) follow the save.
+        if (void *saved = service.contextObject())
+            db::postListFetched(service.context(), korlib::tree::parentOf(saved),
+                                korlib::tree::typeOf(saved).value_or(Server_UNKNOWN));
     }
     return result;
 }

@@ -6,9 +6,11 @@
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "servers/ServerObjects.h"
+#include "store/ObjectStore.h"
 #include "store/PropertyAccess.h"
 
 #include <cctype>
+#include <shared_mutex>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -57,7 +59,15 @@ constexpr LinkSetting linkSettings[] = {
     {"mastername", Setting::SentinelMasterName},
     {"ssl", Setting::UseSSL},
     {"params", Setting::ConnectionParameters},
+    {"queries", Setting::InitialSessionQueries},
 };
+
+// Where the connection lives: left out of a link shared without hosts.
+bool isHostSetting(Setting setting)
+{
+    return setting == Setting::Hostname || setting == Setting::Port || setting == Setting::SentinelHostnameMain ||
+           setting == Setting::SentinelPortMain;
+}
 
 constexpr std::int32_t ServerName = 0;
 
@@ -172,6 +182,15 @@ std::vector<std::pair<std::string, std::string>> queryItems(std::string_view que
     return items;
 }
 
+// A link without "v" is of the first version.
+bool linkVersionIsKnown(const std::vector<std::pair<std::string, std::string>> &items)
+{
+    for (const auto &[key, value] : items)
+        if (key == "v")
+            return value == std::to_string(LinkVersion);
+    return true;
+}
+
 std::string lowered(std::string text)
 {
     for (char &c : text)
@@ -214,27 +233,71 @@ bool percentDecode(const std::string &text, std::string &decoded)
     return true;
 }
 
+namespace {
+
+// The link of one connection: its system, the format's version, its name and
+// the settings of settings (an object of that system) that have a value.
+std::string composeLink(System system, const std::string &name, void *settings, bool showHostInfo,
+                        bool showPassword)
+{
+    Scope scope(settings, access::ScopeKind::Read);
+    if (!scope.accessor())
+        return {};
+    std::string uri(ZelmoraScheme);
+    uri += "type=" + std::string(systemKeys[std::size_t(system)]);
+    uri += "&v=" + std::to_string(LinkVersion);
+    uri += "&name=" + percentEncode(name);
+    for (const LinkSetting &item : linkSettings) {
+        if (!showHostInfo && isHostSetting(item.setting))
+            continue;
+        const std::optional<std::string> value = readSetting(scope.accessor(), item.setting, system);
+        if (value && !value->empty())
+            uri += "&" + std::string(item.key) + "=" + percentEncode(*value);
+    }
+    // Only a place for the receiver to type the password into.
+    if (showPassword)
+        uri += "&password=" + percentEncode(PasswordPlaceholder);
+    return uri;
+}
+
+} // namespace
+
 std::string exportToZelmoraURI(forms::FormService &service, void *profile)
 {
     const std::optional<Target> target = targetOf(service, profile);
     if (!target)
         return {};
-    std::string uri(ZelmoraScheme);
-    uri += "type=" + std::string(systemKeys[std::size_t(target->system)]);
+    std::string name;
     {
         Scope server(service.workingCopy(), access::ScopeKind::Read);
         if (server.accessor())
-            uri += "&name=" + percentEncode(properties::readText(server.accessor(), ServerName, -1).value_or(""));
+            name = properties::readText(server.accessor(), ServerName, -1).value_or("");
     }
-    Scope settings(target->settings, access::ScopeKind::Read);
-    if (!settings.accessor())
+    return composeLink(target->system, name, target->settings, true, false);
+}
+
+std::string serverLink(void *server, bool showHostInfo, bool showPassword)
+{
+    std::optional<System> system;
+    std::string name;
+    void *settings = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(server);
+        if (!object || !object->connectionFacts())
+            return {};
+        system = servers::systemOfConnType(TCCConnType(object->connectionFacts()->connType));
+    }
+    {
+        Scope scope(server, access::ScopeKind::Read);
+        if (!scope.accessor())
+            return {};
+        name = properties::readText(scope.accessor(), ServerName, -1).value_or("");
+        settings = properties::readObject(scope.accessor(), servers::ServerProp::ActiveSettings, -1);
+    }
+    if (!system || !settings)
         return {};
-    for (const LinkSetting &item : linkSettings) {
-        const std::optional<std::string> value = readSetting(settings.accessor(), item.setting, target->system);
-        if (value && !value->empty())
-            uri += "&" + std::string(item.key) + "=" + percentEncode(*value);
-    }
-    return uri;
+    return composeLink(*system, name, settings, showHostInfo, showPassword);
 }
 
 bool importFromZelmoraURI(forms::FormService &service, void *profile, const std::string &uri)
@@ -268,6 +331,10 @@ bool importFromZelmoraURI(forms::FormService &service, void *profile, const std:
     }
     if (!ok) {
         forms::showError("The connection link is damaged: a value in it is not correctly encoded.");
+        return false;
+    }
+    if (!linkVersionIsKnown(items)) {
+        forms::showError("The connection link was made by a newer version of the program and cannot be read here.");
         return false;
     }
     if (type != wanted) {

@@ -143,6 +143,17 @@ Status renameObject(const void *context, void *object, const std::string &newNam
     if (newName.empty())
         return Status::failure("The new name is empty.");
     if (isServerObject(object)) {
+        // Connections are told apart by name in every list the user sees.
+        bool taken = false;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            KorObject *project = ObjectStore::instance().findLocked(tree::parentOf(object));
+            ObjectElements *servers = project ? listOf(*project, ProjectProp::Children) : nullptr;
+            for (std::size_t i = 0; servers && i < servers->size() && !taken; ++i)
+                taken = (*servers)[i].get() != object && textOf(*(*servers)[i], ServerProp::Name) == newName;
+        }
+        if (taken)
+            return Status::failure("A connection named \"" + newName + "\" already exists in this project.");
         commit(context, [&](ObjectElements &) {
             if (KorObject *server = ObjectStore::instance().findLocked(object)) {
                 setText(*server, ServerProp::Name, newName);

@@ -1,0 +1,711 @@
+// The connection manager's window: layout, the tree and its filling, the
+// information pane, the loading animation and the list notifications.
+#include "ManageConnections.h"
+
+#include "CCZelmora.h"
+#include "CMContext.h"
+#include "CMProject.h"
+#include "CMServer.h"
+#include "CONotificationCenter.h"
+#include "ConnectionInformation.h"
+#include "GroupNames.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "LvMainColumns.h"
+#include "ManageConnectionsNodes.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+#include "libkor.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace libkorInterface;
+
+namespace {
+
+using namespace ManageConnectionsNodes;
+
+constexpr qint32 FirstAnimationImage = 241;
+constexpr qint32 MyConnectionsImage = 128;
+constexpr qint32 GroupImage = 130;
+// A group's name.
+constexpr qint32 GroupNameProperty = 0;
+
+TCMBase *FetchedWrapper(void *handle)
+{
+    TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
+    RefetchObjectProperties(dynamic_cast<TCMObject *>(wrapper));
+    return wrapper;
+}
+
+QString ReadName(void *object)
+{
+    void *accessor = CoreFacade ? CoreFacade->beginReadAccess(object) : nullptr;
+    if (!accessor)
+        return {};
+    char *text = nullptr;
+    kor::objectReadString(accessor, GroupNameProperty, -1, &text);
+    CoreFacade->endAccess(accessor);
+    const QString name = text ? QString::fromUtf8(text) : QString();
+    kor::stringFree(text);
+    return name;
+}
+
+QLabel *AddInfoRow(QGridLayout *grid, const QString &caption, QLabel **captionLabel = nullptr)
+{
+    const int row = grid->rowCount();
+    auto *label = new QLabel(caption + QLatin1Char(':'));
+    auto *value = new QLabel(QStringLiteral("--"));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(value, row, 1);
+    if (captionLabel)
+        *captionLabel = label;
+    return value;
+}
+
+QWidget *InfoPanel(QWidget *parent, const QString &heading, QGridLayout **grid)
+{
+    auto *panel = new QWidget(parent);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 8, 12, 8);
+    auto *title = new QLabel(heading, panel);
+    QFont font = title->font();
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    auto *separator = new QFrame(panel);
+    separator->setFrameShape(QFrame::HLine);
+    layout->addWidget(separator);
+    *grid = new QGridLayout;
+    (*grid)->setColumnStretch(1, 1);
+    layout->addLayout(*grid);
+    layout->addStretch(1);
+    return panel;
+}
+
+// A row's caption and value shown or hidden together.
+void SetRowVisible(QLabel *caption, QLabel *value, bool visible)
+{
+    caption->setVisible(visible);
+    value->setVisible(visible);
+}
+
+} // namespace
+
+void *ManageConnectionsNodes::GroupOfServer(void *server)
+{
+    // The group a connection is in: a handle property of every connection.
+    constexpr qint32 ServerVirtualGroupProperty = 8;
+    void *accessor = CoreFacade ? CoreFacade->beginReadAccess(server) : nullptr;
+    if (!accessor)
+        return nullptr;
+    void *group = kor::objectReadObject(accessor, ServerVirtualGroupProperty, -1);
+    CoreFacade->endAccess(accessor);
+    return group;
+}
+
+TConnectionDropAction DecideConnectionDrop(const TConnectionDropPlace &APlace)
+{
+    if (!APlace.sourceProject || !APlace.targetProject)
+        return TConnectionDropAction::None;
+    if (APlace.sourceProject != APlace.targetProject)
+        return TConnectionDropAction::CopyToProject;
+    if (APlace.targetGroup)
+        return APlace.targetGroup != APlace.sourceGroup ? TConnectionDropAction::MoveIntoGroup
+                                                        : TConnectionDropAction::None;
+    return APlace.sourceGroup ? TConnectionDropAction::LeaveGroup : TConnectionDropAction::None;
+}
+
+QString DeleteConnectionMessage(const QString &AName, bool AIsCloudObject)
+{
+    QString format = Localization::rsMCDeleteQuestion;
+    if (AIsCloudObject)
+        format += QStringLiteral("\r\n(") + Localization::rsMCDeleteCloudWarning + QLatin1Char(')');
+    return format.replace(QLatin1String("%s"), AName);
+}
+
+TManageConnectionsForm::TManageConnectionsForm(QWidget *AOwner) : TBaseForm(AOwner) {}
+
+TManageConnectionsForm::~TManageConnectionsForm() = default;
+
+// ---- Creation -----------------------------------------------------------------------------
+
+void TManageConnectionsForm::FormCreate()
+{
+    resize(680, 490);
+    setMinimumSize(680, 490);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    plMain = new QWidget(this);
+    outer->addWidget(plMain, 1);
+    auto *mainLayout = new QHBoxLayout(plMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Horizontal, plMain);
+    mainLayout->addWidget(splitter);
+
+    plConnectionLeft = new QWidget(splitter);
+    plConnectionLeft->setMinimumWidth(100);
+    auto *left = new QVBoxLayout(plConnectionLeft);
+    left->setContentsMargins(8, 8, 0, 8);
+    vtConns = new QTreeWidget(plConnectionLeft);
+    vtConns->setHeaderHidden(true);
+    vtConns->setIndentation(14);
+    vtConns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vtConns->setContextMenuPolicy(Qt::CustomContextMenu);
+    left->addWidget(vtConns, 1);
+    beTextFilter = new QLineEdit(plConnectionLeft);
+    beTextFilter->setClearButtonEnabled(true);
+    left->addWidget(beTextFilter);
+
+    plConnectionRight = new QWidget(splitter);
+    auto *right = new QVBoxLayout(plConnectionRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    QGridLayout *grid = nullptr;
+    plConnInfo = InfoPanel(plConnectionRight, Localization::rsAddDSConnectionInformation, &grid);
+    laConnectionTypeValue = AddInfoRow(grid, Localization::rsConnEdConnectionType);
+    laConnectionNameValue = AddInfoRow(grid, Localization::rsConnEdConnectionName);
+    laServerVersionValue = AddInfoRow(grid, Localization::rsConnEdServerVersion);
+    laHostNameIpAddressValue = AddInfoRow(grid, Localization::rsConnEdHost, &laHostNameIpAddress);
+    laPortValue = AddInfoRow(grid, Localization::rsConnEdPort);
+    laUserNameValue = AddInfoRow(grid, Localization::rsConnEdUserName);
+    laEncodingValue = AddInfoRow(grid, Localization::rsAddDSEncoding);
+    laSSHHostNameIpAddressValue = AddInfoRow(grid, Localization::rsAddDSSSHHost);
+    laHTTPTunnelURLValue = AddInfoRow(grid, Localization::rsAddDSHTTPTunnelURL);
+    laConnectionCloudObjectUUIDValue =
+        AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowConnectionCloudObjectUUID);
+    plProjectInfo = InfoPanel(plConnectionRight, Localization::rsAddDSProjectInformation, &grid);
+    laProjectNameValue = AddInfoRow(grid, Localization::rsAddDSProjectName);
+    laProjectOwnerValue = AddInfoRow(grid, Localization::rsAddDSProjectOwner, &rowProjectOwner);
+    laProjectCloudObjectUUIDValue =
+        AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowProjectCloudObjectUUID);
+    plVGroupInfo = InfoPanel(plConnectionRight, Localization::rsMCVirtualGroupInfo, &grid);
+    laVGroupNameValue = AddInfoRow(grid, Localization::rsMCVirtualGroupName);
+    laVGroupCloudObjectUUIDValue =
+        AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowVGroupCloudObjectUUID);
+    plCloudInfo = InfoPanel(plConnectionRight, Localization::rsAddDSCloudInformation, &grid);
+    laCloudNameValue = AddInfoRow(grid, Localization::rsAddDSCloudName, &laCloudName);
+    laCloudHostValue = AddInfoRow(grid, Localization::rsConnEdHost);
+    laCloudPortValue = AddInfoRow(grid, Localization::rsConnEdPort);
+    for (QWidget *panel : {plConnInfo, plProjectInfo, plVGroupInfo, plCloudInfo})
+        right->addWidget(panel, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({258, 422});
+
+    PanelSeparator = new QFrame(this);
+    static_cast<QFrame *>(PanelSeparator)->setFrameShape(QFrame::HLine);
+    outer->addWidget(PanelSeparator);
+    plBottom = new QWidget(this);
+    plBottom->setFixedHeight(41);
+    outer->addWidget(plBottom);
+    auto *bottom = new QHBoxLayout(plBottom);
+    bottom->setContentsMargins(8, 0, 8, 0);
+    btNew = new QToolButton(plBottom);
+    btNew->setFixedWidth(160);
+    btNew->setPopupMode(QToolButton::MenuButtonPopup);
+    bottom->addWidget(btNew);
+    laNewConnectionMessage = new QLabel(plBottom);
+    laNewConnectionMessage->hide();
+    bottom->addWidget(laNewConnectionMessage, 1);
+    bottom->addStretch(1);
+    btClose = new QPushButton(plBottom);
+    bottom->addWidget(btClose);
+
+    tiRefreshAnimate = new QTimer(this);
+    tiRefreshAnimate->setInterval(40);
+    connect(tiRefreshAnimate, &QTimer::timeout, this, [this] { tiRefreshAnimateTimer(); });
+
+    CreateMenus();
+    CreateDragDrop();
+
+    connect(btClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(vtConns, &QTreeWidget::currentItemChanged, this, [this] { vtConnsVTreeChange(); });
+    connect(vtConns, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+        if (KindOf(node) != nkServer)
+            return;
+        if (FDblClickApply)
+            SetModalResult(mrOk);
+        else
+            EditConnection();
+    });
+    connect(vtConns, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node) {
+        if (!FFilling)
+            vtConnsVTreeEdited(node);
+    });
+    connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
+    vtConns->installEventFilter(this);
+    vtConns->viewport()->installEventFilter(this);
+    installEventFilter(this);
+    SetLocalization();
+}
+
+void TManageConnectionsForm::SetLocalization()
+{
+    setWindowTitle(Localization::rsMCCaption);
+    beTextFilter->setPlaceholderText(Localization::rsMCSearch);
+    btClose->setText(Localization::rsMCClose);
+    btNew->setText(Localization::rsMCNew);
+    laNewConnectionMessage->setText(Localization::rsMCCreateProjectFirst);
+    ClearObjectInformation();
+}
+
+void TManageConnectionsForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+}
+
+void TManageConnectionsForm::PrepareShow(void *ACCHandleToSelect, bool ADblClickApply, bool editSelectedServerAfterShow)
+{
+    RefreshConnectionsTree();
+    FDblClickApply = ADblClickApply;
+    QTreeWidgetItem *node = FindNodeByHandle(ACCHandleToSelect);
+    if (!node)
+        node = vtConns->topLevelItem(0);
+    SelectAndFocusNode(node);
+    if (node)
+        vtConns->scrollToItem(node);
+    FEditSelectedServerAfterShow = editSelectedServerAfterShow;
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListFetched"),
+                                        QStringLiteral("ProjectObjectListFetched"), nullptr, nullptr);
+}
+
+void TManageConnectionsForm::FormShow()
+{
+    if (!FEditSelectedServerAfterShow)
+        return;
+    FEditSelectedServerAfterShow = false;
+    const quint32 formID = FormID();
+    QPointer<TManageConnectionsForm> self(this);
+    ThreadCenter->Queue([formID, self] {
+        if (IsFormAlive(formID) && self)
+            self->EditConnection();
+    });
+}
+
+void TManageConnectionsForm::FormClose(TCloseAction &)
+{
+    tiRefreshAnimate->stop();
+}
+
+void TManageConnectionsForm::FormDestroy()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    tiRefreshAnimate->stop();
+    FLoadingAnimationHandles.clear();
+}
+
+bool TManageConnectionsForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (AWatched == vtConns &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Delete ||
+             key->key() == Qt::Key_F5)) {
+            vtConnsVTreeKeyDown(key->key());
+            return true;
+        }
+        if (AWatched == this && key->key() == Qt::Key_Escape && !beTextFilter->hasFocus()) {
+            close();
+            return true;
+        }
+    }
+    if (AWatched == vtConns->viewport()) {
+        if (AEvent->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(AEvent);
+            FDragStartPos = mouse->button() == Qt::LeftButton ? mouse->pos() : QPoint(-1, -1);
+        } else if (AEvent->type() == QEvent::MouseMove) {
+            auto *mouse = static_cast<QMouseEvent *>(AEvent);
+            if (mouse->buttons() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
+                FDragStartPos != QPoint(-1, -1) &&
+                (mouse->pos() - FDragStartPos).manhattanLength() >= QApplication::startDragDistance()) {
+                FDragStartPos = QPoint(-1, -1);
+                StartDrag();
+                return true;
+            }
+        }
+    }
+    return TBaseForm::eventFilter(AWatched, AEvent);
+}
+
+// ---- The tree -----------------------------------------------------------------------------
+
+void TManageConnectionsForm::RefreshConnectionsTree()
+{
+    laNewConnectionMessage->hide();
+    FillConnectionsTree();
+}
+
+void TManageConnectionsForm::FillConnectionsTree()
+{
+    FFilling = true;
+    const QSignalBlocker blocker(vtConns);
+    vtConns->clear();
+    // No cloud is offered by this version: the local project is the tree.
+    if (CoreFacade) {
+        if (auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true))) {
+            context->beginReadAccess();
+            void *local = context->LocalProject();
+            context->endAccess();
+            if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(local)))
+                AddProjectNode(project);
+        }
+    }
+    FFilling = false;
+    ApplyTextFilter();
+}
+
+QTreeWidgetItem *TManageConnectionsForm::AddProjectNode(TCMProject *AProject)
+{
+    auto *node = new QTreeWidgetItem(vtConns);
+    node->setData(0, KindRole, int(nkProject));
+    node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(AProject->FCCHandle)));
+    const bool local = AProject->FProjectType_Cache == ProjectTypeLocal;
+    node->setText(0, local ? Localization::rsMyConnections : AProject->FName_Cache);
+    node->setSizeHint(0, QSize(0, local ? 30 : 20));
+    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    UpdateNodeIcon(node);
+    FillProjectNode(node, AProject);
+    node->setExpanded(true);
+    return node;
+}
+
+void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject *AProject)
+{
+    const bool filling = FFilling;
+    FFilling = true;
+    QList<void *> expandedGroups;
+    for (int i = 0; i < ANode->childCount(); ++i)
+        if (KindOf(ANode->child(i)) == nkGroup && ANode->child(i)->isExpanded())
+            expandedGroups.append(HandleOf(ANode->child(i)));
+    qDeleteAll(ANode->takeChildren());
+    QList<void *> groupHandles, serverHandles;
+    AProject->beginReadAccess();
+    for (qint32 index = 0, count = ObtainObjectVirtualGroupCount(AProject, gnServer); index < count; ++index)
+        groupHandles.append(ObtainObjectVirtualGroupAtIndex(AProject, gnServer, index));
+    for (qint32 index = 0, count = ObtainObjectChildCount(AProject, gnServer); index < count; ++index)
+        serverHandles.append(ObtainObjectChildAtIndex(AProject, gnServer, index));
+    AProject->endAccess();
+
+    struct Group {
+        void *handle;
+        QString name;
+    };
+    QList<Group> groups;
+    for (void *handle : groupHandles)
+        if (handle)
+            groups.append({handle, ReadName(handle)});
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group &a, const Group &b) { return NaturalCompareStr(a.name, b.name) < 0; });
+    QHash<void *, QTreeWidgetItem *> groupNodes;
+    for (const Group &group : groups) {
+        auto *node = new QTreeWidgetItem(ANode);
+        node->setData(0, KindRole, int(nkGroup));
+        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(group.handle)));
+        node->setText(0, group.name);
+        node->setSizeHint(0, QSize(0, 20));
+        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        UpdateNodeIcon(node);
+        groupNodes.insert(group.handle, node);
+    }
+    QList<TCMServer *> servers;
+    for (void *handle : serverHandles)
+        if (auto *server = dynamic_cast<TCMServer *>(FetchedWrapper(handle)))
+            servers.append(server);
+    std::stable_sort(servers.begin(), servers.end(), [](TCMServer *a, TCMServer *b) {
+        const qint32 order = a->compareWith(b, loName);
+        return order != 0 ? order < 0 : NaturalCompareStr(a->FDisplayName_Cache, b->FDisplayName_Cache) < 0;
+    });
+    for (TCMServer *server : servers) {
+        QTreeWidgetItem *parent = groupNodes.value(GroupOfServer(server->FCCHandle), ANode);
+        auto *node = new QTreeWidgetItem(parent);
+        node->setData(0, KindRole, int(nkServer));
+        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
+        node->setText(0, server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache);
+        node->setSizeHint(0, QSize(0, 20));
+        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        UpdateNodeIcon(node);
+    }
+    // Groups stay open as the user left them; a group that gained its first
+    // connection opens.
+    for (QTreeWidgetItem *node : groupNodes)
+        node->setExpanded(true);
+    Q_UNUSED(expandedGroups);
+    FFilling = filling;
+}
+
+void TManageConnectionsForm::RefreshProjectNode(void *AProjectHandle)
+{
+    auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(AProjectHandle));
+    if (!project || project->CCCloud())
+        return;
+    void *selected = HandleOf(SelectedNode());
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < vtConns->topLevelItemCount(); ++i)
+        if (HandleOf(vtConns->topLevelItem(i)) == AProjectHandle)
+            node = vtConns->topLevelItem(i);
+    {
+        const QSignalBlocker blocker(vtConns);
+        FFilling = true;
+        if (node)
+            FillProjectNode(node, project);
+        else
+            AddProjectNode(project);
+        FFilling = false;
+    }
+    if (QTreeWidgetItem *again = FindNodeByHandle(selected)) {
+        const QSignalBlocker blocker(vtConns);
+        vtConns->setCurrentItem(again);
+    }
+    ApplyTextFilter();
+    UpdateObjectInformation();
+    ResolvePendingSelection();
+}
+
+void TManageConnectionsForm::ResolvePendingSelection()
+{
+    if (FVGroupHandleToRename) {
+        if (QTreeWidgetItem *node = FindNodeByHandle(FVGroupHandleToRename)) {
+            SelectAndFocusNode(node);
+            vtConns->editItem(node, 0);
+        }
+    } else if (FServerHandleToFocus) {
+        SelectNodeByHandle(FServerHandleToFocus);
+    } else if (FCopiedServerTargetPlace && !FCopiedServerName.isEmpty()) {
+        SelectAndFocusNode(FindChildNodeByName(FCopiedServerName, FCopiedServerTargetPlace));
+    }
+    FVGroupHandleToRename = nullptr;
+    FServerHandleToFocus = nullptr;
+    FCopiedServerTargetPlace = nullptr;
+    FCopiedServerName.clear();
+}
+
+void TManageConnectionsForm::OnProjectObjectListFetched(QObject *, const QString &, void *subject, void *ccUserInfo,
+                                                        void *)
+{
+    // Every kind of connection, those without a client here included, and
+    // the groups.
+    const auto type = std::uint32_t(reinterpret_cast<std::uintptr_t>(ccUserInfo));
+    if (!(type >= Server_MARIADB && type <= Server_UNKNOWN) && type != VirtualGroup)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TManageConnectionsForm> self(this);
+    ThreadCenter->Queue([formID, self, subject] {
+        if (!IsFormAlive(formID) || !self)
+            return;
+        self->RefreshProjectNode(subject);
+    });
+}
+
+QTreeWidgetItem *TManageConnectionsForm::FindNodeByHandle(void *AHandle) const
+{
+    if (!AHandle)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(vtConns); *it; ++it)
+        if (HandleOf(*it) == AHandle)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem *TManageConnectionsForm::FindChildNodeByName(const QString &AName, void *AParentHandle) const
+{
+    QTreeWidgetItem *parent = FindNodeByHandle(AParentHandle);
+    if (!parent)
+        return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        TCMBase *object = ObtainCMBaseByHandle(HandleOf(parent->child(i)), false);
+        if (object && object->FName_Cache == AName)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+void TManageConnectionsForm::SelectAndFocusNode(QTreeWidgetItem *ANode)
+{
+    if (!ANode)
+        return;
+    for (QTreeWidgetItem *parent = ANode->parent(); parent; parent = parent->parent())
+        parent->setExpanded(true);
+    vtConns->setCurrentItem(ANode);
+    ANode->setSelected(true);
+    if (vtConns->isVisible())
+        vtConns->setFocus();
+}
+
+void TManageConnectionsForm::SelectNodeByHandle(void *AHandle) { SelectAndFocusNode(FindNodeByHandle(AHandle)); }
+
+QTreeWidgetItem *TManageConnectionsForm::SelectedNode() const
+{
+    QTreeWidgetItem *node = vtConns->currentItem();
+    return node && node->isSelected() ? node : nullptr;
+}
+
+TCMBase *TManageConnectionsForm::ObtainSelectedObject() const
+{
+    return ObtainCMBaseByHandle(HandleOf(SelectedNode()), false);
+}
+
+void *TManageConnectionsForm::ObtainSelectedHandle(bool AOnlyServer) const
+{
+    QTreeWidgetItem *node = SelectedNode();
+    if (!node || (AOnlyServer && KindOf(node) != nkServer))
+        return nullptr;
+    return HandleOf(node);
+}
+
+void TManageConnectionsForm::ApplyTextFilter()
+{
+    const QString filter = beTextFilter->text().toUpper();
+    // A connection shows when its name holds the text; a container while one
+    // of its descendants shows.
+    std::function<bool(QTreeWidgetItem *)> apply = [&](QTreeWidgetItem *node) {
+        bool shown = false;
+        if (KindOf(node) == nkServer)
+            shown = filter.isEmpty() || node->text(0).toUpper().contains(filter);
+        else {
+            for (int i = 0; i < node->childCount(); ++i)
+                shown = apply(node->child(i)) || shown;
+            shown = shown || filter.isEmpty();
+        }
+        node->setHidden(!shown);
+        return shown;
+    };
+    for (int i = 0; i < vtConns->topLevelItemCount(); ++i)
+        apply(vtConns->topLevelItem(i));
+}
+
+void TManageConnectionsForm::vtConnsVTreeChange()
+{
+    UpdateObjectInformation();
+    QTreeWidgetItem *node = SelectedNode();
+    laNewConnectionMessage->setVisible(KindOf(node) == nkCloud && node->childCount() == 0);
+}
+
+// ---- Information pane ---------------------------------------------------------------------
+
+void TManageConnectionsForm::ClearObjectInformation()
+{
+    plConnInfo->show();
+    plProjectInfo->hide();
+    plVGroupInfo->hide();
+    plCloudInfo->hide();
+    for (QLabel *label : plConnectionRight->findChildren<QLabel *>())
+        if (label->text() != QStringLiteral("--") && label->textInteractionFlags() & Qt::TextSelectableByMouse)
+            label->setText(QStringLiteral("--"));
+    SetRowVisible(rowConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue, false);
+}
+
+void TManageConnectionsForm::UpdateObjectInformation()
+{
+    QTreeWidgetItem *node = SelectedNode();
+    const int kind = KindOf(node);
+    if (!node) {
+        ClearObjectInformation();
+        return;
+    }
+    plConnInfo->setVisible(kind == nkServer);
+    plProjectInfo->setVisible(kind == nkProject);
+    plVGroupInfo->setVisible(kind == nkGroup);
+    plCloudInfo->setVisible(kind == nkCloud);
+    if (kind == nkServer) {
+        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(HandleOf(node), false));
+        if (!server) {
+            ClearObjectInformation();
+            return;
+        }
+        ShowConnectionInformation({laConnectionTypeValue, laConnectionNameValue, laServerVersionValue,
+                                   laHostNameIpAddress, laHostNameIpAddressValue, laPortValue, laUserNameValue,
+                                   laEncodingValue, laSSHHostNameIpAddressValue, laHTTPTunnelURLValue,
+                                   rowConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue},
+                                  server);
+    } else if (kind == nkProject) {
+        auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(node), false));
+        const bool cloud = project && project->FProjectType_Cache == ProjectTypeCloud;
+        laProjectNameValue->setText(project ? project->FName_Cache : QString());
+        SetRowVisible(rowProjectOwner, laProjectOwnerValue, cloud);
+        SetRowVisible(rowProjectCloudObjectUUID, laProjectCloudObjectUUIDValue, cloud);
+        laProjectOwnerValue->setText(cloud ? ValueOrDash(project->FCloudOwnerUserID_Cache) : QStringLiteral("--"));
+        laProjectCloudObjectUUIDValue->setText(cloud ? ValueOrDash(project->FCloudProjectUUID_Cache)
+                                                     : QStringLiteral("--"));
+    } else if (kind == nkGroup) {
+        laVGroupNameValue->setText(ValueOrDash(ReadName(HandleOf(node))));
+        SetRowVisible(rowVGroupCloudObjectUUID, laVGroupCloudObjectUUIDValue, false);
+        laVGroupCloudObjectUUIDValue->setText(QStringLiteral("--"));
+    }
+}
+
+// ---- Loading animation ----------------------------------------------------------------------
+
+void TManageConnectionsForm::UpdateNodeIcon(QTreeWidgetItem *ANode)
+{
+    const void *handle = HandleOf(ANode);
+    qint32 image = -1;
+    if (FLoadingAnimationHandles.contains(const_cast<void *>(handle)))
+        image = FirstAnimationImage + FAnimationTag % 20;
+    else if (KindOf(ANode) == nkProject) {
+        auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(ANode), false));
+        image = project && project->FProjectType_Cache == ProjectTypeLocal ? MyConnectionsImage
+                                                                           : (project ? project->ImageIndex() : -1);
+    } else if (KindOf(ANode) == nkGroup)
+        image = GroupImage;
+    else if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(HandleOf(ANode), false)))
+        image = server->ImageIndexOpened();
+    QIcon icon;
+    if (image >= 0)
+        LoadImageFromImageList(il16x16, this, &icon, image, false);
+    ANode->setIcon(0, icon);
+}
+
+void TManageConnectionsForm::StartLoadingAnimation(void *AHandle)
+{
+    if (!AHandle)
+        return;
+    if (!FLoadingAnimationHandles.contains(AHandle))
+        FLoadingAnimationHandles.append(AHandle);
+    if (!tiRefreshAnimate->isActive()) {
+        FAnimationTag = 0;
+        tiRefreshAnimate->start();
+        tiRefreshAnimateTimer();
+    }
+}
+
+void TManageConnectionsForm::StopLoadingAnimation(void *AHandle)
+{
+    if (!AHandle)
+        return;
+    if (FLoadingAnimationHandles.removeAll(AHandle) > 0)
+        if (QTreeWidgetItem *node = FindNodeByHandle(AHandle))
+            UpdateNodeIcon(node);
+    if (FLoadingAnimationHandles.isEmpty())
+        tiRefreshAnimate->stop();
+}
+
+void TManageConnectionsForm::tiRefreshAnimateTimer()
+{
+    ++FAnimationTag;
+    // Nodes are found by handle: a list notification may have rebuilt them.
+    for (void *handle : FLoadingAnimationHandles)
+        if (QTreeWidgetItem *node = FindNodeByHandle(handle))
+            UpdateNodeIcon(node);
+}

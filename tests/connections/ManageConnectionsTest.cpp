@@ -1,0 +1,403 @@
+// The connection manager, the connection picker and the two link dialogs
+// over the real libkor: what a drop does, which commands each kind of node
+// offers, deleting with the right question, the picker's plain list, and
+// the link dialogs' hand-over to the core library.
+#include "ChartsListConnections.h"
+#include "ConnectionLinkOpener.h"
+#include "ConnectionWindowFixture.h"
+#include "ManageConnections.h"
+#include "NewConnectionChooser.h"
+#include "URIDialog.h"
+#include "URIShareDialog.h"
+
+#include "CMProject.h"
+#include "CMServer.h"
+#include "Connection.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <atomic>
+#include <functional>
+#include <future>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ServerName = 0;
+constexpr qint32 ActiveSettings = 10;
+constexpr qint32 PGSQLHost = 18;
+constexpr qint32 PGSQLPassword = 22;
+
+// ---- What a drop does (no library needed) ----------------------------------------------------
+
+TEST(ConnectionDrop, FollowsWhereTheConnectionComesFromAndWhereItLands)
+{
+    int p1 = 0, p2 = 0, g1 = 0, g2 = 0;
+    struct Case {
+        TConnectionDropPlace place;
+        TConnectionDropAction expected;
+        const char *what;
+    };
+    const Case cases[] = {
+        {{&p1, nullptr, &p2, nullptr}, TConnectionDropAction::CopyToProject, "another project"},
+        {{&p1, &g1, &p2, &g2}, TConnectionDropAction::CopyToProject, "a group of another project"},
+        {{&p1, nullptr, &p1, &g1}, TConnectionDropAction::MoveIntoGroup, "a group of its own project"},
+        {{&p1, &g1, &p1, &g2}, TConnectionDropAction::MoveIntoGroup, "another group of its project"},
+        {{&p1, &g1, &p1, &g1}, TConnectionDropAction::None, "its own group"},
+        {{&p1, &g1, &p1, nullptr}, TConnectionDropAction::LeaveGroup, "its own project while grouped"},
+        {{&p1, nullptr, &p1, nullptr}, TConnectionDropAction::None, "its own project, in no group"},
+        {{nullptr, nullptr, &p1, nullptr}, TConnectionDropAction::None, "no source project"},
+        {{&p1, nullptr, nullptr, nullptr}, TConnectionDropAction::None, "no target"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DecideConnectionDrop(c.place), c.expected) << c.what;
+}
+
+TEST(ConnectionDeleteMessage, HasASecondLineOnlyForACloudConnection)
+{
+    EXPECT_EQ(DeleteConnectionMessage(QStringLiteral("sales"), false),
+              QStringLiteral("Are you sure you want to delete \"sales\"?"));
+    EXPECT_EQ(DeleteConnectionMessage(QStringLiteral("sales"), true),
+              QStringLiteral("Are you sure you want to delete \"sales\"?\r\n(Warning: All queries and virtual groups "
+                             "under this connection will be removed from Zelmora Cloud)"));
+}
+
+TEST(URIFeatures, AreNamedForTheCoreLibraryInDeclarationOrder)
+{
+    EXPECT_EQ(URIFeatureNames({}), QStringList());
+    EXPECT_EQ(URIFeatureNames({ufNewPrivateCloud}), QStringList{QStringLiteral("onpremserver")});
+}
+
+// ---- Windows over the real library ----------------------------------------------------------
+
+// Once a modal window of class T shows, inspects it and closes it with
+// Cancel (windows shown with ShowModal run their own loop).
+template <class T> void CloseWhenShown(std::function<void(T *)> inspect)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect] {
+        auto *window = dynamic_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(window);
+        window->SetModalResult(mrCancel);
+    });
+    timer->start();
+}
+
+class ManageConnectionsTest : public ProjectWindowTest {
+protected:
+    void TearDown() override
+    {
+        if (manager)
+            manager->Free();
+        SetModalDialogHook({});
+        ProjectWindowTest::TearDown();
+    }
+
+    template <class Work> auto read(void *handle, Work work)
+    {
+        void *accessor = kor::beginReadAccess(facade.FCCHandle, handle);
+        auto value = work(accessor);
+        kor::endAccess(facade.FCCHandle, accessor);
+        return value;
+    }
+    void *saveNew(TCMFormType formType, TCMObjectType serverType, const std::string &name)
+    {
+        void *editor = facade.createFormService(formType);
+        facade.setFormServiceUsingHolder(editor, localProject());
+        facade.openFormService(editor);
+        facade.designFormPrepareNewObject(editor, localProject(), serverType);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *working = facade.designFormGetDirtyObjectRef(editor);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, working);
+        kor::objectWriteString(accessor, ServerName, name.c_str(), -1);
+        void *settings = kor::objectReadObject(accessor, ActiveSettings, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        if (formType == FormTypeConnForm_PGSQL) {
+            accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
+            kor::objectWriteString(accessor, PGSQLHost, "db.example.org", -1);
+            kor::objectWriteString(accessor, PGSQLPassword, "s3cr3t", -1);
+            kor::endAccess(facade.FCCHandle, accessor);
+        }
+        EXPECT_EQ(facade.connFormSave(editor, true), 0);
+        facade.deleteFormService(editor);
+        QApplication::processEvents();
+        return findServer(name);
+    }
+    void *findServer(const std::string &name)
+    {
+        auto *project = ObtainCMBaseByHandle(localProject(), true);
+        project->beginReadAccess();
+        const qint32 count = project->GetListCountProp(10);
+        QList<void *> handles;
+        for (qint32 i = 0; i < count; ++i)
+            handles.append(project->readObject(10, i));
+        project->endAccess();
+        for (void *handle : handles) {
+            char *text = nullptr;
+            read(handle, [&](void *a) {
+                kor::objectReadString(a, ServerName, -1, &text);
+                return 0;
+            });
+            const bool found = text && name == text;
+            kor::stringFree(text);
+            if (found)
+                return handle;
+        }
+        return nullptr;
+    }
+    void Open(void *select = nullptr)
+    {
+        manager = TBaseForm::Create<TManageConnectionsForm>();
+        manager->PrepareShow(select, false, false);
+    }
+    QStringList VisibleEntries(QMenu *menu)
+    {
+        QStringList shown;
+        for (QAction *action : menu->actions())
+            if (action->isVisible())
+                shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown;
+    }
+
+    TManageConnectionsForm *manager = nullptr;
+};
+
+TEST_F(ManageConnectionsTest, ListsMyConnectionsAndSelectsTheConnectionAskedFor)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    ASSERT_NE(sales, nullptr);
+    Open(sales);
+    ASSERT_EQ(manager->vtConns->topLevelItemCount(), 1);
+    EXPECT_EQ(manager->vtConns->topLevelItem(0)->text(0), QStringLiteral("My Connections"));
+    EXPECT_EQ(manager->SelectedServerHandle(), sales);
+    EXPECT_EQ(manager->laConnectionNameValue->text(), QStringLiteral("sales"));
+    EXPECT_EQ(manager->laHostNameIpAddressValue->text(), QStringLiteral("db.example.org"));
+    EXPECT_TRUE(manager->plConnInfo->isVisibleTo(manager));
+    EXPECT_FALSE(manager->plProjectInfo->isVisibleTo(manager));
+
+    // A filter in lower case finds the upper-case letters of a name; one
+    // that no name holds hides every node.
+    manager->beTextFilter->setText(QStringLiteral("SAL"));
+    EXPECT_FALSE(manager->FindNodeByHandle(sales)->isHidden());
+    manager->beTextFilter->setText(QStringLiteral("zzz"));
+    EXPECT_TRUE(manager->FindNodeByHandle(sales)->isHidden());
+    EXPECT_TRUE(manager->vtConns->topLevelItem(0)->isHidden());
+}
+
+TEST_F(ManageConnectionsTest, MenusOfferTheCommandsOfEachKindOfNode)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    Open(sales);
+    manager->PopupRightClickPopup();
+    EXPECT_EQ(VisibleEntries(manager->PopupRightClick),
+              (QStringList{"New Connection", "Edit Connection...", "Delete Connection", "Duplicate Connection...",
+                           "-", "Manage Group", "-", "Refresh"}));
+    // No group in the project: nothing to move to, nothing to leave; no
+    // cloud to refresh.
+    EXPECT_FALSE(manager->miMoveToAction->isEnabled());
+    EXPECT_FALSE(manager->miExcludeFromVirtualGroup->isEnabled());
+    EXPECT_FALSE(manager->miRefreshConnections->isEnabled());
+
+    manager->SelectNodeByHandle(localProject());
+    manager->PopupRightClickPopup();
+    EXPECT_EQ(VisibleEntries(manager->PopupRightClick),
+              (QStringList{"New Connection", "-", "New Group", "-", "Refresh"}));
+    manager->PopupNewPopup();
+    EXPECT_TRUE(manager->miPopupNewNewConnection->isEnabled());
+    EXPECT_TRUE(manager->miPopupNewNewVirtualGroup->isEnabled());
+    EXPECT_FALSE(manager->miPopupNewNewProject->isEnabled());
+
+    manager->vtConns->clearSelection();
+    manager->vtConns->setCurrentItem(nullptr);
+    manager->PopupRightClickPopup();
+    EXPECT_EQ(VisibleEntries(manager->PopupRightClick), QStringList{"Refresh"});
+    // With nothing selected a new connection still has its project.
+    manager->PopupNewPopup();
+    EXPECT_TRUE(manager->miPopupNewNewConnection->isEnabled());
+}
+
+TEST_F(ManageConnectionsTest, NewConnectionWithNothingSelectedOpensTheChooserForTheLocalProject)
+{
+    Open();
+    manager->vtConns->clearSelection();
+    manager->vtConns->setCurrentItem(nullptr);
+    void *chooserProject = nullptr;
+    bool sawChooser = false;
+    CloseWhenShown<TConnectionDialogForm>([&](TConnectionDialogForm *chooser) {
+        sawChooser = true;
+        chooserProject = chooser->CMProject() ? chooser->CMProject()->FCCHandle : nullptr;
+    });
+    manager->NewConnection();
+    EXPECT_TRUE(sawChooser);
+    EXPECT_EQ(chooserProject, localProject());
+}
+
+TEST_F(ManageConnectionsTest, DeleteAsksAndRemovesTheNodeWhenTheLibraryDid)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    void *other = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "other");
+    Open(sales);
+    QStringList asked;
+    int answer = mrCancel;
+    SetModalDialogHook([&](QDialog &dialog) {
+        asked.append(dialog.windowTitle());
+        return answer;
+    });
+    manager->DeleteConnection();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_NE(manager->FindNodeByHandle(sales), nullptr) << "a declined question changes nothing";
+    answer = 1;
+    manager->DeleteConnection();
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsLoading(sales); }));
+    EXPECT_EQ(manager->FindNodeByHandle(sales), nullptr);
+    EXPECT_EQ(findServer("sales"), nullptr);
+    EXPECT_NE(manager->FindNodeByHandle(other), nullptr);
+}
+
+TEST_F(ManageConnectionsTest, ADropOnTheOwnProjectOfAnUngroupedConnectionIsRefused)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    void *other = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "other");
+    Open(sales);
+    // The target is the nearest project or group above the node.
+    EXPECT_EQ(manager->DropActionFor(sales, manager->FindNodeByHandle(other)), TConnectionDropAction::None);
+    EXPECT_EQ(manager->DropActionFor(sales, manager->FindNodeByHandle(localProject())), TConnectionDropAction::None);
+    // Something the tree does not show is never dropped.
+    int unrelated = 0;
+    EXPECT_EQ(manager->DropActionFor(&unrelated, manager->FindNodeByHandle(localProject())),
+              TConnectionDropAction::None);
+}
+
+TEST_F(ManageConnectionsTest, AListNotificationOfAnyKindOfConnectionRebuildsTheProject)
+{
+    Open();
+    // Redis and ODBC connections appear like any other.
+    void *redis = saveNew(FormTypeConnForm_REDIS, Server_REDIS, "cache");
+    void *odbc = saveNew(FormTypeConnForm_ODBC, Server_ODBC, "warehouse");
+    ASSERT_TRUE(WaitFor([&] { return manager->FindNodeByHandle(redis) && manager->FindNodeByHandle(odbc); }));
+    manager->SelectNodeByHandle(odbc);
+    EXPECT_EQ(manager->laPortValue->text(), QStringLiteral("--"));
+}
+
+TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlainList)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    saveNew(FormTypeConnForm_REDIS, Server_REDIS, "cache");
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    ASSERT_EQ(picker->vtConnections->topLevelItemCount(), 1);
+    EXPECT_EQ(picker->vtConnections->topLevelItem(0)->text(0), QStringLiteral("sales"));
+    EXPECT_FALSE(picker->vtConnections->rootIsDecorated());
+    EXPECT_FALSE(picker->btOK->isEnabled());
+    EXPECT_EQ(picker->ObtainSelectedConnection(), nullptr);
+    picker->vtConnections->setCurrentItem(picker->vtConnections->topLevelItem(0));
+    EXPECT_TRUE(picker->btOK->isEnabled());
+    EXPECT_EQ(picker->ObtainSelectedConnection(), sales);
+    picker->beTextFilter->setText(QStringLiteral("xyz"));
+    EXPECT_FALSE(picker->btOK->isEnabled());
+    picker->Free();
+
+    auto *empty = TBaseForm::Create<TChartsListConnectionsForm>();
+    empty->PrepareShow(ccMONGODB, -1);
+    EXPECT_EQ(empty->vtConnections->topLevelItemCount(), 0);
+    EXPECT_FALSE(empty->laEmpty->isHidden());
+    empty->Free();
+}
+
+TEST_F(ManageConnectionsTest, TheShareDialogShowsTheLinkWithoutTheSecretAndItsOptionsChangeIt)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    auto *dialog = TBaseForm::Create<TURIShareDialogForm>();
+    dialog->SetCMBase(ObtainCMBaseByHandle(sales, true));
+    dialog->PrepareShow();
+    const QString first = dialog->FURIMemo->toPlainText();
+    EXPECT_TRUE(first.contains(QStringLiteral("host=db.example.org"))) << first.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("password")));
+    dialog->ckIncludePasswordTemplate->click();
+    const QString withPlaceholder = dialog->FURIMemo->toPlainText();
+    EXPECT_TRUE(withPlaceholder.contains(QStringLiteral("password=%3CPASSWORD%3E")));
+    EXPECT_FALSE(withPlaceholder.contains(QStringLiteral("s3cr3t")));
+    EXPECT_EQ(dialog->FURIMemo->textCursor().position(), withPlaceholder.size());
+    dialog->ckIncludeHostsAndPorts->click();
+    EXPECT_FALSE(dialog->FURIMemo->toPlainText().contains(QStringLiteral("db.example.org")));
+    dialog->btCopyToClipboardClick();
+    EXPECT_EQ(dialog->btCopyToClipboard->text(), QStringLiteral("Copied"));
+    dialog->tiCopyTimer();
+    EXPECT_EQ(dialog->btCopyToClipboard->text(), QStringLiteral("Copy Zelmora URI"));
+    dialog->Free();
+}
+
+TEST_F(ManageConnectionsTest, TheLinkDialogClosesOnlyWhenTheLinkWasHandledAndDropsALateAnswer)
+{
+    const auto previous = TURIDialogForm::HandleURI;
+    std::promise<bool> release;
+    std::shared_future<bool> answer = release.get_future().share();
+    std::atomic<int> calls{0};
+    QStringList seenFeatures;
+    TURIDialogForm::HandleURI = [&](const QString &, const QStringList &features, void *) {
+        seenFeatures = features;
+        ++calls;
+        return answer.get();
+    };
+    auto *dialog = TBaseForm::Create<TURIDialogForm>();
+    dialog->SetURIFilterFeatures({ufNewPrivateCloud});
+    dialog->PrepareShow();
+    EXPECT_FALSE(dialog->btOK->isEnabled());
+    dialog->meURI->setPlainText(QStringLiteral("  "));
+    EXPECT_TRUE(dialog->btOK->isEnabled()) << "blanks are text";
+    dialog->btOKClick();
+    ASSERT_TRUE(WaitFor([&] { return calls == 1; }));
+    EXPECT_EQ(seenFeatures, QStringList{QStringLiteral("onpremserver")});
+    // Closed while the library works: its answer changes nothing.
+    const quint32 id = dialog->FormID();
+    dialog->Free();
+    EXPECT_FALSE(IsFormAlive(id));
+    release.set_value(true);
+    ThreadCenter->WaitThreadsTerminate();
+    QApplication::processEvents();
+    TURIDialogForm::HandleURI = previous;
+}
+
+TEST_F(ManageConnectionsTest, APastedConnectionLinkOpensTheEditorFilledInAfterTheQuestion)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    const QString link = facade.generateURI(sales, QString(), true, true, QStringLiteral("zelmora"));
+    bool opened = false;
+    QString editorLink;
+    CloseWhenShown<TConnectionDialogForm>([&](TConnectionDialogForm *chooser) {
+        opened = true;
+        if (WaitFor([&] { return chooser->ConnForm() != nullptr; }))
+            editorLink = chooser->ConnForm()->URI();
+    });
+    TConnectionLinkOpener::Install();
+    // Through the real hand-over: the question, then the editor.
+    auto *entry = TBaseForm::Create<TURIDialogForm>();
+    entry->PrepareShow();
+    entry->meURI->setPlainText(link);
+    const quint32 id = entry->FormID();
+    entry->btOKClick();
+    ASSERT_TRUE(WaitFor([&] { return opened; })) << CoreErrors().join('\n').toStdString();
+    EXPECT_EQ(CoreQuestions().size(), 1);
+    EXPECT_TRUE(CoreQuestions().value(0).contains(QStringLiteral("db.example.org")));
+    EXPECT_FALSE(editorLink.contains(QStringLiteral("password")));
+    EXPECT_TRUE(editorLink.contains(QStringLiteral("host=db.example.org")));
+    if (IsFormAlive(id))
+        entry->Free();
+}
+
+} // namespace
