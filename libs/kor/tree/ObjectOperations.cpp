@@ -6,6 +6,7 @@
 #include "Sessions.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "VirtualGroups.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
@@ -29,7 +30,7 @@ namespace {
 Status persistLocalProject(const void *context)
 {
     std::string error;
-    if (localfile::save(context, error))
+    if (localfile::save(context, error) && vgroups::save(context, error))
         return Status::success();
     return Status::failure("The connections could not be saved: " + error);
 }
@@ -125,6 +126,8 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
     ensureKinds();
     if (isServerObject(object))
         return removeServer(context, object);
+    if (vgroups::isGroup(object))
+        return vgroups::removeGroup(context, object);
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Deleting");
@@ -139,6 +142,8 @@ Status renameObject(const void *context, void *object, const std::string &newNam
     ensureKinds();
     if (newName.empty())
         return Status::failure("The new name is empty.");
+    if (vgroups::isGroup(object))
+        return vgroups::renameGroup(context, object, newName);
     if (isServerObject(object)) {
         commit(context, [&](ObjectElements &) {
             if (KorObject *server = ObjectStore::instance().findLocked(object)) {
