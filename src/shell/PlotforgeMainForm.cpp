@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 TPlotforgeMainForm *PlotforgeMainForm = nullptr;
@@ -351,7 +352,11 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
                 });
                 return;
             }
-            if (CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
+            // Workspace files (a double-click on one) are data: they open
+            // without a question.
+            const bool onlyFiles = !parameters.isEmpty()
+                                   && std::all_of(parameters.begin(), parameters.end(), isWorkspaceFile);
+            if (!onlyFiles && CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
                 const int answer = zplatform::MessageDlg(
                     QStringLiteral("Another start of %1 asks to run this command:\n\n%2\n\nRun it?")
                         .arg(ProductTitle, parameters.join(QLatin1Char(' '))),

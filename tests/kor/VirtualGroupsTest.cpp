@@ -66,14 +66,6 @@ protected:
         }
         return folders;
     }
-    void *workspace(const QString &name)
-    {
-        for (void *file : fetchWorkspaces())
-            if (QFileInfo(readText(file, FilePath)).fileName() == name)
-                return file;
-        ADD_FAILURE() << "no workspace " << name.toStdString();
-        return nullptr;
-    }
     QStringList jumpNames(qint32 property)
     {
         QStringList names;

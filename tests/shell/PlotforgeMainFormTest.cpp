@@ -749,6 +749,21 @@ TEST_F(ReceiverTest, OnlyExistingWorkspaceFilesAreOpened)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
+// Workspace files alone form a job of the core library too, but opening a
+// file is no order: they open at once, without a question.
+TEST_F(ReceiverTest, WorkspaceFilesAloneOpenWithoutAQuestion)
+{
+    const QStringList workspaces = {folder.filePath(QStringLiteral("a.zbi")), folder.filePath(QStringLiteral("b.zbi"))};
+    for (const QString &path : workspaces) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(CoreFacade->commandManagerIsValidCommand(&workspaces));
+    receive(workspaces);
+    EXPECT_EQ(opened, workspaces);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 std::atomic<int> ExecutedJobs{0};
 ZBool acceptEveryJob(void *, const char *) { return 1; }
 ZBool recordJob(void *, const char *)

@@ -1,5 +1,7 @@
 #include "CommandJobs.h"
 
+#include "forms/CommaText.h"
+
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -134,13 +136,7 @@ std::string joinCommandText(const std::vector<std::string> &parameters)
             text += item;
             continue;
         }
-        text += '"';
-        for (const char c : item) {
-            if (c == '"')
-                text += '"';
-            text += c;
-        }
-        text += '"';
+        forms::appendDoubleQuoted(text, item);
     }
     return text;
 }
