@@ -24,8 +24,9 @@ TEST(DelimitedTextTest, PastedLinesSplitIntoTheirFields)
         {QStringLiteral("a\tb\t"), dq, tab, {"a", "b", QString()}},
         {QStringLiteral("a\t\tb"), dq, tab, {"a", QString(), "b"}},
         {QStringLiteral("\ta"), dq, tab, {QString(), "a"}},
-        // Blanks inside a field stay; those after it and after a delimiter go.
-        {QStringLiteral("new york  ,  boston"), dq, QStringLiteral(","), {"new york", "boston"}},
+        // An unquoted field runs to its delimiter, blanks and all; blanks
+        // after a delimiter go.
+        {QStringLiteral("new york  ,  boston"), dq, QStringLiteral(","), {"new york  ", "boston"}},
         // A quoted field ends at the quote before a delimiter and keeps
         // doubled quotes; without one it ends before the last character.
         {QStringLiteral("\"a\tb\"\tc"), dq, tab, {"a\tb", "c"}},

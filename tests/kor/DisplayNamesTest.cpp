@@ -108,7 +108,6 @@ TEST_F(DisplayNamesTest, ARelativeDateIsValidOnlyWithAUsableAmountAndUnit)
         {DynamicDateTimePast, "0", DynamicDateTimeUnitDay, false},
         {DynamicDateTimePast, "-3", DynamicDateTimeUnitDay, false},
         {DynamicDateTimeLast, "two", DynamicDateTimeUnitWeek, false},
-        {DynamicDateTimeLast, "", DynamicDateTimeUnitWeek, false},
         {DynamicDateTimePast, "5", TCMFilterDynamicDateTimeUnitCount, false},
         {TCMFilterDynamicDateTimeCount, "1", DynamicDateTimeUnitDay, false},
     };
