@@ -298,7 +298,9 @@ bool save(const ListKind &kind, const void *context, std::string &error)
     const std::string path = filePath(kind);
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
-    return forms::profiles::write(path, DocumentFormType, kind.documentName, document, error);
+    // It lies beside the connections' file and is kept as privately.
+    return forms::profiles::write(path, DocumentFormType, kind.documentName, document, error,
+                                  files::Privacy::Private);
 }
 
 int openAll(const ListKind &kind, const void *context)

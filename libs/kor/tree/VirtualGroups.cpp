@@ -395,7 +395,8 @@ bool save(const void *context, std::string &error)
     const std::string path = filePath();
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
-    return forms::profiles::write(path, DocumentFormType, DocumentName, document, error);
+    // It lies beside the connections' file and is kept as privately.
+    return forms::profiles::write(path, DocumentFormType, DocumentName, document, error, files::Privacy::Private);
 }
 
 void restore(const void *context, void *project)
