@@ -801,7 +801,7 @@ bool HandledWithoutFeatures = false;
 ZBool recordLink(void *, const char *uri, const char *features, void *)
 {
     HandledLink = uri ? uri : "";
-    HandledWithoutFeatures = features == nullptr;
+    HandledWithoutFeatures = features == nullptr || *features == 0;
     ++HandledLinks;
     return 1;
 }
