@@ -1441,6 +1441,22 @@ public:
                              const QString &url, QString &diagnosis);
     bool loggingExportLogs(const QString &path, QString &error);
 
+    // ---- Display names and conversions
+    QString dbTypeNameFromCMConnType(libkorInterface::TCCConnType ConnType);
+    QString modelingMethodNameFromEnum(qint32 modelingMethod);
+    QString databaseBrandNameFromEnum(libkorInterface::TCCConnType ConnType, qint32 ServiceProvider);
+    QString versionNumToProductVersionStr(libkorInterface::TCCConnType ConnType, qint32 VersionNum);
+    QString versionNumToProductVersionStr_Edition(libkorInterface::TCCConnType ConnType, qint32 VersionNum);
+    QString serviceProviderVersionNumToProductVersionStr(libkorInterface::TCCConnType ConnType,
+                                                         qint32 ServiceProvider, qint32 VersionNum);
+    QString serviceProviderVersionNumToProductStr(libkorInterface::TCCConnType ConnType, qint32 ServiceProvider,
+                                                  qint32 VersionNum);
+    QString serviceProviderVersionNumToVersionStr(libkorInterface::TCCConnType ConnType, qint32 ServiceProvider,
+                                                  qint32 VersionNum);
+    bool validateDynamicDateTime(libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
+                                 const QString &dynamicDateTimeValue,
+                                 libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+
 protected:
     // setupContext with the given parameters in place of the command line.
     bool setupContextWithParameters(bool isBackgroundCommand, bool isFirstInstance, const QStringList &parameters);

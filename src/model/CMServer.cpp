@@ -249,7 +249,8 @@ void CutFinalLineBreak(QString &text)
 
 } // namespace
 
-TCMServer::TCMServer() = default;
+// Every kind of connection names its folder in property 8.
+TCMServer::TCMServer() { FVirtualGroupPropertyIndex = 8; }
 TCMServer::~TCMServer() = default;
 
 qint32 TCMServer::GetPropertyIndex(qint32 index) const

@@ -175,6 +175,7 @@ void TAutoSaveRecoverForm::btOkClick()
 
 void TAutoSaveRecoverForm::btCancelClick()
 {
+    FCancelled = true;
     if (CoreFacade && FCSFormHandle)
         CoreFacade->RecoverFormCancel(FCSFormHandle);
     close();
@@ -182,7 +183,7 @@ void TAutoSaveRecoverForm::btCancelClick()
 
 void TAutoSaveRecoverForm::FormClose(TCloseAction &Action)
 {
-    if (!FRecover && CoreFacade && FCSFormHandle)
+    if (!FRecover && !FCancelled && CoreFacade && FCSFormHandle)
         CoreFacade->RecoverFormCancel(FCSFormHandle);
     FreeRowInfos();
     Action = caFree;

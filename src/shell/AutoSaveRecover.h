@@ -63,5 +63,7 @@ private:
     TCMRecoverForm *FCMForm = nullptr;
     // OK was pressed and the recovery was asked for.
     bool FRecover = false;
+    // Cancel has discarded the auto-saved work; closing must not do it again.
+    bool FCancelled = false;
     QMetaObject::Connection FItemChecked;
 };

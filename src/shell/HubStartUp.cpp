@@ -85,8 +85,11 @@ void AfterFirstShowStartUp()
         } catch (const std::exception &error) {
             ShowErrorMessage(QString::fromUtf8(error.what()));
         }
-        CoreFacade->openStartupForms();
     }
+    // The windows the user keeps for the start-up (and those left open when
+    // the program last closed) open on every start, after any recovery.
+    if (CoreFacade)
+        CoreFacade->openStartupForms();
 
     if (hub)
         hub->bigSync();

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 TPlotforgeMainForm *PlotforgeMainForm = nullptr;
@@ -317,6 +318,13 @@ void TPlotforgeMainForm::ApplyTheme()
 
 // ---- Second copy of the program
 
+// "-uri" with a link of the program's own scheme.
+static bool IsZelmoraLinkHandOver(const QStringList &parameters)
+{
+    return parameters.size() == 2 && parameters.first().compare(QLatin1String("-uri"), Qt::CaseInsensitive) == 0
+           && parameters.at(1).startsWith(QLatin1String("zelmora://"), Qt::CaseInsensitive);
+}
+
 void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
 {
     const QStringList parameters = ParseHandOverBlock(block);
@@ -329,8 +337,26 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
             if (!self || !IsFormAlive(self->FormID()))
                 return;
             // Another process sent these: they are data, never trusted as
-            // orders. A job runs only when the user agrees to it.
-            if (CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
+            // orders. A link or a job runs only when the user agrees to it.
+            if (CoreFacade && IsZelmoraLinkHandOver(parameters)) {
+                const QString link = parameters.at(1);
+                const int answer = zplatform::MessageDlg(
+                    QStringLiteral("Another start of %1 asks to open this link:\n\n%2\n\nOpen it?")
+                        .arg(ProductTitle, link),
+                    zplatform::MessageType::Confirmation, zplatform::ButtonYes | zplatform::ButtonNo);
+                if (answer != zplatform::mrYes || !self || !ThreadCenter)
+                    return;
+                self->StartHubThread([link] {
+                    if (CoreFacade)
+                        CoreFacade->handleURIForFeatures(link, nullptr, nullptr);
+                });
+                return;
+            }
+            // Workspace files (a double-click on one) are data: they open
+            // without a question.
+            const bool onlyFiles = !parameters.isEmpty()
+                                   && std::all_of(parameters.begin(), parameters.end(), isWorkspaceFile);
+            if (!onlyFiles && CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
                 const int answer = zplatform::MessageDlg(
                     QStringLiteral("Another start of %1 asks to run this command:\n\n%2\n\nRun it?")
                         .arg(ProductTitle, parameters.join(QLatin1Char(' '))),

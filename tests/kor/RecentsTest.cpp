@@ -19,14 +19,6 @@ protected:
             makeFile(QString::fromLatin1(name));
         start();
     }
-    void *workspace(const QString &name)
-    {
-        for (void *file : fetchWorkspaces())
-            if (QFileInfo(readText(file, FilePath)).fileName() == name)
-                return file;
-        ADD_FAILURE() << "no workspace " << name.toStdString();
-        return nullptr;
-    }
     void report(const QString &name) { facade.reportAddToRecents(workspace(name), FormTypeChartsWorkspace); }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
@@ -149,6 +150,16 @@ protected:
         EXPECT_TRUE(fetcher.fetchChartWorkspaces(localProject()));
         EXPECT_TRUE(waitFor([&] { return countOf("ProjectObjectListFetched") > before; }));
         return list(localProject(), ProjectWorkspaces);
+    }
+
+    // The local project's workspace file object of that file name.
+    void *workspace(const QString &name)
+    {
+        for (void *file : fetchWorkspaces())
+            if (QFileInfo(readText(file, FilePath)).fileName() == name)
+                return file;
+        ADD_FAILURE() << "no workspace " << name.toStdString();
+        return nullptr;
     }
 
     std::size_t countOf(const std::string &name)

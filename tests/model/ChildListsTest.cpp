@@ -81,6 +81,34 @@ protected:
     TCMSchema *schema = nullptr;
 };
 
+// A folder made in the core library and a connection put into it reach the
+// project's folder list and the connection's wrapper at the next sync.
+TEST_F(ChildListsTest, FoldersOfAProjectFollowTheCoreLibrary)
+{
+    auto *projectWrapper = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true));
+    ASSERT_NE(projectWrapper, nullptr);
+    void *folder = facade.addVirtualGroup(project, VirtualGroupServer);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(facade.addObjectToVirtualGroup(server, folder));
+    SyncObjectChildList(projectWrapper, gnServer);
+    QList<void *> folders = projectWrapper->ChildVirtualGroupList().LockList();
+    projectWrapper->ChildVirtualGroupList().UnlockList();
+    EXPECT_EQ(folders, QList<void *>{folder});
+    TCMBase *connection = ObtainCMBaseByHandle(server, true);
+    ASSERT_NE(connection, nullptr);
+    {
+        TCMAccessBracket bracket(*connection, TCMAccessBracket::Read);
+        connection->fetchProperties();
+    }
+    EXPECT_EQ(connection->VirtualGroupHandle_Cache(), folder);
+
+    EXPECT_TRUE(facade.deleteObject(folder, false, ForeignKeyChecksTypeDefault));
+    SyncObjectChildList(projectWrapper, gnServer);
+    folders = projectWrapper->ChildVirtualGroupList().LockList();
+    projectWrapper->ChildVirtualGroupList().UnlockList();
+    EXPECT_TRUE(folders.isEmpty());
+}
+
 TEST_F(ChildListsTest, SyncFillsTheListWithTheCoreLibrarysHandlesAndFreshWrappers)
 {
     EXPECT_TRUE(Tables().isEmpty());

@@ -24,6 +24,12 @@ protected:
     void TearDown() override { setAllowed(true); }
 
     void setAllowed(bool allowed) { setBool(TCMOptions::AIAssistantAllowed, allowed); }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     void setBool(qint32 property, bool value)
     {
         ASSERT_TRUE(CoreFacade->optionsSetBoolProperty(CoreFacade->getOptions(), property, value));
@@ -144,11 +150,6 @@ TEST_F(AIAssistantCenterTest, TheLogsAreExportedAsATarArchive)
     ASSERT_TRUE(dir.isValid());
     const QString logs = dir.filePath(QStringLiteral("logs"));
     ASSERT_TRUE(QDir().mkpath(logs + QStringLiteral("/history")));
-    const auto write = [](const QString &path, const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
     write(logs + QStringLiteral("/diagnostic.log"), QByteArray(700, 'd'));
     write(logs + QStringLiteral("/history/2026-12-15.log"), "SELECT 1;\n");
     ASSERT_TRUE(CoreFacade->optionsSetStringProperty(CoreFacade->getOptions(), TCMOptions::LogPath, logs));
@@ -167,4 +168,30 @@ TEST_F(AIAssistantCenterTest, TheLogsAreExportedAsATarArchive)
 
     EXPECT_FALSE(CoreFacade->loggingExportLogs(dir.filePath(QStringLiteral("missing/folder/logs.tar")), error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Only the files of the logs folder itself go into the archive: a link in it
+// to a file or folder elsewhere (a key, the settings) is not followed.
+TEST_F(AIAssistantCenterTest, ExportedLogsNeverFollowALinkOutOfTheLogsFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString logs = dir.filePath(QStringLiteral("logs"));
+    const QString secrets = dir.filePath(QStringLiteral("secrets"));
+    ASSERT_TRUE(QDir().mkpath(logs) && QDir().mkpath(secrets));
+    write(logs + QStringLiteral("/app.log"), "started\n");
+    write(secrets + QStringLiteral("/id_key"), "PRIVATE-KEY-MATERIAL");
+    ASSERT_TRUE(QFile::link(secrets + QStringLiteral("/id_key"), logs + QStringLiteral("/key.log")));
+    ASSERT_TRUE(QFile::link(secrets, logs + QStringLiteral("/more")));
+    ASSERT_TRUE(CoreFacade->optionsSetStringProperty(CoreFacade->getOptions(), TCMOptions::LogPath, logs));
+
+    const QString archive = dir.filePath(QStringLiteral("logs.tar"));
+    QString error;
+    ASSERT_TRUE(CoreFacade->loggingExportLogs(archive, error)) << error.toStdString();
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(QByteArray(bytes.constData()), "app.log");
+    EXPECT_EQ(bytes.size(), 512 + 512 + 1024);
+    EXPECT_FALSE(bytes.contains("PRIVATE-KEY-MATERIAL"));
 }

@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
     Closing, AutoSaveRecoverCloseTest,
     ::testing::Values(CloseCase{"Ok", [](TAutoSaveRecoverForm &d) { d.btOk->click(); }, 0,
                                 {QStringLiteral("Sales.zbi")}, {QStringLiteral("Budget.zbi")}},
-                      CloseCase{"CancelButton", [](TAutoSaveRecoverForm &d) { d.btCancel->click(); }, 2, {}, {}},
+                      // Cancel discards the work once; the close that follows
+                      // does not discard it again.
+                      CloseCase{"CancelButton", [](TAutoSaveRecoverForm &d) { d.btCancel->click(); }, 1, {}, {}},
                       CloseCase{"CloseBox", [](TAutoSaveRecoverForm &d) { d.close(); }, 1, {}, {}}),
     [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
 

@@ -720,7 +720,7 @@ TEST_F(ReceiverTest, OnlyWebLinksReachTheDesktop)
     const Case cases[] = {
         {"https://example.com/report?id=1", true}, {"HTTP://example.com/", true},
         {"file:///etc/passwd", false},             {"javascript:alert(1)", false},
-        {"zelmora://bi@host/ws", false},           {"ftp://example.com/x", false},
+        {"ftp://example.com/x", false},
         {"mailto:someone@example.com", false},     {"http:///no-host", false},
     };
     for (const Case &c : cases) {
@@ -746,6 +746,21 @@ TEST_F(ReceiverTest, OnlyExistingWorkspaceFilesAreOpened)
     receive({workspace, script, folder.filePath(QStringLiteral("missing.zbi")), QStringLiteral("-opentable")});
     EXPECT_EQ(opened, QStringList{workspace});
     EXPECT_TRUE(links.links.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Workspace files alone form a job of the core library too, but opening a
+// file is no order: they open at once, without a question.
+TEST_F(ReceiverTest, WorkspaceFilesAloneOpenWithoutAQuestion)
+{
+    const QStringList workspaces = {folder.filePath(QStringLiteral("a.zbi")), folder.filePath(QStringLiteral("b.zbi"))};
+    for (const QString &path : workspaces) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(CoreFacade->commandManagerIsValidCommand(&workspaces));
+    receive(workspaces);
+    EXPECT_EQ(opened, workspaces);
     EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -778,6 +793,45 @@ TEST_F(ReceiverTest, AJobRunsOnlyAfterTheUserAgrees)
 
     kor::commandManagerIsValidCommand = savedValid;
     kor::commandManagerExecuteCommand = savedExecute;
+}
+
+std::atomic<int> HandledLinks{0};
+std::string HandledLink;
+bool HandledWithoutFeatures = false;
+ZBool recordLink(void *, const char *uri, const char *features, void *)
+{
+    HandledLink = uri ? uri : "";
+    HandledWithoutFeatures = features == nullptr || *features == 0;
+    ++HandledLinks;
+    return 1;
+}
+
+// A zelmora:// link from another start is the program's own business, never
+// the desktop's: the user is asked, and only a yes hands it to the core
+// library's link handler (with no feature list, so only the kinds a link
+// may open without one).
+TEST_F(ReceiverTest, AProgramLinkOpensHereOnlyAfterTheUserAgrees)
+{
+    const auto savedHandle = kor::handleURIForFeatures;
+    kor::handleURIForFeatures = recordLink;
+    HandledLinks = 0;
+    const QString link = QStringLiteral("zelmora://workspace?path=%2Ftmp%2Fsales.zbi");
+
+    answer = zplatform::mrNo;
+    receive({QStringLiteral("-uri"), link});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().first, zplatform::MessageType::Confirmation);
+    EXPECT_TRUE(boxes.first().second.contains(link));
+    EXPECT_EQ(HandledLinks.load(), 0);
+
+    answer = zplatform::mrYes;
+    receive({QStringLiteral("-URI"), link});
+    ASSERT_EQ(HandledLinks.load(), 1);
+    EXPECT_EQ(HandledLink, link.toStdString());
+    EXPECT_TRUE(HandledWithoutFeatures);
+    EXPECT_TRUE(links.links.isEmpty());
+
+    kor::handleURIForFeatures = savedHandle;
 }
 
 // ---- Start-up after the first show

@@ -10,6 +10,7 @@
 #include "notify/NotificationHub.h"
 #include "servers/ServerObjects.h"
 #include "store/LocalProjectFile.h"
+#include "tree/VirtualGroups.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectPath.h"
 #include "store/ObjectTree.h"
@@ -548,8 +549,9 @@ std::int32_t save(forms::FormService &service, bool saveAs)
     if (result == forms::SaveSuccess) {
         completeWorkingCopy(service);
         // The saved connection is on disk before the editor hears of it.
+        // The folders name their connections: a renamed one stays in its folder.
         std::string error;
-        if (!localfile::save(service.context(), error))
+        if (!localfile::save(service.context(), error) || !vgroups::save(service.context(), error))
             forms::showError(error);
         // Lists of the project (the connection manager's) follow the save.
         if (void *saved = service.contextObject())

@@ -153,9 +153,10 @@ extern "C" ZBool kor_loggingExportLogs(void *context, const char *path, char **e
     std::vector<TarEntry> entries;
     std::error_code code;
     if (!settings.logPath.empty() && std::filesystem::is_directory(settings.logPath, code)) {
+        // Links are not followed: only the folder's own files are logs.
         for (auto it = std::filesystem::recursive_directory_iterator(settings.logPath, code);
              !code && it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
-            if (!it->is_regular_file(code))
+            if (it->is_symlink(code) || !it->is_regular_file(code))
                 continue;
             const std::string relative = std::filesystem::relative(it->path(), settings.logPath, code).generic_string();
             if (relative.size() < 100)

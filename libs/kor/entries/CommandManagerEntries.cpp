@@ -2,82 +2,43 @@
 // redirection.
 #include "KorEntryDecls.h"
 
+#include "KorInterface.h"
+#include "commands/CommandJobs.h"
+#include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "recents/Recents.h"
 #include "recovery/AutoSaveRecovery.h"
 #include "store/Context.h"
 #include "store/KorText.h"
+#include "tree/TreeObjects.h"
 
 #include <cctype>
-#include <filesystem>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+using libkorInterface::ChartsWorkspace;
+
 namespace {
 
-// No job kind is known to the command manager yet: every command text is
-// answered as "not a job", and running one does nothing and says so.
-bool isKnownJob(const korlib::Context *context, const char *command)
+using korlib::commands::Job;
+using korlib::commands::JobKind;
+
+Job jobOf(void *context, const char *command)
 {
+    return korlib::Context::find(context) ? korlib::commands::parseJob(command ? command : "") : Job();
+}
+
+// A chart or dashboard is drawn by the charts library for a window that
+// shows it; without one there is nothing to write yet, and the job says so
+// rather than leave the file unwritten in silence.
+bool runExport(const Job &job)
+{
+    korlib::forms::showError("The " + std::string(job.dashboard ? "dashboard" : "chart") + " \"" + job.objectName
+                             + "\" of \"" + job.files.front()
+                             + "\" could not be exported: exporting without a workspace window is not available.");
     return false;
-}
-
-// The parameters of a command text: items separated by blanks; an item in
-// double quotes may hold blanks and writes an inner quote twice.
-std::vector<std::string> splitCommandText(std::string_view text)
-{
-    std::vector<std::string> items;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::string item;
-        if (text[i] == '"') {
-            for (++i; i < text.size(); ++i) {
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        item += '"';
-                        ++i;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i];
-            }
-        }
-        while (i < text.size() && text[i] != ' ')
-            item += text[i++];
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-bool endsWithNoCase(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i])
-            return false;
-    return true;
-}
-
-// A program started with one workspace file (from the desktop's Open With)
-// opens it: the text names exactly one existing .zbi or .zcharts file.
-std::string workspaceFileOf(const char *command)
-{
-    const std::vector<std::string> items = splitCommandText(command ? command : "");
-    if (items.size() != 1 || !(endsWithNoCase(items[0], ".zbi") || endsWithNoCase(items[0], ".zcharts")))
-        return {};
-    std::error_code error;
-    const std::filesystem::path path(items[0]);
-    if (!std::filesystem::is_regular_file(path, error))
-        return {};
-    return std::filesystem::absolute(path, error).lexically_normal().string();
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
@@ -94,35 +55,61 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
 
 extern "C" ZBool kor_commandManagerIsValidCommand(void *context, const char *command)
 {
-    return isKnownJob(korlib::Context::find(context), command);
+    return jobOf(context, command).kind != JobKind::None;
 }
 
 extern "C" ZBool kor_commandManagerShouldRunJobInBackground(void *context, const char *command)
 {
-    return false;
+    return korlib::commands::runsInBackground(jobOf(context, command));
 }
 
 extern "C" ZBool kor_commandManagerShouldRunJobWithNewInstance(void *context, const char *command)
 {
-    return false;
+    return korlib::commands::needsNewInstance(jobOf(context, command));
 }
 
 extern "C" ZBool kor_commandManagerShouldRunJobInSetupContext(void *context, const char *command)
 {
-    return false;
+    return korlib::commands::runsInSetupContext(jobOf(context, command));
 }
 
-// A workspace file is not a job of its own (a second copy of the program
-// hands it to the running one, which opens it); run in this process, it
-// opens in the workspace window.
+// Runs the job to its end. Workspace files open in the workspace window; a
+// link is opened by the link handler, which asks the user first. Parameters
+// that form no job are said to be wrong.
 extern "C" ZBool kor_commandManagerExecuteCommand(void *context, const char *command)
 {
     if (!korlib::Context::find(context))
         return 0;
-    const std::string workspaceFile = workspaceFileOf(command);
-    if (!workspaceFile.empty())
-        return korlib::recents::jumpToFile(context, workspaceFile) ? 1 : 0;
-    return isKnownJob(korlib::Context::find(context), command);
+    const Job job = jobOf(context, command);
+    switch (job.kind) {
+    case JobKind::OpenFiles: {
+        bool all = true;
+        for (const std::string &file : job.files)
+            all = korlib::recents::jumpToFile(context, file) && all;
+        return all;
+    }
+    case JobKind::OpenLink: return kor_handleURIForFeatures(context, job.link.c_str(), nullptr, nullptr);
+    case JobKind::Export: return runExport(job);
+    case JobKind::None: break;
+    }
+    if (!job.problem.empty())
+        korlib::forms::showError("The command line is not understood: " + job.problem);
+    return 0;
+}
+
+// Kind 0: the command line that opens object (a workspace file object) in
+// the program; empty for any other kind or object.
+extern "C" void kor_commandManagerGenerateCommand(void *context, std::int32_t kind, void *handle, char **command)
+{
+    if (!command)
+        return;
+    std::string path;
+    if (korlib::Context::find(context) && kind == 0)
+        if (korlib::KorObject *file = korlib::dbtree::liveObject(handle); file && file->type() == ChartsWorkspace) {
+            std::shared_lock locker(korlib::ObjectStore::instance().lock());
+            path = korlib::dbtree::textOf(*file, korlib::recents::FileProp::Path);
+        }
+    *command = korlib::handOutText(path.empty() ? std::string() : korlib::commands::joinCommandText({path}));
 }
 
 // Auto-saved work waits while the auto-save folder holds workspace files

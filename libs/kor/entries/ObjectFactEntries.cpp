@@ -11,7 +11,7 @@
 
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
-#include "recents/Startups.h"
+#include "recents/JumpLists.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
 #include "store/KorText.h"
@@ -166,9 +166,15 @@ extern "C" void kor_openAutoConnections(void *context)
         db::openAutoConnections(context);
 }
 
-// Each start-up item reaches the program as a jump to open its window.
+// The windows left open when the program last closed come back first, then
+// each start-up item; every one reaches the program as a jump to open its
+// window. The continue list is spent once asked for: the windows add
+// themselves again when they close next time.
 extern "C" void kor_openStartupForms(void *context)
 {
-    if (liveContext(context))
-        korlib::startups::openAll(context);
+    if (!liveContext(context))
+        return;
+    korlib::jumplists::openAll(korlib::jumplists::Continues, context);
+    korlib::jumplists::clear(korlib::jumplists::Continues, context);
+    korlib::jumplists::openAll(korlib::jumplists::Startups, context);
 }

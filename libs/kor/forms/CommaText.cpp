@@ -64,15 +64,20 @@ std::string joinCommaText(const std::vector<std::string> &items)
             text += item;
             continue;
         }
-        text += '"';
-        for (const char c : item) {
-            if (c == '"')
-                text += '"';
-            text += c;
-        }
-        text += '"';
+        appendDoubleQuoted(text, item);
     }
     return text;
+}
+
+void appendDoubleQuoted(std::string &text, std::string_view item)
+{
+    text += '"';
+    for (const char c : item) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    text += '"';
 }
 
 } // namespace korlib::forms

@@ -13,5 +13,7 @@ namespace korlib::forms {
 
 std::vector<std::string> splitCommaText(std::string_view text);
 std::string joinCommaText(const std::vector<std::string> &items);
+// Appends item in double quotes, each quote inside it written twice.
+void appendDoubleQuoted(std::string &text, std::string_view item);
 
 } // namespace korlib::forms

@@ -2,9 +2,10 @@
 
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "VirtualGroups.h"
 #include "drivers/SampleDatabase.h"
 #include "recents/Recents.h"
-#include "recents/Startups.h"
+#include "recents/JumpLists.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
 #include "snippets/SnippetLibrary.h"
@@ -98,10 +99,13 @@ KorObject *localProjectOf(const void *context)
     localfile::load(context, *project);
     // And the user's snippets.
     snippets::load(context, *project);
+    // With the folders they were sorted into.
+    vgroups::restore(context, project.get());
     // And the recents of an earlier run.
     recents::restore(context);
-    // And the start-up items.
-    startups::restore(context);
+    // And the favourites, the continue list and the start-up items.
+    for (const jumplists::ListKind *kind : {&jumplists::Favorites, &jumplists::Continues, &jumplists::Startups})
+        jumplists::restore(*kind, context);
     if (!documents.empty())
         addEmbeddedDefault(context, *project, sampleDatabasePath(documents));
     return project.get();

@@ -6,6 +6,7 @@
 #include "Sessions.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "VirtualGroups.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -30,7 +31,7 @@ namespace {
 Status persistLocalProject(const void *context)
 {
     std::string error;
-    if (localfile::save(context, error))
+    if (localfile::save(context, error) && vgroups::save(context, error))
         return Status::success();
     return Status::failure("The connections could not be saved: " + error);
 }
@@ -128,6 +129,8 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         return removeServer(context, object);
     if (snippets::isSnippet(object))
         return snippets::remove(context, object);
+    if (vgroups::isGroup(object))
+        return vgroups::removeGroup(context, object);
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Deleting");
@@ -142,6 +145,8 @@ Status renameObject(const void *context, void *object, const std::string &newNam
     ensureKinds();
     if (newName.empty())
         return Status::failure("The new name is empty.");
+    if (vgroups::isGroup(object))
+        return vgroups::renameGroup(context, object, newName);
     if (isServerObject(object)) {
         // Connections are told apart by name in every list the user sees.
         bool taken = false;

@@ -1,4 +1,4 @@
-#include "Startups.h"
+#include "JumpLists.h"
 
 #include "KorInterface.h"
 #include "Recents.h"
@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-namespace korlib::startups {
+namespace korlib::jumplists {
 
 using namespace libkorInterface;
 namespace fs = std::filesystem;
@@ -28,14 +28,13 @@ namespace JumpProp = recents::JumpProp;
 
 namespace {
 
-// The list's file borrows the profile document's format, as the recents do.
+// The lists' files borrow the profile document's format, as the recents do.
 constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
-constexpr const char *DocumentName = "Startups";
 namespace StoredProp {
 enum : std::int32_t { Names = 1, Paths = 2, FormTypes = 3, FormLevels = 4 };
 }
 
-// Changes of the list, one at a time.
+// Changes of the lists, one at a time.
 std::mutex &changeLock()
 {
     static std::mutex lock;
@@ -67,11 +66,11 @@ void *handleOf(KorObject &object, std::int32_t property)
     return nullptr;
 }
 
-// The items of product in order. The caller holds the store's lock.
-std::vector<Item> itemsLocked(KorObject &product)
+// The items of product's list in order. The caller holds the store's lock.
+std::vector<Item> itemsLocked(const ListKind &kind, KorObject &product)
 {
     std::vector<Item> items;
-    if (ObjectElements *jumps = listOf(product, dbtree::ContextProp::Startups))
+    if (ObjectElements *jumps = listOf(product, kind.property))
         for (const std::shared_ptr<KorObject> &jump : *jumps)
             items.push_back({textOf(*jump, JumpProp::Name), textOf(*jump, JumpProp::Path),
                              handleOf(*jump, JumpProp::Object),
@@ -82,13 +81,13 @@ std::vector<Item> itemsLocked(KorObject &product)
 
 // Puts items in place of product's list: a new jump per item; the old ones
 // stay alive with the context, as the program may still hold them.
-void replaceList(const void *context, KorObject &product, const std::vector<Item> &items)
+void replaceList(const ListKind &kind, const void *context, KorObject &product, const std::vector<Item> &items)
 {
     std::vector<std::shared_ptr<KorObject>> jumps;
     for (std::size_t i = 0; i < items.size(); ++i)
-        jumps.push_back(ObjectStore::create(JumpStartup, &product));
+        jumps.push_back(ObjectStore::create(kind.jumpType, &product));
     dbtree::commit(context, [&](ObjectElements &garbage) {
-        ObjectElements *list = listOf(product, dbtree::ContextProp::Startups);
+        ObjectElements *list = listOf(product, kind.property);
         if (!list)
             return;
         garbage.insert(garbage.end(), list->begin(), list->end());
@@ -112,93 +111,55 @@ void replaceList(const void *context, KorObject &product, const std::vector<Item
 
 // Changes the list of context with edit (over the current items) and
 // announces it when asked to; nothing when edit declines.
-void change(const void *context, const std::function<bool(std::vector<Item> &)> &edit, bool announce = true)
+bool change(const ListKind &kind, const void *context, const std::function<bool(std::vector<Item> &)> &edit,
+            bool announce = true)
 {
     KorObject *product = dbtree::productContextOf(context);
     if (!product)
-        return;
+        return false;
     {
         std::lock_guard serial(changeLock());
         std::vector<Item> items;
         {
             std::shared_lock locker(ObjectStore::instance().lock());
-            items = itemsLocked(*product);
+            items = itemsLocked(kind, *product);
         }
         if (!edit(items))
-            return;
-        replaceList(context, *product, items);
+            return false;
+        replaceList(kind, context, *product, items);
     }
     if (announce)
-        dbtree::postListFetched(context, product, JumpStartup);
+        dbtree::postListFetched(context, product, kind.jumpType);
+    return true;
 }
 
-} // namespace
-
-std::string filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
-
-void add(const void *context, const std::string &name, void *object, std::int32_t formType, std::int32_t formLevel)
+// The object's item, read under the store's lock; nullopt for nil or a
+// handle that is not live.
+std::optional<Item> itemOf(void *object, const std::string &name, std::int32_t formType, std::int32_t formLevel)
 {
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *found = ObjectStore::instance().findLocked(object);
+    if (!found)
+        return std::nullopt;
     Item item;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        KorObject *found = ObjectStore::instance().findLocked(object);
-        if (!found)
-            return;
-        item.object = object;
-        item.objectType = found->type();
-        if (found->type() == ChartsWorkspace)
-            item.path = textOf(*found, FileProp::Path);
-        item.name = name;
-        if (item.name.empty())
-            item.name = textOf(*found, dbtree::ServerProp::Name);
-        if (item.name.empty())
-            item.name = textOf(*found, FileProp::Name);
-        item.formType = formType;
-        item.formLevel = formLevel;
-    }
-    change(context, [&](std::vector<Item> &items) {
-        items.push_back(item);
-        return true;
-    });
+    item.object = object;
+    item.objectType = found->type();
+    if (found->type() == ChartsWorkspace)
+        item.path = textOf(*found, FileProp::Path);
+    item.name = name;
+    if (item.name.empty())
+        item.name = textOf(*found, dbtree::ServerProp::Name);
+    if (item.name.empty())
+        item.name = textOf(*found, FileProp::Name);
+    item.formType = formType;
+    item.formLevel = formLevel;
+    return item;
 }
 
-void addJump(const void *context, void *jump)
-{
-    Item item;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        KorObject *found = ObjectStore::instance().findLocked(jump);
-        if (!found || found->type() < Jump || found->type() > JumpStartup)
-            return;
-        item.name = textOf(*found, JumpProp::Name);
-        item.path = textOf(*found, JumpProp::Path);
-        item.object = handleOf(*found, JumpProp::Object);
-        item.objectType = std::uint32_t(intOf(*found, JumpProp::SerializedObjectType));
-        item.formType = intOf(*found, JumpProp::FormType);
-        item.formLevel = intOf(*found, JumpProp::FormLevel);
-    }
-    change(context, [&](std::vector<Item> &items) {
-        items.push_back(item);
-        return true;
-    });
-}
-
-void remove(const void *context, std::int32_t index)
-{
-    change(context, [&](std::vector<Item> &items) {
-        if (index < 0 || std::size_t(index) >= items.size())
-            return false;
-        items.erase(items.begin() + index);
-        return true;
-    });
-}
-
-namespace {
-
-void readList(const void *context, bool announce)
+void readList(const ListKind &kind, const void *context, bool announce)
 {
     std::vector<Item> kept;
-    if (const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType)) {
+    if (const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(kind), DocumentFormType)) {
         const auto *names = read->valueOf<std::vector<StoredText>>(StoredProp::Names);
         const auto *paths = read->valueOf<std::vector<StoredText>>(StoredProp::Paths);
         const auto *formTypes = read->valueOf<std::vector<std::int32_t>>(StoredProp::FormTypes);
@@ -216,7 +177,7 @@ void readList(const void *context, bool announce)
         }
     }
     change(
-        context,
+        kind, context,
         [&](std::vector<Item> &items) {
             items = std::move(kept);
             return true;
@@ -226,22 +187,95 @@ void readList(const void *context, bool announce)
 
 } // namespace
 
-void load(const void *context) { readList(context, true); }
+const ListKind Favorites{dbtree::ContextProp::Favorites, JumpFavourite, "Favorites.json", "Favorites"};
+const ListKind Continues{dbtree::ContextProp::Continues, JumpContinue, "Continues.json", "Continues"};
+const ListKind Startups{dbtree::ContextProp::Startups, JumpStartup, "Startups.json", "Startups"};
 
-void restore(const void *context) { readList(context, false); }
+std::string filePath(const ListKind &kind)
+{
+    return (fs::path(localfile::filePath()).parent_path() / kind.fileName).string();
+}
 
-bool save(const void *context, std::string &error)
+bool insert(const ListKind &kind, const void *context, std::int32_t index, const std::string &name, void *object,
+            std::int32_t formType, std::int32_t formLevel)
+{
+    const std::optional<Item> item = itemOf(object, name, formType, formLevel);
+    if (!item)
+        return false;
+    return change(kind, context, [&](std::vector<Item> &items) {
+        const bool inside = index >= 0 && std::size_t(index) <= items.size();
+        items.insert(inside ? items.begin() + index : items.end(), *item);
+        return true;
+    });
+}
+
+void addJump(const ListKind &kind, const void *context, void *jump)
+{
+    Item item;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(jump);
+        if (!found || found->type() < Jump || found->type() > JumpStartup)
+            return;
+        item.name = textOf(*found, JumpProp::Name);
+        item.path = textOf(*found, JumpProp::Path);
+        item.object = handleOf(*found, JumpProp::Object);
+        item.objectType = std::uint32_t(intOf(*found, JumpProp::SerializedObjectType));
+        item.formType = intOf(*found, JumpProp::FormType);
+        item.formLevel = intOf(*found, JumpProp::FormLevel);
+    }
+    change(kind, context, [&](std::vector<Item> &items) {
+        items.push_back(item);
+        return true;
+    });
+}
+
+bool remove(const ListKind &kind, const void *context, std::int32_t index)
+{
+    return change(kind, context, [&](std::vector<Item> &items) {
+        if (index < 0 || std::size_t(index) >= items.size())
+            return false;
+        items.erase(items.begin() + index);
+        return true;
+    });
+}
+
+void clear(const ListKind &kind, const void *context)
+{
+    change(kind, context, [](std::vector<Item> &items) {
+        if (items.empty())
+            return false;
+        items.clear();
+        return true;
+    });
+}
+
+int count(const ListKind &kind, const void *context)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    if (!product)
+        return 0;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    ObjectElements *list = listOf(*product, kind.property);
+    return list ? int(list->size()) : 0;
+}
+
+void load(const ListKind &kind, const void *context) { readList(kind, context, true); }
+
+void restore(const ListKind &kind, const void *context) { readList(kind, context, false); }
+
+bool save(const ListKind &kind, const void *context, std::string &error)
 {
     KorObject *product = dbtree::productContextOf(context);
     if (!product) {
-        error = "There is no context to save the start-up items of.";
+        error = "There is no context to save the list of.";
         return false;
     }
     std::lock_guard serial(changeLock());
     std::vector<Item> items;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
-        items = itemsLocked(*product);
+        items = itemsLocked(kind, *product);
     }
     std::vector<StoredText> names;
     std::vector<StoredText> paths;
@@ -261,13 +295,15 @@ bool save(const void *context, std::string &error)
     document.properties.push_back({StoredProp::Paths, std::move(paths), {}});
     document.properties.push_back({StoredProp::FormTypes, std::move(formTypes), {}});
     document.properties.push_back({StoredProp::FormLevels, std::move(formLevels), {}});
-    const std::string path = filePath();
+    const std::string path = filePath(kind);
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
-    return forms::profiles::write(path, DocumentFormType, DocumentName, document, error);
+    // It lies beside the connections' file and is kept as privately.
+    return forms::profiles::write(path, DocumentFormType, kind.documentName, document, error,
+                                  files::Privacy::Private);
 }
 
-int openAll(const void *context)
+int openAll(const ListKind &kind, const void *context)
 {
     KorObject *product = dbtree::productContextOf(context);
     if (!product)
@@ -275,7 +311,7 @@ int openAll(const void *context)
     ObjectElements jumps;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
-        if (ObjectElements *list = listOf(*product, dbtree::ContextProp::Startups))
+        if (ObjectElements *list = listOf(*product, kind.property))
             jumps = *list;
     }
     int asked = 0;
@@ -284,4 +320,10 @@ int openAll(const void *context)
     return asked;
 }
 
-} // namespace korlib::startups
+std::string defaultName(void *object)
+{
+    const std::optional<Item> item = itemOf(object, std::string(), 0, 0);
+    return item ? item->name : std::string();
+}
+
+} // namespace korlib::jumplists

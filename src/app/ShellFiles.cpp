@@ -1,0 +1,93 @@
+#include "ShellFiles.h"
+
+#include "LinkFilter.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMimeDatabase>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+// Files the desktop would run rather than show.
+bool isProgram(const QFileInfo &info)
+{
+    if (info.isDir())
+        return false;
+    if (info.isExecutable())
+        return true;
+    static const char *const programTypes[] = {
+        "application/x-executable",        "application/x-sharedlib",       "application/x-pie-executable",
+        "application/x-shellscript",       "application/x-desktop",         "application/x-ms-dos-executable",
+        "application/x-msdownload",        "application/x-ms-shortcut",     "application/vnd.appimage",
+        "application/x-perl",              "text/x-python",                 "text/x-python3",
+        "application/x-python-code",       "application/x-java-archive",    "application/vnd.debian.binary-package",
+        "application/x-rpm",               "application/x-msi",             "application/x-bat",
+        "application/x-csh",               "application/x-ruby",            "application/javascript",
+    };
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    for (const char *name : programTypes)
+        if (type.inherits(QString::fromLatin1(name)))
+            return true;
+    return false;
+}
+
+void openOnMainThread(const QUrl &url)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    QMetaObject::invokeMethod(application, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parameters, const QString &directory,
+                      int showCommand)
+{
+    Q_UNUSED(owner);
+    Q_UNUSED(parameters);
+    Q_UNUSED(showCommand);
+    if (file.trimmed().isEmpty())
+        return false;
+    const QUrl asLink(file, QUrl::StrictMode);
+    if (asLink.isValid() && asLink.scheme().size() > 1) {
+        if (asLink.isLocalFile())
+            return ShellExecuteFile(owner, asLink.toLocalFile(), QString(), QString(), showCommand);
+        const zplatform::LinkVerdict verdict = zplatform::CheckLink(file, zplatform::LinkKinds::WebOnly);
+        if (!verdict.allowed)
+            return false;
+        openOnMainThread(verdict.url);
+        return true;
+    }
+    const QString path = QDir::isAbsolutePath(file) || directory.isEmpty() ? file : QDir(directory).filePath(file);
+    const QFileInfo info(path);
+    if (!info.exists() || isProgram(info))
+        return false;
+    openOnMainThread(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return true;
+}
+
+void SplitFileNameExtension(const QString &fileName, QString &name, QString &extension)
+{
+    qsizetype at = fileName.size() - 1;
+    while (at >= 0) {
+        const QChar c = fileName.at(at);
+        if (c == u'.' || c == u'\\' || c == u'/' || c == u':')
+            break;
+        --at;
+    }
+    if (at >= 0 && fileName.at(at) == u'.') {
+        name = fileName.left(at);
+        extension = fileName.mid(at);
+    } else {
+        name = fileName;
+        extension.clear();
+    }
+}

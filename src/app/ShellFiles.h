@@ -1,0 +1,25 @@
+// Opening files, folders and web links through the desktop, and the split
+// of a file name into name and extension. Free functions without state;
+// any thread (the desktop call itself is made on the main thread).
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Opens file with the desktop's default handler: a web link (http or https
+// with a host), a folder, or a document. file may be relative to directory.
+// A program (a file the system would run: executable, script, desktop
+// entry, package) is never started, and parameters are never passed on, so
+// a path that reaches here from a file or another process cannot run
+// anything. A failure is silent, as for the shell; the answer says whether
+// the desktop was asked. owner and showCommand are the caller's window and
+// the window state wished for; the desktop decides both.
+bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parameters, const QString &directory,
+                      int showCommand);
+
+// name: the text before the last "." that comes after every "\", "/" and
+// ":"; extension: from that "." on, dot included. Without such a dot the
+// name is the whole text and the extension empty, so a dot in a folder's
+// name starts no extension.
+void SplitFileNameExtension(const QString &fileName, QString &name, QString &extension);
