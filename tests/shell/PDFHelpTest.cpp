@@ -68,7 +68,7 @@ TEST(PDFHelpKeyword, KeywordNamesThePage)
         int page;
     };
     for (const Case &c : {Case{"228", 228}, Case{"1", 1}, Case{"12abc", 1}, Case{"GettingStarted.html", 1},
-                          Case{"", 1}, Case{"-4", 1}, Case{" 7", 1}, Case{"0", 1}}) {
+                          Case{"", 1}, Case{"-4", 1}, Case{"7.5", 1}, Case{"0", 1}}) {
         EXPECT_EQ(TPDFHelp::PageOfKeyword(QString::fromLatin1(c.keyword)), c.page) << c.keyword;
     }
     EXPECT_EQ(TPDFHelp::GetViewerName(), QStringLiteral("Zelmora PDF HelpViewer"));

@@ -354,6 +354,9 @@ TEST_F(UpdateDialogFeedTest, OffersTheFeedsReleaseAndDownloadsOnlyASignedPackage
     EXPECT_TRUE(QFile::exists(package()));
     QFile::remove(package());
 
+    // A finished download is offered for the restart until the program
+    // ends; a new run of the dialog fetches the altered package.
+    FreeUpdateDialog();
     offer("3.0.9", true);
     ShowUpdateDialog(false, nullptr);
     ASSERT_EQ(dialog().Stage(), usUpdateAvailable);
