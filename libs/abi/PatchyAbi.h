@@ -14,4 +14,7 @@ enum TUpdaterError : std::uint8_t {
     UpdaterHTTPInitializationError = 4,
     UpdaterHTTPStartError = 5,
     UpdaterServerError = 6,
+    // The downloaded package's signature did not verify against the update
+    // key; the package was deleted.
+    UpdaterSignatureError = 7,
 };

@@ -692,8 +692,11 @@ UpdaterSettings UpdaterSettingsFromOptions()
     UpdaterSettings settings;
     settings.applicationDataFolder = o.ApplicationDataPath;
     SettingsKey update;
-    if (update.openReadOnly(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath) + QStringLiteral("\\Update")))
+    if (update.openReadOnly(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath) + QStringLiteral("\\Update"))) {
         settings.autoSkipVersion = update.readString(QStringLiteral("AutoSkipVersion")).value_or(QString());
+        settings.feedAddress = update.readString(QStringLiteral("FeedURL")).value_or(QString());
+        settings.publicKey = update.readString(QStringLiteral("PublicKey")).value_or(QString());
+    }
     settings.useProxy = o.ZelmoraUseProxy;
     settings.proxyType = int(o.ZelmoraProxyType);
     settings.proxyHost = o.ZelmoraProxyHost;

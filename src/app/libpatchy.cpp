@@ -95,6 +95,14 @@ void UpdaterSetupProduct(const UpdaterSettings &settings)
                                VersionRelease, utf8(settings.autoSkipVersion).constData(),
                                utf8(ObtainUpdaterFolder(settings)).constData(),
                                utf8(ObtainUpdatePackageName()).constData());
+    UpdaterSetFeed(settings.feedAddress, settings.publicKey);
+}
+
+void UpdaterSetFeed(const QString &feedAddress, const QString &publicKey)
+{
+    if (!usable())
+        return;
+    patchy::updateSetFeed(utf8(feedAddress.trimmed()).constData(), utf8(publicKey).constData());
 }
 
 void UpdaterApplyProxySettings(const UpdaterSettings &settings)
@@ -119,6 +127,7 @@ bool InstallPendingUpdate(const UpdaterSettings &settings)
     const QString packageName = ObtainUpdatePackageName();
     if (!QFileInfo::exists(QDir(updaterFolder).filePath(packageName)))
         return false;
+    UpdaterSetFeed(settings.feedAddress, settings.publicKey);
     return patchy::updateInstallPending(utf8(updaterFolder).constData(), utf8(packageName).constData(),
                                         utf8(programFolder).constData(), utf8(program.fileName()).constData()) != 0;
 }

@@ -53,6 +53,11 @@ struct UpdaterSettings {
     // core library's encryptStr.
     QByteArray encryptedProxyPassword;
     bool verifyCA = true;     // "ZelmoraVerifyCA"
+    // "FeedURL" and "PublicKey" of the key "Software\Brevandt\ZelmoraPlotforge\Update":
+    // the update feed's address and the PEM public key that packages must be
+    // signed with. Empty when not set: then nothing is checked or installed.
+    QString feedAddress;
+    QString publicKey;
 };
 
 // The application data folder without a trailing delimiter.
@@ -66,6 +71,9 @@ QString ObtainUpdatePackageName();
 // Tells the updater the product, the skipped version, the folder and the
 // package name.
 void UpdaterSetupProduct(const UpdaterSettings &settings);
+// Tells the updater the feed and the update key (the setup above does it
+// with the settings' values; the update dialog again before each check).
+void UpdaterSetFeed(const QString &feedAddress, const QString &publicKey);
 // Tells the updater the proxy and whether to verify server certificates.
 void UpdaterApplyProxySettings(const UpdaterSettings &settings);
 // When the update package waits in the updater folder, hands it to the

@@ -115,6 +115,13 @@ void StatSendQuitCompletedEvent()
     pell::statFinalize(0);
 }
 
+void StatSetShareUsageData(bool share)
+{
+    if (!usable())
+        return;
+    pell::statSetShareUsageData(share ? 1 : 0);
+}
+
 void StatSendEvent(void *sender, const char *eventName)
 {
     if (!usable())

@@ -76,6 +76,8 @@ void StatSendQuitCompletedEvent();
 // statSendEvent (sender, eventName, 0, 0): sender is the window that records
 // the event, nil for the application's own events.
 void StatSendEvent(void *sender, const char *eventName);
+// statSetShareUsageData: whether the user shares usage data.
+void StatSetShareUsageData(bool share);
 // Hands libpell its settings, then the application's properties.
 void StatSetupProperties(const StatSettings &settings);
 

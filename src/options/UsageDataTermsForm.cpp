@@ -20,9 +20,16 @@
 
 namespace {
 
+// The terms are a few pages; an answer bigger than this is not them, and the
+// transfer stops rather than fill the memory.
+constexpr qsizetype MaxTermsSize = 1 << 20;
+
 size_t appendBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    auto *body = static_cast<QByteArray *>(target);
+    if (body->size() + qsizetype(size * count) > MaxTermsSize)
+        return 0;
+    body->append(data, qsizetype(size * count));
     return size * count;
 }
 

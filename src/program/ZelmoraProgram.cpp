@@ -10,9 +10,12 @@
 #include "MessageDialog.h"
 #include "OtherInstance.h"
 #include "AutoSaveRecover.h"
+#include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
+#include "SplashForm.h"
 #include "StartScreenWorkspaceHost.h"
 #include "UpdateDialog.h"
+#include "WhatsNew.h"
 #include "WorkspaceDesigners.h"
 #include "ProductInfo.h"
 #include "RuntimeLibrary.h"
@@ -30,6 +33,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -93,6 +97,11 @@ int ApplicationMain()
     BuildTranslationTable();
 
     const QStringList parameters = TCCZelmora::commandLineParameters();
+    // The splash stands while the program starts; every way out closes it.
+    ShowSplashAtStartUp(parameters);
+    const struct SplashCloser {
+        ~SplashCloser() { CloseSplash(); }
+    } splashCloser;
     const UpdaterSettings updater = UpdaterSettingsFromOptions();
     if (parameters.isEmpty() && InstallPendingUpdate(updater))
         return 0;
@@ -190,10 +199,14 @@ int ApplicationMain()
     };
     RegisterWorkspaceStartScreen();
     RegisterWorkspaceDesigners();
+    InstallPDFHelp();
     OpenWorkspaceStartupScreen(nullptr);
     if (!parameters.isEmpty() && !CoreFacade->requireRecover() && !(isJob && (inBackground || inSetupContext)))
         ThreadCenter->StartThread(&TProgramJobs::CommandJob);
     AfterFirstShowStartUp();
+    CloseSplash();
+    // The welcome wizard, until the user has gone through it once.
+    QTimer::singleShot(0, [] { ShowWhatsNew(CurrentWorkspaceDesignForm(), false); });
     StatSendEvent(nullptr, EventAppLaunchCompleted);
 
     QApplication::exec();

@@ -1,5 +1,9 @@
 #include "StartScreenWorkspaceHost.h"
 
+#include "AboutForm.h"
+#include "FeatureTourCatalogue.h"
+#include "PDFHelp.h"
+
 #include <QAction>
 #include <QPointer>
 
@@ -305,6 +309,11 @@ void RegisterWorkspaceStartScreen()
     SetWorkspaceStartScreenFactory([](TChartsWorkspaceDesignForm *window) -> QWidget * {
         return CreateWorkspaceStartScreen(window, std::make_shared<TStartScreenObjectSource>());
     });
+    // The Help menu: the manual at the window's page, the about box and the
+    // tour of what is new.
+    SetWorkspaceHelpCommand("acHelp", [](TChartsWorkspaceDesignForm *window) { ShowHelpForWindow(window); });
+    SetWorkspaceHelpCommand("acAbout", [](TChartsWorkspaceDesignForm *window) { ShowAboutBox(window); });
+    SetWorkspaceHelpCommand("acWhatsNew", [](TChartsWorkspaceDesignForm *window) { ShowWhatsNewTour(window); });
     // "Check For Updates" shows the update dialog at once; the restart it
     // may ask for closes the windows as the window's Exit command does.
     SetWorkspaceUpdateCheck([](TChartsWorkspaceDesignForm *window) {

@@ -313,6 +313,7 @@ void TUpdateDialogForm::CheckUpdate()
         SetStage(usNoUpdate);
         return;
     }
+    UpdaterSetFeed(feedAddress(), readUpdateString(UpdatePublicKeyValue).value_or(QString()));
     StatSendEvent(nullptr, "Event:OnlineUpdater:OpenForm");
     SetStage(usCheckingUpdate);
     const quint32 formID = FormID();
@@ -389,6 +390,7 @@ QString TUpdateDialogForm::ErrorMessage() const
     case UpdaterFileError: return Localization::rsUpdateFileError;
     case UpdaterHTTPInitializationError: return Localization::rsUpdateHTTPInitializationError;
     case UpdaterHTTPStartError: return Localization::rsUpdateHTTPStartError;
+    case UpdaterSignatureError: return Localization::rsUpdateSignatureError;
     case UpdaterServerError:
         return Localization::rsUpdateServerError + QStringLiteral("\r\n") +
                (FReleaseMessage.isEmpty() ? Localization::rsUpdateUnknownError : FReleaseMessage);

@@ -14,6 +14,9 @@
 // Updates come from the feed whose address the setting "FeedURL" of the key
 // "Software\Brevandt\ZelmoraPlotforge\Update" names; the program has no
 // address of its own. Without one the dialog checks nothing and says so.
+// A downloaded package is kept only when its signature verifies with the
+// PEM public key of the setting "PublicKey" of the same key; otherwise the
+// dialog reports the failure.
 //
 // One instance serves the whole run; closing it only hides it, and it keeps
 // its stage and release for the next ShowUpdateDialog.
@@ -52,6 +55,7 @@ inline const QString UpdateSettingsKey = QStringLiteral("Software\\Brevandt\\Zel
 inline const QString UpdateLastCheckTimeValue = QStringLiteral("LastCheckTime");
 inline const QString UpdateAutoSkipVersionValue = QStringLiteral("AutoSkipVersion");
 inline const QString UpdateFeedURLValue = QStringLiteral("FeedURL");
+inline const QString UpdatePublicKeyValue = QStringLiteral("PublicKey");
 
 // A release as the settings and the messages write it: "3.0.9".
 QString JoinReleaseVersion(qint32 major, qint32 minor, qint32 revision);

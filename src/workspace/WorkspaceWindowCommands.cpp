@@ -10,6 +10,9 @@
 
 #include <QAction>
 
+#include <map>
+#include <string>
+
 namespace {
 
 // The commands of the window whose feature the program does not have yet.
@@ -20,13 +23,13 @@ const char *const NotBuiltYet[] = {
     "acShowViewTarget",         // the start screen's panes from the View menu
     "acShowInfoPane",
     "acShowRightPanel",         // a properties pane beside the object list
-    "acHelp",                   // the help viewer
     "acShowShortcutsSheet",     // the keyboard-shortcut sheet
     "acCustomerCenter",         // the web pages of the maker
     "acFeedback",
-    "acWhatsNew",               // the feature tour
-    "acAbout",                  // the about box
 };
+
+// The Help menu's commands whose windows the shell hands in.
+const char *const HelpCommands[] = {"acHelp", "acWhatsNew", "acAbout"};
 
 // Actions that only carry the caption of a File-menu submenu; the submenu
 // acts, they never do.
@@ -38,7 +41,21 @@ TWorkspaceUpdateCheck &updateCheck()
     return check;
 }
 
+std::map<std::string, TWorkspaceCommand> &helpCommands()
+{
+    static std::map<std::string, TWorkspaceCommand> commands;
+    return commands;
+}
+
 } // namespace
+
+void SetWorkspaceHelpCommand(const char *actionName, TWorkspaceCommand command)
+{
+    if (command)
+        helpCommands()[actionName] = std::move(command);
+    else
+        helpCommands().erase(actionName);
+}
 
 void SetWorkspaceUpdateCheck(TWorkspaceUpdateCheck check) { updateCheck() = std::move(check); }
 
@@ -59,6 +76,15 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
                           Localization::rsOpenWithZelmoraURIDescription2,
                       {}, QString());
     });
+    for (const char *name : HelpCommands) {
+        const auto found = helpCommands().find(name);
+        if (found == helpCommands().end()) {
+            MarkCommandNotBuilt(action(name));
+            continue;
+        }
+        const TWorkspaceCommand command = found->second;
+        QObject::connect(action(name), &QAction::triggered, window, [window, command] { command(window); });
+    }
     for (const char *name : NotBuiltYet)
         MarkCommandNotBuilt(action(name));
     for (const char *name : SubmenuCaptions)

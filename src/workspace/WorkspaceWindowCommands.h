@@ -16,3 +16,10 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window);
 // one the command is disabled.
 using TWorkspaceUpdateCheck = std::function<void(TChartsWorkspaceDesignForm *window)>;
 void SetWorkspaceUpdateCheck(TWorkspaceUpdateCheck check);
+
+// The Help menu's windows, which also live above this folder: the manual
+// ("acHelp"), the feature tour ("acWhatsNew") and the about box ("acAbout").
+// The shell registers a handler per command name; a command without one
+// stays disabled. Register before the windows are created.
+using TWorkspaceCommand = std::function<void(TChartsWorkspaceDesignForm *window)>;
+void SetWorkspaceHelpCommand(const char *actionName, TWorkspaceCommand command);

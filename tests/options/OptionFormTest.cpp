@@ -654,6 +654,8 @@ TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
     const QByteArray terms = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator x;}\\f0 Usage \\b data\\b0  "
                              "terms.\\par Caf\\'e9 \\u8364? \\{kept\\}}";
     HttpStandIn server([&](const StandInRequest &request) {
+        if (request.target == "/huge.rtf")
+            return StandInResponse{200, "{\\rtf1 " + QByteArray(2 << 20, 'x') + "}"};
         return request.target == "/zelmorastat/ZelmoraStatLearnMore.rtf" ? StandInResponse{200, terms}
                                                                          : StandInResponse{404, "missing"};
     });
@@ -665,6 +667,10 @@ TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
         {server.base() + QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf"),
          QString::fromUtf8("Usage data terms.\nCaf\u00e9 \u20ac {kept}")},
         {server.base() + QStringLiteral("/elsewhere.rtf"),
+         QStringLiteral("There was a problem downloading the information about Zelmora Usage Data. Please try again "
+                        "later.")},
+        // An answer far bigger than any terms document is not read to its end.
+        {server.base() + QStringLiteral("/huge.rtf"),
          QStringLiteral("There was a problem downloading the information about Zelmora Usage Data. Please try again "
                         "later.")},
     };

@@ -451,23 +451,33 @@ TEST_F(CCCallbackTest, WithoutAThreadCentreNothingIsShown)
 TEST_F(CCCallbackTest, CrashReportIsShownReadOnlyAndCanBeCopied)
 {
     const char *report = "Access violation at 0x0\nStack:\n  libkor.so+0x1234";
-    QString shown;
+    QString shown, caption;
     bool readOnly = false;
     answerDialog = [&](QDialog &dialog) {
+        caption = dialog.windowTitle();
         if (auto *text = dialog.findChild<QPlainTextEdit *>()) {
             shown = text->toPlainText();
             readOnly = text->isReadOnly();
         }
-        if (auto *copy = dialog.findChild<QPushButton *>(QStringLiteral("copy")))
+        if (auto *copy = dialog.findChild<QPushButton *>(QStringLiteral("btCopy")))
             copy->click();
         return int(QDialog::Rejected);
     };
     QGuiApplication::clipboard()->clear();
     runOnLibraryThread([report] { CCCallbackUIPopCrashError(nullptr, 7, report); });
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(shown, QString::fromUtf8(report));
+    EXPECT_EQ(caption, QStringLiteral("Crash Report"));
+    // The heading (product, version, system, an empty line), then the
+    // library's text line by line.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4 + 3) << shown.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Zelmora BI"));
+    EXPECT_EQ(lines[1], QStringLiteral("Version 3.0.8 (64-bit)"));
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines.mid(4).join(QLatin1Char('\n')), QString::fromUtf8(report));
     EXPECT_TRUE(readOnly);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(report));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
 }
 
 // Records the addresses the desktop would have opened.

@@ -3,11 +3,17 @@
 // error texts, and the download with its restart.
 #include "UpdateDialog.h"
 
+#include "../common/LoopbackHttpServer.h"
+#include "../common/UpdateSigningKey.h"
 #include "DarkThemeControls.h"
+#include "RuntimeLibrary.h"
+#include "libpatchy.h"
 #include "PlotforgeMainForm.h"
 #include "SettingsStore.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -219,6 +225,9 @@ TEST_F(UpdateDialogTest, ErrorsShowTheirMessages)
         {6, {}, QStringLiteral("The server encountered a problem and cannot continue:\r\nUnknown Internal Error")},
         {6, QStringLiteral("Maintenance"),
          QStringLiteral("The server encountered a problem and cannot continue:\r\nMaintenance")},
+        {7, {},
+         QStringLiteral("The downloaded package's signature does not match the update key, so it was deleted and "
+                        "will not be installed.")},
         {9, {}, QStringLiteral("Unknown Internal Error")},
     };
     for (const auto &c : cases) {
@@ -284,6 +293,96 @@ TEST_F(UpdateDialogTest, RestartWithoutCallbackOnlySetsTheFlag)
     dialog().btRestart->click();
     EXPECT_TRUE(UpdateRestartRequested);
     EXPECT_FALSE(dialog().isVisible());
+}
+
+// The dialog over the updater library itself, asking a feed on a loopback
+// server: a newer release is offered and fetched, a package whose signature
+// fails is refused, the running release is up to date, and a feed that does
+// not answer is reported.
+class UpdateDialogFeedTest : public UpdateDialogTest {
+protected:
+    void SetUp() override
+    {
+        UpdateDialogTest::SetUp();
+        SetUpdaterOperations({});
+        ASSERT_TRUE(data.isValid());
+        LoadLibpatchy();
+        ASSERT_EQ(LibpatchyLoadStatus(), zplatform::LoadStatusLoaded);
+        UpdaterSettings updater;
+        updater.applicationDataFolder = data.path();
+        UpdaterSetupProduct(updater);
+        write(UpdateFeedURLValue, QString::fromStdString(server.url("/feed.json")));
+        write(UpdatePublicKeyValue, key.publicPem());
+    }
+    void TearDown() override
+    {
+        UpdateDialogTest::TearDown();
+        UnloadLibpatchy();
+    }
+    void offer(const char *version, bool tampered)
+    {
+        const QByteArray package(32 * 1024, 'p');
+        QByteArray served = package;
+        if (tampered)
+            served[7] = 'q';
+        const QStringList parts = QString::fromLatin1(version).split(QLatin1Char('.'));
+        server.answer("/feed.json", {200,
+                                     QStringLiteral(R"({"major":%1,"minor":%2,"revision":%3,"package":"u.zip",)"
+                                                    R"("signature":"%4"})")
+                                         .arg(parts[0], parts[1], parts[2], QString::fromLatin1(key.signBase64(package)))
+                                         .toStdString(),
+                                     "application/json"});
+        server.answer("/u.zip", {200, served.toStdString()});
+    }
+    QString package() const { return QDir(data.path()).filePath(ObtainUpdatePackageName()); }
+
+    QTemporaryDir data;
+    LoopbackHttpServer server;
+    UpdateSigningKey key;
+};
+
+TEST_F(UpdateDialogFeedTest, OffersTheFeedsReleaseAndDownloadsOnlyASignedPackage)
+{
+    offer("3.0.9", false);
+    ShowUpdateDialog(false, nullptr);
+    ASSERT_EQ(dialog().Stage(), usUpdateAvailable);
+    EXPECT_EQ(dialog().laMessage->text(),
+              QStringLiteral("Zelmora BI 3.0.9 is now available (you have 3.0.8). Would you like to download the new "
+                             "version now?"));
+    dialog().btDownloadClick();
+    EXPECT_EQ(dialog().Stage(), usDownloadComplete);
+    EXPECT_TRUE(QFile::exists(package()));
+    QFile::remove(package());
+
+    // A finished download is offered for the restart until the program
+    // ends; a new run of the dialog fetches the altered package.
+    FreeUpdateDialog();
+    offer("3.0.9", true);
+    ShowUpdateDialog(false, nullptr);
+    ASSERT_EQ(dialog().Stage(), usUpdateAvailable);
+    dialog().btDownloadClick();
+    EXPECT_EQ(dialog().Stage(), usError);
+    EXPECT_TRUE(dialog().laMessage->text().startsWith(QStringLiteral("The downloaded package's signature")));
+    EXPECT_FALSE(QFile::exists(package()));
+}
+
+TEST_F(UpdateDialogFeedTest, RunningReleaseIsUpToDateAndASilentFeedIsAnError)
+{
+    offer("3.0.8", false);
+    ShowUpdateDialog(false, nullptr);
+    EXPECT_EQ(dialog().Stage(), usNoUpdate);
+    EXPECT_EQ(dialog().laTitle->text(), QStringLiteral("Zelmora is up to date"));
+
+    std::string closed;
+    {
+        LoopbackHttpServer gone;
+        closed = gone.url("/feed.json");
+    }
+    write(UpdateFeedURLValue, QString::fromStdString(closed));
+    ShowUpdateDialog(false, nullptr);
+    EXPECT_EQ(dialog().Stage(), usError);
+    EXPECT_EQ(dialog().laMessage->text(),
+              QStringLiteral("Couldn't connect to server, please check your connection settings."));
 }
 
 } // namespace

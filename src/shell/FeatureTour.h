@@ -1,0 +1,151 @@
+// A feature tour: the new features of a window as a short series of cards
+// in a popover over the window. Each card shows a picture, a title, a
+// description with an optional "Learn More" link, its place in the series
+// and the buttons Previous, Next and "Got it".
+//
+// How far the user got is kept per tour type under the program's key
+// "FeatureTour18" (the index of the furthest card left with Next, -2 once
+// finished or dismissed; it only grows), and the card shown last is kept
+// per tour type for the running program, so that the same tour in several
+// windows stays at one card.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+enum TFeatureTourType : quint8 {
+    FeatureTourTypeUnknown = 0,
+    FeatureTourTypeZelmoraMain = 1,
+    FeatureTourTypeTableView = 2,
+    FeatureTourTypeTableDesign = 3,
+    FeatureTourTypeQuery = 4,
+    FeatureTourTypeAutomation = 5,
+    FeatureTourTypeModelAll = 6,
+    FeatureTourTypeModelDiagram = 7,
+    FeatureTourTypeModelModel = 8,
+    FeatureTourTypeModelNewModel = 9,
+    FeatureTourTypeBIAll = 10,
+    FeatureTourTypeBIDashboard = 11,
+    FeatureTourTypeBIWorkspace = 12,
+};
+
+// The card types; this program carries the cards of its own windows.
+enum TFeatureCardType : quint8 {
+    FeatureCardTypeUnknown = 0,
+    FeatureCardTypeBIDashboard_1_Tile = 33,
+    FeatureCardTypeBIDashboard_2_AutoRefresh = 34,
+    FeatureCardTypeBIDashboard_3_MaximizeChart = 35,
+    FeatureCardTypeBIDashboard_4_PageNavigation = 36,
+    FeatureCardTypeBIDashboard_5_CanvasGuidelines = 37,
+    FeatureCardTypeBIWorkspace_1_Parameters = 38,
+};
+
+enum TFeatureCardHeaderPosition : quint8 { fchpTopLeft = 0, fchpBottomCenter = 1, fchpBottomRight = 2 };
+
+// One card of a tour.
+struct TFeatureCard {
+    TFeatureCardType CardType = FeatureCardTypeUnknown;
+    QColor ArrowColor;  // invalid: none
+    QColor HeaderColor; // invalid: none
+    QColor HeaderFontColor = QColor(255, 255, 255);
+    TFeatureCardHeaderPosition HeaderPosition = fchpTopLeft;
+    bool HeaderVisible = true;
+    QString ResourceName;
+    bool ResourceIsGIF = false;
+    int TitleImageIndex = -1;
+    QString TitleResourceName;
+    QString Title;
+    QString Description;
+    QString LearnMoreLink;
+    bool Visible = true;
+    // The control the card points at; none shows the card over the middle of
+    // the window.
+    QPointer<QWidget> Target;
+};
+
+// The settings key of the tours and a tour type's value name (empty for the
+// types that keep no progress: unknown and the combined tours).
+QString ObtainFeatureTourRegistryKey();
+QString ObtainFeatureTourValueName(TFeatureTourType ATourType);
+// -1 when nothing is stored (or cannot be read).
+qint32 ReadFeatureTourProgress(TFeatureTourType ATourType);
+void WriteFeatureTourProgress(TFeatureTourType ATourType, qint32 AValue);
+// Forgets what the running program remembered of every tour (tests).
+void ResetFeatureTourRunMemory();
+
+class TFeatureTour : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A popover over AOwner's window, owned by it.
+    TFeatureTour(QWidget *AOwner, TFeatureTourType ATourType);
+    ~TFeatureTour() override;
+
+    TFeatureTourType TourType() const { return FTourType; }
+    // Takes ownership; none is ignored.
+    void AddCard(std::unique_ptr<TFeatureCard> ACard);
+    TFeatureCard *GetFeatureCard(TFeatureCardType ACardType) const;
+    TFeatureCard *CurrentCard() const { return FCurrentCard; }
+
+    // Chooses the card to show and lays it out.
+    void PrepareShow(bool ASkipRegistryCheck, bool ARestart);
+    // Shows the tour at its card; a tour closed in this run closes instead.
+    void Popup();
+    bool GoNextCard(bool ACanFinish);
+    bool GoPreviousCard();
+    // Whether a tour of that type needs no showing any more.
+    static bool AlreadyFinish(TFeatureTourType ATourType);
+
+    QLabel *laHeader = nullptr;
+    QLabel *imgMain = nullptr;
+    QWidget *plSeparator = nullptr;
+    QLabel *imgTitle = nullptr;
+    QLabel *laTitle = nullptr;
+    QLabel *laDescription = nullptr;
+    QLabel *laPage = nullptr;
+    QPushButton *btPrevious = nullptr;
+    QPushButton *btNext = nullptr;
+    QPushButton *btFinish = nullptr;
+    QPushButton *imgClose = nullptr;
+
+    void btNextClick();
+    void btPreviousClick();
+    void btFinishClick();
+    void imgCloseClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
+
+private:
+    TFeatureCard *NextVisibleCard(TFeatureCard *ACard) const;
+    TFeatureCard *PreviousVisibleCard(TFeatureCard *ACard) const;
+    bool IsClosedInRun() const;
+    void MarkClosedInRun() const;
+    TFeatureCard *RunCard() const;
+    void RememberRunCard(TFeatureCard *ACard) const;
+    TFeatureCard *ProgressCard() const;
+    void SaveProgress(TFeatureCard *ACard) const;
+    void LayoutCard();
+    void PlaceOverTarget();
+    void Finish();
+    int IndexOf(const TFeatureCard *ACard) const;
+    int VisibleIndexOf(const TFeatureCard *ACard) const;
+
+    std::vector<std::unique_ptr<TFeatureCard>> FCardList;
+    QList<TFeatureCard *> FCardVisibleList;
+    TFeatureCard *FCurrentCard = nullptr;
+    TFeatureTourType FTourType = FeatureTourTypeUnknown;
+    QColor FBackground;
+    QColor FBorder;
+};

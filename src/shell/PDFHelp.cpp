@@ -1,0 +1,156 @@
+#include "PDFHelp.h"
+
+#include "BaseForm.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString ManualFileName = QStringLiteral("bi.pdf");
+const QString DefaultHelpKeyword = QStringLiteral("GettingStarted.html");
+
+TPDFHelpDesktop replaced;
+
+QString defaultReaderEntry()
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                            QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+}
+
+TPDFHelpDesktop desktop()
+{
+    TPDFHelpDesktop d = replaced;
+    if (!d.ProgramFolder)
+        d.ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };
+    if (!d.DefaultReaderEntry)
+        d.DefaultReaderEntry = defaultReaderEntry;
+    if (!d.FindProgram)
+        d.FindProgram = [](const QString &program) { return QStandardPaths::findExecutable(program); };
+    if (!d.Start)
+        d.Start = [](const TPDFReaderCommand &command) {
+            return QProcess::startDetached(command.Program, command.Arguments, QFileInfo(command.Program).path());
+        };
+    if (!d.OpenUrl)
+        d.OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return d;
+}
+
+// The program of a reader kind, as it is called on the search path.
+QString programOfKind(TPDFReaderKind kind)
+{
+    switch (kind) {
+    case TPDFReaderKind::Evince: return QStringLiteral("evince");
+    case TPDFReaderKind::Okular: return QStringLiteral("okular");
+    case TPDFReaderKind::None: break;
+    }
+    return {};
+}
+
+QString keywordOf(QWidget *window)
+{
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (const auto *form = qobject_cast<TBaseForm *>(w))
+            return form->HelpKeyword().isEmpty() ? DefaultHelpKeyword : form->HelpKeyword();
+    return DefaultHelpKeyword;
+}
+
+// F1 anywhere in the application asks for the active window's page.
+class THelpKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
+            watched->isWidgetType()) {
+            ShowHelpForWindow(static_cast<QWidget *>(watched)->window());
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SetPDFHelpDesktop(const TPDFHelpDesktop &ADesktop) { replaced = ADesktop; }
+
+QString TPDFHelp::GetViewerName() { return QStringLiteral("Zelmora PDF HelpViewer"); }
+
+int TPDFHelp::PageOfKeyword(const QString &AKeyword)
+{
+    bool whole = false;
+    const int page = AKeyword.toInt(&whole, 10);
+    return whole && page > 0 ? page : 1;
+}
+
+QString TPDFHelp::ManualPath() { return QDir(desktop().ProgramFolder()).filePath(ManualFileName); }
+
+TPDFReaderKind TPDFHelp::ReaderKindOf(const QString &ADesktopEntry)
+{
+    const QString entry = ADesktopEntry.toLower();
+    if (entry.contains(QLatin1String("evince")))
+        return TPDFReaderKind::Evince;
+    if (entry.contains(QLatin1String("okular")))
+        return TPDFReaderKind::Okular;
+    return TPDFReaderKind::None;
+}
+
+TPDFReaderCommand TPDFHelp::ReaderCommand(TPDFReaderKind AKind, const QString &AReaderProgram,
+                                          const QString &AManual, int APage)
+{
+    const QString page = QString::number(APage);
+    switch (AKind) {
+    case TPDFReaderKind::Evince:
+        return {AReaderProgram, {QStringLiteral("--page-index=") + page, QStringLiteral("--"), AManual}};
+    case TPDFReaderKind::Okular:
+        return {AReaderProgram, {QStringLiteral("-p"), page, QStringLiteral("--"), AManual}};
+    case TPDFReaderKind::None: break;
+    }
+    return {};
+}
+
+bool TPDFHelp::ShowHelp(const QString &AKeyword)
+{
+    const TPDFHelpDesktop d = desktop();
+    const QString manual = ManualPath();
+    if (!QFileInfo(manual).isFile()) {
+        ShowMessageWithIcon(Localization::rsHelpManualMissing.arg(QDir::toNativeSeparators(manual)), IconWarning);
+        return false;
+    }
+    const int page = PageOfKeyword(AKeyword);
+    const TPDFReaderKind kind = ReaderKindOf(d.DefaultReaderEntry());
+    if (kind != TPDFReaderKind::None) {
+        const QString program = d.FindProgram(programOfKind(kind));
+        if (!program.isEmpty() && d.Start(ReaderCommand(kind, program, manual, page)))
+            return true;
+    }
+    if (d.OpenUrl(QUrl::fromLocalFile(manual)))
+        return true;
+    ShowMessageWithIcon(Localization::rsHelpNoReader.arg(QDir::toNativeSeparators(manual)), IconWarning);
+    return false;
+}
+
+void ShowHelpForWindow(QWidget *AWindow) { TPDFHelp::ShowHelp(keywordOf(AWindow)); }
+
+void InstallPDFHelp()
+{
+    static THelpKeyFilter *filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new THelpKeyFilter(qApp);
+    qApp->installEventFilter(filter);
+}

@@ -1,0 +1,72 @@
+// The help viewer: every window asks for help by keyword (its help keyword,
+// a page number of the manual such as "228", or "GettingStarted.html"), and
+// this viewer opens the manual "bi.pdf" of the program's folder at that page
+// in the desktop's PDF reader.
+//
+// The reader is started with an argument vector, never through a command
+// string: with a page argument for the readers that take one, otherwise
+// the file is handed to the desktop as a file URL and opens at the reader's
+// own first page. A missing manual is reported in a message box.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// The readers whose page argument is known; others open the manual without
+// a page.
+enum class TPDFReaderKind { None, Evince, Okular };
+
+// A program and its arguments.
+struct TPDFReaderCommand {
+    QString Program;
+    QStringList Arguments;
+};
+
+class TPDFHelp
+{
+public:
+    static QString GetViewerName();
+    // The page a help keyword names: the keyword read as a whole decimal
+    // number, 1 when it is not one (so "GettingStarted.html" and "12abc"
+    // open page 1).
+    static int PageOfKeyword(const QString &AKeyword);
+    // The manual's path: "bi.pdf" in the folder of the program's executable.
+    static QString ManualPath();
+    // The kind of reader a desktop entry or program name belongs to.
+    static TPDFReaderKind ReaderKindOf(const QString &ADesktopEntry);
+    // The command that opens the manual at the page with a reader of that
+    // kind; an empty program for the kind None.
+    static TPDFReaderCommand ReaderCommand(TPDFReaderKind AKind, const QString &AReaderProgram,
+                                           const QString &AManual, int APage);
+    // Opens the manual at the keyword's page; false (after a message) when
+    // the manual or a way to open it is missing.
+    static bool ShowHelp(const QString &AKeyword);
+};
+
+// What the viewer asks of the desktop. Every member has a default; a test
+// may put others in place (an empty member restores that default).
+struct TPDFHelpDesktop {
+    // The folder of the program's executable.
+    std::function<QString()> ProgramFolder;
+    // The desktop entry of the default application for PDF files.
+    std::function<QString()> DefaultReaderEntry;
+    // The full path of a program found on the search path, empty if none.
+    std::function<QString(const QString &AProgram)> FindProgram;
+    // Starts a program detached; whether it started.
+    std::function<bool(const TPDFReaderCommand &ACommand)> Start;
+    // Hands a file URL to the desktop; whether it was taken.
+    std::function<bool(const QUrl &AUrl)> OpenUrl;
+};
+void SetPDFHelpDesktop(const TPDFHelpDesktop &ADesktop);
+
+// Main thread. Shows the manual's page for the window's help keyword (the
+// default keyword for a window that has none).
+void ShowHelpForWindow(QWidget *AWindow);
+// Installs F1 for every window of the application: it asks for the help of
+// the active window. Once, after the application object exists.
+void InstallPDFHelp();

@@ -1,0 +1,114 @@
+// The start-up test that decides on the splash, the about box's ways of
+// closing and its version line, and the credits' speed.
+#include "AboutForm.h"
+
+#include "DialogServices.h"
+#include "SplashForm.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SplashStartUpTest, CommandLinesThatShowTheSplash)
+{
+    struct Case {
+        QStringList parameters;
+        bool shows;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{QStringLiteral("/data/Sales.zbi")}, true},
+        {{QStringLiteral("/data/Stock.db")}, true},
+        {{QStringLiteral("/data/Stock.SQLITE3")}, true},
+        {{QStringLiteral("/data/run.zcharts")}, true},
+        {{QStringLiteral("/data/notes.txt")}, false},
+        {{QStringLiteral("/data/dotted.folder/noext")}, false},
+        {{QStringLiteral("/data/a.db"), QStringLiteral("/data/b.db")}, false},
+        {{QStringLiteral("-uri"), QStringLiteral("zelmora://bi@host/open?x=1")}, true},
+        {{QStringLiteral("-uri"), QStringLiteral("ZELMORA://BI@host")}, true},
+        {{QStringLiteral("-URI"), QStringLiteral("https://example.org/x")}, true},
+        {{QStringLiteral("-uri"), QStringLiteral("zelmora://modeler@host")}, false},
+        {{QStringLiteral("-uri"), QStringLiteral("zelmora://bix@host")}, false},
+        {{QStringLiteral("-uri"), QStringLiteral("zelmora://bi")}, true},
+        {{QStringLiteral("-uri")}, false},
+        {{QStringLiteral("-uri"), QStringLiteral("zelmora://bi@h"), QStringLiteral("more")}, false},
+        {{QStringLiteral("-opentable"), QStringLiteral("conn"), QStringLiteral("table")}, true},
+        {{QStringLiteral("-OpenTable")}, true},
+        {{QStringLiteral("conn"), QStringLiteral("-opentable")}, false},
+        {{QStringLiteral("-runjob"), QStringLiteral("nightly")}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ShouldShowSplash(c.parameters), c.shows) << c.parameters.join(QLatin1Char(' ')).toStdString();
+}
+
+class AboutBoxTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetModalDialogHook({}); }
+};
+
+TEST_F(AboutBoxTest, ShowsTheVersionAndClosesOnEnterEscOrAClick)
+{
+    struct Case {
+        const char *how;
+        std::function<void(TAboutForm &)> act;
+    };
+    const Case cases[] = {
+        {"Enter", [](TAboutForm &form) { QTest::keyClick(&form, Qt::Key_Return); }},
+        {"Esc", [](TAboutForm &form) { QTest::keyClick(&form, Qt::Key_Escape); }},
+        {"click on the picture", [](TAboutForm &form) { QTest::mouseClick(form.imBackground, Qt::LeftButton); }},
+        {"click on the version", [](TAboutForm &form) { QTest::mouseClick(form.laVersion, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        bool closed = false;
+        QString version, caption;
+        bool linksShown = false;
+        SetModalDialogHook([&](QDialog &dialog) {
+            auto &about = dynamic_cast<TAboutForm &>(dialog);
+            caption = about.windowTitle();
+            version = about.laVersion->text();
+            linksShown = about.imgZelmora->isVisibleTo(&about) && about.imgCredit->isVisibleTo(&about);
+            about.show();
+            c.act(about);
+            closed = !about.isVisible();
+            return about.result();
+        });
+        ShowAboutBox(nullptr);
+        SCOPED_TRACE(c.how);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(version, QStringLiteral("Version 3.0.8"));
+        EXPECT_EQ(caption, QStringLiteral("About Zelmora"));
+        EXPECT_TRUE(linksShown);
+    }
+}
+
+TEST_F(AboutBoxTest, OtherKeysLeaveItOpen)
+{
+    TAboutForm about;
+    about.show();
+    QTest::keyClick(&about, Qt::Key_A);
+    EXPECT_TRUE(about.isVisible());
+}
+
+TEST(SplashCreditsTest, CreditsRunOnceAndClicksQuadrupleTheSpeedAtMost)
+{
+    TAboutForm about;
+    about.show();
+    const int start = about.MoveInterval();
+    QTest::mouseClick(about.imgCredit, Qt::LeftButton);
+    EXPECT_TRUE(about.CreditsRunning());
+    EXPECT_FALSE(about.imgCredit->isVisible());
+    EXPECT_TRUE(about.laCredits1->isVisible());
+    for (int click = 0; click < 3; ++click)
+        QTest::mouseClick(about.laCredits1, Qt::LeftButton);
+    EXPECT_EQ(about.MoveInterval(), 4 * start);
+    // Every name is on one of the three lines.
+    const QString all = about.laCredits1->text() + about.laCredits2->text() + about.laCredits3->text();
+    EXPECT_TRUE(all.contains(QStringLiteral("Ada Brennick")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Ines Carvalho")));
+}
+
+} // namespace

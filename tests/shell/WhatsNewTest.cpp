@@ -1,0 +1,205 @@
+// The welcome wizard: its way through the steps, the usage-data countdown,
+// what it stores, the theme choice, and when it is shown at all.
+#include "WhatsNew.h"
+
+#include "DarkThemeInputControls.h"
+#include "DialogServices.h"
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+class WhatsNewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        savedSettingsDir = qgetenv("ZELMORA_SETTINGS_DIR");
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        savedOptions = ZelmoraOptions;
+        ZelmoraOptions.ShareUsageData = false;
+        ZelmoraOptions.ZelmoraTheme = themeWindows;
+    }
+    void TearDown() override
+    {
+        if (wizard)
+            wizard->Free();
+        ZelmoraOptions = savedOptions;
+        SetModalDialogHook({});
+        qputenv("ZELMORA_SETTINGS_DIR", savedSettingsDir);
+    }
+
+    TWhatsNew &open()
+    {
+        wizard = TBaseForm::Create<TWhatsNew>(nullptr);
+        wizard->PrepareShow();
+        wizard->show();
+        return *wizard;
+    }
+    std::optional<quint32> value(const QString &name)
+    {
+        SettingsKey key;
+        if (!key.openReadOnly(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath)))
+            return std::nullopt;
+        return key.readDWord(name);
+    }
+    void write(const QString &name, quint32 v)
+    {
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
+        ASSERT_TRUE(key.writeDWord(name, v));
+    }
+    static void click(QWidget *container)
+    {
+        QLabel *label = container->findChild<QLabel *>();
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+
+    QTemporaryDir settings;
+    QByteArray savedSettingsDir;
+    TZelmoraOptions savedOptions;
+    TWhatsNew *wizard = nullptr;
+};
+
+TEST_F(WhatsNewTest, UsageDataStepWaitsThreeSecondsThenShareStoresTheChoice)
+{
+    TWhatsNew &w = open();
+    EXPECT_EQ(w.laTitle->text(), QStringLiteral("UI Theme"));
+    click(w.plNextButtonContainer);
+    EXPECT_EQ(w.CurrentStep(), wsCloud);
+    QTest::keyClick(&w, Qt::Key_Escape); // Esc on the first two steps goes on
+    ASSERT_EQ(w.CurrentStep(), wsUsageData);
+    EXPECT_EQ(w.laSubtitle->text(), QStringLiteral("Help us Improve Zelmora"));
+    EXPECT_EQ(w.laShareButton->text(), QStringLiteral("Share (3)"));
+    EXPECT_EQ(w.laDontShareButton->text(), QStringLiteral("Don't Share (3)"));
+    EXPECT_TRUE(w.tmUsageData->isActive());
+    for (QWidget *button : {w.plPrevButtonContainer, w.plShareButtonContainer, w.plDontShareButtonContainer})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    click(w.plShareButtonContainer);
+    EXPECT_EQ(w.CurrentStep(), wsUsageData) << "nothing acts during the countdown";
+
+    for (int tick = 0; tick < 3; ++tick)
+        w.tmUsageDataTimer();
+    EXPECT_FALSE(w.tmUsageData->isActive());
+    EXPECT_EQ(w.laShareButton->text(), QStringLiteral("Share"));
+    EXPECT_TRUE(w.plShareButtonContainer->isEnabled());
+    // Back and forward again: usable at once.
+    click(w.plPrevButtonContainer);
+    EXPECT_EQ(w.CurrentStep(), wsCloud);
+    click(w.plNextButtonContainer);
+    EXPECT_TRUE(w.plShareButtonContainer->isEnabled());
+    EXPECT_FALSE(w.tmUsageData->isActive());
+
+    EXPECT_FALSE(value(WelcomeShownValue).has_value());
+    click(w.plShareButtonContainer);
+    EXPECT_EQ(w.CurrentStep(), wsFinish);
+    EXPECT_EQ(value(ShareUsageDataValue), 1u);
+    EXPECT_TRUE(ZelmoraOptions.ShareUsageData);
+    EXPECT_EQ(value(WelcomeShownValue), 1u);
+    EXPECT_EQ(value(WelcomeShownValue2), 1u);
+    EXPECT_FALSE(IsWelcomeWizardDue());
+    EXPECT_EQ(w.laSubtitle->text(), QStringLiteral("Welcome to Zelmora BI 3!"));
+    QTest::keyClick(&w, Qt::Key_Escape); // Get Started
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WhatsNewTest, DontShareAfterTheCountdownByEsc)
+{
+    TWhatsNew &w = open();
+    w.GoNextStep();
+    w.GoNextStep();
+    for (int tick = 0; tick < 3; ++tick)
+        w.tmUsageDataTimer();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(w.CurrentStep(), wsFinish);
+    EXPECT_EQ(value(ShareUsageDataValue), 0u);
+    EXPECT_FALSE(ZelmoraOptions.ShareUsageData);
+}
+
+TEST_F(WhatsNewTest, UserWhoAlreadySharesSkipsTheUsageDataStep)
+{
+    ZelmoraOptions.ShareUsageData = true;
+    TWhatsNew &w = open();
+    w.GoNextStep();
+    w.GoNextStep();
+    EXPECT_EQ(w.CurrentStep(), wsFinish);
+    EXPECT_FALSE(value(WelcomeShownValue).has_value()) << "only Get Started marks the wizard as shown";
+    EXPECT_TRUE(w.plGetStartedButtonContainer->hasFocus() || !w.isActiveWindow());
+    click(w.plGetStartedButtonContainer);
+    EXPECT_EQ(value(WelcomeShownValue), 1u);
+    EXPECT_FALSE(value(ShareUsageDataValue).has_value());
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(WhatsNewTest, PressOnNextReleasedOutsideDoesNothingAndAltF4DoesNotClose)
+{
+    TWhatsNew &w = open();
+    QTest::mousePress(w.laNextButton, Qt::LeftButton);
+    QTest::mouseRelease(w.laNextButton, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(w.CurrentStep(), wsDarkTheme);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(WhatsNewTest, ThemeChoiceRecoloursAndRunsTheCallback)
+{
+    TWhatsNew &w = open();
+    int callbacks = 0;
+    w.SetThemeChangedCallback([&] { ++callbacks; });
+    QTest::mouseClick(w.imgDarkTheme, Qt::LeftButton);
+    EXPECT_EQ(ZelmoraOptions.ZelmoraTheme, themeDark);
+    EXPECT_TRUE(w.rbDarkTheme->isChecked());
+    EXPECT_FALSE(w.rbWindowsTheme->isChecked());
+    EXPECT_EQ(w.plStep->palette().color(QPalette::Window), QColor(40, 40, 40));
+    EXPECT_EQ(callbacks, 1);
+    w.rbDarkTheme->setFocus();
+    QTest::keyClick(w.rbDarkTheme, Qt::Key_Left);
+    EXPECT_EQ(ZelmoraOptions.ZelmoraTheme, themeWindows);
+    EXPECT_EQ(w.plStep->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(callbacks, 2);
+}
+
+TEST_F(WhatsNewTest, ShownOnlyWhileEitherMarkIsMissing)
+{
+    int shown = 0;
+    SetModalDialogHook([&](QDialog &dialog) {
+        ++shown;
+        auto &w = dynamic_cast<TWhatsNew &>(dialog);
+        w.laGetStartedButtonClick();
+        return 1;
+    });
+    struct Case {
+        int first, second; // -1: missing
+        bool shows;
+    };
+    for (const Case &c : {Case{-1, -1, true}, Case{1, -1, true}, Case{1, 0, true}, Case{1, 1, false}}) {
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
+        key.deleteValue(WelcomeShownValue);
+        key.deleteValue(WelcomeShownValue2);
+        if (c.first >= 0)
+            write(WelcomeShownValue, quint32(c.first));
+        if (c.second >= 0)
+            write(WelcomeShownValue2, quint32(c.second));
+        shown = 0;
+        ShowWhatsNew(nullptr, false);
+        EXPECT_EQ(shown, c.shows ? 1 : 0) << c.first << "," << c.second;
+    }
+    // Asked for explicitly, it shows whatever is stored.
+    shown = 0;
+    ShowWhatsNew(nullptr, true);
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
