@@ -506,6 +506,16 @@ public:
     void closeProfileTableViewForm(void *hCMFormService);
     // The profile in use; empty for none.
     QString tableViewFormObtainFilterProfile(void *hFormService);
+    // Filter scripts: a filter as one line of text, read against the
+    // table's columns and never taken as SQL; what does not parse is told
+    // through the error callback. The made filter is released with
+    // freeFilterSortInstance.
+    void restructureFilterToScriptTableViewForm(void *hCMFormService);
+    void restructureFilterFromScriptTableViewForm(void *hCMFormService);
+    QString obtainFilterScriptTableViewForm(void *hCMFormService, void *hCMObject);
+    void *createFilterFromFilterScriptTableViewForm(void *hCMFormService, const QString &script);
+    QString tableViewFormObtainFilterScriptText(void *hCMFormService);
+    void tableViewFormUpdateFilterScriptText(void *hCMFormService, const QString &script);
 
     // ---- Data profiling and tree viewer (CCZelmora_Profiling.cpp)
     // A profiling is made by a start for a table view form, a dataset under

@@ -258,3 +258,37 @@ QString TCCZelmora::tableViewFormObtainFilterProfile(void *hFormService)
 {
     return guardedText(kor::tableViewFormObtainFilterProfile, FCCHandle, hFormService, result);
 }
+
+void TCCZelmora::restructureFilterToScriptTableViewForm(void *hCMFormService)
+{
+    call(kor::restructureFilterToScriptTableViewForm, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::restructureFilterFromScriptTableViewForm(void *hCMFormService)
+{
+    call(kor::restructureFilterFromScriptTableViewForm, FCCHandle, hCMFormService);
+}
+
+QString TCCZelmora::obtainFilterScriptTableViewForm(void *hCMFormService, void *hCMObject)
+{
+    char *text = nullptr;
+    call(kor::obtainFilterScriptTableViewForm, FCCHandle, hCMFormService, hCMObject, &text);
+    return adoptText(text);
+}
+
+void *TCCZelmora::createFilterFromFilterScriptTableViewForm(void *hCMFormService, const QString &script)
+{
+    return call(kor::createFilterFromFilterScriptTableViewForm, FCCHandle, hCMFormService, TextIn(script));
+}
+
+QString TCCZelmora::tableViewFormObtainFilterScriptText(void *hCMFormService)
+{
+    char *text = nullptr;
+    call(kor::tableViewFormObtainFilterScriptText, FCCHandle, hCMFormService, &text);
+    return adoptText(text);
+}
+
+void TCCZelmora::tableViewFormUpdateFilterScriptText(void *hCMFormService, const QString &script)
+{
+    call(kor::tableViewFormUpdateFilterScriptText, FCCHandle, hCMFormService, TextIn(script));
+}

@@ -349,6 +349,13 @@ void TZelmoraGrid::DrawColumnCell(const QRect &rect, int dataCol, TColumn *colum
         return;
     }
     if ((dynamic_cast<TWideMemoField *>(field) && ShowMemo) || wideString) {
+        // A memo column can hold binary values (any SQLite column can): their
+        // bytes are no text in any code page, so the cell shows the core
+        // library's display form of them, as the other blob cells do.
+        if (cc && !isNull && cc->GetCellValueType(fieldNo, recNo) == DatasetValueTypeBinary) {
+            writeCellText(rect, field, column, cc->ObtainDisplayData(fieldNo - 1, recNo - 1).left(rect.width()));
+            return;
+        }
         const QString text = isNull ? QString() : field->AsString();
         if (cc && isNumericCell(field)) {
             writeCellText(rect, field, column,

@@ -163,6 +163,21 @@ TEST_F(CCDatasetTest, TextFieldsReadTheStoreAsTheRecordBufferWould)
     }
 }
 
+TEST_F(CCDatasetTest, AJsonColumnOfSqliteKeepsItsCommasWhenEdited)
+{
+    const std::string path = database("CREATE TABLE docs (details JSON); INSERT INTO docs VALUES ('{}');");
+    void *set = sqliteTable(path, "docs");
+    auto dataset = open(set);
+    dataset->DecimalSeparator = '.';
+    dataset->ThousandSeparator = ',';
+    const int details = dataset->FieldByName("details")->FieldNo - 1;
+    const std::string json = R"({"a": 1.5, "b": [1, 2]})";
+    dataset->Edit();
+    dataset->FieldByName("details")->SetAsString(QString::fromStdString(json));
+    dataset->Post();
+    EXPECT_EQ(cell(set, details, 0), QString::fromStdString(json));
+}
+
 TEST_F(CCDatasetTest, WritesWithoutHolderOrWithWritesOffChangeNothing)
 {
     void *set = resultSet(ccMYSQL, {column("s", DatasetFieldTypeString)}, {"old"});

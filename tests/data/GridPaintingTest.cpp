@@ -192,6 +192,32 @@ TEST_F(GridPaintingTest, NumbersAreGroupedAndDatesReformattedInTextCells)
     EXPECT_TRUE(drawn->strings().contains(QStringLiteral("not a date"))) << "unreadable text is shown unchanged";
 }
 
+// A SQLite table as the data viewer and the data-source preview show it:
+// every column but the numbers is a memo, so a BLOB must not be read as
+// text in the result's code page.
+TEST_F(GridPaintingTest, BlobNullAndJsonCellsOfASqliteTable)
+{
+    const std::string path = database(
+        "CREATE TABLE items (id INTEGER, name TEXT, photo BLOB, details JSON, anything);"
+        "INSERT INTO items VALUES (1, 'Lamp', x'89504E470D0A1A0A', '{\"color\": \"red\"}', x'41420043');"
+        "INSERT INTO items VALUES (2, NULL, NULL, NULL, 'AB');");
+    TCCDataset *set = link(sqliteTable(path, "items"));
+    ASSERT_EQ(set->RecordCount(), 2);
+    grid->ShowMemo = true;
+    grid->resize(1200, 300);
+
+    const auto drawn = paint();
+    const QStringList strings = drawn->strings();
+    EXPECT_TRUE(strings.contains(QStringLiteral("89504E470D0A1A0A"))) << strings.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("41420043"))) << "a blob in an untyped column too";
+    EXPECT_TRUE(strings.contains(QStringLiteral("AB"))) << "a text in the same column stays a text";
+    EXPECT_TRUE(strings.contains(QStringLiteral("{\"color\": \"red\"}")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Lamp")));
+    EXPECT_EQ(strings.count(QStringLiteral("(NULL)")), 3);
+    for (const QString &text : strings)
+        EXPECT_FALSE(text.contains(QStringLiteral("PNG"))) << "raw bytes shown as text: " << text.toStdString();
+}
+
 TEST_F(GridPaintingTest, AnEllipsisColumnShowsItsButtonOnTheCurrentCellAndReportsClicks)
 {
     link(resultSet(ccMYSQL, {column("name", DatasetFieldTypeString, 20), column("born", DatasetFieldTypeString, 20)},

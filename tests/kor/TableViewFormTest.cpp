@@ -392,6 +392,152 @@ TEST_P(TableViewFormTest, ProfilingTheTableGivesTheCountsTheDatabaseGives)
     EXPECT_FALSE(facade.obtainDataProfilingMode(service, dataset()));
 }
 
+TEST_P(TableViewFormTest, ARowWithAQuoteANullAndABlobCopiedAsInsertRunsBack)
+{
+    ASSERT_TRUE(run("UPDATE " + table() + " SET qty = NULL WHERE id = 5"));
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("id"), FilterCriteriaEqual, fvtNumber,
+                                                 QStringLiteral("5"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service));
+    ASSERT_EQ(facade.obtainNumberOfRows(dataset()), 1);
+    ASSERT_TRUE(facade.obtainDataIsNull(dataset(), columnOf("qty"), 0));
+    QString insert = facade.obtainInsertStatementAtIndex(dataset(), service, 0);
+    const qsizetype values = insert.indexOf(QStringLiteral(" ("));
+    ASSERT_GT(values, 0) << insert.toStdString();
+    insert.replace(QStringLiteral("INSERT INTO ").size(), values - QStringLiteral("INSERT INTO ").size(),
+                   QString::fromStdString(copyTable()));
+    ASSERT_TRUE(run(insert.toStdString())) << insert.toStdString();
+    const std::string columns = "SELECT id, name, qty, pic FROM ";
+    const sqldialect_test::Answer copied = query(columns + copyTable());
+    ASSERT_TRUE(copied.ok) << copied.error;
+    ASSERT_EQ(copied.rows.size(), 1u);
+    EXPECT_EQ(copied.rows, query(columns + table() + " WHERE id = 5").rows);
+    EXPECT_EQ(copied.rows[0][2], std::nullopt);
+}
+
+// A filter script read into conditions and written back: what it reads is
+// shown in the script the made filter gives; what it refuses makes no
+// filter and tells the user where.
+TEST_P(TableViewFormTest, AFilterScriptReadsOnlyConditionsOnTheTablesFields)
+{
+    struct Case {
+        const char *script;
+        const char *written; // nil: refused
+    };
+    const Case cases[] = {
+        {"id = 5", R"("id" = 5)"},
+        {"NAME = 'O''Reilly'", R"("name" = 'O''Reilly')"},
+        {"[id] <> 3", R"("id" <> 3)"},
+        {"`id` != -3.5", R"("id" <> -3.5)"},
+        {"id >= 10 and id < 20 or name is null", R"(("id" >= 10 AND "id" < 20 OR "name" IS NULL))"},
+        {"not (qty between 2 and 3)", R"(NOT ("qty" BETWEEN 2 AND 3))"},
+        {"not not id = 1", R"("id" = 1)"},
+        {"qty not in (1, 2)", R"("qty" NOT IN (1, 2))"},
+        {"name in ('a,b', 'it''s', plain)", nullptr}, // a bare word is no value
+        {"name in ('a,b', 'it''s', 'x')", R"("name" IN ('a,b', 'it''s', 'x'))"},
+        {"name contains '%_'", R"("name" CONTAINS '%_')"},
+        {"name not begins with 'O'", R"("name" NOT BEGINS WITH 'O')"},
+        {"name ends with 'y' and pic is not null", R"(("name" ENDS WITH 'y' AND "pic" IS NOT NULL))"},
+        {"qty is false", R"("qty" IS FALSE)"},
+        {"qty is not true", nullptr}, // not the same as IS FALSE where there are NULLs
+        // Refused: anything that is not a condition on a field of the table.
+        {"", nullptr},
+        {"id = 5; DROP TABLE x", nullptr},
+        {"id = 5 -- the rest", nullptr},
+        {"id = 5 /* note */", nullptr},
+        {"name = 'x' OR '1' = '1'", nullptr},
+        {"\"no such\" = 1", nullptr},
+        {"sqlite_master = 1", nullptr},
+        {"id = abs(1)", nullptr},
+        {"id = (SELECT 1)", nullptr},
+        {"name = \"id\"", nullptr},
+        {"name = 'not closed", nullptr},
+        {"\"name = 1", nullptr},
+        {"id = 5)", nullptr},
+        {"(id = 5", nullptr},
+        {"id = 0x10", nullptr},
+        {"id = 1e", nullptr},
+        {"id between 1", nullptr},
+        {"id in ()", nullptr},
+        {"name contains 5", nullptr},
+        {"and = 1", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        forgetErrors();
+        void *filter = facade.createFilterFromFilterScriptTableViewForm(service, QString::fromUtf8(c.script));
+        if (!c.written) {
+            EXPECT_EQ(filter, nullptr);
+            EXPECT_FALSE(errors().empty());
+            facade.freeFilterSortInstance(filter);
+            continue;
+        }
+        ASSERT_NE(filter, nullptr) << errorsText();
+        EXPECT_EQ(facade.obtainFilterScriptTableViewForm(service, filter).toStdString(), c.written);
+        facade.freeFilterSortInstance(filter);
+    }
+
+    // Brackets deeper than anyone types are refused, not followed.
+    const QString deep = QString(40, QLatin1Char('(')) + QStringLiteral("id = 1") + QString(40, QLatin1Char(')'));
+    forgetErrors();
+    EXPECT_EQ(facade.createFilterFromFilterScriptTableViewForm(service, deep), nullptr);
+    EXPECT_NE(errorsText().find("deeply"), std::string::npos) << errorsText();
+    // The error says where the text went wrong.
+    forgetErrors();
+    EXPECT_EQ(facade.createFilterFromFilterScriptTableViewForm(service, QStringLiteral("id = 5; x")), nullptr);
+    EXPECT_NE(errorsText().find("character 7"), std::string::npos) << errorsText();
+}
+
+TEST_P(TableViewFormTest, TheFilterScriptFormFiltersTheTableWithBoundValues)
+{
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("qty"), FilterCriteriaBetween, fvtNumber,
+                                                 QStringLiteral("2"), foOr, false));
+    facade.restructureFilterToScriptTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainFilterScriptText(service), QStringLiteral(R"("qty" BETWEEN 2 AND '')"));
+
+    // The script language is close enough to SQL that each script, run as
+    // SQL, tells how many rows the filter must let through.
+    const char *const scripts[] = {
+        "name = 'O''Reilly' OR id = 6",
+        "name IS NULL",
+        "name = 'x'' OR ''1''=''1'",
+        "name = 'row''); DROP TABLE x; --'",
+        "id BETWEEN 10 AND 19 AND NOT qty IN (1, 2)",
+        "id > 990 AND (name = 'row' OR name IS NULL)",
+    };
+    for (const char *script : scripts) {
+        SCOPED_TRACE(script);
+        facade.tableViewFormUpdateFilterScriptText(service, QString::fromUtf8(script));
+        forgetErrors();
+        facade.restructureFilterFromScriptTableViewForm(service);
+        EXPECT_EQ(errorsText(), "");
+        const sqldialect_test::Answer expected = query("SELECT id FROM " + table() + " WHERE " + script);
+        ASSERT_TRUE(expected.ok) << expected.error;
+        EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), qint64(expected.rows.size()));
+    }
+    facade.tableViewFormUpdateFilterScriptText(service, QString());
+    facade.restructureFilterFromScriptTableViewForm(service);
+    EXPECT_FALSE(facade.isAppliedFilterTableViewForm(service));
+    EXPECT_EQ(query("SELECT id FROM " + table()).rows.size(), 1000u); // the table is whole
+
+    // The list now holds what the last script said; written back it reads the same.
+    facade.tableViewFormUpdateFilterScriptText(service, QStringLiteral("name = 'O''Reilly' or id = 6"));
+    facade.restructureFilterFromScriptTableViewForm(service);
+    facade.tableViewFormUpdateFilterScriptText(service, QString());
+    facade.restructureFilterToScriptTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainFilterScriptText(service),
+              QStringLiteral(R"("name" = 'O''Reilly' OR "id" = 6)"));
+    EXPECT_EQ(facade.obtainFilterScriptTableViewForm(service, facade.tableViewFormObtainFilters(service)),
+              QStringLiteral(R"("name" = 'O''Reilly' OR "id" = 6)"));
+
+    // A script that does not parse leaves the filter as it was, and says so.
+    facade.tableViewFormUpdateFilterScriptText(service, QStringLiteral("name = 'O''Reilly' OR"));
+    forgetErrors();
+    facade.restructureFilterFromScriptTableViewForm(service);
+    EXPECT_FALSE(errors().empty());
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 2);
+    EXPECT_TRUE(facade.isFieldAppliedFilterTableViewForm(service, QStringLiteral("id")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, TableViewFormTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),
                          [](const auto &info) { return std::string(info.param->name); });
 

@@ -197,6 +197,10 @@ DeclaredType typeFromDeclaration(std::string_view declared, std::int64_t unbound
         out = {FieldType::Time, 12};
     else if (has("BOOL"))
         out = {FieldType::Bool, 1};
+    else if (has("JSON"))
+        // Numeric by SQLite's affinity, yet its values are texts: as a number
+        // column its commas would be taken for thousands separators.
+        out = {FieldType::String, unbounded};
     else
         out = {FieldType::Double, 24};
     // A declared size, as in VARCHAR(40) or DECIMAL(10,2).

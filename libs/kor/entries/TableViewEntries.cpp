@@ -296,3 +296,38 @@ extern "C" void kor_tableViewFormObtainFilterProfile(void *context, void *formSe
     const std::string name = withView(context, formService, [](TableView &v) { return v.currentProfile(); });
     *profileName = name.empty() ? nullptr : korlib::handOutText(name);
 }
+
+extern "C" void kor_restructureFilterToScriptTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.restructureFilterToScript(); });
+}
+
+extern "C" void kor_restructureFilterFromScriptTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.restructureFilterFromScript(); });
+}
+
+extern "C" void kor_obtainFilterScriptTableViewForm(void *context, void *formService, void *object, char **script)
+{
+    if (!script)
+        return;
+    const std::string made = withView(context, formService, [&](TableView &v) { return v.filterScript(object); });
+    *script = korlib::handOutText(made);
+}
+
+extern "C" void *kor_createFilterFromFilterScriptTableViewForm(void *context, void *formService, const char *script)
+{
+    return withView(context, formService, [&](TableView &v) { return v.filterFromScript(text(script)); });
+}
+
+extern "C" void kor_tableViewFormObtainFilterScriptText(void *context, void *formService, char **script)
+{
+    if (!script)
+        return;
+    *script = korlib::handOutText(withView(context, formService, [](TableView &v) { return v.filterScriptText(); }));
+}
+
+extern "C" void kor_tableViewFormUpdateFilterScriptText(void *context, void *formService, const char *script)
+{
+    withView(context, formService, [&](TableView &v) { v.setFilterScriptText(text(script)); });
+}

@@ -140,6 +140,17 @@ void *createInstance(std::uint32_t type)
     return handle;
 }
 
+void *holdInstance(std::shared_ptr<KorObject> object)
+{
+    if (!object)
+        return nullptr;
+    void *handle = object.get();
+    Instances &all = instances();
+    std::lock_guard locker(all.lock);
+    all.held.emplace(handle, std::move(object));
+    return handle;
+}
+
 void releaseInstance(void *instance)
 {
     std::shared_ptr<KorObject> released;

@@ -9,6 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+namespace korlib {
+class KorObject;
+}
 
 namespace korlib::filters {
 
@@ -23,7 +28,11 @@ bool isListType(std::uint32_t type);
 // A new, empty list of type (Filters, Sorts or Projections) that lives
 // until releaseInstance; nil for any other type.
 void *createInstance(std::uint32_t type);
-// Releases an instance made by createInstance; anything else is ignored.
+// Holds object (a Filter made apart from any list, say) as an instance
+// until releaseInstance; its handle.
+void *holdInstance(std::shared_ptr<KorObject> object);
+// Releases an instance made by createInstance or holdInstance; anything
+// else is ignored.
 void releaseInstance(void *instance);
 
 } // namespace korlib::filters

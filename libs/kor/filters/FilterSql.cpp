@@ -19,22 +19,6 @@ namespace {
 
 using namespace libkorInterface;
 
-// One filter as read from the store.
-struct Condition {
-    std::string value1;
-    std::string value2;
-    std::int32_t criteria = FilterCriteriaEqual;
-    std::string fieldName;
-    std::int32_t fieldType = DatasetFieldTypeString;
-    std::int32_t filterOperator = foAnd;
-    bool enable = true;
-    bool negate = false;
-    std::int32_t valueType = fvtString;
-    std::uint32_t dynamicDateTime = 0;
-    std::uint32_t dynamicDateTimeUnit = 0;
-    std::vector<Condition> children;
-};
-
 template <class T> T valueOf(PropertySet &set, std::int32_t number, T fallback)
 {
     if (StoredValue *value = set.find(number); value && std::holds_alternative<T>(*value))
@@ -56,11 +40,12 @@ ObjectElements childrenOf(PropertySet &set, std::int32_t number)
     return {};
 }
 
-// The caller holds the store's lock.
-Condition readCondition(KorObject &object)
+} // namespace
+
+FilterCondition readFilterCondition(KorObject &object)
 {
     PropertySet &set = object.properties();
-    Condition c;
+    FilterCondition c;
     c.value1 = textOf(set, FilterPropertyValue1);
     c.value2 = textOf(set, FilterPropertyValue2);
     c.criteria = valueOf<std::int32_t>(set, FilterPropertyCriteria, FilterCriteriaEqual);
@@ -74,9 +59,22 @@ Condition readCondition(KorObject &object)
     c.dynamicDateTimeUnit = std::uint32_t(valueOf<std::int32_t>(set, FilterPropertyDynamicDateTimeUnit, 0));
     for (const std::shared_ptr<KorObject> &child : childrenOf(set, FilterPropertyChildFilters))
         if (child && child->type() == Filter)
-            c.children.push_back(readCondition(*child));
+            c.children.push_back(readFilterCondition(*child));
     return c;
 }
+
+std::vector<FilterCondition> readFilterList(KorObject &list)
+{
+    std::vector<FilterCondition> read;
+    for (const std::shared_ptr<KorObject> &item : childrenOf(list.properties(), FiltersPropertyFilters))
+        if (item && item->type() == Filter)
+            read.push_back(readFilterCondition(*item));
+    return read;
+}
+
+namespace {
+
+using Condition = FilterCondition;
 
 // The text without the white space around it, as a string of its own.
 std::string trimmed(std::string_view text) { return std::string(korlib::trimmed(text)); }
@@ -348,9 +346,7 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
             clause.error = "The object is no filter list.";
             return clause;
         }
-        for (const std::shared_ptr<KorObject> &item : childrenOf(filters->properties(), FiltersPropertyFilters))
-            if (item && item->type() == Filter)
-                list.push_back(readCondition(*item));
+        list = readFilterList(*filters);
     }
     Builder builder(dialect, now, qualifier);
     std::string sql = builder.siblings(list);

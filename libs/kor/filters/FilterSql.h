@@ -15,6 +15,7 @@
 #pragma once
 
 #include "DynamicDates.h"
+#include "KorInterface.h"
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,33 @@
 namespace korlib::sql {
 class SqlDialect;
 }
+namespace korlib {
+class KorObject;
+}
 
 namespace korlib::filters {
+
+// One condition (or bracket group) of a filter list as the store holds it:
+// the Filter object's properties, its group's conditions in children.
+struct FilterCondition {
+    std::string value1;
+    std::string value2;
+    std::int32_t criteria = libkorInterface::FilterCriteriaEqual;
+    std::string fieldName;
+    std::int32_t fieldType = libkorInterface::DatasetFieldTypeString;
+    std::int32_t filterOperator = libkorInterface::foAnd; // to the next condition
+    bool enable = true;
+    bool negate = false;
+    std::int32_t valueType = libkorInterface::fvtString;
+    std::uint32_t dynamicDateTime = 0;
+    std::uint32_t dynamicDateTimeUnit = 0;
+    std::vector<FilterCondition> children;
+};
+
+// A Filter object, and the conditions of a Filters list. The caller holds
+// the store's lock.
+FilterCondition readFilterCondition(KorObject &object);
+std::vector<FilterCondition> readFilterList(KorObject &list);
 
 using SqlParameter = std::variant<std::monostate, std::int64_t, double, std::string>;
 

@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "filters/FilterKinds.h"
+#include "filters/FilterScript.h"
 #include "filters/FilterSql.h"
 #include "forms/FormMessages.h"
 #include "forms/FormProfiles.h"
@@ -8,6 +9,7 @@
 #include "resultset/Datasets.h"
 #include "sqldialect/SqlDialect.h"
 #include "store/ObjectStore.h"
+#include "text/Trimming.h"
 #include "tree/ObjectOperations.h"
 #include "tree/Sessions.h"
 
@@ -82,6 +84,7 @@ struct TableView::State {
     bool inTransaction = false;
     std::string lastError;
     std::string profile; // the filter profile in use
+    std::string filterScript; // the filter's script form
 
     std::string tableName() const
     {
@@ -382,6 +385,90 @@ bool TableView::inTransaction() const
 {
     std::lock_guard lock(m_lock);
     return m_state->inTransaction;
+}
+
+bool TableView::failUnlocked(const std::string &message)
+{
+    std::unique_lock lock(m_lock);
+    return fail(lock, message);
+}
+
+// --- Filter scripts ----------------------------------------------------------------
+
+std::string TableView::filterScript(const void *filterOrList)
+{
+    std::string error;
+    const std::optional<std::string> script = filters::filterScriptOfObject(filterOrList, error);
+    if (!script) {
+        failUnlocked(error);
+        return {};
+    }
+    return *script;
+}
+
+void *TableView::filterFromScript(const std::string &script)
+{
+    std::vector<filters::ScriptColumn> columns;
+    {
+        std::lock_guard lock(m_lock);
+        for (std::size_t i = 0; i < m_state->columns.size(); ++i)
+            columns.push_back({m_state->columns[i], std::int32_t(m_state->columnTypes[i])});
+    }
+    if (columns.empty()) {
+        failUnlocked("The fields of the table are not read yet.");
+        return nullptr;
+    }
+    const filters::ParsedScript parsed = filters::parseFilterScript(script, columns);
+    if (!parsed.ok) {
+        failUnlocked(parsed.error);
+        return nullptr;
+    }
+    return filters::makeFilterInstance(parsed.conditions);
+}
+
+bool TableView::restructureFilterToScript()
+{
+    std::string error;
+    const std::optional<std::string> script = filters::filterScriptOfObject(filters(), error);
+    if (!script)
+        return failUnlocked(error);
+    std::lock_guard lock(m_lock);
+    m_state->filterScript = *script;
+    return true;
+}
+
+bool TableView::restructureFilterFromScript()
+{
+    std::string script;
+    std::vector<filters::ScriptColumn> columns;
+    {
+        std::lock_guard lock(m_lock);
+        script = m_state->filterScript;
+        for (std::size_t i = 0; i < m_state->columns.size(); ++i)
+            columns.push_back({m_state->columns[i], std::int32_t(m_state->columnTypes[i])});
+    }
+    std::vector<filters::FilterCondition> conditions;
+    if (!korlib::trimmed(script).empty()) {
+        filters::ParsedScript parsed = filters::parseFilterScript(script, columns);
+        if (!parsed.ok)
+            return failUnlocked(parsed.error);
+        conditions = std::move(parsed.conditions);
+    }
+    if (!filters::replaceFilterList(filters(), conditions))
+        return failUnlocked("The filter could not be changed.");
+    return applyFilter();
+}
+
+std::string TableView::filterScriptText() const
+{
+    std::lock_guard lock(m_lock);
+    return m_state->filterScript;
+}
+
+void TableView::setFilterScriptText(const std::string &script)
+{
+    std::lock_guard lock(m_lock);
+    m_state->filterScript = script;
 }
 
 bool TableView::hasField(const std::string &field) const

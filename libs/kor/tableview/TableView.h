@@ -114,6 +114,22 @@ public:
     // The name of the profile in use; empty for none.
     std::string currentProfile() const;
 
+    // --- Filter scripts: the filter as a line of text (filters/FilterScript.h),
+    // read against the table's columns, never taken as SQL. Each failure is
+    // told to the user.
+    // The script of a Filter or Filters object; empty after telling why.
+    std::string filterScript(const void *filterOrList);
+    // A new Filter instance (released with freeFilterSortInstance) read from
+    // script; nil after telling why.
+    void *filterFromScript(const std::string &script);
+    // The script form of the filter list: made from the list, edited as text,
+    // and read back into the list (which then applies it). Reading back a
+    // script that does not parse leaves the list as it was.
+    bool restructureFilterToScript();
+    bool restructureFilterFromScript();
+    std::string filterScriptText() const;
+    void setFilterScriptText(const std::string &script);
+
     // The distinct values of field in the rows the filter lets through, at
     // most limit, in ascending order (NULL left out).
     std::vector<std::string> sampleValues(const std::string &field, std::int32_t limit = 1000);
@@ -138,6 +154,7 @@ private:
     bool fail(std::unique_lock<std::mutex> &lock, const std::string &message);
     bool ensureConnection(std::unique_lock<std::mutex> &lock);
     bool hasField(const std::string &field) const;
+    bool failUnlocked(const std::string &message);
 
     mutable std::mutex m_lock;
     std::unique_ptr<State> m_state;
