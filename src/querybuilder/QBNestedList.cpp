@@ -417,7 +417,7 @@ void TQBNestedList::RowDragDrop(TQBNestedListRow *Target, QObject *Source, int Y
         return;
     const int position = Target->RowIndex() + (Y > Target->height() / 2 ? 1 : 0);
     if (position != source->RowIndex())
-        MaintainRowIndex(MoveRow(source->RowIndex(), position));
+        MaintainMovedRow([&] { return MoveRow(source->RowIndex(), position); });
 }
 
 void TQBNestedList::RowEndDrag()
@@ -440,7 +440,7 @@ void TQBNestedList::ContentPanelDragDrop(QObject *Source, int Y)
     if (!source || !FAllowDrop || !AcceptsDragSource(Source) || Y == 10)
         return;
     const int position = Y < 10 ? 0 : int(DisplayRows().size());
-    MaintainRowIndex(MoveRow(source->RowIndex(), position));
+    MaintainMovedRow([&] { return MoveRow(source->RowIndex(), position); });
 }
 
 void TQBNestedList::SetDragOverRow(TQBNestedListRow *Row)
@@ -479,28 +479,31 @@ bool TQBNestedList::DragMouseRelease(const QPoint &GlobalPos)
     if (!FDragSource)
         return false;
     const bool dragged = FDragging;
-    QPointer<TQBNestedListRow> source = FDragSource;
-    source->unsetCursor();
+    const int sourceIndex = FDragSource->RowIndex();
+    FDragSource->unsetCursor();
     RowEndDrag();
     if (!dragged)
         return false;
     const QPoint panelPoint = ContentPanel()->mapFromGlobal(GlobalPos);
     if (!ContentPanel()->rect().contains(panelPoint) || !rect().contains(mapFromGlobal(GlobalPos)))
         return true;
-    // The move rebuilds the rows, the dragged one among them: it runs once
-    // the pointer's event is over.
-    QPointer<TQBNestedListRow> target = dynamic_cast<TQBNestedListRow *>(FindRowAtPoint(panelPoint));
+    // The drop runs once the pointer's event is over, by row positions: the
+    // rows may be rebuilt in between.
+    auto *target = dynamic_cast<TQBNestedListRow *>(FindRowAtPoint(panelPoint));
+    const int targetIndex = target ? target->RowIndex() : -1;
     const int y = target ? target->mapFromGlobal(GlobalPos).y() : panelPoint.y();
-    const bool onRow = target;
-    QTimer::singleShot(0, this, [this, source, target, onRow, y] {
+    QTimer::singleShot(0, this, [this, sourceIndex, targetIndex, y] {
+        const auto rowAt = [this](int Index) {
+            return Index >= 0 && Index < DisplayRows().size() ? dynamic_cast<TQBNestedListRow *>(DisplayRows()[Index])
+                                                             : nullptr;
+        };
+        TQBNestedListRow *source = rowAt(sourceIndex);
         if (!source)
             return;
-        if (onRow) {
-            if (target)
-                RowDragDrop(target, source, y);
-        } else {
+        if (targetIndex < 0)
             ContentPanelDragDrop(source, y);
-        }
+        else if (TQBNestedListRow *row = rowAt(targetIndex))
+            RowDragDrop(row, source, y);
     });
     return true;
 }
@@ -675,7 +678,7 @@ void TQBNestedList::MoveUpCurrentRow()
     const QList<int> selection = SortedSelection();
     if (!FAllowMoveRow || selection.isEmpty())
         return;
-    MaintainRowIndex(MoveRowUp(selection.first()));
+    MaintainMovedRow([&] { return MoveRowUp(selection.first()); });
 }
 
 void TQBNestedList::MoveDownCurrentRow()
@@ -683,7 +686,7 @@ void TQBNestedList::MoveDownCurrentRow()
     const QList<int> selection = SortedSelection();
     if (!FAllowMoveRow || selection.isEmpty())
         return;
-    MaintainRowIndex(MoveRowDown(selection.first()));
+    MaintainMovedRow([&] { return MoveRowDown(selection.first()); });
 }
 
 void TQBNestedList::PrepareShow()
@@ -704,8 +707,21 @@ void TQBNestedList::ForceRefreshState()
     RefreshState();
 }
 
+void TQBNestedList::MaintainMovedRow(const std::function<int()> &Move)
+{
+    // The engine reports a move at once, so the rows may already be rebuilt
+    // when the move returns: then the moved row is selected here.
+    const int reloads = FReloadCount;
+    const int index = Move();
+    if (FReloadCount == reloads)
+        MaintainRowIndex(index);
+    else if (index >= 0 && index < DisplayRows().size())
+        SelectRow(DisplayRows()[index]);
+}
+
 void TQBNestedList::ReloadRows()
 {
+    ++FReloadCount;
     BuildDataNodes();
     SelectRows({});
     DrawFromDataNode(nullptr);

@@ -229,6 +229,9 @@ private:
     void ScrollDirections(const QPoint &ListPoint, int &Vertical, int &Horizontal) const;
     void DragScrollTimerTick();
     void SetDragOverRow(TQBNestedListRow *Row);
+    // Runs a move and selects the moved row, now or after the next reload.
+    void MaintainMovedRow(const std::function<int()> &Move);
+    int FReloadCount = 0;
     QTimer *FDragScrollTimer = nullptr;
     QPointer<TQBNestedListRow> FDragSource;
     QPointer<TQBNestedListRow> FDragOverRow;

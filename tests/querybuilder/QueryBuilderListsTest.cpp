@@ -572,6 +572,19 @@ TEST_F(ListsTest, DroppingARowOnAnotherMovesItThroughTheEngine)
     }
 }
 
+TEST_F(ListsTest, TheUpAndDownButtonsKeepTheMovedRowSelected)
+{
+    parse("SELECT a, b, c FROM t");
+    TQBNestedList *list = selectList();
+    list->SelectRow(row(list, 2));
+    form->SelectFrame()->MoveUpCurrentRow();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, c, b FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
+    form->SelectFrame()->MoveDownCurrentRow();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, b, c FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{2});
+}
+
 TEST_F(ListsTest, DroppingOnEmptyListAreaMovesToTheTopOrTheEnd)
 {
     const struct {
