@@ -13,6 +13,12 @@ TQBColumnSelectionNestedList::TQBColumnSelectionNestedList(QWidget *AOwner, void
     FAllowDrop = true;
 }
 
+bool TQBColumnSelectionNestedList::AcceptsDragSource(QObject *Source) const
+{
+    auto *row = dynamic_cast<TQBNestedListColumnRow *>(Source);
+    return row && row->NestedList() == this;
+}
+
 void TQBColumnSelectionNestedList::BuildDataNodes()
 {
     RootNode()->RemoveAllChildNodes(true);

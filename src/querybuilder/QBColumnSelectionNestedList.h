@@ -20,6 +20,8 @@ public:
 
     void BuildDataNodes() override;
     void RefreshState() override;
+    // Field and expression rows of this list only: rows do not move between clauses.
+    bool AcceptsDragSource(QObject *Source) const override;
     void DrawDataNode(TNestedListDataNode *DataNode) override;
     void RefreshInvalidReasonMap();
     void ReloadAfterPopup() override;

@@ -1,16 +1,22 @@
 #include "QBNestedList.h"
 
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "QBPopupForm.h"
 #include "QBPopupFrame.h"
+#include "ThemeColors.h"
 #include "libwyseDLL.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -50,6 +56,15 @@ TShiftState shiftOf(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+// The row a row control belongs to, however deep it sits in the row.
+TQBNestedListRow *owningRow(QWidget *Control)
+{
+    for (QWidget *w = Control ? Control->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *row = dynamic_cast<TQBNestedListRow *>(w))
+            return row;
+    return nullptr;
+}
+
 } // namespace
 
 // ---- Data node ------------------------------------------------------------------------------------------------
@@ -85,12 +100,23 @@ TQBRowLabel::TQBRowLabel(QWidget *ARow, bool AClickable, bool AUnderlineOnHover)
 void TQBRowLabel::mousePressEvent(QMouseEvent *event)
 {
     FPressed = event->button() == Qt::LeftButton;
-    if (auto *row = dynamic_cast<TQBNestedListRow *>(parentWidget()))
+    if (auto *row = owningRow(this))
         row->RowChildMouseDown(event);
+}
+
+void TQBRowLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (auto *row = owningRow(this))
+        row->RowChildMouseMove(event);
 }
 
 void TQBRowLabel::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A release that drops a dragged row is not a click on the label.
+    if (auto *row = owningRow(this); row && row->RowChildMouseRelease(event)) {
+        FPressed = false;
+        return;
+    }
     const bool click = FPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     FPressed = false;
     if (click && OnClick)
@@ -133,6 +159,46 @@ void TQBNestedListRow::UpdateUIControls()
 void TQBNestedListRow::UpdateLayout() { resize(width(), Scale(18) + Scale(2) + Scale(2)); }
 
 void TQBNestedListRow::RowChildMouseDown(QMouseEvent *event) { NotifyNestedListRowMouseDown(event, false); }
+
+void TQBNestedListRow::RowChildMouseMove(QMouseEvent *event)
+{
+    if (auto *list = dynamic_cast<TQBNestedList *>(NestedList()); list && (event->buttons() & Qt::LeftButton))
+        list->DragMouseMove(event->globalPosition().toPoint());
+}
+
+bool TQBNestedListRow::RowChildMouseRelease(QMouseEvent *event)
+{
+    auto *list = dynamic_cast<TQBNestedList *>(NestedList());
+    return list && event->button() == Qt::LeftButton && list->DragMouseRelease(event->globalPosition().toPoint());
+}
+
+void TQBNestedListRow::mouseMoveEvent(QMouseEvent *event) { RowChildMouseMove(event); }
+
+void TQBNestedListRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!RowChildMouseRelease(event))
+        TNestedListRow::mouseReleaseEvent(event);
+}
+
+void TQBNestedListRow::SetDragOverPosition(TDragOverPosition AValue)
+{
+    if (FDragOverPosition == AValue)
+        return;
+    FDragOverPosition = AValue;
+    update();
+}
+
+void TQBNestedListRow::paintEvent(QPaintEvent *event)
+{
+    TNestedListRow::paintEvent(event);
+    if (FDragOverPosition == dopNone)
+        return;
+    // The line shows where the dragged row would land.
+    QPainter painter(this);
+    painter.setPen(QColor(0xA9, 0xA9, 0xA9));
+    const int y = FDragOverPosition == dopUpper ? 0 : height() - 1;
+    painter.drawLine(0, y, width(), y);
+}
 
 int TQBNestedListRow::ContentWidth() const
 {
@@ -196,6 +262,92 @@ void TQBNestedListRow::PlaceImage(QWidget *Image, int &X)
     X += Image->width() + Scale(7);
 }
 
+// ---- Overlay and delete panels -------------------------------------------------------------------------------
+
+TQBNestedListRowOverlayPanel::TQBNestedListRowOverlayPanel(TNestedListRow *ARow)
+    : QWidget(ARow), FNestedListRow(ARow)
+{
+    hide();
+}
+
+void TQBNestedListRowOverlayPanel::paintEvent(QPaintEvent *)
+{
+    // A selected row's highlight, active or not, shows through the panel, so
+    // the panel always matches the row; an unselected row gets its own colour.
+    if (!FNestedListRow || FNestedListRow->Selected())
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorToQColor(FNestedListRow->BackgroundColor()));
+}
+
+TQBNestedListRowDeletePanel::TQBNestedListRowDeletePanel(TNestedListRow *ARow) : TQBNestedListRowOverlayPanel(ARow)
+{
+    setObjectName(QStringLiteral("DeletePanel"));
+    resize(0, 0);
+    FDeleteImage = new TQBRowLabel(this, true, false);
+    FDeleteImage->setObjectName(QStringLiteral("DeleteImage"));
+    FDeleteImage->setToolTip(QCoreApplication::translate("TQBNestedListRow", "Remove"));
+    FDeleteImage->show();
+    FDeleteImage->installEventFilter(this);
+}
+
+void TQBNestedListRowDeletePanel::SetOnDeleteClick(std::function<void(QObject *)> AEvent)
+{
+    FDeleteImage->OnClick = [this, event = std::move(AEvent)](QObject *) {
+        if (event)
+            event(this);
+    };
+}
+
+void TQBNestedListRowDeletePanel::ShowImage(int AIndex)
+{
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, FDeleteImage, AIndex, false);
+    Relayout();
+}
+
+void TQBNestedListRowDeletePanel::RefreshPanel() { ShowImage(711); }
+
+bool TQBNestedListRowDeletePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FDeleteImage) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            ShowImage(715);
+            break;
+        case QEvent::Leave:
+            ShowImage(711);
+            break;
+        case QEvent::MouseButtonPress:
+            ShowImage(713);
+            break;
+        default:
+            break;
+        }
+    }
+    return TQBNestedListRowOverlayPanel::eventFilter(watched, event);
+}
+
+void TQBNestedListRowDeletePanel::resizeEvent(QResizeEvent *event)
+{
+    TQBNestedListRowOverlayPanel::resizeEvent(event);
+    Relayout();
+}
+
+void TQBNestedListRowDeletePanel::Relayout()
+{
+    if (FInLayout)
+        return;
+    FInLayout = true;
+    FDeleteImage->adjustSize();
+    const QSize image = FDeleteImage->size();
+    const int minMargin = qRound(4 * logicalDpiX() / 96.0);
+    const int h = std::max(qRound((width() - image.width()) / 2.0), minMargin);
+    const int v = std::max(qRound((height() - image.height()) / 2.0), 0);
+    resize(image.width() + 2 * h, image.height() + 2 * v);
+    FDeleteImage->move(h, v);
+    FInLayout = false;
+}
+
 // ---- List -----------------------------------------------------------------------------------------------------
 
 TQBNestedList::TQBNestedList(QWidget *AOwner, void *QBEngineHandle)
@@ -203,6 +355,9 @@ TQBNestedList::TQBNestedList(QWidget *AOwner, void *QBEngineHandle)
 {
     if (LibwyseUsable())
         FQBComponentsListLayoutHandle = wyse::qb_createComponentsListLayout(QBEngineHandle);
+    FDragScrollTimer = new QTimer(this);
+    FDragScrollTimer->setInterval(200);
+    connect(FDragScrollTimer, &QTimer::timeout, this, [this] { DragScrollTimerTick(); });
 }
 
 TQBNestedList::~TQBNestedList()
@@ -218,6 +373,198 @@ TQBNestedList::~TQBNestedList()
 TQBPopupForm *TQBNestedList::Popup() const { return static_cast<TQBPopupForm *>(FQBPopup.data()); }
 
 TNestedListDataNode *TQBNestedList::CreateRootNode() { return new TNestedListDataNode; }
+
+void TQBNestedList::DrawExtraRows()
+{
+    if (!DarkTheme())
+        return;
+    for (TNestedListRow *row : DisplayRows())
+        row->SetBackgroundColor(BackgroundColor());
+}
+
+bool TQBNestedList::AcceptsDragSource(QObject *) const { return false; }
+
+void TQBNestedList::RowMouseDown(TNestedListRow *Row, TMouseButton Button, TShiftState Shift)
+{
+    TNestedList::RowMouseDown(Row, Button, Shift);
+    auto *row = dynamic_cast<TQBNestedListRow *>(Row);
+    if (Button == mbLeft && FAllowMoveRow && row && row->AllowDrag()) {
+        // The drag starts once the pointer has moved far enough.
+        FDragSource = row;
+        FDragStart = QCursor::pos();
+        FDragging = false;
+    }
+}
+
+bool TQBNestedList::RowDragOver(TQBNestedListRow *Target, QObject *Source, int Y, bool Leaving)
+{
+    if (!Target)
+        return false;
+    const bool accept = FAllowDrop && Target->AllowDrop() && AcceptsDragSource(Source);
+    if (dynamic_cast<TQBNestedListRow *>(Source)) {
+        if (accept && !Leaving)
+            Target->SetDragOverPosition(Y > Target->height() / 2 ? dopLower : dopUpper);
+        else
+            Target->SetDragOverPosition(dopNone);
+    }
+    return accept;
+}
+
+void TQBNestedList::RowDragDrop(TQBNestedListRow *Target, QObject *Source, int Y)
+{
+    auto *source = dynamic_cast<TQBNestedListRow *>(Source);
+    if (!Target || !FAllowDrop || !Target->AllowDrop() || !AcceptsDragSource(Source) || !source || source == Target)
+        return;
+    const int position = Target->RowIndex() + (Y > Target->height() / 2 ? 1 : 0);
+    if (position != source->RowIndex())
+        MaintainMovedRow([&] { return MoveRow(source->RowIndex(), position); });
+}
+
+void TQBNestedList::RowEndDrag()
+{
+    FDragScrollTimer->stop();
+    SetDragOverRow(nullptr);
+    FDragSource = nullptr;
+    FDragging = false;
+}
+
+bool TQBNestedList::ContentPanelDragOver(QObject *Source, const QPoint &ListPoint)
+{
+    CheckAutoScroll(ListPoint);
+    return FAllowDrop && AcceptsDragSource(Source);
+}
+
+void TQBNestedList::ContentPanelDragDrop(QObject *Source, int Y)
+{
+    auto *source = dynamic_cast<TQBNestedListRow *>(Source);
+    if (!source || !FAllowDrop || !AcceptsDragSource(Source) || Y == 10)
+        return;
+    const int position = Y < 10 ? 0 : int(DisplayRows().size());
+    MaintainMovedRow([&] { return MoveRow(source->RowIndex(), position); });
+}
+
+void TQBNestedList::SetDragOverRow(TQBNestedListRow *Row)
+{
+    if (FDragOverRow == Row)
+        return;
+    if (FDragOverRow)
+        RowDragOver(FDragOverRow, FDragSource, 0, true);
+    FDragOverRow = Row;
+}
+
+void TQBNestedList::DragMouseMove(const QPoint &GlobalPos)
+{
+    if (!FDragSource)
+        return;
+    if (!FDragging) {
+        if ((GlobalPos - FDragStart).manhattanLength() < QApplication::startDragDistance())
+            return;
+        FDragging = true;
+    }
+    const QPoint panelPoint = ContentPanel()->mapFromGlobal(GlobalPos);
+    auto *target = dynamic_cast<TQBNestedListRow *>(FindRowAtPoint(panelPoint));
+    SetDragOverRow(target);
+    bool accept;
+    if (target) {
+        accept = RowDragOver(target, FDragSource, target->mapFromGlobal(GlobalPos).y(), false);
+        CheckAutoScroll(mapFromGlobal(GlobalPos));
+    } else {
+        accept = ContentPanelDragOver(FDragSource, mapFromGlobal(GlobalPos));
+    }
+    FDragSource->setCursor(accept ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+bool TQBNestedList::DragMouseRelease(const QPoint &GlobalPos)
+{
+    if (!FDragSource)
+        return false;
+    const bool dragged = FDragging;
+    const int sourceIndex = FDragSource->RowIndex();
+    FDragSource->unsetCursor();
+    RowEndDrag();
+    if (!dragged)
+        return false;
+    const QPoint panelPoint = ContentPanel()->mapFromGlobal(GlobalPos);
+    if (!ContentPanel()->rect().contains(panelPoint) || !rect().contains(mapFromGlobal(GlobalPos)))
+        return true;
+    // The drop runs once the pointer's event is over, by row positions: the
+    // rows may be rebuilt in between.
+    auto *target = dynamic_cast<TQBNestedListRow *>(FindRowAtPoint(panelPoint));
+    const int targetIndex = target ? target->RowIndex() : -1;
+    const int y = target ? target->mapFromGlobal(GlobalPos).y() : panelPoint.y();
+    QTimer::singleShot(0, this, [this, sourceIndex, targetIndex, y] {
+        const auto rowAt = [this](int Index) {
+            return Index >= 0 && Index < DisplayRows().size() ? dynamic_cast<TQBNestedListRow *>(DisplayRows()[Index])
+                                                             : nullptr;
+        };
+        TQBNestedListRow *source = rowAt(sourceIndex);
+        if (!source)
+            return;
+        if (targetIndex < 0)
+            ContentPanelDragDrop(source, y);
+        else if (TQBNestedListRow *row = rowAt(targetIndex))
+            RowDragDrop(row, source, y);
+    });
+    return true;
+}
+
+void TQBNestedList::ScrollDirections(const QPoint &ListPoint, int &Vertical, int &Horizontal) const
+{
+    Vertical = 0;
+    Horizontal = 0;
+    const QScrollBar *v = verticalScrollBar();
+    if (v->isVisible()) {
+        if (ListPoint.y() < 6 && v->value() != v->minimum())
+            Vertical = -1;
+        else if (ListPoint.y() > height() - 6 && v->value() != v->maximum())
+            Vertical = 1;
+    }
+    const QScrollBar *h = horizontalScrollBar();
+    if (h->isVisible()) {
+        if (ListPoint.x() < 6 && h->value() != h->minimum())
+            Horizontal = -1;
+        else if (ListPoint.x() > width() - 6 && h->value() != h->maximum())
+            Horizontal = 1;
+    }
+}
+
+void TQBNestedList::CheckAutoScroll(const QPoint &ListPoint)
+{
+    int vertical, horizontal;
+    ScrollDirections(ListPoint, vertical, horizontal);
+    if (vertical || horizontal)
+        FDragScrollTimer->start();
+    else
+        FDragScrollTimer->stop();
+}
+
+void TQBNestedList::DragScrollTimerTick()
+{
+    int vertical, horizontal;
+    ScrollDirections(mapFromGlobal(QCursor::pos()), vertical, horizontal);
+    if (vertical)
+        verticalScrollBar()->triggerAction(vertical < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
+    if (horizontal)
+        horizontalScrollBar()->triggerAction(horizontal < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                            : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void TQBNestedList::ScrollByWheel(int Delta)
+{
+    if (Delta == 0)
+        return;
+    const int lines = QApplication::wheelScrollLines();
+    for (int i = 0; i < lines; ++i)
+        verticalScrollBar()->triggerAction(Delta > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                     : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void TQBNestedList::wheelEvent(QWheelEvent *event)
+{
+    ScrollByWheel(event->angleDelta().y());
+    event->accept();
+}
 
 void TQBNestedList::SetState(TQBNestedListState NewState)
 {
@@ -331,7 +678,7 @@ void TQBNestedList::MoveUpCurrentRow()
     const QList<int> selection = SortedSelection();
     if (!FAllowMoveRow || selection.isEmpty())
         return;
-    MaintainRowIndex(MoveRowUp(selection.first()));
+    MaintainMovedRow([&] { return MoveRowUp(selection.first()); });
 }
 
 void TQBNestedList::MoveDownCurrentRow()
@@ -339,11 +686,13 @@ void TQBNestedList::MoveDownCurrentRow()
     const QList<int> selection = SortedSelection();
     if (!FAllowMoveRow || selection.isEmpty())
         return;
-    MaintainRowIndex(MoveRowDown(selection.first()));
+    MaintainMovedRow([&] { return MoveRowDown(selection.first()); });
 }
 
 void TQBNestedList::PrepareShow()
 {
+    // The theme comes first so that the rows are built in its colours.
+    ApplyTheme();
     SelectRows({});
     FRowIndexesToMaintain.clear();
     BindLayout();
@@ -358,8 +707,21 @@ void TQBNestedList::ForceRefreshState()
     RefreshState();
 }
 
+void TQBNestedList::MaintainMovedRow(const std::function<int()> &Move)
+{
+    // The engine reports a move at once, so the rows may already be rebuilt
+    // when the move returns: then the moved row is selected here.
+    const int reloads = FReloadCount;
+    const int index = Move();
+    if (FReloadCount == reloads)
+        MaintainRowIndex(index);
+    else if (index >= 0 && index < DisplayRows().size())
+        SelectRow(DisplayRows()[index]);
+}
+
 void TQBNestedList::ReloadRows()
 {
+    ++FReloadCount;
     BuildDataNodes();
     SelectRows({});
     DrawFromDataNode(nullptr);
@@ -513,6 +875,14 @@ void TQBNestedListFrame::PrepareShow()
 {
     if (FQBNestedList)
         FQBNestedList->PrepareShow();
+    if (AppDarkMode())
+        SetControlColor(this, DarkEditColor);
+}
+
+void TQBNestedListFrame::wheelEvent(QWheelEvent *event)
+{
+    if (FQBNestedList)
+        FQBNestedList->ScrollByWheel(event->angleDelta().y());
 }
 
 void TQBNestedListFrame::ForceRefreshState()

@@ -9,6 +9,7 @@
 #include "QBBaseFrame.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -17,6 +18,8 @@ class TQBPopupForm;
 class TQBNestedList;
 
 enum TQBNestedListState { nlsNormal, nlsError };
+// Where a dragged row would land on the row under the pointer.
+enum TDragOverPosition { dopNone, dopUpper, dopLower };
 
 class TQBNestedListDataNode : public TNestedListDataNode {
 public:
@@ -48,6 +51,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -62,6 +66,9 @@ public:
     explicit TQBNestedListRow(QWidget *AOwner);
 
     bool AllowDrag() const { return FAllowDrag; }
+    bool AllowDrop() const { return FAllowDrop; }
+    TDragOverPosition DragOverPosition() const { return FDragOverPosition; }
+    void SetDragOverPosition(TDragOverPosition AValue);
     int ContentWidth() const;
     TQBNestedListDataNode *QBDataNode() const { return static_cast<TQBNestedListDataNode *>(DataNode()); }
 
@@ -70,8 +77,15 @@ public:
     virtual void UpdateButtons() {}
     virtual void UpdateLayout();
     void RowChildMouseDown(QMouseEvent *event);
+    // A child's pointer move and release while a button is held go to the
+    // list's drag; true when the release ended a drag, so it is no click.
+    void RowChildMouseMove(QMouseEvent *event);
+    bool RowChildMouseRelease(QMouseEvent *event);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     TQBRowLabel *CreateRowLabel(bool Clickable, bool UnderlineOnHover);
     TQBRowLabel *CreateRowImage();
     void SetLabelFontColor(QWidget *Label, quint32 Color);
@@ -81,6 +95,40 @@ protected:
     int Scale(int AValue) const;
 
     bool FAllowDrag = true;
+    bool FAllowDrop = true;
+    TDragOverPosition FDragOverPosition = dopNone;
+};
+
+// A panel laid over a row; it paints the row's selection under its own
+// content so that it does not stand out of a selected row.
+class TQBNestedListRowOverlayPanel : public QWidget {
+public:
+    explicit TQBNestedListRowOverlayPanel(TNestedListRow *ARow);
+    TNestedListRow *NestedListRow() const { return FNestedListRow; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    TNestedListRow *FNestedListRow;
+};
+
+// The delete button at a row's right end: its picture shows the pointer's
+// hover and press, and a click fires OnDeleteClick.
+class TQBNestedListRowDeletePanel : public TQBNestedListRowOverlayPanel {
+public:
+    explicit TQBNestedListRowDeletePanel(TNestedListRow *ARow);
+    TQBRowLabel *DeleteImage() const { return FDeleteImage; }
+    void SetOnDeleteClick(std::function<void(QObject *)> AEvent);
+    void RefreshPanel();
+    void ShowImage(int AIndex);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Relayout();
+    TQBRowLabel *FDeleteImage;
+    bool FInLayout = false;
 };
 
 class TQBNestedList : public TNestedList {
@@ -113,7 +161,27 @@ public:
 
     void HandleKeyDown(QObject *Sender, quint16 &Key, TShiftState Shift) override;
     TNestedListDataNode *CreateRootNode() override;
-    void DrawExtraRows() override {}
+    void DrawExtraRows() override;
+
+    // Dragging rows: only rows of this list that the concrete list accepts
+    // can be dropped, and a drop is one engine move.
+    virtual bool AcceptsDragSource(QObject *Source) const;
+    void RowMouseDown(TNestedListRow *Row, TMouseButton Button, TShiftState Shift) override;
+    // Y is in the target row's coordinates; Leaving when the pointer left it.
+    bool RowDragOver(TQBNestedListRow *Target, QObject *Source, int Y, bool Leaving);
+    void RowDragDrop(TQBNestedListRow *Target, QObject *Source, int Y);
+    void RowEndDrag();
+    // Y is in the content panel's coordinates.
+    bool ContentPanelDragOver(QObject *Source, const QPoint &ListPoint);
+    void ContentPanelDragDrop(QObject *Source, int Y);
+    bool IsDragging() const { return FDragging; }
+    void DragMouseMove(const QPoint &GlobalPos);
+    bool DragMouseRelease(const QPoint &GlobalPos);
+    // Starts or stops the auto-scroll timer for a point in list coordinates.
+    void CheckAutoScroll(const QPoint &ListPoint);
+    QTimer *DragScrollTimer() const { return FDragScrollTimer; }
+    // Scrolls the list by the wheel, a line per wheel-scroll line.
+    void ScrollByWheel(int Delta);
 
     void DeleteSelectedRows();
     void MoveUpCurrentRow();
@@ -143,6 +211,7 @@ protected:
     void SetState(TQBNestedListState NewState);
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
     void *FQBEngineHandle = nullptr;
     void *FQBComponentsListLayoutHandle = nullptr;
@@ -154,6 +223,20 @@ protected:
     bool FAllowDrop = false;
     TQBNestedListState FState = nlsNormal;
     QMenu *FRightClickMenu = nullptr;
+
+private:
+    // The directions the auto-scroll takes at a point in list coordinates.
+    void ScrollDirections(const QPoint &ListPoint, int &Vertical, int &Horizontal) const;
+    void DragScrollTimerTick();
+    void SetDragOverRow(TQBNestedListRow *Row);
+    // Runs a move and selects the moved row, now or after the next reload.
+    void MaintainMovedRow(const std::function<int()> &Move);
+    int FReloadCount = 0;
+    QTimer *FDragScrollTimer = nullptr;
+    QPointer<TQBNestedListRow> FDragSource;
+    QPointer<TQBNestedListRow> FDragOverRow;
+    QPoint FDragStart;
+    bool FDragging = false;
 };
 
 class TQBNestedListFrame : public TQBBaseFrame {
@@ -176,6 +259,7 @@ public:
     void HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer) override;
 
 protected:
+    void wheelEvent(QWheelEvent *event) override;
     // Parents the list, fills the pane with it and keeps it.
     void SetList(TQBNestedList *AList);
     TQBNestedList *FQBNestedList = nullptr;

@@ -129,9 +129,7 @@ TQBNestedListColumnRow::TQBNestedListColumnRow(QWidget *AOwner) : TQBNestedListR
     FOrderValueLabel->setObjectName(QStringLiteral("OrderValueLabel"));
     FAddImage = CreateRowImage();
     FAddImage->setObjectName(QStringLiteral("AddImage"));
-    FDeleteImage = CreateRowImage();
-    FDeleteImage->setObjectName(QStringLiteral("DeleteImage"));
-    FDeleteImage->setToolTip(tr("Remove"));
+    FDeletePanel = new TQBNestedListRowDeletePanel(this);
 }
 
 void TQBNestedListColumnRow::UpdateAliasAndOrder(const QString &Alias, quint8 Order, bool AliasVisible)
@@ -160,18 +158,19 @@ void TQBNestedListColumnRow::PlaceTail(int X)
 {
     X += Scale(7);
     PlaceImage(FAddImage, X);
-    if (!FDeleteImage->isHidden()) {
-        FDeleteImage->adjustSize();
-        FDeleteImage->move(width() - FDeleteImage->width() - Scale(4), (height() - FDeleteImage->height()) / 2);
+    if (!FDeletePanel->isHidden()) {
+        // The panel sizes its width to its picture; its right edge is the row's.
+        FDeletePanel->resize(0, height() - Scale(2));
+        FDeletePanel->move(width() - FDeletePanel->width(), Scale(1));
     }
 }
 
 void TQBNestedListColumnRow::enterEvent(QEnterEvent *event)
 {
     TQBNestedListRow::enterEvent(event);
-    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, FDeleteImage, 711, false);
-    FDeleteImage->show();
-    FDeleteImage->raise();
+    FDeletePanel->RefreshPanel();
+    FDeletePanel->show();
+    FDeletePanel->raise();
     UpdateLayout();
 }
 
@@ -179,7 +178,7 @@ void TQBNestedListColumnRow::leaveEvent(QEvent *event)
 {
     TQBNestedListRow::leaveEvent(event);
     if (!rect().contains(mapFromGlobal(QCursor::pos())))
-        FDeleteImage->hide();
+        FDeletePanel->hide();
 }
 
 // ---- Field row ------------------------------------------------------------------------------------------------

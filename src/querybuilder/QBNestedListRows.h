@@ -80,11 +80,12 @@ public:
     void SetOnAliasValueClick(std::function<void(QObject *)> AEvent) { FAliasValueLabel->OnClick = std::move(AEvent); }
     void SetOnOrderValueClick(std::function<void(QObject *)> AEvent) { FOrderValueLabel->OnClick = std::move(AEvent); }
     void SetOnAddButtonClick(std::function<void(QObject *)> AEvent) { FAddImage->OnClick = std::move(AEvent); }
-    void SetOnDeleteButtonClick(std::function<void(QObject *)> AEvent) { FDeleteImage->OnClick = std::move(AEvent); }
+    void SetOnDeleteButtonClick(std::function<void(QObject *)> AEvent) { FDeletePanel->SetOnDeleteClick(std::move(AEvent)); }
     TQBRowLabel *AliasValueLabel() const { return FAliasValueLabel; }
     TQBRowLabel *OrderValueLabel() const { return FOrderValueLabel; }
     TQBRowLabel *AddImage() const { return FAddImage; }
-    TQBRowLabel *DeleteImage() const { return FDeleteImage; }
+    TQBRowLabel *DeleteImage() const { return FDeletePanel->DeleteImage(); }
+    TQBNestedListRowDeletePanel *DeletePanel() const { return FDeletePanel; }
 
 protected:
     void UpdateAliasAndOrder(const QString &Alias, quint8 Order, bool AliasVisible);
@@ -95,7 +96,7 @@ protected:
     TQBRowLabel *FAliasValueLabel;
     TQBRowLabel *FOrderValueLabel;
     TQBRowLabel *FAddImage;
-    TQBRowLabel *FDeleteImage;
+    TQBNestedListRowDeletePanel *FDeletePanel;
 };
 
 class TQBNestedListFieldRow : public TQBNestedListColumnRow {

@@ -3,6 +3,7 @@
 #include "CMBase.h"
 #include "CMCatalog.h"
 #include "DarkTheme.h"
+#include "UIRoutines.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -157,12 +158,11 @@ QWidget *TQueryBuilderForm::NewClauseTab(const QString &Caption, TQBNestedListFr
         down->setAutoRaise(true);
         up->setFixedSize(ScaleValue(22), ScaleValue(22));
         down->setFixedSize(ScaleValue(22), ScaleValue(22));
-        TImageLoadFunctions::LoadImageFromResourceName(this, up, QStringLiteral("BB2_UP"), false, true);
-        TImageLoadFunctions::LoadImageFromResourceName(this, down, QStringLiteral("BB2_DOWN"), false, true);
-        if (up->icon().isNull())
-            up->setArrowType(Qt::UpArrow);
-        if (down->icon().isNull())
-            down->setArrowType(Qt::DownArrow);
+        const bool dark = AppDarkMode();
+        TImageLoadFunctions::LoadImageFromResourceName(this, up, ObtainThemedResourceName(QStringLiteral("BB2_UP"), dark),
+                                                       false, true);
+        TImageLoadFunctions::LoadImageFromResourceName(
+            this, down, ObtainThemedResourceName(QStringLiteral("BB2_DOWN"), dark), false, true);
         connect(up, &QToolButton::clicked, this, [Frame] { Frame->MoveUpCurrentRow(); });
         connect(down, &QToolButton::clicked, this, [Frame] { Frame->MoveDownCurrentRow(); });
         barLayout->addWidget(up);
@@ -273,8 +273,10 @@ void TQueryBuilderForm::BuildControls()
     FbtRightPanel = new QToolButton(FPanelBottom);
     FbtLeftPanel->setObjectName(QStringLiteral("btLeftPanel"));
     FbtRightPanel->setObjectName(QStringLiteral("btRightPanel"));
-    TImageLoadFunctions::LoadImageFromResourceName(this, FbtLeftPanel, QStringLiteral("GLYPH_LEFTPANEL"), false, true);
-    TImageLoadFunctions::LoadImageFromResourceName(this, FbtRightPanel, QStringLiteral("GLYPH_RIGHTPANEL"), false, true);
+    TImageLoadFunctions::LoadImageFromResourceName(
+        this, FbtLeftPanel, ObtainThemedResourceName(QStringLiteral("GLYPH_LEFTPANEL"), AppDarkMode()), false, true);
+    TImageLoadFunctions::LoadImageFromResourceName(
+        this, FbtRightPanel, ObtainThemedResourceName(QStringLiteral("GLYPH_RIGHTPANEL"), AppDarkMode()), false, true);
     for (QToolButton *button : {FbtLeftPanel, FbtRightPanel}) {
         button->setCheckable(true);
         button->setChecked(true);

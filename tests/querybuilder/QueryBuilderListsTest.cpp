@@ -9,6 +9,9 @@
 #include "QBSQLSelectNestedList.h"
 #include "QBEngineEvents.h"
 #include "QueryBuilderForm.h"
+#include "DarkTheme.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 #include "SettingsStore.h"
 #include "ServerRows.h"
 #include "ServerTestSupport.h"
@@ -21,6 +24,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -528,6 +533,194 @@ TEST_F(ListsTest, TheLayoutIsSavedAndRestoredWithItsMilliPointTwins)
     EXPECT_EQ(next->PanelDiagram()->height(), 260);
     EXPECT_EQ(next->PanelLeft()->width(), 200);
     delete next;
+}
+
+// ---- Dragging rows ---------------------------------------------------------------------------------------------
+
+// Drops row `from` on the upper or lower half of row `to` of the SELECT list
+// of "SELECT a, b, c FROM t" (rows a, b, c and the placeholder).
+struct RowDrop {
+    int from, to;
+    bool lowerHalf;
+    const char *expected;
+    int selected; // -1: the rows were not rebuilt
+};
+
+TEST_F(ListsTest, DroppingARowOnAnotherMovesItThroughTheEngine)
+{
+    const RowDrop cases[] = {
+        {0, 1, true, "SELECT b, a, c FROM t", 1},
+        {2, 0, false, "SELECT c, a, b FROM t", 0},
+        {0, 3, false, "SELECT b, c, a FROM t", 2},
+        {1, 0, true, "SELECT a, b, c FROM t", -1}, // its own position
+        {1, 1, false, "SELECT a, b, c FROM t", -1}, // on itself
+    };
+    for (const RowDrop &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " onto " << c.to << (c.lowerHalf ? " lower" : " upper"));
+        parse("SELECT a, b, c FROM t");
+        TQBNestedList *list = selectList();
+        ASSERT_EQ(list->DisplayRows().size(), 4);
+        TQBNestedListRow *target = row(list, c.to);
+        TNestedListRow *first = list->DisplayRows().first();
+        const int y = c.lowerHalf ? target->height() - 2 : 1;
+        list->RowDragDrop(target, row(list, c.from), y);
+        EXPECT_EQ(sql(), QString::fromLatin1(c.expected));
+        if (c.selected < 0)
+            EXPECT_EQ(list->DisplayRows().first(), first);
+        else
+            EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{c.selected});
+    }
+}
+
+TEST_F(ListsTest, TheUpAndDownButtonsKeepTheMovedRowSelected)
+{
+    parse("SELECT a, b, c FROM t");
+    TQBNestedList *list = selectList();
+    list->SelectRow(row(list, 2));
+    form->SelectFrame()->MoveUpCurrentRow();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, c, b FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
+    form->SelectFrame()->MoveDownCurrentRow();
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, b, c FROM t"));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{2});
+}
+
+TEST_F(ListsTest, DroppingOnEmptyListAreaMovesToTheTopOrTheEnd)
+{
+    const struct {
+        int y;
+        const char *expected;
+    } cases[] = {{9, "SELECT c, a, b FROM t"}, {10, "SELECT a, b, c FROM t"}, {11, "SELECT a, b, c FROM t"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.y);
+        parse("SELECT a, b, c FROM t");
+        selectList()->ContentPanelDragDrop(row(selectList(), 2), c.y);
+        EXPECT_EQ(sql(), QString::fromLatin1(c.expected));
+    }
+    // Below the rows the first row goes to the end.
+    parse("SELECT a, b, c FROM t");
+    selectList()->ContentPanelDragDrop(row(selectList(), 0), 500);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT b, c, a FROM t"));
+}
+
+TEST_F(ListsTest, RowsDoNotMoveBetweenClausesAndThePlaceholderIsNoSource)
+{
+    parse("SELECT a, b FROM t GROUP BY a, b");
+    TQBNestedList *select = selectList();
+    TQBNestedListRow *groupRow = row(groupByList(), 1);
+    EXPECT_FALSE(select->AcceptsDragSource(groupRow));
+    EXPECT_FALSE(select->RowDragOver(row(select, 0), groupRow, 1, false));
+    EXPECT_EQ(row(select, 0)->DragOverPosition(), dopNone);
+    select->RowDragDrop(row(select, 0), groupRow, 1);
+    select->ContentPanelDragDrop(groupRow, 0);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT a, b FROM t GROUP BY a, b"));
+    EXPECT_FALSE(select->AcceptsDragSource(row(select, 2))); // the placeholder
+    EXPECT_FALSE(row(select, 2)->AllowDrag());
+}
+
+TEST_F(ListsTest, DraggingARowWithTheMouseMarksTheTargetAndDropsWithoutClicking)
+{
+    parse("SELECT a, b, c FROM t");
+    TQBNestedList *list = selectList();
+    auto *source = static_cast<TQBNestedListFieldRow *>(row(list, 0));
+    TQBNestedListRow *target = row(list, 1);
+    QWidget *label = source->FieldValueLabel();
+    const auto send = [](QWidget *w, QEvent::Type type, const QPoint &global, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+        QMouseEvent event(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    const QPoint start = label->mapToGlobal(QPoint(3, label->height() / 2));
+    const QPoint lower = target->mapToGlobal(QPoint(40, target->height() - 3));
+    QCursor::setPos(start);
+    send(label, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(label, QEvent::MouseMove, lower, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(list->IsDragging());
+    EXPECT_EQ(target->DragOverPosition(), dopLower);
+    const QPoint upper = target->mapToGlobal(QPoint(40, 2));
+    send(label, QEvent::MouseMove, upper, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(target->DragOverPosition(), dopUpper);
+    send(label, QEvent::MouseMove, lower, Qt::NoButton, Qt::LeftButton);
+    send(label, QEvent::MouseButtonRelease, lower, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(list->IsDragging());
+    EXPECT_EQ(target->DragOverPosition(), dopNone);
+    ASSERT_TRUE(waitFor([&] { return sql() == QStringLiteral("SELECT b, a, c FROM t"); }));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{1});
+    // The press and release on the field label made no click: no popup opened.
+    EXPECT_FALSE(list->IsShowingPopup());
+}
+
+TEST_F(ListsTest, TheWheelScrollsTheListByTheWheelLines)
+{
+    QStringList columns;
+    for (int i = 0; i < 40; ++i)
+        columns << QStringLiteral("c%1").arg(i);
+    form->ParseQuery(QStringLiteral("SELECT %1 FROM t").arg(columns.join(QStringLiteral(", "))));
+    TQBNestedList *list = selectList();
+    list->resize(list->width(), 120);
+    QApplication::processEvents();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 3 * bar->singleStep() * QApplication::wheelScrollLines());
+    const int step = bar->singleStep() * QApplication::wheelScrollLines();
+    const auto wheel = [&](QWidget *target, int delta) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel(list->viewport(), -120);
+    EXPECT_EQ(bar->value(), step);
+    wheel(form->SelectFrame(), -120);
+    EXPECT_EQ(bar->value(), 2 * step);
+    wheel(list->viewport(), 120);
+    EXPECT_EQ(bar->value(), step);
+    wheel(list->viewport(), 0); // a sideways wheel does not scroll
+    EXPECT_EQ(bar->value(), step);
+}
+
+TEST_F(ListsTest, TheDeleteButtonSitsAtTheRowEndAndMatchesTheSelection)
+{
+    parse("SELECT a, b FROM t");
+    TQBNestedList *list = selectList();
+    auto *field = static_cast<TQBNestedListFieldRow *>(row(list, 0));
+    QEnterEvent enter(QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)), field->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(field, &enter);
+    TQBNestedListRowDeletePanel *panel = field->DeletePanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry().right(), field->width() - 1);
+    EXPECT_FALSE(panel->DeleteImage()->pixmap().isNull());
+    // Over a selected row the panel shows the row's highlight, over another
+    // the row's own colour.
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        list->SelectRows(selected ? QList<TNestedListRow *>{field} : QList<TNestedListRow *>{});
+        const QImage image = field->grab().toImage();
+        const QPoint inPanel = panel->geometry().topLeft() + QPoint(1, 1);
+        EXPECT_EQ(image.pixelColor(inPanel), image.pixelColor(QPoint(2, 1)));
+    }
+    click(panel->DeleteImage());
+    EXPECT_EQ(sql(), QStringLiteral("SELECT b FROM t"));
+}
+
+TEST_F(ListsTest, UnderTheDarkThemeTheListsAndTheirTextTurnDark)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const bool savedDark = AppDarkMode();
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    auto *dark = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    dark->PrepareBuilder();
+    wyse::qb_setDatabaseType(dark->QBEngineHandle(), QBDatabaseSQLite, 0);
+    dark->ParseQuery(QStringLiteral("SELECT a FROM t ORDER BY a"));
+    TQBNestedList *list = dark->OrderByFrame()->QBNestedList();
+    const QColor background = ColorToQColor(0x282828);
+    EXPECT_EQ(list->ContentPanel()->palette().color(QPalette::Window), background);
+    EXPECT_EQ(dark->OrderByFrame()->palette().color(QPalette::Window), background);
+    auto *field = static_cast<TQBNestedListFieldRow *>(list->DisplayRows().first());
+    EXPECT_EQ(field->BackgroundColor(), 0x282828u);
+    EXPECT_EQ(field->FieldValueLabel()->palette().color(QPalette::WindowText), ColorToQColor(0xF0F0F0));
+    delete dark;
+    SetAppDarkMode(savedDark);
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
 // ---- Popup window ---------------------------------------------------------------------------------------------
