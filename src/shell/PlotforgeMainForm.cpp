@@ -339,12 +339,11 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
             // Another process sent these: they are data, never trusted as
             // orders. A link or a job runs only when the user agrees to it.
             if (CoreFacade && IsZelmoraLinkHandOver(parameters)) {
+                // The core library's link handler asks before anything
+                // opens, showing the host, the queries or the file the link
+                // names, so no question of our own goes before it.
                 const QString link = parameters.at(1);
-                const int answer = zplatform::MessageDlg(
-                    QStringLiteral("Another start of %1 asks to open this link:\n\n%2\n\nOpen it?")
-                        .arg(ProductTitle, link),
-                    zplatform::MessageType::Confirmation, zplatform::ButtonYes | zplatform::ButtonNo);
-                if (answer != zplatform::mrYes || !self || !ThreadCenter)
+                if (!ThreadCenter)
                     return;
                 self->StartHubThread([link] {
                     if (CoreFacade)

@@ -43,8 +43,9 @@ namespace {
 
 // Holders (projects, connections, databases) keep their objects in one list.
 constexpr std::int32_t PChildren = 6;
-// The designed objects.
-constexpr TCMObjectType DesignedType = Snippet;
+// The designed objects: a kind the core library itself neither describes
+// nor has design rules for.
+constexpr TCMObjectType DesignedType = SQLServerBackupFile_MSSQL;
 enum : std::int32_t { PName = 0, PCount = 1, PTags = 2, PItems = 3, PLink = 4 };
 // The objects in a designed object's item list.
 constexpr TCMObjectType ItemType = Unknown;

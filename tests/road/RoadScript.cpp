@@ -30,6 +30,7 @@
 #include "JoinTypeList.h"
 #include "VFView.h"
 #include "WDialogForm.h"
+#include "WhatsNew.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -732,6 +733,21 @@ int RunProgramWithScript(int argc, char **argv, const QString &phase)
                 action(window, "acClose")->trigger();
             }
     });
+    // A first start greets the user with the welcome wizard before anything
+    // else: through it as a user goes, keeping the light theme and sharing
+    // no usage data once its countdown lets the buttons be pressed.
+    if (phase == QStringLiteral("build")) {
+        report.Step(QStringLiteral("the welcome wizard of a first start"));
+        WhenModal<TWhatsNew>([](TWhatsNew *wizard) {
+            wizard->GoNextStep();
+            wizard->GoNextStep();
+            if (wizard->CurrentStep() == wsUsageData) {
+                WaitUntil([wizard] { return wizard->UsageDataStepCountdown() == 0; });
+                wizard->laDontShareButtonClick();
+            }
+            wizard->laGetStartedButtonClick();
+        });
+    }
     start.start();
     // A road that hangs (a dialog nobody answers) is a failure, and the
     // report of it is still written.

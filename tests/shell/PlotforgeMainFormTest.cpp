@@ -807,28 +807,22 @@ ZBool recordLink(void *, const char *uri, const char *features, void *)
 }
 
 // A zelmora:// link from another start is the program's own business, never
-// the desktop's: the user is asked, and only a yes hands it to the core
-// library's link handler (with no feature list, so only the kinds a link
-// may open without one).
-TEST_F(ReceiverTest, AProgramLinkOpensHereOnlyAfterTheUserAgrees)
+// the desktop's: it goes to the core library's link handler (with no
+// feature list, so only the kinds a link may open without one), which asks
+// the user with the link's details before anything opens; no second
+// question stands before that one.
+TEST_F(ReceiverTest, AProgramLinkGoesToTheLinkHandlerWithoutFeatures)
 {
     const auto savedHandle = kor::handleURIForFeatures;
     kor::handleURIForFeatures = recordLink;
     HandledLinks = 0;
     const QString link = QStringLiteral("zelmora://workspace?path=%2Ftmp%2Fsales.zbi");
 
-    answer = zplatform::mrNo;
-    receive({QStringLiteral("-uri"), link});
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.first().first, zplatform::MessageType::Confirmation);
-    EXPECT_TRUE(boxes.first().second.contains(link));
-    EXPECT_EQ(HandledLinks.load(), 0);
-
-    answer = zplatform::mrYes;
     receive({QStringLiteral("-URI"), link});
     ASSERT_EQ(HandledLinks.load(), 1);
     EXPECT_EQ(HandledLink, link.toStdString());
     EXPECT_TRUE(HandledWithoutFeatures);
+    EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(links.links.isEmpty());
 
     kor::handleURIForFeatures = savedHandle;
