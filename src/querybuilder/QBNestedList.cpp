@@ -625,42 +625,41 @@ int TQBNestedList::FindRowIndex(void *Component, void *PartnerComponent) const
 int TQBNestedList::MoveRow(int FromIndex, int ToIndex)
 {
     const qint32 count = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
-    if (!FAllowMoveRow || FromIndex == ToIndex || FromIndex < 0 || FromIndex > count || ToIndex < 0 ||
-        ToIndex > count || FromIndex >= DisplayRows().size())
+    if (FromIndex == ToIndex || FromIndex > count || ToIndex < 0 || ToIndex > count)
         return -1;
-    auto *node = static_cast<TQBNestedListDataNode *>(DisplayRows()[FromIndex]->DataNode());
-    void *component = node->ComponentHandle();
-    void *partner = node->PartnerComponentHandle();
-    wyse::qb_moveLayoutItem(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this,
-                            node->LayoutItemHandle(), ToIndex);
-    return FindRowIndex(component, partner);
+    return MoveRowBy(FromIndex, [this, ToIndex](void *item) {
+        wyse::qb_moveLayoutItem(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, item,
+                                ToIndex);
+    });
 }
 
 int TQBNestedList::MoveRowUp(int Index)
 {
-    if (!FAllowMoveRow || Index < 0 || Index >= wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) ||
-        Index >= DisplayRows().size())
+    if (Index >= wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle))
         return -1;
-    // The rows are rebuilt during the move: what identifies the row is read first.
-    auto *node = static_cast<TQBNestedListDataNode *>(DisplayRows()[Index]->DataNode());
-    void *component = node->ComponentHandle();
-    void *partner = node->PartnerComponentHandle();
-    wyse::qb_moveLayoutItemUp(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this,
-                              node->LayoutItemHandle());
-    return FindRowIndex(component, partner);
+    return MoveRowBy(Index, [this](void *item) {
+        wyse::qb_moveLayoutItemUp(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, item);
+    });
 }
 
 int TQBNestedList::MoveRowDown(int Index)
 {
-    if (!FAllowMoveRow || Index < 0 || Index >= wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) ||
-        Index >= DisplayRows().size())
+    if (Index >= wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle))
+        return -1;
+    return MoveRowBy(Index, [this](void *item) {
+        wyse::qb_moveLayoutItemDown(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, item);
+    });
+}
+
+int TQBNestedList::MoveRowBy(int Index, const std::function<void(void *LayoutItem)> &Move)
+{
+    if (!FAllowMoveRow || Index < 0 || Index >= DisplayRows().size())
         return -1;
     // The rows are rebuilt during the move: what identifies the row is read first.
     auto *node = static_cast<TQBNestedListDataNode *>(DisplayRows()[Index]->DataNode());
     void *component = node->ComponentHandle();
     void *partner = node->PartnerComponentHandle();
-    wyse::qb_moveLayoutItemDown(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this,
-                              node->LayoutItemHandle());
+    Move(node->LayoutItemHandle());
     return FindRowIndex(component, partner);
 }
 

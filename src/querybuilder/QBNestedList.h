@@ -191,6 +191,8 @@ public:
     void ReloadRows();
     void UpdateRowsUI();
     int FindRowIndex(void *Component, void *PartnerComponent) const;
+    // Runs Move on the row's layout item and answers where the row went.
+    int MoveRowBy(int Index, const std::function<void(void *LayoutItem)> &Move);
     void *InsertComponentAfter(void *Component, int Index);
     void *InsertComponentBefore(void *Component, int Index);
     void ModifyRowComponent(void *LayoutItem, void *Component, qint32 ReleaseReplaced);
