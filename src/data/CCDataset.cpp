@@ -223,7 +223,7 @@ void TCCDataset::InternalInitFieldDefs()
 
 void TCCDataset::UpdateFieldLabels()
 {
-    const quint16 codePage = quint16(CoreFacade->obtainDisplayDataEncoding(FCCHandle));
+    const quint16 codePage = quint16(FDisplayCodePage);
     for (int i = 0; i < FieldCount(); ++i) {
         TField *field = Fields(i);
         if (field->FieldNo - 1 >= 0 && field->FieldNo - 1 < int(FFieldInfos.size()))
