@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -249,6 +250,50 @@ TEST_F(ChartDiagramResultTest, AChartAndADashboardPrintToEveryFileKind)
     EXPECT_TRUE(errors().empty()) << errorsText();
     // Only the files asked for: nothing written beside them is left.
     EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files).size(), 8);
+    settle(sample);
+}
+
+TEST_F(ChartDiagramResultTest, TheExportJobWritesAChartOrADashboardOfAWorkspaceFileWithoutAWindow)
+{
+    // The sample workspace on disk, and the names of its first chart and its dashboard.
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    const QString boardName = facade.chartsWorkspaceFormObtainDashboardName(sample, board);
+    const QString chartName =
+        facade.chartsWorkspaceFormObtainChartName(sample, facade.chartsWorkspaceFormObtainChart(sample, 0));
+    ASSERT_FALSE(boardName.isEmpty());
+    ASSERT_FALSE(chartName.isEmpty());
+    const QString file = QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    struct Case {
+        const char *option;
+        QString name;
+        OutputKind output;
+    };
+    const Case cases[] = {{"-chart", chartName, OutputKinds[1]},
+                          {"-chart", chartName, OutputKinds[0]},
+                          {"-dashboard", boardName, OutputKinds[3]},
+                          {"-dashboard", boardName, OutputKinds[2]}};
+    for (const Case &c : cases) {
+        const QString out = pictures.filePath(QStringLiteral("exported %1.%2")
+                                                  .arg(QLatin1String(c.option + 1), QLatin1String(c.output.extension)));
+        const QStringList parameters{QStringLiteral("-export"), file,         QLatin1String(c.option),
+                                     c.name,                    "-format",    QLatin1String(c.output.extension),
+                                     QStringLiteral("-out"),    out};
+        EXPECT_TRUE(facade.commandManagerExecuteCommand(&parameters)) << c.option << " " << errorsText();
+        EXPECT_TRUE(validOutput(out, c.output.kind)) << c.option << " " << c.output.extension;
+    }
+    EXPECT_TRUE(errors().empty()) << errorsText();
+
+    // A name the workspace lacks is said, and nothing is written.
+    const QString missing = pictures.filePath(QStringLiteral("missing.png"));
+    const QStringList parameters{QStringLiteral("-export"), file, QStringLiteral("-chart"), QStringLiteral("No such chart"),
+                                 QStringLiteral("-format"), QStringLiteral("png"), QStringLiteral("-out"), missing};
+    EXPECT_FALSE(facade.commandManagerExecuteCommand(&parameters));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors().front().find("No such chart"), std::string::npos) << errors().front();
+    EXPECT_FALSE(QFileInfo::exists(missing));
     settle(sample);
 }
 

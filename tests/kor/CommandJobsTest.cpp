@@ -128,8 +128,8 @@ TEST_F(CommandJobsTest, RunningAFilesJobOpensEachFileAndOtherTextsOpenNothing)
     EXPECT_EQ(opened({a, spaced, upper}, true), QStringList({"a.zbi", "with blank.zbi", "OLD.ZCHARTS"}));
     EXPECT_TRUE(opened({QDir(folder()).filePath(QStringLiteral("notes.txt"))}, false).isEmpty());
     EXPECT_TRUE(opened({a, QStringLiteral("--verbose")}, false).isEmpty());
-    // An export is a job that cannot write its file without a window: it
-    // says so instead of claiming success.
+    // An export of a file that holds no workspace says so instead of
+    // claiming success, and writes nothing.
     const QString out = documents.filePath(QStringLiteral("out.pdf"));
     EXPECT_TRUE(opened({QStringLiteral("-export"), a, QStringLiteral("-chart"), QStringLiteral("Sales"),
                         QStringLiteral("-format"), QStringLiteral("pdf"), QStringLiteral("-out"), out},

@@ -203,6 +203,21 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
     return query;
 }
 
+ChartResult fetchChartDataNow(WorkspaceService &ws, void *chart)
+{
+    const auto keep = [chart](const ChartResult &result) {
+        std::lock_guard locker(chartDataStore().lock);
+        chartDataStore().results[chart] = result;
+    };
+    const ChartQuery query = chartQueryOf(ws, chart);
+    if (query.ok)
+        return runChartOfWorkspace(ws, chart, query.spec, query.source, keep);
+    ChartResult failed;
+    failed.error = query.error;
+    keep(failed);
+    return failed;
+}
+
 void fetchChartData(WorkspaceService &ws, void *chart)
 {
     if (!chartOf(ws, chart))
@@ -210,20 +225,8 @@ void fetchChartData(WorkspaceService &ws, void *chart)
     const std::weak_ptr<WorkspaceService> weak = ws.weak_from_this();
     detail::postDataWork([weak, chart] {
         const std::shared_ptr<WorkspaceService> live = weak.lock();
-        if (!live || !chartOf(*live, chart))
-            return;
-        const auto keep = [chart](const ChartResult &result) {
-            std::lock_guard locker(chartDataStore().lock);
-            chartDataStore().results[chart] = result;
-        };
-        const ChartQuery query = chartQueryOf(*live, chart);
-        if (query.ok) {
-            runChartOfWorkspace(*live, chart, query.spec, query.source, keep);
-        } else {
-            ChartResult failed;
-            failed.error = query.error;
-            keep(failed);
-        }
+        if (live && chartOf(*live, chart))
+            fetchChartDataNow(*live, chart);
     });
 }
 

@@ -51,6 +51,10 @@ struct ChartQuery {
 };
 ChartQuery chartQueryOf(workspace::WorkspaceService &ws, void *chart);
 
+// Runs the chart's query on the calling thread, keeps its result as the
+// chart's data and hands it to the chart's diagram; the result, or the
+// reason there is none.
+ChartResult fetchChartDataNow(workspace::WorkspaceService &ws, void *chart);
 // Runs the chart on the data thread, after the work posted before it; does
 // nothing for a handle that is not a chart of ws.
 void fetchChartData(workspace::WorkspaceService &ws, void *chart);

@@ -4,6 +4,7 @@
 
 #include "KorInterface.h"
 #include "commands/CommandJobs.h"
+#include "commands/ExportJob.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "recents/Recents.h"
@@ -30,14 +31,12 @@ Job jobOf(void *context, const char *command)
     return korlib::Context::find(context) ? korlib::commands::parseJob(command ? command : "") : Job();
 }
 
-// A chart or dashboard is drawn by the charts library for a window that
-// shows it; without one there is nothing to write yet, and the job says so
-// rather than leave the file unwritten in silence.
-bool runExport(const Job &job)
+bool runExport(void *context, const Job &job)
 {
-    korlib::forms::showError("The " + std::string(job.dashboard ? "dashboard" : "chart") + " \"" + job.objectName
-                             + "\" of \"" + job.files.front()
-                             + "\" could not be exported: exporting without a workspace window is not available.");
+    std::string error;
+    if (korlib::commands::runExportJob(context, job, error))
+        return true;
+    korlib::forms::showError(error);
     return false;
 }
 
@@ -89,7 +88,7 @@ extern "C" ZBool kor_commandManagerExecuteCommand(void *context, const char *com
         return all;
     }
     case JobKind::OpenLink: return kor_handleURIForFeatures(context, job.link.c_str(), nullptr, nullptr);
-    case JobKind::Export: return runExport(job);
+    case JobKind::Export: return runExport(context, job);
     case JobKind::None: break;
     }
     if (!job.problem.empty())
