@@ -79,8 +79,8 @@ void TURIShareDialogForm::FormCreate()
 void TURIShareDialogForm::SetLocalization()
 {
     setWindowTitle(Localization::rsURIShareCaption);
-    // The caption doubles "&" so that one shows.
-    ckIncludeHostsAndPorts->setText(QString(Localization::rsURIShareIncludeHostsAndPorts).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    // The caption doubles "&", which Qt shows as one ampersand.
+    ckIncludeHostsAndPorts->setText(Localization::rsURIShareIncludeHostsAndPorts);
     ckIncludePasswordTemplate->setText(Localization::rsURIShareIncludePasswordTemplate);
     btCopyToClipboard->setText(Localization::rsConnEdCopyZelmoraURI);
     imgIncludePasswordTemplate->setToolTip(Localization::rsURIShareHelp1 + QLatin1Char('\n') + Localization::rsURIShareHelp2 +
