@@ -554,6 +554,9 @@ void ApplyThemeToActionBarColorMap(QWidget *Bar, bool Dark)
     if (Dark) {
         palette.setColor(QPalette::Disabled, QPalette::WindowText, ColorToQColor(DarkDisabledTextColor));
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, ColorToQColor(DarkDisabledTextColor));
+        // The style etches disabled menu text with the light colour; on a
+        // dark menu that shadow would glare, so it takes the menu's colour.
+        palette.setColor(QPalette::Disabled, QPalette::Light, ColorToQColor(DarkWindowColor));
     }
     Bar->setPalette(palette);
     Bar->setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include "RuntimeLibrary.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
+#include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
 #include "libpatchy.h"
 #include "libpell.h"
@@ -153,8 +154,9 @@ TUpdateDialogForm::TUpdateDialogForm(QWidget *AOwner)
 {
     setObjectName(QStringLiteral("UpdateDialogForm"));
     setFixedSize(DesignWidth, DesignHeight);
+    // The system's window colour; the dark theme paints its own over it.
     setAutoFillBackground(true);
-    setBackgroundRole(QPalette::Base);
+    SetControlColor(this, clWindow);
 
     imgAppIcon = new QLabel(this);
     imgAppIcon->setGeometry(16, (DesignHeight - 48) / 2 - 20, 48, 48);

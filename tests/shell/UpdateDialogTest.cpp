@@ -10,6 +10,7 @@
 #include "libpatchy.h"
 #include "PlotforgeMainForm.h"
 #include "SettingsStore.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QDir>
@@ -190,6 +191,28 @@ TEST_F(UpdateDialogTest, AutomaticCheckRunsOnlyWhenTheLastCheckIsOldOrUnreadable
         EXPECT_EQ(dialog().Stage(), c.due ? usNoUpdate : usInitialized);
         EXPECT_FALSE(dialog().isVisible());
     }
+}
+
+TEST_F(UpdateDialogTest, TheDialogIsWindowColouredWithItsBlueTitleInBothThemes)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        FreeUpdateDialog();
+        ShowUpdateDialog(false, {});
+        TUpdateDialogForm &form = dialog();
+        const QColor background = form.palette().color(form.backgroundRole());
+        // Light: the system's window colour, white here; dark: the dark window colour.
+        if (theme == themeDark)
+            EXPECT_LT(background.lightness(), 80) << background.name().toStdString();
+        else
+            EXPECT_GT(background.lightness(), 200) << background.name().toStdString();
+        EXPECT_EQ(form.laTitle->palette().color(QPalette::WindowText), QColor(77, 131, 184)) << int(theme);
+        const QImage shot = form.grab().toImage();
+        const QColor corner = shot.pixelColor(2, shot.height() - 3);
+        EXPECT_EQ(corner.lightness() < 80, theme == themeDark) << corner.name().toStdString();
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(UpdateDialogTest, WithoutAFeedNothingIsAskedAndTheDialogSaysSo)
