@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 
 #include "DialogServices.h"
+#include "ScaledFont.h"
 #include "ZelmoraOptions.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,10 @@ TAboutForm::TAboutForm(QWidget *AOwner)
     : TSplashForm(AOwner)
 {
     setObjectName(QStringLiteral("AboutForm"));
+    // The window font of every base form; the labels keep the fonts the
+    // splash gave them.
+    if (const auto font = ObtainScaledFont(this, &UIFont()))
+        setFont(*font);
     imBackground->installEventFilter(this);
     laVersion->installEventFilter(this);
     for (QLabel *picture : {imgZelmora, imgFacebook, imgTwitter, imgInstagram, imgLinkedIn, imgYoutube, imgCredit})

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ZelmoraOptions.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +93,19 @@ TEST_F(AboutBoxTest, OtherKeysLeaveItOpen)
     about.show();
     QTest::keyClick(&about, Qt::Key_A);
     EXPECT_TRUE(about.isVisible());
+}
+
+TEST_F(AboutBoxTest, TakesTheWindowFontOfTheOptionsWhileTheSplashKeepsTheScreens)
+{
+    const QFont saved = ZelmoraOptions.InterfaceFont;
+    ZelmoraOptions.InterfaceFont = QFont(QStringLiteral("DejaVu Serif"), 13);
+    TAboutForm about;
+    TSplashForm splash;
+    EXPECT_EQ(about.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_NE(splash.font().family(), QStringLiteral("DejaVu Serif"));
+    // The version line keeps its own font in both.
+    EXPECT_EQ(about.laVersion->font().family(), splash.laVersion->font().family());
+    ZelmoraOptions.InterfaceFont = saved;
 }
 
 TEST(SplashCreditsTest, CreditsRunOnceAndClicksQuadrupleTheSpeedAtMost)
