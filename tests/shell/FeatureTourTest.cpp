@@ -5,6 +5,7 @@
 #include "FeatureTourCatalogue.h"
 
 #include "SettingsStore.h"
+#include "UIRoutines.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -183,6 +184,13 @@ TEST_F(FeatureTourTest, WhatsNewTourStartsAtTheParameterCardAndKeepsNoProgress)
     EXPECT_TRUE(tour->isVisible());
     EXPECT_EQ(tour->laPage->text(), QStringLiteral("1 of 6"));
     EXPECT_EQ(tour->CurrentCard()->CardType, FeatureCardTypeBIWorkspace_1_Parameters);
+    // Every card of the program's tours shows its picture at full card width.
+    for (const TFeatureCardType type : ObtainFeatureCardTypes(FeatureTourTypeBIAll)) {
+        std::unique_ptr<TFeatureCard> card(CreateFeatureCard(type));
+        QLabel picture;
+        LoadPngResourceIntoImage(&picture, card->ResourceName, false);
+        EXPECT_EQ(picture.pixmap().deviceIndependentSize().toSize(), QSize(400, 220)) << card->ResourceName.toStdString();
+    }
     tour->btNextClick();
     tour->btFinishClick();
     EXPECT_TRUE(ObtainFeatureTourValueName(FeatureTourTypeBIAll).isEmpty());
