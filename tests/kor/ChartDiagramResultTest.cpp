@@ -253,6 +253,36 @@ TEST_F(ChartDiagramResultTest, AChartAndADashboardPrintToEveryFileKind)
     settle(sample);
 }
 
+TEST_F(ChartDiagramResultTest, AnOpenedDashboardDrawsItsChartsAndItsRefreshFetchesThemAgain)
+{
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    const auto fetchesOf = [](const std::vector<chartstest::Posted> &posted, void *chart) {
+        std::size_t n = 0;
+        for (const chartstest::Posted &p : posted)
+            n += p.name == "ChartsChartDataFetched" && p.subject == chart;
+        return n;
+    };
+    // The sample dashboard shows its two charts.
+    std::vector<void *> shown;
+    for (std::int32_t i = 0; i < facade.chartsWorkspaceFormObtainNumberOfCharts(sample); ++i)
+        shown.push_back(facade.chartsWorkspaceFormObtainChart(sample, i));
+    ASSERT_EQ(shown.size(), 2u);
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDashboardDesign(sample, board));
+    for (void *chart : shown) {
+        ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+        ChartResult result;
+        EXPECT_TRUE(hooks->chartData(chart, &result));
+        EXPECT_FALSE(result.rows.empty());
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(sample, board));
+    for (void *chart : shown)
+        EXPECT_TRUE(waitFor([&](const std::vector<chartstest::Posted> &posted) { return fetchesOf(posted, chart) >= 2; }));
+    EXPECT_TRUE(errors().empty()) << errorsText();
+    settle(sample);
+}
+
 TEST_F(ChartDiagramResultTest, TheExportJobWritesAChartOrADashboardOfAWorkspaceFileWithoutAWindow)
 {
     // The sample workspace on disk, and the names of its first chart and its dashboard.

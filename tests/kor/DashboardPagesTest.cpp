@@ -483,6 +483,9 @@ TEST_F(DashboardPagesTest, AnUndoOnAnotherThreadGivesThePagesBackOnTheMainThread
     takeBlocks();
     void *service = nullptr;
     void *board = openBoard(service);
+    // The opened dashboard's charts get their diagrams on the main thread.
+    for (void *block : takeBlocks())
+        kor::runMainThreadBlock(facade.FCCHandle, block);
     void *dv = readInterface(board, DashboardDVDashboard);
     void *page = tarn<void *>("dv_obtainPageDiagramAtIndex", dv, 0);
     moveObject(page, Moved);

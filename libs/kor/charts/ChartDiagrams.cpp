@@ -5,6 +5,7 @@
 #include "ChartSpecOfChart.h"
 #include "ChartWells.h"
 #include "KorEntryDecls.h"
+#include "dashboards/DashboardOperations.h"
 #include "dashboards/DashboardPages.h"
 #include "dashboards/MainThreadWork.h"
 #include "workspace/WorkspaceKinds.h"
@@ -658,6 +659,20 @@ void *libraryDashboard(const std::shared_ptr<WorkspaceService> &ws, void *dashbo
     setInterface(dashboard, workspace::DashboardProp::DVDashboard, made);
     setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, link.dashboardObtainDiagram(handle, dashboard));
     return made;
+}
+
+void drawDashboardCharts(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
+{
+    if (!ws)
+        return;
+    for (void *chart : workspace::dashboards::shownChartHandles(*ws, dashboard)) {
+        // A result that arrives before its diagram is drawn when the diagram is made.
+        workspace::dashboards::runOnMainThread([service = std::weak_ptr<WorkspaceService>(ws), chart] {
+            if (const std::shared_ptr<WorkspaceService> alive = service.lock())
+                chartDiagram(alive, chart);
+        });
+        fetchChartData(*ws, chart);
+    }
 }
 
 void pagesFollowDocument(WorkspaceService &ws)

@@ -41,6 +41,9 @@ void pagesFollowDocument(workspace::WorkspaceService &ws);
 // draws its join tree (made on first ask on the main thread, the same one
 // after); nil without libtarn.
 void *dataSourceDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dataSource);
+// Gives every chart the dashboard shows its diagram (on the main thread)
+// and fetches its data, so that an opened dashboard draws its charts.
+void drawDashboardCharts(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // The page a dashboard of ws shows, its diagram; nil without libtarn.
 void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // The file of a chart's picture as its diagram last drew it (it need not

@@ -72,13 +72,7 @@ void *namedObject(void *context, void *service, const Job &job)
 
 std::vector<void *> chartsToDraw(WorkspaceService &ws, void *object, bool dashboard)
 {
-    if (!dashboard)
-        return {object};
-    std::vector<void *> charts;
-    for (const dashboards::ChartListItem &item : dashboards::chartList(ws, object, dashboards::ChartFilter{}))
-        if (item.used)
-            charts.push_back(item.chart);
-    return charts;
+    return dashboard ? dashboards::shownChartHandles(ws, object) : std::vector<void *>{object};
 }
 
 std::string chartName(void *context, void *service, void *chart)

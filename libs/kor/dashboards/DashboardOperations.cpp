@@ -2,6 +2,7 @@
 #include "DashboardPanel.h"
 
 #include "RefreshTimers.h"
+#include "charts/ChartSpecOfChart.h"
 #include "forms/FormMessages.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
@@ -88,13 +89,16 @@ std::vector<KorObject *> shownCharts(Service &ws, KorObject *dashboard)
 }
 
 // Refreshes what an object shows: a dashboard's charts' data sources, or a
-// chart's one.
+// chart's one, then the charts' own data. The data worker runs the charts
+// after the data sources' queries.
 bool refreshShown(Service &ws, KorObject *object)
 {
     const std::vector<KorObject *> charts =
         object->type() == ChartsDashboard ? shownCharts(ws, object) : std::vector<KorObject *>{object};
     for (KorObject *dataSource : dataSourcesOf(ws, charts))
         ws.refresh(dataSource);
+    for (KorObject *chart : charts)
+        charts::fetchChartData(ws, chart);
     return true;
 }
 
@@ -385,6 +389,22 @@ std::vector<std::int32_t> usedChartTypes(Service &ws, void *handle)
     std::sort(types.begin(), types.end());
     types.erase(std::unique(types.begin(), types.end()), types.end());
     return types;
+}
+
+std::vector<void *> shownChartHandles(Service &ws, void *handle)
+{
+    KorObject *target = dashboard(ws, handle);
+    std::vector<void *> handles;
+    if (target)
+        for (KorObject *chart : shownCharts(ws, target))
+            handles.push_back(chart);
+    return handles;
+}
+
+bool refreshDashboard(Service &ws, void *handle)
+{
+    KorObject *target = dashboard(ws, handle);
+    return target && refreshShown(ws, target);
 }
 
 // ---- Presentations ---------------------------------------------------------------

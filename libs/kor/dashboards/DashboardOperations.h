@@ -49,6 +49,12 @@ struct ChartListItem {
 std::vector<ChartListItem> chartList(Service &ws, void *dashboard, const ChartFilter &filter);
 // The chart types of the charts the dashboard shows, once each, ascending.
 std::vector<std::int32_t> usedChartTypes(Service &ws, void *dashboard);
+// The charts the dashboard shows on any of its pages, in the workspace's
+// order; empty for anything but a dashboard of the workspace.
+std::vector<void *> shownChartHandles(Service &ws, void *dashboard);
+// Runs the queries of the data sources the dashboard's charts read, then
+// the charts' own; false for anything but a dashboard of the workspace.
+bool refreshDashboard(Service &ws, void *dashboard);
 
 // ---- Presentations
 // A new presentation of a dashboard or a chart of the workspace; nil for

@@ -16,8 +16,10 @@ extern "C" ZBool kor_chartsWorkspaceFormOpenDashboardDesign(void *context, void 
     const auto ws = workspace(context, formService);
     if (!ws || !d::openDesign(*ws, dashboard))
         return 0;
-    // The designer reads the charts library's dashboard as it opens.
+    // The designer reads the charts library's dashboard as it opens, and its
+    // charts are drawn with their data.
     korlib::charts::libraryDashboard(ws, dashboard);
+    korlib::charts::drawDashboardCharts(ws, dashboard);
     return 1;
 }
 

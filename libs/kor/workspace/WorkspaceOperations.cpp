@@ -4,6 +4,7 @@
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "charts/ChartSpecOfChart.h"
+#include "dashboards/DashboardOperations.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "options/OptionsObject.h"
@@ -243,6 +244,8 @@ bool refreshData(Service &ws, void *object)
         charts::fetchChartData(ws, object);
         return true;
     }
+    if (top->type() == ChartsDashboard)
+        return dashboards::refreshDashboard(ws, object);
     if (top->type() != ChartsDataSource)
         return false;
     ws.refresh(top);
