@@ -65,7 +65,10 @@ void TZelmoraColorButton::changeEvent(QEvent *AEvent)
         SetControlFontColor(FLabel, clWhite);
     } else {
         SetControlColor(this, dark ? TColor(0x808080) : TColor(0xE6E6E6));
-        SetControlFontColor(FLabel, dark ? TColor(0xA4A0A0) : clWhite);
+        const TColor disabledText = dark ? TColor(0xA4A0A0) : clWhite;
+        SetControlFontColor(FLabel, disabledText);
+        // A dark label paints its disabled text in its own colour property.
+        FLabel->setProperty("ColorDisabledText", disabledText);
     }
 }
 
