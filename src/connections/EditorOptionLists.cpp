@@ -55,9 +55,7 @@ void FillOptionCombo(QComboBox *ABox, bool ASuccess, const StringObjectList &AIt
 
 void FinishOptionLists(TConnectionForm *AForm, TCCConnType AConnType)
 {
-    AForm->cbEncoding->clear();
-    for (const TCodePageEntry &entry : InstalledCodePages(false))
-        AForm->cbEncoding->addItem(entry.name, entry.codePage);
+    FillCodePageList(AForm->cbEncoding, false);
     QStringList names;
     FillTNSNameList(&names, OracleClientPath);
     AForm->cbTNS->clear();

@@ -893,6 +893,8 @@ void TEEMemo::LoadPos()
     SetFirstVisibleLine(FFirstVisibleLine);
 }
 
+QString TEEMemo::EEMemoText() const { return GetEEMemoText(const_cast<TEEMemo *>(this)); }
+
 QString GetEEMemoText(TEEMemo *Memo)
 {
     if (!Memo)

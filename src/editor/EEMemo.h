@@ -90,6 +90,8 @@ using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
 class TEEMemo : public QWidget
 {
     Q_OBJECT
+    // The whole text, for controls of lower layers that show or copy it.
+    Q_PROPERTY(QString EEMemoText READ EEMemoText)
 
 public:
     // No owner: the creator frees the control, or its parent does.
@@ -98,6 +100,7 @@ public:
 
     // The live control at this address, or nil.
     static TEEMemo *FindLive(void *Address);
+    QString EEMemoText() const;
 
     // Makes the control fill Parent and creates its window (and with it the
     // editor) at once; then gives the editor the syntax-highlighting size

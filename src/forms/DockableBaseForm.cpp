@@ -6,6 +6,7 @@
 #include "CMBase.h"
 #include "CMServer.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Colors.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,11 +32,10 @@ TBaseForm *nearestForm(QWidget *control)
     return nullptr;
 }
 
+// A system colour counts by the colour it stands for now.
 quint32 chooseByColorBrightness(quint32 colour, quint32 forLight, quint32 forDark)
 {
-    const quint32 rgb = ColorToRGB(colour);
-    const double brightness = 0.299 * (rgb & 0xFF) + 0.587 * ((rgb >> 8) & 0xFF) + 0.114 * ((rgb >> 16) & 0xFF);
-    return brightness > 127 ? forLight : forDark;
+    return ChooseByColorBrightness(ColorToRGB(colour), forLight, forDark);
 }
 
 } // namespace

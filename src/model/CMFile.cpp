@@ -3,37 +3,12 @@
 #include "CMCloud.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraRoutines_Texts.h"
 
-#include <QLocale>
 #include <QTimeZone>
 #include <QVariant>
 
 using namespace libkorInterface;
-
-QString SizeInKBText(qint64 bytes)
-{
-    const qint64 kb = bytes <= 0 ? 0 : (bytes + 1023) / 1024;
-    return QString::number(kb) + QStringLiteral(" KB");
-}
-
-QString ByteSizeWithBytesText(qint64 bytes)
-{
-    const QLocale locale;
-    QString readable;
-    if (bytes < 1024) {
-        readable = QString::number(bytes) + QStringLiteral(" bytes");
-    } else {
-        static const char *const units[] = {" KB", " MB", " GB", " TB"};
-        double value = double(bytes) / 1024.0;
-        int unit = 0;
-        while (value >= 1024.0 && unit < 3) {
-            value /= 1024.0;
-            ++unit;
-        }
-        readable = locale.toString(value, 'f', 2) + QLatin1String(units[unit]);
-    }
-    return readable + QStringLiteral(" (") + locale.toString(bytes) + QLatin1Char(')');
-}
 
 QDateTime UnixTimeToLocalTime(qint64 seconds)
 {
@@ -185,7 +160,7 @@ QString TCMFile::SavedFileColumnText(TSavedFileColumn column) const
     case TSavedFileColumn::Group: return GetCMBaseNameByHandle(FVirtualGroupHandle_Cache);
     case TSavedFileColumn::ModifyTime: return CMFileTimeText(EffectiveModifyTime());
     case TSavedFileColumn::CreateTime: return CMFileTimeText(EffectiveCreateTime());
-    case TSavedFileColumn::Size: return SizeInKBText(FFileSize_Cache);
+    case TSavedFileColumn::Size: return FormatSizeInKB(FFileSize_Cache);
     case TSavedFileColumn::ModifiedUser: return ModifiedUserText();
     case TSavedFileColumn::CreatedUser: return CreatedUserText();
     case TSavedFileColumn::None: break;
@@ -223,7 +198,7 @@ bool TCMFile::FormatSavedFileInfo(qint32 objectEnum, void *objectPointer, QStrin
 {
     switch (objectEnum) {
     case 4:
-        HandledString = ByteSizeWithBytesText(objectPointer ? *static_cast<qint64 *>(objectPointer) : 0);
+        HandledString = FormatByteSizeWithBytes(objectPointer ? *static_cast<qint64 *>(objectPointer) : 0);
         return true;
     case 5:
         HandledString = CMFileTimeText(IsCloudFile() && FCloudCreatedUnixTimestamp_Cache != 0

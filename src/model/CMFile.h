@@ -19,13 +19,6 @@
 
 // ---- Texts of sizes and times
 
-// The byte count divided by 1024, rounded up, and " KB": 0 KB, 1 KB for 1
-// to 1024 bytes, 2 KB for 1025.
-QString SizeInKBText(qint64 bytes);
-// Below 1024 the count and " bytes"; else the exact quotient of up to four
-// divisions by 1024 with two decimals and " KB" ... " TB"; then " (", the
-// byte count with thousands separators and ")". The user's separators.
-QString ByteSizeWithBytesText(qint64 bytes);
 // Seconds since 1970 in UTC as local time; the null time for 0.
 QDateTime UnixTimeToLocalTime(qint64 seconds);
 // "yyyy-mm-dd hh:nn:ss", or empty for the null time.

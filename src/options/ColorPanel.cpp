@@ -1,6 +1,7 @@
 #include "ColorPanel.h"
 
-#include <QColorDialog>
+#include "ZelmoraRoutines_Colors.h"
+
 #include <QMouseEvent>
 
 TColorPanel::TColorPanel(QWidget *AParent) : QFrame(AParent)
@@ -31,7 +32,8 @@ void TColorPanel::mouseReleaseEvent(QMouseEvent *AEvent)
     QFrame::mouseReleaseEvent(AEvent);
     if (AEvent->button() != Qt::LeftButton || !rect().contains(AEvent->position().toPoint()))
         return;
-    const QColor chosen = QColorDialog::getColor(ToQColor(FColor), window());
-    if (chosen.isValid())
-        SetColor(FromQColor(chosen));
+    // The dialog keeps the user's sixteen custom colours between runs.
+    TColor chosen = FColor;
+    if (ShowColorDialog(window(), FColor, chosen))
+        SetColor(chosen);
 }

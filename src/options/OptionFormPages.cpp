@@ -7,6 +7,7 @@
 #include "ImageLoadFunctions.h"
 #include "Languages.h"
 #include "SettingsStore.h"
+#include "ZelmoraRoutines_Controls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -143,10 +144,14 @@ QLineEdit *TOptionForm::AddPathRow(QWidget *APage, const QString &ALabel, QLineE
     button->setFixedWidth(32);
     QLineEdit *edit = AEdit;
     connect(button, &QPushButton::clicked, this, [this, edit, AFolder] {
+        if (AFolder) {
+            QString folder = edit->text();
+            if (BrowseForFolderInto(QString(), QDir::homePath(), folder, this))
+                edit->setText(folder);
+            return;
+        }
         const QString start = edit->text().isEmpty() ? QDir::homePath() : edit->text();
-        const QString chosen = AFolder ? QFileDialog::getExistingDirectory(this, QString(), start)
-                                       : QFileDialog::getOpenFileName(this, QString(), start,
-                                                                      QStringLiteral("All files (*.*)"));
+        const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("All files (*.*)"));
         if (!chosen.isEmpty())
             edit->setText(chosen);
     });

@@ -5,6 +5,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ProductInfo.h"
+#include "ZelmoraRoutines_Texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QSysInfo>
 
 namespace {
 
@@ -80,7 +80,7 @@ void TCrashErrorDialogForm::FormCreate()
 QString TCrashErrorDialogForm::BuildReport(const QString &AErrorText)
 {
     const QString version = QString(Localization::rsVersionFmt).replace(QLatin1String("%s"), ProductVersionText());
-    return ProductTitle + LineEnd + version + QStringLiteral(" (64-bit)") + LineEnd + QSysInfo::prettyProductName() +
+    return ProductTitle + LineEnd + version + QStringLiteral(" (64-bit)") + LineEnd + ObtainWindowsVersionText() +
            LineEnd + LineEnd + AErrorText;
 }
 

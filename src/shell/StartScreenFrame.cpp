@@ -11,6 +11,7 @@
 #include "Localization.h"
 #include "ResourcePictures.h"
 #include "URIShareDialog.h"
+#include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QAbstractTableModel>
@@ -1193,9 +1194,7 @@ void TStartupScreenFrame::RefreshListWithListView(QTreeView *view, TCMBaseList *
             return (compare ? compare(a, b) : DefaultObjectListCompare(a, b)) < 0;
         });
         if (found->UpdateIcon) {
-            view->header()->setSortIndicatorShown(found->Order != sortOrderNone);
-            view->header()->setSortIndicator(found->Index, found->Order == sortOrderDescending ? Qt::DescendingOrder
-                                                                                               : Qt::AscendingOrder);
+            SetListViewSortArrow(view->header(), found->Index, found->Order);
             found->UpdateIcon = false;
         }
     }

@@ -5,7 +5,7 @@
 #include "UIRoutines.h"
 
 #include <QClipboard>
-#include <QCursor>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,83 +15,71 @@
 
 namespace {
 
-QIcon statePicture(const QString &name)
+bool HasTextSource(const QWidget *AControl)
 {
-    QImage picture;
-    if (picture.loadFromData(ModuleResource(TResourceModule::Program, ObtainScreenScaledResourceName(name)), "PNG"))
-        return QIcon(QPixmap::fromImage(picture));
-    return QIcon::fromTheme(QStringLiteral("edit-copy"));
+    return qobject_cast<const QLineEdit *>(AControl) || qobject_cast<const QPlainTextEdit *>(AControl) ||
+           qobject_cast<const QTextEdit *>(AControl) || qobject_cast<const QLabel *>(AControl) ||
+           (AControl && AControl->inherits("TEEMemo"));
 }
 
 } // namespace
 
-TCopyToClipboardButton::TCopyToClipboardButton(QWidget *AOwner) : QToolButton(AOwner)
+TCopyToClipboardButton::TCopyToClipboardButton(QWidget *AOwner) : TRefControlButton(AOwner)
 {
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
-    resize(24, 24);
-    setIconSize(QSize(16, 16));
-    FCopiedTimer = new QTimer(this);
-    FCopiedTimer->setSingleShot(true);
-    FCopiedTimer->setInterval(5000);
-    connect(FCopiedTimer, &QTimer::timeout, this, [this] { ShowState(false); });
-    connect(this, &QToolButton::clicked, this, &TCopyToClipboardButton::CopyClick);
-    ShowState(false);
+    FTimer = new QTimer(this);
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(5000);
+    connect(FTimer, &QTimer::timeout, this, [this] { UpdateStatus(false); });
+    UpdateStatus(false);
 }
 
 void TCopyToClipboardButton::SetNormalColor(TColor AValue)
 {
-    FNormalColor = AValue;
-    SetControlColor(this, AValue);
+    TRefControlButton::SetNormalColor(AValue);
+    if (FKeepHoverColor)
+        SetColor(HoverColor());
 }
 
-QString TCopyToClipboardButton::RefText() const
+bool TCopyToClipboardButton::CopiedTimerActive() const { return FTimer->isActive(); }
+
+void TCopyToClipboardButton::Click()
 {
-    if (const auto *label = qobject_cast<const QLabel *>(FRefControl.data()))
-        return label->text();
-    if (const auto *edit = qobject_cast<const QLineEdit *>(FRefControl.data()))
-        return edit->text();
-    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(FRefControl.data()))
-        return memo->toPlainText();
-    if (const auto *rich = qobject_cast<const QTextEdit *>(FRefControl.data()))
-        return rich->toPlainText();
-    return {};
+    if (!HasTextSource(RefControl()))
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(RefText());
+    FKeepHoverColor = true;
+    SetColor(HoverColor());
+    UpdateStatus(true);
+}
+
+void TCopyToClipboardButton::UpdateStatus(bool AIsCopied)
+{
+    FTimer->stop();
+    FCopied = AIsCopied;
+    Image()->clear();
+    QString picture;
+    if (AIsCopied) {
+        FTimer->start();
+        Image()->setToolTip(Localization::rsCopied);
+        picture = QStringLiteral("BTN_COPIED");
+    } else {
+        FKeepHoverColor = false;
+        Image()->setToolTip(Localization::rsCopyToClipboard);
+        picture = QStringLiteral("BTN_COPY_TO_CLIPBOARD");
+    }
+    setToolTip(Image()->toolTip());
+    const double scale = devicePixelRatioF();
+    QPixmap pixmap = LoadScaledResourcePixmap(picture, scale);
+    if (!pixmap.isNull())
+        Image()->setPixmap(pixmap);
+    if (!FKeepHoverColor)
+        SetColor(NormalColor());
 }
 
 void TCopyToClipboardButton::UpdatePosition()
 {
-    QWidget *ref = FRefControl;
-    if (!ref || ref->parentWidget() != parentWidget())
-        return;
-    const QFontMetrics metrics(ref->font());
-    int textWidth = 0;
-    for (const QString &line : RefText().split(QLatin1Char('\n')))
-        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
-    const int left = ref->x() + qMax(0, qMin(textWidth, ref->width() - width()));
-    move(left, ref->y());
-}
-
-void TCopyToClipboardButton::leaveEvent(QEvent *AEvent)
-{
-    QToolButton::leaveEvent(AEvent);
-    if (!FHideOnMouseLeave)
-        return;
-    QWidget *ref = FRefControl;
-    if (!ref || !ref->rect().contains(ref->mapFromGlobal(QCursor::pos())))
-        hide();
-}
-
-void TCopyToClipboardButton::CopyClick()
-{
-    QGuiApplication::clipboard()->setText(RefText());
-    ShowState(true);
-    FCopiedTimer->start();
-}
-
-void TCopyToClipboardButton::ShowState(bool ACopied)
-{
-    FCopied = ACopied;
-    setIcon(statePicture(ACopied ? QStringLiteral("BTN_COPIED") : QStringLiteral("BTN_COPY_TO_CLIPBOARD")));
-    setToolTip(ACopied ? Localization::rsCopied : Localization::rsCopyToClipboard);
+    if (isHidden())
+        UpdateStatus(false);
+    TRefControlButton::UpdatePosition();
 }

@@ -1,50 +1,34 @@
-// A small borderless button that floats over a text control and copies the
-// control's text to the clipboard as plain text. After a click it shows its
-// copied state (picture "BTN_COPIED", hint "Copied") for five seconds before
-// it returns to "BTN_COPY_TO_CLIPBOARD". With HideOnMouseLeave it hides
-// itself when the mouse leaves it and is not over the reference control.
-// Sizes are 96-DPI units: 24 x 24 with a 16 x 16 picture.
+// A reference-control button that copies the reference control's text to
+// the clipboard as plain text. After a copy it shows its copied state
+// (picture "BTN_COPIED", hint "Copied") for five seconds before it returns
+// to "BTN_COPY_TO_CLIPBOARD" and "Copy to Clipboard"; while copied it keeps
+// the hover colour. A control without a text source copies nothing.
 #pragma once
 
-#include "ThemeColors.h"
-
-#include <QPointer>
-#include <QToolButton>
+#include "RefControlButton.h"
 
 class QTimer;
 
-class TCopyToClipboardButton : public QToolButton
+class TCopyToClipboardButton : public TRefControlButton
 {
     Q_OBJECT
 
 public:
     explicit TCopyToClipboardButton(QWidget *AOwner);
 
-    QWidget *RefControl() const { return FRefControl; }
-    void SetRefControl(QWidget *AControl) { FRefControl = AControl; }
-    bool HideOnMouseLeave() const { return FHideOnMouseLeave; }
-    void SetHideOnMouseLeave(bool AValue) { FHideOnMouseLeave = AValue; }
-    TColor NormalColor() const { return FNormalColor; }
-    virtual void SetNormalColor(TColor AValue);
+    void SetNormalColor(TColor AValue) override;
+    void UpdatePosition() override;
+    // Shows the copied state (and starts its five seconds) or the copy state.
+    void UpdateStatus(bool AIsCopied);
     bool Copied() const { return FCopied; }
-
-    // Places the button against the right end of the reference control's
-    // text, inside the control.
-    virtual void UpdatePosition();
-    // The reference control's whole text: a label's caption, an edit's or a
-    // memo's text.
-    QString RefText() const;
+    // Whether the five seconds of the copied state are running.
+    bool CopiedTimerActive() const;
 
 protected:
-    void leaveEvent(QEvent *AEvent) override;
+    void Click() override;
 
 private:
-    void CopyClick();
-    void ShowState(bool ACopied);
-
-    QPointer<QWidget> FRefControl;
-    bool FHideOnMouseLeave = true;
+    QTimer *FTimer = nullptr;
+    bool FKeepHoverColor = false;
     bool FCopied = false;
-    TColor FNormalColor = clBtnFace;
-    QTimer *FCopiedTimer = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ResourcePictures.h"
 #include "WorkspaceObjectSource.h"
+#include "ZelmoraRoutines_Controls.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -482,10 +483,7 @@ void TWorkspaceObjectListFrame::UpdateListViewColumns()
         header->resizeSection(section,
                               int(FColumnItems.Find(FShownColumns.at(section))->Width_100 * FScaleFactor));
     const int sortSection = FShownColumns.indexOf(FColumnSort);
-    header->setSortIndicatorShown(sortSection >= 0 && FColumnSortOrder != sortOrderNone);
-    if (sortSection >= 0)
-        header->setSortIndicator(sortSection, FColumnSortOrder == sortOrderDescending ? Qt::DescendingOrder
-                                                                                      : Qt::AscendingOrder);
+    SetListViewSortArrow(header, sortSection, FColumnSortOrder);
     FListView->setUpdatesEnabled(true);
 }
 

@@ -88,9 +88,12 @@ TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)
     EXPECT_EQ(mysql->cbClientCharacterSet->itemText(0), QStringLiteral("Auto"));
     EXPECT_EQ(mysql->cbClientDriverEncoding->count(), 0);
     EXPECT_EQ(mysql->cbOracleCharsetID->count(), 0);
-    // Code pages are there for everyone, without the Unicode ones.
+    // Code pages are there for everyone, UTF-8 among them, without the two
+    // Unicode entries of the import windows.
     EXPECT_GT(mysql->cbEncoding->count(), 0);
-    EXPECT_LT(mysql->cbEncoding->findData(65001), 0);
+    EXPECT_GE(mysql->cbEncoding->findData(65001), 0);
+    EXPECT_LT(mysql->cbEncoding->findData(65535), 0);
+    EXPECT_LT(mysql->cbEncoding->findData(65534), 0);
 
     TConnectionForm *postgres = Prepared(ccPGSQL);
     ASSERT_GT(postgres->cbClientDriverEncoding->count(), 1);
