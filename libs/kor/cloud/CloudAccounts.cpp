@@ -43,6 +43,9 @@ struct Account {
     std::string baseURL;
     std::shared_ptr<KorObject> cloud;
     std::string token;
+    // The saved token as the cipher wrote it, until it is first needed: the
+    // program may register its cipher only after the clouds are made.
+    std::string savedCipher;
     std::string userUUID, userID, firstName, lastName;
     std::shared_ptr<KorObject> userData;
     Ref *ref = nullptr;
@@ -135,9 +138,7 @@ SavedState readSaved()
             SavedAccount account{textMember(item, "instance"), textMember(item, "userUUID"),
                                  textMember(item, "userID"),   textMember(item, "firstName"),
                                  textMember(item, "lastName"), {}};
-            const std::string cipher = textMember(item, "token");
-            if (!cipher.empty())
-                account.token = decryptString(cipher).value_or(std::string());
+            account.token = textMember(item, "token"); // still the cipher's text
             if (!account.instance.empty() && !account.token.empty())
                 saved.accounts.push_back(std::move(account));
         }
@@ -154,9 +155,10 @@ void writeSavedLocked(const ContextClouds &state)
     document.add("publicCloudURL", json::Value::string(current.publicURL));
     json::Value accounts = json::Value::array();
     for (const auto &[instance, account] : state.accounts) {
-        if (account.token.empty())
+        if (account.token.empty() && account.savedCipher.empty())
             continue;
-        const std::optional<std::string> cipher = encryptString(account.token);
+        const std::optional<std::string> cipher =
+            account.token.empty() ? std::optional(account.savedCipher) : encryptString(account.token);
         if (!cipher)
             continue; // no cipher: the sign-in lasts for this run only
         json::Value item = json::Value::object();
@@ -186,6 +188,19 @@ void setUserDataLocked(Account &account)
     dbtree::setText(user, UserProp::UserID, account.userID);
     dbtree::setText(user, UserProp::FirstName, account.firstName);
     dbtree::setText(user, UserProp::LastName, account.lastName);
+}
+
+// The account's token, read from the saved cipher text the first time it is
+// needed. The caller holds stateLock.
+const std::string &tokenLocked(Account &account)
+{
+    if (account.token.empty() && !account.savedCipher.empty()) {
+        if (std::optional<std::string> plain = decryptString(account.savedCipher)) {
+            account.token = *plain;
+            account.savedCipher.clear();
+        }
+    }
+    return account.token;
 }
 
 Account *accountOfCloudLocked(const void *context, const void *hCloud)
@@ -353,7 +368,7 @@ void ensureClouds(const void *context)
     account.userData = user;
     for (const SavedAccount &known : saved.accounts) {
         if (known.instance == account.instance) {
-            account.token = known.token;
+            account.savedCipher = known.token;
             account.userUUID = known.userUUID;
             account.userID = known.userID;
             account.firstName = known.firstName;
@@ -399,14 +414,14 @@ bool isSignedIn(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !account->token.empty();
+    return account && !tokenLocked(*account).empty();
 }
 
 void *userDataOf(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !account->token.empty() ? account->userData.get() : nullptr;
+    return account && !tokenLocked(*account).empty() ? account->userData.get() : nullptr;
 }
 
 std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud, bool signedIn)
@@ -415,7 +430,7 @@ std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud,
     {
         std::lock_guard locker(stateLock);
         Account *account = accountOfCloudLocked(context, hCloud);
-        if (!account || (signedIn && account->token.empty()))
+        if (!account || (signedIn && tokenLocked(*account).empty()))
             return std::nullopt;
         endpoint.baseURL = account->baseURL;
         endpoint.token = account->token;
@@ -451,6 +466,7 @@ void signInExpired(const void *context, const std::string &instanceUUID)
         if (!account || account->token.empty())
             return;
         account->token.clear();
+        account->savedCipher.clear();
         cloud = account->cloud.get();
         ref = account->ref;
         writeSavedLocked(states[context]);
@@ -544,6 +560,7 @@ void signOut(const void *context, void *hCloud)
             if (!account)
                 return;
             account->token.clear();
+            account->savedCipher.clear();
             ref = account->ref;
             writeSavedLocked(states[context]);
         }
