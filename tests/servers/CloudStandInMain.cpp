@@ -64,6 +64,18 @@ bool signInThrough(const QString &settings, const QString &base, const QString &
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    if (application.arguments().value(1) == QLatin1String("--check")) {
+        const QString settings = application.arguments().value(2);
+        qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
+        SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
+        LoadLibkor();
+        TCCZelmora facade;
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        RegisterCCCallbackTable();
+        kor::getZelmoraContext(facade.FCCHandle);
+        std::printf("signed in: %d\n", int(facade.zelmoraSyncIsSignedIn(PublicCloud)));
+        return 0;
+    }
     CloudStandIn server;
     server.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
     const QStringList arguments = application.arguments();
