@@ -3,6 +3,8 @@
 // on the thread that posted.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 
 // observer, methodObject and uiUserInfo are the values given when the
@@ -11,5 +13,19 @@ extern "C" {
 using KorNotificationDispatchFn = void (*)(void *observer, void *methodObject,
                                            const char *methodName, const char *notificationName,
                                            void *subject, void *ccUserInfo, void *uiUserInfo);
+
+} // extern "C"
+
+extern "C" {
+
+// The routines through which the cloud calls hand member records to the
+// program, one call per record onto the list it gave; texts are UTF-8 and
+// may be nil.
+using KorCloudMemberCandidateAddFn = void (*)(void *list, const char *userUUID, const char *userID,
+                                              const char *firstName, const char *lastName,
+                                              const char *avatarImagePath);
+using KorCloudMemberInfoAddFn = void (*)(void *list, const char *userUUID, std::int32_t rights, const char *userID,
+                                         const char *firstName, const char *lastName, const char *avatarImagePath,
+                                         unsigned char isRegistered, unsigned char isUserInfoFetched);
 
 } // extern "C"

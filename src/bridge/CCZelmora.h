@@ -1451,6 +1451,104 @@ public:
                              const QString &url, QString &diagnosis);
     bool loggingExportLogs(const QString &path, QString &error);
 
+    // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
+    // in and out return at once; the outcome comes as the "Zws…"
+    // notifications.
+    bool zelmoraIDObtainIsValidZelmoraID(const QString &zelmoraID);
+    bool zelmoraIDObtainIsValidUserName(const QString &userName);
+    bool zelmoraIDObtainIsValidPassword(const QString &password, void *reserved);
+    void zwsFetchCloudInstanceInfoAsync(const QString &cloudInstanceUUID);
+    QString zwsObtainCloudInstanceUUIDOfSignInSession(void *signInSession);
+    QString zwsObtainCloudInstanceAvatarImagePath(const QString &cloudInstanceUUID);
+    void zwsObtainCloudInstanceServerInfo(const QString &cloudInstanceUUID, QString &outCompanyName,
+                                          QString &outServerName);
+    QString zwsObtainCloudInstanceWebURL(const QString &cloudInstanceUUID);
+    QString zwsObtainCloudInstanceForgotPasswordURL(const QString &cloudInstanceUUID, const QString &userID);
+    QString zwsObtainCloudInstanceTwoFAHelpURL(const QString &cloudInstanceUUID, const QString &userID);
+    bool zwsObtainCloudInstanceSignInIdPIsSupported(const QString &cloudInstanceUUID, qint32 identityProvider);
+    QString zwsRetrieveErrorMessage(qint32 errorTicket);
+    QString zwsPeekErrorMessage(qint32 errorTicket);
+    void zwsDiscardErrorMessage(qint32 errorTicket);
+    // The caller frees the record's urls.
+    libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_PublicWebsite(bool isLanguageCS);
+    libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_ZelmoraWebsite();
+    libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_ZelmoraWebService();
+    bool zwsResendVerifyEmail(const QString &cloudInstanceUUID, const QString &userID, void *clientContext);
+    bool zelmoraSyncIsSignedIn(const QString &cloudInstanceUUID);
+    bool zelmoraSyncIsUnderMaintenance(const QString &cloudInstanceUUID);
+    qint32 zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID);
+    QString zelmoraSyncObtainUserAvatarImagePath(const QString &cloudInstanceUUID);
+    QString zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID, const QString &userUUID);
+    // Owned by the core library; nil when signed out.
+    void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);
+    void zelmoraSyncFetchUserInfoAndQuotaAsync(const QString &cloudInstanceUUID);
+    libkorInterface::STZws2FAInfo zelmoraSyncObtain2FAInfo(void *zws2FAInfoRef);
+    bool zelmoraSyncFeatureIsSupported(const QString &cloudInstanceUUID, libkorInterface::TCMAppFeature feature);
+    void zelmoraSyncSignIn(void *hCloud, const QString &zelmoraID, const QString &password, void *clientContext);
+    void zelmoraSyncSignInAcceptAgreement(void *hCloud, void *observedUserInfo, bool acceptAgreement,
+                                          void *clientContext);
+    void zelmoraSyncSignIn2FA(void *hCloud, void *observedUserInfo, const QString &verificationCode,
+                              void *clientContext);
+    void zelmoraSyncSignIn2FAResendCode(void *hCloud, void *observedUserInfo, void *clientContext);
+    bool zelmoraSyncSignInIdP(void *hCloud, qint32 identityProvider, void *clientContext);
+    void zelmoraSyncSignOut(void *hCloud, void *clientContext);
+    void zelmoraSyncCancelSignIn(void *hCloud);
+    void zelmoraSyncCancelSignOut(void *hCloud);
+
+    // ---- Cloud projects, synchronisation and activities
+    // (CCZelmora_CloudSync.cpp). The lists of the caller are only appended to.
+    bool zelmoraSyncProjectAdd(void *hCloud, const QString &projectName, void *&hOutProject, void *clientContext);
+    bool zelmoraSyncProjectQuit(void *hProject, void *clientContext);
+    bool zelmoraSyncBigSync(void *hCloud, bool includeServers, bool includeModels, bool includeChartsWorkspaces,
+                            void *clientContext);
+    bool zelmoraSyncUploadPending(void *hCloud, bool &warningOccur, void *clientContext);
+    bool zelmoraSyncFetchConflictDetails(void *hCloud, void *clientContext);
+    bool zelmoraSyncProjectMemberFetchCandidatesCached(
+        void *hProject, qint64 sizeToGet, QList<libkorInterface::STCloudProjectMemberCandidateInfo> &outCandidateList);
+    bool zelmoraSyncProjectMemberFetchMembersWithInfo(void *hProject,
+                                                      QList<libkorInterface::STCloudProjectMemberInfo> &outMemberList);
+    bool zelmoraSyncProjectMemberAdd(void *hProject,
+                                     const QList<libkorInterface::STCloudProjectMemberAddEntry> &entryList,
+                                     QList<libkorInterface::STCloudProjectMemberInfo> &outSuccessMemberList,
+                                     void *clientContext);
+    // A nil success list passes nil output vectors.
+    bool zelmoraSyncProjectMemberUpdate(void *hProject,
+                                        const QList<libkorInterface::STCloudProjectMemberUpdateEntry> &entryList,
+                                        QList<libkorInterface::STCloudProjectMemberUpdateEntry> *outSuccessEntryList,
+                                        void *clientContext);
+    bool zelmoraSyncProjectMemberRemove(void *hProject, const QStringList &userUUIDList,
+                                        QStringList *outSuccessUserUUIDList, void *clientContext);
+    bool zelmoraSyncProjectMemberCanModifyMember(libkorInterface::TCMCloudProjectRights rights);
+    bool zelmoraSyncFetchObjectInfo(void *hObject, void *clientContext);
+    bool zelmoraSyncFileDownload(void *hFile, void *clientContext);
+    bool zelmoraSyncConflictKeepServer(void *hObject, void *clientContext);
+    bool zelmoraSyncConflictKeepServerMultiple(const QList<void *> &objectList, void *clientContext);
+    bool zelmoraSyncConflictKeepLocal(void *hObject, void *clientContext);
+    bool zelmoraSyncConflictKeepLocalMultiple(const QList<void *> &objectList, void *clientContext);
+    bool zelmoraSyncConflictKeepBoth(void *hObject, const QString &newName, void *&hNewObject, void *clientContext);
+    bool zelmoraSyncConflictReUpload(void *hObject, void *clientContext);
+    bool zelmoraSyncConflictUploadMultiple(const QList<void *> &objectList, void *clientContext);
+    bool zelmoraSyncActivityFetchActivityTemplatesCached(void *hCloud,
+                                                         QList<libkorInterface::STCloudActivityTemplate> &outTemplates);
+    bool zelmoraSyncActivityFetchActivityTemplates(void *hCloud, libkorInterface::TCMCloudLanguage language,
+                                                   QList<libkorInterface::STCloudActivityTemplate> &outTemplates);
+    bool zelmoraSyncActivityFetchProjectActivitiesCached(void *hProject, QString &outJsonString);
+    bool zelmoraSyncActivityFetchProjectActivitiesOlder(void *hProject, qint64 unixTime, qint64 limit,
+                                                        QString &outJsonString, bool &noMoreActivity);
+    bool zelmoraSyncActivityFetchProjectActivitiesNewer(void *hProject, qint64 unixTime, qint64 limit,
+                                                        QString &outJsonString);
+    bool zelmoraSyncActivityFetchProjectActivitiesNewest(void *hProject, qint64 limit, QString &outJsonString);
+    bool zelmoraSyncActivityFetchObjectActivitiesCached(void *hObject, QString &outJsonString);
+    bool zelmoraSyncActivityFetchObjectActivitiesOlder(void *hObject, qint64 unixTime, qint64 limit,
+                                                       QString &outJsonString, bool &noMoreActivity);
+    bool zelmoraSyncActivityFetchObjectActivitiesNewer(void *hObject, qint64 unixTime, qint64 limit,
+                                                       QString &outJsonString);
+    bool zelmoraSyncActivityFetchObjectActivitiesNewest(void *hObject, qint64 limit, QString &outJsonString);
+    // A copy of a workspace file joins a cloud project, pending upload.
+    bool zelmoraSyncProjectAddWorkspaceFile(void *hProject, const QString &path, void *&hOutFile);
+    // A synchronised file's state and the revision it was last in step with.
+    libkorInterface::TCMCloudSyncStatus zelmoraSyncObtainObjectSyncStatus(void *hObject, qint64 &revision);
+
     // ---- Display names and conversions
     QString dbTypeNameFromCMConnType(libkorInterface::TCCConnType ConnType);
     QString modelingMethodNameFromEnum(qint32 modelingMethod);
@@ -1479,3 +1577,13 @@ extern TCCZelmora *CoreFacade;
 // the calling thread: nothing for a nil list; otherwise the UTF-8 text (nil
 // counting as empty), decoded, goes to the list's AddObject with object.
 void CCStringListAddCallback(void *list, const char *text, void *object);
+
+// The routines the member calls hand to the core library: each appends one
+// record, its texts decoded (nil as empty), to the QList of records behind
+// list.
+void CCCloudProjectMemberCandidateInfoAddCallback(void *list, const char *userUUID, const char *userID,
+                                                  const char *firstName, const char *lastName,
+                                                  const char *avatarImagePath);
+void CCCloudProjectMemberInfoAddCallback(void *list, const char *userUUID, std::int32_t rights, const char *userID,
+                                         const char *firstName, const char *lastName, const char *avatarImagePath,
+                                         unsigned char isRegistered, unsigned char isUserInfoFetched);

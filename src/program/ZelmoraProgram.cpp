@@ -1,6 +1,7 @@
 #include "ZelmoraProgram.h"
 
 #include "CCZelmora.h"
+#include "CMCloud.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "FileTypes.h"
 #include "HandOverBlock.h"
@@ -148,6 +149,10 @@ int ApplicationMain()
     QApplication::setApplicationDisplayName(ProductTitle);
     QApplication::setApplicationName(ProductTitle);
 
+    // The cloud objects' signed-in state and user, read as soon as the hub
+    // makes their wrappers.
+    SetCloudAccountService({[](const QString &uuid) { return CoreFacade->zelmoraSyncIsSignedIn(uuid); },
+                            [](const QString &uuid) { return CoreFacade->zelmoraSyncObtainUserData(uuid); }});
     // The hidden hub: made once, never shown, freed after the message loop.
     auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
     std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),
@@ -170,6 +175,13 @@ int ApplicationMain()
     };
     // A workspace file handed over by another copy of the program: the
     // current window routes it (brings its window forward, or opens it).
+    // The full synchronisation after a sign-in.
+    services.zelmoraSyncBigSync = [](void *hCloud, bool servers, bool models, bool workspaces, void *client) {
+        return CoreFacade->zelmoraSyncBigSync(hCloud, servers, models, workspaces, client);
+    };
+    services.zwsObtainCloudInstanceUUIDOfSignInSession = [](void *session) {
+        return CoreFacade->zwsObtainCloudInstanceUUIDOfSignInSession(session);
+    };
     services.OpenWorkspaceFile = [](const QString &path) {
         if (TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm())
             window->OpenWorkspaceFile(path, nullptr, false);

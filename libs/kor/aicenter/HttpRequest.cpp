@@ -1,5 +1,7 @@
 #include "HttpRequest.h"
 
+#include "options/OptionsObject.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -95,6 +97,25 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;
+}
+
+NetworkSettings networkSettingsOf(const void *context)
+{
+    NetworkSettings network;
+    const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
+    if (!options)
+        return network;
+    std::lock_guard locker(options->lock());
+    PropertyBag *bag = options->propertiesOf(options.get());
+    if (!bag)
+        return network;
+    network.useProxy = bag->get<bool>(OptionsProperty::UseProxy).value_or(false);
+    network.proxyType = bag->get<std::int32_t>(OptionsProperty::ProxyType).value_or(0);
+    network.proxyHost = bag->get<std::string>(OptionsProperty::ProxyHost).value_or(std::string());
+    network.proxyPort = bag->get<std::uint32_t>(OptionsProperty::ProxyPort).value_or(0);
+    network.proxyUser = bag->get<std::string>(OptionsProperty::ProxyUserName).value_or(std::string());
+    network.proxyPassword = bag->get<std::string>(OptionsProperty::ProxyPassword).value_or(std::string());
+    return network;
 }
 
 } // namespace korlib::aicenter

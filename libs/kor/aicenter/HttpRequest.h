@@ -39,6 +39,10 @@ struct HttpRequestSpec {
     long timeoutSeconds = 60;
 };
 
+// The proxy settings of a context's options object (none for an unknown
+// context).
+NetworkSettings networkSettingsOf(const void *context);
+
 HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSettings &network,
                               const std::atomic<bool> *cancel = nullptr);
 

@@ -37,6 +37,7 @@ struct ContextSettings {
 ContextSettings settingsOf(void *context)
 {
     ContextSettings settings;
+    settings.network = networkSettingsOf(context);
     const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
     if (!options)
         return settings;
@@ -44,12 +45,6 @@ ContextSettings settingsOf(void *context)
     PropertyBag *bag = options->propertiesOf(options.get());
     if (!bag)
         return settings;
-    settings.network.useProxy = bag->get<bool>(OptionsProperty::UseProxy).value_or(false);
-    settings.network.proxyType = bag->get<std::int32_t>(OptionsProperty::ProxyType).value_or(0);
-    settings.network.proxyHost = bag->get<std::string>(OptionsProperty::ProxyHost).value_or(std::string());
-    settings.network.proxyPort = bag->get<std::uint32_t>(OptionsProperty::ProxyPort).value_or(0);
-    settings.network.proxyUser = bag->get<std::string>(OptionsProperty::ProxyUserName).value_or(std::string());
-    settings.network.proxyPassword = bag->get<std::string>(OptionsProperty::ProxyPassword).value_or(std::string());
     settings.aiAllowed = bag->get<bool>(OptionsProperty::AIAssistantAllowed).value_or(true);
     settings.logPath = bag->get<std::string>(OptionsProperty::LogPath).value_or(std::string());
     return settings;

@@ -5,6 +5,8 @@
 // settings keys, initial databases) are in ObjectFactEntries.cpp.
 #include "KorEntryDecls.h"
 
+#include "cloud/CloudAccounts.h"
+
 #include "context/OptionLists.h"
 #include "context/ServerOptionLists.h"
 #include "context/TreeOptionLists.h"
@@ -17,6 +19,8 @@ extern "C" void *kor_getZelmoraContext(void *context)
     const korlib::Context *found = korlib::Context::find(context);
     // The program reads the local project from the product context.
     korlib::dbtree::localProjectOf(context);
+    // And the clouds from the cloud list.
+    korlib::cloud::ensureClouds(context);
     return found ? found->productContext() : nullptr;
 }
 

@@ -40,7 +40,17 @@ ObjectKind projectKind()
              {ModelWorkspaceFileVGroups, K::ObjectList},
              {ChartsWorkspaceVGroups, K::ObjectList},
              {Snippets, K::ObjectList},
-             {AIAssistantQueries, K::ObjectList}},
+             {AIAssistantQueries, K::ObjectList},
+             {CloudOwnerUserID, K::Text},
+             {CloudOwnerUUID, K::Text},
+             {CloudProjectUUID, K::Text},
+             {CloudProjectIsInitial, K::Bool},
+             {CloudProjectIsSharedByOthers, K::Bool},
+             {CloudProjectRole, K::Text},
+             {CloudProjectMembersCount, K::Int32},
+             {CloudCreatedTime, K::Int64},
+             {CloudModifiedTime, K::Int64},
+             {CloudOwnerFullName, K::Text}},
             {}};
 }
 

@@ -40,6 +40,14 @@ enum : std::int32_t {
     Name = 0,
     DisplayName = 1,
     ProjectType = 2, // TCMProjectType
+    // A cloud project's facts (empty for the local project).
+    CloudOwnerUserID = 3,
+    CloudOwnerUUID = 4,
+    CloudProjectUUID = 5,
+    CloudProjectIsInitial = 6,
+    CloudProjectIsSharedByOthers = 7,
+    CloudProjectRole = 8,
+    CloudProjectMembersCount = 9,
     Children = 10,   // connections
     ModelWorkspaceFiles = 11,
     ChartsWorkspaces = 12,
@@ -48,6 +56,9 @@ enum : std::int32_t {
     ModelWorkspaceFileVGroups = 15,
     ChartsWorkspaceVGroups = 16,
     Snippets = 19,
+    CloudCreatedTime = 20,
+    CloudModifiedTime = 21,
+    CloudOwnerFullName = 22,
     AIAssistantQueries = 25,
 };
 }

@@ -1,0 +1,655 @@
+#include "CloudAccounts.h"
+
+#include "KorInterface.h"
+#include "notify/NotificationHub.h"
+#include "store/Context.h"
+#include "store/LocalProjectFile.h"
+#include "store/ObjectKinds.h"
+#include "text/StringEncryption.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+#include "workers/SerialWorker.h"
+#include "workspace/WorkspaceFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace korlib::cloud {
+
+using namespace libkorInterface;
+using K = PropertyKind;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a notification's pointer stands for: a sign-in waiting for the
+// user's answer (a session) or a cloud's account as a whole.
+struct Ref {
+    const void *context = nullptr;
+    std::string instance;
+    bool isSession = false;
+    std::string serverSession;
+    std::string userID;
+    TwoFactorInfo twoFactor;
+};
+
+struct Account {
+    std::string instance;
+    std::string baseURL;
+    std::shared_ptr<KorObject> cloud;
+    std::string token;
+    // The saved token as the cipher wrote it, until it is first needed: the
+    // program may register its cipher only after the clouds are made.
+    std::string savedCipher;
+    std::string userUUID, userID, firstName, lastName;
+    std::shared_ptr<KorObject> userData;
+    Ref *ref = nullptr;
+    // A cancelled sign-in drops the answer it is waiting for.
+    std::uint64_t signInGeneration = 0;
+    InstanceInfo info;
+};
+
+struct ContextClouds {
+    bool made = false;
+    std::map<std::string, Account> accounts;
+    std::vector<std::unique_ptr<Ref>> refs;
+};
+
+std::mutex stateLock;
+std::map<const void *, ContextClouds> states;
+std::map<std::int32_t, std::string> tickets;
+std::int32_t nextTicket = 1;
+
+SerialWorker &worker()
+{
+    static SerialWorker made(false);
+    return made;
+}
+
+void forgetContext(const void *context)
+{
+    std::lock_guard locker(stateLock);
+    states.erase(context);
+}
+
+Ref *newRef(ContextClouds &state, Ref ref)
+{
+    state.refs.push_back(std::make_unique<Ref>(std::move(ref)));
+    return state.refs.back().get();
+}
+
+std::string accountsPath() { return (fs::path(localfile::filePath()).parent_path() / AccountsFileName).string(); }
+
+void defineKinds()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace CloudProp;
+        std::vector<PropertyDefinition> properties = {
+            {Name, K::Text},           {InstanceUUID, K::Text},       {Host, K::Text},
+            {Port, K::UInt32},         {VerifyServerCertificate, K::Bool}, {EnablePushSync, K::Bool},
+            {Children, K::ObjectList}, {LastSuccessfulSyncTime, K::Int64}, {LastSyncTime, K::Int64},
+            {LastSyncStatus, K::Text}, {LastSyncHasError, K::Bool},   {UsageExceedHistoryStatus, K::Int64},
+            {UsageExceedHistoryTime, K::Int64}, {UsageExceedHistoryRead, K::Bool}, {PendingCount, K::Int64},
+            {ConflictCount, K::Int64}, {LastUploadResult, K::Text},   {LastUploadResultTime, K::Int64},
+            {ConflictDetails, K::ObjectList}, {ConflictDetailsStr, K::Text}, {PersonalProfileSettings, K::Handle}};
+        kinds::define(PublicCloud, ObjectKind{properties, {}, nullptr});
+        kinds::define(PrivateCloud, ObjectKind{properties, {}, nullptr});
+        kinds::define(ZelmoraCloudAccountInfo, ObjectKind{{{UserProp::UUID, K::Text},
+                                                           {UserProp::UserID, K::Text},
+                                                           {UserProp::FirstName, K::Text},
+                                                           {UserProp::LastName, K::Text},
+                                                           {4, K::Text},
+                                                           {UserProp::AvatarPath, K::Text}},
+                                                          {},
+                                                          nullptr});
+    });
+}
+
+struct SavedAccount {
+    std::string instance, userUUID, userID, firstName, lastName, token;
+};
+
+struct SavedState {
+    std::string publicURL = DefaultPublicCloudURL;
+    std::vector<SavedAccount> accounts;
+};
+
+SavedState readSaved()
+{
+    SavedState saved;
+    std::ifstream in(accountsPath(), std::ios::binary);
+    if (!in)
+        return saved;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<json::Value> document = json::parse(text.str());
+    if (!document)
+        return saved;
+    if (const std::string url = textMember(*document, "publicCloudURL"); !url.empty())
+        saved.publicURL = url;
+    if (const json::Value *accounts = document->member("accounts")) {
+        for (const json::Value &item : accounts->items) {
+            SavedAccount account{textMember(item, "instance"), textMember(item, "userUUID"),
+                                 textMember(item, "userID"),   textMember(item, "firstName"),
+                                 textMember(item, "lastName"), {}};
+            account.token = textMember(item, "token"); // still the cipher's text
+            if (!account.instance.empty() && !account.token.empty())
+                saved.accounts.push_back(std::move(account));
+        }
+    }
+    return saved;
+}
+
+// Writes the accounts of context; the caller holds stateLock. Tokens go out
+// only as cipher text.
+void writeSavedLocked(const ContextClouds &state)
+{
+    SavedState current = readSaved(); // keeps the address the user set
+    json::Value document = json::Value::object();
+    document.add("publicCloudURL", json::Value::string(current.publicURL));
+    json::Value accounts = json::Value::array();
+    for (const auto &[instance, account] : state.accounts) {
+        if (account.token.empty() && account.savedCipher.empty())
+            continue;
+        const std::optional<std::string> cipher =
+            account.token.empty() ? std::optional(account.savedCipher) : encryptString(account.token);
+        if (!cipher)
+            continue; // no cipher: the sign-in lasts for this run only
+        json::Value item = json::Value::object();
+        item.add("instance", json::Value::string(instance));
+        item.add("userUUID", json::Value::string(account.userUUID));
+        item.add("userID", json::Value::string(account.userID));
+        item.add("firstName", json::Value::string(account.firstName));
+        item.add("lastName", json::Value::string(account.lastName));
+        item.add("token", json::Value::string(*cipher));
+        accounts.push(std::move(item));
+    }
+    document.add("accounts", std::move(accounts));
+    const std::string path = accountsPath();
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    std::string error;
+    if (workspace::writeFileAtomically(path, json::write(document), error))
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
+}
+
+void setUserDataLocked(Account &account)
+{
+    if (!account.userData)
+        return;
+    KorObject &user = *account.userData;
+    dbtree::setText(user, UserProp::UUID, account.userUUID);
+    dbtree::setText(user, UserProp::UserID, account.userID);
+    dbtree::setText(user, UserProp::FirstName, account.firstName);
+    dbtree::setText(user, UserProp::LastName, account.lastName);
+}
+
+// The account's token, read from the saved cipher text the first time it is
+// needed. The caller holds stateLock.
+const std::string &tokenLocked(Account &account)
+{
+    if (account.token.empty() && !account.savedCipher.empty()) {
+        if (std::optional<std::string> plain = decryptString(account.savedCipher)) {
+            account.token = *plain;
+            account.savedCipher.clear();
+        }
+    }
+    return account.token;
+}
+
+Account *accountOfCloudLocked(const void *context, const void *hCloud)
+{
+    auto found = states.find(context);
+    if (found == states.end())
+        return nullptr;
+    for (auto &[instance, account] : found->second.accounts)
+        if (account.cloud.get() == hCloud)
+            return &account;
+    return nullptr;
+}
+
+Account *accountLocked(const void *context, const std::string &instance)
+{
+    auto found = states.find(context);
+    if (found == states.end())
+        return nullptr;
+    auto account = found->second.accounts.find(instance);
+    return account == found->second.accounts.end() ? nullptr : &account->second;
+}
+
+std::int32_t newTicket(const std::string &text)
+{
+    std::lock_guard locker(stateLock);
+    const std::int32_t ticket = nextTicket++;
+    tickets[ticket] = text;
+    return ticket;
+}
+
+void post(const void *context, const char *name, void *subject, void *userInfo)
+{
+    NotificationHub::post(context, name, subject, userInfo);
+}
+
+void *ticketPointer(std::int32_t ticket) { return reinterpret_cast<void *>(std::intptr_t(ticket)); }
+
+// Turns one answer of a sign-in step into the account's new state and the
+// matching notification.
+void settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
+                  const CloudReply &reply, const std::string &userID, Ref *pendingSession)
+{
+    void *cloud = nullptr;
+    void *notifyWith = nullptr;
+    const char *notification = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instance);
+        if (!account || account->signInGeneration != generation)
+            return; // cancelled, or the context is gone
+        cloud = account->cloud.get();
+        if (reply.ok()) {
+            const std::string token = textMember(reply.body, "token");
+            const std::string next = textMember(reply.body, "next");
+            if (!token.empty()) {
+                const json::Value *user = reply.body.member("user");
+                const json::Value none;
+                const json::Value &facts = user ? *user : none;
+                account->token = token;
+                account->userUUID = textMember(facts, "uuid");
+                account->userID = textMember(facts, "userID");
+                account->firstName = textMember(facts, "firstName");
+                account->lastName = textMember(facts, "lastName");
+                {
+                    auto write = writing();
+                    setUserDataLocked(*account);
+                }
+                writeSavedLocked(states[context]);
+                notification = "ZwsSignedIn";
+                notifyWith = account->ref;
+            } else if (next == "agreement" || next == "2fa" || next == "verifyEmail") {
+                Ref session;
+                session.context = context;
+                session.instance = instance;
+                session.isSession = true;
+                session.serverSession = textMember(reply.body, "session");
+                session.userID = userID;
+                Ref *made = pendingSession ? pendingSession : newRef(states[context], session);
+                made->serverSession = session.serverSession;
+                if (next == "2fa") {
+                    made->twoFactor.session = made;
+                    made->twoFactor.method = std::int32_t(numberMember(reply.body, "method"));
+                    made->twoFactor.maskedInfo = textMember(reply.body, "maskedInfo");
+                    made->twoFactor.resendIntervalSeconds = numberMember(reply.body, "resendInterval");
+                }
+                notification = next == "agreement" ? "ZwsShowAgreementAndSignInRequired"
+                               : next == "2fa"     ? "ZwsShow2FAAndSignInRequired"
+                                                   : "ZwsShowVerifyEmailRequired";
+                notifyWith = made;
+            }
+        }
+    }
+    if (!notification) {
+        const std::string text = reply.ok() ? std::string("The cloud gave an answer that cannot be read.") : reply.error;
+        post(context, "ZwsSignInFailed", cloud, ticketPointer(newTicket(text)));
+        return;
+    }
+    post(context, notification, cloud, notifyWith);
+    if (std::string(notification) == "ZwsSignedIn")
+        post(context, "ZwsUserInfoChanged", cloud, notifyWith);
+}
+
+// Runs one step of a sign-in on the worker.
+void runSignInStep(const void *context, void *hCloud, const std::string &path, json::Value body,
+                   const std::string &userID, Ref *session, bool startsNew)
+{
+    std::string instance;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        if (!account)
+            return;
+        instance = account->instance;
+        if (startsNew)
+            ++account->signInGeneration;
+        generation = account->signInGeneration;
+    }
+    if (startsNew)
+        post(context, "ZwsSigningIn", hCloud, nullptr);
+    worker().post([context, hCloud, instance, generation, path, body = std::move(body), userID, session] {
+        const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, false);
+        if (!endpoint)
+            return;
+        const CloudReply reply = cloudCall(*endpoint, "POST", path, &body);
+        settleSignIn(context, instance, generation, reply, userID, session);
+    });
+}
+
+Ref *liveSession(const void *session)
+{
+    for (auto &[context, state] : states)
+        for (const std::unique_ptr<Ref> &ref : state.refs)
+            if (ref.get() == session)
+                return ref.get();
+    return nullptr;
+}
+
+} // namespace
+
+void ensureClouds(const void *context)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    if (!product)
+        return;
+    defineKinds();
+    {
+        static std::once_flag hook;
+        std::call_once(hook, [] { Context::addDestroyHook(forgetContext); });
+        std::lock_guard locker(stateLock);
+        ContextClouds &state = states[context];
+        if (state.made)
+            return;
+        state.made = true;
+    }
+    const SavedState saved = readSaved();
+    std::shared_ptr<KorObject> cloud = ObjectStore::create(PublicCloud, product);
+    std::shared_ptr<KorObject> user = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
+    Account account;
+    account.instance = PublicCloudInstanceUUID;
+    account.baseURL = saved.publicURL;
+    while (!account.baseURL.empty() && account.baseURL.back() == '/')
+        account.baseURL.pop_back();
+    account.cloud = cloud;
+    account.userData = user;
+    for (const SavedAccount &known : saved.accounts) {
+        if (known.instance == account.instance) {
+            account.savedCipher = known.token;
+            account.userUUID = known.userUUID;
+            account.userID = known.userID;
+            account.firstName = known.firstName;
+            account.lastName = known.lastName;
+        }
+    }
+    dbtree::commit(context, [&](ObjectElements &) {
+        dbtree::setText(*cloud, CloudProp::Name, "Zelmora Cloud");
+        dbtree::setText(*cloud, CloudProp::InstanceUUID, account.instance);
+        dbtree::setText(*cloud, CloudProp::Host, account.baseURL);
+        dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, true);
+        setUserDataLocked(account);
+        if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+            clouds->push_back(cloud);
+    });
+    std::lock_guard locker(stateLock);
+    ContextClouds &state = states[context];
+    Ref ref;
+    ref.context = context;
+    ref.instance = account.instance;
+    account.ref = newRef(state, ref);
+    state.accounts[account.instance] = std::move(account);
+}
+
+KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account ? account->cloud.get() : nullptr;
+}
+
+std::string instanceOfCloud(const void *hCloud)
+{
+    std::lock_guard locker(stateLock);
+    for (auto &[context, state] : states)
+        for (auto &[instance, account] : state.accounts)
+            if (account.cloud.get() == hCloud)
+                return instance;
+    return {};
+}
+
+bool isSignedIn(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && !tokenLocked(*account).empty();
+}
+
+void *userDataOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && !tokenLocked(*account).empty() ? account->userData.get() : nullptr;
+}
+
+std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud, bool signedIn)
+{
+    CloudEndpoint endpoint;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        if (!account || (signedIn && tokenLocked(*account).empty()))
+            return std::nullopt;
+        endpoint.baseURL = account->baseURL;
+        endpoint.token = account->token;
+    }
+    endpoint.network = aicenter::networkSettingsOf(context);
+    return endpoint;
+}
+
+std::optional<CloudEndpoint> endpointOfObject(const void *context, const void *object, KorObject **cloudOut)
+{
+    KorObject *cloud = nullptr;
+    {
+        auto read = reading();
+        for (KorObject *at = ObjectStore::instance().findLocked(object); at; at = at->parent()) {
+            if (kinds::isCloud(at->type())) {
+                cloud = at;
+                break;
+            }
+        }
+    }
+    if (cloudOut)
+        *cloudOut = cloud;
+    return cloud ? endpointOf(context, cloud, true) : std::nullopt;
+}
+
+void signInExpired(const void *context, const std::string &instanceUUID)
+{
+    void *cloud = nullptr;
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account || account->token.empty())
+            return;
+        account->token.clear();
+        account->savedCipher.clear();
+        cloud = account->cloud.get();
+        ref = account->ref;
+        writeSavedLocked(states[context]);
+    }
+    post(context, "ZwsSignInExpired", cloud, ref);
+}
+
+void signIn(const void *context, void *hCloud, const std::string &userID, const std::string &password)
+{
+    json::Value body = json::Value::object();
+    body.add("userID", json::Value::string(userID));
+    body.add("password", json::Value::string(password));
+    runSignInStep(context, hCloud, "/signin", std::move(body), userID, nullptr, true);
+}
+
+namespace {
+
+// The server's session text of a live session of hCloud's instance.
+Ref *sessionFor(const void *context, void *hCloud, void *session)
+{
+    std::lock_guard locker(stateLock);
+    Ref *ref = liveSession(session);
+    Account *account = accountOfCloudLocked(context, hCloud);
+    if (!ref || !ref->isSession || !account || ref->instance != account->instance)
+        return nullptr;
+    return ref;
+}
+
+} // namespace
+
+void acceptAgreement(const void *context, void *hCloud, void *session, bool accept)
+{
+    Ref *ref = sessionFor(context, hCloud, session);
+    if (!ref)
+        return;
+    json::Value body = json::Value::object();
+    body.add("session", json::Value::string(ref->serverSession));
+    body.add("accept", json::Value::of(accept));
+    runSignInStep(context, hCloud, "/signin/agreement", std::move(body), ref->userID, ref, false);
+}
+
+void signIn2FA(const void *context, void *hCloud, void *session, const std::string &code)
+{
+    Ref *ref = sessionFor(context, hCloud, session);
+    if (!ref)
+        return;
+    json::Value body = json::Value::object();
+    body.add("session", json::Value::string(ref->serverSession));
+    body.add("code", json::Value::string(code));
+    runSignInStep(context, hCloud, "/signin/2fa", std::move(body), ref->userID, ref, false);
+}
+
+void resend2FACode(const void *context, void *hCloud, void *session)
+{
+    Ref *ref = sessionFor(context, hCloud, session);
+    if (!ref)
+        return;
+    json::Value body = json::Value::object();
+    body.add("session", json::Value::string(ref->serverSession));
+    worker().post([context, hCloud, body = std::move(body)] {
+        if (const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, false))
+            cloudCall(*endpoint, "POST", "/signin/2fa/resend", &body);
+    });
+}
+
+bool resendVerifyEmail(const void *context, const std::string &instanceUUID, const std::string &userID)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, false) : std::nullopt;
+    if (!endpoint)
+        return false;
+    json::Value body = json::Value::object();
+    body.add("userID", json::Value::string(userID));
+    return cloudCall(*endpoint, "POST", "/signin/verifyEmail/resend", &body).ok();
+}
+
+void signOut(const void *context, void *hCloud)
+{
+    if (!endpointOf(context, hCloud, true))
+        return;
+    post(context, "ZwsSigningOut", hCloud, nullptr);
+    worker().post([context, hCloud] {
+        // The server is told, but the sign-out on this computer never waits
+        // for its consent: a user who signs out is signed out.
+        if (const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true))
+            cloudCall(*endpoint, "POST", "/signout");
+        void *ref = nullptr;
+        {
+            std::lock_guard locker(stateLock);
+            Account *account = accountOfCloudLocked(context, hCloud);
+            if (!account)
+                return;
+            account->token.clear();
+            account->savedCipher.clear();
+            ref = account->ref;
+            writeSavedLocked(states[context]);
+        }
+        post(context, "ZwsSignedOut", hCloud, ref);
+    });
+}
+
+void cancelSignIn(void *hCloud)
+{
+    std::lock_guard locker(stateLock);
+    for (auto &[context, state] : states)
+        for (auto &[instance, account] : state.accounts)
+            if (account.cloud.get() == hCloud)
+                ++account.signInGeneration;
+}
+
+void signInWithUnsupportedProvider(const void *context, void *hCloud)
+{
+    post(context, "ZwsSignInFailed", hCloud,
+         ticketPointer(newTicket("Signing in through an identity provider is not available; use your Zelmora ID.")));
+}
+
+std::string instanceOfSession(const void *session)
+{
+    std::lock_guard locker(stateLock);
+    Ref *ref = liveSession(session);
+    return ref ? ref->instance : std::string();
+}
+
+TwoFactorInfo twoFactorInfoOf(void *session)
+{
+    std::lock_guard locker(stateLock);
+    Ref *ref = liveSession(session);
+    return ref && ref->twoFactor.session ? ref->twoFactor : TwoFactorInfo{};
+}
+
+std::string errorOfTicket(std::int32_t ticket, bool take)
+{
+    std::lock_guard locker(stateLock);
+    auto found = tickets.find(ticket);
+    if (found == tickets.end())
+        return {};
+    std::string text = found->second;
+    if (take)
+        tickets.erase(found);
+    return text;
+}
+
+void discardErrorTicket(std::int32_t ticket)
+{
+    std::lock_guard locker(stateLock);
+    tickets.erase(ticket);
+}
+
+InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account ? account->info : InstanceInfo{};
+}
+
+void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
+{
+    worker().post([context, instanceUUID] {
+        KorObject *cloud = cloudOfInstance(context, instanceUUID);
+        const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, false) : std::nullopt;
+        if (!endpoint)
+            return;
+        const CloudReply reply = cloudCall(*endpoint, "GET", "/instance");
+        if (!reply.ok())
+            return;
+        void *ref = nullptr;
+        {
+            std::lock_guard locker(stateLock);
+            Account *account = accountLocked(context, instanceUUID);
+            if (!account)
+                return;
+            account->info.name = textMember(reply.body, "name");
+            account->info.companyName = textMember(reply.body, "companyName");
+            account->info.serverName = textMember(reply.body, "serverName");
+            account->info.webURL = textMember(reply.body, "webURL");
+            account->info.identityProviders.clear();
+            if (const json::Value *idps = reply.body.member("idps"))
+                for (const json::Value &idp : idps->items)
+                    account->info.identityProviders.push_back(std::int32_t(std::strtol(idp.text.c_str(), nullptr, 10)));
+            ref = account->ref;
+        }
+        post(context, "ZwsCloudInstanceInfoChanged", cloud, ref);
+    });
+}
+
+} // namespace korlib::cloud

@@ -1,0 +1,134 @@
+// The cloud accounts of a context: the cloud objects in the product
+// context's cloud list (the public cloud, at the address the settings give),
+// the signed-in state of each, signing in with its continuations (agreement,
+// second factor, verification mail) and signing out.
+//
+// The state outlives the program in "CloudAccounts.json" in the user's
+// settings folder (beside the local connections): the public cloud's
+// address, and per signed-in cloud its user and its token. The token is
+// written only as the program cipher's text; without a cipher it is kept
+// for this run alone. Passwords are never kept.
+//
+// Signing in and out runs on a worker thread of libkor; the outcome reaches
+// the program as the "Zws…" notifications. A notification that needs the
+// user's answer carries a sign-in session pointer, which stays valid (and
+// names its cloud) as long as the context lives. A failure carries an error
+// ticket for its text.
+//
+// Every function may be called on any thread.
+#pragma once
+
+#include "CloudHttp.h"
+#include "store/ObjectStore.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace korlib::cloud {
+
+inline constexpr char PublicCloudInstanceUUID[] = "5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10";
+inline constexpr char DefaultPublicCloudURL[] = "https://cloud.zelmorabi.com";
+inline constexpr char AccountsFileName[] = "CloudAccounts.json";
+
+// The numbered properties of a cloud object.
+namespace CloudProp {
+enum : std::int32_t {
+    Name = 0,
+    InstanceUUID = 2,
+    Host = 4, // the instance's base address
+    Port = 5,
+    VerifyServerCertificate = 6,
+    EnablePushSync = 7,
+    Children = 8, // projects
+    LastSuccessfulSyncTime = 9,
+    LastSyncTime = 10,
+    LastSyncStatus = 11,
+    LastSyncHasError = 12,
+    UsageExceedHistoryStatus = 13,
+    UsageExceedHistoryTime = 14,
+    UsageExceedHistoryRead = 15,
+    PendingCount = 16,
+    ConflictCount = 17,
+    LastUploadResult = 18,
+    LastUploadResultTime = 19,
+    ConflictDetails = 20,
+    ConflictDetailsStr = 21,
+    PersonalProfileSettings = 22,
+};
+}
+
+// The user data object's texts.
+namespace UserProp {
+enum : std::int32_t { UUID = 0, UserID = 1, FirstName = 2, LastName = 3, AvatarPath = 5 };
+}
+
+// Makes the cloud objects of context and reads the saved accounts, once.
+void ensureClouds(const void *context);
+
+// The cloud object of an instance, or nullptr.
+KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID);
+// The instance of a live cloud object; empty for anything else.
+std::string instanceOfCloud(const void *hCloud);
+
+bool isSignedIn(const void *context, const std::string &instanceUUID);
+// The user data object of a signed-in cloud (owned by libkor); nil otherwise.
+void *userDataOf(const void *context, const std::string &instanceUUID);
+
+// The address and, when signed in, the token of the cloud behind hCloud.
+// nullopt when hCloud is no cloud of context, or when signedIn is asked and
+// the cloud is signed out.
+std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud, bool signedIn);
+// The same for the cloud that holds object (a project or a file).
+std::optional<CloudEndpoint> endpointOfObject(const void *context, const void *object, KorObject **cloudOut = nullptr);
+
+// A signed-in request answered 401: the sign-in is over. Forgets it and
+// posts "ZwsSignInExpired".
+void signInExpired(const void *context, const std::string &instanceUUID);
+
+// ---- Signing in and out: each returns at once; the outcome comes as
+// notifications.
+void signIn(const void *context, void *hCloud, const std::string &userID, const std::string &password);
+void acceptAgreement(const void *context, void *hCloud, void *session, bool accept);
+void signIn2FA(const void *context, void *hCloud, void *session, const std::string &code);
+void resend2FACode(const void *context, void *hCloud, void *session);
+bool resendVerifyEmail(const void *context, const std::string &instanceUUID, const std::string &userID);
+void signOut(const void *context, void *hCloud);
+void cancelSignIn(void *hCloud);
+// Identity providers cannot be reached from here: posts "ZwsSignInFailed"
+// with the reason.
+void signInWithUnsupportedProvider(const void *context, void *hCloud);
+
+// The instance a sign-in session (or an account reference of a
+// notification) names; empty for anything else.
+std::string instanceOfSession(const void *session);
+
+struct TwoFactorInfo {
+    void *session = nullptr;
+    std::int32_t method = 0;
+    std::string maskedInfo;
+    std::int64_t resendIntervalSeconds = 0;
+};
+// The second-factor facts of a session waiting for its code; an empty
+// record (nil session) for anything else.
+TwoFactorInfo twoFactorInfoOf(void *session);
+
+// The text behind an error ticket; take removes it. Empty for an unknown
+// ticket.
+std::string errorOfTicket(std::int32_t ticket, bool take);
+void discardErrorTicket(std::int32_t ticket);
+
+// Facts of an instance learnt from its "instance" answer.
+struct InstanceInfo {
+    std::string name;
+    std::string companyName;
+    std::string serverName;
+    std::string webURL;
+    std::vector<std::int32_t> identityProviders;
+};
+InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
+// Asks the instance for its facts on the worker; posts
+// "ZwsCloudInstanceInfoChanged".
+void fetchInstanceInfo(const void *context, const std::string &instanceUUID);
+
+} // namespace korlib::cloud

@@ -1,0 +1,826 @@
+#include "CloudSync.h"
+
+#include "KorInterface.h"
+#include "recents/Recents.h"
+#include "store/LocalProjectFile.h"
+#include "store/ObjectKinds.h"
+#include "tree/ListNotifications.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+#include "workspace/WorkspaceFile.h"
+#include "workspace/WorkspaceService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+namespace korlib::cloud {
+
+using namespace libkorInterface;
+namespace fs = std::filesystem;
+using dbtree::ProjectProp::CloudProjectUUID;
+namespace FileProp = recents::FileProp;
+
+namespace {
+
+struct FileState {
+    std::string fileUUID;
+    std::int64_t revision = 0; // the revision last in step with; 0 never uploaded
+    std::uint64_t digest = 0;  // of the content then
+    std::int64_t serverRevision = 0;
+    bool conflict = false;
+};
+
+std::mutex syncLock;
+std::map<const void *, FileState> fileStates;
+std::map<const void *, std::string> activityCache;
+std::map<const void *, std::vector<ActivityTemplate>> templateCache;
+
+KorObject *liveObjectOfCloud(const void *handle)
+{
+    KorObject *object = ObjectStore::instance().find(handle);
+    return object && kinds::isCloud(object->type()) ? object : nullptr;
+}
+
+std::uint64_t digestOf(std::string_view bytes)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// Only letters, digits, '-' and '_' reach a path.
+std::string safeName(std::string_view text)
+{
+    std::string out;
+    for (char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+            out += c;
+    return out.empty() ? std::string("_") : out;
+}
+
+bool readFile(const std::string &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return true;
+}
+
+std::string textProp(const void *object, std::int32_t property)
+{
+    auto read = reading();
+    KorObject *found = ObjectStore::instance().findLocked(object);
+    return found ? workspace::textValue(*found, property) : std::string();
+}
+
+// The project that holds object (the object itself when it is one).
+KorObject *projectOf(const void *object)
+{
+    auto read = reading();
+    for (KorObject *at = ObjectStore::instance().findLocked(object); at; at = at->parent())
+        if (kinds::isProject(at->type()))
+            return at;
+    return nullptr;
+}
+
+std::string projectFolder(const std::string &instance, const std::string &projectUUID)
+{
+    return (fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance) / safeName(projectUUID))
+        .string();
+}
+
+// A call that answers 401 ends the sign-in.
+CloudReply call(const void *context, KorObject *cloud, const CloudEndpoint &endpoint, const char *method,
+                const std::string &path, const json::Value *body = nullptr)
+{
+    CloudReply reply = cloudCall(endpoint, method, path, body);
+    if (reply.answered && reply.status == 401 && cloud)
+        signInExpired(context, instanceOfCloud(cloud));
+    return reply;
+}
+
+struct ProjectCall {
+    std::optional<CloudEndpoint> endpoint;
+    KorObject *cloud = nullptr;
+    KorObject *project = nullptr;
+    std::string projectUUID;
+    std::string base; // "/projects/<uuid>"
+};
+
+ProjectCall projectCall(const void *context, const void *object)
+{
+    ProjectCall made;
+    made.project = projectOf(object);
+    if (!made.project)
+        return made;
+    made.endpoint = endpointOfObject(context, made.project, &made.cloud);
+    made.projectUUID = textProp(made.project, CloudProjectUUID);
+    if (made.projectUUID.empty())
+        made.endpoint.reset();
+    made.base = "/projects/" + safeName(made.projectUUID);
+    return made;
+}
+
+void setProjectFacts(KorObject &project, const json::Value &facts, const std::string &ownUserUUID)
+{
+    using namespace dbtree::ProjectProp;
+    dbtree::setText(project, Name, textMember(facts, "name"));
+    dbtree::setText(project, DisplayName, textMember(facts, "name"));
+    dbtree::setInt(project, ProjectType, std::int32_t(ProjectTypeCloud));
+    dbtree::setText(project, CloudProjectUUID, textMember(facts, "uuid"));
+    dbtree::setText(project, CloudOwnerUUID, textMember(facts, "ownerUUID"));
+    dbtree::setText(project, CloudOwnerUserID, textMember(facts, "ownerUserID"));
+    dbtree::setText(project, CloudOwnerFullName, textMember(facts, "ownerFullName"));
+    dbtree::setBool(project, CloudProjectIsSharedByOthers, textMember(facts, "ownerUUID") != ownUserUUID);
+    dbtree::setText(project, CloudProjectRole, std::to_string(numberMember(facts, "rights")));
+    dbtree::setInt(project, CloudProjectMembersCount, std::int32_t(numberMember(facts, "members")));
+    workspace::setIntValue(project, CloudCreatedTime, numberMember(facts, "created"));
+    workspace::setIntValue(project, CloudModifiedTime, numberMember(facts, "modified"));
+}
+
+std::string ownUserUUID(const void *context, KorObject *cloud)
+{
+    void *user = userDataOf(context, instanceOfCloud(cloud));
+    return user ? textProp(user, UserProp::UUID) : std::string();
+}
+
+// Writes the server's copy of a file (its answer with content) over the
+// local one and records the revision.
+bool storeDownloaded(const void *file, const json::Value &answer)
+{
+    const std::string path = textProp(file, FileProp::Path);
+    const std::string content = fromBase64(textMember(answer, "content"));
+    std::string error;
+    if (path.empty() || !workspace::writeFileAtomically(path, content, error))
+        return false;
+    {
+        auto write = writing();
+        if (KorObject *found = ObjectStore::instance().findLocked(file)) {
+            workspace::setTextValue(*found, FileProp::Name, textMember(answer, "name"));
+            workspace::setTextValue(*found, FileProp::DisplayName, textMember(answer, "name"));
+            workspace::setIntValue(*found, FileProp::FileSize, std::int64_t(content.size()));
+        }
+    }
+    std::lock_guard locker(syncLock);
+    FileState &state = fileStates[file];
+    state.revision = numberMember(answer, "revision");
+    state.serverRevision = state.revision;
+    state.digest = digestOf(content);
+    state.conflict = false;
+    return true;
+}
+
+bool download(const void *context, const ProjectCall &at, const void *file, const std::string &fileUUID)
+{
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUID));
+    return reply.ok() && storeDownloaded(file, reply.body);
+}
+
+// Uploads the local copy on top of baseRevision; a newer revision at the
+// server makes it a conflict.
+bool upload(const void *context, const ProjectCall &at, const void *file, std::int64_t baseRevision)
+{
+    std::string fileUUID;
+    {
+        std::lock_guard locker(syncLock);
+        fileUUID = fileStates[file].fileUUID;
+    }
+    std::string content;
+    if (!readFile(textProp(file, FileProp::Path), content))
+        return false;
+    json::Value body = json::Value::object();
+    body.add("name", json::Value::string(textProp(file, FileProp::Name)));
+    body.add("baseRevision", numberValue(baseRevision));
+    body.add("content", json::Value::string(toBase64(content)));
+    const CloudReply reply =
+        call(context, at.cloud, *at.endpoint, "POST", at.base + "/files/" + safeName(fileUUID), &body);
+    std::lock_guard locker(syncLock);
+    FileState &state = fileStates[file];
+    if (reply.ok()) {
+        state.revision = numberMember(reply.body, "revision");
+        state.serverRevision = state.revision;
+        state.digest = digestOf(content);
+        state.conflict = false;
+        return true;
+    }
+    if (reply.answered && reply.status == 409) {
+        state.conflict = true;
+        state.serverRevision = numberMember(reply.body, "revision");
+    }
+    return false;
+}
+
+// The file objects of a project.
+std::vector<std::shared_ptr<KorObject>> filesOf(KorObject *project)
+{
+    auto read = reading();
+    const ObjectElements *list = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces);
+    return list ? *list : ObjectElements{};
+}
+
+bool isPending(const void *file)
+{
+    std::string content;
+    const bool readable = readFile(textProp(file, FileProp::Path), content);
+    std::lock_guard locker(syncLock);
+    const FileState &state = fileStates[file];
+    return readable && !state.conflict && (state.revision == 0 || digestOf(content) != state.digest);
+}
+
+std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project, const std::string &fileUUID,
+                                         const std::string &name, const std::string &path)
+{
+    std::shared_ptr<KorObject> file = ObjectStore::create(ChartsWorkspace, project);
+    dbtree::commit(context, [&](ObjectElements &) {
+        workspace::setTextValue(*file, FileProp::Name, name);
+        workspace::setTextValue(*file, FileProp::DisplayName, name);
+        workspace::setTextValue(*file, FileProp::Path, path);
+        workspace::setBoolValue(*file, FileProp::IsCloudObject, true);
+        if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
+            files->push_back(file);
+    });
+    std::lock_guard locker(syncLock);
+    fileStates[file.get()].fileUUID = fileUUID;
+    return file;
+}
+
+// Brings a project's files in step with the server's list: new ones are
+// downloaded, newer revisions replace unchanged local copies, and a newer
+// revision over a local change is a conflict.
+bool syncFiles(const void *context, KorObject *project)
+{
+    const ProjectCall at = projectCall(context, project);
+    if (!at.endpoint)
+        return false;
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/files");
+    if (!reply.ok())
+        return false;
+    const std::string instance = instanceOfCloud(at.cloud);
+    bool complete = true;
+    const json::Value *files = reply.body.member("files");
+    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{}) {
+        const std::string fileUUID = textMember(facts, "uuid");
+        const std::int64_t revision = numberMember(facts, "revision");
+        std::shared_ptr<KorObject> file;
+        for (const std::shared_ptr<KorObject> &known : filesOf(project)) {
+            std::lock_guard locker(syncLock);
+            if (fileStates[known.get()].fileUUID == fileUUID)
+                file = known;
+        }
+        if (!file) {
+            const std::string folder = projectFolder(instance, at.projectUUID);
+            std::error_code ignored;
+            fs::create_directories(folder, ignored);
+            file = newFileObject(context, project, fileUUID, textMember(facts, "name"),
+                                 (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string());
+            complete &= download(context, at, file.get(), fileUUID);
+            continue;
+        }
+        std::int64_t known = 0;
+        {
+            std::lock_guard locker(syncLock);
+            known = fileStates[file.get()].revision;
+        }
+        if (revision <= known)
+            continue;
+        if (isPending(file.get())) {
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file.get()];
+            state.conflict = true;
+            state.serverRevision = revision;
+        } else {
+            complete &= download(context, at, file.get(), fileUUID);
+        }
+    }
+    dbtree::postListFetched(context, project, ChartsWorkspace);
+    return complete;
+}
+
+// The pending and conflict counts of every file under a cloud, onto the
+// cloud object.
+void updateCounts(const void *context, KorObject *cloud, const std::string &status, bool hasError)
+{
+    std::int64_t pending = 0, conflicts = 0;
+    std::vector<std::shared_ptr<KorObject>> projects;
+    {
+        auto read = reading();
+        if (const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children))
+            projects = *list;
+    }
+    for (const std::shared_ptr<KorObject> &project : projects) {
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            if (isInConflict(file.get()))
+                ++conflicts;
+            else if (isPending(file.get()))
+                ++pending;
+        }
+    }
+    const std::int64_t now = workspace::nowSeconds();
+    dbtree::commit(context, [&](ObjectElements &) {
+        workspace::setIntValue(*cloud, CloudProp::PendingCount, pending);
+        workspace::setIntValue(*cloud, CloudProp::ConflictCount, conflicts);
+        workspace::setIntValue(*cloud, CloudProp::LastSyncTime, now);
+        if (!hasError)
+            workspace::setIntValue(*cloud, CloudProp::LastSuccessfulSyncTime, now);
+        workspace::setTextValue(*cloud, CloudProp::LastSyncStatus, status);
+        workspace::setBoolValue(*cloud, CloudProp::LastSyncHasError, hasError);
+    });
+}
+
+std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
+{
+    auto read = reading();
+    const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children);
+    return list ? *list : ObjectElements{};
+}
+
+} // namespace
+
+bool bigSync(const void *context, void *hCloud, bool, bool, bool includeWorkspaces)
+{
+    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    if (!endpoint || !cloud)
+        return false;
+    const CloudReply reply = call(context, cloud, *endpoint, "GET", "/projects");
+    if (!reply.ok()) {
+        updateCounts(context, cloud, reply.error, true);
+        return false;
+    }
+    const std::string own = ownUserUUID(context, cloud);
+    const json::Value *projects = reply.body.member("projects");
+    const std::vector<json::Value> listed = projects ? projects->items : std::vector<json::Value>{};
+    // Match by the project's identifier; new ones are made outside the lock.
+    std::vector<std::shared_ptr<KorObject>> known = projectsOf(cloud);
+    ObjectElements next;
+    for (const json::Value &facts : listed) {
+        const std::string uuid = textMember(facts, "uuid");
+        std::shared_ptr<KorObject> match;
+        for (const std::shared_ptr<KorObject> &project : known)
+            if (textProp(project.get(), CloudProjectUUID) == uuid)
+                match = project;
+        next.push_back(match ? match : ObjectStore::create(Project, cloud));
+    }
+    dbtree::commit(context, [&](ObjectElements &garbage) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            setProjectFacts(*next[i], listed[i], own);
+        if (ObjectElements *children = workspace::listValue(*cloud, CloudProp::Children)) {
+            for (std::shared_ptr<KorObject> &old : *children)
+                if (std::find(next.begin(), next.end(), old) == next.end())
+                    garbage.push_back(old);
+            *children = next;
+        }
+    });
+    dbtree::postListFetched(context, cloud, Project);
+    bool complete = true;
+    if (includeWorkspaces)
+        for (const std::shared_ptr<KorObject> &project : next)
+            complete &= syncFiles(context, project.get());
+    updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be synchronised."),
+                 !complete);
+    return complete;
+}
+
+bool uploadPending(const void *context, void *hCloud, bool &warningOccurred)
+{
+    warningOccurred = false;
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    if (!cloud || !endpointOf(context, hCloud, true))
+        return false;
+    bool complete = true;
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+        const ProjectCall at = projectCall(context, project.get());
+        if (!at.endpoint)
+            continue;
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            if (!isPending(file.get()))
+                continue;
+            std::int64_t base = 0;
+            {
+                std::lock_guard locker(syncLock);
+                base = fileStates[file.get()].revision;
+            }
+            if (!upload(context, at, file.get(), base)) {
+                complete = false;
+                warningOccurred |= isInConflict(file.get());
+            }
+        }
+    }
+    updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
+                 !complete);
+    return complete;
+}
+
+bool fetchConflictDetails(const void *context, void *hCloud)
+{
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    if (!cloud || !endpointOf(context, hCloud, true))
+        return false;
+    std::string details;
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud))
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get()))
+            if (isInConflict(file.get()))
+                details += textProp(file.get(), FileProp::Name) + "\n";
+    dbtree::commit(context, [&](ObjectElements &) {
+        workspace::setTextValue(*cloud, CloudProp::ConflictDetailsStr, details);
+    });
+    return true;
+}
+
+void *projectAdd(const void *context, void *hCloud, const std::string &name)
+{
+    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    if (!endpoint || !cloud || name.empty())
+        return nullptr;
+    json::Value body = json::Value::object();
+    body.add("name", json::Value::string(name));
+    const CloudReply reply = call(context, cloud, *endpoint, "POST", "/projects", &body);
+    if (!reply.ok() || textMember(reply.body, "uuid").empty())
+        return nullptr;
+    std::shared_ptr<KorObject> project = ObjectStore::create(Project, cloud);
+    const std::string own = ownUserUUID(context, cloud);
+    dbtree::commit(context, [&](ObjectElements &) {
+        setProjectFacts(*project, reply.body, own);
+        if (ObjectElements *children = workspace::listValue(*cloud, CloudProp::Children))
+            children->push_back(project);
+    });
+    dbtree::postListFetched(context, cloud, Project);
+    return project.get();
+}
+
+bool projectQuit(const void *context, void *hProject)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject)
+        return false;
+    if (!call(context, at.cloud, *at.endpoint, "POST", at.base + "/quit").ok())
+        return false;
+    dbtree::commit(context, [&](ObjectElements &garbage) {
+        if (ObjectElements *children = workspace::listValue(*at.cloud, CloudProp::Children))
+            workspace::takeOut(*children, [&](const std::shared_ptr<KorObject> &p) { return p.get() == hProject; },
+                               garbage);
+    });
+    dbtree::postListFetched(context, at.cloud, Project);
+    return true;
+}
+
+void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    std::string content;
+    if (!at.endpoint || at.project != hProject || !readFile(path, content))
+        return nullptr;
+    const std::string fileUUID = workspace::newIdentifier();
+    const std::string folder = projectFolder(instanceOfCloud(at.cloud), at.projectUUID);
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    const std::string local = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
+    std::string error;
+    if (!workspace::writeFileAtomically(local, content, error))
+        return nullptr;
+    std::shared_ptr<KorObject> file =
+        newFileObject(context, at.project, fileUUID, fs::path(path).stem().string(), local);
+    dbtree::postListFetched(context, at.project, ChartsWorkspace);
+    return file.get();
+}
+
+// ---- Members
+
+namespace {
+
+Member memberOf(const json::Value &facts)
+{
+    Member member;
+    member.userUUID = textMember(facts, "userUUID");
+    member.rights = std::int32_t(numberMember(facts, "rights"));
+    member.userID = textMember(facts, "userID");
+    member.firstName = textMember(facts, "firstName");
+    member.lastName = textMember(facts, "lastName");
+    member.isRegistered = boolMember(facts, "registered");
+    member.isUserInfoFetched = true;
+    return member;
+}
+
+const std::vector<json::Value> &itemsOf(const json::Value &body, std::string_view key)
+{
+    static const std::vector<json::Value> none;
+    const json::Value *member = body.member(key);
+    return member ? member->items : none;
+}
+
+} // namespace
+
+bool fetchCandidates(const void *context, void *hProject, std::int64_t size, std::vector<MemberCandidate> &out)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint)
+        return false;
+    const CloudReply reply =
+        call(context, at.cloud, *at.endpoint, "GET", at.base + "/candidates?size=" + std::to_string(size));
+    if (!reply.ok())
+        return false;
+    for (const json::Value &facts : itemsOf(reply.body, "candidates"))
+        out.push_back({textMember(facts, "userUUID"), textMember(facts, "userID"), textMember(facts, "firstName"),
+                       textMember(facts, "lastName"), {}});
+    return true;
+}
+
+bool fetchMembers(const void *context, void *hProject, std::vector<Member> &out)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint)
+        return false;
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/members");
+    if (!reply.ok())
+        return false;
+    for (const json::Value &facts : itemsOf(reply.body, "members"))
+        out.push_back(memberOf(facts));
+    return true;
+}
+
+namespace {
+
+// Posts the rights entries (each user under userKey) to a member call of
+// the project; the answer when the cloud took the request.
+std::optional<CloudReply> postRights(const void *context, void *hProject, const char *call_, const char *userKey,
+                                     const std::vector<RightsEntry> &entries)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint)
+        return std::nullopt;
+    json::Value list = json::Value::array();
+    for (const RightsEntry &entry : entries) {
+        json::Value item = json::Value::object();
+        item.add(userKey, json::Value::string(entry.user));
+        item.add("rights", numberValue(entry.rights));
+        list.push(std::move(item));
+    }
+    json::Value body = json::Value::object();
+    body.add("entries", std::move(list));
+    CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/members/" + call_, &body);
+    return reply.ok() ? std::optional(std::move(reply)) : std::nullopt;
+}
+
+} // namespace
+
+bool addMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries, std::vector<Member> &added)
+{
+    const std::optional<CloudReply> reply = postRights(context, hProject, "add", "userID", entries);
+    if (!reply)
+        return false;
+    for (const json::Value &facts : itemsOf(reply->body, "added"))
+        added.push_back(memberOf(facts));
+    return true;
+}
+
+bool updateMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries,
+                   std::vector<RightsEntry> &updated)
+{
+    const std::optional<CloudReply> reply = postRights(context, hProject, "update", "userUUID", entries);
+    if (!reply)
+        return false;
+    for (const json::Value &facts : itemsOf(reply->body, "updated"))
+        updated.push_back({textMember(facts, "userUUID"), std::int32_t(numberMember(facts, "rights"))});
+    return true;
+}
+
+bool removeMembers(const void *context, void *hProject, const std::vector<std::string> &userUUIDs,
+                   std::vector<std::string> &removed)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint)
+        return false;
+    json::Value list = json::Value::array();
+    for (const std::string &uuid : userUUIDs)
+        list.push(json::Value::string(uuid));
+    json::Value body = json::Value::object();
+    body.add("userUUIDs", std::move(list));
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/members/remove", &body);
+    if (!reply.ok())
+        return false;
+    for (const json::Value &uuid : itemsOf(reply.body, "removed"))
+        removed.push_back(uuid.text);
+    return true;
+}
+
+bool canModifyMembers(std::int32_t rights) { return rights == CloudProjectRightsManage || rights == CloudProjectRightsFull; }
+
+// ---- Files and conflicts
+
+bool isInConflict(const void *hFile)
+{
+    std::lock_guard locker(syncLock);
+    auto found = fileStates.find(hFile);
+    return found != fileStates.end() && found->second.conflict;
+}
+
+std::int64_t revisionOf(const void *hFile)
+{
+    std::lock_guard locker(syncLock);
+    auto found = fileStates.find(hFile);
+    return found == fileStates.end() ? 0 : found->second.revision;
+}
+
+namespace {
+
+std::string fileUUIDOf(const void *file)
+{
+    std::lock_guard locker(syncLock);
+    auto found = fileStates.find(file);
+    return found == fileStates.end() ? std::string() : found->second.fileUUID;
+}
+
+// The project call of a synchronised file; no endpoint for anything else.
+ProjectCall fileCall(const void *context, const void *file)
+{
+    ProjectCall at = projectCall(context, file);
+    if (fileUUIDOf(file).empty())
+        at.endpoint.reset();
+    return at;
+}
+
+} // namespace
+
+bool isPendingFile(const void *hFile) { return !fileUUIDOf(hFile).empty() && isPending(hFile); }
+
+namespace {
+
+void afterResolve(const void *context, const ProjectCall &at)
+{
+    updateCounts(context, at.cloud, std::string(), false);
+    dbtree::postListFetched(context, at.project, ChartsWorkspace);
+}
+
+} // namespace
+
+bool fetchObjectInfo(const void *context, void *hObject)
+{
+    const ProjectCall at = fileCall(context, hObject);
+    if (!at.endpoint)
+        return false;
+    const CloudReply reply =
+        call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
+    if (!reply.ok())
+        return false;
+    std::lock_guard locker(syncLock);
+    fileStates[hObject].serverRevision = numberMember(reply.body, "revision");
+    return true;
+}
+
+bool downloadFile(const void *context, void *hFile)
+{
+    const ProjectCall at = fileCall(context, hFile);
+    return at.endpoint && download(context, at, hFile, fileUUIDOf(hFile));
+}
+
+bool keepServer(const void *context, void *hObject)
+{
+    const ProjectCall at = fileCall(context, hObject);
+    if (!at.endpoint || !download(context, at, hObject, fileUUIDOf(hObject)))
+        return false;
+    afterResolve(context, at);
+    return true;
+}
+
+bool keepLocal(const void *context, void *hObject)
+{
+    const ProjectCall at = fileCall(context, hObject);
+    if (!at.endpoint)
+        return false;
+    std::int64_t base = 0;
+    {
+        std::lock_guard locker(syncLock);
+        base = fileStates[hObject].serverRevision;
+    }
+    if (!upload(context, at, hObject, base))
+        return false;
+    afterResolve(context, at);
+    return true;
+}
+
+bool keepBoth(const void *context, void *hObject, const std::string &newName, void **newObject)
+{
+    if (newObject)
+        *newObject = nullptr;
+    const ProjectCall at = fileCall(context, hObject);
+    std::string content;
+    if (!at.endpoint || newName.empty() || !readFile(textProp(hObject, FileProp::Path), content))
+        return false;
+    // The local copy becomes a new file of its own ...
+    const std::string fileUUID = workspace::newIdentifier();
+    const std::string local =
+        (fs::path(projectFolder(instanceOfCloud(at.cloud), at.projectUUID)) / (safeName(fileUUID) + ".zbi")).string();
+    std::string error;
+    if (!workspace::writeFileAtomically(local, content, error))
+        return false;
+    std::shared_ptr<KorObject> copy = newFileObject(context, at.project, fileUUID, newName, local);
+    if (!upload(context, at, copy.get(), 0))
+        return false;
+    // ... and the original takes the server's revision.
+    if (!download(context, at, hObject, fileUUIDOf(hObject)))
+        return false;
+    if (newObject)
+        *newObject = copy.get();
+    afterResolve(context, at);
+    return true;
+}
+
+bool reUpload(const void *context, void *hObject)
+{
+    const ProjectCall at = fileCall(context, hObject);
+    if (!at.endpoint)
+        return false;
+    {
+        std::lock_guard locker(syncLock);
+        FileState &state = fileStates[hObject];
+        state.fileUUID = workspace::newIdentifier();
+        state.revision = 0;
+        state.conflict = false;
+    }
+    if (!upload(context, at, hObject, 0))
+        return false;
+    afterResolve(context, at);
+    return true;
+}
+
+bool reload(const void *context, void *hObject) { return keepServer(context, hObject); }
+
+// ---- Activities and templates
+
+bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bool cachedOnly,
+                    std::vector<ActivityTemplate> &out)
+{
+    if (cachedOnly) {
+        std::lock_guard locker(syncLock);
+        auto found = templateCache.find(hCloud);
+        if (found == templateCache.end())
+            return false;
+        out.insert(out.end(), found->second.begin(), found->second.end());
+        return true;
+    }
+    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    if (!endpoint || !cloud)
+        return false;
+    const CloudReply reply = call(context, cloud, *endpoint, "GET", "/templates?language=" + std::to_string(language));
+    if (!reply.ok())
+        return false;
+    std::vector<ActivityTemplate> templates;
+    for (const json::Value &item : itemsOf(reply.body, "templates"))
+        templates.push_back({textMember(item, "id"), textMember(item, "content")});
+    out.insert(out.end(), templates.begin(), templates.end());
+    std::lock_guard locker(syncLock);
+    templateCache[hCloud] = std::move(templates);
+    return true;
+}
+
+bool fetchActivities(const void *context, void *hObject, int which, std::int64_t unixTime, std::int64_t limit,
+                     std::string &jsonText, bool *noMore)
+{
+    jsonText.clear();
+    if (which == 0) {
+        std::lock_guard locker(syncLock);
+        auto found = activityCache.find(hObject);
+        if (found == activityCache.end())
+            return false;
+        jsonText = found->second;
+        return true;
+    }
+    const ProjectCall at = projectCall(context, hObject);
+    if (!at.endpoint)
+        return false;
+    std::string query = at.base + "/activities?";
+    if (at.project != hObject) {
+        const std::string fileUUID = fileUUIDOf(hObject);
+        if (fileUUID.empty())
+            return false;
+        query += "object=" + safeName(fileUUID) + "&";
+    }
+    query += which == 2 ? "after=" + std::to_string(unixTime) : "before=" + std::to_string(which == 3 ? -1 : unixTime);
+    query += "&limit=" + std::to_string(limit);
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", query);
+    if (!reply.ok())
+        return false;
+    if (noMore)
+        *noMore = boolMember(reply.body, "noMore");
+    if (const json::Value *activities = reply.body.member("activities"))
+        jsonText = json::write(*activities);
+    // The first page and the newest are what the log shows on opening.
+    if (which == 3 || (which == 1 && unixTime < 0)) {
+        std::lock_guard locker(syncLock);
+        activityCache[hObject] = jsonText;
+    }
+    return true;
+}
+
+} // namespace korlib::cloud

@@ -1,0 +1,87 @@
+// What a signed-in user keeps at a cloud: the projects under each cloud
+// object, their members and rights, the workspace files of each project
+// with their revisions, the conflicts between a local and a cloud copy, and
+// the activity pages.
+//
+// A project's workspace files live on this computer in the cloud folder
+// beside the settings ("Cloud/<instance>/<project>/<file>.zbi", named by
+// identifiers only, never by a name the server sends). Each file object
+// remembers the revision it was last in step with and its content's digest
+// then: a changed digest is a pending upload, a newer revision at the server
+// over a pending change is a conflict.
+//
+// Every call blocks on the network and runs on the caller's thread (the
+// program calls them from its worker threads); failures come back as false.
+#pragma once
+
+#include "CloudAccounts.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korlib::cloud {
+
+bool bigSync(const void *context, void *hCloud, bool includeServers, bool includeModels, bool includeWorkspaces);
+bool uploadPending(const void *context, void *hCloud, bool &warningOccurred);
+bool fetchConflictDetails(const void *context, void *hCloud);
+
+void *projectAdd(const void *context, void *hCloud, const std::string &name);
+bool projectQuit(const void *context, void *hProject);
+
+// Adds a copy of the workspace file at path to a project as a new file,
+// pending upload; nil when the file cannot be read.
+void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path);
+
+struct MemberCandidate {
+    std::string userUUID, userID, firstName, lastName, avatarPath;
+};
+struct Member {
+    std::string userUUID;
+    std::int32_t rights = 0;
+    std::string userID, firstName, lastName, avatarPath;
+    bool isRegistered = false;
+    bool isUserInfoFetched = false;
+};
+struct RightsEntry {
+    std::string user; // user id to add, user UUID to update
+    std::int32_t rights = 0;
+};
+
+bool fetchCandidates(const void *context, void *hProject, std::int64_t size, std::vector<MemberCandidate> &out);
+bool fetchMembers(const void *context, void *hProject, std::vector<Member> &out);
+bool addMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries,
+                std::vector<Member> &added);
+bool updateMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries,
+                   std::vector<RightsEntry> &updated);
+bool removeMembers(const void *context, void *hProject, const std::vector<std::string> &userUUIDs,
+                   std::vector<std::string> &removed);
+// Manage and Full rights may change the members.
+bool canModifyMembers(std::int32_t rights);
+
+bool fetchObjectInfo(const void *context, void *hObject);
+bool downloadFile(const void *context, void *hFile);
+bool keepServer(const void *context, void *hObject);
+bool keepLocal(const void *context, void *hObject);
+bool keepBoth(const void *context, void *hObject, const std::string &newName, void **newObject);
+bool reUpload(const void *context, void *hObject);
+bool reload(const void *context, void *hObject);
+// Whether the file is in conflict with the cloud's copy; its revision.
+bool isInConflict(const void *hFile);
+std::int64_t revisionOf(const void *hFile);
+// Whether the local copy changed since it was last in step (or was never
+// uploaded), and is not in conflict.
+bool isPendingFile(const void *hFile);
+
+struct ActivityTemplate {
+    std::string id, content;
+};
+bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bool cachedOnly,
+                    std::vector<ActivityTemplate> &out);
+// The activities of a project (or of one file, when hObject is a file) as
+// the server's JSON array. which: 0 cached, 1 older than unixTime, 2 newer
+// than unixTime, 3 newest.
+bool fetchActivities(const void *context, void *hObject, int which, std::int64_t unixTime, std::int64_t limit,
+                     std::string &json, bool *noMore);
+
+} // namespace korlib::cloud

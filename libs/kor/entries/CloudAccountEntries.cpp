@@ -1,0 +1,247 @@
+// The cloud account entries: instance facts, signing in and out with the
+// continuations, the signed-in user, error tickets and the addresses of the
+// connectivity test.
+#include "KorEntryDecls.h"
+
+#include "KorInterface.h"
+#include "cloud/CloudAccounts.h"
+#include "store/KorText.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+using namespace korlib;
+
+std::string textOf(const char *text) { return text ? std::string(text) : std::string(); }
+
+void handOut(char **target, const std::string &text)
+{
+    if (target)
+        *target = handOutText(text);
+}
+
+bool knownCloud(void *context, void *hCloud) { return cloud::endpointOf(context, hCloud, false).has_value(); }
+
+// An identifier is a mail address: something, one '@', a dotted domain,
+// no blanks.
+bool isMailAddress(const std::string &text)
+{
+    const std::size_t at = text.find('@');
+    if (at == 0 || at == std::string::npos || text.find('@', at + 1) != std::string::npos)
+        return false;
+    const std::size_t dot = text.find('.', at);
+    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= text.size())
+        return false;
+    for (char c : text)
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return false;
+    return text.size() <= 254;
+}
+
+void handOutGroup(char **name, void **urls, const std::string &groupName, const std::vector<std::string> &addresses)
+{
+    handOut(name, groupName);
+    if (!urls)
+        return;
+    *urls = kor_stringVectorCreate();
+    for (const std::string &address : addresses)
+        kor_stringVectorAdd(*urls, address.c_str());
+}
+
+} // namespace
+
+extern "C" ZBool kor_zelmoraIDObtainIsValidZelmoraID(void *, const char *zelmoraID)
+{
+    return isMailAddress(textOf(zelmoraID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraIDObtainIsValidUserName(void *, const char *userName)
+{
+    const std::string name = textOf(userName);
+    if (name.empty() || name.size() > 64)
+        return 0;
+    for (char c : name)
+        if (std::iscntrl(static_cast<unsigned char>(c)))
+            return 0;
+    return 1;
+}
+
+// At least eight characters with a letter and a digit.
+extern "C" ZBool kor_zelmoraIDObtainIsValidPassword(void *, const char *password, void *)
+{
+    const std::string text = textOf(password);
+    bool letter = false, digit = false;
+    for (char c : text) {
+        letter |= std::isalpha(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
+        digit |= std::isdigit(static_cast<unsigned char>(c)) != 0;
+    }
+    return text.size() >= 8 && letter && digit ? 1 : 0;
+}
+
+extern "C" void kor_zwsFetchCloudInstanceInfoAsync(void *context, const char *cloudInstanceUUID)
+{
+    cloud::fetchInstanceInfo(context, textOf(cloudInstanceUUID));
+}
+
+extern "C" void kor_zwsObtainCloudInstanceUUIDOfSignInSession(void *, void *signInSession, char **uuid)
+{
+    handOut(uuid, cloud::instanceOfSession(signInSession));
+}
+
+// The instances keep no avatar picture of their own yet.
+extern "C" void kor_zwsObtainCloudInstanceAvatarImagePath(void *, const char *, char **path) { handOut(path, {}); }
+
+extern "C" void kor_zwsObtainCloudInstanceServerInfo(void *context, const char *cloudInstanceUUID, char **companyName,
+                                                     char **serverName)
+{
+    const cloud::InstanceInfo info = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID));
+    handOut(companyName, info.companyName);
+    handOut(serverName, info.serverName);
+}
+
+extern "C" void kor_zwsObtainCloudInstanceWebURL(void *context, const char *cloudInstanceUUID, char **url)
+{
+    handOut(url, cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL);
+}
+
+extern "C" void kor_zwsObtainCloudInstanceForgotPasswordURL(void *context, const char *cloudInstanceUUID,
+                                                            const char *, char **url)
+{
+    const std::string web = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL;
+    handOut(url, web.empty() ? std::string() : web + "/forgot-password");
+}
+
+extern "C" void kor_zwsObtainCloudInstanceTwoFAHelpURL(void *context, const char *cloudInstanceUUID, const char *,
+                                                       char **url)
+{
+    const std::string web = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL;
+    handOut(url, web.empty() ? std::string() : web + "/help/two-factor");
+}
+
+extern "C" ZBool kor_zwsObtainCloudInstanceSignInIdPIsSupported(void *context, const char *cloudInstanceUUID,
+                                                                std::int32_t identityProvider)
+{
+    for (std::int32_t idp : cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).identityProviders)
+        if (idp == identityProvider)
+            return 1;
+    return 0;
+}
+
+extern "C" void kor_zwsRetrieveErrorMessage(void *, std::int32_t errorTicket, char **text)
+{
+    handOut(text, cloud::errorOfTicket(errorTicket, true));
+}
+
+extern "C" void kor_zwsPeekErrorMessage(void *, std::int32_t errorTicket, char **text)
+{
+    handOut(text, cloud::errorOfTicket(errorTicket, false));
+}
+
+extern "C" void kor_zwsDiscardErrorMessage(void *, std::int32_t errorTicket) { cloud::discardErrorTicket(errorTicket); }
+
+extern "C" void kor_zwsObtainConnectivityTestingURLs_PublicWebsite(void *, ZBool isLanguageCS, char **name, void **urls)
+{
+    handOutGroup(name, urls, "Public websites",
+                 isLanguageCS ? std::vector<std::string>{"https://www.baidu.com", "https://www.bing.com"}
+                              : std::vector<std::string>{"https://www.google.com", "https://www.bing.com"});
+}
+
+extern "C" void kor_zwsObtainConnectivityTestingURLs_ZelmoraWebsite(void *, char **name, void **urls)
+{
+    handOutGroup(name, urls, "Zelmora website", {"https://www.zelmorabi.com"});
+}
+
+extern "C" void kor_zwsObtainConnectivityTestingURLs_ZelmoraWebService(void *context, char **name, void **urls)
+{
+    std::vector<std::string> addresses;
+    if (KorObject *cloud = cloud::cloudOfInstance(context, cloud::PublicCloudInstanceUUID))
+        if (const std::optional<cloud::CloudEndpoint> endpoint = cloud::endpointOf(context, cloud, false))
+            addresses.push_back(endpoint->baseURL + "/api/v1/instance");
+    handOutGroup(name, urls, "Zelmora web service", addresses);
+}
+
+extern "C" ZBool kor_zwsResendVerifyEmail(void *context, const char *cloudInstanceUUID, const char *userID, void *)
+{
+    return cloud::resendVerifyEmail(context, textOf(cloudInstanceUUID), textOf(userID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncIsSignedIn(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::isSignedIn(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *, const char *) { return 0; }
+
+// Only identifier and password sign-ins exist here.
+extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *, const char *) { return -1; }
+
+extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *, const char *, char **path) { handOut(path, {}); }
+
+extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *, const char *, const char *, char **path)
+{
+    handOut(path, {});
+}
+
+extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::userDataOf(context, textOf(cloudInstanceUUID));
+}
+
+extern "C" void kor_zelmoraSyncFetchUserInfoAndQuotaAsync(void *context, const char *cloudInstanceUUID)
+{
+    cloud::fetchInstanceInfo(context, textOf(cloudInstanceUUID));
+}
+
+extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **signInInfo, std::int32_t *method,
+                                             char **maskedInfo, std::int64_t *resendIntervalSeconds)
+{
+    const cloud::TwoFactorInfo info = cloud::twoFactorInfoOf(twoFAInfoRef);
+    if (signInInfo)
+        *signInInfo = info.session;
+    if (method)
+        *method = info.method;
+    handOut(maskedInfo, info.maskedInfo);
+    if (resendIntervalSeconds)
+        *resendIntervalSeconds = info.resendIntervalSeconds;
+}
+
+extern "C" ZBool kor_zelmoraSyncFeatureIsSupported(void *, const char *, std::uint32_t) { return 0; }
+
+extern "C" void kor_zelmoraSyncSignIn(void *context, void *hCloud, const char *zelmoraID, const char *password, void *)
+{
+    cloud::signIn(context, hCloud, textOf(zelmoraID), textOf(password));
+}
+
+extern "C" void kor_zelmoraSyncSignInAcceptAgreement(void *context, void *hCloud, void *observedUserInfo,
+                                                     ZBool acceptAgreement, void *)
+{
+    cloud::acceptAgreement(context, hCloud, observedUserInfo, acceptAgreement != 0);
+}
+
+extern "C" void kor_zelmoraSyncSignIn2FA(void *context, void *hCloud, void *observedUserInfo,
+                                         const char *verificationCode, void *)
+{
+    cloud::signIn2FA(context, hCloud, observedUserInfo, textOf(verificationCode));
+}
+
+extern "C" void kor_zelmoraSyncSignIn2FAResendCode(void *context, void *hCloud, void *observedUserInfo, void *)
+{
+    cloud::resend2FACode(context, hCloud, observedUserInfo);
+}
+
+extern "C" ZBool kor_zelmoraSyncSignInIdP(void *context, void *hCloud, std::int32_t, void *)
+{
+    if (!knownCloud(context, hCloud))
+        return 0;
+    cloud::signInWithUnsupportedProvider(context, hCloud);
+    return 0;
+}
+
+extern "C" void kor_zelmoraSyncSignOut(void *context, void *hCloud, void *) { cloud::signOut(context, hCloud); }
+
+extern "C" void kor_zelmoraSyncCancelSignIn(void *, void *hCloud) { cloud::cancelSignIn(hCloud); }
+
+// A sign-out ends on this computer at once; there is nothing to cancel.
+extern "C" void kor_zelmoraSyncCancelSignOut(void *, void *) {}

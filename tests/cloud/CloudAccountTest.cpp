@@ -1,0 +1,184 @@
+// Signing in and out of a cloud instance, against the loopback stand-in.
+#include "CloudClientFixture.h"
+
+#include "KorInterface.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+
+qint32 ticketOf(const RecordedNotification &failed) { return qint32(reinterpret_cast<std::intptr_t>(failed.userInfo)); }
+
+TEST_F(CloudClientTest, APlainSignInSignsInAndNamesTheUser)
+{
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    EXPECT_EQ(facade.zelmoraSyncObtainUserData(PublicCloud), nullptr);
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+    const auto signedIn = waitFor("ZwsSignedIn");
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(signedIn->subject, cloud);
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(signedIn->userInfo), PublicCloud);
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(readString(user, 0), "u1");
+    EXPECT_EQ(readString(user, 1), "ann@example.com");
+    EXPECT_EQ(readString(user, 2), "Ann");
+    EXPECT_EQ(readString(user, 3), "Lee");
+}
+
+TEST_F(CloudClientTest, TheAgreementIsAskedForAndItsAcceptanceSignsIn)
+{
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("bob@example.com"), QStringLiteral("secret-pass-2"), cloud);
+    const auto asked = waitFor("ZwsShowAgreementAndSignInRequired");
+    ASSERT_TRUE(asked);
+    ASSERT_NE(asked->userInfo, nullptr);
+    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(asked->userInfo), PublicCloud);
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    facade.zelmoraSyncSignInAcceptAgreement(cloud, asked->userInfo, true, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+}
+
+TEST_F(CloudClientTest, ADeclinedAgreementFailsWithTheCloudsText)
+{
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("bob@example.com"), QStringLiteral("secret-pass-2"), cloud);
+    const auto asked = waitFor("ZwsShowAgreementAndSignInRequired");
+    ASSERT_TRUE(asked);
+    facade.zelmoraSyncSignInAcceptAgreement(cloud, asked->userInfo, false, cloud);
+    const auto failed = waitFor("ZwsSignInFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(facade.zwsRetrieveErrorMessage(ticketOf(*failed)),
+              QStringLiteral("The agreement must be accepted to sign in."));
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+}
+
+TEST_F(CloudClientTest, AWrongSecondFactorKeepsThePendingSignInForTheRightOne)
+{
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("cy@example.com"), QStringLiteral("secret-pass-3"), cloud);
+    const auto asked = waitFor("ZwsShow2FAAndSignInRequired");
+    ASSERT_TRUE(asked);
+    const libkorInterface::STZws2FAInfo info = facade.zelmoraSyncObtain2FAInfo(asked->userInfo);
+    EXPECT_EQ(info.signInInfo, asked->userInfo);
+    EXPECT_EQ(info.twoFAMethod, 1);
+    EXPECT_EQ(info.maskedInfo, QStringLiteral("a***@example.com"));
+    EXPECT_EQ(info.resendIntervalSeconds, 30);
+
+    facade.zelmoraSyncSignIn2FA(cloud, asked->userInfo, QStringLiteral("000000"), cloud);
+    const auto failed = waitFor("ZwsSignInFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(facade.zwsRetrieveErrorMessage(ticketOf(*failed)), QStringLiteral("The verification code is wrong."));
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+
+    facade.zelmoraSyncSignIn2FA(cloud, asked->userInfo, QStringLiteral("424242"), cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+}
+
+TEST_F(CloudClientTest, AWrongPasswordGivesATicketWhoseTextIsTakenOnce)
+{
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("wrong"), cloud);
+    const auto failed = waitFor("ZwsSignInFailed");
+    ASSERT_TRUE(failed);
+    const qint32 ticket = ticketOf(*failed);
+    EXPECT_EQ(facade.zwsPeekErrorMessage(ticket), QStringLiteral("The Zelmora ID or the password is wrong."));
+    EXPECT_EQ(facade.zwsRetrieveErrorMessage(ticket), QStringLiteral("The Zelmora ID or the password is wrong."));
+    EXPECT_EQ(facade.zwsRetrieveErrorMessage(ticket), QString());
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+}
+
+TEST_F(CloudClientTest, SigningOutEndsTheSignInHereAndAtTheCloud)
+{
+    signInPlainUser();
+    ASSERT_TRUE(server.hasToken());
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    EXPECT_FALSE(server.hasToken());
+    EXPECT_FALSE(accountsFile().contains("ann@example.com"));
+}
+
+// The sign-in outlives the program, but the token is written only as cipher
+// text and the password never.
+TEST_F(CloudClientTest, TheSignInIsKeptForTheNextRunWithoutASecretInTheClear)
+{
+    signInPlainUser();
+    QString token;
+    for (const StandInRequest &request : server.requests())
+        if (request.header("Authorization").startsWith("Bearer "))
+            token = QString::fromUtf8(request.header("Authorization").mid(7));
+    facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr); // a signed-in call shows the token
+    for (const StandInRequest &request : server.requests())
+        if (request.header("Authorization").startsWith("Bearer "))
+            token = QString::fromUtf8(request.header("Authorization").mid(7));
+    ASSERT_FALSE(token.isEmpty());
+
+    closeClient();
+    for (QDirIterator it(settings, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.contains(token.toUtf8())) << file.fileName().toStdString();
+        EXPECT_FALSE(bytes.contains("secret-pass-1")) << file.fileName().toStdString();
+    }
+    openClient(settings, server.base());
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+}
+
+// Passwords and tokens travel in these requests: a plain address that is
+// not the computer's own is refused before anything is sent.
+TEST_F(CloudClientTest, APlainAddressOffThisComputerIsRefusedBeforeSending)
+{
+    closeClient();
+    openClient(folder.filePath("client-plain"), QStringLiteral("http://cloud.example:%1").arg(server.base().section(':', -1)));
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+    const auto failed = waitFor("ZwsSignInFailed");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(facade.zwsRetrieveErrorMessage(ticketOf(*failed)).contains(QStringLiteral("https://")));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(CloudClientTest, AnExpiredSignInIsForgottenAtTheFirstRefusedCall)
+{
+    signInPlainUser();
+    // The cloud forgets the token (as after a sign-out elsewhere).
+    closeClient();
+    {
+        CloudStandIn other; // no token known there
+        QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
+        ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
+        QByteArray text = accounts.readAll();
+        accounts.close();
+        text.replace(server.base().toUtf8(), other.base().toUtf8());
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        accounts.write(text);
+        accounts.close();
+        openClient(settings, other.base());
+        ASSERT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        EXPECT_TRUE(waitFor("ZwsSignInExpired"));
+        EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        closeClient();
+    }
+    openClient(settings, server.base());
+}
+
+TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
+{
+    facade.zwsFetchCloudInstanceInfoAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    QString company, serverName;
+    facade.zwsObtainCloudInstanceServerInfo(PublicCloud, company, serverName);
+    EXPECT_EQ(company, QStringLiteral("Loopback Ltd"));
+    EXPECT_EQ(serverName, QStringLiteral("stand-in"));
+    EXPECT_EQ(facade.zwsObtainCloudInstanceWebURL(PublicCloud), QStringLiteral("https://cloud.example"));
+    EXPECT_TRUE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 0));
+    EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
+}
+
+} // namespace

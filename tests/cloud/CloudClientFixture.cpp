@@ -1,0 +1,123 @@
+#include "CloudClientFixture.h"
+
+#include "CCCallback.h"
+#include "KorInterface.h"
+#include "ZelmoraCipher.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr qint32 ContextClouds = 2;
+constexpr qint32 CloudProjects = 8;
+constexpr qint32 ProjectName = 0;
+
+const char *const CloudNotifications[] = {
+    "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSignedOut", "ZwsSigningOut",
+    "ZwsShowAgreementAndSignInRequired", "ZwsShow2FAAndSignInRequired", "ZwsShowVerifyEmailRequired",
+    "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged"};
+
+} // namespace
+
+void CloudClientTest::SetUp()
+{
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_NE(server.base(), QString());
+    previousSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    server.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+    server.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
+    server.addUser({"u3", "cy@example.com", "secret-pass-3", "Cy", "Ng", false, "424242"});
+    openClient(folder.filePath("client-a"), server.base());
+}
+
+void CloudClientTest::TearDown()
+{
+    closeClient();
+    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
+    SetUserCipherKey({});
+    qputenv("ZELMORA_SETTINGS_DIR", previousSettings);
+}
+
+void CloudClientTest::openClient(const QString &path, const QString &url)
+{
+    settings = path;
+    QDir().mkpath(settings);
+    qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
+    SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
+    QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
+    if (!accounts.exists()) {
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+        accounts.write("{\"publicCloudURL\": \"" + url.toUtf8() + "\"}");
+        accounts.close();
+    }
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    ASSERT_NE(facade.FCCHandle, nullptr);
+    RegisterCCCallbackTable();
+    center = kor::notificationCenterCreate(facade.FCCHandle, &CloudClientTest::dispatch);
+    for (const char *name : CloudNotifications)
+        kor::notificationCenterAddObserver(center, this, nullptr, "", name, nullptr, nullptr);
+    const std::vector<void *> clouds = list(kor::getZelmoraContext(facade.FCCHandle), ContextClouds);
+    ASSERT_EQ(clouds.size(), 1u);
+    cloud = clouds.front();
+}
+
+void CloudClientTest::closeClient()
+{
+    if (center)
+        kor::notificationCenterDestroy(center);
+    center = nullptr;
+    if (facade.FCCHandle)
+        kor::contextDestroy(facade.FCCHandle);
+    facade.FCCHandle = nullptr;
+    cloud = nullptr;
+}
+
+void CloudClientTest::dispatch(void *observer, void *, const char *, const char *name, void *subject,
+                               void *userInfo, void *)
+{
+    auto *test = static_cast<CloudClientTest *>(observer);
+    {
+        std::lock_guard locker(test->lock);
+        test->notifications.push_back({name, subject, userInfo});
+    }
+    test->arrived.notify_all();
+}
+
+std::optional<RecordedNotification> CloudClientTest::waitFor(const std::string &name)
+{
+    std::unique_lock locker(lock);
+    std::optional<RecordedNotification> found;
+    arrived.wait_for(locker, std::chrono::seconds(10), [&] {
+        for (; seen < notifications.size(); ++seen) {
+            if (notifications[seen].name == name) {
+                found = notifications[seen++];
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+void CloudClientTest::signInPlainUser()
+{
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+}
+
+QByteArray CloudClientTest::accountsFile() const
+{
+    QFile file(settings + QStringLiteral("/CloudAccounts.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void *CloudClientTest::projectNamed(const QString &name)
+{
+    for (void *project : list(cloud, CloudProjects))
+        if (readString(project, ProjectName) == name.toStdString())
+            return project;
+    return nullptr;
+}

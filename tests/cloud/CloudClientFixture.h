@@ -1,0 +1,54 @@
+// A libkor context whose public cloud is a loopback stand-in, with its own
+// settings folder, the program's cipher registered (so that tokens can be
+// kept) and a recorder of the cloud notifications.
+#pragma once
+
+#include "CloudStandIn.h"
+#include "common/KorFacadeTest.h"
+
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct RecordedNotification {
+    std::string name;
+    void *subject = nullptr;
+    void *userInfo = nullptr;
+};
+
+class CloudClientTest : public ztest::KorFacadeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Points the settings at folder (made if missing) with the public cloud
+    // at url, and makes a context over it; the cloud handle is read back.
+    void openClient(const QString &folder, const QString &url);
+    void closeClient();
+    // Waits up to ten seconds for the next notification of that name since
+    // the last wait; nullopt when none came.
+    std::optional<RecordedNotification> waitFor(const std::string &name);
+    // Signs in with the stand-in's plain user and waits for the end.
+    void signInPlainUser();
+    // The accounts file of the current settings folder.
+    QByteArray accountsFile() const;
+    void *projectNamed(const QString &name);
+
+    static void dispatch(void *observer, void *, const char *, const char *name, void *subject, void *userInfo,
+                         void *);
+
+    CloudStandIn server;
+    QTemporaryDir folder;
+    QString settings;
+    QByteArray previousSettings;
+    void *cloud = nullptr;
+    void *center = nullptr;
+
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<RecordedNotification> notifications;
+    std::size_t seen = 0;
+};

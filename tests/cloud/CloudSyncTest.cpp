@@ -1,0 +1,307 @@
+// Cloud projects, members, workspace files, conflicts and activities,
+// against the loopback stand-in.
+#include "CloudClientFixture.h"
+
+#include "KorInterface.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ProjectCloudUUID = 5;
+constexpr qint32 ProjectWorkspaces = 12;
+constexpr qint32 FileName = 1;
+constexpr qint32 FilePath = 8;
+
+QByteArray contentOf(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContent(const std::string &path, const QByteArray &content)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+class CloudSyncTest : public CloudClientTest {
+protected:
+    void *newProject(const QString &name)
+    {
+        void *project = nullptr;
+        EXPECT_TRUE(facade.zelmoraSyncProjectAdd(cloud, name, project, nullptr));
+        return project;
+    }
+    // A workspace file of the project, uploaded.
+    void *uploadedFile(void *project, const QByteArray &content)
+    {
+        const QString source = folder.filePath("Sales.zbi");
+        QFile file(source);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        void *made = nullptr;
+        EXPECT_TRUE(facade.zelmoraSyncProjectAddWorkspaceFile(project, source, made));
+        bool warning = true;
+        EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+        EXPECT_FALSE(warning);
+        return made;
+    }
+    // Client B: its own settings folder, signed in as the same user, in step.
+    void switchToSecondClient()
+    {
+        closeClient();
+        openClient(folder.filePath("client-b"), server.base());
+        signInPlainUser();
+        ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    }
+    void switchBackToFirstClient()
+    {
+        closeClient();
+        openClient(folder.filePath("client-a"), server.base());
+    }
+    void *onlyFileOf(void *project)
+    {
+        const std::vector<void *> files = list(project, ProjectWorkspaces);
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? nullptr : files.front();
+    }
+};
+
+TEST_F(CloudSyncTest, AProjectIsCreatedListedUnderItsCloudAndQuit)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(server.projectNames(), QStringList{QStringLiteral("Finance")});
+    EXPECT_EQ(projectNamed(QStringLiteral("Finance")), project);
+    EXPECT_EQ(readString(project, ProjectCloudUUID), server.projectUUID(QStringLiteral("Finance")).toStdString());
+
+    ASSERT_TRUE(facade.zelmoraSyncProjectQuit(project, nullptr));
+    EXPECT_EQ(projectNamed(QStringLiteral("Finance")), nullptr);
+    EXPECT_TRUE(server.membersOf(server.projectUUID(QStringLiteral("Finance"))).isEmpty());
+}
+
+TEST_F(CloudSyncTest, TheFullSynchronisationListsTheProjectsOfTheAccount)
+{
+    signInPlainUser();
+    newProject(QStringLiteral("Finance"));
+    closeClient();
+    openClient(folder.filePath("client-a"), server.base());
+    EXPECT_TRUE(list(cloud, 8).empty());
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_NE(projectNamed(QStringLiteral("Finance")), nullptr);
+}
+
+TEST_F(CloudSyncTest, SignedOutNothingIsSynchronised)
+{
+    EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    void *project = nullptr;
+    EXPECT_FALSE(facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), project, nullptr));
+    EXPECT_EQ(project, nullptr);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(CloudSyncTest, MembersAreAddedChangedAndRemovedWithTheirSuccessLists)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+
+    QList<STCloudProjectMemberCandidateInfo> candidates;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberFetchCandidatesCached(project, 500, candidates));
+    EXPECT_EQ(candidates.size(), 2);
+
+    QList<STCloudProjectMemberInfo> added;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberAdd(
+        project, {{QStringLiteral("bob@example.com"), CloudProjectRightsRead}, {QStringLiteral("nobody@example.com"), CloudProjectRightsRead}},
+        added, nullptr));
+    ASSERT_EQ(added.size(), 1); // the unknown address did not take effect
+    EXPECT_EQ(added[0].userUUID, QStringLiteral("u2"));
+    EXPECT_EQ(added[0].firstName, QStringLiteral("Bob"));
+    EXPECT_EQ(server.membersOf(uuid).value(QStringLiteral("u2")), int(CloudProjectRightsRead));
+
+    QList<STCloudProjectMemberUpdateEntry> updated;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberUpdate(project, {{QStringLiteral("u2"), CloudProjectRightsWrite}},
+                                                      &updated, nullptr));
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0].rights, CloudProjectRightsWrite);
+    EXPECT_EQ(server.membersOf(uuid).value(QStringLiteral("u2")), int(CloudProjectRightsWrite));
+
+    QList<STCloudProjectMemberInfo> members;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberFetchMembersWithInfo(project, members));
+    EXPECT_EQ(members.size(), 2);
+
+    QStringList removed;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberRemove(project, {QStringLiteral("u2"), QStringLiteral("u1")}, &removed,
+                                                      nullptr));
+    EXPECT_EQ(removed, QStringList{QStringLiteral("u2")}); // the owner stays
+    EXPECT_FALSE(server.membersOf(uuid).contains(QStringLiteral("u2")));
+}
+
+TEST_F(CloudSyncTest, OnlyManageAndFullRightsMayChangeMembers)
+{
+    for (TCMCloudProjectRights rights : {CloudProjectRightsNone, CloudProjectRightsRead, CloudProjectRightsWrite})
+        EXPECT_FALSE(facade.zelmoraSyncProjectMemberCanModifyMember(rights)) << rights;
+    for (TCMCloudProjectRights rights : {CloudProjectRightsManage, CloudProjectRightsFull})
+        EXPECT_TRUE(facade.zelmoraSyncProjectMemberCanModifyMember(rights)) << rights;
+}
+
+TEST_F(CloudSyncTest, ASavedWorkspaceReachesTheCloudAsANewRevisionAndASecondClientDownloadsIt)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "first version");
+    EXPECT_EQ(server.revisionOf(uuid, QStringLiteral("Sales")), 1);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "first version");
+
+    // Saving the workspace again changes its local copy; the change goes up.
+    const std::string localPath = readString(file, FilePath);
+    qint64 revision = 0;
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
+    writeContent(localPath, "second version");
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusPending);
+    bool warning = false;
+    ASSERT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    EXPECT_EQ(server.revisionOf(uuid, QStringLiteral("Sales")), 2);
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
+    EXPECT_EQ(revision, 2);
+
+    switchToSecondClient();
+    void *copy = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(readString(copy, FileName), "Sales");
+    EXPECT_EQ(contentOf(readString(copy, FilePath)), "second version");
+    EXPECT_NE(readString(copy, FilePath), localPath);
+}
+
+struct ConflictCase {
+    const char *name;
+    int choice; // 0 keep local, 1 keep server, 2 keep both
+    int serverFiles;
+    QByteArray serverContent; // of the original file afterwards
+    QByteArray localContent;
+};
+
+class CloudConflictTest : public CloudSyncTest, public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(CloudConflictTest, AConflictIsResolvedAsTheUserChose)
+{
+    const ConflictCase &c = GetParam();
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "common");
+    const std::string localPath = readString(file, FilePath);
+    // Another client saves first; this one changed its copy meanwhile.
+    server.changeFile(uuid, QStringLiteral("Sales"), "theirs");
+    writeContent(localPath, "mine");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    qint64 revision = 0;
+    ASSERT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusConflict);
+    EXPECT_EQ(contentOf(localPath), "mine"); // nothing of the user's is overwritten
+    bool warning = false;
+    EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr)); // a conflict is not uploaded over
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "theirs");
+
+    ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
+    void *both = nullptr;
+    switch (c.choice) {
+    case 0: ASSERT_TRUE(facade.zelmoraSyncConflictKeepLocal(file, nullptr)); break;
+    case 1: ASSERT_TRUE(facade.zelmoraSyncConflictKeepServer(file, nullptr)); break;
+    default:
+        ASSERT_TRUE(facade.zelmoraSyncConflictKeepBoth(file, QStringLiteral("Sales (mine)"), both, nullptr));
+        ASSERT_NE(both, nullptr);
+        EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales (mine)")), "mine");
+        EXPECT_EQ(contentOf(readString(both, FilePath)), "mine");
+    }
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
+    EXPECT_EQ(server.fileCount(uuid), c.serverFiles);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), c.serverContent);
+    EXPECT_EQ(contentOf(localPath), c.localContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, CloudConflictTest,
+                         ::testing::Values(ConflictCase{"KeepLocal", 0, 1, "mine", "mine"},
+                                           ConflictCase{"KeepServer", 1, 1, "theirs", "theirs"},
+                                           ConflictCase{"KeepBoth", 2, 2, "theirs", "theirs"}),
+                         [](const ::testing::TestParamInfo<ConflictCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CloudSyncTest, ConflictCallsForSeveralObjectsWithAnEmptyListStillAnswer)
+{
+    signInPlainUser();
+    EXPECT_TRUE(facade.zelmoraSyncConflictKeepServerMultiple({}, nullptr));
+    EXPECT_TRUE(facade.zelmoraSyncConflictKeepLocalMultiple({}, nullptr));
+    EXPECT_TRUE(facade.zelmoraSyncConflictUploadMultiple({}, nullptr));
+}
+
+QJsonArray activitiesOf(const QString &json) { return QJsonDocument::fromJson(json.toUtf8()).array(); }
+
+TEST_F(CloudSyncTest, ActivitiesComeInPagesFromTheNewestBackwards)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    server.addActivities(server.projectUUID(QStringLiteral("Finance")), 120);
+
+    QString json;
+    EXPECT_FALSE(facade.zelmoraSyncActivityFetchProjectActivitiesCached(project, json)); // nothing fetched yet
+    EXPECT_TRUE(json.isEmpty());
+
+    bool noMore = true;
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, -1, 50, json, noMore));
+    QJsonArray page = activitiesOf(json);
+    ASSERT_EQ(page.size(), 50);
+    EXPECT_FALSE(noMore);
+    const qint64 newest = page.first().toObject().value("time").toInteger();
+    EXPECT_EQ(page.last().toObject().value("time").toInteger(), newest - 49);
+    const QString firstPage = json;
+
+    qint64 oldest = page.last().toObject().value("time").toInteger();
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, oldest, 50, json, noMore));
+    page = activitiesOf(json);
+    EXPECT_EQ(page.size(), 50);
+    EXPECT_EQ(page.first().toObject().value("time").toInteger(), oldest - 1);
+    EXPECT_FALSE(noMore);
+
+    oldest = page.last().toObject().value("time").toInteger();
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, oldest, 50, json, noMore));
+    EXPECT_EQ(activitiesOf(json).size(), 20);
+    EXPECT_TRUE(noMore);
+
+    // The log opens on the cached first page.
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesCached(project, json));
+    EXPECT_EQ(json, firstPage);
+
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesNewer(project, newest - 20, 5, json));
+    page = activitiesOf(json);
+    ASSERT_EQ(page.size(), 5);
+    EXPECT_EQ(page.first().toObject().value("time").toInteger(), newest - 19);
+
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesNewest(project, 3, json));
+    EXPECT_EQ(activitiesOf(json).size(), 3);
+    EXPECT_EQ(activitiesOf(json).first().toObject().value("time").toInteger(), newest);
+}
+
+TEST_F(CloudSyncTest, TheTemplatesAreFetchedOnceAndThenCached)
+{
+    signInPlainUser();
+    QList<STCloudActivityTemplate> templates;
+    EXPECT_FALSE(facade.zelmoraSyncActivityFetchActivityTemplatesCached(cloud, templates));
+    EXPECT_TRUE(templates.isEmpty());
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchActivityTemplates(cloud, CloudLanguageEnglish, templates));
+    ASSERT_EQ(templates.size(), 1);
+    EXPECT_EQ(templates[0].templateID, QStringLiteral("file.saved"));
+    templates.clear();
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchActivityTemplatesCached(cloud, templates));
+    EXPECT_EQ(templates.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,397 @@
+#include "CloudStandIn.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+
+StandInResponse json(int status, const QJsonObject &object)
+{
+    return {status, QJsonDocument(object).toJson(QJsonDocument::Compact)};
+}
+
+StandInResponse failure(int status, const QString &text) { return json(status, {{"error", text}}); }
+
+} // namespace
+
+CloudStandIn::CloudStandIn()
+    : m_server(std::make_unique<HttpStandIn>([this](const StandInRequest &request) { return answer(request); }))
+{
+}
+
+CloudStandIn::~CloudStandIn() { m_server.reset(); }
+
+void CloudStandIn::addUser(const User &user)
+{
+    QMutexLocker locker(&m_lock);
+    m_users.append(user);
+}
+
+bool CloudStandIn::hasToken() const
+{
+    QMutexLocker locker(&m_lock);
+    return !m_tokens.isEmpty();
+}
+
+QStringList CloudStandIn::projectNames() const
+{
+    QMutexLocker locker(&m_lock);
+    QStringList names;
+    for (const Project &project : m_projects)
+        names << project.name;
+    return names;
+}
+
+QString CloudStandIn::projectUUID(const QString &name) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const Project &project : m_projects)
+        if (project.name == name)
+            return project.uuid;
+    return {};
+}
+
+QMap<QString, int> CloudStandIn::membersOf(const QString &projectUUID) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const Project &project : m_projects)
+        if (project.uuid == projectUUID)
+            return project.members;
+    return {};
+}
+
+int CloudStandIn::fileCount(const QString &projectUUID) const
+{
+    QMutexLocker locker(&m_lock);
+    return int(m_files.value(projectUUID).size());
+}
+
+int CloudStandIn::revisionOf(const QString &projectUUID, const QString &fileName) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const File &file : m_files.value(projectUUID))
+        if (file.name == fileName)
+            return file.revision;
+    return 0;
+}
+
+QByteArray CloudStandIn::contentOf(const QString &projectUUID, const QString &fileName) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const File &file : m_files.value(projectUUID))
+        if (file.name == fileName)
+            return file.content;
+    return {};
+}
+
+void CloudStandIn::changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content)
+{
+    QMutexLocker locker(&m_lock);
+    for (File &file : m_files[projectUUID]) {
+        if (file.name == fileName) {
+            file.content = content;
+            ++file.revision;
+        }
+    }
+}
+
+void CloudStandIn::addActivities(const QString &projectUUID, int count)
+{
+    QMutexLocker locker(&m_lock);
+    for (int i = 0; i < count; ++i)
+        m_activities[projectUUID].append({++m_clock, QString(), QStringLiteral("file.saved"), QString(),
+                                          QStringLiteral("item %1").arg(m_clock)});
+}
+
+const CloudStandIn::User *CloudStandIn::userByUUID(const QString &uuid) const
+{
+    for (const User &user : m_users)
+        if (user.uuid == uuid)
+            return &user;
+    return nullptr;
+}
+
+QJsonObject CloudStandIn::userJson(const User &user) const
+{
+    return {{"uuid", user.uuid}, {"userID", user.userID}, {"firstName", user.firstName}, {"lastName", user.lastName}};
+}
+
+QJsonObject CloudStandIn::projectJson(const Project &project) const
+{
+    const User *owner = userByUUID(project.ownerUUID);
+    return {{"uuid", project.uuid},
+            {"name", project.name},
+            {"ownerUUID", project.ownerUUID},
+            {"ownerUserID", owner ? owner->userID : QString()},
+            {"ownerFullName", owner ? owner->firstName + ' ' + owner->lastName : QString()},
+            {"members", int(project.members.size())},
+            {"created", project.created},
+            {"modified", project.created}};
+}
+
+QJsonObject CloudStandIn::memberJson(const QString &userUUID, int rights) const
+{
+    const User *user = userByUUID(userUUID);
+    return {{"userUUID", userUUID},
+            {"userID", user ? user->userID : QString()},
+            {"firstName", user ? user->firstName : QString()},
+            {"lastName", user ? user->lastName : QString()},
+            {"rights", rights},
+            {"registered", user != nullptr}};
+}
+
+// The next step of a sign-in whose identifier and password were right.
+StandInResponse CloudStandIn::signInStep(const QString &userUUID, bool agreed)
+{
+    const User *user = userByUUID(userUUID);
+    if (user->needsAgreement && !agreed) {
+        const QString session = QStringLiteral("s%1").arg(m_next++);
+        m_sessions[session] = {userUUID, false};
+        return json(200, {{"next", "agreement"}, {"session", session}});
+    }
+    if (!user->twoFactorCode.isEmpty()) {
+        const QString session = QStringLiteral("s%1").arg(m_next++);
+        m_sessions[session] = {userUUID, true};
+        return json(200, {{"next", "2fa"},
+                          {"session", session},
+                          {"method", 1},
+                          {"maskedInfo", "a***@example.com"},
+                          {"resendInterval", 30}});
+    }
+    const QString token = QStringLiteral("token-%1-%2").arg(userUUID).arg(m_next++);
+    m_tokens[token] = userUUID;
+    return json(200, {{"token", token}, {"user", userJson(*user)}});
+}
+
+StandInResponse CloudStandIn::answer(const StandInRequest &request)
+{
+    QMutexLocker locker(&m_lock);
+    const QByteArray target = request.target;
+    const qsizetype question = target.indexOf('?');
+    const QString path = QString::fromUtf8(question < 0 ? target : target.left(question));
+    if (!path.startsWith(QLatin1String("/api/v1/")))
+        return failure(404, QStringLiteral("Unknown path."));
+    const QStringList parts = path.mid(8).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    const QString route = parts.join(QLatin1Char('/'));
+
+    if (route == QLatin1String("instance"))
+        return json(200, {{"uuid", "stand-in"},
+                          {"name", "Stand-in cloud"},
+                          {"companyName", "Loopback Ltd"},
+                          {"serverName", "stand-in"},
+                          {"webURL", "https://cloud.example"},
+                          {"idps", QJsonArray{0}}});
+    if (route == QLatin1String("signin")) {
+        for (const User &user : m_users)
+            if (user.userID == body.value("userID").toString() && user.password == body.value("password").toString())
+                return signInStep(user.uuid, false);
+        return failure(401, QStringLiteral("The Zelmora ID or the password is wrong."));
+    }
+    if (route == QLatin1String("signin/agreement")) {
+        const QString session = body.value("session").toString();
+        if (!m_sessions.contains(session))
+            return failure(401, QStringLiteral("The sign-in has expired."));
+        const Session pending = m_sessions.take(session);
+        if (!body.value("accept").toBool())
+            return failure(401, QStringLiteral("The agreement must be accepted to sign in."));
+        return signInStep(pending.userUUID, true);
+    }
+    if (route == QLatin1String("signin/2fa")) {
+        const QString session = body.value("session").toString();
+        if (!m_sessions.contains(session))
+            return failure(401, QStringLiteral("The sign-in has expired."));
+        const User *user = userByUUID(m_sessions[session].userUUID);
+        if (body.value("code").toString() != user->twoFactorCode)
+            return failure(401, QStringLiteral("The verification code is wrong."));
+        m_sessions.remove(session);
+        const QString token = QStringLiteral("token-%1-%2").arg(user->uuid).arg(m_next++);
+        m_tokens[token] = user->uuid;
+        return json(200, {{"token", token}, {"user", userJson(*user)}});
+    }
+    if (route == QLatin1String("signin/2fa/resend") || route == QLatin1String("signin/verifyEmail/resend"))
+        return json(200, {});
+
+    const QByteArray authorization = request.header("Authorization");
+    const QString token = QString::fromUtf8(authorization.mid(7));
+    if (!authorization.startsWith("Bearer ") || !m_tokens.contains(token))
+        return failure(401, QStringLiteral("Please sign in again."));
+    const QString userUUID = m_tokens.value(token);
+    if (route == QLatin1String("signout")) {
+        m_tokens.remove(token);
+        return json(200, {});
+    }
+    if (route == QLatin1String("user"))
+        return json(200, userJson(*userByUUID(userUUID)));
+    if (route == QLatin1String("templates"))
+        return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "{user} saved {object}"}}}}});
+    if (route == QLatin1String("projects") && request.method == "GET") {
+        QJsonArray list;
+        for (const Project &project : m_projects)
+            if (project.members.contains(userUUID)) {
+                QJsonObject item = projectJson(project);
+                item.insert("rights", project.members.value(userUUID));
+                list.append(item);
+            }
+        return json(200, {{"projects", list}});
+    }
+    if (route == QLatin1String("projects")) {
+        Project project;
+        project.uuid = QStringLiteral("p%1").arg(m_next++);
+        project.name = body.value("name").toString();
+        project.ownerUUID = userUUID;
+        project.created = ++m_clock;
+        project.members[userUUID] = 4;
+        m_projects.append(project);
+        QJsonObject item = projectJson(project);
+        item.insert("rights", 4);
+        return json(200, item);
+    }
+    if (parts.size() >= 3 && parts[0] == QLatin1String("projects"))
+        return routeProject(userUUID, parts, request, body);
+    return failure(404, QStringLiteral("Unknown path."));
+}
+
+StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStringList &parts,
+                                           const StandInRequest &request, const QJsonObject &body)
+{
+    Project *project = nullptr;
+    for (Project &candidate : m_projects)
+        if (candidate.uuid == parts[1] && candidate.members.contains(userUUID))
+            project = &candidate;
+    if (!project)
+        return failure(404, QStringLiteral("There is no such project."));
+    const int rights = project->members.value(userUUID);
+    const QString what = parts.mid(2).join(QLatin1Char('/'));
+    const QUrlQuery query(QString::fromUtf8(request.target.mid(request.target.indexOf('?') + 1)));
+    if (what == QLatin1String("quit")) {
+        project->members.remove(userUUID);
+        return json(200, {});
+    }
+    if (what == QLatin1String("members")) {
+        QJsonArray list;
+        for (auto it = project->members.cbegin(); it != project->members.cend(); ++it)
+            list.append(memberJson(it.key(), it.value()));
+        return json(200, {{"members", list}});
+    }
+    if (what == QLatin1String("candidates")) {
+        QJsonArray list;
+        for (const User &user : m_users)
+            if (!project->members.contains(user.uuid))
+                list.append(QJsonObject{{"userUUID", user.uuid},
+                                        {"userID", user.userID},
+                                        {"firstName", user.firstName},
+                                        {"lastName", user.lastName}});
+        return json(200, {{"candidates", list}});
+    }
+    if (what.startsWith(QLatin1String("members/")) && rights < 3)
+        return failure(403, QStringLiteral("You may not change the members of this project."));
+    if (what == QLatin1String("members/add")) {
+        QJsonArray added;
+        for (const QJsonValue &entry : body.value("entries").toArray()) {
+            for (const User &user : m_users) {
+                if (user.userID == entry.toObject().value("userID").toString() &&
+                    !project->members.contains(user.uuid)) {
+                    project->members[user.uuid] = entry.toObject().value("rights").toInt();
+                    added.append(memberJson(user.uuid, project->members[user.uuid]));
+                }
+            }
+        }
+        return json(200, {{"added", added}});
+    }
+    if (what == QLatin1String("members/update")) {
+        QJsonArray updated;
+        for (const QJsonValue &entry : body.value("entries").toArray()) {
+            const QString uuid = entry.toObject().value("userUUID").toString();
+            if (project->members.contains(uuid) && uuid != project->ownerUUID) {
+                project->members[uuid] = entry.toObject().value("rights").toInt();
+                updated.append(QJsonObject{{"userUUID", uuid}, {"rights", project->members[uuid]}});
+            }
+        }
+        return json(200, {{"updated", updated}});
+    }
+    if (what == QLatin1String("members/remove")) {
+        QJsonArray removed;
+        for (const QJsonValue &uuid : body.value("userUUIDs").toArray())
+            if (uuid.toString() != project->ownerUUID && project->members.remove(uuid.toString()))
+                removed.append(uuid);
+        return json(200, {{"removed", removed}});
+    }
+    QList<File> &files = m_files[project->uuid];
+    const auto fileJson = [](const File &file) {
+        return QJsonObject{{"uuid", file.uuid}, {"name", file.name}, {"revision", file.revision},
+                           {"modifiedBy", file.modifiedBy}};
+    };
+    if (what == QLatin1String("files")) {
+        QJsonArray list;
+        for (const File &file : files)
+            list.append(fileJson(file));
+        return json(200, {{"files", list}});
+    }
+    if (parts.size() == 4 && parts[2] == QLatin1String("files")) {
+        File *file = nullptr;
+        for (File &candidate : files)
+            if (candidate.uuid == parts[3])
+                file = &candidate;
+        if (request.method == "GET") {
+            if (!file)
+                return failure(404, QStringLiteral("There is no such file."));
+            QJsonObject item = fileJson(*file);
+            item.insert("content", QString::fromLatin1(file->content.toBase64()));
+            return json(200, item);
+        }
+        if (rights < 2)
+            return failure(403, QStringLiteral("You may not change the files of this project."));
+        const int base = body.value("baseRevision").toInt();
+        if (file && file->revision != base)
+            return json(409, {{"error", "The file was changed in the cloud."}, {"revision", file->revision}});
+        if (!file) {
+            files.append({parts[3], QString(), QString(), 0, {}});
+            file = &files.last();
+        }
+        file->name = body.value("name").toString();
+        file->content = QByteArray::fromBase64(body.value("content").toString().toLatin1());
+        file->modifiedBy = userUUID;
+        ++file->revision;
+        m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("file.saved"), file->uuid, file->name});
+        return json(200, fileJson(*file));
+    }
+    if (what == QLatin1String("activities")) {
+        const qint64 limit = query.queryItemValue("limit").toLongLong();
+        const QString object = query.queryItemValue("object");
+        QList<Activity> chosen;
+        for (const Activity &activity : m_activities.value(project->uuid))
+            if (object.isEmpty() || activity.objectUUID == object)
+                chosen.append(activity);
+        QList<Activity> page;
+        bool noMore = true;
+        if (query.hasQueryItem("after")) {
+            const qint64 after = query.queryItemValue("after").toLongLong();
+            for (const Activity &activity : chosen)
+                if (activity.time > after && page.size() < limit)
+                    page.append(activity);
+            noMore = false;
+        } else {
+            const qint64 before = query.queryItemValue("before").toLongLong();
+            for (auto it = chosen.crbegin(); it != chosen.crend(); ++it) {
+                if (before >= 0 && it->time >= before)
+                    continue;
+                if (page.size() == limit) {
+                    noMore = false;
+                    break;
+                }
+                page.append(*it);
+            }
+        }
+        QJsonArray list;
+        for (const Activity &activity : page)
+            list.append(QJsonObject{{"time", activity.time},
+                                    {"userUUID", activity.userUUID},
+                                    {"templateID", activity.templateID},
+                                    {"objectUUID", activity.objectUUID},
+                                    {"objectName", activity.objectName}});
+        return json(200, {{"activities", list}, {"noMore", noMore}});
+    }
+    return failure(404, QStringLiteral("Unknown path."));
+}

@@ -1,0 +1,89 @@
+// A loopback stand-in for a cloud instance: it answers the cloud protocol
+// (libs/kor/cloud/CloudProtocol.md) from state held in memory: users, sign-in
+// sessions, tokens, projects with members and rights, workspace files with
+// revisions, and activities. Runs on a thread of its own.
+#pragma once
+
+#include "HttpStandIn.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+
+class CloudStandIn {
+public:
+    struct User {
+        QString uuid;
+        QString userID;
+        QString password;
+        QString firstName;
+        QString lastName;
+        bool needsAgreement = false;
+        QString twoFactorCode; // empty: no second factor
+    };
+
+    CloudStandIn();
+    ~CloudStandIn();
+
+    void addUser(const User &user);
+    QString base() const { return m_server->base(); }
+    QList<StandInRequest> requests() const { return m_server->requests(); }
+
+    // ---- What the server holds, for the tests to look at or change
+    bool hasToken() const;
+    QStringList projectNames() const;
+    QString projectUUID(const QString &name) const;
+    QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
+    int fileCount(const QString &projectUUID) const;
+    int revisionOf(const QString &projectUUID, const QString &fileName) const;
+    QByteArray contentOf(const QString &projectUUID, const QString &fileName) const;
+    // A new revision by another client.
+    void changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content);
+    // count activities at the times 1001, 1002, ...
+    void addActivities(const QString &projectUUID, int count);
+
+private:
+    struct Project {
+        QString uuid, name, ownerUUID;
+        qint64 created = 0;
+        QMap<QString, int> members;
+    };
+    struct File {
+        QString uuid, name, modifiedBy;
+        int revision = 0;
+        QByteArray content;
+    };
+    struct Activity {
+        qint64 time = 0;
+        QString userUUID, templateID, objectUUID, objectName;
+    };
+    struct Session {
+        QString userUUID;
+        bool agreed = false;
+    };
+
+    StandInResponse answer(const StandInRequest &request);
+    StandInResponse signInStep(const QString &userUUID, bool agreed);
+    StandInResponse routeProject(const QString &userUUID, const QStringList &parts, const StandInRequest &request,
+                                 const QJsonObject &body);
+    QJsonObject userJson(const User &user) const;
+    QJsonObject projectJson(const Project &project) const;
+    QJsonObject memberJson(const QString &userUUID, int rights) const;
+    const User *userByUUID(const QString &uuid) const;
+
+    mutable QMutex m_lock;
+    QList<User> m_users;
+    QMap<QString, Session> m_sessions;
+    QMap<QString, QString> m_tokens; // token -> user UUID
+    QList<Project> m_projects;
+    QMap<QString, QList<File>> m_files; // project UUID -> files
+    QMap<QString, QList<Activity>> m_activities;
+    int m_next = 1;
+    qint64 m_clock = 1000;
+    std::unique_ptr<HttpStandIn> m_server; // last: it calls answer()
+};

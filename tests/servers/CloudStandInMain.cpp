@@ -1,0 +1,89 @@
+// cloud-standin: the loopback cloud stand-in as a program of its own, for
+// walking through the program by hand. It serves one user
+// (ann@example.com / secret-pass-1) and, with a settings folder given,
+// signs that folder's user in through libkor, so that the program started
+// with the same folder finds a signed-in cloud with a project and a
+// workspace in it. It prints its address and serves until it is ended.
+//
+//   cloud-standin [settings-folder [workspace-file]]
+#include "CCCallback.h"
+#include "CCZelmora.h"
+#include "CloudStandIn.h"
+#include "KorInterface.h"
+#include "ZelmoraCipher.h"
+#include "libkor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint32 ContextClouds = 2;
+const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+
+bool signInThrough(const QString &settings, const QString &base, const QString &workspace)
+{
+    QDir().mkpath(settings);
+    qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
+    SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
+    QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
+    if (!accounts.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    accounts.write("{\"publicCloudURL\": \"" + base.toUtf8() + "\"}");
+    accounts.close();
+    LoadLibkor();
+    TCCZelmora facade;
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    RegisterCCCallbackTable();
+    void *product = kor::getZelmoraContext(facade.FCCHandle);
+    void *reader = facade.beginReadAccess(product);
+    void *cloud = kor::objectReadObject(reader, ContextClouds, 0);
+    facade.endAccess(reader);
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), nullptr);
+    for (int i = 0; i < 100 && !facade.zelmoraSyncIsSignedIn(PublicCloud); ++i)
+        QThread::msleep(50);
+    bool ok = facade.zelmoraSyncIsSignedIn(PublicCloud);
+    void *project = nullptr;
+    ok = ok && facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), project, nullptr);
+    if (ok && !workspace.isEmpty()) {
+        void *file = nullptr;
+        bool warning = false;
+        ok = facade.zelmoraSyncProjectAddWorkspaceFile(project, workspace, file) &&
+             facade.zelmoraSyncUploadPending(cloud, warning, nullptr);
+    }
+    kor::contextDestroy(facade.FCCHandle);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    if (application.arguments().value(1) == QLatin1String("--check")) {
+        const QString settings = application.arguments().value(2);
+        qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
+        SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
+        LoadLibkor();
+        TCCZelmora facade;
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+        RegisterCCCallbackTable();
+        kor::getZelmoraContext(facade.FCCHandle);
+        std::printf("signed in: %d\n", int(facade.zelmoraSyncIsSignedIn(PublicCloud)));
+        return 0;
+    }
+    CloudStandIn server;
+    server.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+    const QStringList arguments = application.arguments();
+    if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.value(2))) {
+        std::fprintf(stderr, "The sign-in through libkor failed.\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.base()));
+    std::fflush(stdout);
+    return application.exec();
+}
