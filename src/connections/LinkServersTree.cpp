@@ -525,7 +525,7 @@ void TChartsAddDataSourceConnectionForm::OnCloudObjectListFetched(QObject *, con
     QPointer<TChartsAddDataSourceConnectionForm> self(this);
     ThreadCenter->StartThread([formID, self, subject] {
         // The cloud's projects and their connections, then the tree.
-        if (TCMBase *cloud = ObtainCMBaseByHandle(subject, true)) {
+        if (auto *cloud = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(subject, true))) {
             SyncObjectChildList(cloud, gnProject);
             QList<void *> projects = cloud->ChildList().LockList();
             cloud->ChildList().UnlockList();

@@ -6,6 +6,7 @@
 #include "CMCatalog.h"
 #include "CMServer.h"
 #include "EEAutoCompleteMemo.h"
+#include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"

@@ -114,7 +114,7 @@ void TParserThread::run()
             QMutexLocker locker(&shared->ParserRefLock);
             if (FRecreateParser.load()) {
                 shared->Context.reset();
-                shared->ParseResult.reset();
+                shared->ParseResult = nullptr;
                 shared->ReparseFromStart = true;
                 FRecreateParser = false;
             }
@@ -203,7 +203,7 @@ void TParserThread::run()
         shared->SleepEvent.ResetEvent();
     }
     QMutexLocker locker(&shared->ParserRefLock);
-    shared->ParseResult.reset();
+    shared->ParseResult = nullptr;
     shared->Context.reset();
 }
 

@@ -39,7 +39,7 @@ protected:
     {
         void *handle = NewRoot(Project);
         auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(handle, true));
-        project->FName_Cache = QString::fromUtf8(name);
+        project->FName_Cache = project->FDisplayName_Cache = QString::fromUtf8(name);
         project->FProjectType_Cache = cloud ? ProjectTypeCloud : ProjectTypeLocal;
         if (cloud)
             Append(cloud->ChildList(), handle);
