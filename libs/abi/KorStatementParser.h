@@ -1,7 +1,7 @@
 // The statement parser of the core library as the editor library reads it:
-// a suggestion list that np2AutoCompleteSuggestionList hands out and the
+// a suggestion list that zp2AutoCompleteSuggestionList hands out and the
 // editor library shows (eeShowAutoCompleteSuggestions). The list and its
-// texts belong to the core library until np2FreeSuggestionList.
+// texts belong to the core library until zp2FreeSuggestionList.
 #pragma once
 
 #include "ZAbi.h"

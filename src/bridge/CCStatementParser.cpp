@@ -12,50 +12,58 @@ void *context() { return CoreFacade ? CoreFacade->FCCHandle : nullptr; }
 
 } // namespace
 
-void *np2Create(libkorInterface::TCCConnType connType)
+void *zp2Create(libkorInterface::TCCConnType connType)
 {
-    return call(kor::np2Create, context(), std::uint32_t(connType));
+    return call(kor::zp2Create, context(), std::uint32_t(connType));
 }
 
-void np2Delete(void *np2Handle)
+void zp2Delete(void *zp2Handle)
 {
-    if (np2Handle)
-        call(kor::np2Delete, context(), np2Handle);
+    if (zp2Handle)
+        call(kor::zp2Delete, context(), zp2Handle);
 }
 
-TSharedParseResult np2ParseQuery(void *np2Handle, const char *sql, qint64 length, void *currentTargetRef,
+TSharedParseResult zp2ParseQuery(void *zp2Handle, const char *sql, qint64 length, void *currentTargetRef,
                                  qint64 incrParsePos, const TSharedParseResult &previousResult)
 {
-    void *previous = previousResult ? previousResult.get() : nullptr;
-    void *result = call(kor::np2ParseQuery, context(), np2Handle, sql, std::int64_t(length), currentTargetRef,
+    void *previous = previousResult.GetRawObjectWithCaution();
+    void *result = call(kor::zp2ParseQuery, context(), zp2Handle, sql, std::int64_t(length), currentTargetRef,
                         std::int64_t(incrParsePos), previous);
-    if (result && result == previous)
+    if (result == previous && previousResult)
         return previousResult;
-    if (!result)
+    if (!result && !previousResult)
         return {};
-    void *owner = context();
-    return TSharedParseResult(result, [owner](void *raw) {
-        if (kor::np2ParseResultDelete)
-            kor::np2ParseResultDelete(owner, raw);
-    });
+    return TSharedObject<void *>::CreateAsInterface(result, [](void *raw) { zp2ParseResultDelete(raw); });
 }
 
-void np2AbortParseQuery(void *np2Handle, bool wait)
+void zp2ParseResultDelete(void *zp2ParseResult)
 {
-    call(kor::np2AbortParseQuery, context(), np2Handle, ZBool(wait ? 1 : 0));
+    if (zp2ParseResult)
+        call(kor::zp2ParseResultDelete, context(), zp2ParseResult);
 }
 
-void *np2AutoCompleteSuggestionList(void *np2Handle, const char *query, qint64 queryLength, qint64 caretPos,
+void zp2AbortParseQuery(void *zp2Handle, bool wait)
+{
+    call(kor::zp2AbortParseQuery, context(), zp2Handle, ZBool(wait ? 1 : 0));
+}
+
+void *zp2AutoCompleteSuggestionList(void *zp2Handle, const char *query, qint64 queryLength, qint64 caretPos,
                                     void *currentTargetRef, void *parseResult, bool needsFetch)
 {
-    return call(kor::np2AutoCompleteSuggestionList, context(), np2Handle, query, std::int64_t(queryLength),
+    return call(kor::zp2AutoCompleteSuggestionList, context(), zp2Handle, query, std::int64_t(queryLength),
                 std::int64_t(caretPos), currentTargetRef, parseResult, ZBool(needsFetch ? 1 : 0));
 }
 
-void np2FreeSuggestionList(void *suggestionList)
+void zp2FreeSuggestionList(void *suggestionList)
 {
     if (suggestionList)
-        call(kor::np2FreeSuggestionList, context(), suggestionList);
+        call(kor::zp2FreeSuggestionList, context(), suggestionList);
+}
+
+bool zp2ContainCreateSQL(libkorInterface::TCCConnType connType, const QString &importSQL)
+{
+    return ccmarshal::callBool(kor::zp2ContainCreateSQL, context(), std::uint32_t(connType),
+                               ccmarshal::TextIn(importSQL));
 }
 
 bool parseJavaScript(const QByteArray &script, qint64 scriptPos,

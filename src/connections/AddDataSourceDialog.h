@@ -168,7 +168,10 @@ private:
     // The link-servers tree (LinkServersTree.cpp).
     void *ObtainLinkServersOwner();
     void FillLinkServersTree(libkorInterface::TCCConnType AConnType, qint32 AServiceProvider);
-    void FillProjectConnections(QTreeWidgetItem *AProjectNode, TCMBase *AProject);
+    // Brings the tree in step with the lists (no rebuild).
+    void RefillLinkServersTree();
+    // The picture, check box and suffix of a node the tree routines made.
+    void SetupLinkServerNode(QTreeWidgetItem *ANode, TCMBase *AObject);
     void UpdateLinkServersEnabledState(void *AProjectHandle);
     void UpdateObjectInformation();
     void ClearObjectInformation();
@@ -191,6 +194,8 @@ private:
     void ImportFromZelmora();
 
     QTreeWidgetItem *FMyConnectionsNode = nullptr;
+    // The project whose connections the tree shows; nil for the full tree.
+    void *FLinkServersOwner = nullptr;
     bool FIsLinkServerListEmpty = true;
     bool FShowFullCloudConnectionsTree = false;
     bool FShouldShowProjectBaseWarning = false;

@@ -1,8 +1,10 @@
 // The add-data-source dialog's tree of existing connections that a data
 // source may link: only the chosen connection type and service provider, in
-// the workspace's own project, or, for a workspace that belongs to no
-// project yet, in the cloud projects with the rule that all checked
-// connections come from one project.
+// the workspace's own project (with its folders), or, for a workspace that
+// belongs to no project yet, in the cloud projects with the rule that all
+// checked connections come from one project. The shared connection-tree
+// routines fill it and bring it in step on every refresh, so the user's
+// expansion, selection and checks survive.
 #include "AddDataSourceDialog.h"
 
 #include "CCZelmora.h"
@@ -17,6 +19,7 @@
 #include "LvMainColumns.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
@@ -34,11 +37,10 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int NodeKindRole = Qt::UserRole;
-constexpr int HandleRole = Qt::UserRole + 3;
+constexpr int NodeKindRole = ConnectionTreeKindRole;
 constexpr int SuffixRole = Qt::UserRole + 4;
 
-enum TLinkNodeKind { lkCloud = 0, lkProject = 1, lkGroup = 2, lkServer = 3 };
+enum TLinkNodeKind { lkCloud = ctnCloud, lkProject = ctnProject, lkGroup = ctnVirtualGroup, lkServer = ctnServer };
 
 constexpr std::uintptr_t ProjectObjectType = 718;
 // The connection kinds whose lists the tree follows.
@@ -46,12 +48,9 @@ constexpr std::uintptr_t FollowedServerTypes[] = {796, 797, 798, 800, 801, 805, 
 constexpr qint32 FirstAnimationImage = 241;
 constexpr qint32 MyConnectionsImage = 128;
 
-void *HandleOf(const QTreeWidgetItem *item)
-{
-    return item ? reinterpret_cast<void *>(item->data(0, HandleRole).value<quintptr>()) : nullptr;
-}
+void *HandleOf(const QTreeWidgetItem *item) { return ConnectionTreeNodeHandle(item); }
 
-TCMBase *WrapperOf(const QTreeWidgetItem *item) { return ObtainCMBaseByHandle(HandleOf(item), false); }
+TCMBase *WrapperOf(const QTreeWidgetItem *item) { return ConnectionTreeNodeObject(item); }
 
 // A wrapper with its properties read.
 TCMBase *FetchedWrapper(void *handle)
@@ -99,12 +98,6 @@ public:
     }
 };
 
-bool ConnectionPasses(TCMServer *server, TCCConnType connType, qint32 serviceProvider)
-{
-    return (connType == ccUnknown || server->ConnType() == connType) &&
-           (serviceProvider == -1 || server->FServiceProvider_Cache == serviceProvider);
-}
-
 } // namespace
 
 // ---- Owner and filling ------------------------------------------------------------------
@@ -128,38 +121,33 @@ void *TChartsAddDataSourceConnectionForm::ObtainLinkServersOwner()
     return owner;
 }
 
-void TChartsAddDataSourceConnectionForm::FillProjectConnections(QTreeWidgetItem *AProjectNode, TCMBase *AProject)
+void TChartsAddDataSourceConnectionForm::SetupLinkServerNode(QTreeWidgetItem *ANode, TCMBase *AObject)
 {
-    qDeleteAll(AProjectNode->takeChildren());
-    QList<TCMServer *> servers;
-    AProject->beginReadAccess();
-    const qint32 count = ObtainObjectChildCount(AProject, gnServer);
-    QList<void *> handles;
-    for (qint32 index = 0; index < count; ++index)
-        handles.append(ObtainObjectChildAtIndex(AProject, gnServer, index));
-    AProject->endAccess();
-    for (void *handle : handles)
-        if (auto *server = dynamic_cast<TCMServer *>(FetchedWrapper(handle)))
-            if (ConnectionPasses(server, FPreparedConnType, FPreparedServiceProvider))
-                servers.append(server);
-    std::stable_sort(servers.begin(), servers.end(), [](TCMServer *a, TCMServer *b) {
-        const qint32 order = a->compareWith(b, loName);
-        return order != 0 ? order < 0 : NaturalCompareStr(ShownName(a), ShownName(b)) < 0;
-    });
-    for (TCMServer *server : servers) {
-        auto *node = new QTreeWidgetItem(AProjectNode);
-        node->setText(0, ShownName(server));
-        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
-        node->setData(0, NodeKindRole, int(lkServer));
+    const int kind = ANode->data(0, NodeKindRole).toInt();
+    auto *project = dynamic_cast<TCMProject *>(AObject);
+    const bool localProject = project && project->FProjectType_Cache == ProjectTypeLocal;
+    ANode->setSizeHint(0, QSize(0, kind == lkCloud || localProject ? 30 : 20));
+    ANode->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    qint32 image = AObject->ImageIndex();
+    if (localProject)
+        image = MyConnectionsImage;
+    else if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+        ANode->setData(0, SuffixRole, QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QStringLiteral(")"));
+    if (auto *server = dynamic_cast<TCMServer *>(AObject)) {
+        image = server->ImageIndexOpened();
         if (!server->FDefaultProfileActive_Cache)
-            node->setData(0, SuffixRole, QStringLiteral("- ") + server->FProfileName_Cache);
-        QIcon icon;
-        LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
-        node->setIcon(0, icon);
-        node->setSizeHint(0, QSize(0, 20));
-        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        node->setCheckState(0, Qt::Unchecked);
+            ANode->setData(0, SuffixRole, QStringLiteral("- ") + server->FProfileName_Cache);
+        ANode->setFlags(ANode->flags() | Qt::ItemIsUserCheckable);
+        // The connections the data source has already are shown checked and
+        // cannot be unchecked.
+        const bool linked = FOldCheckedServersList.contains(server->FCCHandle);
+        ANode->setCheckState(0, linked ? Qt::Checked : Qt::Unchecked);
+        if (linked)
+            ANode->setFlags(ANode->flags() & ~Qt::ItemIsEnabled);
     }
+    QIcon icon;
+    LoadImageFromImageList(il16x16, this, &icon, image, false);
+    ANode->setIcon(0, icon);
 }
 
 void TChartsAddDataSourceConnectionForm::FillLinkServersTree(TCCConnType AConnType, qint32 AServiceProvider)
@@ -168,106 +156,79 @@ void TChartsAddDataSourceConnectionForm::FillLinkServersTree(TCCConnType AConnTy
     FPreparedServiceProvider = AServiceProvider;
     if (!vtLinkServers->itemDelegate() || !dynamic_cast<TLinkServersDelegate *>(vtLinkServers->itemDelegate()))
         vtLinkServers->setItemDelegate(new TLinkServersDelegate(vtLinkServers));
-    const QSignalBlocker blocker(vtLinkServers);
-    vtLinkServers->clear();
-    vtLinkServers->setProperty("hasPopup", false);
-    FMyConnectionsNode = nullptr;
-    FShowFullCloudConnectionsTree = false;
-    const auto addNode = [this](QTreeWidgetItem *parent, TCMBase *object, TLinkNodeKind kind) {
-        auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtLinkServers);
-        node->setText(0, ShownName(object));
-        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(object->FCCHandle)));
-        node->setData(0, NodeKindRole, int(kind));
-        node->setSizeHint(0, QSize(0, kind == lkCloud ? 30 : 20));
-        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        QIcon icon;
-        LoadImageFromImageList(il16x16, this, &icon, object->ImageIndex(), false);
-        node->setIcon(0, icon);
-        if (auto *project = dynamic_cast<TCMProject *>(object)) {
-            project->beginReadAccess();
-            const QString owner = project->CloudOwnerFullName();
-            if (project->CloudProjectIsSharedByOthers() && !owner.isEmpty())
-                node->setData(0, SuffixRole, QStringLiteral("(") + owner + QStringLiteral(")"));
-            node->setText(0, project->Name());
-            project->endAccess();
-        }
-        return node;
-    };
-    void *owner = ObtainLinkServersOwner();
-    if (!owner) {
-        // Every signed-in cloud with its projects; the local project is not offered.
-        FShowFullCloudConnectionsTree = true;
-        if (auto *context = dynamic_cast<TCMContext *>(FetchedWrapper(CoreFacade->getContext()))) {
-            context->beginReadAccess();
-            QList<void *> clouds;
-            for (qint32 index = 0; index < context->CloudsCount(); ++index)
-                clouds.append(context->GetCloud(index));
-            context->endAccess();
-            for (void *cloudHandle : clouds) {
-                auto *cloud = dynamic_cast<TCMCloud *>(FetchedWrapper(cloudHandle));
-                if (!cloud || cloud->Status() != ssOpened)
-                    continue;
-                QTreeWidgetItem *cloudNode = addNode(nullptr, cloud, lkCloud);
-                cloud->beginReadAccess();
-                QList<void *> projects;
-                for (qint32 index = 0; index < ObtainObjectChildCount(cloud, gnProject); ++index)
-                    projects.append(ObtainObjectChildAtIndex(cloud, gnProject, index));
-                cloud->endAccess();
-                for (void *projectHandle : projects)
-                    if (TCMBase *project = FetchedWrapper(projectHandle)) {
-                        QTreeWidgetItem *projectNode = addNode(cloudNode, project, lkProject);
-                        FillProjectConnections(projectNode, project);
-                        if (projectNode->childCount() == 0)
-                            delete projectNode;
-                        else
-                            projectNode->setExpanded(true);
-                    }
-                cloudNode->setExpanded(true);
-            }
-        }
-        vtLinkServers->setProperty("hasPopup", true);
-        FIsLinkServerListEmpty = vtLinkServers->topLevelItemCount() == 0;
-    } else if (TCMBase *project = FetchedWrapper(owner)) {
-        auto *typed = dynamic_cast<TCMProject *>(project);
-        bool cloudProject = false;
-        if (typed) {
-            typed->beginReadAccess();
-            cloudProject = typed->ProjectType() == ProjectTypeCloud;
-            typed->endAccess();
-        }
-        QTreeWidgetItem *projectNode = nullptr;
-        if (cloudProject) {
-            TCMBase *cloud = FetchedWrapper(project->CCCloud());
-            QTreeWidgetItem *cloudNode = cloud ? addNode(nullptr, cloud, lkCloud) : nullptr;
-            projectNode = addNode(cloudNode, project, lkProject);
-            if (cloudNode)
-                cloudNode->setExpanded(true);
-            vtLinkServers->setProperty("hasPopup", true);
-        } else {
-            projectNode = addNode(nullptr, project, lkProject);
-            projectNode->setText(0, Localization::rsMyConnections);
-            projectNode->setData(0, SuffixRole, QVariant());
-            projectNode->setSizeHint(0, QSize(0, 30));
-            QIcon icon;
-            LoadImageFromImageList(il16x16, this, &icon, MyConnectionsImage, false);
-            projectNode->setIcon(0, icon);
-            FMyConnectionsNode = projectNode;
-        }
-        FillProjectConnections(projectNode, project);
-        projectNode->setExpanded(true);
-        FIsLinkServerListEmpty = projectNode->childCount() == 0;
+    {
+        // Another kind of connection: a tree of its own.
+        const QSignalBlocker blocker(vtLinkServers);
+        vtLinkServers->clear();
     }
-    // The connections the data source has already are shown checked and
-    // cannot be unchecked.
-    for (QTreeWidgetItemIterator it(vtLinkServers); *it; ++it)
-        if ((*it)->data(0, NodeKindRole).toInt() == lkServer && FOldCheckedServersList.contains(HandleOf(*it))) {
-            (*it)->setCheckState(0, Qt::Checked);
-            (*it)->setFlags((*it)->flags() & ~Qt::ItemIsEnabled);
-        }
-    ApplyLinkServersFilter();
+    FMyConnectionsNode = nullptr;
+    FLinkServersOwner = ObtainLinkServersOwner();
+    FShowFullCloudConnectionsTree = FLinkServersOwner == nullptr;
+    vtLinkServers->setProperty("hasPopup", FShowFullCloudConnectionsTree);
+    // The lists the tree reads, as the core library has them now; later
+    // changes come with its list notifications.
+    if (FShowFullCloudConnectionsTree) {
+        if (TCMBase *context = FetchedWrapper(CoreFacade->getZelmoraContext()))
+            SyncObjectChildList(context, gnCloud);
+    } else if (TCMBase *project = FetchedWrapper(FLinkServersOwner)) {
+        SyncObjectChildList(project, gnServer);
+    }
+    RefillLinkServersTree();
     plNotificationBar->hide();
     FShouldShowProjectBaseWarning =
         FShowFullCloudConnectionsTree && !FProjectBaseWarningDismissed && CheckedLinkServerNodes().isEmpty();
+}
+
+void TChartsAddDataSourceConnectionForm::RefillLinkServersTree()
+{
+    const TConnectionTreeNodeSetup setup = [this](QTreeWidgetItem *node, TCMBase *object) {
+        SetupLinkServerNode(node, object);
+    };
+    {
+        const QSignalBlocker blocker(vtLinkServers);
+        if (FShowFullCloudConnectionsTree) {
+            // Every signed-in cloud with its projects; the local project is not offered.
+            auto *context = dynamic_cast<TCMContext *>(ObtainFilledCMBaseByHandle(CoreFacade->getZelmoraContext()));
+            FillConnectionTree(vtLinkServers, context, false, true, FPreparedConnType, FPreparedServiceProvider,
+                               setup);
+            RemoveEmptyProjectNodes(vtLinkServers);
+            RemoveEmptyCloudNodes(vtLinkServers);
+            FIsLinkServerListEmpty = vtLinkServers->topLevelItemCount() == 0;
+        } else if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(FLinkServersOwner))) {
+            QTreeWidgetItem *projectNode = nullptr;
+            for (QTreeWidgetItemIterator it(vtLinkServers); *it && !projectNode; ++it)
+                if ((*it)->data(0, NodeKindRole).toInt() == lkProject && HandleOf(*it) == FLinkServersOwner)
+                    projectNode = *it;
+            const bool added = !projectNode;
+            if (added) {
+                // A cloud project stands below its cloud.
+                QTreeWidgetItem *parent = vtLinkServers->invisibleRootItem();
+                if (project->FProjectType_Cache == ProjectTypeCloud)
+                    if (TCMBase *cloud = FetchedWrapper(project->CCCloud()))
+                        if (QTreeWidgetItem *cloudNode = AddConnectionTreeNode(parent, cloud, ctnCloud, setup)) {
+                            cloudNode->setExpanded(true);
+                            parent = cloudNode;
+                        }
+                projectNode = AddConnectionTreeNode(parent, project, ctnProject, setup);
+            }
+            UpdateProjectConnectionNodes(vtLinkServers, projectNode, project, true, FPreparedConnType,
+                                         FPreparedServiceProvider, nullptr, nullptr, setup);
+            if (added)
+                projectNode->setExpanded(true);
+            if (project->FProjectType_Cache == ProjectTypeLocal)
+                FMyConnectionsNode = projectNode;
+            FIsLinkServerListEmpty = true;
+            for (QTreeWidgetItemIterator it(vtLinkServers); *it; ++it)
+                if ((*it)->data(0, NodeKindRole).toInt() == lkServer)
+                    FIsLinkServerListEmpty = false;
+        }
+    }
+    if (FShowFullCloudConnectionsTree) {
+        const QList<QTreeWidgetItem *> nodes = CheckedLinkServerNodes();
+        TCMBase *first = nodes.isEmpty() ? nullptr : WrapperOf(nodes.first());
+        UpdateLinkServersEnabledState(first ? first->CCProject() : nullptr);
+    }
+    ApplyLinkServersFilter();
     UpdateObjectInformation();
 }
 
@@ -328,22 +289,19 @@ void TChartsAddDataSourceConnectionForm::UpdateLinkServersEnabledState(void *APr
         }
     QList<TLinkServersRuleNode> rules;
     QList<QTreeWidgetItem *> nodes;
-    for (int root = 0; root < vtLinkServers->topLevelItemCount(); ++root) {
-        QTreeWidgetItem *cloudNode = vtLinkServers->topLevelItem(root);
-        const qint32 cloudIndex = qint32(nodes.size());
-        rules.append({HandleOf(cloudNode), 0, -1});
-        nodes.append(cloudNode);
-        for (int second = 0; second < cloudNode->childCount(); ++second) {
-            QTreeWidgetItem *projectNode = cloudNode->child(second);
-            const qint32 projectIndex = qint32(nodes.size());
-            rules.append({HandleOf(projectNode), 1, cloudIndex});
-            nodes.append(projectNode);
-            for (int third = 0; third < projectNode->childCount(); ++third) {
-                rules.append({HandleOf(projectNode->child(third)), 2, projectIndex});
-                nodes.append(projectNode->child(third));
-            }
-        }
-    }
+    // Clouds, their projects, and everything below a project (folders and
+    // connections), each after its parent.
+    std::function<void(QTreeWidgetItem *, qint32)> walk = [&](QTreeWidgetItem *node, qint32 parent) {
+        const int kind = node->data(0, NodeKindRole).toInt();
+        const qint32 level = kind == lkCloud ? 0 : kind == lkProject ? 1 : 2;
+        const qint32 index = qint32(nodes.size());
+        rules.append({HandleOf(node), level, parent});
+        nodes.append(node);
+        for (int child = 0; child < node->childCount(); ++child)
+            walk(node->child(child), index);
+    };
+    for (int root = 0; root < vtLinkServers->topLevelItemCount(); ++root)
+        walk(vtLinkServers->topLevelItem(root), -1);
     const QSet<void *> linked(FOldCheckedServersList.begin(), FOldCheckedServersList.end());
     const QList<bool> disabled = LinkServersDisabledStates(rules, cloud, project, linked);
     const QSignalBlocker blocker(vtLinkServers);
@@ -465,7 +423,26 @@ void TChartsAddDataSourceConnectionForm::tiLinkServersLoadingAnimationTimer()
         node->setIcon(0, frame);
 }
 
-void TChartsAddDataSourceConnectionForm::acLinkServersRefreshExecute() { SyncCloudInLinkServersTree(); }
+void TChartsAddDataSourceConnectionForm::acLinkServersRefreshExecute()
+{
+    if (FShowFullCloudConnectionsTree || !FLinkServersOwner) {
+        SyncCloudInLinkServersTree();
+        return;
+    }
+    // The workspace's own project: its lists read again, then the tree
+    // brought in step.
+    const quint32 formID = FormID();
+    QPointer<TChartsAddDataSourceConnectionForm> self(this);
+    void *owner = FLinkServersOwner;
+    ThreadCenter->StartThread([formID, self, owner] {
+        if (TCMBase *project = ObtainCMBaseByHandle(owner, true))
+            SyncObjectChildList(project, gnServer);
+        ThreadCenter->Queue([formID, self] {
+            if (IsFormAlive(formID) && self)
+                self->RefreshProjectNode(nullptr);
+        });
+    });
+}
 
 void TChartsAddDataSourceConnectionForm::SyncCloudInLinkServersTree()
 {
@@ -509,62 +486,11 @@ void TChartsAddDataSourceConnectionForm::SyncCloudInLinkServersTree()
 
 // ---- List notifications ---------------------------------------------------------------
 
-void TChartsAddDataSourceConnectionForm::RefreshProjectNode(void *AProjectHandle)
+void TChartsAddDataSourceConnectionForm::RefreshProjectNode(void *)
 {
     if (plLinkServers->isHidden())
         return;
-    QTreeWidgetItem *projectNode = nullptr;
-    for (QTreeWidgetItemIterator it(vtLinkServers); *it; ++it)
-        if ((*it)->data(0, NodeKindRole).toInt() == lkProject && HandleOf(*it) == AProjectHandle) {
-            projectNode = *it;
-            break;
-        }
-    TCMBase *project = FetchedWrapper(AProjectHandle);
-    if (!project)
-        return;
-    bool added = false;
-    if (!projectNode && FShowFullCloudConnectionsTree) {
-        for (int index = 0; index < vtLinkServers->topLevelItemCount(); ++index)
-            if (HandleOf(vtLinkServers->topLevelItem(index)) == project->CCCloud()) {
-                projectNode = new QTreeWidgetItem(vtLinkServers->topLevelItem(index));
-                projectNode->setText(0, ShownName(project));
-                projectNode->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(AProjectHandle)));
-                projectNode->setData(0, NodeKindRole, int(lkProject));
-                added = true;
-                break;
-            }
-    }
-    if (!projectNode)
-        return;
-    // The checks survive the refill.
-    QSet<void *> checked;
-    for (int index = 0; index < projectNode->childCount(); ++index)
-        if (projectNode->child(index)->checkState(0) == Qt::Checked)
-            checked.insert(HandleOf(projectNode->child(index)));
-    {
-        const QSignalBlocker blocker(vtLinkServers);
-        FillProjectConnections(projectNode, project);
-        for (int index = 0; index < projectNode->childCount(); ++index) {
-            QTreeWidgetItem *child = projectNode->child(index);
-            if (checked.contains(HandleOf(child)) || FOldCheckedServersList.contains(HandleOf(child)))
-                child->setCheckState(0, Qt::Checked);
-            if (FOldCheckedServersList.contains(HandleOf(child)))
-                child->setFlags(child->flags() & ~Qt::ItemIsEnabled);
-        }
-        if (added)
-            projectNode->setExpanded(true);
-        if (FShowFullCloudConnectionsTree && projectNode->childCount() == 0)
-            delete projectNode;
-    }
-    if (FShowFullCloudConnectionsTree) {
-        const QList<QTreeWidgetItem *> nodes = CheckedLinkServerNodes();
-        TCMBase *first = nodes.isEmpty() ? nullptr : WrapperOf(nodes.first());
-        UpdateLinkServersEnabledState(first ? first->CCProject() : nullptr);
-    }
-    if (FMyConnectionsNode == projectNode)
-        FIsLinkServerListEmpty = projectNode->childCount() == 0;
-    ApplyLinkServersFilter();
-    UpdateObjectInformation();
+    RefillLinkServersTree();
 }
 
 void TChartsAddDataSourceConnectionForm::OnProjectObjectListFetched(QObject *, const QString &, void *subject,
@@ -598,34 +524,18 @@ void TChartsAddDataSourceConnectionForm::OnCloudObjectListFetched(QObject *, con
     const quint32 formID = FormID();
     QPointer<TChartsAddDataSourceConnectionForm> self(this);
     ThreadCenter->StartThread([formID, self, subject] {
-        TCMBase *cloud = ObtainCMBaseByHandle(subject, true);
-        QList<void *> projects;
-        if (cloud) {
+        // The cloud's projects and their connections, then the tree.
+        if (auto *cloud = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(subject, true))) {
             SyncObjectChildList(cloud, gnProject);
-            cloud->beginReadAccess();
-            for (qint32 index = 0; index < ObtainObjectChildCount(cloud, gnProject); ++index)
-                projects.append(ObtainObjectChildAtIndex(cloud, gnProject, index));
-            cloud->endAccess();
-        }
-        ThreadCenter->Queue([formID, self, subject, projects] {
-            if (!IsFormAlive(formID) || !self || self->plLinkServers->isHidden())
-                return;
-            bool known = false;
-            for (int index = 0; index < self->vtLinkServers->topLevelItemCount(); ++index)
-                known = known || HandleOf(self->vtLinkServers->topLevelItem(index)) == subject;
-            if (!known) {
-                TCMBase *cloud = FetchedWrapper(subject);
-                if (!cloud)
-                    return;
-                auto *node = new QTreeWidgetItem(self->vtLinkServers);
-                node->setText(0, ShownName(cloud));
-                node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(subject)));
-                node->setData(0, NodeKindRole, int(lkCloud));
-                node->setExpanded(true);
-                self->vtLinkServers->sortItems(0, Qt::AscendingOrder);
-            }
+            QList<void *> projects = cloud->ChildList().LockList();
+            cloud->ChildList().UnlockList();
             for (void *project : projects)
-                self->RefreshProjectNode(project);
+                if (TCMBase *wrapper = ObtainCMBaseByHandle(project, true))
+                    SyncObjectChildList(wrapper, gnServer);
+        }
+        ThreadCenter->Queue([formID, self] {
+            if (IsFormAlive(formID) && self && !self->plLinkServers->isHidden())
+                self->RefillLinkServersTree();
         });
     });
 }

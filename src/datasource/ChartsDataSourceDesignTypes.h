@@ -67,9 +67,6 @@ public:
 // level; equal keys by name in natural order. Negative, zero or positive.
 int CompareSourceNodes(const TVTItemNodeObjectEx &a, const TVTItemNodeObjectEx &b);
 
-// Systems whose connections list databases above their schemas.
-bool ConnTypeHasSchemas(libkorInterface::TCCConnType connType);
-
 // Dragging objects out of the source tree. Tables, views and materialized
 // views can be dragged; the drag carries the MIME type below, whose data is
 // the objects' core handles as decimal text, one per line.

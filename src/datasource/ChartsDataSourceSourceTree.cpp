@@ -12,6 +12,7 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -157,11 +158,6 @@ int CompareSourceNodes(const TVTItemNodeObjectEx &a, const TVTItemNodeObjectEx &
     if (result == 0)
         result = NaturalCompareStr(a.Name, b.Name);
     return result;
-}
-
-bool ConnTypeHasSchemas(TCCConnType connType)
-{
-    return connType == ccPGSQL || connType == ccMSSQL || connType == ccLogical || connType == ccSNOWFLAKE;
 }
 
 // ---- Connection sections --------------------------------------------------------------------------------

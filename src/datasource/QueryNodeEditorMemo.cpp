@@ -1,6 +1,6 @@
 #include "QueryNodeEditorMemo.h"
 
-#include "ApplyEditorOptions.h"
+#include "EditorMemoRoutines.h"
 #include "ZelmoraOptions.h"
 
 using namespace libkorInterface;
@@ -19,8 +19,9 @@ void TQueryNodeEditorMemo::InitEditor(QWidget *Parent)
 void TQueryNodeEditorMemo::SetLanguageWithConnType(TCCConnType connType)
 {
     FConnType = connType;
-    ApplyEditorOptionsToMemo(this, connType);
-    SetParserConnType(connType);
+    // The holder's names come through FetchIdentifiers_Async, which knows
+    // the owning window.
+    SetupAutoCompleteMemo(this, connType, nullptr, QString(), QString());
 }
 
 void TQueryNodeEditorMemo::AddAutoCompleteKeywords(qint32 listId, const QStringList &keywords)

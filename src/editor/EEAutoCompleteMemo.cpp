@@ -361,7 +361,7 @@ void TEEAutoCompleteMemo::ResetIncrementalParsePos() { ee(olm::eeResetIncrementa
 void TEEAutoCompleteMemo::SetParseResult(const TSharedParseResult &Result)
 {
     FNP2ParseResult = Result;
-    ee(olm::eeSetParseResult, EEHandle(), Result.get());
+    ee(olm::eeSetParseResult, EEHandle(), Result.GetRawObjectWithCaution());
 }
 
 // ---- Parser
@@ -553,7 +553,7 @@ void TEEAutoCompleteMemo::HandleOnAutoCompleteSessionStarted_SQL(OlmSessionStart
         }
         if (suggestions) {
             ee(olm::eeShowAutoCompleteSuggestions, EEHandle(), static_cast<const void *>(suggestions));
-            np2FreeSuggestionList(suggestions);
+            zp2FreeSuggestionList(suggestions);
         }
     } else if (!FAutoCompleteParentInfo.isEmpty()) {
         ee(olm::eePrepareAutoCompleteSession, EEHandle(), static_cast<void *>(&Data));

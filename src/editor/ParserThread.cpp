@@ -31,19 +31,19 @@ constexpr std::int32_t VariableWordType = 20;
 TParserOps CoreParserOps()
 {
     TParserOps ops;
-    ops.Create = [](TCCConnType connType) { return CoreFacade ? np2Create(connType) : nullptr; };
+    ops.Create = [](TCCConnType connType) { return CoreFacade ? zp2Create(connType) : nullptr; };
     ops.Delete = [](void *context) {
         if (CoreFacade)
-            np2Delete(context);
+            zp2Delete(context);
     };
     ops.ParseQuery = [](void *context, const char *sql, qint64 length, void *target, qint64 incrParsePos,
                         const TSharedParseResult &previous) {
-        return CoreFacade ? np2ParseQuery(context, sql, length, target, incrParsePos, previous)
+        return CoreFacade ? zp2ParseQuery(context, sql, length, target, incrParsePos, previous)
                           : TSharedParseResult();
     };
     ops.SuggestionList = [](void *context, const char *text, qint64 length, qint64 pos, void *target, void *result,
                             bool needsFetch) {
-        return CoreFacade ? np2AutoCompleteSuggestionList(context, text, length, pos, target, result, needsFetch)
+        return CoreFacade ? zp2AutoCompleteSuggestionList(context, text, length, pos, target, result, needsFetch)
                           : nullptr;
     };
     ops.ScriptVariables = [](const QByteArray &script) {
@@ -114,7 +114,7 @@ void TParserThread::run()
             QMutexLocker locker(&shared->ParserRefLock);
             if (FRecreateParser.load()) {
                 shared->Context.reset();
-                shared->ParseResult.reset();
+                shared->ParseResult = nullptr;
                 shared->ReparseFromStart = true;
                 FRecreateParser = false;
             }
@@ -203,7 +203,7 @@ void TParserThread::run()
         shared->SleepEvent.ResetEvent();
     }
     QMutexLocker locker(&shared->ParserRefLock);
-    shared->ParseResult.reset();
+    shared->ParseResult = nullptr;
     shared->Context.reset();
 }
 
@@ -283,5 +283,5 @@ void *TParserThread::ObtainParserResult(qint64 Pos, bool needsFetch)
     if (!result || !context)
         return nullptr;
     return FOps.SuggestionList(context.get(), FEEMemo->GetTextPointer(), FEEMemo->GetTextLength(), Pos,
-                               FCurrentTargetRef.load(), result.get(), needsFetch);
+                               FCurrentTargetRef.load(), result.GetRawObjectWithCaution(), needsFetch);
 }

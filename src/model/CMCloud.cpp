@@ -37,6 +37,12 @@ void SetCloudAccountService(const TCloudAccountService &service)
     slot.service = service;
 }
 
+bool CloudAccountIsSignedIn(const QString &cloudInstanceUUID)
+{
+    const TCloudAccountService service = currentService();
+    return service.isSignedIn && service.isSignedIn(cloudInstanceUUID);
+}
+
 TCMCloud::TCMCloud() = default;
 
 qint32 TCMCloud::GetPropertyIndex(qint32 index) const

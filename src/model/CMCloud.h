@@ -152,3 +152,6 @@ struct TCloudAccountService {
     std::function<void *(const QString &cloudInstanceUUID)> obtainUserData;
 };
 void SetCloudAccountService(const TCloudAccountService &service);
+// Whether the service says the account of the instance is signed in; false
+// while no service is set.
+bool CloudAccountIsSignedIn(const QString &cloudInstanceUUID);

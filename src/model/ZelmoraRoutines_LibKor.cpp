@@ -16,6 +16,7 @@
 #include "CMServerSettingsSystems.h"
 #include "CMServerSystems.h"
 #include "CMSnippet.h"
+#include "CMVirtualGroup.h"
 #include "CMTable.h"
 #include "CMTableField.h"
 #include "KorAbi.h"
@@ -76,6 +77,7 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {HTTPTunnel, CMClassOf<TCMHTTPTunnel>()},
         {PublicCloud, CMClassOf<TCMPublicCloud>()},
         {Snippet, CMClassOf<TCMSnippet>()},
+        {VirtualGroup, CMClassOf<TCMVirtualGroup>()},
         {Catalog_MSSQL, CMClassOf<TCMCatalog_MSSQL>()},
         {Catalog_ODBC, CMClassOf<TCMCatalog_ODBC>()},
         {Catalog_PGSQL, CMClassOf<TCMCatalog_PGSQL>()},

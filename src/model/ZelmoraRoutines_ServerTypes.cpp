@@ -52,3 +52,9 @@ bool IsHighGoDatabase(TCCConnType connType, qint32 serviceProvider)
 {
     return connType == ccPGSQL && serviceProvider == 17;
 }
+
+bool ConnTypeHasSchemas(libkorInterface::TCCConnType connType)
+{
+    using namespace libkorInterface;
+    return connType == ccPGSQL || connType == ccMSSQL || connType == ccLogical || connType == ccSNOWFLAKE;
+}

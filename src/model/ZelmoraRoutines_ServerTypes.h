@@ -18,6 +18,10 @@ QString ObtainServerTypeDisplayName(libkorInterface::TCCConnType connType, qint3
 // one for a closed connection; -1 for an unknown type.
 qint32 ObtainServerImageIndex(libkorInterface::TCCConnType connType, qint32 serviceProvider, bool opened);
 
+// Whether the connection type keeps schemas inside its databases
+// (PostgreSQL, SQL Server, the logical model, Snowflake).
+bool ConnTypeHasSchemas(libkorInterface::TCCConnType connType);
+
 bool IsRedshift(libkorInterface::TCCConnType connType, qint32 serviceProvider);
 bool IsGarnet(libkorInterface::TCCConnType connType, qint32 serviceProvider);
 // openGauss included.

@@ -11,6 +11,7 @@
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_ServerTypes.h"
 #include "libwyseDLL.h"
 
 #include <algorithm>

@@ -63,13 +63,13 @@ protected:
         Make(Table_PGSQL, audit, "log");
         facade.startCollectingIdentifiers();
         facade.idCacheFetchCacheObjectIdentifiers(schema, false);
-        parser = np2Create(ccPGSQL);
+        parser = zp2Create(ccPGSQL);
         ASSERT_NE(parser, nullptr);
     }
 
     void TearDown() override
     {
-        np2Delete(parser);
+        zp2Delete(parser);
         Fixtures().destroyRoot(server);
         kor::contextDestroy(facade.FCCHandle);
         CoreFacade = previousFacade;
@@ -96,10 +96,10 @@ protected:
     {
         const std::size_t caret = text.find('|');
         text.erase(caret, 1);
-        const TSharedParseResult result = np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+        const TSharedParseResult result = zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
         Offered offered;
-        void *list = np2AutoCompleteSuggestionList(parser, text.c_str(), qint64(text.size()), qint64(caret), schema,
-                                                   result.get(), true);
+        void *list = zp2AutoCompleteSuggestionList(parser, text.c_str(), qint64(text.size()), qint64(caret), schema,
+                                                   result.GetRawObjectWithCaution(), true);
         if (!list)
             return offered;
         const auto *suggestions = static_cast<const KorSuggestionList *>(list);
@@ -109,7 +109,7 @@ protected:
             offered.inserts.emplace_back(suggestions->items[i].insertString);
             offered.comments.emplace_back(suggestions->items[i].comment);
         }
-        np2FreeSuggestionList(list);
+        zp2FreeSuggestionList(list);
         return offered;
     }
 
@@ -172,14 +172,97 @@ TEST_F(StatementParserTest, NamesThatTheSystemWouldFoldAreInsertedQuotedWithACom
 TEST_F(StatementParserTest, AnUnchangedTextKeepsItsResultAndAChangedOneGetsANewOne)
 {
     const std::string text = "SELECT * FROM orders";
-    const TSharedParseResult first = np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+    const TSharedParseResult first = zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
     ASSERT_TRUE(first);
-    EXPECT_EQ(np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, -1, first), first);
-    EXPECT_EQ(np2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, first), first);
+    EXPECT_EQ(zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, -1, first), first);
+    EXPECT_EQ(zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, first), first);
     const std::string changed = text + " o";
-    const TSharedParseResult second = np2ParseQuery(parser, changed.c_str(), qint64(changed.size()), schema, 5, first);
+    const TSharedParseResult second = zp2ParseQuery(parser, changed.c_str(), qint64(changed.size()), schema, 5, first);
     ASSERT_TRUE(second);
-    EXPECT_NE(second.get(), first.get());
+    EXPECT_NE(second.GetRawObjectWithCaution(), first.GetRawObjectWithCaution());
+}
+
+} // namespace
+
+namespace {
+
+// The holders of parse results, over stand-in entries that hand out
+// addresses of their own and record what is deleted.
+class ParseResultHolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedParse = kor::zp2ParseQuery;
+        savedDelete = kor::zp2ParseResultDelete;
+        previousFacade = CoreFacade;
+        CoreFacade = &facade;
+        answer = nullptr;
+        deleted.clear();
+        kor::zp2ParseQuery = [](void *, void *, const char *, std::int64_t, void *, std::int64_t,
+                                void *) -> void * { return answer; };
+        kor::zp2ParseResultDelete = [](void *, void *result) { deleted.push_back(result); };
+    }
+    void TearDown() override
+    {
+        kor::zp2ParseQuery = savedParse;
+        kor::zp2ParseResultDelete = savedDelete;
+        CoreFacade = previousFacade;
+    }
+
+    TSharedParseResult parse(const TSharedParseResult &previous)
+    {
+        return zp2ParseQuery(nullptr, "x", 1, nullptr, 0, previous);
+    }
+
+    static inline void *answer = nullptr;
+    static inline std::vector<void *> deleted;
+    int first = 0, second = 0;
+    kor::zp2ParseQuery_t savedParse = nullptr;
+    kor::zp2ParseResultDelete_t savedDelete = nullptr;
+    TCCZelmora facade;
+    TCCZelmora *previousFacade = nullptr;
+};
+
+TEST_F(ParseResultHolderTest, AKeptResultKeepsItsHolderAndIsDeletedOnceAtTheLastRelease)
+{
+    answer = &first;
+    TSharedParseResult result = parse(nullptr);
+    ASSERT_TRUE(result);
+    TSharedParseResult again = parse(result);
+    EXPECT_TRUE(again == result);
+    result = nullptr;
+    EXPECT_TRUE(deleted.empty());
+    again = nullptr;
+    EXPECT_EQ(deleted, std::vector<void *>{&first});
+}
+
+TEST_F(ParseResultHolderTest, ANewResultGetsANewHolderAndThePreviousOneLivesOnItsOwnReferences)
+{
+    answer = &first;
+    TSharedParseResult previous = parse(nullptr);
+    answer = &second;
+    TSharedParseResult next = parse(previous);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next == previous);
+    EXPECT_EQ(next.GetRawObjectWithCaution(), &second);
+    EXPECT_TRUE(deleted.empty());
+    previous = nullptr;
+    EXPECT_EQ(deleted, std::vector<void *>{&first});
+    next = nullptr;
+    EXPECT_EQ(deleted, (std::vector<void *>{&first, &second}));
+}
+
+TEST_F(ParseResultHolderTest, NoResultIsNilWithoutAPreviousOneAndAHolderAfterOne)
+{
+    answer = nullptr;
+    EXPECT_FALSE(parse(nullptr));
+    answer = &first;
+    TSharedParseResult previous = parse(nullptr);
+    answer = nullptr;
+    TSharedParseResult none = parse(previous);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none == previous);
+    EXPECT_EQ(none.GetRawObjectWithCaution(), nullptr);
 }
 
 } // namespace

@@ -372,3 +372,49 @@ TEST_F(AddDataSourceDialogTest, AnotherConnectionTypeDropsTheConnectionPreparedB
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AddDataSourceDialogTest, TheOwnProjectShowsItsFoldersAndARefreshKeepsWhatTheUserOpenedAndChecked)
+{
+    void *service = Workspace(true);
+    void *first = NewConnection("first");
+    void *second = NewConnection("second");
+    void *folder = facade.addVirtualGroup(localProject(), VirtualGroupServer);
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(facade.addObjectToVirtualGroup(first, folder));
+    Open(service, nullptr, nullptr, nullptr);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+
+    QTreeWidgetItem *mine = dialog->MyConnectionsNode();
+    ASSERT_NE(mine, nullptr);
+    QTreeWidgetItem *folderNode = Node(dialog->vtLinkServers, QStringLiteral("New Group"));
+    QTreeWidgetItem *firstNode = Node(dialog->vtLinkServers, QStringLiteral("first"));
+    QTreeWidgetItem *secondNode = Node(dialog->vtLinkServers, QStringLiteral("second"));
+    ASSERT_TRUE(folderNode && firstNode && secondNode);
+    EXPECT_EQ(folderNode->parent(), mine);
+    EXPECT_EQ(firstNode->parent(), folderNode);
+    EXPECT_EQ(secondNode->parent(), mine);
+    // Folders come first, and a folder has no check box.
+    EXPECT_EQ(mine->indexOfChild(folderNode), 0);
+    EXPECT_FALSE(folderNode->flags() & Qt::ItemIsUserCheckable);
+
+    folderNode->setExpanded(false);
+    secondNode->setCheckState(0, Qt::Checked);
+    dialog->acLinkServersRefreshExecute();
+    // The refresh reads the lists on a worker, then brings the tree in step.
+    QApplication::processEvents();
+    ThreadCenter->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_EQ(Node(dialog->vtLinkServers, QStringLiteral("New Group")), folderNode);
+    EXPECT_FALSE(folderNode->isExpanded());
+    EXPECT_TRUE(mine->isExpanded());
+    EXPECT_EQ(Node(dialog->vtLinkServers, QStringLiteral("second")), secondNode);
+    EXPECT_EQ(secondNode->checkState(0), Qt::Checked);
+    QList<void *> collected;
+    dialog->CollectCheckedServers(collected, true);
+    EXPECT_EQ(collected, QList<void *>{second});
+}
+
+} // namespace

@@ -57,7 +57,7 @@ protected:
                                 const TSharedParseResult &) {
             QMutexLocker locker(&parsesLock);
             parses.append(incrParsePos);
-            return TSharedParseResult(new int(1), [](void *raw) { delete static_cast<int *>(raw); });
+            return TSharedObject<void *>::CreateAsInterface(new int(1), [](void *raw) { delete static_cast<int *>(raw); });
         };
         ops.SuggestionList = [](void *, const char *, qint64, qint64, void *, void *, bool) {
             return static_cast<void *>(nullptr);

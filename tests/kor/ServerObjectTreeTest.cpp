@@ -214,22 +214,22 @@ TEST_P(ServerObjectTreeTest, CompletionOffersTheTablesAfterFromAndAnAliassColumn
     ASSERT_NE(named(tablesOf(schema), childTable()), nullptr);
     facade.startCollectingIdentifiers();
     facade.idCacheFetchCacheObjectIdentifiers(schema, false);
-    void *parser = kor::np2Create(facade.FCCHandle, std::uint32_t(system().connType));
+    void *parser = kor::zp2Create(facade.FCCHandle, std::uint32_t(system().connType));
     ASSERT_NE(parser, nullptr);
     // The names offered at the "|" of text, as the editor asks for them.
     const auto offered = [&](std::string text) {
         const std::size_t caret = text.find('|');
         text.erase(caret, 1);
         const auto length = std::int64_t(text.size());
-        void *result = kor::np2ParseQuery(facade.FCCHandle, parser, text.c_str(), length, schema, 0, nullptr);
+        void *result = kor::zp2ParseQuery(facade.FCCHandle, parser, text.c_str(), length, schema, 0, nullptr);
         std::vector<std::string> names;
-        void *list = kor::np2AutoCompleteSuggestionList(facade.FCCHandle, parser, text.c_str(), length,
+        void *list = kor::zp2AutoCompleteSuggestionList(facade.FCCHandle, parser, text.c_str(), length,
                                                         std::int64_t(caret), schema, result, 1);
         if (const auto *suggestions = static_cast<const KorSuggestionList *>(list))
             for (std::int32_t i = 0; i < suggestions->count; ++i)
                 names.emplace_back(suggestions->items[i].name);
-        kor::np2FreeSuggestionList(facade.FCCHandle, list);
-        kor::np2ParseResultDelete(facade.FCCHandle, result);
+        kor::zp2FreeSuggestionList(facade.FCCHandle, list);
+        kor::zp2ParseResultDelete(facade.FCCHandle, result);
         return names;
     };
     struct Case {
@@ -251,7 +251,7 @@ TEST_P(ServerObjectTreeTest, CompletionOffersTheTablesAfterFromAndAnAliassColumn
         for (const std::string &name : c.notOffered)
             EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end()) << c.text << " offers " << name;
     }
-    kor::np2Delete(facade.FCCHandle, parser);
+    kor::zp2Delete(facade.FCCHandle, parser);
 }
 
 TEST_P(ServerObjectTreeTest, TheCompleteFetchListsEveryLevelWithinTheCall)

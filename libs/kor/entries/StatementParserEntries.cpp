@@ -40,7 +40,7 @@ std::optional<std::string_view> bytes(const char *data, std::int64_t length)
 
 } // namespace
 
-extern "C" void *kor_np2Create(void *context, std::uint32_t connType)
+extern "C" void *kor_zp2Create(void *context, std::uint32_t connType)
 {
     if (!OperationServices::of(context))
         return nullptr;
@@ -51,9 +51,9 @@ extern "C" void *kor_np2Create(void *context, std::uint32_t connType)
     }
 }
 
-extern "C" void kor_np2Delete(void *, void *parser) { delete static_cast<Parser *>(parser); }
+extern "C" void kor_zp2Delete(void *, void *parser) { delete static_cast<Parser *>(parser); }
 
-extern "C" void *kor_np2ParseQuery(void *, void *parser, const char *sql, std::int64_t length, void *,
+extern "C" void *kor_zp2ParseQuery(void *, void *parser, const char *sql, std::int64_t length, void *,
                                    std::int64_t incrParsePos, void *previousResult)
 {
     auto *own = static_cast<Parser *>(parser);
@@ -64,17 +64,19 @@ extern "C" void *kor_np2ParseQuery(void *, void *parser, const char *sql, std::i
     if (previous && (incrParsePos < 0 || previous->parsed.text == *text))
         return previous;
     try {
+        if (previous && incrParsePos > 0)
+            return new Result{own->parser.parseFrom(previous->parsed, *text, std::size_t(incrParsePos))};
         return new Result{own->parser.parse(*text)};
     } catch (...) {
         return previous;
     }
 }
 
-extern "C" void kor_np2AbortParseQuery(void *, void *, ZBool) {}
+extern "C" void kor_zp2AbortParseQuery(void *, void *, ZBool) {}
 
-extern "C" void kor_np2ParseResultDelete(void *, void *parseResult) { delete static_cast<Result *>(parseResult); }
+extern "C" void kor_zp2ParseResultDelete(void *, void *parseResult) { delete static_cast<Result *>(parseResult); }
 
-extern "C" void *kor_np2AutoCompleteSuggestionList(void *context, void *parser, const char *query,
+extern "C" void *kor_zp2AutoCompleteSuggestionList(void *context, void *parser, const char *query,
                                                    std::int64_t queryLength, std::int64_t caretPos,
                                                    void *currentTargetRef, void *parseResult, ZBool needsFetch)
 {
@@ -125,9 +127,20 @@ extern "C" void *kor_np2AutoCompleteSuggestionList(void *context, void *parser, 
     }
 }
 
-extern "C" void kor_np2FreeSuggestionList(void *, void *suggestionList)
+extern "C" void kor_zp2FreeSuggestionList(void *, void *suggestionList)
 {
     delete static_cast<SuggestionList *>(suggestionList);
+}
+
+extern "C" ZBool kor_zp2ContainCreateSQL(void *, std::uint32_t connType, const char *importSQL)
+{
+    if (!importSQL || !korlib::StatementParser::readsScriptsOf(connType))
+        return 0;
+    try {
+        return korlib::StatementParser(connType).containsCreate(importSQL) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 extern "C" ZBool kor_parseJavaScript(void *, const char *script, std::int64_t scriptPos, std::uint32_t *parentType,

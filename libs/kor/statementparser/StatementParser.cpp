@@ -144,6 +144,21 @@ std::vector<TableReference> tableReferences(const std::vector<SqlToken> &tokens)
 
 StatementParser::StatementParser(std::uint32_t connType) : m_connType(connType), m_rules(sqlRulesOf(connType)) {}
 
+bool StatementParser::readsScriptsOf(std::uint32_t connType)
+{
+    switch (connType) {
+    case ccMYSQL:
+    case ccPGSQL:
+    case ccORA:
+    case ccSQLITE:
+    case ccMSSQL:
+    case ccMARIADB:
+    case ccSNOWFLAKE:
+    case ccDAMENG: return true;
+    default: return false;
+    }
+}
+
 std::vector<SqlToken> StatementParser::tokenize(std::string_view text) const
 {
     std::vector<SqlToken> tokens;
@@ -221,6 +236,47 @@ ParseResult StatementParser::parse(std::string_view text) const
         }
     close(tokens.size(), text.size());
     return result;
+}
+
+ParseResult StatementParser::parseFrom(const ParseResult &previous, std::string_view text,
+                                       std::size_t changedFrom) const
+{
+    changedFrom = std::min({changedFrom, text.size(), previous.text.size()});
+    if (std::string_view(previous.text).substr(0, changedFrom) != text.substr(0, changedFrom))
+        return parse(text);
+    std::size_t kept = 0;
+    std::size_t resume = 0;
+    // The last statement runs to the end of the text without a delimiter:
+    // whatever follows the change may still belong to it.
+    for (std::size_t k = 0; k + 1 < previous.statements.size() && previous.statements[k].end <= changedFrom; ++k) {
+        kept = k + 1;
+        resume = previous.statements[k].end;
+    }
+    if (kept == 0)
+        return parse(text);
+    ParseResult rest = parse(text.substr(resume));
+    ParseResult result;
+    result.text = std::string(text);
+    result.statements.assign(previous.statements.begin(), previous.statements.begin() + long(kept));
+    for (ParsedStatement &statement : rest.statements) {
+        statement.start += resume;
+        statement.end += resume;
+        result.statements.push_back(std::move(statement));
+    }
+    return result;
+}
+
+bool StatementParser::containsCreate(std::string_view text) const
+{
+    bool statementStart = true;
+    for (const SqlToken &token : tokenize(text)) {
+        if (statementStart && token.kind == SqlToken::Word && upper(token.text) == "CREATE")
+            return true;
+        // A statement may open with parentheses; anything else ends its start.
+        if (!isSymbol(token, '('))
+            statementStart = isSymbol(token, ';');
+    }
+    return false;
 }
 
 CompletionPlace StatementParser::placeAt(const ParseResult &result, std::size_t position) const

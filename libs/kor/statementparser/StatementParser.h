@@ -74,10 +74,20 @@ class StatementParser {
 public:
     explicit StatementParser(std::uint32_t connType);
 
+    // Whether connType (TCCConnType) is a SQL dialect the parser reads.
+    static bool readsScriptsOf(std::uint32_t connType);
+
     std::uint32_t connType() const { return m_connType; }
 
     std::vector<SqlToken> tokenize(std::string_view text) const;
     ParseResult parse(std::string_view text) const;
+    // The parse of text, whose bytes before changedFrom are those of
+    // previous's text: previous's statements that end (with their
+    // delimiter) by changedFrom are kept as they are, and the text is read
+    // again from the end of the last of them.
+    ParseResult parseFrom(const ParseResult &previous, std::string_view text, std::size_t changedFrom) const;
+    // Whether a statement of text begins with CREATE.
+    bool containsCreate(std::string_view text) const;
     CompletionPlace placeAt(const ParseResult &result, std::size_t position) const;
     std::vector<SqlSuggestion> suggestions(const CompletionPlace &place, const NameSource &names) const;
 
