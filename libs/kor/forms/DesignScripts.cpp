@@ -1,0 +1,159 @@
+#include "DesignScripts.h"
+
+#include "KorInterface.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectStore.h"
+#include "store/ObjectTree.h"
+#include "text/Identifiers.h"
+#include "tree/ObjectDefinitions.h"
+
+#include <algorithm>
+#include <array>
+#include <shared_mutex>
+#include <utility>
+
+namespace korlib::forms {
+
+using namespace libkorInterface;
+
+namespace {
+
+TCCConnType connTypeOf(const void *object) { return TCCConnType(tree::connectionOf(object).connType); }
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::string> textProperty(const void *object, std::int32_t property)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *found = store.findLocked(object);
+    const StoredValue *value = found ? found->properties().find(property) : nullptr;
+    const auto *text = value ? std::get_if<StoredText>(value) : nullptr;
+    if (!text || text->encrypted)
+        return std::nullopt;
+    return text->bytes;
+}
+
+} // namespace
+
+std::optional<std::string> queryScript(const void *object, std::int32_t property, bool explain)
+{
+    std::optional<std::string> query = textProperty(object, property);
+    if (!query || !explain)
+        return query;
+    switch (connTypeOf(object)) {
+    case ccSQLITE: return "EXPLAIN QUERY PLAN " + *query;
+    case ccPGSQL:
+    case ccMYSQL:
+    case ccMARIADB: return "EXPLAIN " + *query;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> stageExpression(std::string_view stageOperator, std::uint32_t connType)
+{
+    if (connType != ccMONGODB)
+        return std::nullopt;
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> stages{{
+        {"$addFields", "{\n  newField: expression\n}"},
+        {"$count", "\"count\""},
+        {"$group", "{\n  _id: \"$field\",\n  count: { $sum: 1 }\n}"},
+        {"$limit", "10"},
+        {"$lookup", "{\n  from: \"collection\",\n  localField: \"field\",\n  foreignField: \"field\",\n  as: \"joined\"\n}"},
+        {"$match", "{\n  field: value\n}"},
+        {"$out", "\"collection\""},
+        {"$project", "{\n  field: 1\n}"},
+        {"$replaceRoot", "{\n  newRoot: \"$field\"\n}"},
+        {"$sample", "{\n  size: 10\n}"},
+        {"$set", "{\n  field: expression\n}"},
+        {"$skip", "10"},
+        {"$sort", "{\n  field: 1\n}"},
+        {"$sortByCount", "\"$field\""},
+        {"$unset", "\"field\""},
+        {"$unwind", "\"$field\""},
+    }};
+    const std::string_view wanted = trimmed(stageOperator);
+    const auto found =
+        std::find_if(stages.begin(), stages.end(), [wanted](const auto &stage) { return stage.first == wanted; });
+    if (found == stages.end())
+        return std::nullopt;
+    return std::string(found->second);
+}
+
+std::optional<std::string> execRoutineScript(const void *holder, std::string_view call)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(holder);
+    if (!type || !(kinds::isSchema(*type) || kinds::isCatalog(*type) || kinds::isServer(*type)))
+        return std::nullopt;
+    call = trimmed(call);
+    const std::size_t open = call.find('(');
+    const std::string_view name = trimmed(call.substr(0, open));
+    const std::string arguments = open == std::string_view::npos ? std::string("()") : std::string(call.substr(open));
+    if (name.empty())
+        return std::nullopt;
+    const TCCConnType connType = connTypeOf(holder);
+    std::string qualified;
+    if (kinds::isSchema(*type)) {
+        const std::optional<std::string> schema = textProperty(holder, 0);
+        if (schema && !schema->empty())
+            qualified = formatIdentifier(*schema, connType, 0) + ".";
+    }
+    qualified += formatIdentifier(name, connType, 0);
+    switch (connType) {
+    case ccPGSQL: return "SELECT * FROM " + qualified + arguments + ";";
+    case ccMYSQL:
+    case ccMARIADB: return "CALL " + qualified + arguments + ";";
+    default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool includeLists)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *found = store.findLocked(object);
+    if (!found)
+        return std::nullopt;
+    std::vector<std::int32_t> numbers;
+    found->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        const auto kind = PropertyKind(value.index());
+        bool described = kind <= PropertyKind::Double;
+        if (const auto *text = std::get_if<StoredText>(&value))
+            described = !text->encrypted;
+        if (includeLists && (kind == PropertyKind::Int32List || kind == PropertyKind::DoubleList ||
+                             kind == PropertyKind::TextList))
+            described = true;
+        if (described)
+            numbers.push_back(number);
+    });
+    std::sort(numbers.begin(), numbers.end());
+    std::string text;
+    for (const std::int32_t number : numbers)
+        text += (text.empty() ? "" : ",") + std::to_string(number);
+    return text;
+}
+
+std::optional<std::string> clipboardText(const std::vector<void *> &objects)
+{
+    std::optional<std::string> copied;
+    for (void *object : objects) {
+        if (!tree::typeOf(object))
+            continue;
+        std::string part;
+        if (!dbtree::hasDefinition(object) || !dbtree::objectDdl(object, part))
+            part = textProperty(object, 0).value_or(std::string());
+        const std::string text(trimmed(part));
+        copied = copied ? *copied + "\n\n" + text : text;
+    }
+    return copied;
+}
+
+} // namespace korlib::forms
