@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <shared_mutex>
 #include <utility>
 
@@ -42,12 +43,57 @@ std::optional<std::string> textProperty(const void *object, std::int32_t propert
     return text->bytes;
 }
 
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// The query of a view's definition ("CREATE VIEW v AS SELECT ..."): what
+// follows the first AS after VIEW, quoted names skipped; the text itself
+// when it is no such statement.
+std::string_view viewQuery(std::string_view definition)
+{
+    const auto word = [&](std::size_t at, std::string_view wanted) {
+        if (at + wanted.size() > definition.size() || (at > 0 && isWordChar(definition[at - 1])))
+            return false;
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(definition[at + i])) != wanted[i])
+                return false;
+        return at + wanted.size() == definition.size() || !isWordChar(definition[at + wanted.size()]);
+    };
+    const std::string_view trimmedDefinition = trimmed(definition);
+    std::size_t at = std::size_t(trimmedDefinition.data() - definition.data());
+    if (!word(at, "CREATE"))
+        return definition;
+    bool afterView = false;
+    while (at < definition.size()) {
+        const char c = definition[at];
+        if (c == '"' || c == '`' || c == '[' || c == '\'') {
+            const char close = c == '[' ? ']' : c;
+            const std::size_t end = definition.find(close, at + 1);
+            if (end == std::string_view::npos)
+                return definition;
+            at = end + 1;
+            continue;
+        }
+        if (!afterView && word(at, "VIEW")) {
+            afterView = true;
+            at += 4;
+            continue;
+        }
+        if (afterView && word(at, "AS"))
+            return trimmed(definition.substr(at + 2));
+        ++at;
+    }
+    return definition;
+}
+
 } // namespace
 
 std::optional<std::string> queryScript(const void *object, std::int32_t property, bool explain)
 {
     std::optional<std::string> query = textProperty(object, property);
-    if (!query || !explain)
+    if (!query)
+        return query;
+    query = std::string(viewQuery(*query));
+    if (!explain)
         return query;
     switch (connTypeOf(object)) {
     case ccSQLITE: return "EXPLAIN QUERY PLAN " + *query;
