@@ -18,6 +18,7 @@
 #include "CMSnippet.h"
 #include "CMTable.h"
 #include "CMTableField.h"
+#include "CMView.h"
 #include "KorAbi.h"
 #include "ZelmoraOptions.h"
 #include "libkor.h"
@@ -129,6 +130,19 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ForeignKey_MYSQL, CMClassOf<TCMForeignKey_MYSQL>()},
         {ForeignKey_PGSQL, CMClassOf<TCMForeignKey_PGSQL>()},
         {ForeignKey_SQLITE, CMClassOf<TCMForeignKey_SQLITE>()},
+        {View_DAMENG, CMClassOf<TCMView_DAMENG>()},
+        {View_MARIADB, CMClassOf<TCMView_MARIADB>()},
+        {View_MYSQL, CMClassOf<TCMView_MYSQL>()},
+        {View_MONGODB, CMClassOf<TCMView_MONGODB>()},
+        {View_ODBC, CMClassOf<TCMView_ODBC>()},
+        {View_ORA, CMClassOf<TCMView_ORA>()},
+        {View_PGSQL, CMClassOf<TCMView_PGSQL>()},
+        {View_SNOWFLAKE, CMClassOf<TCMView_SNOWFLAKE>()},
+        {View_SQLITE, CMClassOf<TCMView_SQLITE>()},
+        {View_MSSQL, CMClassOf<TCMView_MSSQL>()},
+        {MaterializedView_DAMENG, CMClassOf<TCMMaterializedView_DAMENG>()},
+        {MaterializedView_PGSQL, CMClassOf<TCMMaterializedView_PGSQL>()},
+        {MaterializedView_SNOWFLAKE, CMClassOf<TCMMaterializedView_SNOWFLAKE>()},
         {ChartsChart, CMClassOf<TCMChartsChart>()},
         {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
         {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},
