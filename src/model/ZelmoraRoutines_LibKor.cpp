@@ -18,6 +18,7 @@
 #include "CMSnippet.h"
 #include "CMTable.h"
 #include "CMTableField.h"
+#include "CMTableMembers.h"
 #include "CMView.h"
 #include "KorAbi.h"
 #include "ZelmoraOptions.h"
@@ -143,6 +144,32 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {MaterializedView_DAMENG, CMClassOf<TCMMaterializedView_DAMENG>()},
         {MaterializedView_PGSQL, CMClassOf<TCMMaterializedView_PGSQL>()},
         {MaterializedView_SNOWFLAKE, CMClassOf<TCMMaterializedView_SNOWFLAKE>()},
+        // The members of tables that lists name on their own.
+        {Trigger_DAMENG, CMClassOf<TCMTrigger_DAMENG>()},
+        {Trigger_MARIADB, CMClassOf<TCMTrigger_MARIADB>()},
+        {Trigger_MYSQL, CMClassOf<TCMTrigger_MYSQL>()},
+        {Trigger_ORA, CMClassOf<TCMTrigger_ORA>()},
+        {Trigger_PGSQL, CMClassOf<TCMTrigger_PGSQL>()},
+        {Trigger_SQLITE, CMClassOf<TCMTrigger_SQLITE>()},
+        {Trigger_MSSQL, CMClassOf<TCMTrigger_MSSQL>()},
+        {Check_MARIADB, CMClassOf<TCMCheck_MARIADB>()},
+        {Check_MSSQL, CMClassOf<TCMCheck_MSSQL>()},
+        {Check_MYSQL, CMClassOf<TCMCheck_MYSQL>()},
+        {Check_ORA, CMClassOf<TCMCheck_ORA>()},
+        {Check_PGSQL, CMClassOf<TCMCheck_PGSQL>()},
+        {Check_SQLITE, CMClassOf<TCMCheck_SQLITE>()},
+        {Check_DAMENG, CMClassOf<TCMCheck_DAMENG>()},
+        {IndexField_MARIADB, CMClassOf<TCMIndexField_MARIADB>()},
+        {IndexField_MYSQL, CMClassOf<TCMIndexField_MYSQL>()},
+        {IndexField_ORA, CMClassOf<TCMIndexField_ORA>()},
+        {IndexField_PGSQL, CMClassOf<TCMIndexField_PGSQL>()},
+        {IndexField_SQLITE, CMClassOf<TCMIndexField_SQLITE>()},
+        {IndexField_MSSQL, CMClassOf<TCMIndexField_MSSQL>()},
+        {IndexField_MONGODB, CMClassOf<TCMIndexField_MONGODB>()},
+        {IndexField_SNOWFLAKE, CMClassOf<TCMIndexField_SNOWFLAKE>()},
+        {Rule_PGSQL, CMClassOf<TCMRule_PGSQL>()},
+        {Exclude_PGSQL, CMClassOf<TCMExclude_PGSQL>()},
+        {ExcludeElement_PGSQL, CMClassOf<TCMExcludeElement_PGSQL>()},
         {ChartsChart, CMClassOf<TCMChartsChart>()},
         {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
         {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},

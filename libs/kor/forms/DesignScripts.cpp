@@ -161,32 +161,6 @@ std::optional<std::string> execRoutineScript(const void *holder, std::string_vie
     }
 }
 
-std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool includeLists)
-{
-    const ObjectStore &store = ObjectStore::instance();
-    std::shared_lock locker(store.lock());
-    KorObject *found = store.findLocked(object);
-    if (!found)
-        return std::nullopt;
-    std::vector<std::int32_t> numbers;
-    found->properties().forEach([&](std::int32_t number, StoredValue &value) {
-        const auto kind = PropertyKind(value.index());
-        bool described = kind <= PropertyKind::Double;
-        if (const auto *text = std::get_if<StoredText>(&value))
-            described = !text->encrypted;
-        if (includeLists && (kind == PropertyKind::Int32List || kind == PropertyKind::DoubleList ||
-                             kind == PropertyKind::TextList))
-            described = true;
-        if (described)
-            numbers.push_back(number);
-    });
-    std::sort(numbers.begin(), numbers.end());
-    std::string text;
-    for (const std::int32_t number : numbers)
-        text += (text.empty() ? "" : ",") + std::to_string(number);
-    return text;
-}
-
 std::optional<std::string> clipboardText(const std::vector<void *> &objects)
 {
     std::optional<std::string> copied;

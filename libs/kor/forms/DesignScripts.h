@@ -1,7 +1,7 @@
 // The texts the design forms derive from objects: the query of an object's
 // property (or its plan), a first expression for a MongoDB pipeline stage,
-// the statement that runs a stored routine, the properties a JSON schema can
-// describe and the clipboard text of objects.
+// the statement that runs a stored routine and the clipboard text of
+// objects.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +28,6 @@ std::optional<std::string> stageExpression(std::string_view stageOperator, std::
 // written. nullopt for other systems, a holder that is no schema, database
 // or connection, or an empty call.
 std::optional<std::string> execRoutineScript(const void *holder, std::string_view call);
-
-// The numbers of object's properties whose values a JSON schema can
-// describe: truth values, numbers and texts (encrypted ones left out), and
-// with includeLists also lists of numbers and of texts. nullopt for
-// anything but a live object.
-std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool includeLists);
 
 // The text copied for objects: the definition of each one that has one
 // (tables, views, indexes, triggers ...), else its name; one after the
