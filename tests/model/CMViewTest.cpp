@@ -95,6 +95,7 @@ protected:
     }
 
     QTemporaryDir documents;
+    TCCZelmoraFetchObjects fetcher;
     void *server = nullptr;
 };
 
