@@ -386,7 +386,7 @@ TEST_F(TearOffTest, ATornOffDesignerDocksBackAsItWas)
 {
     dock(1);
     DockableDesigner *designer = dockable(7);
-    designer->setText(QStringLiteral("edited state"));
+    designer->setToolTip(QStringLiteral("edited state"));
     tabs.resize(600, 400);
     tabs.move(0, 0);
     tabs.show();
@@ -401,7 +401,7 @@ TEST_F(TearOffTest, ATornOffDesignerDocksBackAsItWas)
     EXPECT_EQ(tabs.ActiveTab(), 2);
     EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Dockable 7"));
     EXPECT_EQ(tabs.TabDesigner(2), designer);
-    EXPECT_EQ(designer->text(), QStringLiteral("edited state"));
+    EXPECT_EQ(designer->toolTip(), QStringLiteral("edited state"));
     EXPECT_EQ(tabs.TornOffCount(), 0);
     EXPECT_EQ(tabs.ShownStatusBar(), designer->Bar);
     EXPECT_TRUE(requests.isEmpty());
