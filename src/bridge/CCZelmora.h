@@ -409,6 +409,7 @@ public:
     void connFormCompleteWorkingCopy(void *hFormService);
     qint32 connFormTestConnnection(void *hFormService, TAskPasswordCallback callback, void *hProfile);
     void connFormCancelTestConnection(void *hFormService);
+    bool connFormDiscoverMembers(void *hCMFormService);
     void connFormUpdateParent(void *hFormService, void *hParent);
     qint32 connFormSave(void *hFormService, bool saveAs);
     // Settings profiles of the working copy: a new saved profile copied from

@@ -26,6 +26,11 @@ void TCCZelmora::connFormCancelTestConnection(void *hFormService)
     call(kor::connFormCancelTestConnection, FCCHandle, hFormService);
 }
 
+bool TCCZelmora::connFormDiscoverMembers(void *hCMFormService)
+{
+    return callBool(kor::connFormDiscoverMembers, FCCHandle, hCMFormService);
+}
+
 void TCCZelmora::connFormUpdateParent(void *hFormService, void *hParent)
 {
     call(kor::connFormUpdateParent, FCCHandle, hFormService, hParent);

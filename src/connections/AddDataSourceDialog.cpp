@@ -1117,7 +1117,7 @@ void TChartsAddDataSourceConnectionForm::ImportFromZelmora()
                 return;
             TConnectionForm *editor = self->FConnectionForm;
             editor->setUpdatesEnabled(false);
-            editor->PrepareShowLibKor(type, provider, dirty, nullptr, false, true);
+            editor->ReprepareShowLibKor(type, provider, dirty);
             editor->edSettingSavePath->setEnabled(false);
             editor->setUpdatesEnabled(true);
             editor->update();

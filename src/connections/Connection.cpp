@@ -1308,6 +1308,12 @@ void TConnectionForm::UnlockCommitControls()
 
 void TConnectionForm::UpdateCaption() { setWindowTitle(FStatusCap + FTitleCap); }
 
+void TConnectionForm::ReprepareShowLibKor(TCCConnType connType, qint32 serviceProvider, void *objectHandle)
+{
+    CreateWrappers();
+    PrepareShowLibKor(connType, serviceProvider, objectHandle, nullptr, false, true);
+}
+
 void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProvider, void *objectHandle,
                                         void *parentHandle, bool isDuplicate, bool isReprepare)
 {

@@ -59,6 +59,10 @@ public:
 
     void PrepareShowLibKor(libkorInterface::TCCConnType connType, qint32 serviceProvider, void *objectHandle,
                            void *parentHandle, bool isDuplicate, bool isReprepare = false);
+    // Prepares the editor again after its working copy was refilled (settings
+    // imported into it): the wrappers end their brackets and read the working
+    // copy's connection, settings, SSL and tunnel objects afresh.
+    void ReprepareShowLibKor(libkorInterface::TCCConnType connType, qint32 serviceProvider, void *objectHandle);
     void UpdateServiceProvider(qint32 serviceProvider);
     void *GetContextObjectHandle() override;
     // The handle of the working copy, or nil before preparation.

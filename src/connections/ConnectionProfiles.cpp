@@ -108,7 +108,11 @@ QWidget *TConnectionForm::BuildProfilePanel()
     laProfileHeader->setObjectName(QStringLiteral("laProfileHeader"));
     btNewProfile = new QToolButton(header);
     btNewProfile->setObjectName(QStringLiteral("btNewProfile"));
-    btNewProfile->setText(QStringLiteral("+"));
+    // The "+" picture; the sign itself stands in where no pictures are loaded.
+    if (TVirtualImageList *pictures = DefaultImageList16x16())
+        btNewProfile->setIcon(pictures->GetIcon(654));
+    else
+        btNewProfile->setText(QStringLiteral("+"));
     btNewProfile->setToolTip(Localization::rsConnEdNewConnectionProfile);
     btNewProfile->setAutoRaise(true);
     headerRow->addWidget(laProfileHeader, 1);

@@ -1,6 +1,11 @@
 #include "DockTabHost.h"
 
+#include "Localization.h"
+
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -19,7 +24,55 @@ TDockTabStrip *stripAt(const QPoint &globalPos)
     return nullptr;
 }
 
+struct TRegisteredTarget {
+    QPointer<QWidget> Window;
+    TFormDockTarget Target;
+};
+
+QList<TRegisteredTarget> &dockTargets()
+{
+    static QList<TRegisteredTarget> targets;
+    return targets;
+}
+
 } // namespace
+
+void RegisterFormDockTarget(QWidget *AWindow, TFormDockTarget ATarget)
+{
+    if (!AWindow)
+        return;
+    UnregisterFormDockTarget(AWindow);
+    dockTargets().append({AWindow, std::move(ATarget)});
+    QObject::connect(AWindow, &QObject::destroyed, [AWindow] { UnregisterFormDockTarget(AWindow); });
+}
+
+void UnregisterFormDockTarget(QWidget *AWindow)
+{
+    QList<TRegisteredTarget> &targets = dockTargets();
+    for (int i = targets.size() - 1; i >= 0; --i)
+        if (!targets.at(i).Window || targets.at(i).Window == AWindow)
+            targets.removeAt(i);
+}
+
+const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint *AGlobalPos)
+{
+    if (!AForm)
+        return nullptr;
+    QWidget *under = nullptr;
+    if (AGlobalPos) {
+        under = QApplication::widgetAt(*AGlobalPos);
+        if (!under)
+            return nullptr;
+        under = under->window();
+    }
+    for (const TRegisteredTarget &registered : dockTargets()) {
+        if (!registered.Window || (under && registered.Window->window() != under))
+            continue;
+        if (registered.Target.CanTake && registered.Target.CanTake(AForm))
+            return &registered.Target;
+    }
+    return nullptr;
+}
 
 TDockTabStrip::TDockTabStrip(QWidget *AParent) : QTabBar(AParent)
 {
@@ -73,6 +126,12 @@ void TDockTabStrip::DragTabOut(int AIndex, const QPoint &AGlobalPos)
     TDockTabStrip *target = stripAt(AGlobalPos);
     if (target == this)
         return;
+    if (!target) {
+        if (const TFormDockTarget *back = FormDockTargetFor(form, &AGlobalPos)) {
+            handOver(AIndex, *back);
+            return;
+        }
+    }
     // The tab goes first; the form then leaves the panel; an emptied
     // tear-off window closes last, once nothing of the form is left in it.
     DeleteTab(AIndex);
@@ -85,6 +144,48 @@ void TDockTabStrip::DragTabOut(int AIndex, const QPoint &AGlobalPos)
     }
     if (host->IsTearOffWindow() && TabCount() == 0)
         host->DeleteTabAndCheckClose(form, true);
+}
+
+bool TDockTabStrip::DockTabBack(int AIndex)
+{
+    const TFormDockTarget *back = FormDockTargetFor(qobject_cast<TDockableBaseForm *>(TabObject(AIndex)), nullptr);
+    if (!back)
+        return false;
+    handOver(AIndex, *back);
+    return true;
+}
+
+void TDockTabStrip::handOver(int AIndex, const TFormDockTarget &ATarget)
+{
+    auto *form = qobject_cast<TDockableBaseForm *>(TabObject(AIndex));
+    TWindowBaseForm *host = Host();
+    const TFormDockTarget target = ATarget; // the registry may change while it docks
+    DeleteTab(AIndex);
+    target.Take(form);
+    if (host && host->IsTearOffWindow() && TabCount() == 0)
+        host->DeleteTabAndCheckClose(form, true);
+}
+
+void TDockTabStrip::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    const int index = tabAt(AEvent->pos());
+    QMenu menu(this);
+    auto *form = qobject_cast<TDockableBaseForm *>(TabObject(index));
+    if (FormDockTargetFor(form, nullptr)) {
+        QPointer<QObject> tabForm = form;
+        menu.addAction(Localization::rsDockBack, this, [this, tabForm] {
+            const int at = IndexOfObject(tabForm);
+            if (at >= 0)
+                DockTabBack(at);
+        });
+        menu.addSeparator();
+    }
+    for (int i = 0; i < count(); ++i) {
+        QAction *item = menu.addAction(tabText(i), this, [this, i] { SetActiveTab(i); });
+        item->setCheckable(true);
+        item->setChecked(i == currentIndex());
+    }
+    menu.exec(AEvent->globalPos());
 }
 
 void TDockTabStrip::mousePressEvent(QMouseEvent *AEvent)

@@ -4,7 +4,9 @@
 // form's connection colour. Dragging a tab with the mouse and letting it go
 // outside the strip floats its form into a new tear-off window at the drop
 // point; letting it go over the strip of another dock host docks the form
-// there.
+// there, and over a window that takes the form back (a dock target, below)
+// hands the form to that window. Its context menu offers "Dock Back" for a
+// form that a dock target takes, then the list of tabs.
 //
 // TDockTabHostForm: a dock host made of a tab strip over the panel that forms
 // dock into; the active tab's form fills the panel. As a tear-off window it
@@ -18,7 +20,24 @@
 
 #include <QTabBar>
 
+#include <functional>
+
 class QStackedLayout;
+
+// A window that is no dock host of its own but takes torn-off forms back
+// (the workspace window takes its designers back as tabs).
+struct TFormDockTarget {
+    // Whether the window takes that form.
+    std::function<bool(TDockableBaseForm *AForm)> CanTake;
+    // Docks the form, which has already left its strip.
+    std::function<void(TDockableBaseForm *AForm)> Take;
+};
+// Registered until the window is destroyed or unregistered.
+void RegisterFormDockTarget(QWidget *AWindow, TFormDockTarget ATarget);
+void UnregisterFormDockTarget(QWidget *AWindow);
+// The target of the window at AGlobalPos that takes the form, or with no
+// position the first target that does; nil for none.
+const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint *AGlobalPos);
 
 class TDockTabStrip : public QTabBar
 {
@@ -43,13 +62,21 @@ public:
     // dock host under AGlobalPos when there is one, otherwise into a new
     // tear-off window whose corner is AGlobalPos. What a mouse drag does.
     void DragTabOut(int AIndex, const QPoint &AGlobalPos);
+    // Gives the form of tab AIndex to the window that takes it back; false,
+    // and nothing moved, when none does.
+    bool DockTabBack(int AIndex);
 
 protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
 
 private:
+    // Hands the form of tab AIndex to target; an emptied tear-off window
+    // closes.
+    void handOver(int AIndex, const TFormDockTarget &ATarget);
+
     int FDragIndex = -1;
     QPoint FDragStart;
     bool FDragging = false;

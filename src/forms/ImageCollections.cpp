@@ -108,6 +108,7 @@ constexpr IndexedName collection16x16[] = {
     {548, "Custom_Fields"},
     {567, "Design"},
     {650, "Page_New"},
+    {654, "Profile_New"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},

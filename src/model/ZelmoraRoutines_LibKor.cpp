@@ -19,6 +19,8 @@
 #include "CMVirtualGroup.h"
 #include "CMTable.h"
 #include "CMTableField.h"
+#include "CMTableMembers.h"
+#include "CMView.h"
 #include "KorAbi.h"
 #include "ZelmoraOptions.h"
 #include "libkor.h"
@@ -131,6 +133,45 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ForeignKey_MYSQL, CMClassOf<TCMForeignKey_MYSQL>()},
         {ForeignKey_PGSQL, CMClassOf<TCMForeignKey_PGSQL>()},
         {ForeignKey_SQLITE, CMClassOf<TCMForeignKey_SQLITE>()},
+        {View_DAMENG, CMClassOf<TCMView_DAMENG>()},
+        {View_MARIADB, CMClassOf<TCMView_MARIADB>()},
+        {View_MYSQL, CMClassOf<TCMView_MYSQL>()},
+        {View_MONGODB, CMClassOf<TCMView_MONGODB>()},
+        {View_ODBC, CMClassOf<TCMView_ODBC>()},
+        {View_ORA, CMClassOf<TCMView_ORA>()},
+        {View_PGSQL, CMClassOf<TCMView_PGSQL>()},
+        {View_SNOWFLAKE, CMClassOf<TCMView_SNOWFLAKE>()},
+        {View_SQLITE, CMClassOf<TCMView_SQLITE>()},
+        {View_MSSQL, CMClassOf<TCMView_MSSQL>()},
+        {MaterializedView_DAMENG, CMClassOf<TCMMaterializedView_DAMENG>()},
+        {MaterializedView_PGSQL, CMClassOf<TCMMaterializedView_PGSQL>()},
+        {MaterializedView_SNOWFLAKE, CMClassOf<TCMMaterializedView_SNOWFLAKE>()},
+        // The members of tables that lists name on their own.
+        {Trigger_DAMENG, CMClassOf<TCMTrigger_DAMENG>()},
+        {Trigger_MARIADB, CMClassOf<TCMTrigger_MARIADB>()},
+        {Trigger_MYSQL, CMClassOf<TCMTrigger_MYSQL>()},
+        {Trigger_ORA, CMClassOf<TCMTrigger_ORA>()},
+        {Trigger_PGSQL, CMClassOf<TCMTrigger_PGSQL>()},
+        {Trigger_SQLITE, CMClassOf<TCMTrigger_SQLITE>()},
+        {Trigger_MSSQL, CMClassOf<TCMTrigger_MSSQL>()},
+        {Check_MARIADB, CMClassOf<TCMCheck_MARIADB>()},
+        {Check_MSSQL, CMClassOf<TCMCheck_MSSQL>()},
+        {Check_MYSQL, CMClassOf<TCMCheck_MYSQL>()},
+        {Check_ORA, CMClassOf<TCMCheck_ORA>()},
+        {Check_PGSQL, CMClassOf<TCMCheck_PGSQL>()},
+        {Check_SQLITE, CMClassOf<TCMCheck_SQLITE>()},
+        {Check_DAMENG, CMClassOf<TCMCheck_DAMENG>()},
+        {IndexField_MARIADB, CMClassOf<TCMIndexField_MARIADB>()},
+        {IndexField_MYSQL, CMClassOf<TCMIndexField_MYSQL>()},
+        {IndexField_ORA, CMClassOf<TCMIndexField_ORA>()},
+        {IndexField_PGSQL, CMClassOf<TCMIndexField_PGSQL>()},
+        {IndexField_SQLITE, CMClassOf<TCMIndexField_SQLITE>()},
+        {IndexField_MSSQL, CMClassOf<TCMIndexField_MSSQL>()},
+        {IndexField_MONGODB, CMClassOf<TCMIndexField_MONGODB>()},
+        {IndexField_SNOWFLAKE, CMClassOf<TCMIndexField_SNOWFLAKE>()},
+        {Rule_PGSQL, CMClassOf<TCMRule_PGSQL>()},
+        {Exclude_PGSQL, CMClassOf<TCMExclude_PGSQL>()},
+        {ExcludeElement_PGSQL, CMClassOf<TCMExcludeElement_PGSQL>()},
         {ChartsChart, CMClassOf<TCMChartsChart>()},
         {ChartsDashboardChart, CMClassOf<TCMChartsDashboardChart>()},
         {ChartsDashboard, CMClassOf<TCMChartsDashboard>()},

@@ -1,5 +1,6 @@
 #include "ZelmoraRoutines_ServerTypes.h"
 
+#include "Localization.h"
 #include "ServerProducts.h"
 
 using namespace libkorInterface;
@@ -8,6 +9,14 @@ QString ObtainServerTypeDisplayName(TCCConnType connType, qint32 serviceProvider
 {
     const zabi::ServerProductRow *row = zabi::serverProductRow(connType, serviceProvider);
     return (row ? QString::fromUtf8(row->displayName) : QString()) + suffix;
+}
+
+QString ObtainDatabaseProductName(TCCConnType connType, qint32 serviceProvider)
+{
+    if (connType == ccUnknown)
+        return Localization::rsNA;
+    const zabi::ServerProductRow *row = zabi::serverProductRow(connType, serviceProvider);
+    return row ? QString::fromUtf8(row->productName) : QString();
 }
 
 qint32 ObtainServerImageIndex(TCCConnType connType, qint32 serviceProvider, bool opened)

@@ -14,6 +14,10 @@
 // unknown types and the model types.
 QString ObtainServerTypeDisplayName(libkorInterface::TCCConnType connType, qint32 serviceProvider,
                                     const QString &suffix);
+// The database product behind a type and provider ("MySQL", "OceanBase",
+// "openGauss", "Garnet" ...); a provider the type does not list is taken as
+// the type's plain product; the UI text "N/A" for ccUnknown.
+QString ObtainDatabaseProductName(libkorInterface::TCCConnType connType, qint32 serviceProvider);
 // The connection icon in the shared object image list, one for an open and
 // one for a closed connection; -1 for an unknown type.
 qint32 ObtainServerImageIndex(libkorInterface::TCCConnType connType, qint32 serviceProvider, bool opened);

@@ -143,6 +143,10 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
             menu.exec(FTabBar->mapToGlobal(pos));
     });
     FTabBar->installEventFilter(this);
+    // A torn-off designer comes back as a tab: by the "Dock Back" command of
+    // its tear-off window's tab or by dropping that tab on this window.
+    RegisterFormDockTarget(this, {[this](TDockableBaseForm *form) { return tornOffIndexOf(form) >= 0; },
+                                  [this](TDockableBaseForm *form) { DockBack(form); }});
 }
 
 TWorkspaceDesignerTabs::~TWorkspaceDesignerTabs()
@@ -452,6 +456,29 @@ bool TWorkspaceDesignerTabs::TearOffTab(int index, const QPoint &globalPos)
         emit TabsChanged();
     });
     emit TabsChanged();
+    return true;
+}
+
+int TWorkspaceDesignerTabs::tornOffIndexOf(const QWidget *form) const
+{
+    for (int at = 0; form && at < FTornOff.size(); ++at)
+        if (FTornOff.at(at).Widget == form)
+            return at;
+    return -1;
+}
+
+bool TWorkspaceDesignerTabs::DockBack(QWidget *form)
+{
+    const int at = tornOffIndexOf(form);
+    if (at < 0)
+        return false;
+    const TTornOff entry = FTornOff.takeAt(at);
+    // The designer leaves its tear-off window alive: that window's close
+    // must no longer ask for the design to close.
+    disconnect(form, &QObject::destroyed, this, nullptr);
+    if (auto *dockable = qobject_cast<TDockableBaseForm *>(form))
+        dockable->ShowMainMenuBar(false);
+    DockFormAsTab(entry.Designer);
     return true;
 }
 

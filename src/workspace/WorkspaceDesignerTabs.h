@@ -15,7 +15,9 @@
 // tabs keep track of such designers: a request to show one brings its
 // tear-off window to the front, a reported close frees it, and a tear-off
 // window closed by the user asks the core library to close the object's
-// design. The workspace's strip takes no designers back by drop.
+// design. A torn-off designer docks back as the last tab, as it is, by the
+// "Dock Back" command of its tab in the tear-off window or by dropping that
+// tab on this window.
 //
 // The opened tabs are kept per workspace under a settings key: the active
 // tab's index and, per tab n from 1, its caption and designer kind. Only the
@@ -174,6 +176,9 @@ public:
     // Brings the tear-off window holding the object's designer to the front
     // with that designer's tab active; false when no tear-off holds one.
     bool BringTornOffDesignerToFront(void *handle);
+    // Takes the torn-off designer whose window is form back as the last,
+    // active tab; false for a form that is no torn-off designer of these tabs.
+    bool DockBack(QWidget *form);
 
     TOpenedTabsRecord OpenedTabs() const;
     // Writes the record under the workspace's key; tabs beyond the object
@@ -196,6 +201,8 @@ private:
     void reclaimStatusBar(IWorkspaceDesigner *designer);
     // Frees a designer held by a tear-off window.
     void freeTornOff(int at);
+    // The entry of a torn-off designer's window; -1 for none.
+    int tornOffIndexOf(const QWidget *form) const;
 
     // A status bar lent to the area below the tabs, and where it came from.
     struct TLentBar {

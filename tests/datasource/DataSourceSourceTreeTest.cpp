@@ -265,6 +265,22 @@ TEST_F(SourceTreeTest, RevealWalksDownToTheTableOrStopsAtTheDeepestLevelFound)
     EXPECT_EQ(form->SourceTree()->currentItem(), current);
 }
 
+TEST_F(SourceTreeTest, TheSampleViewsListWithTheirNamesAndTheViewPicture)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    QStringList views;
+    for (TSourceTreeNode *item : childrenOf(schema)) {
+        if (item->Data.ItemType != itView)
+            continue;
+        views.append(item->Data.Name);
+        EXPECT_EQ(item->Data.ImageIndex, 503) << item->Data.Name.toStdString();
+        EXPECT_NE(item->Data.CCObject, nullptr);
+    }
+    EXPECT_EQ(views, (QStringList{QStringLiteral("monthly_sales"), QStringLiteral("order_totals")}));
+}
+
 TEST(SourceNodeOrder, ConnectionsBySystemThenNameOthersByLevel)
 {
     const auto node = [](TItemType type, TCCConnType connType, const char *name) {

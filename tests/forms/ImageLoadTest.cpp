@@ -343,9 +343,10 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     EXPECT_EQ(small->Name(153), QStringLiteral("Field_Number"));
     EXPECT_TRUE(small->GetSourceImage(0, 16, 16).isNull());
     EXPECT_EQ(small->Name(650), QStringLiteral("Page_New"));
+    EXPECT_EQ(small->Name(654), QStringLiteral("Profile_New")); // the connection editor's "+"
     // The chart designer's fields tree: field types, group kinds and the
     // design button.
-    QList<int> named = {650, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
+    QList<int> named = {650, 654, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
     for (int index = 708; index <= 717; ++index)
         named.append(index);
     for (int index : named) {

@@ -378,4 +378,49 @@ TEST_F(TearOffTest, TornOffDesignerIsBroughtToFrontAndClosedThroughTheTabs)
     EXPECT_EQ(requests, QList<QList<void *>>{{handle(8)}});
 }
 
+// A torn-off designer comes back as the last, active tab, the same designer
+// with what it showed; its emptied tear-off window goes and no close of the
+// object is asked for. Both roads: the tab's "Dock Back" command and a drop
+// of the tab on the workspace window.
+TEST_F(TearOffTest, ATornOffDesignerDocksBackAsItWas)
+{
+    dock(1);
+    DockableDesigner *designer = dockable(7);
+    designer->setToolTip(QStringLiteral("edited state"));
+    tabs.resize(600, 400);
+    tabs.move(0, 0);
+    tabs.show();
+    ASSERT_TRUE(tabs.TearOffTab(2, QPoint(20000, 20000)));
+    QPointer<TDockTabHostForm> tearOff = tearOffOf(designer);
+    ASSERT_FALSE(tearOff.isNull());
+
+    ASSERT_TRUE(tearOff->DockTabStrip()->DockTabBack(0));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull());
+    EXPECT_EQ(tabs.IndexOfObjectTab(handle(7)), 2);
+    EXPECT_EQ(tabs.ActiveTab(), 2);
+    EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Dockable 7"));
+    EXPECT_EQ(tabs.TabDesigner(2), designer);
+    EXPECT_EQ(designer->toolTip(), QStringLiteral("edited state"));
+    EXPECT_EQ(tabs.TornOffCount(), 0);
+    EXPECT_EQ(tabs.ShownStatusBar(), designer->Bar);
+    EXPECT_TRUE(requests.isEmpty());
+    // A designer that is not torn off is not taken.
+    EXPECT_FALSE(tabs.DockBack(designer));
+
+    // Torn off again, its tab dropped on the workspace window.
+    ASSERT_TRUE(tabs.TearOffTab(2, QPoint(20000, 20000)));
+    tearOff = tearOffOf(designer);
+    ASSERT_FALSE(tearOff.isNull());
+    tearOff->DockTabStrip()->DragTabOut(0, tabs.mapToGlobal(tabs.rect().center()));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull());
+    EXPECT_EQ(tabs.IndexOfObjectTab(handle(7)), 2);
+    EXPECT_EQ(tabs.TornOffCount(), 0);
+    EXPECT_TRUE(requests.isEmpty());
+    // Closed later as any tab: the core library is asked once.
+    tabs.CloseForm(2);
+    EXPECT_EQ(requests, QList<QList<void *>>{{handle(7)}});
+}
+
 } // namespace

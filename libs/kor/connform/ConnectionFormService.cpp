@@ -455,6 +455,19 @@ void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdat
     service.setDirtyObjectUpdatedCallback(callback ? &dirtyObjectUpdated : nullptr);
 }
 
+bool discoverMembers(forms::FormService &service)
+{
+    const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
+    if (connType == ccUnknown || !service.workingCopy()) {
+        forms::showError("There is no connection whose members could be discovered.");
+        return false;
+    }
+    // Only replica sets and clusters have members to find, and the MongoDB
+    // driver here cannot ask a member for its set yet.
+    forms::showError("Discovering members is not available for " + drivers::systemName(connType) + " connections.");
+    return false;
+}
+
 std::int32_t testConnection(forms::FormService &service, void *profile)
 {
     completeWorkingCopy(service);

@@ -65,6 +65,10 @@ void *settingsHandleOf(forms::FormService &service, void *profile);
 // for the active one.
 std::int32_t testConnection(forms::FormService &service, void *profile);
 void cancelTestConnection(forms::FormService &service);
+// Fills the member list of the working copy's active settings with the
+// members its replica set or cluster reports; false, after an error box,
+// where that cannot be done.
+bool discoverMembers(forms::FormService &service);
 
 // A new working copy under parent, completed at once.
 void updateParent(forms::FormService &service, void *parent);

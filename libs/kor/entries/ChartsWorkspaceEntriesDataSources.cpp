@@ -357,6 +357,29 @@ extern "C" void kor_chartsWorkspaceFormObtainDataStructureSettingTableOriginalFi
         *values = ws && ws->openCopy(setting, WorkingCopyKind::Setting) ? stringVector({}) : nullptr;
 }
 
+extern "C" ZBool kor_chartsWorkspaceFormAddFieldToDataStructureSetting(void *context, void *formService,
+                                                                      void *dataSource, void *setting,
+                                                                      const char *fieldName)
+{
+    const auto ws = workspace(context, formService);
+    return flag(ws && ops::editSettingField(*ws, dataSource, setting, text(fieldName), true));
+}
+
+extern "C" ZBool kor_chartsWorkspaceFormRemoveFieldInDataStructureSetting(void *context, void *formService,
+                                                                         void *dataSource, void *setting,
+                                                                         const char *fieldName)
+{
+    const auto ws = workspace(context, formService);
+    return flag(ws && ops::editSettingField(*ws, dataSource, setting, text(fieldName), false));
+}
+
+extern "C" ZBool kor_chartsWorkspaceFormChangeLinkedFilePath(void *context, void *formService, void *dataSource,
+                                                            void *fileServer, const char *newFilePath)
+{
+    const auto ws = workspace(context, formService);
+    return flag(ws && ops::changeLinkedFilePath(*ws, dataSource, fileServer, text(newFilePath)));
+}
+
 extern "C" ZBool kor_chartsWorkspaceFormUpdateDataStructureSetting(void *context, void *formService, void *,
                                                                    void *setting)
 {

@@ -77,6 +77,21 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNo
     return 0;
 }
 
+extern "C" ZBool kor_chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(void *context, void *formService,
+                                                                          void *dataSource, void *, void *,
+                                                                          const char *)
+{
+    const auto ws = workspace(context, formService);
+    return flag(ws && ops::putPipelineNode(*ws, dataSource));
+}
+
+extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(void *context, void *formService,
+                                                                             void *dataSource, void *, void *, void *)
+{
+    const auto ws = workspace(context, formService);
+    return flag(ws && ops::putPipelineNode(*ws, dataSource));
+}
+
 extern "C" void kor_chartsWorkspaceFormObtainFormattedAggregationPipelineScript(void *context, void *formService,
                                                                                 void *dataSource, const char *script,
                                                                                 char **formatted)

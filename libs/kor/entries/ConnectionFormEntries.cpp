@@ -41,6 +41,12 @@ extern "C" std::int32_t kor_connFormTestConnnection(void *context, void *formSer
     return service ? connform::testConnection(*service, profile) : connform::TestUnknown;
 }
 
+extern "C" ZBool kor_connFormDiscoverMembers(void *context, void *formService)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service && connform::discoverMembers(*service) ? 1 : 0;
+}
+
 extern "C" void kor_connFormCancelTestConnection(void *context, void *formService)
 {
     if (std::shared_ptr<forms::FormService> service = serviceOf(context, formService))

@@ -1,20 +1,18 @@
-// Form services and design forms (forms/FormService.h).
-//
-// These keep their failure answers, since what they give belongs to forms
-// and connections not built yet: designFormGetControlService,
-// designFormSchemaCreate, designFormObtainQueryScript,
-// designFormGuessStageExpression, designFormObtainExecFunctionScript,
-// designFormObtainJSONSchemaPropertySupport and
-// designFormObtainClipboardText.
+// Form services and design forms (forms/FormService.h, forms/DesignScripts.h).
 #include "KorEntryDecls.h"
 
 #include "KorInterface.h"
+#include "forms/DesignScripts.h"
+#include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "forms/PropertyTexts.h"
+#include "store/Context.h"
 #include "store/KorText.h"
 #include "text/JsonBeautifier.h"
+#include "tree/ObjectOperations.h"
 
 #include <string>
+#include <vector>
 
 namespace forms = korlib::forms;
 
@@ -289,4 +287,58 @@ extern "C" void kor_formPerformActionWithMap(void *context, void *formService, v
 {
     if (auto service = serviceOf(context, formService))
         service->performAction(map);
+}
+
+// ---- Control services, schemas and derived scripts ---------------------------------------
+
+extern "C" void *kor_designFormGetControlService(void *context, void *formService, std::uint32_t controlServiceKey)
+{
+    auto service = serviceOf(context, formService);
+    return service ? service->controlService(controlServiceKey) : nullptr;
+}
+
+extern "C" ZBool kor_designFormSchemaCreate(void *context, void *server, const char *name)
+{
+    if (!korlib::Context::find(context))
+        return 0;
+    const korlib::drivers::Status status = korlib::dbtree::createSchema(context, server, textOf(name));
+    if (!status)
+        forms::showError(status.message);
+    return status ? 1 : 0;
+}
+
+extern "C" void kor_designFormObtainQueryScript(void *context, void *object, std::int32_t property, ZBool explain,
+                                                char **script)
+{
+    handOut(script, korlib::Context::find(context) ? forms::queryScript(object, property, explain != 0) : std::nullopt);
+}
+
+extern "C" void kor_designFormGuessStageExpression(void *context, const char *stageOperator, std::uint32_t connType,
+                                                   std::int32_t, char **expression)
+{
+    handOut(expression,
+            korlib::Context::find(context) ? forms::stageExpression(textOf(stageOperator), connType) : std::nullopt);
+}
+
+extern "C" void kor_designFormObtainExecFunctionScript(void *context, void *object, const char *script,
+                                                       char **execScript)
+{
+    handOut(execScript,
+            korlib::Context::find(context) ? forms::execRoutineScript(object, textOf(script)) : std::nullopt);
+}
+
+extern "C" void kor_designFormObtainJSONSchemaPropertySupport(void *context, void *object, std::uint8_t flag,
+                                                              char **numbers)
+{
+    handOut(numbers,
+            korlib::Context::find(context) ? forms::jsonSchemaPropertyNumbers(object, flag != 0) : std::nullopt);
+}
+
+extern "C" void kor_designFormObtainClipboardText(void *context, void *formService, void *objects, char **text)
+{
+    std::vector<void *> handles;
+    const std::int32_t count = objects ? kor_handleVectorCount(objects) : 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        handles.push_back(kor_handleVectorItem(objects, i));
+    handOut(text, serviceOf(context, formService) ? forms::clipboardText(handles) : std::nullopt);
 }

@@ -211,6 +211,8 @@ extern "C" std::int32_t kor_idCacheObtainIdentifiers(void *context, void *holder
     });
 }
 
+extern "C" void kor_freeObjectIdentifiers(void *identifiers) { kor_stringVectorFree(identifiers); }
+
 extern "C" std::int64_t kor_idCacheObtainLastUpdateTime(void *context, void *holder)
 {
     // -1 ("never fetched") for an unknown context too.

@@ -4,6 +4,7 @@
 #include "FormProfiles.h"
 #include "FormWorker.h"
 #include "KorInterface.h"
+#include "controls/ControlServices.h"
 #include "store/Context.h"
 #include "store/ObjectTree.h"
 #include "variants/VariantStore.h"
@@ -125,6 +126,9 @@ struct FormService::State {
 
     // The profile last saved or loaded: its name and file.
     std::optional<std::pair<std::string, std::string>> currentProfile;
+
+    // The design panels' control services by key.
+    std::unordered_map<std::uint32_t, void *> controlServices;
 };
 
 FormService::FormService(const void *context, std::uint32_t formType, FormTypeDefinition definition,
@@ -162,13 +166,17 @@ void FormService::close()
 void FormService::dismiss()
 {
     std::shared_ptr<KorObject> dropped;
+    std::unordered_map<std::uint32_t, void *> controls;
     {
         std::lock_guard locker(m_lock);
         m_state->dismissed = true;
         m_state->open = false;
         m_state->callback = nullptr;
         dropped = std::move(m_state->working);
+        controls.swap(m_state->controlServices);
     }
+    for (const auto &[key, handle] : controls)
+        korlib::controls::services::remove(m_context, handle);
 }
 
 // ---- Holder and callbacks ---------------------------------------------------------
@@ -579,6 +587,19 @@ bool FormService::sqlToWorkingCopy(const std::string &sql, bool uniquifyConflict
 void *FormService::shortcutSheet()
 {
     return m_definition.shortcutSheet ? m_definition.shortcutSheet(*this) : nullptr;
+}
+
+void *FormService::controlService(std::uint32_t key)
+{
+    if (key >= libkorInterface::TCMObjectDesignControlServiceKeyCount)
+        return nullptr;
+    std::lock_guard locker(m_lock);
+    if (m_state->dismissed)
+        return nullptr;
+    void *&handle = m_state->controlServices[key];
+    if (!handle)
+        handle = korlib::controls::services::create(m_context);
+    return handle;
 }
 
 // ---- Profiles -------------------------------------------------------------------

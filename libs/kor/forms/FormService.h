@@ -128,6 +128,12 @@ public:
 
     void *shortcutSheet();
 
+    // The control service of one design panel of the window
+    // (TCMObjectDesignControlServiceKey): one per key, made on the first
+    // ask and ended when the service is dismissed; nil for a key outside
+    // the enumeration or once dismissed.
+    void *controlService(std::uint32_t key);
+
     // An action described by a variant map: its "Action" text names it.
     // "DeleteProfile" deletes the listed profile that "Profile" (a weak
     // pointer) names, file and all. Other actions do nothing.

@@ -66,6 +66,28 @@ std::optional<std::string> objectPropertyNumbers(const void *object)
     return numbersText(std::move(numbers));
 }
 
+std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool includeLists)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *found = store.findLocked(object);
+    if (!found)
+        return std::nullopt;
+    std::vector<std::int32_t> numbers;
+    found->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        const auto kind = PropertyKind(value.index());
+        bool described = kind <= PropertyKind::Double;
+        if (const auto *text = std::get_if<StoredText>(&value))
+            described = !text->encrypted;
+        if (includeLists &&
+            (kind == PropertyKind::Int32List || kind == PropertyKind::DoubleList || kind == PropertyKind::TextList))
+            described = true;
+        if (described)
+            numbers.push_back(number);
+    });
+    return numbersText(std::move(numbers));
+}
+
 std::optional<std::string> concatenatedProperty(const void *object, std::int32_t property)
 {
     const ObjectStore &store = ObjectStore::instance();

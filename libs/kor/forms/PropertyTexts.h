@@ -21,6 +21,12 @@ std::optional<std::string> kindPropertyNumbers(std::uint32_t objectType);
 // nullopt for anything but a live object.
 std::optional<std::string> objectPropertyNumbers(const void *object);
 
+// The numbers of object's properties whose values a JSON schema can
+// describe: truth values, numbers and texts (encrypted ones left out), and
+// with includeLists also lists of numbers and of texts. nullopt for
+// anything but a live object.
+std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool includeLists);
+
 // nullopt when the object or the property is not there or has no such text.
 std::optional<std::string> concatenatedProperty(const void *object, std::int32_t property);
 void setConcatenatedProperty(const void *object, std::int32_t property, std::string_view text);

@@ -11,6 +11,7 @@
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "text/Identifiers.h"
 
 #include <algorithm>
 #include <optional>
@@ -138,6 +139,34 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         return connection.dropObject(located->ref, checks);
     });
     return status ? relist(context, *located) : status;
+}
+
+Status createSchema(const void *context, void *holder, const std::string &name)
+{
+    ensureKinds();
+    const std::optional<std::uint32_t> type = tree::typeOf(holder);
+    if (!type || !(kinds::isServer(*type) || kinds::isCatalog(*type)))
+        return Status::failure("A schema is created on a connection or a database.");
+    if (name.empty())
+        return Status::failure("The schema name is empty.");
+    const auto connType = TCCConnType(tree::connectionOf(holder).connType);
+    std::string statement;
+    switch (connType) {
+    case ccPGSQL: statement = "CREATE SCHEMA "; break;
+    case ccMYSQL:
+    case ccMARIADB: statement = "CREATE DATABASE "; break;
+    default: return notFor("Creating schemas");
+    }
+    statement += korlib::formatIdentifier(name, connType, 0);
+    const Status status = withDatabaseConnection(holder, [&](drivers::DriverConnection &connection) {
+        return connection.run(statement).status;
+    });
+    if (!status)
+        return status;
+    const Status listed = kinds::isCatalog(*type) ? syncCatalog(context, holder) : syncServer(context, holder);
+    if (listed)
+        postListFetched(context, holder, treeTypeOf(connType, TreeKind::Schema));
+    return listed;
 }
 
 Status renameObject(const void *context, void *object, const std::string &newName)

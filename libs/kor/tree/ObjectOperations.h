@@ -25,6 +25,12 @@ drivers::Status copyObjects(const void *context, const std::vector<void *> &obje
 // A connection into a project.
 drivers::Status copyServer(const void *context, void *server, void *targetPlace, bool isMove);
 
+// A new schema named name on holder's server: for PostgreSQL in the
+// database holder is (or the connection's own database for a connection),
+// for MySQL and MariaDB a database of the connection. The name is quoted by
+// the system's rule. Other systems have no such operation.
+drivers::Status createSchema(const void *context, void *holder, const std::string &name);
+
 // TCMForeignKeyChecksType ordinal to the driver's choice.
 drivers::ForeignKeyChecks foreignKeyChecksOf(std::uint32_t fkeyChecksType);
 

@@ -798,11 +798,41 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
 
 // ---- Files and data-structure settings ----------------------------------------------------------------------
 
+namespace {
+
+constexpr const char *FilesNotReadable = "Data sources cannot read files yet; import the file into a database first.";
+
+} // namespace
+
 bool prepareImportFile(Service &, void *, void **session)
 {
     if (session)
         *session = nullptr;
-    forms::showError("Data sources cannot read files yet; import the file into a database first.");
+    forms::showError(FilesNotReadable);
+    return false;
+}
+
+bool changeLinkedFilePath(Service &ws, void *dataSource, void *, const std::string &)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    forms::showError(FilesNotReadable);
+    return false;
+}
+
+bool editSettingField(Service &ws, void *dataSource, void *, const std::string &, bool)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    forms::showError("Data-structure settings belong to collections and files, which data sources cannot read yet.");
+    return false;
+}
+
+bool putPipelineNode(Service &ws, void *dataSource)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    forms::showError("Aggregation pipelines read MongoDB collections, which data sources cannot read yet.");
     return false;
 }
 

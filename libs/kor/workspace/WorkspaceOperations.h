@@ -73,6 +73,13 @@ bool endImportFile(Service &ws, void *session);
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
 bool endSetting(Service &ws, void *setting, bool keep);
+// File sources and data-structure settings come only from document sources
+// (collections and files), which data sources cannot read here: these
+// answer false after an error box saying so, for a data source of ws.
+bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path);
+bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add);
+// Aggregation-pipeline nodes read MongoDB collections: as above.
+bool putPipelineNode(Service &ws, void *dataSource);
 
 // ---- Join trees
 bool addTableNode(Service &ws, void *dataSource, void *object, void *setting);
