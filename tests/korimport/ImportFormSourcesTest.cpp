@@ -6,6 +6,8 @@
 
 #include "StringListTarget.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using namespace importtest;
@@ -83,7 +85,7 @@ TEST_F(ImportFormSourcesTest, RemovingASourceTakesItsTableMappingsAndFile)
 
 struct RefusedCase {
     const char *what;
-    std::function<void(ImportFormSourcesTest &)> arrange;
+    std::function<void()> arrange;
     qint32 property;
     const char *message;
 };
@@ -91,22 +93,22 @@ struct RefusedCase {
 TEST_F(ImportFormSourcesTest, ValidationSaysWhyItFails)
 {
     const std::vector<RefusedCase> cases = {
-        {"no source", [](ImportFormSourcesTest &) {}, ImportProp::ImportSources, "Add at least one source"},
+        {"no source", [] {}, ImportProp::ImportSources, "Add at least one source"},
         {"first data row not after the names",
-         [](ImportFormSourcesTest &t) {
-             t.addSource(t.writeSource("rows.csv", "a\n1\n"));
-             t.writeUInt(t.import, ImportProp::FirstDataRow, 1);
+         [this] {
+             addSource(writeSource("rows.csv", "a\n1\n"));
+             writeUInt(import, ImportProp::FirstDataRow, 1);
          },
          ImportProp::FirstDataRow, "must come after the field name row"},
-        {"a mode not built", [](ImportFormSourcesTest &t) { t.writeInt(t.import, ImportProp::ImportMode, ModeUpdate); },
-         ImportProp::ImportMode, "not available"},
-        {"an encoding nobody reads", [](ImportFormSourcesTest &t) { t.writeUInt(t.import, ImportProp::Encoding, 4242); },
-         ImportProp::Encoding, "4242"},
+        {"a mode not built", [this] { writeInt(import, ImportProp::ImportMode, ModeUpdate); }, ImportProp::ImportMode,
+         "not available"},
+        {"an encoding nobody reads", [this] { writeUInt(import, ImportProp::Encoding, 4242); }, ImportProp::Encoding,
+         "4242"},
     };
     for (const RefusedCase &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(openService());
-        c.arrange(*this);
+        c.arrange();
         forgetImportPosts();
         EXPECT_FALSE(facade.importFormValidateImportConfigurations(service, TCMImportProperty(c.property)));
         ASSERT_EQ(popups().size(), 1u);

@@ -67,6 +67,8 @@ protected:
         ChartsWorkspaceTest::SetUp();
         if (HasFatalFailure())
             return;
+        for (const char *name : {"CatalogObjectListFetched", "TableObjectListFetched"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
         forgetImportPosts();
         importCenter = kor::notificationCenterCreate(facade.FCCHandle, captureImportPost);
         for (const char *name : {"CSImportFormErrorMessagePopup", "CSImportFormStarted", "CSImportFormCompleted"})

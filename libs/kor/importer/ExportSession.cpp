@@ -105,6 +105,8 @@ std::shared_ptr<ExportSession> ExportSession::of(const void *context, const void
     if (!service || service->formType() != FormTypeExport || !service->formObject())
         return nullptr;
     std::shared_ptr<ExportSession> &session = registry()[formService];
+    if (session && session->m_form.get() != service->formObject())
+        gone.push_back(std::move(session));
     if (!session)
         session = std::make_shared<ExportSession>(context, service->formObject()->shared_from_this());
     return session;
@@ -220,11 +222,17 @@ void ExportSession::run(FlowController &flow)
             continue;
         }
         const resultset::ResultStore &store = *result.store;
+        // The row id a table is opened with to find its rows again is no
+        // column of the table.
+        std::vector<int> hidden;
+        if (const std::optional<resultset::EditTarget> target = store.editTarget(); target && target->keyIsRowid)
+            hidden = target->keyColumns;
         std::vector<int> columns;
         for (int c = 0; c < store.columnCount(); ++c)
-            if (plan.allFields || std::find(plan.columns.begin(), plan.columns.end(), store.column(c).name) !=
-                                      plan.columns.end())
-                columns.push_back(c);
+            if (std::find(hidden.begin(), hidden.end(), c) == hidden.end())
+                if (plan.allFields || std::find(plan.columns.begin(), plan.columns.end(), store.column(c).name) !=
+                                          plan.columns.end())
+                    columns.push_back(c);
         std::vector<std::int32_t> records(std::size_t(store.rowCount()));
         std::iota(records.begin(), records.end(), 0);
         const std::string text = resultset::copyAsData(

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "FlowController.h"
+#include "store/ObjectStore.h"
 
 #include <cstdint>
 #include <memory>

@@ -467,16 +467,21 @@ static std::vector<std::string> targetColumns(void *holder, const std::string &t
     return names;
 }
 
-void ImportSession::smartMatch(void *tableMapping)
+std::vector<std::string> ImportSession::existingTargetColumns(void *tableMapping) const
 {
-    std::lock_guard guard(m_lock);
     std::string table;
     {
         auto locker = reading();
         if (KorObject *mapping = objectAt(tableMapping))
             table = textOf(*mapping, TableMappingProp::TargetTableName);
     }
-    const std::vector<std::string> existing = targetColumns(targetHolder(), table, targetConnType());
+    return targetColumns(targetHolder(), table, targetConnType());
+}
+
+void ImportSession::smartMatch(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    const std::vector<std::string> existing = existingTargetColumns(tableMapping);
     auto locker = writing();
     KorObject *mapping = objectAt(tableMapping);
     if (!mapping)
@@ -497,13 +502,7 @@ void ImportSession::smartMatch(void *tableMapping)
 void ImportSession::directMatch(void *tableMapping)
 {
     std::lock_guard guard(m_lock);
-    std::string table;
-    {
-        auto locker = reading();
-        if (KorObject *mapping = objectAt(tableMapping))
-            table = textOf(*mapping, TableMappingProp::TargetTableName);
-    }
-    const std::vector<std::string> existing = targetColumns(targetHolder(), table, targetConnType());
+    const std::vector<std::string> existing = existingTargetColumns(tableMapping);
     auto locker = writing();
     KorObject *mapping = objectAt(tableMapping);
     if (!mapping)

@@ -111,6 +111,9 @@ std::shared_ptr<ImportSession> ImportSession::of(const void *context, const void
     if (!service || service->formType() != FormTypeImport || !service->formObject())
         return nullptr;
     std::shared_ptr<ImportSession> &session = registry()[formService];
+    // A new service made where a deleted one stood starts a session of its own.
+    if (session && session->m_form.get() != service->formObject())
+        gone.push_back(std::move(session));
     if (!session)
         session = std::make_shared<ImportSession>(context, formService, service->formObject()->shared_from_this());
     return session;
@@ -415,9 +418,11 @@ bool ImportSession::refreshFilePreview(void *source)
     std::string error;
     const std::optional<std::string> text = fileText(path, s.codePage, error);
     if (!text) {
-        auto locker = writing();
-        if (KorObject *object = objectAt(source))
-            setText(*object, SourceProp::ErrorText, error);
+        {
+            auto locker = writing();
+            if (KorObject *object = objectAt(source))
+                setText(*object, SourceProp::ErrorText, error);
+        }
         reportError(error);
         return false;
     }

@@ -123,6 +123,8 @@ private:
     bool detectDelimiters(void *source);
     void runJob(FlowController &flow);
     void keepDataset(void *dataset);
+    // The columns of the mapping's target table when it exists already.
+    std::vector<std::string> existingTargetColumns(void *tableMapping) const;
 
     const void *const m_context;
     const void *const m_formService;
