@@ -83,6 +83,25 @@ TEST_F(ImportFormSourcesTest, RemovingASourceTakesItsTableMappingsAndFile)
     EXPECT_EQ(readObject(import, ImportProp::CurrentSource), second);
 }
 
+TEST_F(ImportFormSourcesTest, AMergedMappingGoesToItsTargetsTableAndMovesWithItsGroup)
+{
+    void *after = nullptr;
+    for (const char *name : {"a.csv", "b.csv", "c.csv"})
+        after = addSource(writeSource(name, "x\n1\n"), after);
+    const std::vector<void *> abc = mappings();
+    ASSERT_EQ(abc.size(), 3u);
+    facade.importFormMergeTableMapping(service, abc[2], abc[0]);
+    EXPECT_EQ(readString(abc[2], TableMappingProp::TargetTableName), "a");
+    EXPECT_EQ(readInt(abc[2], TableMappingProp::GroupID), readInt(abc[0], TableMappingProp::GroupID));
+
+    facade.importFormMoveTableMappingGroup(service, abc[0], abc[1], true);
+    EXPECT_EQ(mappings(), (std::vector<void *>{abc[1], abc[0], abc[2]}));
+
+    facade.importFormExtractTableMapping(service, abc[2]);
+    EXPECT_EQ(readString(abc[2], TableMappingProp::TargetTableName), "c");
+    EXPECT_NE(readInt(abc[2], TableMappingProp::GroupID), readInt(abc[0], TableMappingProp::GroupID));
+}
+
 struct RefusedCase {
     const char *what;
     std::function<void()> arrange;

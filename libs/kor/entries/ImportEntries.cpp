@@ -224,7 +224,7 @@ extern "C" void kor_importFormMoveTableMappingGroup(void *context, void *formSer
                                                     void *targetMapping, ZBool afterTarget)
 {
     if (auto session = sessionOf(context, formService))
-        session->moveTableMapping(sourceMapping, targetMapping, afterTarget != 0);
+        session->moveTableMappingGroup(sourceMapping, targetMapping, afterTarget != 0);
 }
 
 extern "C" void kor_importFormMergeTableMapping(void *context, void *formService, void *sourceMapping,

@@ -644,6 +644,28 @@ void ImportSession::moveTableMapping(void *source, void *target, bool afterTarge
     mappings->insert(afterTarget ? to + 1 : to, std::move(moving));
 }
 
+void ImportSession::moveTableMappingGroup(void *source, void *target, bool afterTarget)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    KorObject *moved = objectAt(source);
+    if (!import || !moved)
+        return;
+    // Every mapping of the source's group goes, in its order, before or
+    // after the target; a target inside the group moves nothing.
+    const std::int32_t group = valueOf<std::int32_t>(*moved, TableMappingProp::GroupID);
+    ObjectElements *mappings = listOf(*import, ImportProp::TableMappings);
+    ObjectElements moving, staying;
+    for (auto &mapping : *mappings)
+        (valueOf<std::int32_t>(*mapping, TableMappingProp::GroupID) == group ? moving : staying).push_back(mapping);
+    auto to = std::find_if(staying.begin(), staying.end(), [&](const auto &m) { return m.get() == target; });
+    if (to == staying.end())
+        return;
+    staying.insert(afterTarget ? to + 1 : to, moving.begin(), moving.end());
+    mappings->swap(staying);
+}
+
 void ImportSession::mergeTableMapping(void *source, void *target)
 {
     std::lock_guard guard(m_lock);

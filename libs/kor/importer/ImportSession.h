@@ -88,6 +88,7 @@ public:
     bool reassignFieldTypes(bool guessType, void *tableMapping, void *fieldMapping);
     void removeTableMapping(void *tableMapping);
     void moveTableMapping(void *source, void *target, bool afterTarget);
+    void moveTableMappingGroup(void *source, void *target, bool afterTarget);
     void mergeTableMapping(void *source, void *target);
     void extractTableMapping(void *source);
     void groupTableMappings();
