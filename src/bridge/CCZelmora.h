@@ -1406,6 +1406,89 @@ public:
     QString obtainFilterDynamicDateTimeDisplay(libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
                                                const QString &dynamicDateTimeValue,
                                                libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+
+    // ---- Import and export forms and flow control
+    // The flow controller runs its form service's job: startFlow on the
+    // calling thread until the job ends; stop, pause and resume from another.
+    void startFlow(void *hFlowController);
+    void stopFlow(void *hFlowController);
+    void pauseFlow(void *hFlowController);
+    void resumeFlow(void *hFlowController);
+    void *exportFormObtainFlowControllerCSRef(void *hCMFormService);
+    void *exportFormObtainExportCMRef(void *hCMFormService);
+    void prepareExportForm(void *hCMFormService, libkorInterface::TCMObjectType profileType);
+    void exportFormSetParamCallback(void *hCMFormService, void *uiForm, qint64 formID, void *paramCallbackFunc);
+    void verifyExportFileFormatSupportProperties(void *hCMFormService);
+    bool validateExportProperty(void *hCMFormService, libkorInterface::TCMExportProperty ExportProperty);
+    bool validateExportFilesProperty(void *hCMFormService, libkorInterface::TCMExportFileProperty ExportFileProperty);
+    void *importFormObtainFlowControllerCSRef(void *hCMFormService);
+    void importFormSetImportType(void *hCMFormService, qint32 importTypeEnum);
+    void importFormAddQuery(void *hCMFormService, const QString &sourceFile, const QString &queryName,
+                            const QString &query);
+    void importFormModifyQuery(void *hCMFormService, void *hCMTableMapping, const QString &newQueryName,
+                               const QString &newQuery);
+    void importFormDeleteQuery(void *hCMFormService, void *hCMTableMapping);
+    bool importFormPreparePossibleRecordDelimiter(void *hCMFormService);
+    bool importFormPrepareFixedWidth(void *hCMFormService);
+    bool importFormPreparePossibleTagIdentifiers(void *hCMFormService);
+    bool importFormPrepareTableMappings(void *hCMFormService);
+    bool importFormPrepareFieldMappings(void *hCMFormService);
+    void importFormPreparePreviews(void *hCMFormService);
+    void importFormPrepareFieldMappingsResultPreview(void *hCMFormService, void *hCMTableMapping);
+    void importFormPrepareStart(void *hCMFormService);
+    void importFormSmartMatchFieldMappings(void *hCMFormService, void *hCMTableMapping);
+    void importFormDirectMatchFieldMappings(void *hCMFormService, void *hCMTableMapping);
+    void importFormUnmatchFieldMappings(void *hCMFormService, void *hCMTableMapping);
+    void *importFormDuplicateFieldMapping(void *hCMFormService, void *hCMTableMapping, void *hCMFieldMapping);
+    bool importFormReassignFieldTypes(void *hCMFormService, bool guessType, void *hCMTableMapping,
+                                      void *hCMFieldMapping);
+    bool importFormInsertSourceWithTableMapping(void *hCMFormService, void *hCMImportSourceInsertAfter,
+                                                const QString &newSourcePath, void *&hNewCMImportSource);
+    bool importFormInsertODBCSourceWithTableMapping(void *hCMFormService, void *hCMImportSourceInsertAfter,
+                                                    const QString &newConnStr, void *&hNewCMImportSource);
+    bool importFormUpdateSourceWithTableMapping(void *hCMFormService, void *hCMImportSource,
+                                                const QString &newSourcePath);
+    void importFormRemoveTableMapping(void *hCMFormService, void *hCMTableMapping);
+    void importFormMoveTableMapping(void *hCMFormService, void *hCMSourceTableMapping, void *hCMTargetTableMapping,
+                                    bool afterTarget);
+    void importFormMoveTableMappingGroup(void *hCMFormService, void *hCMSourceTableMapping,
+                                         void *hCMTargetTableMapping, bool afterTarget);
+    void importFormMergeTableMapping(void *hCMFormService, void *hCMSourceTableMapping, void *hCMTargetTableMapping);
+    void importFormExtractTableMapping(void *hCMFormService, void *hCMSourceTableMapping);
+    void importFormGroupTableMappings(void *hCMFormService);
+    bool importFormRefreshFilePreview(void *hCMFormService, void *hCMImportSource);
+    void *importFormCreateDataFormatting(void *hCMFormService, void *hFromExistingFormatting);
+    void importFormDeleteDataFormatting(void *hCMFormService, void *hCMDataFormatting);
+    void importFormPasteDataFormatting(void *hCMFormService, void *hCMSourceTableMapping,
+                                       void *hCMTargetTableMapping);
+    void importFormRemoveImportSource(void *hCMFormService, void *hCMImportSource);
+    void importFormNotifyPropertyChanged(void *hCMFormService, libkorInterface::TCMImportProperty importProperty);
+    void importFormNotifyTableMappingPropertyChanged(void *hCMFormService, void *hCMTableMapping,
+                                                     libkorInterface::TCMImportProperty importProperty);
+    void importFormNotifyFieldPropertyChanged(
+        void *hCMFormService, libkorInterface::TCMImportFieldDataFormattingProperty importFieldDataFormattingProperty);
+    // Without a source: the core library works out every support flag anew
+    // (read them as properties of the form object). With one: the answer.
+    void importFormVerifyIsSupportProperty(void *hCMFormService,
+                                           libkorInterface::TCMImportWizardFormProperty formProperty);
+    bool importFormVerifyIsSupportProperty(void *hCMFormService, void *hCMImportSource,
+                                           libkorInterface::TCMImportWizardFormProperty formProperty);
+    bool importFormValidateImportConfigurations(void *hCMFormService,
+                                                libkorInterface::TCMImportProperty importProperty);
+    bool importFormValidateTableMapping(void *hCMFormService,
+                                        libkorInterface::TCMImportTableMappingProperty tableMappingProperty);
+    bool importFormValidateFieldMapping(void *hCMFormService,
+                                        libkorInterface::TCMImportFieldMappingProperty fieldMappingProperty);
+    QString importFormObtainFormattedDateTimeExample(void *hCMFormService,
+                                                     libkorInterface::TCMDateTimeOrder dateTimeOrder,
+                                                     libkorInterface::TCMDateOrder dateOrder,
+                                                     const QString &dateDelimiter, bool useYearDelimiter,
+                                                     const QString &yearDelimiter, const QString &timeDelimiter);
+    bool importFormObtainFieldTypeDefaultLengthAndScale(void *hCMFormService, libkorInterface::TCCConnType connType,
+                                                        const QString &fieldType, qint32 &length, qint32 &scale);
+    void importFormRefreshTableMappingProperties(void *hCMFormService, void *hCMTableMapping);
+    void importFormRefreshCustomFieldFormatPropertiesForFieldMapping(void *hCMFormService, void *hCMTableMapping,
+                                                                     void *hCMFieldMapping);
     // A relative-date preset as kind, amount text and unit.
     void convertFeaturedDynamicDateTime(libkorInterface::TCMFilterFeaturedDynamicDateTime featuredDynamicDateTime,
                                         libkorInterface::TCMFilterDynamicDateTime &dynamicDateTime,

@@ -3,6 +3,7 @@
 #include "ConnectionOptionLists.h"
 
 #include "KorInterface.h"
+#include "importer/ImportOptionLists.h"
 #include "workspace/JoinConditions.h"
 
 #include <iterator>
@@ -138,6 +139,8 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
         return std::span<const OptionItem>(connectionTypes_REDIS);
     default:
         if (auto list = connectionOptionList(miscEnum))
+            return list;
+        if (auto list = importer::importOptionList(miscEnum))
             return list;
         return filterOptionList(miscEnum);
     }

@@ -112,6 +112,20 @@ std::unique_ptr<DriverConnection> OdbcDriver::open(const ConnectionSettings &set
         status = Status::failure("\"" + settings.dataSourceName + "\" is not a valid ODBC data source name.");
         return nullptr;
     }
+    return OdbcConnection::connect(odbcConnectionString(settings), settings.connectTimeout, status);
+}
+
+std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &connectionString, Status &status)
+{
+    if (connectionString.empty()) {
+        status = Status::failure("Give the ODBC connection string of the source.");
+        return nullptr;
+    }
+    return OdbcConnection::connect(connectionString, 0, status);
+}
+
+std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &text, int connectTimeout, Status &status)
+{
     SQLHENV env = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
         status = Status::failure("The ODBC driver manager could not be started.");
@@ -120,10 +134,8 @@ std::unique_ptr<DriverConnection> OdbcDriver::open(const ConnectionSettings &set
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLHDBC dbc = SQL_NULL_HDBC;
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    if (settings.connectTimeout > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(settings.connectTimeout)),
-                          0);
-    const std::string text = odbcConnectionString(settings);
+    if (connectTimeout > 0)
+        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(connectTimeout)), 0);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),

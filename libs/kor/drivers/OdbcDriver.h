@@ -30,6 +30,11 @@ public:
     void close() override;
     std::string serverVersion() override { return m_version; }
 
+    // Connects with a whole connection string (a data source name, or a
+    // driver with its host and database); nullptr and why in status.
+    static std::unique_ptr<DriverConnection> connect(const std::string &connectionString, int connectTimeout,
+                                                     Status &status);
+
 private:
     friend class OdbcDriver;
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
@@ -41,6 +46,10 @@ private:
     std::string m_version;
     std::string m_quote = "\"";
 };
+
+// A connection through a connection string the user gave whole (an import
+// source); nullptr and why in status.
+std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &connectionString, Status &status);
 
 // One value of a connection string: braced, with "}" doubled, so that no
 // value can end its field or add another.

@@ -18,7 +18,13 @@ static_assert(Catalog_UNKNOWN - Catalog_LOGICAL == 5);
 static_assert(Schema_UNKNOWN - Schema_CONCEPTUAL == 13);
 
 std::mutex kindsLock;
-std::unordered_map<std::uint32_t, std::shared_ptr<const ObjectKind>> described;
+// Made at first use: kinds are described by other files while libkor loads,
+// in an order this file cannot count on.
+std::unordered_map<std::uint32_t, std::shared_ptr<const ObjectKind>> &describedKinds()
+{
+    static std::unordered_map<std::uint32_t, std::shared_ptr<const ObjectKind>> described;
+    return described;
+}
 
 bool within(std::uint32_t type, std::uint32_t first, std::uint32_t last) { return type >= first && type <= last; }
 
@@ -28,14 +34,14 @@ void define(std::uint32_t type, ObjectKind kind)
 {
     auto shared = std::make_shared<const ObjectKind>(std::move(kind));
     std::lock_guard locker(kindsLock);
-    described[type] = std::move(shared);
+    describedKinds()[type] = std::move(shared);
 }
 
 std::shared_ptr<const ObjectKind> of(std::uint32_t type)
 {
     std::lock_guard locker(kindsLock);
-    const auto found = described.find(type);
-    return found == described.end() ? nullptr : found->second;
+    const auto found = describedKinds().find(type);
+    return found == describedKinds().end() ? nullptr : found->second;
 }
 
 std::vector<InfoRow> infoRowsOf(const void *handle)

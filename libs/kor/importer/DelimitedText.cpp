@@ -1,0 +1,456 @@
+#include "DelimitedText.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace korlib::importer {
+
+using namespace korimport;
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The field counts of the first records of text split by delimiter.
+std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view recordDelimiter, char delimiter,
+                                     char qualifier, std::size_t records)
+{
+    TextLayout layout;
+    layout.recordDelimiter = std::string(recordDelimiter);
+    layout.fieldDelimiter = delimiter;
+    layout.qualifier = qualifier;
+    RecordReader reader(text, layout);
+    std::vector<std::size_t> counts;
+    Record record;
+    while (counts.size() < records && reader.next(record)) {
+        if (record.size() == 1 && record[0].isNull())
+            continue; // blank line
+        counts.push_back(record.size());
+    }
+    return counts;
+}
+
+} // namespace
+
+std::string detectRecordDelimiter(std::string_view text, char qualifier)
+{
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (qualifier && c == qualifier) {
+            quoted = !quoted;
+            continue;
+        }
+        if (quoted)
+            continue;
+        if (c == '\r')
+            return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
+        if (c == '\n')
+            return "\n";
+    }
+    return "\r\n";
+}
+
+ImportRecordDelimiter recordDelimiterItem(std::string_view delimiter)
+{
+    if (delimiter == "\n")
+        return RecordLF;
+    if (delimiter == "\r")
+        return RecordCR;
+    return RecordCRLF;
+}
+
+std::string recordDelimiterText(std::int32_t item)
+{
+    switch (item) {
+    case RecordLF: return "\n";
+    case RecordCR: return "\r";
+    default: return "\r\n";
+    }
+}
+
+char detectFieldDelimiter(std::string_view text, std::string_view recordDelimiter, char qualifier, char fallback)
+{
+    constexpr std::size_t SampleRecords = 50;
+    char best = fallback;
+    // The most records that agree on one field count, then the most fields.
+    std::size_t bestAgreeing = 0, bestFields = 1;
+    for (const char candidate : {',', ';', '\t', '|'}) {
+        const std::vector<std::size_t> counts = fieldCounts(text, recordDelimiter, candidate, qualifier, SampleRecords);
+        std::map<std::size_t, std::size_t> tally;
+        for (const std::size_t count : counts)
+            ++tally[count];
+        std::size_t agreeing = 0, fields = 1;
+        for (const auto &[count, times] : tally) {
+            if (count > 1 && (times > agreeing || (times == agreeing && count > fields))) {
+                agreeing = times;
+                fields = count;
+            }
+        }
+        if (agreeing > bestAgreeing || (agreeing == bestAgreeing && agreeing > 0 && fields > bestFields)) {
+            best = candidate;
+            bestAgreeing = agreeing;
+            bestFields = fields;
+        }
+    }
+    return best;
+}
+
+ImportFieldDelimiter fieldDelimiterItem(char delimiter)
+{
+    switch (delimiter) {
+    case '\t': return FieldTab;
+    case ';': return FieldSemicolon;
+    case ',': return FieldComma;
+    case ' ': return FieldSpace;
+    case '|': return FieldPipe;
+    default: return FieldOther;
+    }
+}
+
+char fieldDelimiterChar(std::int32_t item, std::string_view symbol)
+{
+    switch (item) {
+    case FieldTab: return '\t';
+    case FieldSemicolon: return ';';
+    case FieldComma: return ',';
+    case FieldSpace: return ' ';
+    case FieldPipe: return '|';
+    default: return symbol.empty() ? 0 : symbol.front();
+    }
+}
+
+RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(text), m_layout(std::move(layout))
+{
+    if (m_layout.recordDelimiter.empty())
+        m_layout.recordDelimiter = "\r\n";
+    // A byte-order mark is no part of the first field.
+    if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
+        m_text.remove_prefix(3);
+}
+
+bool RecordReader::next(Record &record)
+{
+    record.clear();
+    if (m_pos >= m_text.size())
+        return false;
+    return m_layout.fieldDelimiter ? nextDelimited(record) : nextFixed(record);
+}
+
+bool RecordReader::nextDelimited(Record &record)
+{
+    const std::string_view delimiter = m_layout.recordDelimiter;
+    const char separator = m_layout.fieldDelimiter;
+    const char qualifier = m_layout.qualifier;
+    const std::size_t start = m_pos;
+    Field field;
+    bool inQuotes = false;
+    bool afterQuotes = false;
+    std::size_t i = m_pos;
+    for (; i < m_text.size(); ++i) {
+        const char c = m_text[i];
+        if (inQuotes) {
+            if (c == qualifier) {
+                if (i + 1 < m_text.size() && m_text[i + 1] == qualifier) {
+                    field.text += qualifier;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                    afterQuotes = true;
+                }
+            } else {
+                field.text += c;
+            }
+            continue;
+        }
+        if (m_text.compare(i, delimiter.size(), delimiter) == 0)
+            break;
+        if (c == separator) {
+            record.push_back(std::move(field));
+            field = Field{};
+            afterQuotes = false;
+            continue;
+        }
+        if (qualifier && c == qualifier && !afterQuotes && trimmed(field.text).empty()) {
+            // Blanks before an opening qualifier are no part of the value.
+            field.text.clear();
+            field.qualified = true;
+            inQuotes = true;
+            continue;
+        }
+        if (afterQuotes && (c == ' ' || c == '\t'))
+            continue; // blanks between the closing qualifier and the delimiter
+        field.text += c;
+    }
+    record.push_back(std::move(field));
+    m_lastLine = m_text.substr(start, i - start);
+    m_pos = i >= m_text.size() ? m_text.size() : i + delimiter.size();
+    return true;
+}
+
+bool RecordReader::nextFixed(Record &record)
+{
+    const std::string_view delimiter = m_layout.recordDelimiter;
+    std::size_t end = m_text.find(delimiter, m_pos);
+    if (end == std::string_view::npos)
+        end = m_text.size();
+    const std::string_view line = m_text.substr(m_pos, end - m_pos);
+    m_lastLine = line;
+    m_pos = end >= m_text.size() ? m_text.size() : end + delimiter.size();
+    // Breaks count characters, not bytes.
+    std::vector<std::size_t> starts; // byte offset of each character
+    for (std::size_t b = 0; b < line.size(); ++b)
+        if ((static_cast<unsigned char>(line[b]) & 0xC0) != 0x80)
+            starts.push_back(b);
+    const auto byteAt = [&](int character) {
+        return character < 0 ? 0 : std::size_t(character) >= starts.size() ? line.size() : starts[std::size_t(character)];
+    };
+    int from = 0;
+    std::vector<int> ends = m_layout.breaks;
+    ends.push_back(int(starts.size()) > (ends.empty() ? 0 : ends.back()) ? int(starts.size())
+                                                                          : (ends.empty() ? 0 : ends.back()));
+    for (const int to : ends) {
+        const std::size_t a = byteAt(from), b = byteAt(to);
+        Field field;
+        field.text = std::string(trimmed(line.substr(a, b > a ? b - a : 0)));
+        record.push_back(std::move(field));
+        from = to;
+    }
+    return true;
+}
+
+std::vector<std::string> sampleLines(std::string_view text, std::string_view recordDelimiter, std::size_t count)
+{
+    std::vector<std::string> lines;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (recordDelimiter.empty())
+        recordDelimiter = "\r\n";
+    std::size_t pos = 0;
+    while (lines.size() < count && pos < text.size()) {
+        std::size_t end = text.find(recordDelimiter, pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end + recordDelimiter.size();
+    }
+    return lines;
+}
+
+std::vector<int> detectFixedWidthBreaks(const std::vector<std::string> &lines)
+{
+    std::size_t width = 0;
+    for (const std::string &line : lines)
+        width = std::max(width, line.size());
+    std::vector<int> breaks;
+    if (lines.empty())
+        return breaks;
+    for (std::size_t column = 1; column < width; ++column) {
+        bool blankThenText = true;
+        bool anyText = false;
+        for (const std::string &line : lines) {
+            const char here = column - 1 < line.size() ? line[column - 1] : ' ';
+            const char next = column < line.size() ? line[column] : ' ';
+            if (here != ' ') {
+                blankThenText = false;
+                break;
+            }
+            anyText = anyText || next != ' ';
+        }
+        if (blankThenText && anyText)
+            breaks.push_back(int(column));
+    }
+    return breaks;
+}
+
+namespace {
+
+// The numbers of a date or time written with delimiters: up to three parts
+// of digits.
+std::optional<std::array<int, 3>> parts(std::string_view text, const char *delimiters, int &count,
+                                        std::array<int, 3> &digits)
+{
+    std::array<int, 3> values{0, 0, 0};
+    count = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        if (count == 3)
+            return std::nullopt;
+        std::size_t end = text.find_first_of(delimiters, pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view part = text.substr(pos, end - pos);
+        if (part.empty() || part.size() > 4 || !std::all_of(part.begin(), part.end(), isDigit))
+            return std::nullopt;
+        std::from_chars(part.data(), part.data() + part.size(), values[std::size_t(count)]);
+        digits[std::size_t(count)] = int(part.size());
+        ++count;
+        if (end == text.size())
+            break;
+        pos = end + 1;
+    }
+    return values;
+}
+
+bool validDay(int year, int month, int day)
+{
+    static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > days[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return !(month == 2 && day == 29 && !leap);
+}
+
+// The order of year, month and day in each TCMDateOrder.
+constexpr std::array<std::array<char, 3>, 6> DateOrders = {{
+    {'M', 'D', 'Y'},
+    {'D', 'M', 'Y'},
+    {'Y', 'M', 'D'},
+    {'Y', 'D', 'M'},
+    {'D', 'Y', 'M'},
+    {'M', 'Y', 'D'},
+}};
+
+std::optional<std::string> isoTime(std::string_view text)
+{
+    int count = 0;
+    std::array<int, 3> digits{};
+    std::string_view clock = text;
+    std::string fraction;
+    if (const std::size_t dot = clock.find('.'); dot != std::string_view::npos) {
+        fraction = std::string(clock.substr(dot));
+        clock = clock.substr(0, dot);
+        if (fraction.size() < 2 || !std::all_of(fraction.begin() + 1, fraction.end(), isDigit))
+            return std::nullopt;
+    }
+    const auto values = parts(clock, ":", count, digits);
+    if (!values || count < 2 || (*values)[0] > 23 || (*values)[1] > 59 || (count == 3 && (*values)[2] > 59))
+        return std::nullopt;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", (*values)[0], (*values)[1], count == 3 ? (*values)[2] : 0);
+    return std::string(buffer) + fraction;
+}
+
+} // namespace
+
+std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder)
+{
+    if (dateOrder < 0 || dateOrder >= std::int32_t(DateOrders.size()))
+        return std::nullopt;
+    text = trimmed(text);
+    std::string_view datePart = text, timePart;
+    if (const std::size_t gap = text.find_first_of(" T"); gap != std::string_view::npos) {
+        datePart = text.substr(0, gap);
+        timePart = trimmed(text.substr(gap + 1));
+    }
+    int count = 0;
+    std::array<int, 3> digits{};
+    const auto values = parts(datePart, "-/.", count, digits);
+    if (!values || count != 3)
+        return std::nullopt;
+    int year = 0, month = 0, day = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        switch (DateOrders[std::size_t(dateOrder)][i]) {
+        case 'Y':
+            if (digits[i] != 4 && digits[i] != 2)
+                return std::nullopt;
+            year = digits[i] == 2 ? ((*values)[i] >= 50 ? 1900 : 2000) + (*values)[i] : (*values)[i];
+            break;
+        case 'M':
+            if (digits[i] > 2)
+                return std::nullopt;
+            month = (*values)[i];
+            break;
+        default:
+            if (digits[i] > 2)
+                return std::nullopt;
+            day = (*values)[i];
+        }
+    }
+    if (!validDay(year, month, day))
+        return std::nullopt;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    std::string iso = buffer;
+    if (!timePart.empty()) {
+        const std::optional<std::string> time = isoTime(timePart);
+        if (!time)
+            return std::nullopt;
+        iso += " " + *time;
+    }
+    return iso;
+}
+
+std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values)
+{
+    // Year first is the written standard; then month first, then day first.
+    static constexpr std::int32_t preference[] = {2, 0, 1, 3, 4, 5};
+    bool anyDate = false;
+    for (const std::int32_t order : preference) {
+        bool readsAll = true;
+        for (const std::string &value : values) {
+            if (trimmed(value).empty())
+                continue;
+            if (!isoDate(value, order)) {
+                readsAll = false;
+                break;
+            }
+            anyDate = true;
+        }
+        if (readsAll && anyDate)
+            return order;
+    }
+    return std::nullopt;
+}
+
+ImportValueKind valueKindOf(std::string_view text, char decimalSymbol)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return ValueText;
+    std::string_view digits = text;
+    if (digits.front() == '-' || digits.front() == '+')
+        digits.remove_prefix(1);
+    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit))
+        return digits.size() <= 18 && !(digits.size() > 1 && digits.front() == '0') ? ValueInteger : ValueText;
+    const std::size_t symbol = digits.find(decimalSymbol);
+    if (symbol != std::string_view::npos && digits.size() > 1) {
+        const std::string_view whole = digits.substr(0, symbol), fraction = digits.substr(symbol + 1);
+        if (std::all_of(whole.begin(), whole.end(), isDigit) && std::all_of(fraction.begin(), fraction.end(), isDigit) &&
+            !(whole.empty() && fraction.empty()))
+            return ValueDecimal;
+    }
+    for (std::int32_t order = 0; order < std::int32_t(DateOrders.size()); ++order) {
+        if (const auto iso = isoDate(text, order))
+            return iso->size() > 10 ? ValueDateTime : ValueDate;
+    }
+    if (isoTime(text))
+        return ValueTime;
+    return ValueText;
+}
+
+ImportValueKind widenKind(ImportValueKind a, ImportValueKind b)
+{
+    if (a == b)
+        return a;
+    const auto pair = [&](ImportValueKind x, ImportValueKind y) { return (a == x && b == y) || (a == y && b == x); };
+    if (pair(ValueInteger, ValueDecimal))
+        return ValueDecimal;
+    if (pair(ValueDate, ValueDateTime))
+        return ValueDateTime;
+    return ValueText;
+}
+
+} // namespace korlib::importer

@@ -1,0 +1,96 @@
+// Reading delimited and fixed-width text: finding a file's record and field
+// delimiters, splitting it into records and fields (a qualified field keeps
+// delimiters and line breaks of its own), and guessing what kind of value
+// each column holds. Pure functions over UTF-8 text; any thread.
+#pragma once
+
+#include "KorImportProperties.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korlib::importer {
+
+// One field as read: its text with the qualifiers taken off, and whether it
+// was qualified (an unqualified empty field is a NULL).
+struct Field {
+    std::string text;
+    bool qualified = false;
+    bool isNull() const { return !qualified && text.empty(); }
+};
+using Record = std::vector<Field>;
+
+struct TextLayout {
+    std::string recordDelimiter = "\r\n";
+    // 0 for fixed width.
+    char fieldDelimiter = ',';
+    // 0 for none.
+    char qualifier = '"';
+    // Fixed width: the positions (characters from the line start) where a
+    // field ends, rising.
+    std::vector<int> breaks;
+};
+
+// The first record delimiter outside a qualified field: "\r\n", "\n" or
+// "\r"; "\r\n" for a text without one.
+std::string detectRecordDelimiter(std::string_view text, char qualifier);
+korimport::ImportRecordDelimiter recordDelimiterItem(std::string_view delimiter);
+std::string recordDelimiterText(std::int32_t item);
+
+// The delimiter among tab, semicolon, comma and pipe that splits the first
+// records of text most evenly into the most fields (outside qualified
+// fields); fallback when none splits them.
+char detectFieldDelimiter(std::string_view text, std::string_view recordDelimiter, char qualifier, char fallback);
+korimport::ImportFieldDelimiter fieldDelimiterItem(char delimiter);
+// The character of a field-delimiter item; symbol for FieldOther (its first
+// character, 0 when empty).
+char fieldDelimiterChar(std::int32_t item, std::string_view symbol);
+
+// Splits text into records one at a time.
+class RecordReader {
+public:
+    RecordReader(std::string_view text, TextLayout layout);
+    // The next record; false at the end of the text.
+    bool next(Record &record);
+    // The raw line text of the record last read.
+    std::string_view lastLine() const { return m_lastLine; }
+
+private:
+    bool nextDelimited(Record &record);
+    bool nextFixed(Record &record);
+
+    std::string_view m_text;
+    TextLayout m_layout;
+    std::size_t m_pos = 0;
+    std::string_view m_lastLine;
+};
+
+// The first count lines (records of the layout's record delimiter, not
+// split into fields).
+std::vector<std::string> sampleLines(std::string_view text, std::string_view recordDelimiter, std::size_t count);
+
+// Where the fields of fixed-width lines end: the columns at which every
+// sample line has a blank and the next character is not a blank, rising.
+std::vector<int> detectFixedWidthBreaks(const std::vector<std::string> &lines);
+
+// The kind of value a text holds: integer, decimal (with decimalSymbol),
+// date, date and time, time, or text.
+korimport::ImportValueKind valueKindOf(std::string_view text, char decimalSymbol);
+// The kind that holds every value of a column: kinds that differ widen
+// (integer to decimal, date to date-time) or fall back to text.
+korimport::ImportValueKind widenKind(korimport::ImportValueKind a, korimport::ImportValueKind b);
+
+// The date order (TCMDateOrder) that reads every sample date, preferring
+// year first, then month first; nullopt when no date is among them.
+std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values);
+
+// A date (or date and time) written in dateOrder with any of '-', '/', '.'
+// between its parts, as "YYYY-MM-DD" (with " HH:MM:SS" when it has a time);
+// nullopt when it is no valid date in that order. Two-digit years are
+// 19xx from 50 up, else 20xx.
+std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder);
+
+} // namespace korlib::importer

@@ -1,0 +1,792 @@
+// Preparing the wizard's pages from the real sources (delimiters, sample
+// lines, fixed-width breaks, field mappings with guessed types, previews),
+// and the commands on table and field mappings.
+#include "ImportSession.h"
+
+#include "ImportSessionState.h"
+#include "SourceText.h"
+#include "resultset/Datasets.h"
+#include "text/Identifiers.h"
+#include "tree/Sessions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace korlib::importer {
+
+using namespace libkorInterface;
+using namespace korimport;
+
+// ---- Shared helpers -------------------------------------------------------------------------------
+
+std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSession::Settings &settings,
+                                           std::string &error)
+{
+    std::string path, table, query;
+    std::int32_t type = -1;
+    {
+        auto locker = reading();
+        KorObject *mapping = objectAt(tableMapping);
+        KorObject *source = mapping ? objectAt(handleOf(*mapping, TableMappingProp::ImportSource)) : nullptr;
+        if (!source) {
+            error = "The table mapping has no source.";
+            return nullptr;
+        }
+        path = textOf(*source, SourceProp::Path);
+        type = valueOf<std::int32_t>(*source, SourceProp::FileType);
+        table = textOf(*mapping, TableMappingProp::SourceTableName);
+        if (valueOf<bool>(*mapping, TableMappingProp::IsUserDefinedQuery))
+            query = textOf(*mapping, TableMappingProp::UserDefinedQuery);
+    }
+    if (type == ImportTypeODBC)
+        return openOdbcTable(path, table, query, error);
+    return openFileTable(path, settings.fileSettings(), error);
+}
+
+TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType)
+{
+    switch (connType) {
+    case ccPGSQL:
+        switch (kind) {
+        case ValueInteger: return {"int8"};
+        case ValueDecimal: return {"numeric"};
+        case ValueDate: return {"date"};
+        case ValueDateTime: return {"timestamp"};
+        case ValueTime: return {"time"};
+        default: return {"text"};
+        }
+    case ccMYSQL:
+    case ccMARIADB:
+        switch (kind) {
+        case ValueInteger: return {"bigint"};
+        case ValueDecimal: return {"double"};
+        case ValueDate: return {"date"};
+        case ValueDateTime: return {"datetime"};
+        case ValueTime: return {"time"};
+        default: return {"text"};
+        }
+    default:
+        switch (kind) {
+        case ValueInteger: return {"INTEGER"};
+        case ValueDecimal: return {"REAL"};
+        case ValueDate: return {"DATE"};
+        case ValueDateTime: return {"DATETIME"};
+        case ValueTime: return {"TIME"};
+        default: return {"TEXT"};
+        }
+    }
+}
+
+bool plainTypeName(const std::string &type)
+{
+    if (type.empty() || !std::isalpha(static_cast<unsigned char>(type.front())) || type.back() == ' ')
+        return false;
+    return std::all_of(type.begin(), type.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == ' '; });
+}
+
+std::optional<std::string> targetValue(const std::optional<std::string> &value, ImportValueKind kind,
+                                       const ImportSession::Settings &settings)
+{
+    if (!value || (settings.emptyAsNull && value->empty()))
+        return std::nullopt;
+    switch (kind) {
+    case ValueDate:
+    case ValueDateTime:
+        if (value->empty())
+            return std::nullopt;
+        if (const std::optional<std::string> iso = isoDate(*value, settings.dateOrder))
+            return iso;
+        return value;
+    case ValueDecimal: {
+        if (value->empty())
+            return std::nullopt;
+        std::string number = *value;
+        std::replace(number.begin(), number.end(), settings.decimalSymbol, '.');
+        return number;
+    }
+    case ValueInteger:
+        return value->empty() ? std::nullopt : value;
+    default:
+        return value;
+    }
+}
+
+// ---- Delimiters and sample lines ------------------------------------------------------------------
+
+bool ImportSession::detectDelimiters(void *source)
+{
+    std::string path;
+    {
+        auto locker = reading();
+        KorObject *object = objectAt(source);
+        if (!object || valueOf<std::int32_t>(*object, SourceProp::FileType) == ImportTypeODBC)
+            return false;
+        path = textOf(*object, SourceProp::Path);
+    }
+    const Settings s = settings();
+    std::string error;
+    const std::optional<std::string> bytes = readSourceFile(path, error);
+    std::uint32_t codePage = s.codePage;
+    if (bytes)
+        codePage = codePageOfByteOrderMark(*bytes).value_or(codePage);
+    const std::optional<std::string> text = bytes ? toUtf8(*bytes, codePage, error) : std::nullopt;
+    if (!text) {
+        reportError(error);
+        return false;
+    }
+    const std::string record = detectRecordDelimiter(*text, s.qualifier);
+    const char field = detectFieldDelimiter(*text, record, s.qualifier, s.fieldDelimiter ? s.fieldDelimiter : ',');
+    const std::vector<std::string> lines = sampleLines(*text, record, 20);
+    auto locker = writing();
+    KorObject *object = objectAt(source);
+    KorObject *formatting = nullptr;
+    if (object)
+        if (ObjectElements *formattings = listOf(*object, SourceProp::Formattings); formattings && !formattings->empty())
+            formatting = formattings->front().get();
+    if (!formatting)
+        return false;
+    setValueOf<std::uint32_t>(*formatting, SourceFormattingProp::Encoding, codePage);
+    setValueOf<std::int32_t>(*formatting, SourceFormattingProp::RecordDelimiter, recordDelimiterItem(record));
+    setText(*formatting, SourceFormattingProp::DetectedFieldDelimiter, std::string(1, field));
+    setTexts(*formatting, SourceFormattingProp::SampleTextData, lines);
+    return true;
+}
+
+bool ImportSession::preparePossibleRecordDelimiter()
+{
+    std::lock_guard guard(m_lock);
+    const Settings s = settings();
+    if (s.importType == ImportTypeODBC)
+        return true;
+    void *source = nullptr;
+    {
+        auto locker = reading();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return false;
+        source = handleOf(*import, ImportProp::CurrentSource);
+        const ObjectElements *sources = listOf(*import, ImportProp::ImportSources);
+        if (!source && sources && !sources->empty())
+            source = sources->front().get();
+    }
+    if (!source) {
+        reportError("Add at least one source to import.");
+        return false;
+    }
+    if (!detectDelimiters(source))
+        return false;
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    KorObject *object = objectAt(source);
+    if (!import || !object)
+        return false;
+    const ObjectElements *formattings = listOf(*object, SourceProp::Formattings);
+    KorObject &formatting = *formattings->front();
+    const std::string field = textOf(formatting, SourceFormattingProp::DetectedFieldDelimiter);
+    setValueOf<std::uint32_t>(*import, ImportProp::Encoding,
+                              valueOf<std::uint32_t>(formatting, SourceFormattingProp::Encoding));
+    setValueOf<std::int32_t>(*import, ImportProp::RecordDelimiter,
+                             valueOf<std::int32_t>(formatting, SourceFormattingProp::RecordDelimiter));
+    setValueOf<std::int32_t>(*import, ImportProp::FieldDelimiter, fieldDelimiterItem(field.empty() ? ',' : field[0]));
+    setText(*import, ImportProp::FieldDelimiterSymbol, field);
+    setTexts(*import, ImportProp::SampleTextData, textsOf(formatting, SourceFormattingProp::SampleTextData));
+    return true;
+}
+
+bool ImportSession::prepareFixedWidth()
+{
+    std::lock_guard guard(m_lock);
+    const Settings s = settings();
+    if (s.importType == ImportTypeODBC)
+        return true;
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    if (!import)
+        return false;
+    KorObject *source = objectAt(handleOf(*import, ImportProp::CurrentSource));
+    const ObjectElements *formattings = source ? listOf(*source, SourceProp::Formattings) : nullptr;
+    KorObject *formatting = formattings && !formattings->empty() ? formattings->front().get() : nullptr;
+    const std::vector<std::string> lines =
+        formatting ? textsOf(*formatting, SourceFormattingProp::SampleTextData) : textsOf(*import, ImportProp::SampleTextData);
+    setTexts(*import, ImportProp::SampleTextData, lines);
+    // Breaks the user set stay; a fixed-width source without any gets the
+    // ones its sample lines show.
+    if (s.separation == SeparationFixedWidth && s.breaks.empty()) {
+        const std::vector<int> breaks = detectFixedWidthBreaks(lines);
+        setValueOf(*import, ImportProp::BreakLines, std::vector<std::int32_t>(breaks.begin(), breaks.end()));
+        if (formatting)
+            setValueOf(*formatting, SourceFormattingProp::BreakLines,
+                       std::vector<std::int32_t>(breaks.begin(), breaks.end()));
+    }
+    if (formatting)
+        setValueOf<std::int32_t>(*formatting, SourceFormattingProp::FieldSeparation, s.separation);
+    return true;
+}
+
+bool ImportSession::preparePossibleTagIdentifiers()
+{
+    const Settings s = settings();
+    if (s.importType == ImportTypeJSON || s.importType == ImportTypeXML) {
+        reportError(importTypeName(s.importType) + " files cannot be imported here.");
+        return false;
+    }
+    return true;
+}
+
+bool ImportSession::prepareTableMappings()
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    if (!import)
+        return false;
+    ObjectElements *mappings = listOf(*import, ImportProp::TableMappings);
+    if (mappings->empty()) {
+        locker.unlock();
+        reportError("There is no table to import.");
+        return false;
+    }
+    for (const auto &mapping : *mappings)
+        if (textOf(*mapping, TableMappingProp::TargetTableName).empty())
+            setText(*mapping, TableMappingProp::TargetTableName, textOf(*mapping, TableMappingProp::DisplayName));
+    return true;
+}
+
+namespace {
+
+struct ColumnGuess {
+    ImportValueKind kind = ValueText;
+    bool seen = false;
+};
+
+} // namespace
+
+bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s)
+{
+    std::string error;
+    std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
+    if (!rows) {
+        reportError(error);
+        return false;
+    }
+    const std::vector<std::string> columns = rows->columns();
+    std::vector<ColumnGuess> guesses(columns.size());
+    std::vector<std::vector<std::string>> dateSamples(columns.size());
+    Row row;
+    for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (!row[c] || row[c]->empty())
+                continue;
+            const ImportValueKind kind = valueKindOf(*row[c], s.decimalSymbol);
+            guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
+            guesses[c].seen = true;
+            if (kind == ValueDate || kind == ValueDateTime)
+                dateSamples[c].push_back(*row[c]);
+        }
+    }
+    // The date order that reads every date of the columns holding dates.
+    std::vector<std::string> allDates;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        if (guesses[c].kind == ValueDate || guesses[c].kind == ValueDateTime)
+            allDates.insert(allDates.end(), dateSamples[c].begin(), dateSamples[c].end());
+    const std::optional<std::int32_t> dateOrder = detectDateOrder(allDates);
+    const std::uint32_t connType = targetConnType();
+
+    ObjectElements dropped; // let go after the lock
+    std::vector<std::shared_ptr<KorObject>> made;
+    KorObject *mappingObject = ObjectStore::instance().find(tableMapping);
+    if (!mappingObject)
+        return false;
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        made.push_back(ObjectStore::create(ImportFieldMapping, mappingObject));
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return false;
+    ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
+    // Mappings the user has seen stay while the source has the same columns.
+    bool same = fields->size() == columns.size();
+    for (std::size_t c = 0; same && c < columns.size(); ++c)
+        same = textOf(*(*fields)[c], FieldMappingProp::SourceFieldName) == columns[c];
+    if (same)
+        return true;
+    dropped.swap(*fields);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        KorObject &field = *made[c];
+        const ImportValueKind kind = s.detectTypes ? guesses[c].kind : ValueText;
+        const TargetType type = targetTypeFor(kind, connType);
+        setText(field, FieldMappingProp::SourceFieldName, columns[c]);
+        setValueOf<std::int32_t>(field, FieldMappingProp::SourceField, std::int32_t(c));
+        setText(field, FieldMappingProp::TargetFieldName, columns[c]);
+        setValueOf<bool>(field, FieldMappingProp::IsSelected, true);
+        setText(field, FieldMappingProp::FieldType, type.name);
+        setValueOf<std::int32_t>(field, FieldMappingProp::FieldLength, type.length);
+        setValueOf<std::int32_t>(field, FieldMappingProp::FieldScale, type.scale);
+        setValueOf<bool>(field, FieldMappingProp::FieldIsNullable, true);
+        setValueOf<std::int32_t>(field, FieldMappingProp::ImportDataType, kind);
+        fields->push_back(made[c]);
+    }
+    if (dateOrder && s.detectTypes)
+        if (KorObject *import = objectAt(handleOf(*m_form, FormProp::Import)))
+            setValueOf<std::int32_t>(*import, ImportProp::DateOrder, *dateOrder);
+    return true;
+}
+
+bool ImportSession::prepareFieldMappings()
+{
+    std::lock_guard guard(m_lock);
+    std::vector<void *> mappings;
+    {
+        auto locker = reading();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return false;
+        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
+            if (valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+                mappings.push_back(mapping.get());
+    }
+    if (mappings.empty()) {
+        reportError("Choose at least one table to import.");
+        return false;
+    }
+    for (void *mapping : mappings) {
+        if (!prepareFieldMappingsOf(mapping, settings()))
+            return false;
+        makePreview(mapping, settings());
+    }
+    return true;
+}
+
+// The preview of a table mapping: its first rows as they will be imported,
+// one column per selected field mapping.
+void ImportSession::makePreview(void *tableMapping, const Settings &s)
+{
+    struct Column {
+        std::int32_t source;
+        ImportValueKind kind;
+        std::string name;
+    };
+    std::vector<Column> columns;
+    {
+        auto locker = reading();
+        KorObject *mapping = objectAt(tableMapping);
+        if (!mapping)
+            return;
+        for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings))
+            if (valueOf<bool>(*field, FieldMappingProp::IsSelected))
+                columns.push_back({valueOf<std::int32_t>(*field, FieldMappingProp::SourceField),
+                                   ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
+                                   textOf(*field, FieldMappingProp::TargetFieldName)});
+    }
+    std::string error;
+    std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
+    if (!rows) {
+        reportError(error);
+        return;
+    }
+    std::vector<resultset::ResultColumn> definitions;
+    for (const Column &column : columns) {
+        resultset::ResultColumn definition;
+        definition.name = definition.displayName = column.name;
+        definition.fieldType = resultset::FieldType::String;
+        definitions.push_back(definition);
+    }
+    auto store = std::make_shared<resultset::ResultStore>(definitions, targetConnType());
+    Row row;
+    std::vector<std::optional<std::string>> values(columns.size());
+    std::vector<resultset::CellView> cells(columns.size());
+    for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::size_t at = std::size_t(columns[c].source);
+            values[c] = targetValue(at < row.size() ? row[at] : std::nullopt, columns[c].kind, s);
+            cells[c] = values[c] ? resultset::CellView::ofText(*values[c]) : resultset::CellView::null();
+        }
+        store->appendRow(cells);
+    }
+    void *dataset = resultset::registerDataset(store);
+    keepDataset(dataset);
+    auto locker = writing();
+    if (KorObject *mapping = objectAt(tableMapping))
+        setHandle(*mapping, TableMappingProp::PreviewDataset, dataset);
+}
+
+void ImportSession::preparePreviews()
+{
+    std::lock_guard guard(m_lock);
+    std::vector<void *> mappings;
+    {
+        auto locker = reading();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return;
+        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
+            if (valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+                mappings.push_back(mapping.get());
+    }
+    for (void *mapping : mappings)
+        makePreview(mapping, settings());
+}
+
+void ImportSession::prepareResultPreview(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    makePreview(tableMapping, settings());
+}
+
+// ---- Field-mapping commands -------------------------------------------------------------------------
+
+namespace {
+
+std::string matchKey(const std::string &name)
+{
+    std::string key;
+    for (const unsigned char c : name)
+        if (std::isalnum(c))
+            key += char(std::tolower(c));
+    return key;
+}
+
+} // namespace
+
+// The columns of the target table when it exists already; empty otherwise.
+static std::vector<std::string> targetColumns(void *holder, const std::string &table, std::uint32_t connType)
+{
+    std::vector<std::string> names;
+    if (!holder || table.empty())
+        return names;
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> connection = dbtree::openOwnConnection(holder, status);
+    if (!connection)
+        return names;
+    const drivers::QueryResult result =
+        connection->run("SELECT * FROM " + formatIdentifier(table, connType, 0) + " WHERE 1 = 0");
+    if (result.status && result.store)
+        for (int c = 0; c < result.store->columnCount(); ++c)
+            names.push_back(result.store->column(c).name);
+    return names;
+}
+
+std::vector<std::string> ImportSession::existingTargetColumns(void *tableMapping) const
+{
+    std::string table;
+    {
+        auto locker = reading();
+        if (KorObject *mapping = objectAt(tableMapping))
+            table = textOf(*mapping, TableMappingProp::TargetTableName);
+    }
+    return targetColumns(targetHolder(), table, targetConnType());
+}
+
+void ImportSession::smartMatch(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    const std::vector<std::string> existing = existingTargetColumns(tableMapping);
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return;
+    for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings)) {
+        const std::string source = textOf(*field, FieldMappingProp::SourceFieldName);
+        std::string target = source;
+        if (!existing.empty()) {
+            const auto found = std::find_if(existing.begin(), existing.end(),
+                                            [&](const std::string &name) { return matchKey(name) == matchKey(source); });
+            target = found == existing.end() ? std::string() : *found;
+        }
+        setText(*field, FieldMappingProp::TargetFieldName, target);
+        setValueOf<bool>(*field, FieldMappingProp::IsSelected, !target.empty());
+    }
+}
+
+void ImportSession::directMatch(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    const std::vector<std::string> existing = existingTargetColumns(tableMapping);
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return;
+    std::size_t position = 0;
+    for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings)) {
+        // The k-th source field goes to the k-th target field.
+        std::string target = existing.empty() ? textOf(*field, FieldMappingProp::SourceFieldName)
+                             : position < existing.size() ? existing[position]
+                                                          : std::string();
+        ++position;
+        setText(*field, FieldMappingProp::TargetFieldName, target);
+        setValueOf<bool>(*field, FieldMappingProp::IsSelected, !target.empty());
+    }
+}
+
+void ImportSession::unmatch(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return;
+    for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings)) {
+        setText(*field, FieldMappingProp::TargetFieldName, "");
+        setValueOf<bool>(*field, FieldMappingProp::IsSelected, false);
+    }
+}
+
+void *ImportSession::duplicateFieldMapping(void *tableMapping, void *fieldMapping)
+{
+    std::lock_guard guard(m_lock);
+    KorObject *mappingObject = ObjectStore::instance().find(tableMapping);
+    if (!mappingObject)
+        return nullptr;
+    std::shared_ptr<KorObject> copy = ObjectStore::create(ImportFieldMapping, mappingObject);
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    KorObject *field = objectAt(fieldMapping);
+    if (!mapping || !field)
+        return nullptr;
+    ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
+    int at = -1;
+    for (std::size_t i = 0; i < fields->size(); ++i)
+        if ((*fields)[i].get() == fieldMapping)
+            at = int(i);
+    if (at < 0)
+        return nullptr;
+    field->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (number != FieldMappingOwnedFormatting)
+            if (StoredValue *target = copy->properties().find(number))
+                *target = value;
+    });
+    setText(*copy, FieldMappingProp::TargetFieldName, textOf(*field, FieldMappingProp::TargetFieldName) + "_1");
+    fields->insert(fields->begin() + at + 1, copy);
+    return copy.get();
+}
+
+bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void *fieldMapping)
+{
+    std::lock_guard guard(m_lock);
+    const Settings s = settings();
+    std::vector<ImportValueKind> kinds;
+    if (guessType) {
+        std::string error;
+        std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
+        if (!rows) {
+            reportError(error);
+            return false;
+        }
+        kinds.assign(rows->columns().size(), ValueText);
+        std::vector<bool> seen(kinds.size(), false);
+        Row row;
+        for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n)
+            for (std::size_t c = 0; c < kinds.size(); ++c)
+                if (row[c] && !row[c]->empty()) {
+                    const ImportValueKind kind = valueKindOf(*row[c], s.decimalSymbol);
+                    kinds[c] = seen[c] ? widenKind(kinds[c], kind) : kind;
+                    seen[c] = true;
+                }
+    }
+    const std::uint32_t connType = targetConnType();
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return false;
+    for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings)) {
+        if (fieldMapping && field.get() != fieldMapping)
+            continue;
+        const std::size_t column = std::size_t(valueOf<std::int32_t>(*field, FieldMappingProp::SourceField));
+        const ImportValueKind kind = guessType && column < kinds.size() ? kinds[column] : ValueText;
+        const TargetType type = targetTypeFor(kind, connType);
+        setText(*field, FieldMappingProp::FieldType, type.name);
+        setValueOf<std::int32_t>(*field, FieldMappingProp::FieldLength, type.length);
+        setValueOf<std::int32_t>(*field, FieldMappingProp::FieldScale, type.scale);
+        setValueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType, kind);
+    }
+    return true;
+}
+
+// ---- Table-mapping commands -------------------------------------------------------------------------
+
+void ImportSession::removeTableMapping(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    std::shared_ptr<KorObject> dropped;
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    if (!import)
+        return;
+    ObjectElements *mappings = listOf(*import, ImportProp::TableMappings);
+    for (auto it = mappings->begin(); it != mappings->end(); ++it)
+        if (it->get() == tableMapping) {
+            dropped = std::move(*it);
+            mappings->erase(it);
+            break;
+        }
+    locker.unlock();
+}
+
+void ImportSession::moveTableMapping(void *source, void *target, bool afterTarget)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    if (!import || source == target)
+        return;
+    ObjectElements *mappings = listOf(*import, ImportProp::TableMappings);
+    auto from = std::find_if(mappings->begin(), mappings->end(), [&](const auto &m) { return m.get() == source; });
+    if (from == mappings->end())
+        return;
+    std::shared_ptr<KorObject> moving = std::move(*from);
+    mappings->erase(from);
+    auto to = std::find_if(mappings->begin(), mappings->end(), [&](const auto &m) { return m.get() == target; });
+    if (to == mappings->end()) {
+        mappings->push_back(std::move(moving));
+        return;
+    }
+    mappings->insert(afterTarget ? to + 1 : to, std::move(moving));
+}
+
+void ImportSession::moveTableMappingGroup(void *source, void *target, bool afterTarget)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    KorObject *moved = objectAt(source);
+    if (!import || !moved)
+        return;
+    // Every mapping of the source's group goes, in its order, before or
+    // after the target; a target inside the group moves nothing.
+    const std::int32_t group = valueOf<std::int32_t>(*moved, TableMappingProp::GroupID);
+    ObjectElements *mappings = listOf(*import, ImportProp::TableMappings);
+    ObjectElements moving, staying;
+    for (auto &mapping : *mappings)
+        (valueOf<std::int32_t>(*mapping, TableMappingProp::GroupID) == group ? moving : staying).push_back(mapping);
+    auto to = std::find_if(staying.begin(), staying.end(), [&](const auto &m) { return m.get() == target; });
+    if (to == staying.end())
+        return;
+    staying.insert(afterTarget ? to + 1 : to, moving.begin(), moving.end());
+    mappings->swap(staying);
+}
+
+void ImportSession::mergeTableMapping(void *source, void *target)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *from = objectAt(source);
+    KorObject *into = objectAt(target);
+    if (!from || !into || from == into)
+        return;
+    // Both go into the target's table, as one group.
+    setValueOf<std::int32_t>(*from, TableMappingProp::GroupID, valueOf<std::int32_t>(*into, TableMappingProp::GroupID));
+    setText(*from, TableMappingProp::TargetTableName, textOf(*into, TableMappingProp::TargetTableName));
+    setValueOf<bool>(*from, TableMappingProp::IsNewTable, valueOf<bool>(*into, TableMappingProp::IsNewTable));
+}
+
+void ImportSession::extractTableMapping(void *source)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    KorObject *mapping = objectAt(source);
+    if (!import || !mapping)
+        return;
+    std::int32_t group = 0;
+    for (const auto &other : *listOf(*import, ImportProp::TableMappings))
+        group = std::max(group, valueOf<std::int32_t>(*other, TableMappingProp::GroupID) + 1);
+    setValueOf<std::int32_t>(*mapping, TableMappingProp::GroupID, group);
+    setText(*mapping, TableMappingProp::TargetTableName, textOf(*mapping, TableMappingProp::DisplayName));
+    setValueOf<bool>(*mapping, TableMappingProp::IsNewTable, true);
+}
+
+void ImportSession::groupTableMappings()
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+    if (!import)
+        return;
+    // Mappings with the same target table form one group, numbered in order.
+    std::map<std::string, std::int32_t> groups;
+    for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
+        const std::string target = textOf(*mapping, TableMappingProp::TargetTableName);
+        const auto [at, added] = groups.emplace(target, std::int32_t(groups.size()));
+        setValueOf<std::int32_t>(*mapping, TableMappingProp::GroupID, at->second);
+    }
+}
+
+void ImportSession::refreshTableMappingProperties(void *tableMapping)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *mapping = objectAt(tableMapping);
+    if (!mapping)
+        return;
+    if (textOf(*mapping, TableMappingProp::TargetTableName).empty())
+        setText(*mapping, TableMappingProp::TargetTableName, textOf(*mapping, TableMappingProp::DisplayName));
+}
+
+// ---- Data formattings -----------------------------------------------------------------------------------
+
+void *ImportSession::createDataFormatting(void *fromExisting)
+{
+    std::lock_guard guard(m_lock);
+    std::shared_ptr<KorObject> made = ObjectStore::create(ImportFieldDataFormatting, nullptr);
+    auto locker = writing();
+    if (KorObject *from = objectAt(fromExisting); from && from->type() == ImportFieldDataFormatting) {
+        from->properties().forEach([&](std::int32_t number, StoredValue &value) {
+            if (StoredValue *target = made->properties().find(number))
+                *target = value;
+        });
+    } else if (KorObject *import = objectAt(handleOf(*m_form, FormProp::Import))) {
+        // A new formatting starts from the import's formats.
+        setValueOf<std::int32_t>(*made, FieldFormattingProp::DateOrder, valueOf<std::int32_t>(*import, ImportProp::DateOrder));
+        setText(*made, FieldFormattingProp::DateDelimiter, textOf(*import, ImportProp::DateDelimiter));
+        setText(*made, FieldFormattingProp::YearDelimiter, textOf(*import, ImportProp::YearDelimiter));
+        setValueOf<bool>(*made, FieldFormattingProp::UseYearDelimiter, valueOf<bool>(*import, ImportProp::UseYearDelimiter));
+        setText(*made, FieldFormattingProp::TimeDelimiter, textOf(*import, ImportProp::TimeDelimiter));
+        setText(*made, FieldFormattingProp::DecimalSymbol, textOf(*import, ImportProp::DecimalSymbol));
+        setValueOf<std::int32_t>(*made, FieldFormattingProp::DateTimeOrder,
+                                 valueOf<std::int32_t>(*import, ImportProp::DateTimeOrder));
+        setValueOf<std::int32_t>(*made, FieldFormattingProp::BinaryDataEncoding,
+                                 valueOf<std::int32_t>(*import, ImportProp::BinaryDataEncoding));
+    }
+    m_formattings.push_back(made);
+    return made.get();
+}
+
+void ImportSession::deleteDataFormatting(void *formatting)
+{
+    std::lock_guard guard(m_lock);
+    std::shared_ptr<KorObject> dropped;
+    {
+        void *importHandle = importObject();
+        auto locker = writing();
+        if (KorObject *import = objectAt(importHandle))
+            for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
+                for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings))
+                    if (handleOf(*field, FieldMappingProp::CustomFormatting) == formatting)
+                        setHandle(*field, FieldMappingProp::CustomFormatting, nullptr);
+    }
+    const auto at = std::find_if(m_formattings.begin(), m_formattings.end(),
+                                 [&](const auto &made) { return made.get() == formatting; });
+    if (at != m_formattings.end()) {
+        dropped = std::move(*at);
+        m_formattings.erase(at);
+    }
+}
+
+void ImportSession::pasteDataFormatting(void *sourceMapping, void *targetMapping)
+{
+    std::lock_guard guard(m_lock);
+    auto locker = writing();
+    KorObject *from = objectAt(sourceMapping);
+    KorObject *into = objectAt(targetMapping);
+    if (!from || !into)
+        return;
+    // Field by field, in order.
+    const ObjectElements &source = *listOf(*from, TableMappingProp::FieldMappings);
+    ObjectElements &target = *listOf(*into, TableMappingProp::FieldMappings);
+    for (std::size_t i = 0; i < source.size() && i < target.size(); ++i)
+        setHandle(*target[i], FieldMappingProp::CustomFormatting,
+                  handleOf(*source[i], FieldMappingProp::CustomFormatting));
+}
+
+} // namespace korlib::importer

@@ -1,0 +1,319 @@
+// The run of an import: the selected table mappings written into the target
+// through a connection of the run's own. Every statement quotes its
+// identifiers by the target system's rule and binds every value. Rows go in
+// batches, each in one transaction; a row the target refuses is reported
+// (with the rows of its batch before it kept) and, unless the import goes
+// on after errors, ends the run. Pausing commits the batch begun, so the
+// target holds every row counted while the run waits.
+#include "ImportSession.h"
+
+#include "ImportSessionState.h"
+#include "notify/NotificationHub.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
+#include "text/Identifiers.h"
+#include "tree/Sessions.h"
+#include "tree/TreeKinds.h"
+
+#include <atomic>
+
+namespace korlib::importer {
+
+using namespace libkorInterface;
+using namespace korimport;
+
+struct FieldPlan {
+    std::int32_t source = 0;
+    std::string target;
+    std::string type;
+    std::int32_t length = 0;
+    std::int32_t scale = 0;
+    ImportValueKind kind = ValueText;
+};
+
+struct MappingPlan {
+    void *mapping = nullptr;
+    std::string table;
+    bool newTable = true;
+    std::vector<FieldPlan> fields;
+};
+
+struct RunPlan {
+    ImportSession::Settings settings;
+    void *holder = nullptr;
+    std::vector<MappingPlan> mappings;
+};
+
+namespace {
+
+// The progress counters, written into the progress object.
+struct Progress {
+    std::uint64_t tables = 0, processed = 0, errors = 0, added = 0, total = 0, done = 0;
+};
+
+std::string typeClause(const FieldPlan &field)
+{
+    std::string clause = field.type;
+    if (field.length > 0) {
+        clause += "(" + std::to_string(field.length);
+        if (field.scale > 0)
+            clause += "," + std::to_string(field.scale);
+        clause += ")";
+    }
+    return clause;
+}
+
+} // namespace
+
+void ImportSession::prepareStart()
+{
+    std::lock_guard guard(m_lock);
+    auto plan = std::make_shared<RunPlan>();
+    plan->settings = settings();
+    plan->holder = targetHolder();
+    {
+        auto locker = reading();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return;
+        // The schema the run writes to: the one the service works under,
+        // else the one the import names.
+        if (KorObject *holder = objectAt(plan->holder); holder && kinds::isSchema(holder->type()))
+            plan->settings.schemaName = textOf(*holder, dbtree::SchemaProp::Name);
+        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
+            if (!valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+                continue;
+            MappingPlan one;
+            one.mapping = mapping.get();
+            one.table = textOf(*mapping, TableMappingProp::TargetTableName);
+            one.newTable = valueOf<bool>(*mapping, TableMappingProp::IsNewTable);
+            for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings)) {
+                if (!valueOf<bool>(*field, FieldMappingProp::IsSelected))
+                    continue;
+                one.fields.push_back({valueOf<std::int32_t>(*field, FieldMappingProp::SourceField),
+                                      textOf(*field, FieldMappingProp::TargetFieldName),
+                                      textOf(*field, FieldMappingProp::FieldType),
+                                      valueOf<std::int32_t>(*field, FieldMappingProp::FieldLength),
+                                      valueOf<std::int32_t>(*field, FieldMappingProp::FieldScale),
+                                      ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType))});
+            }
+            plan->mappings.push_back(std::move(one));
+        }
+    }
+    {
+        auto locker = writing();
+        if (KorObject *progress = objectAt(handleOf(*m_form, FormProp::ProgressInfo))) {
+            for (std::int32_t number = ProgressProp::Tables; number <= ProgressProp::WorkDone; ++number)
+                setValueOf<std::uint64_t>(*progress, number, 0);
+            setTexts(*progress, ProgressProp::Messages, {});
+            setValueOf<bool>(*progress, ProgressProp::Succeeded, false);
+        }
+    }
+    m_plan = plan;
+    const std::weak_ptr<ImportSession> self = weak_from_this();
+    m_flow->setJob([self](FlowController &flow) {
+        if (const std::shared_ptr<ImportSession> session = self.lock())
+            session->runJob(flow);
+    });
+}
+
+void ImportSession::runJob(FlowController &flow)
+{
+    const std::shared_ptr<RunPlan> plan = m_plan;
+    void *import = importObject();
+    void *progressObject = this->progressObject();
+    Progress progress;
+    std::vector<std::string> messages;
+    const auto publish = [&](bool withMessages) {
+        auto locker = writing();
+        KorObject *object = objectAt(progressObject);
+        if (!object)
+            return;
+        setValueOf(*object, ProgressProp::Tables, progress.tables);
+        setValueOf(*object, ProgressProp::ProcessedRecords, progress.processed);
+        setValueOf(*object, ProgressProp::Errors, progress.errors);
+        setValueOf(*object, ProgressProp::Added, progress.added);
+        setValueOf(*object, ProgressProp::TotalWork, progress.total);
+        setValueOf(*object, ProgressProp::WorkDone, progress.done);
+        if (withMessages && !messages.empty()) {
+            std::vector<std::string> pending = textsOf(*object, ProgressProp::Messages);
+            pending.insert(pending.end(), messages.begin(), messages.end());
+            setTexts(*object, ProgressProp::Messages, pending);
+            messages.clear();
+        }
+    };
+    const auto fail = [&](const std::string &message) {
+        ++progress.errors;
+        messages.push_back(message);
+        publish(true);
+        reportError(message);
+    };
+    const auto finish = [&](bool succeeded) {
+        publish(true);
+        {
+            auto locker = writing();
+            if (KorObject *object = objectAt(progressObject))
+                setValueOf<bool>(*object, ProgressProp::Succeeded, succeeded);
+        }
+        NotificationHub::post(m_context, ImportCompletedNotification, import, nullptr);
+    };
+
+    NotificationHub::post(m_context, ImportStartedNotification, import, nullptr);
+    if (!plan || plan->mappings.empty()) {
+        fail("There is no table to import.");
+        finish(false);
+        return;
+    }
+    const RunPlan &run = *plan;
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> target =
+        run.holder ? dbtree::openOwnConnection(run.holder, status) : nullptr;
+    if (!target) {
+        fail(run.holder ? status.message : "Choose the connection to import into.");
+        finish(false);
+        return;
+    }
+    const std::uint32_t connType = target->connType();
+    const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
+
+    // The work: every row of every table.
+    for (const MappingPlan &mapping : run.mappings) {
+        std::string error;
+        std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
+        if (!rows) {
+            fail(error);
+            finish(false);
+            return;
+        }
+        if (const std::optional<std::uint64_t> count = rows->rowCount()) {
+            progress.total += *count;
+        } else {
+            Row row;
+            while (rows->next(row))
+                ++progress.total;
+        }
+    }
+    publish(false);
+
+    bool succeeded = true;
+    for (const MappingPlan &mapping : run.mappings) {
+        if (mapping.fields.empty())
+            continue;
+        const std::string table = (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
+                                  quote(mapping.table);
+        for (const FieldPlan &field : mapping.fields) {
+            if (!plainTypeName(field.type)) {
+                fail("\"" + field.type + "\" is not a field type.");
+                finish(false);
+                return;
+            }
+        }
+        if (mapping.newTable) {
+            std::string columns;
+            for (const FieldPlan &field : mapping.fields)
+                columns += (columns.empty() ? "" : ", ") + quote(field.target) + " " + typeClause(field);
+            const drivers::QueryResult made = target->run("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ")");
+            if (!made.status) {
+                fail("The table \"" + mapping.table + "\" could not be made: " + made.status.message);
+                finish(false);
+                return;
+            }
+        }
+        if (run.settings.mode == ModeCopy) {
+            const drivers::QueryResult emptied = target->run("DELETE FROM " + table);
+            if (!emptied.status) {
+                fail("The table \"" + mapping.table + "\" could not be emptied: " + emptied.status.message);
+                finish(false);
+                return;
+            }
+        }
+        std::string columns, marks;
+        for (std::size_t i = 0; i < mapping.fields.size(); ++i) {
+            columns += (i ? ", " : "") + quote(mapping.fields[i].target);
+            marks += (i ? ", " : "") + (connType == ccPGSQL ? "$" + std::to_string(i + 1) : std::string("?"));
+        }
+        const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+
+        std::string error;
+        std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
+        if (!rows) {
+            fail(error);
+            finish(false);
+            return;
+        }
+        ++progress.tables;
+        // The rows of the open batch, kept to put back the ones before a
+        // row that fails.
+        std::vector<std::vector<drivers::BoundValue>> batch;
+        bool inBatch = false;
+        const auto begin = [&] {
+            if (!inBatch)
+                inBatch = bool(target->run("BEGIN").status);
+        };
+        const auto commit = [&] {
+            if (inBatch)
+                target->run("COMMIT");
+            inBatch = false;
+            progress.added += batch.size();
+            batch.clear();
+            publish(true);
+        };
+        Row row;
+        std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
+        bool stopped = false;
+        while (rows->next(row)) {
+            ++rowNumber;
+            if (!flow.proceed(commit)) {
+                stopped = true;
+                break;
+            }
+            begin();
+            drivers::QueryOptions options;
+            for (const FieldPlan &field : mapping.fields) {
+                const std::size_t at = std::size_t(field.source);
+                const std::optional<std::string> value =
+                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind, run.settings);
+                options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
+            }
+            ++progress.processed;
+            ++progress.done;
+            const drivers::QueryResult inserted = target->run(insert, options);
+            if (inserted.status) {
+                batch.push_back(std::move(options.parameters));
+                if (batch.size() >= run.settings.batchSize)
+                    commit();
+                else if (progress.done % 100 == 0)
+                    publish(false);
+                continue;
+            }
+            // The failing row undid its batch: the rows before it go in again.
+            const std::string reason = inserted.status.message;
+            target->run("ROLLBACK");
+            inBatch = false;
+            std::vector<std::vector<drivers::BoundValue>> before = std::move(batch);
+            batch.clear();
+            begin();
+            for (std::vector<drivers::BoundValue> &values : before) {
+                drivers::QueryOptions again;
+                again.parameters = std::move(values);
+                if (target->run(insert, again).status)
+                    batch.push_back(std::move(again.parameters));
+            }
+            commit();
+            fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
+            if (!run.settings.continueOnError) {
+                stopped = true;
+                break;
+            }
+            succeeded = false;
+        }
+        commit();
+        if (stopped) {
+            finish(false);
+            return;
+        }
+    }
+    finish(succeeded && progress.errors == 0);
+}
+
+} // namespace korlib::importer

@@ -1,0 +1,87 @@
+// What the files of the import session share: the settings of an import
+// read in one go, the model helpers that need the store's lock, and the
+// kinds of source. Private to the importer.
+#pragma once
+
+#include "DelimitedText.h"
+#include "ImportModel.h"
+#include "ImportSession.h"
+#include "KorInterface.h"
+#include "SourceTables.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korlib::importer {
+
+struct ImportSession::Settings {
+    std::int32_t importType = libkorInterface::ImportTypeCSV;
+    std::uint32_t codePage = 65001;
+    std::int32_t separation = korimport::SeparationDelimited;
+    std::string recordDelimiter = "\r\n";
+    char fieldDelimiter = ',';
+    char qualifier = '"';
+    std::vector<int> breaks;
+    std::uint32_t fieldNameRow = 1;
+    std::uint32_t firstDataRow = 2;
+    std::uint32_t lastDataRow = 0;
+    std::int32_t dateOrder = libkorInterface::DateOrderYMD;
+    char decimalSymbol = '.';
+    bool detectTypes = true;
+    std::int32_t mode = korimport::ModeAppend;
+    bool continueOnError = false;
+    bool emptyAsNull = false;
+    std::uint32_t batchSize = 1000;
+    std::string schemaName;
+
+    FileReadSettings fileSettings() const
+    {
+        FileReadSettings file;
+        file.codePage = codePage;
+        file.layout.recordDelimiter = recordDelimiter;
+        file.layout.fieldDelimiter = separation == korimport::SeparationFixedWidth ? 0 : fieldDelimiter;
+        file.layout.qualifier = qualifier;
+        file.layout.breaks = breaks;
+        file.fieldNameRow = fieldNameRow;
+        file.firstDataRow = firstDataRow;
+        file.lastDataRow = lastDataRow;
+        return file;
+    }
+};
+
+// The import type of a file by its extension, letters compared without case;
+// nullopt for an extension no import type reads.
+std::optional<std::int32_t> importTypeOfPath(const std::string &path);
+// Whether sources of the type can be read here.
+bool readableImportType(std::int32_t importType);
+std::string importTypeName(std::int32_t importType);
+
+// The object behind a handle, for a caller holding the store's lock.
+inline KorObject *objectAt(const void *handle) { return ObjectStore::instance().findLocked(handle); }
+
+// The rows of a table mapping's source, read with settings. The caller does
+// not hold the store's lock.
+std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSession::Settings &settings,
+                                           std::string &error);
+
+// The target type of values of kind for the system, with its length and
+// scale (0 for none).
+struct TargetType {
+    std::string name;
+    std::int32_t length = 0;
+    std::int32_t scale = 0;
+};
+TargetType targetTypeFor(korimport::ImportValueKind kind, std::uint32_t connType);
+
+// Whether a field type typed by the user is a plain type name (letters,
+// digits, '_' and inner blanks), safe to stand in a statement.
+bool plainTypeName(const std::string &type);
+
+// The value as it goes to the target: dates in the standard form of the
+// import's date order, decimals with a point; nullopt for NULL.
+std::optional<std::string> targetValue(const std::optional<std::string> &value, korimport::ImportValueKind kind,
+                                       const ImportSession::Settings &settings);
+
+} // namespace korlib::importer

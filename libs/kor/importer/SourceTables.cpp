@@ -1,0 +1,173 @@
+#include "SourceTables.h"
+
+#include "SourceText.h"
+#include "drivers/OdbcDriver.h"
+
+namespace korlib::importer {
+
+namespace {
+
+class FileRows : public RowSource {
+public:
+    FileRows(std::string text, const FileReadSettings &settings)
+        : m_text(std::move(text)), m_reader(m_text, settings.layout), m_settings(settings)
+    {
+        const std::uint32_t first = std::max<std::uint32_t>(settings.firstDataRow, 1);
+        Record record;
+        // Rows before the first data row are skipped; the field-name row
+        // among them names the columns.
+        while (m_line + 1 < first && m_reader.next(record)) {
+            ++m_line;
+            if (m_line == settings.fieldNameRow)
+                for (const Field &field : record)
+                    m_columns.push_back(field.text);
+        }
+        if (m_reader.next(record)) {
+            ++m_line;
+            m_pending = std::move(record);
+        }
+        const std::size_t width = m_pending ? m_pending->size() : 0;
+        for (std::size_t i = m_columns.size(); i < width; ++i)
+            m_columns.push_back("Field" + std::to_string(i + 1));
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].empty())
+                m_columns[i] = "Field" + std::to_string(i + 1);
+    }
+
+    bool next(Row &row) override
+    {
+        for (;;) {
+            if (!m_pending)
+                return false;
+            if (m_settings.lastDataRow && m_line > m_settings.lastDataRow)
+                return false;
+            Record record = std::move(*m_pending);
+            m_pending.reset();
+            Record following;
+            if (m_reader.next(following)) {
+                ++m_line;
+                m_pending = std::move(following);
+            }
+            // A blank line (the last line break of a file, say) is no row.
+            if (record.size() == 1 && record[0].isNull() && m_columns.size() != 1)
+                continue;
+            row.assign(m_columns.size(), std::nullopt);
+            for (std::size_t i = 0; i < record.size() && i < row.size(); ++i)
+                if (!record[i].isNull())
+                    row[i] = std::move(record[i].text);
+            return true;
+        }
+    }
+
+private:
+    std::string m_text;
+    RecordReader m_reader;
+    FileReadSettings m_settings;
+    std::uint32_t m_line = 0;
+    std::optional<Record> m_pending;
+};
+
+class StoreRows : public RowSource {
+public:
+    explicit StoreRows(std::unique_ptr<resultset::ResultStore> store) : m_store(std::move(store))
+    {
+        for (int c = 0; c < m_store->columnCount(); ++c)
+            m_columns.push_back(m_store->column(c).name);
+    }
+    bool next(Row &row) override
+    {
+        if (m_row >= m_store->rowCount())
+            return false;
+        row.assign(m_columns.size(), std::nullopt);
+        for (int c = 0; c < m_store->columnCount(); ++c)
+            if (!m_store->isNull(m_row, c))
+                row[std::size_t(c)] = m_store->text(m_row, c, resultset::TextForm::Display);
+        ++m_row;
+        return true;
+    }
+    std::optional<std::uint64_t> rowCount() const override { return std::uint64_t(m_store->rowCount()); }
+
+private:
+    std::unique_ptr<resultset::ResultStore> m_store;
+    std::int32_t m_row = 0;
+};
+
+} // namespace
+
+std::optional<std::string> fileText(const std::string &path, std::uint32_t codePage, std::string &error)
+{
+    const std::optional<std::string> bytes = readSourceFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return toUtf8(*bytes, codePage, error);
+}
+
+std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileReadSettings &settings, std::string &error)
+{
+    std::optional<std::string> text = fileText(path, settings.codePage, error);
+    if (!text)
+        return nullptr;
+    return std::make_unique<FileRows>(std::move(*text), settings);
+}
+
+std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error)
+{
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> connection = drivers::openOdbcConnectionString(connectionString, status);
+    if (!connection)
+        error = status.message;
+    return connection;
+}
+
+std::optional<std::vector<std::string>> odbcTableNames(const std::string &connectionString, std::string &error)
+{
+    std::unique_ptr<drivers::DriverConnection> connection = openOdbcSource(connectionString, error);
+    if (!connection)
+        return std::nullopt;
+    std::vector<std::string> names;
+    std::vector<drivers::SchemaInfo> schemas;
+    if (drivers::Status status = connection->listSchemas(schemas); !status) {
+        error = status.message;
+        return std::nullopt;
+    }
+    for (const drivers::SchemaInfo &schema : schemas) {
+        drivers::SchemaContents contents;
+        if (drivers::Status status = connection->listSchema(schema.name, contents); !status) {
+            error = status.message;
+            return std::nullopt;
+        }
+        for (const drivers::TableInfo &table : contents.tables)
+            names.push_back(table.name);
+        for (const drivers::ViewInfo &view : contents.views)
+            names.push_back(view.name);
+    }
+    return names;
+}
+
+std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
+                                         const std::string &query, std::string &error)
+{
+    std::unique_ptr<drivers::DriverConnection> connection = openOdbcSource(connectionString, error);
+    if (!connection)
+        return nullptr;
+    drivers::QueryResult result;
+    if (query.empty()) {
+        result = connection->openTable(drivers::ObjectRef{drivers::ObjectKind::Table, {}, table, {}});
+    } else {
+        drivers::QueryOptions options;
+        // A query of the user reads; it never changes the source.
+        options.readOnly = true;
+        result = connection->run(query, options);
+    }
+    if (!result.status) {
+        error = result.status.message;
+        return nullptr;
+    }
+    if (!result.store) {
+        error = "The query gives no rows.";
+        return nullptr;
+    }
+    return std::make_unique<StoreRows>(std::move(result.store));
+}
+
+} // namespace korlib::importer

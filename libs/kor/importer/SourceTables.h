@@ -1,0 +1,60 @@
+// The rows of one source table: a delimited or fixed-width text file read
+// with the import's settings (its code page, layout, field-name row, first
+// and last data rows), or a table or query of an ODBC data source reached
+// through a connection string. Rows come one at a time as texts, NULL as
+// nullopt. Any thread; one reader is used by one thread.
+#pragma once
+
+#include "DelimitedText.h"
+#include "drivers/Driver.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::importer {
+
+using Row = std::vector<std::optional<std::string>>;
+
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    const std::vector<std::string> &columns() const { return m_columns; }
+    // The next row; false at the end.
+    virtual bool next(Row &row) = 0;
+    // The number of rows, when known without reading them.
+    virtual std::optional<std::uint64_t> rowCount() const { return std::nullopt; }
+
+protected:
+    std::vector<std::string> m_columns;
+};
+
+struct FileReadSettings {
+    std::uint32_t codePage = 65001;
+    TextLayout layout;
+    // Rows count from 1; fieldNameRow 0 for none, lastDataRow 0 for the end.
+    std::uint32_t fieldNameRow = 1;
+    std::uint32_t firstDataRow = 2;
+    std::uint32_t lastDataRow = 0;
+};
+
+// The file's text in UTF-8; nullopt, with the reason, when it cannot be read.
+std::optional<std::string> fileText(const std::string &path, std::uint32_t codePage, std::string &error);
+
+std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileReadSettings &settings,
+                                         std::string &error);
+
+// ---- ODBC ---------------------------------------------------------------------
+
+// A connection to the data source of connectionString; nullptr and why in
+// error when it cannot be opened.
+std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error);
+// The tables and views of the data source.
+std::optional<std::vector<std::string>> odbcTableNames(const std::string &connectionString, std::string &error);
+// The rows of a table (query empty) or of a query that reads.
+std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
+                                         const std::string &query, std::string &error);
+
+} // namespace korlib::importer

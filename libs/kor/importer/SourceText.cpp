@@ -1,0 +1,159 @@
+#include "SourceText.h"
+
+#include <unicode/ucnv.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace korlib::importer {
+
+namespace {
+
+// The code pages users choose from, with the names they know them by.
+struct KnownCodePage {
+    std::uint32_t codePage;
+    const char *name;
+    const char *icuName;
+};
+constexpr KnownCodePage KnownCodePages[] = {
+    {437, "OEM United States", "ibm-437"},
+    {850, "Western European (DOS)", "ibm-850"},
+    {866, "Cyrillic (DOS)", "ibm-866"},
+    {874, "Thai (Windows)", "windows-874"},
+    {932, "Japanese (Shift-JIS)", "windows-31j"},
+    {936, "Chinese Simplified (GBK)", "windows-936"},
+    {949, "Korean", "windows-949"},
+    {950, "Chinese Traditional (Big5)", "windows-950"},
+    {1200, "Unicode (UTF-16LE)", "UTF-16LE"},
+    {1201, "Unicode (UTF-16BE)", "UTF-16BE"},
+    {1250, "Central European (Windows)", "windows-1250"},
+    {1251, "Cyrillic (Windows)", "windows-1251"},
+    {1252, "Western European (Windows)", "windows-1252"},
+    {1253, "Greek (Windows)", "windows-1253"},
+    {1254, "Turkish (Windows)", "windows-1254"},
+    {1255, "Hebrew (Windows)", "windows-1255"},
+    {1256, "Arabic (Windows)", "windows-1256"},
+    {1257, "Baltic (Windows)", "windows-1257"},
+    {1258, "Vietnamese (Windows)", "windows-1258"},
+    {20127, "US-ASCII", "US-ASCII"},
+    {20866, "Cyrillic (KOI8-R)", "KOI8-R"},
+    {28591, "Western European (ISO)", "ISO-8859-1"},
+    {28592, "Central European (ISO)", "ISO-8859-2"},
+    {28595, "Cyrillic (ISO)", "ISO-8859-5"},
+    {28597, "Greek (ISO)", "ISO-8859-7"},
+    {28605, "Latin 9 (ISO)", "ISO-8859-15"},
+    {50220, "Japanese (JIS)", "ISO-2022-JP"},
+    {51932, "Japanese (EUC)", "EUC-JP"},
+    {54936, "Chinese Simplified (GB18030)", "GB18030"},
+    {65001, "Unicode (UTF-8)", "UTF-8"},
+};
+
+const char *icuNameOf(std::uint32_t codePage)
+{
+    for (const KnownCodePage &known : KnownCodePages)
+        if (known.codePage == codePage)
+            return known.icuName;
+    return nullptr;
+}
+
+struct ConverterCloser {
+    void operator()(UConverter *converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openConverter(std::uint32_t codePage)
+{
+    const char *name = icuNameOf(codePage);
+    if (!name)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    Converter converter(ucnv_open(name, &status));
+    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+} // namespace
+
+bool sourceFileReadable(const std::string &path, std::string &error)
+{
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code || !std::filesystem::is_regular_file(path, code) || !std::ifstream(path, std::ios::binary)) {
+        error = "The file \"" + path + "\" cannot be read.";
+        return false;
+    }
+    if (size > MaxSourceFileBytes) {
+        error = "The file \"" + path + "\" is larger than " + std::to_string(MaxSourceFileBytes / (1024 * 1024)) +
+                " MB and cannot be imported.";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> readSourceFile(const std::string &path, std::string &error)
+{
+    if (!sourceFileReadable(path, error))
+        return std::nullopt;
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::size_t(size), '\0');
+    if (!in || !in.read(bytes.data(), std::streamsize(size))) {
+        error = "The file \"" + path + "\" cannot be read.";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::uint32_t> codePageOfByteOrderMark(const std::string &bytes)
+{
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return 65001;
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0)
+        return 1200;
+    if (bytes.compare(0, 2, "\xFE\xFF") == 0)
+        return 1201;
+    return std::nullopt;
+}
+
+std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePage, std::string &error)
+{
+    if (codePage == 65001)
+        return bytes;
+    Converter from = openConverter(codePage);
+    if (!from) {
+        error = "The encoding " + std::to_string(codePage) + " cannot be read.";
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::string out(bytes.size() * 3 + 16, '\0');
+    status = U_ZERO_ERROR;
+    const std::int32_t length =
+        ucnv_convert("UTF-8", ucnv_getName(from.get(), &status), out.data(), std::int32_t(out.size()), bytes.data(),
+                     std::int32_t(bytes.size()), &status);
+    if (U_FAILURE(status)) {
+        error = "The file could not be read in the encoding " + std::to_string(codePage) + ".";
+        return std::nullopt;
+    }
+    out.resize(std::size_t(length));
+    // A byte-order mark of the source is no part of the text.
+    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        out.erase(0, 3);
+    return out;
+}
+
+bool canReadCodePage(std::uint32_t codePage) { return codePage == 65001 || openConverter(codePage) != nullptr; }
+
+const std::vector<CodePageItem> &readableCodePages()
+{
+    static const std::vector<CodePageItem> items = [] {
+        std::vector<CodePageItem> made;
+        for (const KnownCodePage &known : KnownCodePages)
+            if (canReadCodePage(known.codePage))
+                made.push_back({known.codePage, std::to_string(known.codePage) + " (" + known.name + ")"});
+        return made;
+    }();
+    return items;
+}
+
+} // namespace korlib::importer

@@ -1,0 +1,42 @@
+// The text of a source file: read whole (up to a size cap, so that a huge
+// file cannot exhaust memory) and turned into UTF-8 from its code page
+// through ICU. Also the code pages this machine can read. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::importer {
+
+// Files larger than this are refused.
+inline constexpr std::uint64_t MaxSourceFileBytes = 512ull * 1024 * 1024;
+
+// The file's bytes; nullopt, with the reason in error, when it cannot be read
+// or is larger than MaxSourceFileBytes.
+std::optional<std::string> readSourceFile(const std::string &path, std::string &error);
+
+// Whether the file can be read and is not too large; why not in error.
+bool sourceFileReadable(const std::string &path, std::string &error);
+
+// bytes in codePage (a Windows code page number; 65001 UTF-8) as UTF-8;
+// nullopt, with the reason in error, for a code page ICU does not know.
+// Bytes that are invalid in the code page become U+FFFD.
+std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePage, std::string &error);
+
+// Whether ICU can read codePage.
+bool canReadCodePage(std::uint32_t codePage);
+
+struct CodePageItem {
+    std::uint32_t codePage;
+    std::string name; // "65001 (UTF-8)"
+};
+// The code pages ICU can read here, in number order.
+const std::vector<CodePageItem> &readableCodePages();
+
+// The code page a byte-order mark at the start of bytes names; nullopt
+// without one.
+std::optional<std::uint32_t> codePageOfByteOrderMark(const std::string &bytes);
+
+} // namespace korlib::importer

@@ -1,0 +1,321 @@
+// Running an import through the flow controller: a CSV file with quoted
+// delimiters, NULLs and dates into SQLite, PostgreSQL and MariaDB, a row the
+// target refuses, pausing, resuming and stopping a long run, and a table of
+// an ODBC source.
+#include "ImportFormTestSupport.h"
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace importtest;
+
+std::string table() { return "imp_people_" + std::to_string(getpid()); }
+
+// 12.50 and 12.5 are the same price.
+std::string number(const std::optional<std::string> &text)
+{
+    if (!text)
+        return "<null>";
+    std::string value = *text;
+    if (value.find('.') != std::string::npos) {
+        while (value.back() == '0')
+            value.pop_back();
+        if (value.back() == '.')
+            value.pop_back();
+    }
+    return value;
+}
+
+class ImportRunTest : public ImportFormTest {
+protected:
+    void SetUp() override
+    {
+        ImportFormTest::SetUp();
+        if (HasFatalFailure())
+            return;
+    }
+    void TearDown() override
+    {
+        if (target && target->kind && server)
+            query("DROP TABLE IF EXISTS " + quoted(table()));
+        ImportFormTest::TearDown();
+    }
+
+    // Prepares and runs the import to its end on this thread.
+    void runImport()
+    {
+        ASSERT_TRUE(prepareAll()) << popupText();
+        facade.importFormPrepareStart(service);
+        facade.startFlow(flow);
+        EXPECT_EQ(postsNamed("CSImportFormStarted"), 1);
+        EXPECT_EQ(postsNamed("CSImportFormCompleted"), 1);
+    }
+
+    // The people file: a comma inside quotes, doubled quotes, a line break
+    // inside quotes, NULLs as empty fields, days first in the dates, and a
+    // price the target refuses in the fourth row.
+    QString peopleFile()
+    {
+        return writeSource(QString::fromStdString(table()) + ".csv",
+                           "id,Unit Name,price,born,note\n"
+                           "1,\"Smith, John\",12.5,31/12/1999,plain\n"
+                           "2,\"O'Reilly \"\"Ltd\"\"\",,01/02/2000,\n"
+                           "3,Ann,7,15/06/2001,\"two\nlines\"\n"
+                           "4,Bad,-1,02/03/2002,x\n"
+                           "5,After,3,04/04/2004,y\n");
+    }
+    void makePeopleTable()
+    {
+        const std::string decimal = target->kind ? "DECIMAL(10,2)" : "REAL";
+        run("CREATE TABLE " + quoted(table()) + " (id INTEGER, " + quoted("Unit Name") + " VARCHAR(60), price " +
+            decimal + " CHECK (price >= 0), born DATE, note VARCHAR(60))");
+    }
+    std::vector<std::vector<std::string>> people()
+    {
+        const sqldialect_test::Answer answer =
+            query("SELECT id, " + quoted("Unit Name") + ", price, born, CASE WHEN note LIKE 'two_lines' AND note <> "
+                  "'two lines' THEN 'two|lines' ELSE note END FROM " + quoted(table()) + " ORDER BY id");
+        EXPECT_TRUE(answer.ok) << answer.error;
+        std::vector<std::vector<std::string>> made;
+        for (const auto &row : answer.rows)
+            made.push_back({row[0].value_or("<null>"), row[1].value_or("<null>"), number(row[2]),
+                            row[3].value_or("<null>").substr(0, 10), row[4].value_or("<null>")});
+        return made;
+    }
+};
+
+class ImportIntoSystemTest : public ImportRunTest, public ::testing::WithParamInterface<const System *> {
+protected:
+    void SetUp() override
+    {
+        ImportRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetParam()->kind) {
+            std::optional<kordrivers_test::TestServer> found;
+            ZELMORA_REQUIRE_SERVER(GetParam()->kind, found);
+        }
+        ASSERT_TRUE(startImport(*GetParam())) << errorsText();
+    }
+};
+
+const std::vector<std::string> Smith = {"1", "Smith, John", "12.5", "1999-12-31", "plain"};
+const std::vector<std::string> OReilly = {"2", "O'Reilly \"Ltd\"", "<null>", "2000-02-01", "<null>"};
+// The line break inside the note shows as "|".
+const std::vector<std::string> Ann = {"3", "Ann", "7", "2001-06-15", "two|lines"};
+const std::vector<std::string> After = {"5", "After", "3", "2004-04-04", "y"};
+
+TEST_P(ImportIntoSystemTest, RowsBeforeARefusedRowStayAndTheRunEndsThere)
+{
+    makePeopleTable();
+    addSource(peopleFile());
+    runImport();
+    EXPECT_EQ(people(), (std::vector<std::vector<std::string>>{Smith, OReilly, Ann}));
+    ASSERT_EQ(popups().size(), 1u) << popupText();
+    EXPECT_NE(popups()[0].find("was not imported"), std::string::npos) << popups()[0];
+    EXPECT_NE(popups()[0].find(table()), std::string::npos) << popups()[0];
+    EXPECT_FALSE(readFlag(progress, ProgressProp::Succeeded));
+    EXPECT_EQ(progressValue(ProgressProp::Errors), 1u);
+    EXPECT_EQ(progressValue(ProgressProp::Added), 3u);
+}
+
+TEST_P(ImportIntoSystemTest, GoingOnAfterErrorsImportsTheRowsAfterTheRefusedOne)
+{
+    makePeopleTable();
+    addSource(peopleFile());
+    writeBool(import, ImportProp::ContinueOnError, true);
+    runImport();
+    EXPECT_EQ(people(), (std::vector<std::vector<std::string>>{Smith, OReilly, Ann, After}));
+    EXPECT_EQ(progressValue(ProgressProp::Added), 4u);
+    EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), 5u);
+    EXPECT_EQ(progressValue(ProgressProp::Errors), 1u);
+}
+
+TEST_P(ImportIntoSystemTest, ANewTableGetsQuotedNamesAndTheGuessedTypes)
+{
+    // A target name that would end a quoted identifier stays one name.
+    addSource(writeSource("odd.csv", "id,Unit Name,born\n1,\"a;b\",2024-01-31\n2,c,\n"));
+    ASSERT_TRUE(prepareAll()) << popupText();
+    const std::string odd = table() + "_o\"dd`";
+    writeString(mappings()[0], TableMappingProp::TargetTableName, odd);
+    facade.importFormPrepareStart(service);
+    facade.startFlow(flow);
+    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    std::string escaped;
+    for (const char c : odd) {
+        escaped += c;
+        if (c == target->quote)
+            escaped += c;
+    }
+    const sqldialect_test::Answer answer = query("SELECT id, " + quoted("Unit Name") + ", born FROM " + target->quote +
+                                                 escaped + target->quote + " ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 2u);
+    EXPECT_EQ(answer.rows[0][1].value_or("<null>"), "a;b");
+    EXPECT_EQ(answer.rows[0][2].value_or("<null>").substr(0, 10), "2024-01-31");
+    EXPECT_FALSE(answer.rows[1][2].has_value());
+    if (target->kind)
+        query("DROP TABLE " + target->quote + escaped + target->quote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),
+                         [](const auto &info) { return std::string(info.param->name); });
+
+// ---- The flow controller -------------------------------------------------------------------
+
+class ImportFlowTest : public ImportRunTest {
+protected:
+    static constexpr int Rows = 100000;
+
+    void SetUp() override
+    {
+        ImportRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+        QByteArray bytes = "id,name\n";
+        for (int i = 1; i <= Rows; ++i)
+            bytes += QByteArray::number(i) + ",name " + QByteArray::number(i) + "\n";
+        addSource(writeSource("many.csv", bytes));
+        ASSERT_TRUE(prepareAll()) << popupText();
+        facade.importFormPrepareStart(service);
+    }
+    void TearDown() override
+    {
+        if (running.joinable()) {
+            facade.stopFlow(flow);
+            running.join();
+        }
+        ImportRunTest::TearDown();
+    }
+
+    void start()
+    {
+        running = std::thread([this] { facade.startFlow(flow); });
+        ASSERT_TRUE(waitForImportPost("CSImportFormStarted"));
+    }
+    // Waits until the run has done at least rows rows.
+    bool reach(quint64 rows)
+    {
+        for (int i = 0; i < 2000 && progressValue(ProgressProp::WorkDone) < rows; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return progressValue(ProgressProp::WorkDone) >= rows;
+    }
+    // The work done once it has stood still for a while.
+    quint64 settledWork()
+    {
+        quint64 before = progressValue(ProgressProp::WorkDone);
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const quint64 now = progressValue(ProgressProp::WorkDone);
+            if (now == before)
+                return now;
+            before = now;
+        }
+        return before;
+    }
+
+    std::thread running;
+};
+
+TEST_F(ImportFlowTest, APausedRunHoldsItsRowsAndGoesOnWhenResumed)
+{
+    start();
+    ASSERT_TRUE(reach(2000));
+    facade.pauseFlow(flow);
+    const quint64 paused = settledWork();
+    EXPECT_LT(paused, quint64(Rows));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), paused);
+    // Every row counted is in the table while the run waits.
+    EXPECT_EQ(countOf("many"), (long long)paused);
+    EXPECT_EQ(postsNamed("CSImportFormCompleted"), 0);
+
+    facade.resumeFlow(flow);
+    running.join();
+    EXPECT_EQ(countOf("many"), Rows);
+    EXPECT_EQ(progressValue(ProgressProp::TotalWork), quint64(Rows));
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), quint64(Rows));
+    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    EXPECT_EQ(postsNamed("CSImportFormCompleted"), 1);
+}
+
+TEST_F(ImportFlowTest, StoppingAPausedRunEndsItWithTheRowsSoFar)
+{
+    start();
+    ASSERT_TRUE(reach(2000));
+    // As the wizard stops: pause, ask, then stop.
+    facade.pauseFlow(flow);
+    const quint64 paused = settledWork();
+    facade.stopFlow(flow);
+    running.join();
+    EXPECT_EQ(countOf("many"), (long long)paused);
+    EXPECT_LT(paused, quint64(Rows));
+    EXPECT_FALSE(readFlag(progress, ProgressProp::Succeeded));
+    EXPECT_EQ(postsNamed("CSImportFormCompleted"), 1);
+}
+
+TEST_F(ImportFlowTest, AResumeWithoutAPauseAndASecondPauseChangeNothing)
+{
+    start();
+    facade.resumeFlow(flow);
+    ASSERT_TRUE(reach(1000));
+    facade.pauseFlow(flow);
+    facade.pauseFlow(flow);
+    const quint64 paused = settledWork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), paused);
+    facade.resumeFlow(flow);
+    running.join();
+    EXPECT_EQ(countOf("many"), Rows);
+}
+
+// ---- An ODBC source ------------------------------------------------------------------------------
+
+TEST_F(ImportRunTest, ATableOfAnOdbcSourceImportsIntoSqlite)
+{
+    std::optional<kordrivers_test::TestServer> pg;
+    ZELMORA_REQUIRE_SERVER("PG", pg);
+    const std::string source = "odbc_src_" + std::to_string(getpid());
+    ASSERT_TRUE(sqldialect_test::runClient(ServerKind::Postgres, *pg,
+                                           "CREATE TABLE " + source + " (id INTEGER, name VARCHAR(20)); INSERT INTO " +
+                                               source + " VALUES (1, 'one'), (2, NULL), (3, 'th''ree')")
+                    .ok);
+    ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+    const QString connection = QString::fromStdString("Driver={PostgreSQL Unicode};Server=" + pg->host +
+                                                      ";Port=" + std::to_string(pg->port) + ";Database=" +
+                                                      pg->database + ";Uid=" + pg->user + ";Pwd={" + pg->password + "}");
+    void *added = nullptr;
+    const bool inserted = facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, connection, added);
+    struct Dropper {
+        std::function<void()> drop;
+        ~Dropper() { drop(); }
+    } dropper{[&] { sqldialect_test::runClient(ServerKind::Postgres, *pg, "DROP TABLE IF EXISTS " + source); }};
+    ASSERT_TRUE(inserted) << popupText();
+    EXPECT_EQ(readInt(added, SourceProp::FileType), ImportTypeODBC);
+    // Every table of the source is listed; none is chosen yet.
+    void *mapping = nullptr;
+    for (void *candidate : mappings()) {
+        EXPECT_FALSE(readFlag(candidate, TableMappingProp::IsSelected));
+        if (readString(candidate, TableMappingProp::SourceTableName) == source)
+            mapping = candidate;
+    }
+    ASSERT_NE(mapping, nullptr);
+    writeBool(mapping, TableMappingProp::IsSelected, true);
+    EXPECT_TRUE(facade.importFormVerifyIsSupportProperty(service, added,
+                                                         TCMImportWizardFormProperty(FormProp::IsSupportTableQuery)));
+    ASSERT_TRUE(facade.importFormPrepareTableMappings(service)) << popupText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    facade.importFormPrepareStart(service);
+    facade.startFlow(flow);
+    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    const sqldialect_test::Answer answer = query("SELECT id, name FROM " + quoted(source) + " ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 3u);
+    EXPECT_EQ(answer.rows[1][1], std::nullopt);
+    EXPECT_EQ(answer.rows[2][1].value_or(""), "th'ree");
+}
+
+} // namespace
