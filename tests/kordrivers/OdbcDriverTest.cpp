@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
@@ -145,4 +148,63 @@ TEST(OdbcDriver, ConnectionStringValuesCannotBreakOut)
     Status status;
     EXPECT_FALSE(DriverRegistry::open(settings, status));
     EXPECT_NE(status.message.find("not a valid ODBC data source name"), std::string::npos) << status.message;
+}
+
+TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    if (!driverInstalled("psqlodbcw.so"))
+        GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
+    OdbcIniFiles ini("[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
+                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "zelmora_pg";
+    settings.user = server.user;
+    settings.password = server.password;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    // Two schemas, each with a table of the same name; a name with the
+    // pattern characters "_" and "%" matches only itself.
+    const std::string schema = "odbc_s_" + std::to_string(::getpid());
+    const std::string other = "odbc_s" + std::string("x") + std::to_string(::getpid());
+    for (const std::string &name : {schema, other}) {
+        ASSERT_TRUE(connection->run("DROP SCHEMA IF EXISTS " + name + " CASCADE").status);
+        ASSERT_TRUE(connection->run("CREATE SCHEMA " + name).status);
+    }
+    ASSERT_TRUE(connection->run("CREATE TABLE " + schema + ".items (id INTEGER NOT NULL, label TEXT)").status);
+    ASSERT_TRUE(connection->run("CREATE VIEW " + schema + ".labels AS SELECT label FROM " + schema + ".items").status);
+    ASSERT_TRUE(connection->run("INSERT INTO " + schema + ".items VALUES (1, 'one')").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".items (other INTEGER)").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".stray (other INTEGER)").status);
+
+    auto &odbc = static_cast<OdbcConnection &>(*connection);
+    std::vector<std::string> catalogs;
+    ASSERT_TRUE(odbc.listCatalogs(catalogs));
+    EXPECT_NE(std::find(catalogs.begin(), catalogs.end(), server.database), catalogs.end());
+    std::vector<SchemaInfo> schemas;
+    ASSERT_TRUE(connection->listSchemas(schemas));
+    const auto has = [&](const std::string &name) {
+        return std::any_of(schemas.begin(), schemas.end(), [&](const SchemaInfo &s) { return s.name == name; });
+    };
+    EXPECT_TRUE(has(schema));
+    EXPECT_TRUE(has(other));
+    EXPECT_FALSE(has("pg_catalog")); // no tables or views of the user's there
+
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(schema, contents));
+    ASSERT_EQ(contents.tables.size(), 1u);
+    EXPECT_EQ(contents.tables[0].name, "items");
+    ASSERT_EQ(contents.tables[0].fields.size(), 2u); // not the other schema's "other"
+    EXPECT_TRUE(contents.tables[0].fields[0].notNull);
+    ASSERT_EQ(contents.views.size(), 1u);
+    EXPECT_EQ(contents.views[0].name, "labels");
+
+    QueryResult rows = connection->openTable({ObjectKind::Table, schema, "items", {}});
+    ASSERT_TRUE(rows.status) << rows.status.message;
+    EXPECT_EQ(rows.store->text(0, 1, korlib::resultset::TextForm::Full), "one");
+    for (const std::string &name : {schema, other})
+        connection->run("DROP SCHEMA " + name + " CASCADE");
 }

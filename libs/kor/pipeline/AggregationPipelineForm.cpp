@@ -465,6 +465,12 @@ std::int32_t AggregationPipelineForm::stageCount() const
     return std::int32_t(m_stages.size());
 }
 
+void *AggregationPipelineForm::stageHandle(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    return index >= 0 && index < std::int32_t(m_stages.size()) ? m_stages[std::size_t(index)].get() : nullptr;
+}
+
 std::optional<StageInfo> AggregationPipelineForm::stage(std::int32_t index) const
 {
     std::lock_guard guard(m_lock);

@@ -98,7 +98,7 @@ public:
     using Poster = std::function<void(const char *notification, void *userInfo)>;
     // Called with one value; the answer comes back (the window asks its user).
     using AskFn = std::int32_t (*)(std::int32_t);
-    using FormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, char **formatted);
+    using FormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, void *formattedVector);
 
     explicit AggregationPipelineForm(Poster poster);
     ~AggregationPipelineForm();
@@ -127,6 +127,9 @@ public:
     void updateStageControlFromMQL(std::int32_t index, std::optional<std::string> typed = std::nullopt);
     void resetPreviewStatusFrom(std::int32_t index);
     std::int32_t stageCount() const;
+    // An opaque handle of the stage, alive while the stage is; nil for an
+    // index that is not a stage.
+    void *stageHandle(std::int32_t index) const;
     std::optional<StageInfo> stage(std::int32_t index) const;
     // The builder's MQL of a stage.
     std::string stageControlMQL(std::int32_t index) const;
@@ -157,6 +160,10 @@ public:
 
     // --- Diagram ------------------------------------------------------------------
     DiagramState diagram() const;
+    // Opaque handles of the diagram's context and of the diagram, for the
+    // diagram view; alive as long as the pipeline.
+    void *diagramContextHandle() { return &m_diagramContext; }
+    void *diagramHandle() { return &m_diagram; }
     void setDiagramDarkMode(bool dark);
     void setDiagramHasPreviewControl(bool has);
     void setDiagramFont(const std::string &name, std::int32_t size);
@@ -189,6 +196,9 @@ private:
     PreviewStatus m_outputStatus = PreviewStatus::Unknown;
     std::string m_sourceMessage;
     DiagramState m_diagram;
+    struct DiagramContext {
+        AggregationPipelineForm *pipeline;
+    } m_diagramContext{this};
     std::shared_ptr<Run> m_run; // the preview under way
     void *m_formatForm = nullptr;
     std::int64_t m_formatFormID = 0;
