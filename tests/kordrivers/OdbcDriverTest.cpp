@@ -208,3 +208,37 @@ TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
     for (const std::string &name : {schema, other})
         connection->run("DROP SCHEMA " + name + " CASCADE");
 }
+
+TEST(OdbcDriver, MariaDBDataSourceListsItsDatabasesTablesUnderOneSchema)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("MARIADB", server);
+    if (!driverInstalled("libmaodbc.so"))
+        GTEST_SKIP() << "MariaDB's ODBC driver is not installed (scripts/bootstrap installs it)";
+    OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server.host +
+                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = "zelmora_maria";
+    settings.user = server.user;
+    settings.password = server.password;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    const std::string table = "odbc_t_" + std::to_string(::getpid());
+    ASSERT_TRUE(connection->run("CREATE TABLE " + table + " (id INTEGER, label TEXT)").status);
+    std::vector<std::string> catalogs;
+    ASSERT_TRUE(static_cast<OdbcConnection &>(*connection).listCatalogs(catalogs));
+    EXPECT_NE(std::find(catalogs.begin(), catalogs.end(), server.database), catalogs.end());
+    std::vector<SchemaInfo> schemas;
+    ASSERT_TRUE(connection->listSchemas(schemas));
+    ASSERT_FALSE(schemas.empty());
+    EXPECT_EQ(schemas[0].name, OdbcConnection::DefaultSchema);
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(OdbcConnection::DefaultSchema, contents));
+    EXPECT_TRUE(std::any_of(contents.tables.begin(), contents.tables.end(),
+                            [&](const TableInfo &t) { return t.name == table; }));
+    QueryResult rows = connection->openTable({ObjectKind::Table, OdbcConnection::DefaultSchema, table, {}});
+    EXPECT_TRUE(rows.status) << rows.status.message;
+    connection->run("DROP TABLE " + table);
+}
