@@ -182,6 +182,11 @@ TEST_F(AggregationPipelineFormTest, AFailingStageEndsTheRunWithItsMessage)
         EXPECT_EQ(form.stage(2)->status, PreviewStatus::Unknown);
         EXPECT_EQ(form.outputStatus(), PreviewStatus::Fail);
     }
+    // Without a collection nothing is asked of the server.
+    form.setCollection("");
+    posted.take();
+    form.preview(true, -2);
+    EXPECT_EQ(posted.take()[1], "PreviewStageCompleted -1 Choose the collection the pipeline reads.");
     // A source that cannot be reached fails at the source.
     form.setSource({[](Status &status) {
                         status = Status::failure("MongoDB: no server");

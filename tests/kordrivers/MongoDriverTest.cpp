@@ -231,17 +231,11 @@ TEST(MongoDriver, PipelinesGiveTheDocumentsOfTheirLastStage)
         {R"([{"$sort": {"price": -1}}, {"$skip": 1}, {"$limit": 2}, {"$project": {"_id": 1}}])", "8;4"},
         {R"([{"$match": {"_id": {"$in": [2, 4]}}}, {"$project": {"customer": 0, "city": 0, "price": 0}}])",
          "2,1,closed;4,2,open"},
-        {"[]", ""},
     };
-    for (const Case &c : cases) {
-        QueryResult result = shop.mongo().aggregate("shop", "orders", c.pipeline);
-        if (std::string(c.pipeline) == "[]") {
-            ASSERT_TRUE(result.status) << result.status.message;
-            EXPECT_EQ(result.store->rowCount(), 8);
-            continue;
-        }
-        EXPECT_EQ(rowsText(result), c.rows) << c.pipeline;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(rowsText(shop.mongo().aggregate("shop", "orders", c.pipeline)), c.rows) << c.pipeline;
+    // No stages: every document.
+    EXPECT_EQ(shop.mongo().aggregate("shop", "orders", "[]").store->rowCount(), 8);
     // find takes a filter document.
     EXPECT_EQ(shop.mongo().find("shop", "orders", R"({"customer": "Dag"})").store->rowCount(), 1);
 }

@@ -55,6 +55,27 @@ private:
 
 bool driverInstalled(const char *file) { return std::filesystem::exists(std::string(DriverFolder) + file); }
 
+// A connection to the data source "source" of the ini files, with the test
+// server's account.
+std::unique_ptr<DriverConnection> openSource(const std::string &source, const kordrivers_test::TestServer &server)
+{
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = source;
+    settings.user = server.user;
+    settings.password = server.password;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    EXPECT_TRUE(connection) << status.message;
+    return connection;
+}
+
+std::string postgresSource(const kordrivers_test::TestServer &server)
+{
+    return "[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
+           "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n";
+}
+
 } // namespace
 
 TEST(OdbcDriver, SQLiteDataSourceListsATableAndRunsASelect)
@@ -111,8 +132,7 @@ TEST(OdbcDriver, PostgreSQLDriverReachesTheTestServer)
     ZELMORA_REQUIRE_SERVER("PG", server);
     if (!driverInstalled("psqlodbcw.so"))
         GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
-    OdbcIniFiles ini("[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
-                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    OdbcIniFiles ini(postgresSource(server));
     ConnectionSettings settings;
     settings.connType = ccODBC;
     settings.dataSourceName = "zelmora_pg";
@@ -156,16 +176,9 @@ TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
     ZELMORA_REQUIRE_SERVER("PG", server);
     if (!driverInstalled("psqlodbcw.so"))
         GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
-    OdbcIniFiles ini("[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
-                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
-    ConnectionSettings settings;
-    settings.connType = ccODBC;
-    settings.dataSourceName = "zelmora_pg";
-    settings.user = server.user;
-    settings.password = server.password;
-    Status status;
-    auto connection = DriverRegistry::open(settings, status);
-    ASSERT_TRUE(connection) << status.message;
+    OdbcIniFiles ini(postgresSource(server));
+    auto connection = openSource("zelmora_pg", server);
+    ASSERT_TRUE(connection);
     // Two schemas, each with a table of the same name; a name with the
     // pattern characters "_" and "%" matches only itself.
     const std::string schema = "odbc_s_" + std::to_string(::getpid());
@@ -217,14 +230,8 @@ TEST(OdbcDriver, MariaDBDataSourceListsItsDatabasesTablesUnderOneSchema)
         GTEST_SKIP() << "MariaDB's ODBC driver is not installed (scripts/bootstrap installs it)";
     OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server.host +
                      "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
-    ConnectionSettings settings;
-    settings.connType = ccODBC;
-    settings.dataSourceName = "zelmora_maria";
-    settings.user = server.user;
-    settings.password = server.password;
-    Status status;
-    auto connection = DriverRegistry::open(settings, status);
-    ASSERT_TRUE(connection) << status.message;
+    auto connection = openSource("zelmora_maria", server);
+    ASSERT_TRUE(connection);
     const std::string table = "odbc_t_" + std::to_string(::getpid());
     ASSERT_TRUE(connection->run("CREATE TABLE " + table + " (id INTEGER, label TEXT)").status);
     std::vector<std::string> catalogs;

@@ -135,6 +135,18 @@ void appendNumberStage(bson_t *pipeline, int &index, const char *name, std::int6
     bson_append_document_end(pipeline, &stage);
 }
 
+// Appends documents (BSON bytes each) to an array being built.
+void appendDocuments(bson_t *array, const std::vector<std::string> &documents)
+{
+    int index = 0;
+    for (const std::string &bytes : documents) {
+        bson_t document;
+        bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+        const std::string key = std::to_string(index++);
+        bson_append_document(array, key.c_str(), -1, &document);
+    }
+}
+
 } // namespace
 
 bool MongoStandIn::loadFixture(const std::string &json)
@@ -228,12 +240,7 @@ std::string MongoStandIn::cursorReply(const std::string &database, const std::st
     BSON_APPEND_INT64(&cursor, "id", id);
     BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
     BSON_APPEND_ARRAY_BEGIN(&cursor, "firstBatch", &batch);
-    int index = 0;
-    for (const std::string &bytes : first) {
-        bson_t document;
-        bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-        bson_append_document(&batch, std::to_string(index++).c_str(), -1, &document);
-    }
+    appendDocuments(&batch, first);
     bson_append_array_end(&cursor, &batch);
     bson_append_document_end(&reply, &cursor);
     BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
@@ -349,12 +356,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         BSON_APPEND_INT64(&cursor, "id", nextId);
         BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
         BSON_APPEND_ARRAY_BEGIN(&cursor, "nextBatch", &items);
-        int index = 0;
-        for (const std::string &bytes : batch) {
-            bson_t document;
-            bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-            bson_append_document(&items, std::to_string(index++).c_str(), -1, &document);
-        }
+        appendDocuments(&items, batch);
         bson_append_array_end(&cursor, &items);
         bson_append_document_end(&reply, &cursor);
         BSON_APPEND_DOUBLE(&reply, "ok", 1.0);

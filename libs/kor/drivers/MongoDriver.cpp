@@ -2,6 +2,7 @@
 
 #include <mongoc/mongoc.h>
 
+#include "BsonText.h"
 #include "ConnectionParameters.h"
 
 #include <algorithm>
@@ -25,19 +26,6 @@ void initialiseOnce()
     std::call_once(once, [] { mongoc_init(); });
 }
 
-struct BsonFree {
-    void operator()(bson_t *b) const { bson_destroy(b); }
-};
-using Bson = std::unique_ptr<bson_t, BsonFree>;
-
-std::string jsonOf(const bson_t *document)
-{
-    size_t length = 0;
-    char *text = bson_as_relaxed_extended_json(document, &length);
-    std::string json = text ? std::string(text, length) : std::string();
-    bson_free(text);
-    return json;
-}
 
 Status failureOf(const bson_error_t &error) { return Status::failure(std::string("MongoDB: ") + error.message, int(error.code)); }
 
@@ -103,24 +91,7 @@ std::string valueText(const bson_iter_t &value)
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
         return text;
     }
-    default: {
-        bson_t holder = BSON_INITIALIZER;
-        bson_append_iter(&holder, "v", 1, &value);
-        std::string json = jsonOf(&holder);
-        bson_destroy(&holder);
-        // { "v" : <value> }
-        const std::size_t start = json.find(':');
-        const std::size_t end = json.rfind('}');
-        if (start == std::string::npos || end == std::string::npos || end <= start)
-            return json;
-        std::string inner = json.substr(start + 1, end - start - 1);
-        const auto blank = [](char c) { return c == ' '; };
-        while (!inner.empty() && blank(inner.front()))
-            inner.erase(inner.begin());
-        while (!inner.empty() && blank(inner.back()))
-            inner.pop_back();
-        return inner;
-    }
+    default: return valueJson(value);
     }
 }
 
@@ -214,19 +185,16 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
     return store;
 }
 
-// A JSON value (a document or an array) parsed as data, through a wrapper
-// document so that nothing in the text is run or evaluated.
+// A JSON document or array read as data (BsonText.h): its BSON.
 Bson parsedValue(const std::string &json, const char *what, bool array, Status &status)
 {
-    const std::string wrapped = "{\"v\": " + json + "}";
-    bson_error_t error;
-    Bson holder(bson_new_from_json(reinterpret_cast<const uint8_t *>(wrapped.data()), ssize_t(wrapped.size()), &error));
+    std::string error;
+    Bson holder = wrappedJsonValue(json, error);
     bson_iter_t it;
-    // Anything after the value would be a field of its own.
-    if (!holder || bson_count_keys(holder.get()) != 1 || !bson_iter_init_find(&it, holder.get(), "v") ||
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") ||
         (array ? !BSON_ITER_HOLDS_ARRAY(&it) : !BSON_ITER_HOLDS_DOCUMENT(&it))) {
         status = Status::failure(std::string("MongoDB: the ") + what + " is not a valid JSON " +
-                                 (array ? "array." : "document.") + (holder ? "" : std::string(" ") + error.message));
+                                 (array ? "array." : "document.") + (error.empty() ? "" : " " + error));
         return nullptr;
     }
     uint32_t length = 0;
@@ -403,7 +371,7 @@ Status MongoConnection::command(const std::string &database, const std::string &
     const bool ok = mongoc_client_command_simple(m_client, database.c_str(), commandDocument.get(), nullptr, &answer,
                                                  &error);
     if (ok)
-        reply = jsonOf(&answer);
+        reply = relaxedJson(&answer);
     bson_destroy(&answer);
     return ok ? Status::success() : failureOf(error);
 }

@@ -1,7 +1,6 @@
 #include "AggregationPipelineForm.h"
 
-#include <bson/bson.h>
-
+#include "drivers/BsonText.h"
 #include "drivers/MongoDriver.h"
 #include "resultset/Datasets.h"
 
@@ -33,42 +32,17 @@ constexpr std::int32_t SourceNode = -1;
 
 void *number(std::int32_t value) { return reinterpret_cast<void *>(std::intptr_t(value)); }
 
-struct BsonFree {
-    void operator()(bson_t *b) const { bson_destroy(b); }
-};
-using Bson = std::unique_ptr<bson_t, BsonFree>;
+using drivers::Bson;
 
-std::string relaxedJson(const bson_t *document)
-{
-    size_t length = 0;
-    char *text = bson_as_relaxed_extended_json(document, &length);
-    std::string json = text ? std::string(text, length) : std::string();
-    bson_free(text);
-    return json;
-}
-
-// A JSON value read as data, through a wrapper document; its relaxed JSON
-// text, or nullopt with the parser's message.
+// A JSON value read as data; its relaxed JSON text, or nullopt with the
+// parser's message.
 std::optional<std::string> normalisedValue(const std::string &text, std::string &error)
 {
-    const std::string wrapped = "{\"v\": " + text + "\n}";
-    bson_error_t parseError;
-    Bson holder(bson_new_from_json(reinterpret_cast<const uint8_t *>(wrapped.data()), ssize_t(wrapped.size()),
-                                   &parseError));
-    if (!holder || bson_count_keys(holder.get()) != 1) {
-        error = holder ? "The text holds more than one value." : std::string(parseError.message);
+    const Bson holder = drivers::wrappedJsonValue(text, error);
+    bson_iter_t it;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v"))
         return std::nullopt;
-    }
-    // { "v" : <value> }
-    std::string json = relaxedJson(holder.get());
-    const std::size_t start = json.find(':');
-    const std::size_t end = json.rfind('}');
-    json = json.substr(start + 1, end - start - 1);
-    while (!json.empty() && json.front() == ' ')
-        json.erase(json.begin());
-    while (!json.empty() && json.back() == ' ')
-        json.pop_back();
-    return json;
+    return drivers::valueJson(it);
 }
 
 std::string jsonString(const std::string &text)
@@ -158,14 +132,12 @@ ParsedScript parseScript(const std::string &script)
         }
         array = trimmed(text.substr(at + 11, text.size() - at - 12));
     }
-    const std::string wrapped = "{\"v\": " + array + "\n}";
-    bson_error_t error;
-    Bson holder(bson_new_from_json(reinterpret_cast<const uint8_t *>(wrapped.data()), ssize_t(wrapped.size()), &error));
+    std::string error;
+    const Bson holder = drivers::wrappedJsonValue(array, error);
     bson_iter_t it, element;
-    if (!holder || bson_count_keys(holder.get()) != 1 || !bson_iter_init_find(&it, holder.get(), "v") ||
-        !BSON_ITER_HOLDS_ARRAY(&it) || !bson_iter_recurse(&it, &element)) {
-        parsed.message = std::string("The pipeline is not a JSON array of stages") +
-                         (holder ? "." : std::string(": ") + error.message);
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_ARRAY(&it) ||
+        !bson_iter_recurse(&it, &element)) {
+        parsed.message = "The pipeline is not a JSON array of stages" + (error.empty() ? "." : ": " + error);
         return parsed;
     }
     while (bson_iter_next(&element)) {
@@ -186,13 +158,7 @@ ParsedScript parseScript(const std::string &script)
             parsed.stages.clear();
             return parsed;
         }
-        bson_t body = BSON_INITIALIZER;
-        bson_append_iter(&body, "v", 1, &op);
-        std::string json = relaxedJson(&body);
-        bson_destroy(&body);
-        const std::size_t start = json.find(':');
-        json = trimmed(json.substr(start + 1, json.rfind('}') - start - 1));
-        parsed.stages.emplace_back(bson_iter_key(&op), json);
+        parsed.stages.emplace_back(bson_iter_key(&op), drivers::valueJson(op));
     }
     parsed.status = AssignStatus::Success;
     return parsed;
@@ -228,9 +194,10 @@ struct AggregationPipelineForm::Run {
     void work()
     {
         drivers::Status status;
-        std::unique_ptr<drivers::DriverConnection> opened = open ? open(status) : nullptr;
-        if (!open)
-            status = drivers::Status::failure("The pipeline has no source collection.");
+        std::unique_ptr<drivers::DriverConnection> opened =
+            open && !collection.empty() ? open(status) : nullptr;
+        if (!open || collection.empty())
+            status = drivers::Status::failure("Choose the collection the pipeline reads.");
         auto *mongo = dynamic_cast<drivers::MongoConnection *>(opened.get());
         if (opened && !mongo)
             status = drivers::Status::failure("The source of a pipeline must be a MongoDB collection.");
