@@ -38,6 +38,13 @@ using KorChartsBrowseImageFn = ZBool (*)(void *uiForm, std::int64_t formID, void
 // Appends the new name (UTF-8) to nameVector, a string vector.
 using KorChartsRenameFn = ZBool (*)(void *uiForm, std::int64_t formID, const char *currentName, void *nameVector);
 
+// The aggregation pipeline designer's routines. The ask routine gets one
+// value and answers with one; the format routine appends the formatted
+// script (UTF-8) to formattedVector, a string vector, and leaves it empty
+// to keep the script as it is.
+using KorAskIntFn = std::int32_t (*)(std::int32_t value);
+using KorFormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, void *formattedVector);
+
 } // extern "C"
 
 // The 21 slots as one argument list, for the entry list.

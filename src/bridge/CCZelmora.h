@@ -12,6 +12,7 @@
 // The members are grouped by family below, one source file per family.
 #pragma once
 
+#include "KorCallbacks.h"
 #include "KorInterface.h"
 #include "libkorInterface.h"
 
@@ -1648,6 +1649,42 @@ public:
     bool validateDynamicDateTime(libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
                                  const QString &dynamicDateTimeValue,
                                  libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+
+    // ---- Aggregation pipeline designer (CCZelmora_AggregationPipeline.cpp)
+    // hCMFormService: a form service of FormTypeAggregationPipelineForm_MONGODB.
+    // Stage indexes count from 0; UpToStage -2 previews the whole pipeline
+    // and its output. Progress comes as the "CMAggregationPipelineForm..."
+    // notifications. Preview blocks until the run ends: for a worker thread.
+    void *aggregationPipelineFormAddStage(void *hCMFormService, const QString &StageOp, const QString &StageMQL,
+                                          bool StageEnabled);
+    void aggregationPipelineFormDeleteStage(void *hCMFormService, qint32 StageIndex);
+    void aggregationPipelineFormPreview(void *hCMFormService, bool RefreshSource, qint32 UpToStage);
+    void aggregationPipelineFormPreviewStop(void *hCMFormService);
+    void *aggregationPipelineFormGetStagePreviewDataset(void *hCMFormService, qint32 StageIndex);
+    void *aggregationPipelineFormGetOutputPreviewDataset(void *hCMFormService);
+    void aggregationPipelineFormUpdateStageOp(void *hCMFormService, qint32 StageIndex, const QString &StageOp);
+    void aggregationPipelineFormUpdateStageMQLFromControl(void *hCMFormService, qint32 StageIndex);
+    void aggregationPipelineFormUpdateStageControlFromMQL(void *hCMFormService, qint32 StageIndex);
+    void aggregationPipelineFormResetStagesPreviewStatusStartingFromIndex(void *hCMFormService, qint32 StageIndex);
+    QString aggregationPipelineFormObtainMQL(void *hCMFormService);
+    libkorInterface::TCMAggregateBuilderAssignStatus aggregationPipelineFormAssignAggregateBuilderInfo(
+        void *hCMFormService, const QString &script);
+    void aggregationPipelineFormImportScript(void *hCMFormService, const QString &script, KorAskIntFn callback);
+    void *aggregationPipelineFormGetZAPContext(void *hCMFormService);
+    void *aggregationPipelineFormGetZAPDiagram(void *hCMFormService);
+    void aggregationPipelineFormSetDiagramDarkMode(void *hCMFormService, bool IsDarkMode);
+    void aggregationPipelineFormSetDiagramHasPreviewControl(void *hCMFormService, bool HasPreviewControl);
+    void aggregationPipelineFormStartDiagramPreviewStatusAnimationTimer(void *hCMFormService);
+    void aggregationPipelineFormStopDiagramPreviewStatusAnimationTimer(void *hCMFormService);
+    void aggregationPipelineFormLoadFromExternalPath(void *hCMFormService, const QString &fullPath);
+    void aggregationPipelineFormReplaceCMAggregationPipeline(void *hCMFormService, void *PipelineObject);
+    void aggregationPipelineFormSetDiagramFontNameAndSize(void *hCMFormService, const QString &fontName,
+                                                          qint32 fontSize);
+    void aggregationPipelineFormSelectDiagramStageAtIndex(void *hCMFormService, qint32 stageIndex);
+    void aggregationPipelineFormReloadFromExternalPath(void *hCMFormService, const QString &fullPath);
+    QString aggregationPipelineFormObtainMQLFromExternalPath(void *hCMFormService, const QString &fullPath);
+    void aggregationPipelineFormSetFormatScriptCallback(void *hCMFormService, void *uiForm, qint64 formID,
+                                                        KorFormatScriptFn formatScripptCallbackFunc);
 
 protected:
     // setupContext with the given parameters in place of the command line.

@@ -110,6 +110,21 @@ inline void capturePost(void *, void *, const char *, const char *name, void *su
             lines += std::string(kor::stringVectorItem(info, i)) + "\n";
         posted.info.assign(lines.begin(), lines.end());
     }
+    // The pipeline designer's numbers and records, kept as text:
+    // "<number>", "<stage> <message>" or "<from>><to>".
+    if (notification.rfind("CMAggregationPipelineForm", 0) == 0) {
+        std::string text;
+        if (notification == "CMAggregationPipelineFormPreviewStageCompleted" && info) {
+            const auto *message = *reinterpret_cast<const char *const *>(static_cast<char *>(info) + 8);
+            text = std::to_string(*static_cast<std::int32_t *>(info)) + " " + (message ? message : "");
+        } else if (notification == "CMAggregationPipelineFormStageOrderChanged" && info) {
+            text = std::to_string(static_cast<std::int32_t *>(info)[0]) + ">" +
+                   std::to_string(static_cast<std::int32_t *>(info)[1]);
+        } else {
+            text = std::to_string(std::int32_t(reinterpret_cast<std::intptr_t>(info)));
+        }
+        posted.info.assign(text.begin(), text.end());
+    }
     // A question's information is the handle of its response object.
     if (notification == "ChartsUIResponseRequired")
         posted.info.assign(reinterpret_cast<unsigned char *>(&info), reinterpret_cast<unsigned char *>(&info) + sizeof info);

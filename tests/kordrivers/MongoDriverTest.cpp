@@ -10,6 +10,7 @@
 #include <mongoc/mongoc.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
@@ -126,4 +127,177 @@ TEST(MongoDriver, AClusterIsReachedThroughEveryMemberOfItsList)
         EXPECT_EQ(mongoUriOf(settings, status), nullptr) << wrong;
         EXPECT_NE(status.message.find("is not valid"), std::string::npos) << status.message;
     }
+}
+
+namespace {
+
+// The stand-in with the shop fixture, and a connection to it.
+struct ShopServer {
+    zelmora_test::MongoStandIn server;
+    std::unique_ptr<DriverConnection> connection;
+
+    ShopServer()
+    {
+        EXPECT_TRUE(server.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+        Status status;
+        connection = DriverRegistry::open(mongoSettings(server.port()), status);
+        EXPECT_TRUE(connection) << status.message;
+    }
+    MongoConnection &mongo() { return static_cast<MongoConnection &>(*connection); }
+};
+
+// The rows of a result, "a,b;c,d", NULL as "-".
+std::string rowsText(const QueryResult &result)
+{
+    if (!result.status)
+        return "error: " + result.status.message;
+    std::string text;
+    for (std::int32_t row = 0; row < result.store->rowCount(); ++row) {
+        text += row ? ";" : "";
+        for (int column = 0; column < result.store->columnCount(); ++column)
+            text += (column ? "," : "") + (result.store->isNull(row, column)
+                                               ? std::string("-")
+                                               : result.store->text(row, column, korlib::resultset::TextForm::Full));
+    }
+    return text;
+}
+
+std::string columnsText(const QueryResult &result)
+{
+    std::string text;
+    for (int column = 0; result.store && column < result.store->columnCount(); ++column)
+        text += (column ? "," : "") + result.store->column(column).name;
+    return text;
+}
+
+} // namespace
+
+TEST(MongoDriver, CollectionsAreTheTablesOfTheirDatabase)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    std::vector<SchemaInfo> schemas;
+    ASSERT_TRUE(shop.connection->listSchemas(schemas));
+    ASSERT_EQ(schemas.size(), 2u); // the fixture's database is one of those named already
+    SchemaContents contents;
+    ASSERT_TRUE(shop.connection->listSchema("shop", contents));
+    ASSERT_EQ(contents.tables.size(), 2u);
+    EXPECT_EQ(contents.tables[0].name, "customers");
+    EXPECT_EQ(contents.tables[1].name, "orders");
+    ASSERT_TRUE(shop.connection->listSchema("admin", contents));
+    EXPECT_TRUE(contents.tables.empty());
+}
+
+TEST(MongoDriver, ACollectionOpensAsDocumentsWithAColumnPerField)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    QueryResult orders = shop.connection->openTable({ObjectKind::Table, "shop", "orders", {}});
+    ASSERT_TRUE(orders.status) << orders.status.message;
+    // A field only some documents have is a column, NULL in the others.
+    EXPECT_EQ(columnsText(orders), "_id,customer,city,qty,price,status,note");
+    ASSERT_EQ(orders.store->rowCount(), 8);
+    EXPECT_EQ(orders.store->column(3).fieldType, korlib::resultset::FieldType::Int64);
+    EXPECT_EQ(orders.store->column(4).fieldType, korlib::resultset::FieldType::Double);
+    EXPECT_TRUE(orders.store->isNull(0, 6));
+    EXPECT_EQ(orders.store->text(6, 6, korlib::resultset::TextForm::Full), "{ \"gift\" : true }");
+    EXPECT_TRUE(orders.store->isNull(7, 2)); // a stored null
+
+    // Object ids, dates and arrays read as text.
+    QueryResult customers = shop.connection->openTable({ObjectKind::Table, "shop", "customers", {}});
+    EXPECT_EQ(rowsText(customers), "650000000000000000000001,Ann,2021-03-04 05:06:07,[ \"a\", \"b\" ]");
+    // At most the rows asked for.
+    QueryOptions three;
+    three.maxRows = 3;
+    EXPECT_EQ(shop.connection->openTable({ObjectKind::Table, "shop", "orders", {}}, three).store->rowCount(), 3);
+}
+
+TEST(MongoDriver, PipelinesGiveTheDocumentsOfTheirLastStage)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    struct Case {
+        const char *pipeline;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {R"([{"$match": {"city": "Bergen"}}, {"$project": {"customer": 1, "_id": 0}}])", "Bob;Eva;Gro"},
+        {R"([{"$match": {"qty": {"$gte": 4}, "status": "open"}}, {"$sort": {"qty": -1}},
+             {"$project": {"who": "$customer", "qty": 1, "_id": 0}}])",
+         "Cleo,7;Gro,6;Eva,5"},
+        {R"([{"$group": {"_id": "$city", "total": {"$sum": "$qty"}, "n": {"$sum": 1}}}, {"$sort": {"_id": 1}}])",
+         "-,1,1;Bergen,12,3;Oslo,14,3;Tromsø,2,1"},
+        {R"([{"$match": {"status": {"$ne": "open"}}}, {"$count": "closed"}])", "2"},
+        {R"([{"$sort": {"price": -1}}, {"$skip": 1}, {"$limit": 2}, {"$project": {"_id": 1}}])", "8;4"},
+        {R"([{"$match": {"_id": {"$in": [2, 4]}}}, {"$project": {"customer": 0, "city": 0, "price": 0}}])",
+         "2,1,closed;4,2,open"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rowsText(shop.mongo().aggregate("shop", "orders", c.pipeline)), c.rows) << c.pipeline;
+    // No stages: every document.
+    EXPECT_EQ(shop.mongo().aggregate("shop", "orders", "[]").store->rowCount(), 8);
+    // find takes a filter document.
+    EXPECT_EQ(shop.mongo().find("shop", "orders", R"({"customer": "Dag"})").store->rowCount(), 1);
+}
+
+TEST(MongoDriver, APipelineThatIsNotAnArrayOrThatTheServerRefusesFails)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    struct Case {
+        const char *pipeline;
+        const char *message;
+    };
+    const Case cases[] = {
+        {R"({"$match": {}})", "is not a valid JSON array"},
+        {"[{\"$match\": ", "is not a valid JSON array"},
+        // Text after the array cannot smuggle in another field.
+        {R"([], "other": 1)", "is not a valid JSON array"},
+        {R"([{"$lookup": {"from": "customers"}}])", "Unrecognized pipeline stage name"},
+        {R"([{"$match": {"qty": {"$where": "1"}}}])", "unknown operator"},
+    };
+    for (const Case &c : cases) {
+        QueryResult result = shop.mongo().aggregate("shop", "orders", c.pipeline);
+        EXPECT_FALSE(result.status) << c.pipeline;
+        EXPECT_NE(result.status.message.find(c.message), std::string::npos) << result.status.message;
+    }
+    EXPECT_FALSE(shop.mongo().find("shop", "orders", "[1]").status);
+}
+
+TEST(MongoDriver, LongResultsComeInBatchesAndAnUnfinishedCursorIsClosed)
+{
+    zelmora_test::MongoStandIn server;
+    std::string documents;
+    for (int i = 0; i < 250; ++i)
+        documents += (i ? "," : "") + std::string("{\"_id\": ") + std::to_string(i) + "}";
+    ASSERT_TRUE(server.loadFixture("{\"big\": {\"rows\": [" + documents + "]}}"));
+    Status status;
+    auto connection = DriverRegistry::open(mongoSettings(server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    auto &mongo = static_cast<MongoConnection &>(*connection);
+
+    QueryResult all = mongo.aggregate("big", "rows", "[]");
+    ASSERT_TRUE(all.status) << all.status.message;
+    EXPECT_EQ(all.store->rowCount(), 250);
+    EXPECT_GE(server.commandCount("getMore"), 1);
+    EXPECT_EQ(server.killedCursors(), 0);
+
+    QueryResult some = mongo.aggregate("big", "rows", "[]", 120);
+    ASSERT_TRUE(some.status) << some.status.message;
+    EXPECT_EQ(some.store->rowCount(), 120);
+    // The cursor left open on the server is killed, not left behind.
+    EXPECT_EQ(server.killedCursors(), 1);
+
+    // A cancel from another thread ends a slow read between two batches.
+    server.setReplyDelay(std::chrono::milliseconds(300));
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        connection->cancel();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    QueryResult cancelled = mongo.aggregate("big", "rows", "[]");
+    canceller.join();
+    EXPECT_FALSE(cancelled.status);
+    EXPECT_EQ(cancelled.status.message, MongoConnection::CancelledMessage);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
 }

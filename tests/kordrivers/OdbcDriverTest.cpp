@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <unistd.h>
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
@@ -51,6 +54,27 @@ private:
 };
 
 bool driverInstalled(const char *file) { return std::filesystem::exists(std::string(DriverFolder) + file); }
+
+// A connection to the data source "source" of the ini files, with the test
+// server's account.
+std::unique_ptr<DriverConnection> openSource(const std::string &source, const kordrivers_test::TestServer &server)
+{
+    ConnectionSettings settings;
+    settings.connType = ccODBC;
+    settings.dataSourceName = source;
+    settings.user = server.user;
+    settings.password = server.password;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    EXPECT_TRUE(connection) << status.message;
+    return connection;
+}
+
+std::string postgresSource(const kordrivers_test::TestServer &server)
+{
+    return "[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
+           "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n";
+}
 
 } // namespace
 
@@ -108,8 +132,7 @@ TEST(OdbcDriver, PostgreSQLDriverReachesTheTestServer)
     ZELMORA_REQUIRE_SERVER("PG", server);
     if (!driverInstalled("psqlodbcw.so"))
         GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
-    OdbcIniFiles ini("[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
-                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    OdbcIniFiles ini(postgresSource(server));
     ConnectionSettings settings;
     settings.connType = ccODBC;
     settings.dataSourceName = "zelmora_pg";
@@ -145,4 +168,84 @@ TEST(OdbcDriver, ConnectionStringValuesCannotBreakOut)
     Status status;
     EXPECT_FALSE(DriverRegistry::open(settings, status));
     EXPECT_NE(status.message.find("not a valid ODBC data source name"), std::string::npos) << status.message;
+}
+
+TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    if (!driverInstalled("psqlodbcw.so"))
+        GTEST_SKIP() << "PostgreSQL's ODBC driver is not installed (scripts/bootstrap installs it)";
+    OdbcIniFiles ini(postgresSource(server));
+    auto connection = openSource("zelmora_pg", server);
+    ASSERT_TRUE(connection);
+    // Two schemas, each with a table of the same name; a name with the
+    // pattern characters "_" and "%" matches only itself.
+    const std::string schema = "odbc_s_" + std::to_string(::getpid());
+    const std::string other = "odbc_s" + std::string("x") + std::to_string(::getpid());
+    for (const std::string &name : {schema, other}) {
+        ASSERT_TRUE(connection->run("DROP SCHEMA IF EXISTS " + name + " CASCADE").status);
+        ASSERT_TRUE(connection->run("CREATE SCHEMA " + name).status);
+    }
+    ASSERT_TRUE(connection->run("CREATE TABLE " + schema + ".items (id INTEGER NOT NULL, label TEXT)").status);
+    ASSERT_TRUE(connection->run("CREATE VIEW " + schema + ".labels AS SELECT label FROM " + schema + ".items").status);
+    ASSERT_TRUE(connection->run("INSERT INTO " + schema + ".items VALUES (1, 'one')").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".items (other INTEGER)").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".stray (other INTEGER)").status);
+
+    auto &odbc = static_cast<OdbcConnection &>(*connection);
+    std::vector<std::string> catalogs;
+    ASSERT_TRUE(odbc.listCatalogs(catalogs));
+    EXPECT_NE(std::find(catalogs.begin(), catalogs.end(), server.database), catalogs.end());
+    std::vector<SchemaInfo> schemas;
+    ASSERT_TRUE(connection->listSchemas(schemas));
+    const auto has = [&](const std::string &name) {
+        return std::any_of(schemas.begin(), schemas.end(), [&](const SchemaInfo &s) { return s.name == name; });
+    };
+    EXPECT_TRUE(has(schema));
+    EXPECT_TRUE(has(other));
+    EXPECT_FALSE(has("pg_catalog")); // no tables or views of the user's there
+
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(schema, contents));
+    ASSERT_EQ(contents.tables.size(), 1u);
+    EXPECT_EQ(contents.tables[0].name, "items");
+    ASSERT_EQ(contents.tables[0].fields.size(), 2u); // not the other schema's "other"
+    EXPECT_TRUE(contents.tables[0].fields[0].notNull);
+    ASSERT_EQ(contents.views.size(), 1u);
+    EXPECT_EQ(contents.views[0].name, "labels");
+
+    QueryResult rows = connection->openTable({ObjectKind::Table, schema, "items", {}});
+    ASSERT_TRUE(rows.status) << rows.status.message;
+    EXPECT_EQ(rows.store->text(0, 1, korlib::resultset::TextForm::Full), "one");
+    for (const std::string &name : {schema, other})
+        connection->run("DROP SCHEMA " + name + " CASCADE");
+}
+
+TEST(OdbcDriver, MariaDBDataSourceListsItsDatabasesTablesUnderOneSchema)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("MARIADB", server);
+    if (!driverInstalled("libmaodbc.so"))
+        GTEST_SKIP() << "MariaDB's ODBC driver is not installed (scripts/bootstrap installs it)";
+    OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server.host +
+                     "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n");
+    auto connection = openSource("zelmora_maria", server);
+    ASSERT_TRUE(connection);
+    const std::string table = "odbc_t_" + std::to_string(::getpid());
+    ASSERT_TRUE(connection->run("CREATE TABLE " + table + " (id INTEGER, label TEXT)").status);
+    std::vector<std::string> catalogs;
+    ASSERT_TRUE(static_cast<OdbcConnection &>(*connection).listCatalogs(catalogs));
+    EXPECT_NE(std::find(catalogs.begin(), catalogs.end(), server.database), catalogs.end());
+    std::vector<SchemaInfo> schemas;
+    ASSERT_TRUE(connection->listSchemas(schemas));
+    ASSERT_FALSE(schemas.empty());
+    EXPECT_EQ(schemas[0].name, OdbcConnection::DefaultSchema);
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(OdbcConnection::DefaultSchema, contents));
+    EXPECT_TRUE(std::any_of(contents.tables.begin(), contents.tables.end(),
+                            [&](const TableInfo &t) { return t.name == table; }));
+    QueryResult rows = connection->openTable({ObjectKind::Table, OdbcConnection::DefaultSchema, table, {}});
+    EXPECT_TRUE(rows.status) << rows.status.message;
+    connection->run("DROP TABLE " + table);
 }

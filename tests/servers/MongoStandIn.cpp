@@ -1,5 +1,7 @@
 #include "MongoStandIn.h"
 
+#include "MongoPipelineEvaluator.h"
+
 #include <bson/bson.h>
 
 #include <arpa/inet.h>
@@ -8,8 +10,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace zelmora_test {
 
@@ -58,7 +63,385 @@ std::int32_t int32At(const std::string &data, std::size_t at)
     return value;
 }
 
+std::string bytesOf(const bson_t *document)
+{
+    return std::string(reinterpret_cast<const char *>(bson_get_data(document)), document->len);
+}
+
+// The text of a field of the command; empty when it is not a text.
+std::string textField(const bson_t *command, const char *key)
+{
+    bson_iter_t it;
+    return bson_iter_init_find(&it, command, key) && BSON_ITER_HOLDS_UTF8(&it) ? bson_iter_utf8(&it, nullptr)
+                                                                              : std::string();
+}
+
+// The BSON bytes of a document or array field; empty when there is none.
+std::string subDocument(const bson_t *command, const char *key)
+{
+    bson_iter_t it;
+    if (!bson_iter_init_find(&it, command, key))
+        return {};
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    if (BSON_ITER_HOLDS_DOCUMENT(&it))
+        bson_iter_document(&it, &length, &data);
+    else if (BSON_ITER_HOLDS_ARRAY(&it))
+        bson_iter_array(&it, &length, &data);
+    return data ? std::string(reinterpret_cast<const char *>(data), length) : std::string();
+}
+
+std::int64_t numberField(const bson_t *command, const char *key, std::int64_t otherwise)
+{
+    bson_iter_t it;
+    if (bson_iter_init_find(&it, command, key) &&
+        (BSON_ITER_HOLDS_INT32(&it) || BSON_ITER_HOLDS_INT64(&it) || BSON_ITER_HOLDS_DOUBLE(&it)))
+        return bson_iter_as_int64(&it);
+    return otherwise;
+}
+
+std::string failure(const std::string &message, int code, const char *codeName)
+{
+    bson_t reply = BSON_INITIALIZER;
+    BSON_APPEND_DOUBLE(&reply, "ok", 0.0);
+    BSON_APPEND_UTF8(&reply, "errmsg", message.c_str());
+    BSON_APPEND_INT32(&reply, "code", code);
+    BSON_APPEND_UTF8(&reply, "codeName", codeName);
+    std::string bytes = bytesOf(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
+// A one-stage pipeline {name: document} as BSON bytes of an array.
+void appendStage(bson_t *pipeline, int &index, const char *name, const std::string &document)
+{
+    bson_t argument;
+    if (document.empty() ||
+        !bson_init_static(&argument, reinterpret_cast<const uint8_t *>(document.data()), document.size()))
+        return;
+    bson_t stage;
+    const std::string key = std::to_string(index++);
+    bson_append_document_begin(pipeline, key.c_str(), -1, &stage);
+    bson_append_document(&stage, name, -1, &argument);
+    bson_append_document_end(pipeline, &stage);
+}
+
+void appendNumberStage(bson_t *pipeline, int &index, const char *name, std::int64_t value)
+{
+    bson_t stage;
+    const std::string key = std::to_string(index++);
+    bson_append_document_begin(pipeline, key.c_str(), -1, &stage);
+    BSON_APPEND_INT64(&stage, name, value);
+    bson_append_document_end(pipeline, &stage);
+}
+
+// Appends documents (BSON bytes each) to an array being built.
+void appendDocuments(bson_t *array, const std::vector<std::string> &documents)
+{
+    int index = 0;
+    for (const std::string &bytes : documents) {
+        bson_t document;
+        bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+        const std::string key = std::to_string(index++);
+        bson_append_document(array, key.c_str(), -1, &document);
+    }
+}
+
 } // namespace
+
+bool MongoStandIn::loadFixture(const std::string &json)
+{
+    bson_error_t error;
+    bson_t *fixture = bson_new_from_json(reinterpret_cast<const uint8_t *>(json.data()), ssize_t(json.size()), &error);
+    if (!fixture)
+        return false;
+    std::map<std::string, std::map<std::string, Documents>> loaded;
+    bool ok = true;
+    bson_iter_t database;
+    bson_iter_init(&database, fixture);
+    while (ok && bson_iter_next(&database)) {
+        bson_iter_t collection;
+        ok = BSON_ITER_HOLDS_DOCUMENT(&database) && bson_iter_recurse(&database, &collection);
+        while (ok && bson_iter_next(&collection)) {
+            bson_iter_t document;
+            ok = BSON_ITER_HOLDS_ARRAY(&collection) && bson_iter_recurse(&collection, &document);
+            Documents &documents = loaded[bson_iter_key(&database)][bson_iter_key(&collection)];
+            while (ok && bson_iter_next(&document)) {
+                uint32_t length = 0;
+                const uint8_t *data = nullptr;
+                ok = BSON_ITER_HOLDS_DOCUMENT(&document);
+                if (ok) {
+                    bson_iter_document(&document, &length, &data);
+                    documents.emplace_back(reinterpret_cast<const char *>(data), length);
+                }
+            }
+        }
+    }
+    bson_destroy(fixture);
+    if (!ok)
+        return false;
+    std::lock_guard lock(m_lock);
+    for (auto &[database, collections] : loaded) {
+        if (std::find(m_databases.begin(), m_databases.end(), database) == m_databases.end())
+            m_databases.push_back(database);
+        for (auto &[name, documents] : collections)
+            m_collections[database][name] = std::move(documents);
+    }
+    return true;
+}
+
+bool MongoStandIn::loadFixtureFile(const std::string &path)
+{
+    std::ifstream file(path);
+    if (!file)
+        return false;
+    std::stringstream text;
+    text << file.rdbuf();
+    return loadFixture(text.str());
+}
+
+int MongoStandIn::commandCount(const std::string &name) const
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_commands.find(name);
+    return found == m_commands.end() ? 0 : found->second;
+}
+
+bool MongoStandIn::waitDelay()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs.load());
+    while (std::chrono::steady_clock::now() < until) {
+        if (m_stop)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::string MongoStandIn::cursorReply(const std::string &database, const std::string &collection,
+                                      Documents documents, std::int64_t batchSize)
+{
+    const std::string ns = database + "." + collection;
+    std::int64_t id = 0;
+    Documents first;
+    {
+        std::lock_guard lock(m_lock);
+        const std::size_t size = batchSize > 0 ? std::size_t(batchSize) : std::size_t(101);
+        if (documents.size() > size) {
+            id = m_nextCursor++;
+            first.assign(documents.begin(), documents.begin() + std::ptrdiff_t(size));
+            m_cursors[id] = Cursor{ns, std::move(documents), size};
+        } else {
+            first = std::move(documents);
+        }
+    }
+    bson_t reply = BSON_INITIALIZER, cursor, batch;
+    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
+    BSON_APPEND_INT64(&cursor, "id", id);
+    BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
+    BSON_APPEND_ARRAY_BEGIN(&cursor, "firstBatch", &batch);
+    appendDocuments(&batch, first);
+    bson_append_array_end(&cursor, &batch);
+    bson_append_document_end(&reply, &cursor);
+    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    std::string bytes = bytesOf(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
+std::string MongoStandIn::reply(const std::string &commandBytes)
+{
+    bson_t command;
+    if (!bson_init_static(&command, reinterpret_cast<const uint8_t *>(commandBytes.data()), commandBytes.size()))
+        return failure("the command is not a document", 2, "BadValue");
+    bson_iter_t iter;
+    std::string name;
+    if (bson_iter_init(&iter, &command) && bson_iter_next(&iter))
+        name = bson_iter_key(&iter);
+    {
+        std::lock_guard lock(m_lock);
+        ++m_commands[name];
+    }
+    std::string database = textField(&command, "$db");
+    if (database.empty())
+        database = "admin";
+
+    if (name == "listCollections") {
+        Documents names;
+        {
+            std::lock_guard lock(m_lock);
+            for (const auto &[collection, documents] : m_collections[database]) {
+                bson_t entry = BSON_INITIALIZER, options, info;
+                BSON_APPEND_UTF8(&entry, "name", collection.c_str());
+                BSON_APPEND_UTF8(&entry, "type", "collection");
+                BSON_APPEND_DOCUMENT_BEGIN(&entry, "options", &options);
+                bson_append_document_end(&entry, &options);
+                BSON_APPEND_DOCUMENT_BEGIN(&entry, "info", &info);
+                BSON_APPEND_BOOL(&info, "readOnly", false);
+                bson_append_document_end(&entry, &info);
+                names.push_back(bytesOf(&entry));
+                bson_destroy(&entry);
+            }
+        }
+        return cursorReply(database, "$cmd.listCollections", std::move(names), 0);
+    }
+    if (name == "find" || name == "aggregate") {
+        const std::string collection = textField(&command, name.c_str());
+        Documents documents;
+        {
+            std::lock_guard lock(m_lock);
+            documents = m_collections[database][collection];
+        }
+        std::string pipeline;
+        std::int64_t batchSize = 0;
+        if (name == "aggregate") {
+            pipeline = subDocument(&command, "pipeline");
+            const std::string cursor = subDocument(&command, "cursor");
+            if (pipeline.empty() || cursor.empty())
+                return failure("The 'pipeline' and 'cursor' options are required", 9, "FailedToParse");
+            bson_t cursorOptions;
+            bson_init_static(&cursorOptions, reinterpret_cast<const uint8_t *>(cursor.data()), cursor.size());
+            batchSize = numberField(&cursorOptions, "batchSize", 0);
+        } else {
+            bson_t stages = BSON_INITIALIZER;
+            int index = 0;
+            appendStage(&stages, index, "$match", subDocument(&command, "filter"));
+            appendStage(&stages, index, "$sort", subDocument(&command, "sort"));
+            if (const std::int64_t skip = numberField(&command, "skip", 0); skip > 0)
+                appendNumberStage(&stages, index, "$skip", skip);
+            if (const std::int64_t limit = numberField(&command, "limit", 0); limit > 0)
+                appendNumberStage(&stages, index, "$limit", limit);
+            appendStage(&stages, index, "$project", subDocument(&command, "projection"));
+            pipeline = bytesOf(&stages);
+            bson_destroy(&stages);
+            batchSize = numberField(&command, "batchSize", 0);
+        }
+        Documents output;
+        std::string error;
+        if (!evaluatePipeline(documents, pipeline, output, error))
+            return failure(error, 40324, "Location40324");
+        if (!waitDelay())
+            return failure("the server is shutting down", 91, "ShutdownInProgress");
+        return cursorReply(database, collection, std::move(output), batchSize);
+    }
+    if (name == "getMore") {
+        bson_iter_t id;
+        if (!bson_iter_init_find(&id, &command, "getMore") || !BSON_ITER_HOLDS_INT64(&id))
+            return failure("getMore needs a cursor id", 2, "BadValue");
+        const std::int64_t cursorId = bson_iter_int64(&id);
+        const std::int64_t batchSize = numberField(&command, "batchSize", 101);
+        Documents batch;
+        std::string ns;
+        std::int64_t nextId = cursorId;
+        {
+            std::lock_guard lock(m_lock);
+            const auto found = m_cursors.find(cursorId);
+            if (found == m_cursors.end())
+                return failure("cursor id " + std::to_string(cursorId) + " not found", 43, "CursorNotFound");
+            Cursor &cursor = found->second;
+            ns = cursor.ns;
+            const std::size_t end = std::min(cursor.documents.size(), cursor.next + std::size_t(std::max<std::int64_t>(1, batchSize)));
+            batch.assign(cursor.documents.begin() + std::ptrdiff_t(cursor.next),
+                         cursor.documents.begin() + std::ptrdiff_t(end));
+            cursor.next = end;
+            if (end == cursor.documents.size()) {
+                m_cursors.erase(found);
+                nextId = 0;
+            }
+        }
+        if (!waitDelay())
+            return failure("the server is shutting down", 91, "ShutdownInProgress");
+        bson_t reply = BSON_INITIALIZER, cursor, items;
+        BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
+        BSON_APPEND_INT64(&cursor, "id", nextId);
+        BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
+        BSON_APPEND_ARRAY_BEGIN(&cursor, "nextBatch", &items);
+        appendDocuments(&items, batch);
+        bson_append_array_end(&cursor, &items);
+        bson_append_document_end(&reply, &cursor);
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+        std::string bytes = bytesOf(&reply);
+        bson_destroy(&reply);
+        return bytes;
+    }
+    if (name == "killCursors") {
+        bson_t reply = BSON_INITIALIZER, killed;
+        BSON_APPEND_ARRAY_BEGIN(&reply, "cursorsKilled", &killed);
+        bson_iter_t ids;
+        int index = 0;
+        if (bson_iter_init_find(&ids, &command, "cursors") && BSON_ITER_HOLDS_ARRAY(&ids) &&
+            bson_iter_recurse(&ids, &ids)) {
+            while (bson_iter_next(&ids)) {
+                const std::int64_t id = bson_iter_as_int64(&ids);
+                std::lock_guard lock(m_lock);
+                if (m_cursors.erase(id)) {
+                    ++m_killed;
+                    const std::string key = std::to_string(index++);
+                    BSON_APPEND_INT64(&killed, key.c_str(), id);
+                }
+            }
+        }
+        bson_append_array_end(&reply, &killed);
+        for (const char *list : {"cursorsNotFound", "cursorsAlive", "cursorsUnknown"}) {
+            bson_t empty;
+            BSON_APPEND_ARRAY_BEGIN(&reply, list, &empty);
+            bson_append_array_end(&reply, &empty);
+        }
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+        std::string bytes = bytesOf(&reply);
+        bson_destroy(&reply);
+        return bytes;
+    }
+
+    bson_t reply = BSON_INITIALIZER;
+    if (name == "hello" || name == "isMaster" || name == "ismaster") {
+        BSON_APPEND_BOOL(&reply, "helloOk", true);
+        BSON_APPEND_BOOL(&reply, "ismaster", true);
+        BSON_APPEND_BOOL(&reply, "isWritablePrimary", true);
+        BSON_APPEND_INT32(&reply, "maxBsonObjectSize", 16 * 1024 * 1024);
+        BSON_APPEND_INT32(&reply, "maxMessageSizeBytes", 48000000);
+        BSON_APPEND_INT32(&reply, "maxWriteBatchSize", 100000);
+        BSON_APPEND_DATE_TIME(&reply, "localTime", std::int64_t(time(nullptr)) * 1000);
+        BSON_APPEND_INT32(&reply, "logicalSessionTimeoutMinutes", 30);
+        BSON_APPEND_INT32(&reply, "connectionId", 1);
+        BSON_APPEND_INT32(&reply, "minWireVersion", 0);
+        BSON_APPEND_INT32(&reply, "maxWireVersion", 17);
+        BSON_APPEND_BOOL(&reply, "readOnly", false);
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    } else if (name == "buildInfo" || name == "buildinfo") {
+        BSON_APPEND_UTF8(&reply, "version", m_version.c_str());
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    } else if (name == "listDatabases") {
+        std::vector<std::string> databases;
+        {
+            std::lock_guard lock(m_lock);
+            databases = m_databases;
+        }
+        bson_t list;
+        BSON_APPEND_ARRAY_BEGIN(&reply, "databases", &list);
+        int index = 0;
+        for (const std::string &entryName : databases) {
+            bson_t entry;
+            const std::string key = std::to_string(index++);
+            bson_append_document_begin(&list, key.c_str(), -1, &entry);
+            BSON_APPEND_UTF8(&entry, "name", entryName.c_str());
+            BSON_APPEND_INT64(&entry, "sizeOnDisk", 0);
+            BSON_APPEND_BOOL(&entry, "empty", false);
+            bson_append_document_end(&list, &entry);
+        }
+        bson_append_array_end(&reply, &list);
+        BSON_APPEND_INT64(&reply, "totalSize", 0);
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    } else if (name == "endSessions") {
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    } else {
+        bson_destroy(&reply);
+        return failure("no such command: '" + name + "'", 59, "CommandNotFound");
+    }
+    std::string bytes = bytesOf(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
 
 MongoStandIn::MongoStandIn(std::string version, std::vector<std::string> databases)
     : m_version(std::move(version)), m_databases(std::move(databases))
@@ -139,59 +522,9 @@ void MongoStandIn::answer(int client)
         }
         if (at + 4 > body.size())
             return;
-        bson_t command;
-        if (!bson_init_static(&command, reinterpret_cast<const uint8_t *>(body.data() + at),
-                              std::size_t(int32At(body, at))))
+        if (int32At(body, at) < 5 || at + std::size_t(int32At(body, at)) > body.size())
             return;
-        bson_iter_t iter;
-        std::string name;
-        if (bson_iter_init(&iter, &command) && bson_iter_next(&iter))
-            name = bson_iter_key(&iter);
-
-        bson_t reply = BSON_INITIALIZER;
-        if (name == "hello" || name == "isMaster" || name == "ismaster") {
-            BSON_APPEND_BOOL(&reply, "helloOk", true);
-            BSON_APPEND_BOOL(&reply, "ismaster", true);
-            BSON_APPEND_BOOL(&reply, "isWritablePrimary", true);
-            BSON_APPEND_INT32(&reply, "maxBsonObjectSize", 16 * 1024 * 1024);
-            BSON_APPEND_INT32(&reply, "maxMessageSizeBytes", 48000000);
-            BSON_APPEND_INT32(&reply, "maxWriteBatchSize", 100000);
-            BSON_APPEND_DATE_TIME(&reply, "localTime", std::int64_t(time(nullptr)) * 1000);
-            BSON_APPEND_INT32(&reply, "logicalSessionTimeoutMinutes", 30);
-            BSON_APPEND_INT32(&reply, "connectionId", 1);
-            BSON_APPEND_INT32(&reply, "minWireVersion", 0);
-            BSON_APPEND_INT32(&reply, "maxWireVersion", 17);
-            BSON_APPEND_BOOL(&reply, "readOnly", false);
-            BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        } else if (name == "buildInfo" || name == "buildinfo") {
-            BSON_APPEND_UTF8(&reply, "version", m_version.c_str());
-            BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        } else if (name == "listDatabases") {
-            bson_t list;
-            BSON_APPEND_ARRAY_BEGIN(&reply, "databases", &list);
-            int index = 0;
-            for (const std::string &database : m_databases) {
-                bson_t entry;
-                const std::string key = std::to_string(index++);
-                bson_append_document_begin(&list, key.c_str(), -1, &entry);
-                BSON_APPEND_UTF8(&entry, "name", database.c_str());
-                BSON_APPEND_INT64(&entry, "sizeOnDisk", 0);
-                BSON_APPEND_BOOL(&entry, "empty", false);
-                bson_append_document_end(&list, &entry);
-            }
-            bson_append_array_end(&reply, &list);
-            BSON_APPEND_INT64(&reply, "totalSize", 0);
-            BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        } else if (name == "endSessions") {
-            BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        } else {
-            BSON_APPEND_DOUBLE(&reply, "ok", 0.0);
-            BSON_APPEND_UTF8(&reply, "errmsg", ("no such command: '" + name + "'").c_str());
-            BSON_APPEND_INT32(&reply, "code", 59);
-            BSON_APPEND_UTF8(&reply, "codeName", "CommandNotFound");
-        }
-        const std::string document(reinterpret_cast<const char *>(bson_get_data(&reply)), reply.len);
-        bson_destroy(&reply);
+        const std::string document = reply(std::string(body.data() + at, std::size_t(int32At(body, at))));
 
         std::string payload;
         if (opCode == OpQuery) {

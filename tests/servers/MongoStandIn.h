@@ -1,10 +1,19 @@
 // A loopback stand-in for a MongoDB server: it speaks the wire protocol
 // (OP_QUERY for the first handshake, OP_MSG after it) and answers hello,
-// buildInfo, listDatabases and endSessions; any other command fails as an
-// unknown one. Runs on its own thread from construction to destruction.
+// buildInfo, listDatabases, listCollections, find, aggregate, getMore,
+// killCursors and endSessions; any other command fails as an unknown one.
+// Its collections live in memory, loaded from a JSON fixture. Pipelines are
+// evaluated for the stages the tests use: $match (equality and the
+// comparison operators), $project, $sort, $skip, $limit, $count and $group
+// with $sum and $count. Runs on its own thread from construction to
+// destruction.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +23,8 @@ namespace zelmora_test {
 class MongoStandIn
 {
 public:
-    // The version buildInfo reports and the databases listDatabases names.
+    // The version buildInfo reports and the databases listDatabases names
+    // (with those of a fixture loaded later).
     explicit MongoStandIn(std::string version = "6.0.99",
                           std::vector<std::string> databases = {"admin", "shop"});
     ~MongoStandIn();
@@ -24,16 +34,50 @@ public:
     // 0 when the socket could not be opened.
     int port() const { return m_port; }
 
+    // Collections from extended JSON of the form
+    // {"database": {"collection": [document, ...], ...}, ...}, added to
+    // what is there; false (nothing added) when the text is not of that form.
+    bool loadFixture(const std::string &json);
+    bool loadFixtureFile(const std::string &path);
+
+    // Test-only: every reply to find, aggregate and getMore waits this long
+    // before it is sent.
+    void setReplyDelay(std::chrono::milliseconds delay) { m_delayMs = delay.count(); }
+    // Cursors the clients closed with killCursors.
+    int killedCursors() const { return m_killed; }
+    // Commands received so far, by name.
+    int commandCount(const std::string &name) const;
+
 private:
+    struct Cursor {
+        std::string ns;
+        std::vector<std::string> documents; // BSON bytes each
+        std::size_t next = 0;
+    };
+    using Documents = std::vector<std::string>;
+
     void serve();
     void answer(int client);
+    // The reply document (BSON bytes) to one command.
+    std::string reply(const std::string &command);
+    std::string cursorReply(const std::string &database, const std::string &collection, Documents documents,
+                            std::int64_t batchSize);
+    bool waitDelay();
 
     std::string m_version;
     std::vector<std::string> m_databases;
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_delayMs{0};
+    std::atomic<int> m_killed{0};
     std::thread m_thread;
+
+    mutable std::mutex m_lock; // guards what follows
+    std::map<std::string, std::map<std::string, Documents>> m_collections;
+    std::map<std::int64_t, Cursor> m_cursors;
+    std::int64_t m_nextCursor = 1000;
+    std::map<std::string, int> m_commands;
 };
 
 } // namespace zelmora_test

@@ -2,10 +2,14 @@
 
 #include <mongoc/mongoc.h>
 
+#include "BsonText.h"
 #include "ConnectionParameters.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cinttypes>
 #include <cstdint>
+#include <ctime>
 #include <mutex>
 
 namespace korlib::drivers {
@@ -22,19 +26,6 @@ void initialiseOnce()
     std::call_once(once, [] { mongoc_init(); });
 }
 
-struct BsonFree {
-    void operator()(bson_t *b) const { bson_destroy(b); }
-};
-using Bson = std::unique_ptr<bson_t, BsonFree>;
-
-std::string jsonOf(const bson_t *document)
-{
-    size_t length = 0;
-    char *text = bson_as_relaxed_extended_json(document, &length);
-    std::string json = text ? std::string(text, length) : std::string();
-    bson_free(text);
-    return json;
-}
 
 Status failureOf(const bson_error_t &error) { return Status::failure(std::string("MongoDB: ") + error.message, int(error.code)); }
 
@@ -65,6 +56,155 @@ bool setUriOption(mongoc_uri_t *uri, const ExtraParameter &parameter)
         return number >= INT32_MIN && number <= INT32_MAX && mongoc_uri_set_option_as_int32(uri, key, std::int32_t(number));
     }
     return mongoc_uri_option_is_utf8(key) && mongoc_uri_set_option_as_utf8(uri, key, value.c_str());
+}
+
+// The text of one value as a grid shows it: texts as they are, numbers,
+// Booleans, object ids in hex, dates as UTC "yyyy-mm-dd hh:mm:ss", and
+// documents and arrays as relaxed JSON.
+std::string valueText(const bson_iter_t &value)
+{
+    switch (bson_iter_type(&value)) {
+    case BSON_TYPE_UTF8: {
+        uint32_t length = 0;
+        const char *text = bson_iter_utf8(&value, &length);
+        return std::string(text, length);
+    }
+    case BSON_TYPE_INT32: return std::to_string(bson_iter_int32(&value));
+    case BSON_TYPE_INT64: return std::to_string(bson_iter_int64(&value));
+    case BSON_TYPE_DOUBLE: {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", bson_iter_double(&value));
+        return text;
+    }
+    case BSON_TYPE_BOOL: return bson_iter_bool(&value) ? "true" : "false";
+    case BSON_TYPE_OID: {
+        char hex[25];
+        bson_oid_to_string(bson_iter_oid(&value), hex);
+        return hex;
+    }
+    case BSON_TYPE_DATE_TIME: {
+        const std::int64_t ms = bson_iter_date_time(&value);
+        const std::time_t seconds = std::time_t(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
+        return text;
+    }
+    default: return valueJson(value);
+    }
+}
+
+// The grid type of a value's BSON type; Default for null and the like.
+TCMDatasetFieldType fieldTypeOf(bson_type_t type)
+{
+    using namespace resultset;
+    switch (type) {
+    case BSON_TYPE_INT32:
+    case BSON_TYPE_INT64: return FieldType::Int64;
+    case BSON_TYPE_DOUBLE: return FieldType::Double;
+    case BSON_TYPE_BOOL: return FieldType::Bool;
+    case BSON_TYPE_DATE_TIME: return FieldType::DateTime;
+    case BSON_TYPE_NULL:
+    case BSON_TYPE_UNDEFINED: return FieldType::Default;
+    default: return FieldType::String;
+    }
+}
+
+// A result of documents: one column per top-level field, in the order the
+// fields first appear, "_id" first where there is one. A column whose values are all of one
+// kind takes that kind's type; a column of mixed kinds is text.
+std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents)
+{
+    using namespace resultset;
+    std::vector<std::string> names;
+    std::vector<TCMDatasetFieldType> types;
+    std::vector<bool> mixed;
+    const auto columnOf = [&](const std::string &name) {
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found != names.end())
+            return std::size_t(found - names.begin());
+        names.push_back(name);
+        types.push_back(FieldType::Default);
+        mixed.push_back(false);
+        return names.size() - 1;
+    };
+    for (const Bson &document : documents) {
+        bson_iter_t id;
+        if (bson_iter_init_find(&id, document.get(), "_id")) {
+            columnOf("_id");
+            break;
+        }
+    }
+    for (const Bson &document : documents) {
+        bson_iter_t field;
+        bson_iter_init(&field, document.get());
+        while (bson_iter_next(&field)) {
+            const std::size_t column = columnOf(bson_iter_key(&field));
+            const TCMDatasetFieldType type = fieldTypeOf(bson_iter_type(&field));
+            if (type == FieldType::Default)
+                continue;
+            if (types[column] == FieldType::Default)
+                types[column] = type;
+            else if (types[column] != type)
+                mixed[column] = true;
+        }
+    }
+    std::vector<ResultColumn> columns(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        columns[i].name = columns[i].displayName = names[i];
+        columns[i].fieldType = mixed[i] || types[i] == FieldType::Default ? FieldType::String : types[i];
+    }
+    auto store = std::make_unique<ResultStore>(std::move(columns), ccMONGODB);
+    store->reserveRows(documents.size());
+    std::vector<std::string> texts(names.size());
+    std::vector<CellView> cells(names.size());
+    for (const Bson &document : documents) {
+        std::fill(cells.begin(), cells.end(), CellView::null());
+        bson_iter_t field;
+        bson_iter_init(&field, document.get());
+        while (bson_iter_next(&field)) {
+            const std::size_t column = columnOf(bson_iter_key(&field));
+            const TCMDatasetFieldType type = store->column(int(column)).fieldType;
+            const bson_type_t bsonType = bson_iter_type(&field);
+            if (bsonType == BSON_TYPE_NULL || bsonType == BSON_TYPE_UNDEFINED)
+                continue;
+            if (type == FieldType::Int64)
+                cells[column] = CellView::ofInteger(bson_iter_as_int64(&field));
+            else if (type == FieldType::Double)
+                cells[column] = CellView::ofFloat(bson_iter_double(&field));
+            else if (type == FieldType::Bool)
+                cells[column] = CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
+            else {
+                texts[column] = valueText(field);
+                cells[column] = CellView::ofText(texts[column]);
+            }
+        }
+        store->appendRow(cells);
+    }
+    return store;
+}
+
+// A JSON document or array read as data (BsonText.h): its BSON.
+Bson parsedValue(const std::string &json, const char *what, bool array, Status &status)
+{
+    std::string error;
+    Bson holder = wrappedJsonValue(json, error);
+    bson_iter_t it;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") ||
+        (array ? !BSON_ITER_HOLDS_ARRAY(&it) : !BSON_ITER_HOLDS_DOCUMENT(&it))) {
+        status = Status::failure(std::string("MongoDB: the ") + what + " is not a valid JSON " +
+                                 (array ? "array." : "document.") + (error.empty() ? "" : " " + error));
+        return nullptr;
+    }
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    if (array)
+        bson_iter_array(&it, &length, &data);
+    else
+        bson_iter_document(&it, &length, &data);
+    status = Status::success();
+    return Bson(bson_new_from_data(data, length));
 }
 
 } // namespace
@@ -231,7 +371,7 @@ Status MongoConnection::command(const std::string &database, const std::string &
     const bool ok = mongoc_client_command_simple(m_client, database.c_str(), commandDocument.get(), nullptr, &answer,
                                                  &error);
     if (ok)
-        reply = jsonOf(&answer);
+        reply = relaxedJson(&answer);
     bson_destroy(&answer);
     return ok ? Status::success() : failureOf(error);
 }
@@ -290,11 +430,80 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
     });
 }
 
-QueryResult MongoConnection::openTable(const ObjectRef &, const QueryOptions &)
+namespace {
+
+// Reads every document of cursor (at most maxDocuments, 0 for all) into a
+// result, checking cancelled before each one.
+QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled)
 {
     QueryResult result;
-    result.status = notAvailable("Opening collections as tables");
+    std::vector<Bson> documents;
+    const bson_t *document = nullptr;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document))
+        documents.emplace_back(bson_copy(document));
+    bson_error_t error;
+    if (cancelled)
+        result.status = Status::failure(MongoConnection::CancelledMessage);
+    else if (mongoc_cursor_error(cursor, &error))
+        result.status = failureOf(error);
+    else
+        result.store = documentsStore(documents);
+    mongoc_cursor_destroy(cursor); // closes a cursor still open on the server
     return result;
+}
+
+} // namespace
+
+QueryResult MongoConnection::find(const std::string &database, const std::string &collection,
+                                  const std::string &filter, std::uint64_t maxDocuments)
+{
+    m_cancelled = false;
+    QueryResult result;
+    if (!m_client) {
+        result.status = Status::failure("MongoDB: the connection is closed.");
+        return result;
+    }
+    Bson query(bson_new());
+    if (!filter.empty()) {
+        query = parsedValue(filter, "filter", false, result.status);
+        if (!query)
+            return result;
+    }
+    Bson options(bson_new());
+    if (maxDocuments)
+        BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    result = readCursor(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr), maxDocuments,
+                        m_cancelled);
+    mongoc_collection_destroy(handle);
+    return result;
+}
+
+QueryResult MongoConnection::aggregate(const std::string &database, const std::string &collection,
+                                       const std::string &pipeline, std::uint64_t maxDocuments)
+{
+    m_cancelled = false;
+    QueryResult result;
+    if (!m_client) {
+        result.status = Status::failure("MongoDB: the connection is closed.");
+        return result;
+    }
+    Bson stages = parsedValue(pipeline, "pipeline", true, result.status);
+    if (!stages)
+        return result;
+    // The array's elements become the pipeline document's, keys "0", "1" ...
+    Bson wrapper(bson_new());
+    bson_append_array(wrapper.get(), "pipeline", -1, stages.get());
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    result = readCursor(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), nullptr, nullptr),
+                        maxDocuments, m_cancelled);
+    mongoc_collection_destroy(handle);
+    return result;
+}
+
+QueryResult MongoConnection::openTable(const ObjectRef &table, const QueryOptions &options)
+{
+    return find(table.schema.empty() ? m_database : table.schema, table.name, {}, options.maxRows);
 }
 
 PostReport MongoConnection::postChanges(resultset::ResultStore &store)

@@ -2,11 +2,14 @@
 // name) and the options of the connection's settings put into the
 // driver's own URI object, never pasted into a text; password (SCRAM),
 // X.509 and TLS; the server's version by buildInfo, its databases by
-// listDatabases, a database's collections as its tables, and commands given
-// as JSON, each reply a result.
+// listDatabases, a database's collections as its tables, commands given as
+// JSON (each reply a result), and the documents of a find or an aggregate
+// as a result with a column per top-level field.
 #pragma once
 
 #include "Driver.h"
+
+#include <atomic>
 
 typedef struct _mongoc_client_t mongoc_client_t;
 typedef struct _mongoc_uri_t mongoc_uri_t;
@@ -29,9 +32,22 @@ public:
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
     QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
     PostReport postChanges(resultset::ResultStore &store) override;
-    void cancel() override {}
+    // Ends a find or aggregate between two documents; the call then fails
+    // with CancelledMessage.
+    void cancel() override { m_cancelled = true; }
     void close() override;
     std::string serverVersion() override { return m_version; }
+
+    // The documents of collection that pass filter (a JSON document; empty
+    // for all), at most maxDocuments (0 for all).
+    QueryResult find(const std::string &database, const std::string &collection, const std::string &filter,
+                     std::uint64_t maxDocuments = 0);
+    // The documents that pipeline (a JSON array of stage documents, read as
+    // data) gives over collection, at most maxDocuments (0 for all).
+    QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
+                          std::uint64_t maxDocuments = 0);
+
+    static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
 
 private:
     friend class MongoDriver;
@@ -44,6 +60,7 @@ private:
     mongoc_client_t *m_client = nullptr;
     std::string m_database;
     std::string m_version;
+    std::atomic<bool> m_cancelled{false};
 };
 
 // The driver's URI for the settings; null with the reason in status.

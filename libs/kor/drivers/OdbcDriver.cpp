@@ -2,6 +2,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace korlib::drivers {
@@ -157,39 +158,113 @@ std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &tex
     connection->m_version = name.empty() ? version : version.empty() ? name : name + " " + version;
     if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &length)))
         connection->m_quote = reinterpret_cast<const char *>(info);
+    if (connection->m_quote == " ") // the data source quotes no names
+        connection->m_quote.clear();
+    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_SEARCH_PATTERN_ESCAPE, info, sizeof info, &length)))
+        connection->m_escape = reinterpret_cast<const char *>(info);
     status = Status::success();
     return connection;
 }
 
 OdbcConnection::~OdbcConnection() { close(); }
 
-Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
+// The text of a metadata argument that names exactly one object: the
+// driver's search-pattern escape put before "_" and "%" (and itself).
+std::string OdbcConnection::exactPattern(const std::string &name) const
 {
-    // The data source is one database: its objects stand under one schema.
-    schemas = {{"default", {}}};
+    if (m_escape.empty())
+        return name;
+    std::string pattern;
+    for (const char c : name) {
+        if (c == '_' || c == '%' || c == m_escape.front())
+            pattern += m_escape;
+        pattern += c;
+    }
+    return pattern;
+}
+
+Status OdbcConnection::listCatalogs(std::vector<std::string> &catalogs)
+{
+    catalogs.clear();
+    Statement list(m_dbc);
+    char all[] = SQL_ALL_CATALOGS;
+    char none[] = "";
+    if (!SQL_SUCCEEDED(SQLTables(list.handle, reinterpret_cast<SQLCHAR *>(all), SQL_NTS,
+                                 reinterpret_cast<SQLCHAR *>(none), 0, reinterpret_cast<SQLCHAR *>(none), 0, nullptr,
+                                 0)))
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, list.handle));
+    while (SQL_SUCCEEDED(SQLFetch(list.handle)))
+        if (const std::optional<std::string> name = columnText(list.handle, 1); name && !name->empty() &&
+            std::find(catalogs.begin(), catalogs.end(), *name) == catalogs.end())
+            catalogs.push_back(*name);
+    std::sort(catalogs.begin(), catalogs.end());
     return Status::success();
 }
 
-Status OdbcConnection::listSchema(const std::string &, SchemaContents &contents)
+Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
+{
+    schemas.clear();
+    // The schemas of the tables and views there are; a data source without
+    // schemas (a file database, say) has its objects under one.
+    std::vector<std::string> names;
+    Statement list(m_dbc);
+    if (!SQL_SUCCEEDED(SQLTables(list.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, list.handle));
+    bool unnamed = false;
+    while (SQL_SUCCEEDED(SQLFetch(list.handle))) {
+        const std::string type = columnText(list.handle, 4).value_or("");
+        if (type != "TABLE" && type != "VIEW")
+            continue;
+        const std::optional<std::string> schema = columnText(list.handle, 2);
+        if (!schema || schema->empty())
+            unnamed = true;
+        else if (std::find(names.begin(), names.end(), *schema) == names.end())
+            names.push_back(*schema);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.empty() || unnamed)
+        schemas.push_back({DefaultSchema, {}});
+    for (const std::string &name : names)
+        schemas.push_back({name, {}});
+    return Status::success();
+}
+
+Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &contents)
 {
     contents = SchemaContents{};
+    // Tables and views of the schema; the default one stands for the
+    // objects that have none.
+    const bool unnamed = schema == DefaultSchema;
+    const std::string pattern = exactPattern(schema);
     Statement tables(m_dbc);
-    // Every object, then the tables and views among them: drivers differ in
-    // how they read a list of types.
-    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
+    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0,
+                                 unnamed ? nullptr : reinterpret_cast<SQLCHAR *>(const_cast<char *>(pattern.c_str())),
+                                 unnamed ? 0 : SQL_NTS, nullptr, 0, nullptr, 0)))
         return Status::failure(diagnostics(SQL_HANDLE_STMT, tables.handle));
     while (SQL_SUCCEEDED(SQLFetch(tables.handle))) {
+        const std::optional<std::string> owner = columnText(tables.handle, 2);
+        if (unnamed && owner && !owner->empty())
+            continue;
         const std::string name = columnText(tables.handle, 3).value_or("");
         const std::string type = columnText(tables.handle, 4).value_or("");
-        if (type == "VIEW")
-            contents.views.push_back({name, {}, {}, {}, false});
-        else if (type == "TABLE")
-            contents.tables.push_back(TableInfo{name});
+        if (type == "VIEW") {
+            ViewInfo view;
+            view.name = name;
+            contents.views.push_back(std::move(view));
+        } else if (type == "TABLE") {
+            TableInfo table;
+            table.name = name;
+            contents.tables.push_back(std::move(table));
+        }
     }
-    const auto fieldsOf = [this](const std::string &table, std::vector<FieldInfo> &fields) {
+    const auto fieldsOf = [&](const std::string &table, std::vector<FieldInfo> &fields) {
         Statement columns(m_dbc);
-        if (!SQL_SUCCEEDED(SQLColumns(columns.handle, nullptr, 0, nullptr, 0,
-                                      reinterpret_cast<SQLCHAR *>(const_cast<char *>(table.c_str())), SQL_NTS,
+        const std::string tablePattern = exactPattern(table);
+        if (!SQL_SUCCEEDED(SQLColumns(columns.handle, nullptr, 0,
+                                      unnamed ? nullptr
+                                              : reinterpret_cast<SQLCHAR *>(const_cast<char *>(pattern.c_str())),
+                                      unnamed ? 0 : SQL_NTS,
+                                      reinterpret_cast<SQLCHAR *>(const_cast<char *>(tablePattern.c_str())), SQL_NTS,
                                       nullptr, 0)))
             return;
         while (SQL_SUCCEEDED(SQLFetch(columns.handle))) {
@@ -271,15 +346,19 @@ QueryResult OdbcConnection::run(std::string_view sql, const QueryOptions &option
 
 QueryResult OdbcConnection::openTable(const ObjectRef &table, const QueryOptions &options)
 {
-    // The name quoted by the data source's own rule, its quote doubled.
-    std::string quoted = m_quote;
-    for (const char c : table.name) {
-        quoted += c;
-        if (!m_quote.empty() && c == m_quote.front())
-            quoted += c;
-    }
-    quoted += m_quote;
-    return run("SELECT * FROM " + quoted, options);
+    // The names quoted by the data source's own rule, its quote doubled.
+    const auto quoted = [this](const std::string &name) {
+        std::string text = m_quote;
+        for (const char c : name) {
+            text += c;
+            if (!m_quote.empty() && c == m_quote.front())
+                text += c;
+        }
+        return text + m_quote;
+    };
+    const bool schema = !table.schema.empty() && table.schema != DefaultSchema;
+    return run("SELECT * FROM " + (schema ? quoted(table.schema) + "." : std::string()) + quoted(table.name),
+               options);
 }
 
 PostReport OdbcConnection::postChanges(resultset::ResultStore &store)

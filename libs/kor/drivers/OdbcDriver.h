@@ -1,6 +1,7 @@
 // ODBC through the unixODBC driver manager: a data source name (or a
 // DSN-less connection string of driver and host) with the user's account,
-// the catalogue by SQLTables and SQLColumns under one schema, and queries
+// the catalogue by SQLTables and SQLColumns (catalogs, the schemas of the
+// tables and views, each schema's tables, views and fields), and queries
 // whose rows go into a result store as text.
 #pragma once
 
@@ -21,6 +22,11 @@ public:
     ~OdbcConnection() override;
 
     libkorInterface::TCCConnType connType() const override { return libkorInterface::ccODBC; }
+    // The schema of the objects of a data source that has no schemas.
+    static constexpr const char *DefaultSchema = "default";
+
+    // The data source's catalogs (databases); none where it has no catalogs.
+    Status listCatalogs(std::vector<std::string> &catalogs);
     Status listSchemas(std::vector<SchemaInfo> &schemas) override;
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
@@ -39,12 +45,14 @@ private:
     friend class OdbcDriver;
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    std::string exactPattern(const std::string &name) const;
 
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     SQLHSTMT m_running = SQL_NULL_HSTMT;
     std::string m_version;
     std::string m_quote = "\"";
+    std::string m_escape; // of search patterns; empty when the driver has none
 };
 
 // A connection through a connection string the user gave whole (an import

@@ -1,0 +1,303 @@
+// The aggregation pipeline designer's entries: each finds the pipeline of
+// the form service and hands the call to it (pipeline/AggregationPipelineForm.h).
+// The pipeline reads the database its service works under, through a
+// connection of each preview run's own.
+#include "KorEntryDecls.h"
+
+#include "forms/FormMessages.h"
+#include "forms/FormService.h"
+#include "notify/NotificationHub.h"
+#include "pipeline/AggregationPipelineForm.h"
+#include "store/KorText.h"
+#include "store/ObjectStore.h"
+#include "tree/Sessions.h"
+
+#include <map>
+#include <mutex>
+
+using korlib::pipeline::AggregationPipelineForm;
+using namespace libkorInterface;
+
+namespace {
+
+// Properties of a saved pipeline object.
+constexpr std::int32_t PipelineCollection = 3;
+constexpr std::int32_t PipelineMQL = 4;
+
+std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
+
+std::string storedText(const void *handle, std::int32_t property)
+{
+    auto &store = korlib::ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    korlib::KorObject *object = store.findLocked(handle);
+    const korlib::StoredValue *value = object ? object->properties().find(property) : nullptr;
+    const auto *stored = value ? std::get_if<korlib::StoredText>(value) : nullptr;
+    return stored && !stored->encrypted ? stored->bytes : std::string();
+}
+
+// Where the service's pipeline reads: the database its holder is (or is
+// in), through a connection of the holder's connection object.
+korlib::pipeline::Source sourceOf(const std::shared_ptr<korlib::forms::FormService> &service)
+{
+    korlib::pipeline::Source source;
+    void *holder = service->usingHolder();
+    if (!holder)
+        return source;
+    void *server = korlib::dbtree::serverOf(holder);
+    source.database = holder == server ? korlib::dbtree::initialDatabaseOf(server) : storedText(holder, 0);
+    source.open = [holder](korlib::drivers::Status &status) {
+        std::unique_ptr<korlib::drivers::DriverConnection> connection = korlib::dbtree::openOwnConnection(holder, status);
+        return connection;
+    };
+    if (void *designed = service->contextObject())
+        source.collection = storedText(designed, PipelineCollection);
+    return source;
+}
+
+struct Registry {
+    std::mutex lock;
+    std::map<const void *, std::pair<const void *, std::shared_ptr<AggregationPipelineForm>>> forms; // by service
+};
+
+Registry &registry()
+{
+    static Registry *instance = new Registry;
+    return *instance;
+}
+
+// The pipeline of a form service of the designer's type, made on first use
+// and gone with the service; nullptr for anything else.
+std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formService)
+{
+    const std::shared_ptr<korlib::forms::FormService> service = korlib::forms::services::find(context, formService);
+    std::vector<std::shared_ptr<AggregationPipelineForm>> gone; // released after the lock
+    std::lock_guard guard(registry().lock);
+    auto &forms = registry().forms;
+    for (auto it = forms.begin(); it != forms.end();) {
+        if (!korlib::forms::services::find(it->second.first, it->first)) {
+            gone.push_back(std::move(it->second.second));
+            it = forms.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!service || service->formType() != FormTypeAggregationPipelineForm_MONGODB)
+        return nullptr;
+    if (const auto found = forms.find(formService); found != forms.end())
+        return found->second.second;
+    auto made = std::make_shared<AggregationPipelineForm>([context, formService](const char *name, void *info) {
+        korlib::NotificationHub::post(context, name, formService, info);
+    });
+    made->setSource(sourceOf(service));
+    forms[formService] = {context, made};
+    return made;
+}
+
+template <class Fn> void withPipeline(void *context, void *formService, Fn &&fn)
+{
+    if (const auto pipeline = pipelineOf(context, formService))
+        fn(*pipeline);
+}
+
+void loadFile(void *context, void *formService, const char *fullPath)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        std::string error;
+        if (!p.loadFromFile(text(fullPath), error))
+            korlib::forms::showError(error);
+    });
+}
+
+} // namespace
+
+extern "C" void *kor_aggregationPipelineFormAddStage(void *context, void *formService, const char *stageOp,
+                                                     const char *stageMQL, ZBool stageEnabled)
+{
+    void *stage = nullptr;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        stage = p.stageHandle(p.addStage(text(stageOp), text(stageMQL), stageEnabled != 0));
+    });
+    return stage;
+}
+
+extern "C" void kor_aggregationPipelineFormDeleteStage(void *context, void *formService, std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.deleteStage(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormPreview(void *context, void *formService, ZBool refreshSource,
+                                                   std::int32_t upToStage)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        // The database the service works under now, and the collection the
+        // pipeline names (or, before it names one, the saved pipeline's).
+        korlib::pipeline::Source source = sourceOf(korlib::forms::services::find(context, formService));
+        if (const std::string collection = p.collection(); !collection.empty())
+            source.collection = collection;
+        p.setSource(std::move(source));
+        p.preview(refreshSource != 0, upToStage);
+    });
+}
+
+extern "C" void kor_aggregationPipelineFormPreviewStop(void *context, void *formService)
+{
+    withPipeline(context, formService, [](AggregationPipelineForm &p) { p.stop(); });
+}
+
+extern "C" void *kor_aggregationPipelineFormGetStagePreviewDataset(void *context, void *formService,
+                                                                   std::int32_t stageIndex)
+{
+    void *dataset = nullptr;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { dataset = p.stagePreviewDataset(stageIndex); });
+    return dataset;
+}
+
+extern "C" void *kor_aggregationPipelineFormGetOutputPreviewDataset(void *context, void *formService)
+{
+    void *dataset = nullptr;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { dataset = p.outputPreviewDataset(); });
+    return dataset;
+}
+
+extern "C" void kor_aggregationPipelineFormUpdateStageOp(void *context, void *formService, std::int32_t stageIndex,
+                                                         const char *stageOp)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.updateStageOp(stageIndex, text(stageOp)); });
+}
+
+extern "C" void kor_aggregationPipelineFormUpdateStageMQLFromControl(void *context, void *formService,
+                                                                     std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.updateStageMQLFromControl(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormUpdateStageControlFromMQL(void *context, void *formService,
+                                                                     std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.updateStageControlFromMQL(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormResetStagesPreviewStatusStartingFromIndex(void *context, void *formService,
+                                                                                     std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.resetPreviewStatusFrom(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormObtainMQL(void *context, void *formService, char **mql)
+{
+    std::string script;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { script = p.obtainMQL(); });
+    if (mql)
+        *mql = korlib::handOutText(script);
+}
+
+extern "C" std::int32_t kor_aggregationPipelineFormAssignAggregateBuilderInfo(void *context, void *formService,
+                                                                              const char *script)
+{
+    auto status = korlib::pipeline::AssignStatus::Unknown;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { status = p.assignScript(text(script)); });
+    return std::int32_t(status);
+}
+
+extern "C" void kor_aggregationPipelineFormImportScript(void *context, void *formService, const char *script,
+                                                        KorAskIntFn callback)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        std::string error;
+        if (!p.importScript(text(script), callback, error))
+            korlib::forms::showError(error);
+    });
+}
+
+extern "C" void *kor_aggregationPipelineFormGetZAPContext(void *context, void *formService)
+{
+    void *handle = nullptr;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { handle = p.diagramContextHandle(); });
+    return handle;
+}
+
+extern "C" void *kor_aggregationPipelineFormGetZAPDiagram(void *context, void *formService)
+{
+    void *handle = nullptr;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { handle = p.diagramHandle(); });
+    return handle;
+}
+
+extern "C" void kor_aggregationPipelineFormSetDiagramDarkMode(void *context, void *formService, ZBool isDarkMode)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setDiagramDarkMode(isDarkMode != 0); });
+}
+
+extern "C" void kor_aggregationPipelineFormSetDiagramHasPreviewControl(void *context, void *formService,
+                                                                       ZBool hasPreviewControl)
+{
+    withPipeline(context, formService,
+                 [&](AggregationPipelineForm &p) { p.setDiagramHasPreviewControl(hasPreviewControl != 0); });
+}
+
+extern "C" void kor_aggregationPipelineFormStartDiagramPreviewStatusAnimationTimer(void *context, void *formService)
+{
+    withPipeline(context, formService, [](AggregationPipelineForm &p) { p.setDiagramAnimating(true); });
+}
+
+extern "C" void kor_aggregationPipelineFormStopDiagramPreviewStatusAnimationTimer(void *context, void *formService)
+{
+    withPipeline(context, formService, [](AggregationPipelineForm &p) { p.setDiagramAnimating(false); });
+}
+
+extern "C" void kor_aggregationPipelineFormLoadFromExternalPath(void *context, void *formService, const char *fullPath)
+{
+    loadFile(context, formService, fullPath);
+}
+
+extern "C" void kor_aggregationPipelineFormReplaceCMAggregationPipeline(void *context, void *formService,
+                                                                        void *pipelineObject)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        const std::string script = storedText(pipelineObject, PipelineMQL);
+        if (p.assignScript(script.empty() ? std::string("[]") : script) != korlib::pipeline::AssignStatus::Success) {
+            korlib::forms::showError("The saved pipeline's script is not an aggregation pipeline.");
+            return;
+        }
+        if (const std::string collection = storedText(pipelineObject, PipelineCollection); !collection.empty())
+            p.setCollection(collection);
+    });
+}
+
+extern "C" void kor_aggregationPipelineFormSetDiagramFontNameAndSize(void *context, void *formService,
+                                                                     const char *fontName, std::int32_t fontSize)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setDiagramFont(text(fontName), fontSize); });
+}
+
+extern "C" void kor_aggregationPipelineFormSelectDiagramStageAtIndex(void *context, void *formService,
+                                                                     std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.selectStage(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormReloadFromExternalPath(void *context, void *formService,
+                                                                  const char *fullPath)
+{
+    loadFile(context, formService, fullPath);
+}
+
+extern "C" void kor_aggregationPipelineFormObtainMQLFromExternalPath(void *context, void *formService,
+                                                                     const char *fullPath, char **mql)
+{
+    std::string script;
+    if (pipelineOf(context, formService)) {
+        std::string error;
+        script = AggregationPipelineForm::scriptOfFile(text(fullPath), error).value_or(std::string());
+    }
+    if (mql)
+        *mql = korlib::handOutText(script);
+}
+
+extern "C" void kor_aggregationPipelineFormSetFormatScriptCallback(void *context, void *formService, void *uiForm,
+                                                                   std::int64_t formID, KorFormatScriptFn callback)
+{
+    withPipeline(context, formService,
+                 [&](AggregationPipelineForm &p) { p.setFormatScriptCallback(uiForm, formID, callback); });
+}

@@ -1,0 +1,767 @@
+#include "AggregationPipelineForm.h"
+
+#include "drivers/BsonText.h"
+#include "drivers/MongoDriver.h"
+#include "resultset/Datasets.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace korlib::pipeline {
+
+namespace {
+
+constexpr const char *StageInserted = "CMAggregationPipelineFormStageInserted";
+constexpr const char *PreviewStarted = "CMAggregationPipelineFormPreviewStarted";
+constexpr const char *PreviewCompleted = "CMAggregationPipelineFormPreviewCompleted";
+constexpr const char *PreviewStageCompleted = "CMAggregationPipelineFormPreviewStageCompleted";
+constexpr const char *StageControlUpdated = "CMAggregationPipelineFormStageControlUpdated";
+constexpr const char *StagePreviewClicked = "CMAggregationPipelineFormStagePreviewClicked";
+constexpr const char *StageSelectionChanged = "CMAggregationPipelineFormStageSelectionChanged";
+constexpr const char *StageMQLUpdated = "CMAggregationPipelineFormStageMQLUpdated";
+constexpr const char *StageOrderChanged = "CMAggregationPipelineFormStageOrderChanged";
+constexpr const char *DeleteKeyPressed = "CMAggregationPipelineFormDeleteKeyPressed";
+constexpr const char *Modified = "CMAggregationPipelineFormModified";
+
+constexpr std::int32_t OutputNode = -2;
+constexpr std::int32_t SourceNode = -1;
+
+void *number(std::int32_t value) { return reinterpret_cast<void *>(std::intptr_t(value)); }
+
+using drivers::Bson;
+
+// A JSON value read as data; its relaxed JSON text, or nullopt with the
+// parser's message.
+std::optional<std::string> normalisedValue(const std::string &text, std::string &error)
+{
+    const Bson holder = drivers::wrappedJsonValue(text, error);
+    bson_iter_t it;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v"))
+        return std::nullopt;
+    return drivers::valueJson(it);
+}
+
+std::string jsonString(const std::string &text)
+{
+    std::string quoted = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += char(c);
+        }
+    }
+    return quoted + "\"";
+}
+
+bool validOperator(const std::string &op)
+{
+    return op.size() > 1 && op[0] == '$' &&
+           std::all_of(op.begin() + 1, op.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+std::string trimmed(std::string text)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && blank(text.front()))
+        text.erase(text.begin());
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    return text;
+}
+
+// The parts of a pipeline script.
+struct ParsedScript {
+    AssignStatus status = AssignStatus::Fail;
+    std::string message;
+    std::optional<std::string> collection;
+    std::vector<std::pair<std::string, std::string>> stages; // operator, body
+};
+
+// Reads "[...]", "db.<name>.aggregate([...])" or
+// "db.getCollection("<name>").aggregate([...])", with an optional ";".
+ParsedScript parseScript(const std::string &script)
+{
+    ParsedScript parsed;
+    std::string text = trimmed(script);
+    if (!text.empty() && text.back() == ';')
+        text = trimmed(text.substr(0, text.size() - 1));
+    std::string array = text;
+    if (text.rfind("db.", 0) == 0) {
+        std::size_t at = 3;
+        if (text.compare(at, 14, "getCollection(") == 0) {
+            at += 14;
+            const std::size_t close = text.find(')', at);
+            if (close == std::string::npos) {
+                parsed.message = "The collection of the script cannot be read.";
+                return parsed;
+            }
+            std::string name = trimmed(text.substr(at, close - at));
+            if (name.size() < 2 || (name.front() != '"' && name.front() != '\'') || name.back() != name.front()) {
+                parsed.message = "The collection of the script cannot be read.";
+                return parsed;
+            }
+            parsed.collection = name.substr(1, name.size() - 2);
+            at = close + 1;
+        } else {
+            const std::size_t dot = text.find('.', at);
+            if (dot == std::string::npos) {
+                parsed.message = "The script does not call aggregate.";
+                return parsed;
+            }
+            parsed.collection = text.substr(at, dot - at);
+            at = dot;
+        }
+        if (text.compare(at, 6, ".find(") == 0) {
+            parsed.status = AssignStatus::FindDetected;
+            parsed.message = "The script is a find, not an aggregation pipeline.";
+            return parsed;
+        }
+        if (text.compare(at, 11, ".aggregate(") != 0 || text.back() != ')') {
+            parsed.message = "The script does not call aggregate.";
+            return parsed;
+        }
+        array = trimmed(text.substr(at + 11, text.size() - at - 12));
+    }
+    std::string error;
+    const Bson holder = drivers::wrappedJsonValue(array, error);
+    bson_iter_t it, element;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_ARRAY(&it) ||
+        !bson_iter_recurse(&it, &element)) {
+        parsed.message = "The pipeline is not a JSON array of stages" + (error.empty() ? "." : ": " + error);
+        return parsed;
+    }
+    while (bson_iter_next(&element)) {
+        bson_iter_t op;
+        uint32_t length = 0;
+        const uint8_t *data = nullptr;
+        if (!BSON_ITER_HOLDS_DOCUMENT(&element) || !bson_iter_recurse(&element, &op) || !bson_iter_next(&op) ||
+            !validOperator(bson_iter_key(&op))) {
+            parsed.message = "Each stage of the pipeline must be a document with one stage operator.";
+            parsed.stages.clear();
+            return parsed;
+        }
+        bson_iter_document(&element, &length, &data);
+        bson_t stageDocument;
+        bson_init_static(&stageDocument, data, length);
+        if (bson_count_keys(&stageDocument) != 1) {
+            parsed.message = "Each stage of the pipeline must be a document with one stage operator.";
+            parsed.stages.clear();
+            return parsed;
+        }
+        parsed.stages.emplace_back(bson_iter_key(&op), drivers::valueJson(op));
+    }
+    parsed.status = AssignStatus::Success;
+    return parsed;
+}
+
+} // namespace
+
+struct AggregationPipelineForm::StageState {
+    StageInfo info;
+    std::string controlMql; // the builder's text
+    void *dataset = nullptr;
+};
+
+// One preview run: the steps the run's thread works through and what they
+// gave, shared with that thread so that a stopped run can be left behind.
+struct AggregationPipelineForm::Run {
+    struct Step {
+        std::int32_t node = 0; // -1 the source, a stage, or -2 the output
+        std::string pipeline;  // empty: no server call, fails with message
+        std::string message;
+    };
+    std::vector<Step> steps;
+    std::function<std::unique_ptr<drivers::DriverConnection>(drivers::Status &)> open;
+    std::string database, collection;
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<drivers::QueryResult> results; // one per step done
+    bool finished = false;
+    bool stopped = false;
+    drivers::DriverConnection *connection = nullptr; // while the thread uses it
+
+    void work()
+    {
+        drivers::Status status;
+        std::unique_ptr<drivers::DriverConnection> opened =
+            open && !collection.empty() ? open(status) : nullptr;
+        if (!open || collection.empty())
+            status = drivers::Status::failure("Choose the collection the pipeline reads.");
+        auto *mongo = dynamic_cast<drivers::MongoConnection *>(opened.get());
+        if (opened && !mongo)
+            status = drivers::Status::failure("The source of a pipeline must be a MongoDB collection.");
+        {
+            std::lock_guard guard(lock);
+            connection = mongo;
+        }
+        for (const Step &step : steps) {
+            drivers::QueryResult result;
+            if (!mongo)
+                result.status = status;
+            else if (step.pipeline.empty())
+                result.status = drivers::Status::failure(step.message);
+            else if (!stopped)
+                result = mongo->aggregate(database, collection, step.pipeline, PreviewLimit);
+            std::lock_guard guard(lock);
+            if (stopped)
+                break;
+            const bool failed = !result.status;
+            results.push_back(std::move(result));
+            changed.notify_all();
+            if (failed)
+                break;
+        }
+        std::lock_guard guard(lock);
+        connection = nullptr;
+        finished = true;
+        changed.notify_all();
+    }
+};
+
+AggregationPipelineForm::AggregationPipelineForm(Poster poster) : m_poster(std::move(poster)) {}
+
+AggregationPipelineForm::~AggregationPipelineForm()
+{
+    stop();
+    resultset::releaseDataset(m_sourceDataset);
+    resultset::releaseDataset(m_outputDataset);
+    for (const auto &stage : m_stages)
+        resultset::releaseDataset(stage->dataset);
+}
+
+void AggregationPipelineForm::post(const char *notification, void *userInfo) const
+{
+    if (m_poster)
+        m_poster(notification, userInfo);
+}
+
+void AggregationPipelineForm::modified() { post(Modified); }
+
+void AggregationPipelineForm::setSource(Source source)
+{
+    std::lock_guard guard(m_lock);
+    m_source = std::move(source);
+}
+
+std::string AggregationPipelineForm::collection() const
+{
+    std::lock_guard guard(m_lock);
+    return m_source.collection;
+}
+
+void AggregationPipelineForm::setCollection(const std::string &collection)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (m_source.collection == collection)
+            return;
+        m_source.collection = collection;
+    }
+    modified();
+}
+
+void AggregationPipelineForm::setSample(SampleMode mode, std::int32_t size)
+{
+    std::lock_guard guard(m_lock);
+    m_sampleMode = mode;
+    m_sampleSize = size > 0 ? size : DefaultSampleSize;
+}
+
+std::string AggregationPipelineForm::stageDocument(const std::string &op, const std::string &body)
+{
+    return "{" + jsonString(op) + ": " + body + "}";
+}
+
+std::int32_t AggregationPipelineForm::addStage(const std::string &op, const std::string &mql, bool enabled)
+{
+    if (!validOperator(op))
+        return -1;
+    std::int32_t index = 0;
+    {
+        std::lock_guard guard(m_lock);
+        auto stage = std::make_unique<StageState>();
+        stage->info.op = op;
+        stage->info.mql = mql.empty() ? "{}" : mql;
+        stage->info.enabled = enabled;
+        stage->controlMql = stage->info.mql;
+        std::string error;
+        if (!normalisedValue(stage->info.mql, error))
+            stage->info.parseError = error;
+        m_stages.push_back(std::move(stage));
+        index = std::int32_t(m_stages.size() - 1);
+        m_outputStatus = PreviewStatus::Unknown;
+    }
+    post(StageInserted, number(index));
+    modified();
+    return index;
+}
+
+void AggregationPipelineForm::deleteStage(std::int32_t index)
+{
+    std::int32_t selected = 0;
+    {
+        std::lock_guard guard(m_lock);
+        if (index < 0 || index >= std::int32_t(m_stages.size()))
+            return;
+        resultset::releaseDataset(m_stages[std::size_t(index)]->dataset);
+        m_stages.erase(m_stages.begin() + index);
+        for (std::size_t i = std::size_t(index); i < m_stages.size(); ++i)
+            m_stages[i]->info.status = PreviewStatus::Unknown;
+        m_outputStatus = PreviewStatus::Unknown;
+        // The stage before takes the selection; the source when it was the first.
+        selected = m_diagram.selected = std::min<std::int32_t>(index, std::int32_t(m_stages.size())) - 1;
+        if (selected < 0)
+            selected = m_diagram.selected = m_stages.empty() ? SourceNode : 0;
+    }
+    post(StageSelectionChanged, number(selected));
+    modified();
+}
+
+void AggregationPipelineForm::moveStage(std::int32_t from, std::int32_t to)
+{
+    {
+        std::lock_guard guard(m_lock);
+        const std::int32_t count = std::int32_t(m_stages.size());
+        if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+            return;
+        std::swap(m_stages[std::size_t(from)], m_stages[std::size_t(to)]);
+        for (std::size_t i = std::size_t(std::min(from, to)); i < m_stages.size(); ++i)
+            m_stages[i]->info.status = PreviewStatus::Unknown;
+        m_outputStatus = PreviewStatus::Unknown;
+        m_diagram.selected = to;
+    }
+    StageMoveRecord record{from, to};
+    post(StageOrderChanged, &record);
+    modified();
+}
+
+void AggregationPipelineForm::updateStageOp(std::int32_t index, const std::string &op)
+{
+    if (!validOperator(op))
+        return;
+    {
+        std::lock_guard guard(m_lock);
+        if (index < 0 || index >= std::int32_t(m_stages.size()) || m_stages[std::size_t(index)]->info.op == op)
+            return;
+        m_stages[std::size_t(index)]->info.op = op;
+    }
+    resetPreviewStatusFrom(index);
+    post(StageMQLUpdated);
+    modified();
+}
+
+void AggregationPipelineForm::setStageEnabled(std::int32_t index, bool enabled)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (index < 0 || index >= std::int32_t(m_stages.size()))
+            return;
+        m_stages[std::size_t(index)]->info.enabled = enabled;
+    }
+    resetPreviewStatusFrom(index);
+    modified();
+}
+
+void AggregationPipelineForm::setStageControlMQL(std::int32_t index, const std::string &mql)
+{
+    std::lock_guard guard(m_lock);
+    if (index >= 0 && index < std::int32_t(m_stages.size()))
+        m_stages[std::size_t(index)]->controlMql = mql;
+}
+
+void AggregationPipelineForm::updateStageMQLFromControl(std::int32_t index)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (index < 0 || index >= std::int32_t(m_stages.size()))
+            return;
+        StageState &stage = *m_stages[std::size_t(index)];
+        std::string error;
+        const std::optional<std::string> body = normalisedValue(stage.controlMql, error);
+        stage.info.parseError = body ? std::string() : error;
+        stage.info.mql = body ? *body : stage.controlMql;
+    }
+    resetPreviewStatusFrom(index);
+    post(StageMQLUpdated);
+    modified();
+}
+
+void AggregationPipelineForm::updateStageControlFromMQL(std::int32_t index, std::optional<std::string> typed)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (index < 0 || index >= std::int32_t(m_stages.size()))
+            return;
+        StageState &stage = *m_stages[std::size_t(index)];
+        if (typed)
+            stage.info.mql = *typed;
+        std::string error;
+        const std::optional<std::string> body = normalisedValue(stage.info.mql, error);
+        // A text that does not parse leaves the builder as it was.
+        stage.info.parseError = body ? std::string() : error;
+        if (body)
+            stage.controlMql = *body;
+    }
+    resetPreviewStatusFrom(index);
+    post(StageControlUpdated);
+    modified();
+}
+
+void AggregationPipelineForm::resetPreviewStatusFrom(std::int32_t index)
+{
+    std::lock_guard guard(m_lock);
+    for (std::size_t i = std::size_t(std::max(0, index)); i < m_stages.size(); ++i)
+        m_stages[i]->info.status = PreviewStatus::Unknown;
+    m_outputStatus = PreviewStatus::Unknown;
+}
+
+std::int32_t AggregationPipelineForm::stageCount() const
+{
+    std::lock_guard guard(m_lock);
+    return std::int32_t(m_stages.size());
+}
+
+void *AggregationPipelineForm::stageHandle(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    return index >= 0 && index < std::int32_t(m_stages.size()) ? m_stages[std::size_t(index)].get() : nullptr;
+}
+
+std::optional<StageInfo> AggregationPipelineForm::stage(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    if (index < 0 || index >= std::int32_t(m_stages.size()))
+        return std::nullopt;
+    return m_stages[std::size_t(index)]->info;
+}
+
+std::string AggregationPipelineForm::stageControlMQL(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    return index >= 0 && index < std::int32_t(m_stages.size()) ? m_stages[std::size_t(index)]->controlMql
+                                                                : std::string();
+}
+
+// --- Scripts -------------------------------------------------------------------------
+
+std::string AggregationPipelineForm::obtainMQL() const
+{
+    std::lock_guard guard(m_lock);
+    std::string script = "db.getCollection(" + jsonString(m_source.collection) + ").aggregate([";
+    bool first = true;
+    for (const auto &stage : m_stages) {
+        if (!stage->info.enabled)
+            continue;
+        script += std::string(first ? "" : ",") + "\n    " + stageDocument(stage->info.op, stage->info.mql);
+        first = false;
+    }
+    return script + (first ? "])" : "\n])");
+}
+
+AssignStatus AggregationPipelineForm::assignScript(const std::string &script)
+{
+    const ParsedScript parsed = parseScript(script);
+    if (parsed.status != AssignStatus::Success)
+        return parsed.status;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto &stage : m_stages)
+            resultset::releaseDataset(stage->dataset);
+        m_stages.clear();
+        if (parsed.collection)
+            m_source.collection = *parsed.collection;
+        for (const auto &[op, body] : parsed.stages) {
+            auto stage = std::make_unique<StageState>();
+            stage->info.op = op;
+            stage->info.mql = stage->controlMql = body;
+            m_stages.push_back(std::move(stage));
+        }
+        m_outputStatus = PreviewStatus::Unknown;
+        m_diagram.selected = SourceNode;
+    }
+    for (std::int32_t i = 0; i < std::int32_t(parsed.stages.size()); ++i)
+        post(StageInserted, number(i));
+    modified();
+    return AssignStatus::Success;
+}
+
+bool AggregationPipelineForm::importScript(const std::string &script, AskFn ask, std::string &error)
+{
+    const ParsedScript parsed = parseScript(script);
+    if (parsed.status != AssignStatus::Success) {
+        error = parsed.message;
+        return false;
+    }
+    const std::int32_t existing = stageCount();
+    if (existing > 0 && ask && ask(existing) == 0)
+        return true; // the user kept the stages
+    return assignScript(script) == AssignStatus::Success;
+}
+
+std::optional<std::string> AggregationPipelineForm::scriptOfFile(const std::string &path, std::string &error)
+{
+    std::error_code code;
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    if (code) {
+        error = "The file \"" + path + "\" cannot be read: " + code.message() + ".";
+        return std::nullopt;
+    }
+    if (size > MaxScriptFileBytes) {
+        error = "The file \"" + path + "\" is too large for a pipeline script.";
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "The file \"" + path + "\" cannot be read.";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool AggregationPipelineForm::loadFromFile(const std::string &path, std::string &error)
+{
+    const std::optional<std::string> script = scriptOfFile(path, error);
+    if (!script)
+        return false;
+    const ParsedScript parsed = parseScript(*script);
+    if (parsed.status != AssignStatus::Success) {
+        error = parsed.message;
+        return false;
+    }
+    return assignScript(*script) == AssignStatus::Success;
+}
+
+// --- Previews ---------------------------------------------------------------------------
+
+void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage)
+{
+    auto run = std::make_shared<Run>();
+    std::vector<std::int32_t> stagesRun; // in step order; -1 the source, -2 the output
+    {
+        std::lock_guard guard(m_lock);
+        if (m_run)
+            return; // one run at a time
+        const std::int32_t count = std::int32_t(m_stages.size());
+        if (upToStage != OutputNode && (upToStage < 0 || upToStage >= count))
+            return;
+        run->open = m_source.open;
+        run->database = m_source.database;
+        run->collection = m_source.collection;
+        std::string sample;
+        if (m_sampleMode == SampleMode::First)
+            sample = "{\"$limit\": " + std::to_string(m_sampleSize) + "}";
+        else if (m_sampleMode == SampleMode::Random)
+            sample = "{\"$sample\": {\"size\": " + std::to_string(m_sampleSize) + "}}";
+        std::string pipeline = sample;
+        const auto step = [&](std::int32_t node, const std::string &stages, const std::string &message) {
+            run->steps.push_back({node, message.empty() ? "[" + stages + "]" : std::string(), message});
+            stagesRun.push_back(node);
+        };
+        if (refreshSource || !m_sourceDataset)
+            step(SourceNode, sample, {});
+        const std::int32_t last = upToStage == OutputNode ? count - 1 : upToStage;
+        for (std::int32_t i = 0; i <= last; ++i) {
+            const StageState &stage = *m_stages[std::size_t(i)];
+            if (!stage.info.enabled)
+                continue;
+            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, stage.info.mql);
+            step(i, pipeline, stage.info.parseError);
+        }
+        if (upToStage == OutputNode)
+            step(OutputNode, pipeline, {});
+        for (const std::int32_t node : stagesRun) {
+            if (node == SourceNode)
+                m_sourceStatus = PreviewStatus::Loading;
+            else if (node == OutputNode)
+                m_outputStatus = PreviewStatus::Loading;
+            else
+                m_stages[std::size_t(node)]->info.status = PreviewStatus::Loading;
+        }
+        m_run = run;
+    }
+    post(PreviewStarted);
+    std::thread([run] { run->work(); }).detach();
+
+    std::size_t reported = 0;
+    bool failed = false;
+    for (;;) {
+        std::unique_lock wait(run->lock);
+        run->changed.wait(wait, [&] { return run->stopped || run->finished || run->results.size() > reported; });
+        if (run->stopped)
+            break;
+        if (run->results.size() == reported) // finished
+            break;
+        drivers::QueryResult result = std::move(run->results[reported]);
+        wait.unlock();
+        const std::int32_t node = stagesRun[reported++];
+        const bool ok = bool(result.status);
+        std::string message = ok ? std::string("OK") : result.status.message;
+        {
+            std::lock_guard guard(m_lock);
+            void *dataset = ok ? resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(
+                                     std::move(result.store)))
+                               : nullptr;
+            const PreviewStatus status = ok ? PreviewStatus::Success : PreviewStatus::Fail;
+            if (node == SourceNode) {
+                resultset::releaseDataset(m_sourceDataset);
+                m_sourceDataset = dataset;
+                m_sourceStatus = status;
+                m_sourceMessage = ok ? std::string() : message;
+            } else if (node == OutputNode) {
+                resultset::releaseDataset(m_outputDataset);
+                m_outputDataset = dataset;
+                m_outputStatus = status;
+            } else if (std::size_t(node) < m_stages.size()) {
+                StageState &stage = *m_stages[std::size_t(node)];
+                resultset::releaseDataset(stage.dataset);
+                stage.dataset = dataset;
+                stage.info.status = status;
+                stage.info.previewMessage = ok ? std::string() : message;
+            } else {
+                resultset::releaseDataset(dataset);
+            }
+        }
+        if (node != OutputNode) {
+            StageResultRecord record{node, 0, message.c_str()};
+            post(PreviewStageCompleted, &record);
+        }
+        if (!ok) {
+            failed = true;
+            break;
+        }
+    }
+    {
+        std::lock_guard guard(m_lock);
+        // Nodes the run did not reach show no preview.
+        for (std::size_t i = reported; i < stagesRun.size(); ++i) {
+            const std::int32_t node = stagesRun[i];
+            if (node == SourceNode)
+                m_sourceStatus = PreviewStatus::Unknown;
+            else if (node == OutputNode)
+                m_outputStatus = failed ? PreviewStatus::Fail : PreviewStatus::Unknown;
+            else if (std::size_t(node) < m_stages.size())
+                m_stages[std::size_t(node)]->info.status = PreviewStatus::Unknown;
+        }
+        m_run.reset();
+    }
+    post(PreviewCompleted);
+}
+
+void AggregationPipelineForm::stop()
+{
+    std::shared_ptr<Run> run;
+    {
+        std::lock_guard guard(m_lock);
+        run = m_run;
+    }
+    if (!run)
+        return;
+    std::lock_guard guard(run->lock);
+    run->stopped = true;
+    if (run->connection)
+        run->connection->cancel();
+    run->changed.notify_all();
+}
+
+void *AggregationPipelineForm::stagePreviewDataset(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    if (index == SourceNode)
+        return m_sourceDataset;
+    if (index < 0 || index >= std::int32_t(m_stages.size()))
+        return nullptr;
+    return m_stages[std::size_t(index)]->dataset;
+}
+
+void *AggregationPipelineForm::outputPreviewDataset() const
+{
+    std::lock_guard guard(m_lock);
+    return m_outputDataset;
+}
+
+PreviewStatus AggregationPipelineForm::outputStatus() const
+{
+    std::lock_guard guard(m_lock);
+    return m_outputStatus;
+}
+
+PreviewStatus AggregationPipelineForm::sourceStatus() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sourceStatus;
+}
+
+std::string AggregationPipelineForm::sourceMessage() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sourceMessage;
+}
+
+// --- Diagram ------------------------------------------------------------------------------
+
+DiagramState AggregationPipelineForm::diagram() const
+{
+    std::lock_guard guard(m_lock);
+    return m_diagram;
+}
+
+void AggregationPipelineForm::setDiagramDarkMode(bool dark)
+{
+    std::lock_guard guard(m_lock);
+    m_diagram.darkMode = dark;
+}
+
+void AggregationPipelineForm::setDiagramHasPreviewControl(bool has)
+{
+    std::lock_guard guard(m_lock);
+    m_diagram.hasPreviewControl = has;
+}
+
+void AggregationPipelineForm::setDiagramFont(const std::string &name, std::int32_t size)
+{
+    std::lock_guard guard(m_lock);
+    m_diagram.fontName = name;
+    m_diagram.fontSize = size;
+}
+
+void AggregationPipelineForm::setDiagramAnimating(bool animating)
+{
+    std::lock_guard guard(m_lock);
+    m_diagram.animating = animating;
+}
+
+void AggregationPipelineForm::selectStage(std::int32_t index)
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_diagram.selected = index;
+    }
+    post(StageSelectionChanged, number(index));
+}
+
+void AggregationPipelineForm::stagePreviewClicked(std::int32_t index) { post(StagePreviewClicked, number(index)); }
+
+void AggregationPipelineForm::deleteKeyPressed() { post(DeleteKeyPressed); }
+
+void AggregationPipelineForm::setFormatScriptCallback(void *uiForm, std::int64_t formID, FormatScriptFn callback)
+{
+    std::lock_guard guard(m_lock);
+    m_formatForm = uiForm;
+    m_formatFormID = formID;
+    m_format = callback;
+}
+
+} // namespace korlib::pipeline

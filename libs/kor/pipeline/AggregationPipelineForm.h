@@ -1,0 +1,208 @@
+// The model behind a MongoDB aggregation pipeline designer: its stages
+// (operator, MQL body, enabled), the source collection it reads, the
+// previews of the source sample, of each stage and of the whole pipeline,
+// the stage diagram's state, and pipeline scripts read and written as text.
+//
+// Stage bodies and scripts are JSON read as data: nothing in them is run
+// or evaluated here; the server runs the stages. A script is an array of
+// stage documents, bare or inside "db.<collection>.aggregate(...)" or
+// "db.getCollection("<collection>").aggregate(...)".
+//
+// What happens is told through the poster the owner gives (the pipeline
+// notifications): stage inserted, order and selection changes, MQL and
+// control updates, modified, and a preview's start, one result per node
+// (the source first, as -1) and its end.
+//
+// Previews: preview() runs on the caller's thread and returns when the run
+// is over or stop() was called from another thread; the server work runs on
+// a thread of the run's own, so that a stopped preview ends at once even
+// while the server is still answering.
+//
+// Every member may be called from any thread.
+#pragma once
+
+#include "drivers/Driver.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::pipeline {
+
+// TZAPPreviewStatus.
+enum class PreviewStatus : std::int32_t { Unknown = 0, Loading = 1, Success = 2, Fail = 3, Message = 4 };
+
+// TCMAggregationPipelineSampleMode.
+enum class SampleMode : std::int32_t { All = 0, First = 1, Random = 2 };
+
+// TCMAggregateBuilderAssignStatus.
+enum class AssignStatus : std::int32_t { Unknown = 0, Success = 1, FindDetected = 2, Fail = 3 };
+
+// The stage-result record of "CMAggregationPipelineFormPreviewStageCompleted".
+struct StageResultRecord {
+    std::int32_t stageIndex = 0; // -1 for the source
+    std::int32_t reserved = 0;
+    const char *message = nullptr; // "OK" when a result is ready
+};
+static_assert(sizeof(StageResultRecord) == 16);
+
+// The move record of "CMAggregationPipelineFormStageOrderChanged".
+struct StageMoveRecord {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+// A stage as the designer reads it.
+struct StageInfo {
+    std::string op;
+    std::string mql;
+    bool enabled = true;
+    std::string parseError; // of the last parse of mql; empty when it parsed
+    std::string previewMessage;
+    PreviewStatus status = PreviewStatus::Unknown;
+};
+
+// Where a pipeline reads from: a connection to open for each preview run,
+// and the database and collection.
+struct Source {
+    std::function<std::unique_ptr<drivers::DriverConnection>(drivers::Status &)> open;
+    std::string database;
+    std::string collection;
+};
+
+// The stage diagram's state, handed to the diagram view.
+struct DiagramState {
+    bool darkMode = false;
+    bool hasPreviewControl = false;
+    bool animating = false;
+    std::string fontName;
+    std::int32_t fontSize = 0;
+    std::int32_t selected = -1; // a stage, -1 the source or nothing, -2 the output
+};
+
+// The largest script file read.
+inline constexpr std::uintmax_t MaxScriptFileBytes = 4 * 1024 * 1024;
+// The source documents a preview takes unless told otherwise.
+inline constexpr std::int32_t DefaultSampleSize = 1000;
+// The documents a stage's preview keeps.
+inline constexpr std::uint64_t PreviewLimit = 1000;
+
+class AggregationPipelineForm {
+public:
+    using Poster = std::function<void(const char *notification, void *userInfo)>;
+    // Called with one value; the answer comes back (the window asks its user).
+    using AskFn = std::int32_t (*)(std::int32_t);
+    using FormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, void *formattedVector);
+
+    explicit AggregationPipelineForm(Poster poster);
+    ~AggregationPipelineForm();
+    AggregationPipelineForm(const AggregationPipelineForm &) = delete;
+    AggregationPipelineForm &operator=(const AggregationPipelineForm &) = delete;
+
+    void setSource(Source source);
+    std::string collection() const;
+    void setCollection(const std::string &collection);
+    void setSample(SampleMode mode, std::int32_t size);
+
+    // --- Stages ---------------------------------------------------------------
+    // Appends a stage; its index. An operator that is not "$" and a name is
+    // refused (-1).
+    std::int32_t addStage(const std::string &op, const std::string &mql, bool enabled);
+    void deleteStage(std::int32_t index);
+    void moveStage(std::int32_t from, std::int32_t to);
+    void updateStageOp(std::int32_t index, const std::string &op);
+    void setStageEnabled(std::int32_t index, bool enabled);
+    // The stage's MQL as the control panel (the builder) holds it.
+    void setStageControlMQL(std::int32_t index, const std::string &mql);
+    // The builder's text becomes the stage's MQL, in the pipeline's form.
+    void updateStageMQLFromControl(std::int32_t index);
+    // The stage's MQL (typed into the memo) is parsed into the builder; a
+    // text that does not parse keeps its message as the stage's parse error.
+    void updateStageControlFromMQL(std::int32_t index, std::optional<std::string> typed = std::nullopt);
+    void resetPreviewStatusFrom(std::int32_t index);
+    std::int32_t stageCount() const;
+    // An opaque handle of the stage, alive while the stage is; nil for an
+    // index that is not a stage.
+    void *stageHandle(std::int32_t index) const;
+    std::optional<StageInfo> stage(std::int32_t index) const;
+    // The builder's MQL of a stage.
+    std::string stageControlMQL(std::int32_t index) const;
+
+    // --- Scripts --------------------------------------------------------------
+    // The enabled stages as a script, "db.getCollection(...).aggregate([...])".
+    std::string obtainMQL() const;
+    // Reads a script into the stages (and collection); FindDetected for a
+    // find() call, Fail for anything else that is not a pipeline script.
+    AssignStatus assignScript(const std::string &script);
+    // As assignScript; when the pipeline has stages already, ask is called
+    // with their count and a zero answer keeps them. False with the reason.
+    bool importScript(const std::string &script, AskFn ask, std::string &error);
+    bool loadFromFile(const std::string &path, std::string &error);
+    // The script of a file; nullopt with the reason when it cannot be read.
+    static std::optional<std::string> scriptOfFile(const std::string &path, std::string &error);
+
+    // --- Previews ---------------------------------------------------------------
+    // upToStage: a stage index, or -2 for the whole pipeline and its output.
+    void preview(bool refreshSource, std::int32_t upToStage);
+    void stop();
+    // -1: the source sample. Nil when there is none.
+    void *stagePreviewDataset(std::int32_t index) const;
+    void *outputPreviewDataset() const;
+    PreviewStatus outputStatus() const;
+    PreviewStatus sourceStatus() const;
+    std::string sourceMessage() const;
+
+    // --- Diagram ------------------------------------------------------------------
+    DiagramState diagram() const;
+    // Opaque handles of the diagram's context and of the diagram, for the
+    // diagram view; alive as long as the pipeline.
+    void *diagramContextHandle() { return &m_diagramContext; }
+    void *diagramHandle() { return &m_diagram; }
+    void setDiagramDarkMode(bool dark);
+    void setDiagramHasPreviewControl(bool has);
+    void setDiagramFont(const std::string &name, std::int32_t size);
+    void setDiagramAnimating(bool animating);
+    // -1 selects none; a selection is passed on as it comes.
+    void selectStage(std::int32_t index);
+    // The diagram's own events.
+    void stagePreviewClicked(std::int32_t index);
+    void deleteKeyPressed();
+
+    // The routine that formats a script, kept with the window it belongs to.
+    void setFormatScriptCallback(void *uiForm, std::int64_t formID, FormatScriptFn callback);
+
+private:
+    struct Run;
+    struct StageState;
+    void post(const char *notification, void *userInfo = nullptr) const;
+    void modified();
+    static std::string stageDocument(const std::string &op, const std::string &body);
+
+    Poster m_poster;
+    mutable std::mutex m_lock;
+    Source m_source;
+    SampleMode m_sampleMode = SampleMode::First;
+    std::int32_t m_sampleSize = DefaultSampleSize;
+    std::vector<std::unique_ptr<StageState>> m_stages;
+    void *m_sourceDataset = nullptr;
+    void *m_outputDataset = nullptr;
+    PreviewStatus m_sourceStatus = PreviewStatus::Unknown;
+    PreviewStatus m_outputStatus = PreviewStatus::Unknown;
+    std::string m_sourceMessage;
+    DiagramState m_diagram;
+    struct DiagramContext {
+        AggregationPipelineForm *pipeline;
+    } m_diagramContext{this};
+    std::shared_ptr<Run> m_run; // the preview under way
+    void *m_formatForm = nullptr;
+    std::int64_t m_formatFormID = 0;
+    FormatScriptFn m_format = nullptr;
+};
+
+} // namespace korlib::pipeline

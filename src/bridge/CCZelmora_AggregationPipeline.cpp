@@ -1,0 +1,152 @@
+// The aggregation pipeline designer: stages, previews, the stage diagram and
+// pipeline scripts of a pipeline form service.
+#include "CCZelmora.h"
+
+#include "CCMarshal.h"
+#include "libkor.h"
+
+using namespace ccmarshal;
+using namespace libkorInterface;
+
+void *TCCZelmora::aggregationPipelineFormAddStage(void *hCMFormService, const QString &StageOp,
+                                                  const QString &StageMQL, bool StageEnabled)
+{
+    return call(kor::aggregationPipelineFormAddStage, FCCHandle, hCMFormService, TextIn(StageOp), TextIn(StageMQL),
+                ZBool(StageEnabled));
+}
+
+void TCCZelmora::aggregationPipelineFormDeleteStage(void *hCMFormService, qint32 StageIndex)
+{
+    call(kor::aggregationPipelineFormDeleteStage, FCCHandle, hCMFormService, StageIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormPreview(void *hCMFormService, bool RefreshSource, qint32 UpToStage)
+{
+    call(kor::aggregationPipelineFormPreview, FCCHandle, hCMFormService, ZBool(RefreshSource), UpToStage);
+}
+
+void TCCZelmora::aggregationPipelineFormPreviewStop(void *hCMFormService)
+{
+    call(kor::aggregationPipelineFormPreviewStop, FCCHandle, hCMFormService);
+}
+
+void *TCCZelmora::aggregationPipelineFormGetStagePreviewDataset(void *hCMFormService, qint32 StageIndex)
+{
+    return call(kor::aggregationPipelineFormGetStagePreviewDataset, FCCHandle, hCMFormService, StageIndex);
+}
+
+void *TCCZelmora::aggregationPipelineFormGetOutputPreviewDataset(void *hCMFormService)
+{
+    return call(kor::aggregationPipelineFormGetOutputPreviewDataset, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::aggregationPipelineFormUpdateStageOp(void *hCMFormService, qint32 StageIndex, const QString &StageOp)
+{
+    call(kor::aggregationPipelineFormUpdateStageOp, FCCHandle, hCMFormService, StageIndex, TextIn(StageOp));
+}
+
+void TCCZelmora::aggregationPipelineFormUpdateStageMQLFromControl(void *hCMFormService, qint32 StageIndex)
+{
+    call(kor::aggregationPipelineFormUpdateStageMQLFromControl, FCCHandle, hCMFormService, StageIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormUpdateStageControlFromMQL(void *hCMFormService, qint32 StageIndex)
+{
+    call(kor::aggregationPipelineFormUpdateStageControlFromMQL, FCCHandle, hCMFormService, StageIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormResetStagesPreviewStatusStartingFromIndex(void *hCMFormService,
+                                                                                  qint32 StageIndex)
+{
+    call(kor::aggregationPipelineFormResetStagesPreviewStatusStartingFromIndex, FCCHandle, hCMFormService,
+         StageIndex);
+}
+
+QString TCCZelmora::aggregationPipelineFormObtainMQL(void *hCMFormService)
+{
+    return text(kor::aggregationPipelineFormObtainMQL, FCCHandle, hCMFormService, result);
+}
+
+TCMAggregateBuilderAssignStatus TCCZelmora::aggregationPipelineFormAssignAggregateBuilderInfo(void *hCMFormService,
+                                                                                            const QString &script)
+{
+    return TCMAggregateBuilderAssignStatus(
+        call(kor::aggregationPipelineFormAssignAggregateBuilderInfo, FCCHandle, hCMFormService, TextIn(script)));
+}
+
+void TCCZelmora::aggregationPipelineFormImportScript(void *hCMFormService, const QString &script,
+                                                     KorAskIntFn callback)
+{
+    call(kor::aggregationPipelineFormImportScript, FCCHandle, hCMFormService, TextIn(script), callback);
+}
+
+void *TCCZelmora::aggregationPipelineFormGetZAPContext(void *hCMFormService)
+{
+    return call(kor::aggregationPipelineFormGetZAPContext, FCCHandle, hCMFormService);
+}
+
+void *TCCZelmora::aggregationPipelineFormGetZAPDiagram(void *hCMFormService)
+{
+    return call(kor::aggregationPipelineFormGetZAPDiagram, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::aggregationPipelineFormSetDiagramDarkMode(void *hCMFormService, bool IsDarkMode)
+{
+    call(kor::aggregationPipelineFormSetDiagramDarkMode, FCCHandle, hCMFormService, ZBool(IsDarkMode));
+}
+
+void TCCZelmora::aggregationPipelineFormSetDiagramHasPreviewControl(void *hCMFormService, bool HasPreviewControl)
+{
+    call(kor::aggregationPipelineFormSetDiagramHasPreviewControl, FCCHandle, hCMFormService,
+         ZBool(HasPreviewControl));
+}
+
+void TCCZelmora::aggregationPipelineFormStartDiagramPreviewStatusAnimationTimer(void *hCMFormService)
+{
+    call(kor::aggregationPipelineFormStartDiagramPreviewStatusAnimationTimer, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::aggregationPipelineFormStopDiagramPreviewStatusAnimationTimer(void *hCMFormService)
+{
+    call(kor::aggregationPipelineFormStopDiagramPreviewStatusAnimationTimer, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::aggregationPipelineFormLoadFromExternalPath(void *hCMFormService, const QString &fullPath)
+{
+    call(kor::aggregationPipelineFormLoadFromExternalPath, FCCHandle, hCMFormService, TextIn(fullPath));
+}
+
+void TCCZelmora::aggregationPipelineFormReplaceCMAggregationPipeline(void *hCMFormService, void *PipelineObject)
+{
+    call(kor::aggregationPipelineFormReplaceCMAggregationPipeline, FCCHandle, hCMFormService, PipelineObject);
+}
+
+void TCCZelmora::aggregationPipelineFormSetDiagramFontNameAndSize(void *hCMFormService, const QString &fontName,
+                                                                  qint32 fontSize)
+{
+    call(kor::aggregationPipelineFormSetDiagramFontNameAndSize, FCCHandle, hCMFormService, TextIn(fontName),
+         fontSize);
+}
+
+void TCCZelmora::aggregationPipelineFormSelectDiagramStageAtIndex(void *hCMFormService, qint32 stageIndex)
+{
+    call(kor::aggregationPipelineFormSelectDiagramStageAtIndex, FCCHandle, hCMFormService, stageIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormReloadFromExternalPath(void *hCMFormService, const QString &fullPath)
+{
+    call(kor::aggregationPipelineFormReloadFromExternalPath, FCCHandle, hCMFormService, TextIn(fullPath));
+}
+
+QString TCCZelmora::aggregationPipelineFormObtainMQLFromExternalPath(void *hCMFormService, const QString &fullPath)
+{
+    return text(kor::aggregationPipelineFormObtainMQLFromExternalPath, FCCHandle, hCMFormService, TextIn(fullPath),
+                result);
+}
+
+void TCCZelmora::aggregationPipelineFormSetFormatScriptCallback(void *hCMFormService, void *uiForm, qint64 formID,
+                                                                KorFormatScriptFn formatScripptCallbackFunc)
+{
+    call(kor::aggregationPipelineFormSetFormatScriptCallback, FCCHandle, hCMFormService, uiForm, formID,
+         formatScripptCallbackFunc);
+}

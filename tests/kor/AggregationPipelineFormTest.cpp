@@ -1,0 +1,134 @@
+// The aggregation pipeline designer's calls, as its window makes them
+// through the facade, against the MongoDB stand-in: a pipeline script
+// assigned to a service under a database, the whole pipeline previewed
+// from fresh data with its notifications, a selection of none passed as
+// it is, a script that is no pipeline refused, and the pipeline written back.
+#include "ChartsWorkspaceTestSupport.h"
+#include "MongoStandIn.h"
+
+namespace {
+
+using namespace chartstest;
+
+constexpr qint32 MongoHostname = 29;
+constexpr qint32 MongoPort = 31;
+
+class AggregationPipelineFormTest : public ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char *name :
+             {"CMAggregationPipelineFormStageInserted", "CMAggregationPipelineFormPreviewStarted",
+              "CMAggregationPipelineFormPreviewCompleted", "CMAggregationPipelineFormPreviewStageCompleted",
+              "CMAggregationPipelineFormStageSelectionChanged", "CMAggregationPipelineFormModified"})
+            kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+        ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+        server = newConnection(ccMONGODB, "stand-in");
+        ASSERT_NE(server, nullptr);
+        void *settings = readObject(server, ServerSettings);
+        writeString(settings, MongoHostname, "127.0.0.1");
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
+        facade.endAccess(accessor);
+
+        ASSERT_TRUE(fetcher.fetchServerChildren(server));
+        ASSERT_TRUE(waitForPost("ServerObjectListFetched", server)) << errorsText();
+        database = named(list(server, ServerSchemas), "shop");
+        ASSERT_NE(database, nullptr);
+        service = facade.createFormService(FormTypeAggregationPipelineForm_MONGODB);
+        ASSERT_NE(service, nullptr);
+        services.push_back(service);
+        facade.setFormServiceUsingHolder(service, database);
+        facade.openFormService(service);
+        forgetPosts();
+    }
+
+    // The pipeline notifications for the service, "<name> <payload>" each.
+    std::vector<std::string> pipelinePosts()
+    {
+        std::vector<std::string> texts;
+        for (const Posted &posted : posts()) {
+            if (posted.subject != service || posted.name.rfind("CMAggregationPipelineForm", 0) != 0)
+                continue;
+            texts.push_back(posted.name.substr(std::strlen("CMAggregationPipelineForm")) + " " +
+                            std::string(posted.info.begin(), posted.info.end()));
+        }
+        return texts;
+    }
+
+    qint32 rows(void *dataset) { return dataset ? kor::obtainNumberOfRows(facade.FCCHandle, dataset) : -1; }
+
+    zelmora_test::MongoStandIn mongo;
+    void *server = nullptr;
+    void *database = nullptr;
+    void *service = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+
+const char *const ThreeStages = R"(db.getCollection("orders").aggregate([
+    {"$match": {"status": "open"}},
+    {"$sort": {"qty": -1}},
+    {"$project": {"customer": 1, "_id": 0}}
+]))";
+
+} // namespace
+
+TEST_F(AggregationPipelineFormTest, TheExecuteCommandPreviewsTheWholePipelineFromFreshData)
+{
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    EXPECT_EQ(pipelinePosts(), (Texts{"StageInserted 0", "StageInserted 1", "StageInserted 2", "Modified 0"}));
+    forgetPosts();
+
+    facade.aggregationPipelineFormPreview(service, true, -2);
+    EXPECT_EQ(pipelinePosts(),
+              (Texts{"PreviewStarted 0", "PreviewStageCompleted -1 OK", "PreviewStageCompleted 0 OK",
+                     "PreviewStageCompleted 1 OK", "PreviewStageCompleted 2 OK", "PreviewCompleted 0"}))
+        << errorsText();
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetStagePreviewDataset(service, -1)), 8);
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetStagePreviewDataset(service, 0)), 6);
+    void *output = facade.aggregationPipelineFormGetOutputPreviewDataset(service);
+    EXPECT_EQ(rows(output), 6);
+    EXPECT_EQ(kor::obtainNumberOfColumns(facade.FCCHandle, output), 1); // the customers only
+
+    // Fresh data on the server: the next full run reads it from the source on.
+    ASSERT_TRUE(mongo.loadFixture(R"({"shop": {"orders": [{"_id": 1, "customer": "Ivo", "status": "open"}]}})"));
+    facade.aggregationPipelineFormPreview(service, true, -2);
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetStagePreviewDataset(service, -1)), 1);
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 1);
+}
+
+TEST_F(AggregationPipelineFormTest, SelectingNoStagePassesMinusOneAsItIs)
+{
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -2);
+    EXPECT_EQ(pipelinePosts(), (Texts{"StageSelectionChanged -1", "StageSelectionChanged -2"}));
+}
+
+TEST_F(AggregationPipelineFormTest, StagesAndScriptsGoThroughTheFacadeAsData)
+{
+    EXPECT_NE(facade.aggregationPipelineFormAddStage(service, "$match", R"({"city": "Oslo"})", true), nullptr);
+    EXPECT_EQ(facade.aggregationPipelineFormAddStage(service, "match", "{}", true), nullptr);
+    EXPECT_NE(facade.aggregationPipelineFormGetZAPDiagram(service), nullptr);
+    EXPECT_NE(facade.aggregationPipelineFormGetZAPContext(service), nullptr);
+    // A script that is a find, or not a pipeline, changes nothing.
+    EXPECT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, "db.orders.find({})"),
+              AggregateBuilderAssignStatusFindDetected);
+    EXPECT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, "db.orders.drop()"),
+              AggregateBuilderAssignStatusFail);
+    facade.aggregationPipelineFormImportScript(service, "[{$where: 1}]", nullptr);
+    EXPECT_FALSE(errors().empty());
+    EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(service),
+              QStringLiteral("db.getCollection(\"\").aggregate([\n    {\"$match\": {\"city\": \"Oslo\"}}\n])"));
+
+    // A file's script, read but not taken; then loaded.
+    const QString path = documents.filePath(QStringLiteral("pipeline.js"));
+    writeFile(path, ThreeStages);
+    EXPECT_EQ(facade.aggregationPipelineFormObtainMQLFromExternalPath(service, path), QString::fromUtf8(ThreeStages));
+    facade.aggregationPipelineFormLoadFromExternalPath(service, path);
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(service).startsWith("db.getCollection(\"orders\")"));
+}

@@ -1,0 +1,343 @@
+// The aggregation pipeline designer's model against the MongoDB stand-in:
+// previews stage by stage, fresh source data, failing stages, a stopped
+// slow preview, the notifications of edits, and scripts read as data.
+#include "MongoStandIn.h"
+
+#include "drivers/DriverRegistry.h"
+#include "pipeline/AggregationPipelineForm.h"
+#include "resultset/Datasets.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+using namespace korlib::drivers;
+using namespace korlib::pipeline;
+using namespace libkorInterface;
+
+namespace {
+
+// What the form posted, one text per notification: the name without its
+// common prefix, and the payload as the designer reads it.
+class Posted {
+public:
+    AggregationPipelineForm::Poster poster()
+    {
+        return [this](const char *name, void *info) {
+            std::string text = std::string(name).substr(std::strlen("CMAggregationPipelineForm"));
+            if (text == "StageInserted" || text == "StageSelectionChanged" || text == "StagePreviewClicked")
+                text += " " + std::to_string(std::int32_t(reinterpret_cast<std::intptr_t>(info)));
+            else if (text == "PreviewStageCompleted") {
+                const auto *record = static_cast<const StageResultRecord *>(info);
+                text += " " + std::to_string(record->stageIndex) + " " + record->message;
+            } else if (text == "StageOrderChanged") {
+                const auto *record = static_cast<const StageMoveRecord *>(info);
+                text += " " + std::to_string(record->from) + ">" + std::to_string(record->to);
+            }
+            std::lock_guard guard(m_lock);
+            m_texts.push_back(text);
+        };
+    }
+    std::vector<std::string> take()
+    {
+        std::lock_guard guard(m_lock);
+        return std::exchange(m_texts, {});
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_texts;
+};
+
+using Texts = std::vector<std::string>;
+
+std::int32_t rowsOf(void *dataset)
+{
+    const auto found = korlib::resultset::findDataset(dataset);
+    return found ? found->store().rowCount() : -1;
+}
+
+std::string cellOf(void *dataset, std::int32_t row, int column)
+{
+    const auto found = korlib::resultset::findDataset(dataset);
+    return found ? found->store().text(row, column, korlib::resultset::TextForm::Full) : "none";
+}
+
+class AggregationPipelineFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+        const int port = server.port();
+        form.setSource({[port](Status &status) {
+                            ConnectionSettings settings;
+                            settings.connType = ccMONGODB;
+                            settings.host = "127.0.0.1";
+                            settings.port = port;
+                            settings.serverSelectionTimeoutMs = 3000;
+                            return DriverRegistry::open(settings, status);
+                        },
+                        "shop", "orders"});
+    }
+
+    // Open orders, most first, their customers.
+    void addThreeStages()
+    {
+        ASSERT_EQ(form.addStage("$match", R"({"status": "open"})", true), 0);
+        ASSERT_EQ(form.addStage("$sort", R"({"qty": -1})", true), 1);
+        ASSERT_EQ(form.addStage("$project", R"({"customer": 1, "_id": 0})", true), 2);
+        posted.take();
+    }
+
+    zelmora_test::MongoStandIn server;
+    Posted posted;
+    AggregationPipelineForm form{posted.poster()};
+};
+
+} // namespace
+
+TEST_F(AggregationPipelineFormTest, TheWholePipelinePreviewsEachStageFromFreshSourceData)
+{
+    addThreeStages();
+    form.preview(true, -2);
+    EXPECT_EQ(posted.take(), (Texts{"PreviewStarted", "PreviewStageCompleted -1 OK", "PreviewStageCompleted 0 OK",
+                                    "PreviewStageCompleted 1 OK", "PreviewStageCompleted 2 OK", "PreviewCompleted"}));
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(-1)), 8);
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(0)), 6);
+    EXPECT_EQ(cellOf(form.stagePreviewDataset(1), 0, 3), "7"); // qty of the largest order
+    EXPECT_EQ(cellOf(form.stagePreviewDataset(2), 0, 0), "Cleo");
+    EXPECT_EQ(rowsOf(form.outputPreviewDataset()), 6);
+    EXPECT_EQ(form.outputStatus(), PreviewStatus::Success);
+    EXPECT_EQ(form.stage(2)->status, PreviewStatus::Success);
+
+    // New documents on the server: a refreshed run sees them from the source on.
+    ASSERT_TRUE(server.loadFixture(R"({"shop": {"orders": [{"_id": 1, "customer": "Ivo", "qty": 9, "status": "open"},
+                                                           {"_id": 2, "customer": "Jon", "qty": 1, "status": "closed"}]}})"));
+    form.preview(true, -2);
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(-1)), 2);
+    EXPECT_EQ(rowsOf(form.outputPreviewDataset()), 1);
+    EXPECT_EQ(cellOf(form.outputPreviewDataset(), 0, 0), "Ivo");
+}
+
+TEST_F(AggregationPipelineFormTest, AStagePreviewWithoutRefreshKeepsTheSourceSample)
+{
+    addThreeStages();
+    form.preview(true, 0);
+    EXPECT_EQ(posted.take(), (Texts{"PreviewStarted", "PreviewStageCompleted -1 OK", "PreviewStageCompleted 0 OK",
+                                    "PreviewCompleted"}));
+    void *sample = form.stagePreviewDataset(-1);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(form.stagePreviewDataset(1), nullptr); // not reached
+    EXPECT_EQ(form.outputPreviewDataset(), nullptr);
+
+    form.preview(false, 1);
+    EXPECT_EQ(posted.take(), (Texts{"PreviewStarted", "PreviewStageCompleted 0 OK", "PreviewStageCompleted 1 OK",
+                                    "PreviewCompleted"}));
+    EXPECT_EQ(form.stagePreviewDataset(-1), sample);
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(1)), 6);
+
+    // A disabled stage is left out of the stages after it.
+    form.setStageEnabled(0, false);
+    form.preview(false, 2);
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(2)), 8);
+    // A stage index that is not there runs nothing.
+    posted.take();
+    form.preview(false, 3);
+    EXPECT_TRUE(posted.take().empty());
+}
+
+TEST_F(AggregationPipelineFormTest, AFailingStageEndsTheRunWithItsMessage)
+{
+    addThreeStages();
+    struct Case {
+        const char *name;
+        std::function<void()> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the server refuses", [&] { form.updateStageOp(1, "$lookup"); }, "Unrecognized pipeline stage name"},
+        {"the body does not parse", [&] { form.updateStageControlFromMQL(1, std::string("{\"qty\": ")); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form.updateStageOp(1, "$sort");
+        form.updateStageControlFromMQL(1, std::string(R"({"qty": -1})"));
+        c.spoil();
+        posted.take();
+        form.preview(true, -2);
+        const Texts texts = posted.take();
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_EQ(texts[2], "PreviewStageCompleted 0 OK");
+        EXPECT_EQ(texts[3].rfind("PreviewStageCompleted 1 ", 0), 0u) << texts[3];
+        EXPECT_NE(texts[3].find(c.message), std::string::npos) << texts[3];
+        EXPECT_NE(texts[3], "PreviewStageCompleted 1 OK");
+        EXPECT_EQ(texts[4], "PreviewCompleted");
+        EXPECT_EQ(form.stage(1)->status, PreviewStatus::Fail);
+        EXPECT_EQ(form.stage(2)->status, PreviewStatus::Unknown);
+        EXPECT_EQ(form.outputStatus(), PreviewStatus::Fail);
+    }
+    // Without a collection nothing is asked of the server.
+    form.setCollection("");
+    posted.take();
+    form.preview(true, -2);
+    EXPECT_EQ(posted.take()[1], "PreviewStageCompleted -1 Choose the collection the pipeline reads.");
+    // A source that cannot be reached fails at the source.
+    form.setSource({[](Status &status) {
+                        status = Status::failure("MongoDB: no server");
+                        return std::unique_ptr<DriverConnection>();
+                    },
+                    "shop", "orders"});
+    form.preview(true, -2);
+    EXPECT_EQ(posted.take()[1], "PreviewStageCompleted -1 MongoDB: no server");
+    EXPECT_EQ(form.sourceStatus(), PreviewStatus::Fail);
+}
+
+TEST_F(AggregationPipelineFormTest, StopEndsASlowPreviewAtOnce)
+{
+    addThreeStages();
+    server.setReplyDelay(std::chrono::milliseconds(2000));
+    const auto started = std::chrono::steady_clock::now();
+    std::thread run([&] { form.preview(true, -2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    form.stop();
+    run.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_EQ(posted.take(), (Texts{"PreviewStarted", "PreviewCompleted"}));
+    EXPECT_EQ(form.stagePreviewDataset(-1), nullptr);
+    EXPECT_EQ(form.sourceStatus(), PreviewStatus::Unknown);
+    EXPECT_EQ(form.stage(0)->status, PreviewStatus::Unknown);
+
+    // The next run works once the server answers quickly again.
+    server.setReplyDelay(std::chrono::milliseconds(0));
+    form.preview(true, 0);
+    EXPECT_EQ(rowsOf(form.stagePreviewDataset(0)), 6);
+}
+
+TEST_F(AggregationPipelineFormTest, EditsAndTheDiagramTellWhatHappened)
+{
+    EXPECT_EQ(form.addStage("$match", "{}", true), 0);
+    EXPECT_EQ(form.addStage("$limit", "5", true), 1);
+    EXPECT_EQ(form.addStage("match", "{}", true), -1); // not an operator
+    EXPECT_EQ(posted.take(), (Texts{"StageInserted 0", "Modified", "StageInserted 1", "Modified"}));
+
+    form.selectStage(-1);
+    form.selectStage(-2);
+    form.moveStage(1, 0);
+    EXPECT_EQ(posted.take(), (Texts{"StageSelectionChanged -1", "StageSelectionChanged -2", "StageOrderChanged 1>0",
+                                    "Modified"}));
+    EXPECT_EQ(form.stage(0)->op, "$limit");
+    EXPECT_EQ(form.diagram().selected, 0);
+
+    form.stagePreviewClicked(1);
+    form.deleteKeyPressed();
+    form.deleteStage(0);
+    EXPECT_EQ(posted.take(), (Texts{"StagePreviewClicked 1", "DeleteKeyPressed", "StageSelectionChanged 0",
+                                    "Modified"}));
+    EXPECT_EQ(form.stageCount(), 1);
+
+    form.setDiagramDarkMode(true);
+    form.setDiagramFont("Sans", 9);
+    EXPECT_TRUE(form.diagram().darkMode);
+    EXPECT_EQ(form.diagram().fontSize, 9);
+}
+
+TEST_F(AggregationPipelineFormTest, TheBuilderAndTheMQLTextStayInStep)
+{
+    ASSERT_EQ(form.addStage("$match", R"({"city": "Oslo"})", true), 0);
+    posted.take();
+    // The builder's edit becomes the stage's MQL.
+    form.setStageControlMQL(0, R"({"city":"Bergen","qty":{"$gt":2}})");
+    form.updateStageMQLFromControl(0);
+    EXPECT_EQ(form.stage(0)->mql, R"({ "city" : "Bergen", "qty" : { "$gt" : 2 } })");
+    // Typed MQL goes to the builder; text that does not parse keeps the
+    // builder as it was and tells why.
+    form.updateStageControlFromMQL(0, std::string(R"({"city": "Oslo"})"));
+    EXPECT_EQ(form.stageControlMQL(0), R"({ "city" : "Oslo" })");
+    form.updateStageControlFromMQL(0, std::string(R"({"city": )"));
+    EXPECT_EQ(form.stageControlMQL(0), R"({ "city" : "Oslo" })");
+    EXPECT_FALSE(form.stage(0)->parseError.empty());
+    EXPECT_EQ(posted.take(), (Texts{"StageMQLUpdated", "Modified", "StageControlUpdated", "Modified",
+                                    "StageControlUpdated", "Modified"}));
+}
+
+TEST_F(AggregationPipelineFormTest, ScriptsAreReadAsDataAndWrittenBack)
+{
+    addThreeStages();
+    form.setStageEnabled(1, false);
+    const std::string script = form.obtainMQL();
+    EXPECT_EQ(script, "db.getCollection(\"orders\").aggregate([\n    {\"$match\": {\"status\": \"open\"}},\n"
+                      "    {\"$project\": {\"customer\": 1, \"_id\": 0}}\n])");
+
+    AggregationPipelineForm copy{nullptr};
+    ASSERT_EQ(copy.assignScript(script), AssignStatus::Success);
+    EXPECT_EQ(copy.collection(), "orders");
+    ASSERT_EQ(copy.stageCount(), 2);
+    EXPECT_EQ(copy.stage(1)->op, "$project");
+
+    struct Case {
+        const char *script;
+        AssignStatus status;
+        std::int32_t stages;
+    };
+    const Case cases[] = {
+        {R"([{"$limit": 3}])", AssignStatus::Success, 1},
+        {R"(db.sales.aggregate([{"$match": {}}, {"$count": "n"}]);)", AssignStatus::Success, 2},
+        {R"(db.getCollection('my orders').aggregate([]))", AssignStatus::Success, 0},
+        {R"(db.sales.find({"a": 1}))", AssignStatus::FindDetected, 0},
+        {R"([{"$match": {}, "$limit": 1}])", AssignStatus::Fail, 0},
+        {R"([{"match": {}}])", AssignStatus::Fail, 0},
+        {R"([{$where: function() { return true; }}])", AssignStatus::Fail, 0},
+        {R"(db.sales.drop())", AssignStatus::Fail, 0},
+        {R"([{"$limit": 1}], {"other": 2})", AssignStatus::Fail, 0},
+    };
+    for (const Case &c : cases) {
+        AggregationPipelineForm target{nullptr};
+        EXPECT_EQ(target.assignScript(c.script), c.status) << c.script;
+        EXPECT_EQ(target.stageCount(), c.stages) << c.script;
+    }
+    AggregationPipelineForm named{nullptr};
+    named.assignScript(R"(db.getCollection('my orders').aggregate([]))");
+    EXPECT_EQ(named.collection(), "my orders");
+}
+
+TEST_F(AggregationPipelineFormTest, ImportAsksBeforeReplacingStagesAndRefusesLargeFiles)
+{
+    addThreeStages();
+    std::string error;
+    static std::int32_t asked = 0, answer = 0;
+    const AggregationPipelineForm::AskFn ask = [](std::int32_t count) {
+        asked = count;
+        return answer;
+    };
+    answer = 0;
+    EXPECT_TRUE(form.importScript(R"([{"$limit": 1}])", ask, error));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(form.stageCount(), 3); // kept
+    answer = 1;
+    EXPECT_TRUE(form.importScript(R"([{"$limit": 1}])", ask, error));
+    EXPECT_EQ(form.stageCount(), 1);
+    EXPECT_FALSE(form.importScript("not a script", ask, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(form.stageCount(), 1);
+
+    const auto dir = std::filesystem::temp_directory_path() / ("zelmora-pipeline-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "small.js") << R"(db.sales.aggregate([{"$skip": 2}]))";
+    EXPECT_TRUE(form.loadFromFile((dir / "small.js").string(), error)) << error;
+    EXPECT_EQ(form.collection(), "sales");
+    {
+        std::ofstream big(dir / "big.js");
+        big << "[" << std::string(MaxScriptFileBytes, ' ') << "]";
+    }
+    EXPECT_FALSE(form.loadFromFile((dir / "big.js").string(), error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_FALSE(form.loadFromFile((dir / "missing.js").string(), error));
+    EXPECT_EQ(form.stageCount(), 1);
+    std::filesystem::remove_all(dir);
+}
