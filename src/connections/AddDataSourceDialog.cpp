@@ -978,6 +978,10 @@ void TChartsAddDataSourceConnectionForm::PrepareConnectionForm()
         FConnectionForm->AfterOKEvent = [this](QObject *) { FinishImportServer(); };
         FConnectionForm->AfterPrepareEvent = [this](QObject *) { ConnectionFormAfterPrepare(); };
         FConnectionForm->CanSaveEvent = [this](QObject *, TCMServer *server) { return ConnectionFormCanSave(server); };
+        // The embedded editor's Cancel is the dialog's: it closes the dialog,
+        // whose close drops a connection prepared here, instead of leaving
+        // an empty page behind.
+        connect(FConnectionForm->btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
         if (!FServerHandle) {
             FConnectionForm->AfterCancelEvent = [this](QObject *) { CancelImportServer(); };
             FConnectionForm->SetBackEvent([this](QObject *) { ConnectionFormBack(); });

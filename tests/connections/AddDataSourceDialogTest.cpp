@@ -342,6 +342,19 @@ TEST_F(AddDataSourceDialogTest, NewSQLiteConnectionInTheWorkspaceBecomesANewData
     EXPECT_TRUE(QFile::exists(file));
 }
 
+TEST_F(AddDataSourceDialogTest, CancelInTheEmbeddedEditorClosesTheDialog)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); }));
+    dialog->rbNewServer->click();
+    TConnectionForm *editor = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->ServerHandle() != nullptr; }));
+    editor->btCancel->click();
+    EXPECT_TRUE(WaitFor([this] { return dialog->ModalResult() == mrCancel; }));
+}
+
 TEST_F(AddDataSourceDialogTest, AnotherConnectionTypeDropsTheConnectionPreparedBefore)
 {
     void *service = Workspace(false);
