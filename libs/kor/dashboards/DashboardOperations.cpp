@@ -89,16 +89,13 @@ std::vector<KorObject *> shownCharts(Service &ws, KorObject *dashboard)
 }
 
 // Refreshes what an object shows: a dashboard's charts' data sources, or a
-// chart's one, then the charts' own data. The data worker runs the charts
-// after the data sources' queries.
+// chart's one.
 bool refreshShown(Service &ws, KorObject *object)
 {
     const std::vector<KorObject *> charts =
         object->type() == ChartsDashboard ? shownCharts(ws, object) : std::vector<KorObject *>{object};
     for (KorObject *dataSource : dataSourcesOf(ws, charts))
         ws.refresh(dataSource);
-    for (KorObject *chart : charts)
-        charts::fetchChartData(ws, chart);
     return true;
 }
 
@@ -404,7 +401,12 @@ std::vector<void *> shownChartHandles(Service &ws, void *handle)
 bool refreshDashboard(Service &ws, void *handle)
 {
     KorObject *target = dashboard(ws, handle);
-    return target && refreshShown(ws, target);
+    if (!target || !refreshShown(ws, target))
+        return false;
+    // The data worker runs the charts after the data sources' queries.
+    for (KorObject *chart : shownCharts(ws, target))
+        charts::fetchChartData(ws, chart);
+    return true;
 }
 
 // ---- Presentations ---------------------------------------------------------------
