@@ -289,7 +289,11 @@ void TSnippetManagerFrame::SetProject(TCMProject *Project)
         return;
     void *handle = Project->FCCHandle;
     if (ThreadCenter)
-        ThreadCenter->StartThread([handle] { CoreObjectFetcher->fetchSnippets(handle); });
+        ThreadCenter->StartThread([handle] {
+            // The fetcher may be gone when the program or the frame ends first.
+            if (TCCZelmoraFetchObjects *fetcher = CoreObjectFetcher)
+                fetcher->fetchSnippets(handle);
+        });
 }
 
 void TSnippetManagerFrame::SetConnType(TCCConnType Value)
@@ -513,7 +517,11 @@ void TSnippetManagerFrame::Refresh()
         return;
     void *handle = FCMProject->FCCHandle;
     if (ThreadCenter)
-        ThreadCenter->StartThread([handle] { CoreObjectFetcher->fetchSnippets(handle); });
+        ThreadCenter->StartThread([handle] {
+            // The fetcher may be gone when the program or the frame ends first.
+            if (TCCZelmoraFetchObjects *fetcher = CoreObjectFetcher)
+                fetcher->fetchSnippets(handle);
+        });
 }
 
 void TSnippetManagerFrame::ToggleShowPresetSnippets()

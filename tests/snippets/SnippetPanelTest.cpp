@@ -51,6 +51,9 @@ protected:
     {
         TSnippetManagerFrame::SetDesignFormHook({});
         delete host;
+        // A fetch started by the panel finishes before its fetcher goes.
+        if (ThreadCenter)
+            ThreadCenter->WaitThreadsTerminate();
         CoreObjectFetcher = nullptr;
         ProjectWindowTest::TearDown();
     }
