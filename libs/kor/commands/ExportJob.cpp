@@ -50,6 +50,17 @@ std::string takeText(char *text)
     return value;
 }
 
+// The name of a chart or dashboard of the service.
+std::string nameOf(void *context, void *service, void *object, bool dashboard)
+{
+    char *name = nullptr;
+    if (dashboard)
+        kor_chartsWorkspaceFormObtainDashboardName(context, service, object, &name);
+    else
+        kor_chartsWorkspaceFormObtainChartName(context, service, object, &name);
+    return takeText(name);
+}
+
 // The chart or dashboard of the service with the job's name; nil when the
 // workspace has none.
 void *namedObject(void *context, void *service, const Job &job)
@@ -59,12 +70,7 @@ void *namedObject(void *context, void *service, const Job &job)
     for (std::int32_t i = 0; i < count; ++i) {
         void *object = job.dashboard ? kor_chartsWorkspaceFormObtainDashboard(context, service, i)
                                      : kor_chartsWorkspaceFormObtainChart(context, service, i);
-        char *name = nullptr;
-        if (job.dashboard)
-            kor_chartsWorkspaceFormObtainDashboardName(context, service, object, &name);
-        else
-            kor_chartsWorkspaceFormObtainChartName(context, service, object, &name);
-        if (takeText(name) == job.objectName)
+        if (nameOf(context, service, object, job.dashboard) == job.objectName)
             return object;
     }
     return nullptr;
@@ -73,13 +79,6 @@ void *namedObject(void *context, void *service, const Job &job)
 std::vector<void *> chartsToDraw(WorkspaceService &ws, void *object, bool dashboard)
 {
     return dashboard ? dashboards::shownChartHandles(ws, object) : std::vector<void *>{object};
-}
-
-std::string chartName(void *context, void *service, void *chart)
-{
-    char *name = nullptr;
-    kor_chartsWorkspaceFormObtainChartName(context, service, chart, &name);
-    return takeText(name);
 }
 
 } // namespace
@@ -117,7 +116,7 @@ bool runExportJob(void *context, const Job &job, std::string &error)
         dashboards::runOnMainThreadAndWait([&] { charts::chartDiagram(ws, chart); });
         const charts::ChartResult result = charts::fetchChartDataNow(*ws, chart);
         if (!result.ok)
-            return fail("the data of the chart \"" + chartName(context, service.handle(), chart) +
+            return fail("the data of the chart \"" + nameOf(context, service.handle(), chart, false) +
                         "\" could not be fetched: " + result.error);
     }
     if (!charts::canPrintObject(ws, object))
