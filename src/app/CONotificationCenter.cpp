@@ -105,6 +105,12 @@ TCONotificationCenter::TCONotificationCenter(void *CCZelmoraHandle)
 
 TCONotificationCenter::~TCONotificationCenter()
 {
+    {
+        QMutexLocker locker(&FWatchedLock);
+        for (const QMetaObject::Connection &connection : std::as_const(FWatched))
+            QObject::disconnect(connection);
+        FWatched.clear();
+    }
     if (kor::notificationCenterDestroy)
         kor::notificationCenterDestroy(FCCHandle);
 }
@@ -115,9 +121,32 @@ qint32 TCONotificationCenter::addObserver(QObject *observer, QObject *methodObje
 {
     if (!kor::notificationCenterAddObserver)
         return 0;
+    Watch(observer);
+    Watch(methodObject);
     return kor::notificationCenterAddObserver(FCCHandle, observer, methodObject,
                                               utf8(methodName).constData(),
                                               utf8(notificationName).constData(), subject, uiUserInfo);
+}
+
+void TCONotificationCenter::Watch(QObject *object)
+{
+    if (!object)
+        return;
+    QMutexLocker locker(&FWatchedLock);
+    if (FWatched.contains(object))
+        return;
+    // Direct: the observations must be gone before the object's memory is.
+    FWatched.insert(object, QObject::connect(object, &QObject::destroyed, [this, object] { Forget(object); }));
+}
+
+void TCONotificationCenter::Forget(QObject *object)
+{
+    {
+        QMutexLocker locker(&FWatchedLock);
+        FWatched.remove(object);
+    }
+    removeAllObserver(object);
+    removeAllObserverWithMethodInstance(object);
 }
 
 void TCONotificationCenter::removeObserver(qint32 observerID)

@@ -11,6 +11,9 @@
 // hands window work to the thread centre.
 #pragma once
 
+#include <QHash>
+#include <QMetaObject>
+#include <QMutex>
 #include <QtGlobal>
 
 class QObject;
@@ -26,7 +29,9 @@ public:
     TCONotificationCenter &operator=(const TCONotificationCenter &) = delete;
 
     // subject nil: the notification whatever its subject. Returns libkor's id
-    // of the observation, unchecked.
+    // of the observation, unchecked. Observations of an observer or method
+    // object that is destroyed without removing them end with it, so that no
+    // delivery ever reaches a freed object.
     qint32 addObserver(QObject *observer, QObject *methodObject, const QString &methodName,
                        const QString &notificationName, void *subject, void *uiUserInfo);
     void removeObserver(qint32 observerID);
@@ -40,7 +45,12 @@ public:
     void postNotification(const QString &notificationName, void *subject, void *userInfo);
 
 private:
+    void Watch(QObject *object);
+    void Forget(QObject *object);
+
     void *FCCHandle = nullptr;
+    QMutex FWatchedLock;
+    QHash<QObject *, QMetaObject::Connection> FWatched;
 };
 
 // The one centre, made by start-up over the context and freed first at

@@ -635,6 +635,8 @@ void TChartsAddDataSourceConnectionForm::UpdateButtons()
     const bool typePage = IsTypePageShown();
     const bool serversPage = !plServers->isHidden();
     btNext->setVisible(typePage && (!plServerTypes->isHidden() || !plImportFile->isHidden()));
+    // A file or ODBC source needs a host for the import wizard.
+    btNext->setEnabled(plImportFile->isHidden() || bool(OnImportFileRequested));
     btOK->setVisible((serversPage && !plLinkServers->isHidden()) || (typePage && !plUsedServers->isHidden()));
     btCancel->setVisible(true);
     btBack->setVisible(serversPage);

@@ -38,7 +38,7 @@ IWorkspaceDesigner *prepared(TForm *form, TPrepare prepare)
     try {
         prepare(form);
     } catch (...) {
-        delete form;
+        form->Free();
         throw;
     }
     return form;

@@ -128,8 +128,9 @@ void ShowChartsUpdateThemeDialog(QWidget *owner, void *dvWorkspaceContext)
     } catch (...) {
         if (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        delete dialog;
+        if (dialog)
+            dialog->Free();
         throw;
     }
-    delete dialog;
+    dialog->Free();
 }

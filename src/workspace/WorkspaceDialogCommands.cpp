@@ -36,10 +36,11 @@ void showDialog(TChartsWorkspaceDesignForm *window, TPrepare prepare)
     } catch (...) {
         if (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        delete dialog;
+        if (dialog)
+            dialog->Free();
         throw;
     }
-    delete dialog;
+    dialog->Free();
 }
 
 void *chartDataSource(void *chart)

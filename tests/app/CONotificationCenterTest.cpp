@@ -524,6 +524,44 @@ TEST_F(NotificationCenterTest, DestroyedCentreDeliversNothing)
     kor::notificationCenterDestroy(second);
 }
 
+// A window freed without removing its observations (a dialog deleted
+// directly skips its own clean-up) must not be reached by a later post,
+// while another subscriber of the same notification still is.
+TEST_F(NotificationCenterTest, ObjectsDestroyedWithoutRemovalAreNotCalledAgain)
+{
+    Recorder survivor;
+    center->addObserver(&survivor, &survivor, "OnAnyNotification", "N", nullptr, nullptr);
+    {
+        QObject window;
+        auto *handlerObject = new Recorder;
+        center->addObserver(&window, handlerObject, "OnAnyNotification", "N", nullptr, nullptr);
+        center->postNotification("N", nullptr, nullptr);
+        EXPECT_EQ(handlerObject->calls().size(), 1u);
+        delete handlerObject;
+        // The window outlives its handler object; it is the observer of an
+        // observation that is gone already.
+    }
+    auto *observerOnly = new QObject;
+    Recorder handlerOfGoneObserver;
+    center->addObserver(observerOnly, &handlerOfGoneObserver, "OnAnyNotification", "N", nullptr, nullptr);
+    delete observerOnly;
+
+    center->postNotification("N", nullptr, nullptr);
+
+    EXPECT_EQ(survivor.calls().size(), 2u);
+    EXPECT_TRUE(handlerOfGoneObserver.calls().empty());
+}
+
+// The centre may go first at shut-down; objects it watched are freed later.
+TEST_F(NotificationCenterTest, CentreFreedBeforeItsSubscribersLeavesThemAlone)
+{
+    auto handlerObject = std::make_unique<Recorder>();
+    center->addObserver(handlerObject.get(), handlerObject.get(), "OnAnyNotification", "N", nullptr, nullptr);
+    center.reset();
+    handlerObject.reset();
+    SUCCEED();
+}
+
 } // namespace
 
 #include "CONotificationCenterTest.moc"

@@ -266,6 +266,27 @@ TEST_F(AddDataSourceDialogTest, WorkspaceWithoutUsedConnectionsOffersNoRecentCon
     EXPECT_TRUE(dialog->vtType->topLevelItem(2)->isHidden());
 }
 
+// Next on the file page does its work only through the import wizard's
+// host; without one it stays disabled rather than doing nothing.
+TEST_F(AddDataSourceDialogTest, FilePageNextIsEnabledOnlyWithAnImportHost)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    ASSERT_FALSE(dialog->plImportFile->isHidden());
+    EXPECT_FALSE(dialog->btNext->isHidden());
+    EXPECT_FALSE(dialog->btNext->isEnabled());
+
+    bool requested = false;
+    dialog->OnImportFileRequested = [&requested](TCMImportType) { requested = true; };
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(0));
+    EXPECT_TRUE(dialog->btNext->isEnabled());
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    EXPECT_TRUE(dialog->btNext->isEnabled());
+    dialog->btNextClick();
+    EXPECT_TRUE(requested);
+}
+
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)
 {
     void *service = Workspace(true);
