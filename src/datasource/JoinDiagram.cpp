@@ -1,6 +1,7 @@
 #include "JoinDiagram.h"
 
 #include "CCZelmora.h"
+#include "DarkTheme.h"
 #include "JoinTree.h"
 #include "VFView.h"
 #include "libmeru.h"
@@ -10,6 +11,7 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -114,6 +116,13 @@ void TJoinDiagramPane::Prepare(void *context, void *diagram, void *workspaceDesi
     FVFView->setAcceptDrops(true);
     FVFView->installEventFilter(this);
     layout()->addWidget(FVFView);
+    // Past the diagram's own extent the view shows its base colour, which
+    // must be the diagram's background in the dark theme too.
+    if (CurrentTheme() == themeDark) {
+        QPalette palette = FVFView->palette();
+        palette.setColor(QPalette::Base, ColorToQColor(DarkEditColor));
+        FVFView->setPalette(palette);
+    }
     FVFView->show();
     if (diagram && meru::vf_contextSetActiveDiagram)
         meru::vf_contextSetActiveDiagram(FContext->VFContextHandle(), FVFView->VFControlHandle(), diagram);

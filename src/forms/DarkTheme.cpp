@@ -259,6 +259,25 @@ void trackBarStep(QWidget *control, bool dark)
     setByName(control, "DarkTheme", dark);
 }
 
+// The data grid paints its cells from its own row colours, not from the
+// control colour; in the light theme it gets its defaults back.
+void dataGridStep(QWidget *control, bool dark)
+{
+    const auto write = [control](const char *name, TColor value) {
+        setByName(control, name, QVariant::fromValue<uint>(value));
+    };
+    write("Color1", dark ? DarkEditColor : clWindow);
+    write("Color2", dark ? 0x2E2E2E : clWindow);
+    write("Color3", dark ? 0x2C2C2C : clWindow);
+    write("EditColor", dark ? ZelmoraOptions.GridEditColorDark : ZelmoraOptions.GridEditColor);
+    write("FindHighlightColor", dark ? 0x507C80 : 0xC8FFFF);
+    write("NullFontColor", dark ? 0x606060 : 0xD0BCB4);
+    write("CachedUpdateDeleteColor", dark ? 0x404040 : 0xEEEEEE);
+    write("CachedUpdateDeleteFontColor", dark ? 0x606060 : 0xD3D3D3);
+    write("Color", dark ? DarkEditColor : clWindow);
+    write("FontColor", dark ? DarkTextColor : clWindowText);
+}
+
 void splitterStep(QWidget *control, bool dark)
 {
     color(control, dark, DarkWindowColor, clBtnFace);
@@ -332,6 +351,7 @@ const ThemeKind themeKinds[] = {
     {"TListBox", {"QListWidget"}, listStep},
     {"TListView", {"QListView"}, listViewStep},
     {"TMemo", {"QPlainTextEdit"}, editStep},
+    {"TZelmoraGrid", {"TZelmoraGrid"}, dataGridStep},
     {"TPanel", {"TPanel", "=QFrame"}, panelStep},
     {"TTovelDBNavigator", {"TTovelDBNavigator"}, ownDarkThemeStep},
     {"TPageControl", {"QTabWidget"}, pageControlStep},

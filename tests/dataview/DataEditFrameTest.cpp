@@ -4,6 +4,7 @@
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMTable.h"
+#include "DarkTheme.h"
 #include "DataEditFrame.h"
 #include "DialogServices.h"
 #include "EEMemo.h"
@@ -11,6 +12,8 @@
 #include "KorTestFixtures.h"
 #include "../common/PaintedTextRecorder.h"
 #include "RuntimeLibrary.h"
+#include "ZelmoraGrid.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libolm.h"
@@ -692,6 +695,28 @@ TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)
     EXPECT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
     frame->CollapseArrayDatasetAtRoot();
     EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 2);
+}
+
+// The grid paints its cells from its row colours: the theme step must set
+// them, or a dark window shows light text on white cells.
+TEST(DataGridTheme, TheThemeStepSetsTheRowColoursBothWays)
+{
+    TZelmoraGrid grid;
+    ApplyThemeToControl(&grid, true);
+    EXPECT_EQ(grid.Color1, TColor(0x282828));
+    EXPECT_EQ(grid.Color2, TColor(0x2E2E2E));
+    EXPECT_EQ(grid.Color3, TColor(0x2C2C2C));
+    EXPECT_EQ(grid.EditColor, TColor(ZelmoraOptions.GridEditColorDark));
+    EXPECT_EQ(grid.Color(), TColor(0x282828));
+    EXPECT_EQ(grid.FontColor(), TColor(0xF0F0F0));
+    EXPECT_TRUE(grid.DarkTheme());
+
+    ApplyThemeToControl(&grid, false);
+    EXPECT_EQ(grid.Color1, clWindow);
+    EXPECT_EQ(grid.Color2, clWindow);
+    EXPECT_EQ(grid.EditColor, TColor(ZelmoraOptions.GridEditColor));
+    EXPECT_EQ(grid.FontColor(), clWindowText);
+    EXPECT_FALSE(grid.DarkTheme());
 }
 
 } // namespace
