@@ -914,10 +914,7 @@ void TChartsAddDataSourceConnectionForm::btManageCloudConnectionsClick()
     // The tree follows the manager's changes through the list notifications.
     QTreeWidgetItem *current = vtLinkServers->currentItem();
     void *selected = current ? reinterpret_cast<void *>(current->data(0, Qt::UserRole + 3).value<quintptr>()) : nullptr;
-    auto *manager = TBaseForm::Create<TManageConnectionsForm>(this);
-    manager->PrepareShow(selected, false, false);
-    manager->ShowModal();
-    manager->Free();
+    ShowManageConnections(this, selected);
 }
 
 // ---- Closing --------------------------------------------------------------------------

@@ -709,3 +709,11 @@ void TManageConnectionsForm::tiRefreshAnimateTimer()
         if (QTreeWidgetItem *node = FindNodeByHandle(handle))
             UpdateNodeIcon(node);
 }
+
+void ShowManageConnections(QWidget *AOwner, void *ASelect)
+{
+    auto *manager = TBaseForm::Create<TManageConnectionsForm>(AOwner);
+    manager->PrepareShow(ASelect, false, false);
+    manager->ShowModal();
+    manager->Free();
+}

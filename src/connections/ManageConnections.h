@@ -54,6 +54,10 @@ TConnectionDropAction DecideConnectionDrop(const TConnectionDropPlace &APlace);
 // cloud connection takes its queries and groups with it.
 QString DeleteConnectionMessage(const QString &AName, bool AIsCloudObject);
 
+// The manager as a modal window over AOwner, the object ASelect chosen in it
+// (nil for none); freed when it closes.
+void ShowManageConnections(QWidget *AOwner, void *ASelect);
+
 class TManageConnectionsForm : public TBaseForm
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
 #include "Localization.h"
+#include "ManageConnections.h"
 #include "OptionForm.h"
 #include "URIDialog.h"
 #include "WorkspaceActions.h"
@@ -19,7 +20,6 @@ namespace {
 const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
     "acOpenCloudWorkspace",     // the cloud manager
-    "acManageCloudConnections", // the cloud connection manager
     "acShowViewTarget",         // the start screen's panes from the View menu
     "acShowInfoPane",
     "acShowRightPanel",         // a properties pane beside the object list
@@ -70,6 +70,8 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         MarkCommandNotBuilt(action("acCheckUpdate"));
     }
     QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });
+    QObject::connect(action("acManageCloudConnections"), &QAction::triggered, window,
+                     [window] { ShowManageConnections(window, nullptr); });
     QObject::connect(action("acOpenURI"), &QAction::triggered, window, [window] {
         ShowURIDialog(window, Localization::rsOpenWithZelmoraURI,
                       Localization::rsOpenWithZelmoraURIDescription1 + QStringLiteral("\r\n") +
