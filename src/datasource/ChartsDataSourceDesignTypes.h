@@ -57,6 +57,8 @@ public:
     TVTItemNodeObjectEx Data;
     // Shows Name and keeps the image number in the item's user role.
     void ShowData();
+    // The picture of the node: its image index and the collection's icon.
+    void ShowImage(qint32 index);
     bool operator<(const QTreeWidgetItem &other) const override;
     // Whether node still exists: a fetch that ran while its node was deleted
     // must not touch it afterwards.

@@ -8,6 +8,7 @@
 #include "CMObject.h"
 #include "CMServer.h"
 #include "CONotificationCenter.h"
+#include "ImageCollections.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -73,10 +74,16 @@ bool TSourceTreeNode::IsLive(const TSourceTreeNode *node)
     return node && liveNodes().contains(node);
 }
 
+void TSourceTreeNode::ShowImage(qint32 index)
+{
+    setData(0, ImageIndexRole, index);
+    setIcon(0, CollectionIcon(ImageCollection16x16(), index));
+}
+
 void TSourceTreeNode::ShowData()
 {
     setText(0, Data.Name);
-    setData(0, ImageIndexRole, Data.ImageIndex);
+    ShowImage(Data.ImageIndex);
     setToolTip(0, Data.Description.isEmpty() ? Data.Hints : Data.Name + QLatin1Char(' ') + Data.Description);
     Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (IsDraggableSourceItem(Data.ItemType) && Data.CCObject)
@@ -514,7 +521,7 @@ void TChartsDataSourceDesignForm::StartNodeLoadingAnimation(TSourceTreeNode *nod
 void TChartsDataSourceDesignForm::StopNodeLoadingAnimation(TSourceTreeNode *node)
 {
     if (node && FLoadingAnimationNodes.removeAll(node) > 0 && TSourceTreeNode::IsLive(node))
-        node->setData(0, ImageIndexRole, node->Data.ImageIndex);
+        node->ShowImage(node->Data.ImageIndex);
     if (FLoadingAnimationNodes.isEmpty())
         tiLoadingAnimation->stop();
 }
@@ -529,7 +536,7 @@ void TChartsDataSourceDesignForm::LoadingAnimationTick()
     ++FLoadingAnimationTick;
     for (TSourceTreeNode *node : FLoadingAnimationNodes) {
         if (TSourceTreeNode::IsLive(node))
-            node->setData(0, ImageIndexRole, LoadingAnimationImageIndex());
+            node->ShowImage(LoadingAnimationImageIndex());
     }
 }
 

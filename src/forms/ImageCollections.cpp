@@ -196,6 +196,20 @@ const TImageCollection *ImageCollection16x16()
     return &collection;
 }
 
+QIcon CollectionIcon(const TImageCollection *collection, int index)
+{
+    QIcon icon;
+    if (!collection)
+        return icon;
+    const int base = collection->BaseSize();
+    for (int size : {base, base * 3 / 2, base * 2}) {
+        const QImage image = collection->GetSourceImage(index, size, size);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 const TImageCollection *ImageCollection32x32()
 {
     static const TImageCollection collection(32, namesInOrder(collection32x32), ImageCollection32x32Pictures,

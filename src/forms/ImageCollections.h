@@ -54,6 +54,11 @@ private:
 const TImageCollection *ImageCollection16x16();
 const TImageCollection *ImageCollection32x32();
 
+// An image of a collection as an icon with every source size, for items
+// that are made before they know their window; null for an index without
+// image.
+QIcon CollectionIcon(const TImageCollection *collection, int index);
+
 class TVirtualImageList : public QObject
 {
     Q_OBJECT

@@ -406,4 +406,17 @@ TEST(ProgramPictures, CheckBoxesComeInThreeSizes)
     }
 }
 
+// Items made before they know their window (the source tree's nodes) take
+// their pictures straight from the collection, at every source size.
+TEST(ImageCollectionIcon, CarriesEverySourceSizeAndIsNullWithoutImage)
+{
+    const TImageCollection *collection = ImageCollection16x16();
+    const QIcon view = CollectionIcon(collection, collection->IndexOf(QStringLiteral("Object_View")));
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(view.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32)}));
+    EXPECT_TRUE(CollectionIcon(collection, 2).isNull()) << "a free index";
+    EXPECT_TRUE(CollectionIcon(collection, -1).isNull());
+    EXPECT_TRUE(CollectionIcon(nullptr, 503).isNull());
+}
+
 } // namespace
