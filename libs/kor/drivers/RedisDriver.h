@@ -34,6 +34,11 @@ public:
 
     int databaseCount() const { return m_databases; }
 
+    // On a Sentinel: the names of the masters it watches, in its order, and
+    // the other Sentinels of master as "host:port".
+    Status sentinelMasters(std::vector<std::string> &names);
+    Status sentinelsOf(const std::string &master, std::vector<std::string> &addresses);
+
 private:
     friend class RedisDriver;
     explicit RedisConnection(redisContext *context) : m_context(context) {}
@@ -51,6 +56,11 @@ private:
 // double) keep blanks inside one, a backslash in double quotes escapes the
 // next character. Answers false for an unclosed quote.
 bool splitRedisCommand(std::string_view text, std::vector<std::string> &words);
+
+// The records of a Sentinel's reply flattened into key and value lines (as
+// SENTINEL MASTERS and SENTINEL SENTINELS give them): a record starts at
+// each key "name"; each record's value of key, in order.
+std::vector<std::string> sentinelRecordValues(const std::vector<std::string> &lines, std::string_view key);
 
 // One node of a cluster as CLUSTER NODES describes it.
 struct RedisClusterNode {
