@@ -1716,9 +1716,9 @@ public:
     bool guessFieldIsPrimaryKey(const QString &fieldName, libkorInterface::TCCConnType connType);
     qint32 guessFieldLength(const QString &fieldType, libkorInterface::TCCConnType connType);
     qint32 guessFieldDecimal(const QString &fieldType, libkorInterface::TCCConnType connType);
-    // A string vector (freed with stringVectorFree) of the masters' names,
-    // or of a master's sentinels as "host:port"; nil on failure. For a
-    // thread-centre thread.
+    // A variant list (freed with variantListDelete) of maps: the masters
+    // ("name", "ip", "port"), or a master's Sentinels ("ip", "port"); nil on
+    // failure. Blocks: for a thread-centre thread.
     void *redisConnFormDiscoverSentinelMasters(void *hCMFormService, void *hProfile,
                                                KorPopAskConnPasswordDialogFn askPasswordCallback);
     void *redisConnFormDiscoverSentinelsInMaster(void *hCMFormService, void *hProfile, const QString &master,

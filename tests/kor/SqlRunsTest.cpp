@@ -268,23 +268,32 @@ TEST_F(DatabaseFileTest, TheSentinelListsItsMasterAndItsSentinels)
     kor::objectWriteUInt(accessor, SentinelPort, std::uint32_t(std::atoi(port)), -1);
     facade.endAccess(accessor);
 
-    const auto texts = [](void *vector) {
-        std::vector<std::string> items;
-        for (std::int32_t i = 0; vector && i < kor::stringVectorCount(vector); ++i)
-            items.emplace_back(kor::stringVectorItem(vector, i));
-        if (vector)
-            kor::stringVectorFree(vector);
-        return items;
+    // Each map of a list as "key=value" texts joined by ",", the list freed.
+    const auto records = [this](void *list) {
+        std::vector<std::string> found;
+        for (qint64 i = 0; list && i < facade.variantListSize(list); ++i) {
+            void *map = facade.variantAsMap(facade.variantListGet(list, i));
+            std::string record;
+            for (const char *key : {"name", "ip", "port"})
+                if (facade.variantMapGet(map, QString::fromLatin1(key)))
+                    record += std::string(record.empty() ? "" : ",") + key + "=" +
+                              facade.variantMapGetString(map, QString::fromLatin1(key)).toStdString();
+            found.push_back(record);
+        }
+        if (list)
+            facade.variantListDelete(list);
+        return found;
     };
-    EXPECT_EQ(texts(facade.redisConnFormDiscoverSentinelMasters(nullptr, settings, nullptr)),
-              std::vector<std::string>{master})
+    const std::string redisPort = std::getenv("ZELMORA_TEST_REDIS_PORT") ? std::getenv("ZELMORA_TEST_REDIS_PORT") : "";
+    EXPECT_EQ(records(facade.redisConnFormDiscoverSentinelMasters(nullptr, settings, nullptr)),
+              std::vector<std::string>{"name=" + std::string(master) + ",ip=127.0.0.1,port=" + redisPort})
         << errorsText();
     const std::vector<std::string> sentinels =
-        texts(facade.redisConnFormDiscoverSentinelsInMaster(nullptr, settings, QString::fromLatin1(master), nullptr));
+        records(facade.redisConnFormDiscoverSentinelsInMaster(nullptr, settings, QString::fromLatin1(master), nullptr));
     ASSERT_FALSE(sentinels.empty()) << errorsText();
-    EXPECT_EQ(sentinels.front(), std::string(host) + ":" + port);
-    EXPECT_TRUE(texts(facade.redisConnFormDiscoverSentinelsInMaster(nullptr, settings, QStringLiteral("nobody"),
-                                                                    nullptr))
-                    .empty());
+    EXPECT_EQ(sentinels.front(), "ip=" + std::string(host) + ",port=" + port);
+    EXPECT_TRUE(
+        records(facade.redisConnFormDiscoverSentinelsInMaster(nullptr, settings, QStringLiteral("nobody"), nullptr))
+            .empty());
     EXPECT_FALSE(errors().empty()) << "an unknown master is reported";
 }

@@ -221,34 +221,31 @@ Status RedisConnection::command(const std::vector<std::string> &words, std::vect
     return Status::success();
 }
 
-std::vector<std::string> sentinelRecordValues(const std::vector<std::string> &lines, std::string_view key)
+std::vector<std::map<std::string, std::string>> sentinelRecords(const std::vector<std::string> &lines)
 {
-    std::vector<std::string> values;
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
-        if (lines[i] == key)
-            values.push_back(lines[i + 1]);
-    return values;
+    std::vector<std::map<std::string, std::string>> records;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "name" || records.empty())
+            records.emplace_back();
+        records.back()[lines[i]] = lines[i + 1];
+    }
+    return records;
 }
 
-Status RedisConnection::sentinelMasters(std::vector<std::string> &names)
+Status RedisConnection::sentinelMasters(std::vector<std::map<std::string, std::string>> &masters)
 {
     std::vector<std::string> lines;
     Status status = command({"SENTINEL", "MASTERS"}, lines);
-    names = status ? sentinelRecordValues(lines, "name") : std::vector<std::string>();
+    masters = status ? sentinelRecords(lines) : std::vector<std::map<std::string, std::string>>();
     return status;
 }
 
-Status RedisConnection::sentinelsOf(const std::string &master, std::vector<std::string> &addresses)
+Status RedisConnection::sentinelsOf(const std::string &master,
+                                    std::vector<std::map<std::string, std::string>> &sentinels)
 {
-    addresses.clear();
     std::vector<std::string> lines;
     Status status = command({"SENTINEL", "SENTINELS", master}, lines);
-    if (!status)
-        return status;
-    const std::vector<std::string> hosts = sentinelRecordValues(lines, "ip");
-    const std::vector<std::string> ports = sentinelRecordValues(lines, "port");
-    for (std::size_t i = 0; i < hosts.size() && i < ports.size(); ++i)
-        addresses.push_back(hosts[i] + ":" + ports[i]);
+    sentinels = status ? sentinelRecords(lines) : std::vector<std::map<std::string, std::string>>();
     return status;
 }
 

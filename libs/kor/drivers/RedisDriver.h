@@ -7,6 +7,7 @@
 #include "Driver.h"
 
 #include <atomic>
+#include <map>
 
 struct redisContext;
 
@@ -34,10 +35,11 @@ public:
 
     int databaseCount() const { return m_databases; }
 
-    // On a Sentinel: the names of the masters it watches, in its order, and
-    // the other Sentinels of master as "host:port".
-    Status sentinelMasters(std::vector<std::string> &names);
-    Status sentinelsOf(const std::string &master, std::vector<std::string> &addresses);
+    // On a Sentinel: the masters it watches, in its order, and the other
+    // Sentinels that watch master, each as the Sentinel describes it
+    // ("name", "ip", "port" and the rest).
+    Status sentinelMasters(std::vector<std::map<std::string, std::string>> &masters);
+    Status sentinelsOf(const std::string &master, std::vector<std::map<std::string, std::string>> &sentinels);
 
 private:
     friend class RedisDriver;
@@ -59,8 +61,8 @@ bool splitRedisCommand(std::string_view text, std::vector<std::string> &words);
 
 // The records of a Sentinel's reply flattened into key and value lines (as
 // SENTINEL MASTERS and SENTINEL SENTINELS give them): a record starts at
-// each key "name"; each record's value of key, in order.
-std::vector<std::string> sentinelRecordValues(const std::vector<std::string> &lines, std::string_view key);
+// each key "name".
+std::vector<std::map<std::string, std::string>> sentinelRecords(const std::vector<std::string> &lines);
 
 // One node of a cluster as CLUSTER NODES describes it.
 struct RedisClusterNode {

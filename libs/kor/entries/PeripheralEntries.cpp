@@ -14,10 +14,12 @@
 #include "store/KorText.h"
 #include "store/ObjectStore.h"
 #include "tree/Sessions.h"
+#include "variants/VariantStore.h"
 #include "workspace/EntrySupport.h"
 #include "workspace/Validity.h"
 #include "workspace/WorkspaceService.h"
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -217,11 +219,12 @@ extern "C" std::int32_t kor_guessFieldDecimal(void *context, const char *fieldTy
 
 namespace {
 
-// Runs discover on the main Sentinel of profile; a new string vector of
-// what it found, or nil after showing why.
-void *discoverOnSentinel(
-    void *context, void *profile,
-    const std::function<Status(korlib::drivers::RedisConnection &, std::vector<std::string> &)> &discover)
+using SentinelRecords = std::vector<std::map<std::string, std::string>>;
+
+// Runs discover on the main Sentinel of profile; a new variant list of one
+// map per record found, with the keys asked for, or nil after showing why.
+void *discoverOnSentinel(void *context, void *profile, const std::vector<std::string> &keys,
+                         const std::function<Status(korlib::drivers::RedisConnection &, SentinelRecords &)> &discover)
 {
     if (!liveContext(context))
         return nullptr;
@@ -229,12 +232,24 @@ void *discoverOnSentinel(
     korlib::drivers::RedisDriver driver;
     Status status;
     std::unique_ptr<korlib::drivers::DriverConnection> connection = driver.open(settings, status);
-    std::vector<std::string> found;
+    SentinelRecords found;
     if (connection)
         status = discover(static_cast<korlib::drivers::RedisConnection &>(*connection), found);
     if (!answer(status))
         return nullptr;
-    return korlib::workspace::entry::stringVector(found);
+    namespace variants = korlib::variants;
+    void *list = variants::listCreate();
+    for (const auto &record : found) {
+        void *map = variants::mapCreate();
+        for (const std::string &key : keys) {
+            const auto value = record.find(key);
+            const std::string text = value == record.end() ? std::string() : value->second;
+            variants::mapSet(map, key, key == "port" ? variants::createInt(std::atoi(text.c_str()))
+                                                     : variants::createString(text));
+        }
+        variants::listAdd(list, variants::createWithMap(map), -1);
+    }
+    return list;
 }
 
 } // namespace
@@ -242,25 +257,25 @@ void *discoverOnSentinel(
 extern "C" void *kor_redisConnFormDiscoverSentinelMasters(void *context, void *, void *profile,
                                                           KorPopAskConnPasswordDialogFn)
 {
-    return discoverOnSentinel(context, profile, [](korlib::drivers::RedisConnection &sentinel,
-                                                   std::vector<std::string> &found) {
-        return sentinel.sentinelMasters(found);
-    });
+    return discoverOnSentinel(context, profile, {"name", "ip", "port"},
+                              [](korlib::drivers::RedisConnection &sentinel, SentinelRecords &found) {
+                                  return sentinel.sentinelMasters(found);
+                              });
 }
 
+// The Sentinel asked first watches the master too: it leads the list.
 extern "C" void *kor_redisConnFormDiscoverSentinelsInMaster(void *context, void *, void *profile, const char *master,
                                                             KorPopAskConnPasswordDialogFn)
 {
     const korlib::drivers::ConnectionSettings settings = korlib::dbtree::sentinelSettingsOf(profile);
-    const std::string asked = settings.host + ":" + std::to_string(settings.port);
-    return discoverOnSentinel(context, profile, [&](korlib::drivers::RedisConnection &sentinel,
-                                                    std::vector<std::string> &found) {
-        std::vector<std::string> others;
-        Status status = sentinel.sentinelsOf(text(master), others);
-        found.push_back(asked);
-        found.insert(found.end(), others.begin(), others.end());
-        return status;
-    });
+    return discoverOnSentinel(context, profile, {"ip", "port"},
+                              [&](korlib::drivers::RedisConnection &sentinel, SentinelRecords &found) {
+                                  SentinelRecords others;
+                                  Status status = sentinel.sentinelsOf(text(master), others);
+                                  found.push_back({{"ip", settings.host}, {"port", std::to_string(settings.port)}});
+                                  found.insert(found.end(), others.begin(), others.end());
+                                  return status;
+                              });
 }
 
 // ---- MongoDB find builder ---------------------------------------------------------------------------------
