@@ -39,19 +39,19 @@ TEST_F(FindBuilderScriptTest, AScriptReadsIntoTheBuilderAndBackInOneForm)
          ".limit(5).skip(10)"},
         {"db.orders.find()", "db.getCollection(\"orders\").find()"},
         {"db['caf\xC3\xA9 \"x\"'].find({}).skip(0).limit(0)",
-         "db.getCollection(\"caf\xC3\xA9 \\\"x\\\"\").find({ }).limit(0).skip(0)"},
-        {"db.orders.find({}, {\"_id\": 0})", "db.getCollection(\"orders\").find({ }, { \"_id\" : 0 })"},
+         "db.getCollection(\"caf\xC3\xA9 \\\"x\\\"\").find({}).limit(0).skip(0)"},
+        {"db.orders.find({}, {\"_id\": 0})", "db.getCollection(\"orders\").find({}, { \"_id\" : 0 })"},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(facade.findBuilderFormAssignFindInfo(service, QString::fromUtf8(c.script)),
                   FindBuilderAssignStatusSuccess)
             << c.script;
         const QByteArray written = facade.findBuilderFormObtainFindScript(service);
-        EXPECT_EQ(written, QByteArray(c.written)) << c.script;
+        EXPECT_EQ(written.toStdString(), c.written) << c.script;
         // What the builder writes reads back to itself.
         EXPECT_EQ(facade.findBuilderFormAssignFindInfoForCharts(service, QString::fromUtf8(written)),
                   FindBuilderAssignStatusSuccess);
-        EXPECT_EQ(facade.findBuilderFormObtainFindScript(service), written);
+        EXPECT_EQ(facade.findBuilderFormObtainFindScript(service).toStdString(), written.toStdString());
     }
 }
 
@@ -78,8 +78,8 @@ TEST_F(FindBuilderScriptTest, AggregatesAreToldApartAndCodeIsRefusedNotRun)
     for (const Case &c : cases)
         EXPECT_EQ(facade.findBuilderFormAssignFindInfo(service, QString::fromUtf8(c.script)), c.status) << c.script;
     // A refused script leaves the builder's script as it was.
-    EXPECT_EQ(facade.findBuilderFormObtainFindScript(service),
-              QByteArray("db.getCollection(\"orders\").find({ \"a\" : 1 })"));
+    EXPECT_EQ(facade.findBuilderFormObtainFindScript(service).toStdString(),
+              "db.getCollection(\"orders\").find({ \"a\" : 1 })");
 }
 
 TEST_F(FindBuilderScriptTest, OtherServicesHaveNoFindScript)

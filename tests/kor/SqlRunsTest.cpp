@@ -4,6 +4,7 @@
 // handed out again, and a long query stopped through its window's form
 // service. Then SQLite's attached databases, the field guesses, a Redis
 // Sentinel's masters and sentinels, and the state of model objects.
+#include "../kordrivers/ServerTestSupport.h"
 #include "ChartsWorkspaceTestSupport.h"
 
 #include <chrono>

@@ -101,7 +101,11 @@ std::optional<std::string> document(const std::string &text, const char *part, s
                   (error.empty() ? "." : ": " + error);
         return std::nullopt;
     }
-    return drivers::valueJson(it);
+    // An empty document is written the way it is usually typed.
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    bson_iter_document(&it, &length, &data);
+    return length <= 5 ? std::string("{}") : drivers::valueJson(it);
 }
 
 std::optional<std::int64_t> count(const std::string &text)
@@ -236,7 +240,7 @@ std::string findScriptText(const FindScript &script)
 {
     std::string text = "db.getCollection(" + quoted(script.collection) + ").find(";
     if (!script.filter.empty() || !script.projection.empty())
-        text += script.filter.empty() ? "{ }" : script.filter;
+        text += script.filter.empty() ? "{}" : script.filter;
     if (!script.projection.empty())
         text += ", " + script.projection;
     text += ")";
