@@ -4,8 +4,8 @@
 // handed out again, and a long query stopped through its window's form
 // service. Then SQLite's attached databases, the field guesses, a Redis
 // Sentinel's masters and sentinels, and the state of model objects.
-#include "../kordrivers/ServerTestSupport.h"
 #include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,14 +24,19 @@ struct System {
     TCMFormType queryForm;
     qint32 host, port, user, password, initialDatabase; // settings
     const char *longQuery;                              // runs until stopped
+    // Counts the server's sessions that run the long query; nil for SQLite.
+    const char *runningProbe;
 };
 
 const System Sqlite{"SQLite", nullptr, ccSQLITE, FormTypeExecuteQuery_SQLITE, -1, -1, -1, -1, -1,
-                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"};
+                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c", nullptr};
 const System Postgres{"PostgreSQL", "PG", ccPGSQL, FormTypeExecuteQuery_PGSQL, 18, 19, 21, 22, 26,
-                      "SELECT pg_sleep(60)"};
+                      "SELECT pg_sleep(60)",
+                      "SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query = 'SELECT pg_sleep(60)'"};
 const System MariaDb{"MariaDB", "MARIADB", ccMARIADB, FormTypeExecuteQuery_MARIADB, 18, 19, 20, 21, -1,
-                     "SELECT BENCHMARK(100000000000, MD5('x'))"};
+                     "SELECT BENCHMARK(100000000000, MD5('x'))",
+                     "SELECT count(*) FROM information_schema.processlist WHERE info = "
+                     "'SELECT BENCHMARK(100000000000, MD5(''x''))'"};
 
 constexpr qint32 SqliteDatabaseFile = 22;
 
@@ -50,6 +55,7 @@ protected:
             ZELMORA_REQUIRE_SERVER(system().kind, server);
             connection = serverConnection(system(), *server, "runs", server->password);
         } else {
+            QFile(QString::fromStdString(databasePath())).open(QIODevice::WriteOnly); // a new, empty database
             connection = newConnection(ccSQLITE, "runs");
             writeString(readObject(connection, ServerSettings), SqliteDatabaseFile, databasePath());
         }
@@ -57,6 +63,12 @@ protected:
     }
 
     std::string databasePath() const { return documents.filePath(QStringLiteral("runs.db")).toStdString(); }
+    // A table of this test; MariaDB's connection has no database of its own,
+    // so the name says which.
+    std::string tableName(const std::string &stem) const
+    {
+        return (system().connType == ccMARIADB ? server->database + "." : std::string()) + unique(stem);
+    }
 
     // The first column's values of a result's dataset, and the column's name.
     std::pair<std::string, std::vector<std::string>> firstColumn(void *result)
@@ -78,7 +90,7 @@ protected:
 
 TEST_P(SqlRunsTest, InitialCommandsRunFirstAndTheFirstOrLastResultIsKept)
 {
-    const std::string table = unique("runs_init");
+    const std::string table = tableName("runs_init");
     const QStringList init{QString::fromStdString("CREATE TEMPORARY TABLE " + table + " (v INTEGER)"),
                            QString::fromStdString("INSERT INTO " + table + " VALUES (41)")};
     const QString sql = QString::fromStdString("SELECT 1 AS a; SELECT v + 1 AS b FROM " + table);
@@ -97,11 +109,11 @@ TEST_P(SqlRunsTest, InitialCommandsRunFirstAndTheFirstOrLastResultIsKept)
 TEST_P(SqlRunsTest, AFailingStatementGivesItsTextAndASuccessClearsIt)
 {
     QString errMsg;
-    EXPECT_FALSE(facade.runSQL(connection, QStringLiteral("SELECT * FROM no_such_table_here"), nullptr, false, false,
-                               errMsg));
+    EXPECT_FALSE(facade.runSQL(connection, QString::fromStdString("SELECT * FROM " + tableName("no_such_table_here")),
+                               nullptr, false, false, errMsg));
     EXPECT_TRUE(errMsg.contains(QStringLiteral("no_such_table_here"))) << errMsg.toStdString();
     EXPECT_TRUE(errors().empty()) << "shown although the caller shows it";
-    const QStringList failingInit{QStringLiteral("SELECT * FROM no_such_init_table")};
+    const QStringList failingInit{QString::fromStdString("SELECT * FROM " + tableName("no_such_init_table"))};
     EXPECT_FALSE(facade.runSQL(connection, QStringLiteral("SELECT 1"), &failingInit, false, false, errMsg));
     EXPECT_TRUE(errMsg.contains(QStringLiteral("no_such_init_table"))) << errMsg.toStdString();
     EXPECT_TRUE(facade.runSQL(connection, QStringLiteral("SELECT 1"), nullptr, false, false, errMsg));
@@ -111,7 +123,7 @@ TEST_P(SqlRunsTest, AFailingStatementGivesItsTextAndASuccessClearsIt)
 TEST_P(SqlRunsTest, ACleanSessionIsLentAgainAndADirtyOneIsNot)
 {
     QString errMsg;
-    const std::string kept = unique("runs_kept"), dropped = unique("runs_dirty");
+    const std::string kept = tableName("runs_kept"), dropped = tableName("runs_dirty");
     void *session = facade.acquireConnectedSession(connection);
     ASSERT_NE(session, nullptr) << errorsText();
     ASSERT_TRUE(facade.runSQLWithSession(session, QString::fromStdString("CREATE TEMPORARY TABLE " + kept + " (v INT)"),
@@ -154,10 +166,22 @@ TEST_P(SqlRunsTest, StopQueryEndsALongQueryWithinASecond)
         done = facade.runSQL(connection, QString::fromLatin1(system().longQuery), nullptr, false, false, errMsg);
         ended = std::chrono::steady_clock::now();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Stopped once the server runs it (SQLite's runs at once, in this process).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool running = !system().runningProbe;
+    while (!running && std::chrono::steady_clock::now() < deadline) {
+        const sqldialect_test::Answer answer = sqldialect_test::runClient(
+            system().connType == ccPGSQL ? sqldialect_test::ServerKind::Postgres : sqldialect_test::ServerKind::MariaDb,
+            *server, system().runningProbe);
+        running = answer.ok && !answer.rows.empty() && answer.rows[0][0].value_or("0") != "0";
+        if (!running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto stopped = std::chrono::steady_clock::now();
     facade.stopQuery(service);
     runner.join();
+    EXPECT_TRUE(running) << "the long query never ran";
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped).count(), 1000);
     EXPECT_FALSE(done);
     EXPECT_FALSE(errMsg.isEmpty());
@@ -179,6 +203,8 @@ TEST_F(DatabaseFileTest, AFileAttachesUnderANameWithQuotesAndEncryptionFailsClea
 {
     const std::string mainPath = documents.filePath(QStringLiteral("main.db")).toStdString();
     const std::string otherPath = documents.filePath(QStringLiteral("other's.db")).toStdString();
+    for (const std::string &path : {mainPath, otherPath})
+        QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly); // a new, empty database
     void *other = fixtures().openSqliteQuery(otherPath.c_str(), "CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (5); SELECT 1",
                                              nullptr);
     if (other)
