@@ -63,6 +63,8 @@ TEST_F(ScriptParserTest, TheKindBeforeTheDotAndTheDatabaseItNames)
         {"print('db.|", JavaScriptParsedType_MONGODBUnknown, "", false},
         {"// db.\n|", JavaScriptParsedType_MONGODBUnknown, "", false},
         {"|", JavaScriptParsedType_MONGODBUnknown, "", false},
+        // Calls are read, never made: run, the first would never end.
+        {"while (true) {}\ndb.orders.|", JavaScriptParsedType_MONGODBCollection, "", false},
     };
     for (const Case &c : cases) {
         QByteArray script(c.script);
@@ -90,6 +92,8 @@ TEST_F(ScriptParserTest, TheDeclaredVariablesInOrderEachOnce)
         {"for (let i = 0; i < 3; i++) { var total = i }", {"i", "total"}},
         {"let x = 1\ny, z", {"x"}},
         {"// var hidden = 1\nprint('var quoted = 2'); obj.var = 3", {}},
+        // Read as data: run, this would never end and never declare "after".
+        {"while (true) {}\nvar after = quit()", {"after"}},
         {"", {}},
     };
     for (const Case &c : cases)

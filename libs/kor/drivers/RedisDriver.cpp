@@ -221,6 +221,34 @@ Status RedisConnection::command(const std::vector<std::string> &words, std::vect
     return Status::success();
 }
 
+std::vector<std::map<std::string, std::string>> sentinelRecords(const std::vector<std::string> &lines)
+{
+    std::vector<std::map<std::string, std::string>> records;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "name" || records.empty())
+            records.emplace_back();
+        records.back()[lines[i]] = lines[i + 1];
+    }
+    return records;
+}
+
+Status RedisConnection::sentinelMasters(std::vector<std::map<std::string, std::string>> &masters)
+{
+    std::vector<std::string> lines;
+    Status status = command({"SENTINEL", "MASTERS"}, lines);
+    masters = status ? sentinelRecords(lines) : std::vector<std::map<std::string, std::string>>();
+    return status;
+}
+
+Status RedisConnection::sentinelsOf(const std::string &master,
+                                    std::vector<std::map<std::string, std::string>> &sentinels)
+{
+    std::vector<std::string> lines;
+    Status status = command({"SENTINEL", "SENTINELS", master}, lines);
+    sentinels = status ? sentinelRecords(lines) : std::vector<std::map<std::string, std::string>>();
+    return status;
+}
+
 Status RedisConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 {
     schemas.clear();

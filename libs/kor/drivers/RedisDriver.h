@@ -7,6 +7,7 @@
 #include "Driver.h"
 
 #include <atomic>
+#include <map>
 
 struct redisContext;
 
@@ -34,6 +35,12 @@ public:
 
     int databaseCount() const { return m_databases; }
 
+    // On a Sentinel: the masters it watches, in its order, and the other
+    // Sentinels that watch master, each as the Sentinel describes it
+    // ("name", "ip", "port" and the rest).
+    Status sentinelMasters(std::vector<std::map<std::string, std::string>> &masters);
+    Status sentinelsOf(const std::string &master, std::vector<std::map<std::string, std::string>> &sentinels);
+
 private:
     friend class RedisDriver;
     explicit RedisConnection(redisContext *context) : m_context(context) {}
@@ -51,6 +58,11 @@ private:
 // double) keep blanks inside one, a backslash in double quotes escapes the
 // next character. Answers false for an unclosed quote.
 bool splitRedisCommand(std::string_view text, std::vector<std::string> &words);
+
+// The records of a Sentinel's reply flattened into key and value lines (as
+// SENTINEL MASTERS and SENTINEL SENTINELS give them): a record starts at
+// each key "name".
+std::vector<std::map<std::string, std::string>> sentinelRecords(const std::vector<std::string> &lines);
 
 // One node of a cluster as CLUSTER NODES describes it.
 struct RedisClusterNode {

@@ -483,3 +483,40 @@ std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Statu
 }
 
 } // namespace korlib::dbtree
+
+namespace korlib::dbtree {
+
+drivers::ConnectionSettings sentinelSettingsOf(void *settingsObject)
+{
+    using servers::Setting;
+    const auto number = [](Setting setting) { return servers::settingNumber(setting, servers::System::REDIS); };
+    drivers::ConnectionSettings settings = serverSettingsOf(settingsObject, ccREDIS);
+    StoredText password;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *held = ObjectStore::instance().findLocked(settingsObject);
+        if (!held)
+            return settings;
+        if (const std::string host = textOf(*held, number(Setting::SentinelHostnameMain)); !host.empty())
+            settings.host = host;
+        if (const StoredValue *value = held->properties().find(number(Setting::SentinelPortMain)))
+            if (const auto *port = std::get_if<std::uint32_t>(value); port && *port)
+                settings.port = int(*port);
+        settings.user = textOf(*held, number(Setting::SentinelUsername));
+        settings.ssl = boolOf(*held, number(Setting::SentinelUseSSL));
+        if (const StoredValue *value = held->properties().find(number(Setting::SentinelPassword)))
+            if (const auto *text = std::get_if<StoredText>(value))
+                password = *text;
+    }
+    // A Sentinel has no numbered databases to choose.
+    settings.database.clear();
+    if (settings.host.empty())
+        settings.host = "127.0.0.1";
+    if (settings.port <= 0)
+        settings.port = 26379;
+    settings.password = plainSecret(password);
+    settings.authenticationMode = settings.password.empty() ? 0 : (settings.user.empty() ? 1 : 2);
+    return settings;
+}
+
+} // namespace korlib::dbtree

@@ -65,4 +65,9 @@ namespace korlib::dbtree {
 // status, when it cannot be opened.
 std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, drivers::Status &status);
 
+// The main Sentinel of a Redis settings object: its host and port (those of
+// the connection when the Sentinel's own are not set) and its own account,
+// the password in the clear (never to be logged).
+drivers::ConnectionSettings sentinelSettingsOf(void *settingsObject);
+
 } // namespace korlib::dbtree

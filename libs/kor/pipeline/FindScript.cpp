@@ -1,0 +1,256 @@
+#include "FindScript.h"
+
+#include "drivers/BsonText.h"
+
+#include <cctype>
+#include <charconv>
+#include <set>
+#include <vector>
+
+namespace korlib::pipeline {
+
+namespace {
+
+bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string trimmed(const std::string &text)
+{
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// Calls visit(i, inString) for every character of text from `from` on,
+// telling whether it stands in a quoted string (quotes and escapes
+// included); stops when visit answers false.
+template <class Visit> void walk(const std::string &text, std::size_t from, Visit &&visit)
+{
+    char quote = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool wasInString = quote != 0;
+        if (quote && c == '\\' && i + 1 < text.size()) {
+            if (!visit(i, true))
+                return;
+            ++i;
+        } else if (quote && c == quote) {
+            quote = 0;
+        } else if (!quote && (c == '"' || c == '\'')) {
+            quote = c;
+        }
+        if (!visit(i, wasInString || quote != 0))
+            return;
+    }
+}
+
+int bracketStep(char c)
+{
+    return c == '(' || c == '[' || c == '{' ? 1 : (c == ')' || c == ']' || c == '}' ? -1 : 0);
+}
+
+// The position after the bracket that closes the one at open (a "(" or
+// "["); npos when it is never closed.
+std::size_t closing(const std::string &text, std::size_t open)
+{
+    int depth = 0;
+    std::size_t end = std::string::npos;
+    walk(text, open, [&](std::size_t i, bool inString) {
+        if (!inString && (depth += bracketStep(text[i])) == 0) {
+            end = i + 1;
+            return false;
+        }
+        return true;
+    });
+    return end;
+}
+
+// The arguments of a call's text between its parentheses, split at the
+// commas outside brackets and strings.
+std::vector<std::string> arguments(const std::string &inner)
+{
+    std::vector<std::string> parts;
+    int depth = 0;
+    std::string current;
+    walk(inner, 0, [&](std::size_t i, bool inString) {
+        if (!inString && inner[i] == ',' && depth == 0) {
+            parts.push_back(trimmed(current));
+            current.clear();
+            return true;
+        }
+        if (!inString)
+            depth += bracketStep(inner[i]);
+        current += inner[i];
+        return true;
+    });
+    if (!trimmed(current).empty() || !parts.empty())
+        parts.push_back(trimmed(current));
+    return parts;
+}
+
+// A JSON document's relaxed JSON; nullopt, with why in message, otherwise.
+std::optional<std::string> document(const std::string &text, const char *part, std::string &message)
+{
+    std::string error;
+    const drivers::Bson holder = drivers::wrappedJsonValue(text, error);
+    bson_iter_t it;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_DOCUMENT(&it)) {
+        message = std::string("The ") + part + " of the find is not a JSON document" +
+                  (error.empty() ? "." : ": " + error);
+        return std::nullopt;
+    }
+    // An empty document is written the way it is usually typed.
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    bson_iter_document(&it, &length, &data);
+    return length <= 5 ? std::string("{}") : drivers::valueJson(it);
+}
+
+std::optional<std::int64_t> count(const std::string &text)
+{
+    std::int64_t value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::string quoted(const std::string &name)
+{
+    std::string text = "\"";
+    for (const char c : name) {
+        if (c == '"' || c == '\\')
+            text += '\\';
+        text += c;
+    }
+    return text + "\"";
+}
+
+// The collection's name in a quoted literal ("x" or 'x'); nullopt for
+// anything else.
+std::optional<std::string> literal(const std::string &text)
+{
+    if (text.size() < 2 || (text.front() != '"' && text.front() != '\'') || text.back() != text.front())
+        return std::nullopt;
+    std::string name;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\' && i + 2 < text.size())
+            ++i;
+        else if (text[i] == text.front())
+            return std::nullopt;
+        name += text[i];
+    }
+    return name;
+}
+
+ReadFind failed(std::string message)
+{
+    ReadFind read;
+    read.message = std::move(message);
+    return read;
+}
+
+} // namespace
+
+ReadFind readFindScript(const std::string &source)
+{
+    std::string text = trimmed(source);
+    if (!text.empty() && text.back() == ';')
+        text = trimmed(text.substr(0, text.size() - 1));
+    if (text.rfind("db.", 0) != 0 && text.rfind("db[", 0) != 0)
+        return failed("A find script starts with db and its collection.");
+    ReadFind read;
+    std::size_t at = 2;
+    if (text.compare(at, 15, ".getCollection(") == 0 || text[at] == '[') {
+        const std::size_t open = text[at] == '[' ? at : at + 14;
+        const std::size_t end = closing(text, open);
+        if (end == std::string::npos)
+            return failed("The collection of the script cannot be read.");
+        const std::optional<std::string> name = literal(trimmed(text.substr(open + 1, end - open - 2)));
+        if (!name || name->empty())
+            return failed("The collection of the script cannot be read.");
+        read.script.collection = *name;
+        at = end;
+    } else {
+        const std::size_t dot = text.find('.', at + 1);
+        read.script.collection = text.substr(at + 1, dot == std::string::npos ? std::string::npos : dot - at - 1);
+        if (read.script.collection.empty() || dot == std::string::npos)
+            return failed("The script does not call find.");
+        at = dot;
+    }
+    std::set<std::string> seen;
+    bool first = true;
+    while (at < text.size()) {
+        const std::size_t open = text.find('(', at);
+        if (text[at] != '.' || open == std::string::npos)
+            return failed("The script cannot be read after \"" + text.substr(0, at) + "\".");
+        const std::string method = trimmed(text.substr(at + 1, open - at - 1));
+        const std::size_t end = closing(text, open);
+        if (end == std::string::npos)
+            return failed("A call of the script is not closed.");
+        const std::vector<std::string> args = arguments(text.substr(open + 1, end - open - 2));
+        if (first && method == "aggregate") {
+            read.reading = FindReading::AggregateDetected;
+            read.message = "The script is an aggregation pipeline, not a find.";
+            return read;
+        }
+        if (first != (method == "find") || !seen.insert(method).second)
+            return failed("The script calls " + method + " where the find builder cannot follow it.");
+        first = false;
+        std::string message;
+        if (method == "find") {
+            if (args.size() > 2)
+                return failed("find takes a filter and a projection only.");
+            if (!args.empty()) {
+                const auto filter = document(args[0], "filter", message);
+                if (!filter)
+                    return failed(message);
+                read.script.filter = *filter;
+            }
+            if (args.size() == 2) {
+                const auto projection = document(args[1], "projection", message);
+                if (!projection)
+                    return failed(message);
+                read.script.projection = *projection;
+            }
+        } else if (method == "sort") {
+            const auto sort = args.size() == 1 ? document(args[0], "sort", message) : std::nullopt;
+            if (!sort)
+                return failed(message.empty() ? "sort takes one document." : message);
+            read.script.sort = *sort;
+        } else if (method == "limit" || method == "skip") {
+            const std::optional<std::int64_t> number = args.size() == 1 ? count(args[0]) : std::nullopt;
+            if (!number)
+                return failed(method + " takes one whole number of zero or more.");
+            (method == "limit" ? read.script.limit : read.script.skip) = number;
+        } else {
+            return failed("The script calls " + method + " where the find builder cannot follow it.");
+        }
+        at = end;
+    }
+    if (first)
+        return failed("The script does not call find.");
+    read.reading = FindReading::Success;
+    return read;
+}
+
+std::string findScriptText(const FindScript &script)
+{
+    std::string text = "db.getCollection(" + quoted(script.collection) + ").find(";
+    if (!script.filter.empty() || !script.projection.empty())
+        text += script.filter.empty() ? "{}" : script.filter;
+    if (!script.projection.empty())
+        text += ", " + script.projection;
+    text += ")";
+    if (!script.sort.empty())
+        text += ".sort(" + script.sort + ")";
+    if (script.limit)
+        text += ".limit(" + std::to_string(*script.limit) + ")";
+    if (script.skip)
+        text += ".skip(" + std::to_string(*script.skip) + ")";
+    return text;
+}
+
+} // namespace korlib::pipeline
