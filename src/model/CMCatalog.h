@@ -195,6 +195,69 @@ public:
     void setCompatibilityLevel(qint32 value) { SetIntProp(14, value); }
     bool IsReadOnly() { return GetBoolProp(22); }
     void setIsReadOnly(bool value) { SetBoolProp(22, value); }
+    // Database options.
+    bool IsAutoClose() { return GetBoolProp(15); }
+    void setIsAutoClose(bool value) { SetBoolProp(15, value); }
+    bool IsAutoCreateStats() { return GetBoolProp(16); }
+    void setIsAutoCreateStats(bool value) { SetBoolProp(16, value); }
+    bool IsAutoShrink() { return GetBoolProp(17); }
+    void setIsAutoShrink(bool value) { SetBoolProp(17, value); }
+    bool IsAutoUpdateStats() { return GetBoolProp(18); }
+    void setIsAutoUpdateStats(bool value) { SetBoolProp(18, value); }
+    bool IsAutoUpdateStatsAsync() { return GetBoolProp(19); }
+    void setIsAutoUpdateStatsAsync(bool value) { SetBoolProp(19, value); }
+    bool IsCursorCloseOnCommit() { return GetBoolProp(20); }
+    void setIsCursorCloseOnCommit(bool value) { SetBoolProp(20, value); }
+    bool IsLocalCursorDefault() { return GetBoolProp(21); }
+    void setIsLocalCursorDefault(bool value) { SetBoolProp(21, value); }
+    bool IsEncrypted() { return GetBoolProp(25); }
+    void setIsEncrypted(bool value) { SetBoolProp(25, value); }
+    bool IsANSINullDefault() { return GetBoolProp(27); }
+    void setIsANSINullDefault(bool value) { SetBoolProp(27, value); }
+    bool IsANSINulls() { return GetBoolProp(28); }
+    void setIsANSINulls(bool value) { SetBoolProp(28, value); }
+    bool IsANSIPadding() { return GetBoolProp(29); }
+    void setIsANSIPadding(bool value) { SetBoolProp(29, value); }
+    bool IsANSIWarnings() { return GetBoolProp(30); }
+    void setIsANSIWarnings(bool value) { SetBoolProp(30, value); }
+    bool IsArithAbort() { return GetBoolProp(31); }
+    void setIsArithAbort(bool value) { SetBoolProp(31, value); }
+    bool IsConcatNullYieldsNull() { return GetBoolProp(32); }
+    void setIsConcatNullYieldsNull(bool value) { SetBoolProp(32, value); }
+    bool IsNumericRoundabort() { return GetBoolProp(33); }
+    void setIsNumericRoundabort(bool value) { SetBoolProp(33, value); }
+    bool IsQuotedIdentifier() { return GetBoolProp(34); }
+    void setIsQuotedIdentifier(bool value) { SetBoolProp(34, value); }
+    bool IsRecursiveTriggers() { return GetBoolProp(35); }
+    void setIsRecursiveTriggers(bool value) { SetBoolProp(35, value); }
+    bool IsBrokerEnabled() { return GetBoolProp(36); }
+    void setIsBrokerEnabled(bool value) { SetBoolProp(36, value); }
+    bool IsHonorBrokerPriority() { return GetBoolProp(37); }
+    void setIsHonorBrokerPriority(bool value) { SetBoolProp(37, value); }
+    bool IsChangeTrackingEnabled() { return GetBoolProp(38); }
+    void setIsChangeTrackingEnabled(bool value) { SetBoolProp(38, value); }
+    bool IsAutoCleanupEnabled() { return GetBoolProp(41); }
+    void setIsAutoCleanupEnabled(bool value) { SetBoolProp(41, value); }
+    bool IsDateCorrelation() { return GetBoolProp(42); }
+    void setIsDateCorrelation(bool value) { SetBoolProp(42, value); }
+    bool IsDatabaseChaining() { return GetBoolProp(43); }
+    void setIsDatabaseChaining(bool value) { SetBoolProp(43, value); }
+    bool IsTrustworthy() { return GetBoolProp(44); }
+    void setIsTrustworthy(bool value) { SetBoolProp(44, value); }
+    bool IsParameterizationForced() { return GetBoolProp(45); }
+    void setIsParameterizationForced(bool value) { SetBoolProp(45, value); }
+    bool IsVarDecimalStorageFormat() { return GetBoolProp(46); }
+    void setIsVarDecimalStorageFormat(bool value) { SetBoolProp(46, value); }
+    libkorInterface::TCMCatalogPageVerifyOption_MSSQL PageVerifyOption() { return static_cast<libkorInterface::TCMCatalogPageVerifyOption_MSSQL>(GetEnumProp(26)); }
+    void setPageVerifyOption(libkorInterface::TCMCatalogPageVerifyOption_MSSQL value) { SetEnumProp(26, qint32(value)); }
+    libkorInterface::TCMCatalogRetentionPeriodUnit_MSSQL RetentionPeriodUnit() { return static_cast<libkorInterface::TCMCatalogRetentionPeriodUnit_MSSQL>(GetEnumProp(40)); }
+    void setRetentionPeriodUnit(libkorInterface::TCMCatalogRetentionPeriodUnit_MSSQL value) { SetEnumProp(40, qint32(value)); }
+    libkorInterface::TCMCatalogAzureEdition_MSSQL AzureEdition() { return static_cast<libkorInterface::TCMCatalogAzureEdition_MSSQL>(GetEnumProp(61)); }
+    void setAzureEdition(libkorInterface::TCMCatalogAzureEdition_MSSQL value) { SetEnumProp(61, qint32(value)); }
+    libkorInterface::TCMCatalogAzureMaximumSize_MSSQL AzureMaximumSize() { return static_cast<libkorInterface::TCMCatalogAzureMaximumSize_MSSQL>(GetEnumProp(62)); }
+    void setAzureMaximumSize(libkorInterface::TCMCatalogAzureMaximumSize_MSSQL value) { SetEnumProp(62, qint32(value)); }
+    quint32 RetentionPeriod() { return GetUIntProp(39); }
+    void setRetentionPeriod(quint32 value) { SetUIntProp(39, value); }
     libkorInterface::TCMCatalogState_MSSQL CatalogState()
     {
         return static_cast<libkorInterface::TCMCatalogState_MSSQL>(GetEnumProp(23));
@@ -211,11 +274,14 @@ public:
     void *GetFile(qint32 Index) { return readObject(52, Index); }
     void *GetFileGroup(qint32 Index) { return readObject(53, Index); }
     void *GetFileStreamFileGroup(qint32 Index) { return readObject(54, Index); }
-    // The argument goes to the core library as the object type; the new
-    // object is appended. A read-write bracket.
-    void *insertFile(qint32 index) { return insertNewObject(52, index, -1); }
-    void *insertFileGroup(qint32 index) { return insertNewObject(53, index, -1); }
-    void *insertFileStreamFileGroup(qint32 index) { return insertNewObject(54, index, -1); }
+    // A new file or file group of the database at index (-1 appends); its
+    // handle. A read-write bracket.
+    void *insertFile(qint32 index) { return insertNewObject(52, libkorInterface::CatalogFile_MSSQL, index); }
+    void *insertFileGroup(qint32 index) { return insertNewObject(53, libkorInterface::CatalogFileGroup_MSSQL, index); }
+    void *insertFileStreamFileGroup(qint32 index)
+    {
+        return insertNewObject(54, libkorInterface::CatalogFileGroup_MSSQL, index);
+    }
     void removeFile(void *value) { removeObject(52, value, true); }
     void removeFileGroup(void *value) { removeObject(53, value, true); }
     void removeFileStreamFileGroup(void *value) { removeObject(54, value, true); }

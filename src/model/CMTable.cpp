@@ -2,6 +2,7 @@
 
 #include "CMListAccess.h"
 #include "Localization.h"
+#include "ZelmoraRoutines_Strings.h"
 
 using namespace libkorInterface;
 
@@ -10,12 +11,8 @@ namespace {
 // name, old name, display name, group; comment, fields, primary key,
 // indexes, triggers, foreign keys, rules, uniques, checks, excludes;
 // dimensional role, data-vault component.
-constexpr TCMTableBindings MySQLBindings{0, 1, 2, 3, 17, 4, 10, 5, 8, 6, -1, -1, 7, -1, 57, 58};
-constexpr TCMTableBindings MariaDBBindings{0, 1, 2, 3, 17, 4, 10, 5, 8, 6, -1, -1, 7, -1, 58, 59};
-constexpr TCMTableBindings PostgreSQLBindings{0, 1, 3, 4, 9, 16, 17, 22, 23, 18, 24, 19, 20, 21, 52, 53};
 constexpr TCMTableBindings OracleBindings{0, 1, 2, 3, 14, 4, 5, 6, 10, 7, -1, 8, 9, -1, 73, 74};
 constexpr TCMTableBindings SQLServerBindings{0, 1, 2, 3, 12, 4, 5, 6, 10, 7, -1, 8, 9, -1, 25, 26};
-constexpr TCMTableBindings SQLiteBindings{0, 1, 2, 3, -1, 5, 6, 7, 11, 8, -1, 9, 10, -1, 19, 20};
 constexpr TCMTableBindings DamengBindings{0, 1, 2, 3, 15, 4, 6, 5, 10, 7, -1, 8, 9, -1, -1, -1};
 constexpr TCMTableBindings ODBCBindings{0, 1, 2, -1, 6, 3, 4, -1, -1, 5, -1, -1, -1, -1, -1, -1};
 constexpr TCMTableBindings SnowflakeBindings{0, 1, 2, 3, 9, 4, 5, 8, -1, 6, -1, 7, -1, -1, 37, 38};
@@ -183,14 +180,8 @@ QString TCMTable::GetObjectTypeString()
     return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? Localization::rsUnknown : FObjectTypeString;
 }
 
-// The MySQL class answers its name bindings through its own overrides; its
-// binding fields stay unbound.
-TCMTable_MYSQL::TCMTable_MYSQL() { FBindings = &MySQLBindings; }
-TCMTable_MARIADB::TCMTable_MARIADB() { bind(MariaDBBindings); }
-TCMTable_PGSQL::TCMTable_PGSQL() { bind(PostgreSQLBindings); }
 TCMTable_ORA::TCMTable_ORA() { bind(OracleBindings); }
 TCMTable_MSSQL::TCMTable_MSSQL() { bind(SQLServerBindings); }
-TCMTable_SQLITE::TCMTable_SQLITE() { bind(SQLiteBindings); }
 TCMTable_DAMENG::TCMTable_DAMENG() { bind(DamengBindings); }
 TCMTable_ODBC::TCMTable_ODBC() { bind(ODBCBindings); }
 TCMTable_SNOWFLAKE::TCMTable_SNOWFLAKE() { bind(SnowflakeBindings); }
@@ -204,4 +195,23 @@ void TCMTable::addMemberOwnerLine(StringObjectList &AInfo)
     const QString typeText = ObjectTypeString();
     const QString caption = typeText.isEmpty() ? picture : picture + QLatin1Char('|') + typeText;
     AddObjectInfoLine(AInfo, caption, FName_Cache, FCCHandle);
+}
+
+bool TCMTable::DefinitionUnreadable() const
+{
+    return ForwardCompatibleState == JsonForwardCompatibleStateFullyIncompatible ||
+           ForwardCompatibleState == JsonForwardCompatibleStateUnknown;
+}
+
+QString TCMTable::GroupName() const { return GetCMBaseNameByHandle(FVirtualGroupHandle_Cache); }
+
+QVariant TCMTable::DetailSortValue(TLvMainColumn) { return {}; }
+
+qint32 TCMTable::CompareDetails(TCMTable &other, TLvMainColumn column)
+{
+    const QVariant mine = DetailSortValue(column);
+    const QVariant theirs = other.DetailSortValue(column);
+    if (!mine.isValid() || !theirs.isValid())
+        return 0;
+    return CompareVariantValues(mine, theirs);
 }

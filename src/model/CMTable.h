@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 
@@ -149,6 +150,18 @@ protected:
     // Sets the name bindings of TCMBase and FBindings from the row.
     void bind(const TCMTableBindings &row);
 
+    // Whether the stored definition is unknown or fully incompatible: most
+    // systems then show no information lines.
+    bool DefinitionUnreadable() const;
+    // The name of the table's folder; empty outside one.
+    QString GroupName() const;
+    // The value a detail column sorts by (texts as texts, numbers and flags
+    // as values); invalid for a column the class does not answer.
+    virtual QVariant DetailSortValue(TLvMainColumn column);
+    // This table's value of the column against other's: negative, 0 or
+    // positive; 0 for a column without values.
+    qint32 CompareDetails(TCMTable &other, TLvMainColumn column);
+
 private:
     TThreadList<void *> *listOf(std::atomic<TThreadList<void *> *> &list);
 
@@ -169,26 +182,6 @@ private:
 
 // ---- The systems' table classes: their bindings.
 
-class TCMTable_MYSQL : public TCMTable {
-public:
-    TCMTable_MYSQL();
-    // The name properties are constants of the class.
-    qint32 GetNamePropertyIndex() override { return 0; }
-    qint32 GetOldNamePropertyIndex() override { return 1; }
-    qint32 GetDisplayNamePropertyIndex() override { return 2; }
-    qint32 GetVirtualGroupPropertyIndex() override { return 3; }
-};
-
-class TCMTable_MARIADB : public TCMTable {
-public:
-    TCMTable_MARIADB();
-};
-
-class TCMTable_PGSQL : public TCMTable {
-public:
-    TCMTable_PGSQL();
-};
-
 class TCMTable_ORA : public TCMTable {
 public:
     TCMTable_ORA();
@@ -197,11 +190,6 @@ public:
 class TCMTable_MSSQL : public TCMTable {
 public:
     TCMTable_MSSQL();
-};
-
-class TCMTable_SQLITE : public TCMTable {
-public:
-    TCMTable_SQLITE();
 };
 
 class TCMTable_DAMENG : public TCMTable {
@@ -224,3 +212,8 @@ class TCMTable_MONGODB : public TCMTable {
 public:
     TCMTable_MONGODB();
 };
+
+// The systems whose tables show properties of their own.
+#include "CMTable_MYSQL.h"
+#include "CMTable_PGSQL.h"
+#include "CMTable_SQLITE.h"

@@ -8,6 +8,9 @@
 #include "SqlDialectTestSupport.h"
 
 #include "KorStatementParser.h"
+#include "StringListTarget.h"
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -308,6 +311,69 @@ TEST_P(ServerObjectTreeTest, AWrongPasswordSaysSoAndListsNothing)
     // The complete fetch fails within the call the same way.
     EXPECT_FALSE(fetcher.fetchSchemasComplete(made, FetchScopeAtContainer));
     EXPECT_TRUE(list(made, system().serverChildren).empty());
+}
+
+// What the tree tells of a table itself: on MariaDB its engine and status,
+// on PostgreSQL its kind, partitions and parents by inheritance; each with
+// the information rows the program shows.
+TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
+{
+    const bool postgres = system().connType == ccPGSQL;
+    const std::string parted = "a5_parted_" + suffix();
+    const std::string heir = "a5_heir_" + suffix();
+    const std::string script =
+        postgres ? "CREATE TABLE " + parted + " (at date NOT NULL) PARTITION BY RANGE (at);"
+                   " CREATE TABLE " + parted + "_a PARTITION OF " + parted +
+                   " FOR VALUES FROM ('2024-01-01') TO ('2025-01-01');"
+                   " CREATE TABLE " + heir + " (extra text) INHERITS (" + parentTable() + ")"
+                 : "ALTER TABLE " + childTable() + " ENGINE=InnoDB COMMENT='lines'";
+    const sqldialect_test::Answer made = sqldialect_test::runClient(system().client, *server, script);
+    const auto dropMade = [&] {
+        if (postgres)
+            sqldialect_test::runClient(system().client, *server,
+                                       "DROP TABLE IF EXISTS " + heir + "; DROP TABLE IF EXISTS " + parted);
+    };
+    struct Cleanup {
+        std::function<void()> drop;
+        ~Cleanup() { drop(); }
+    } cleanup{dropMade};
+    ASSERT_TRUE(made.ok) << made.error;
+    void *schema = testSchema(connection("a5 status", server->password));
+    ASSERT_NE(schema, nullptr);
+    const std::vector<void *> tables = tablesOf(schema);
+
+    StringObjectList captions;
+    QList<qint32> keys, subObjects, valueTypes;
+    void *child = named(tables, childTable());
+    ASSERT_NE(child, nullptr);
+    facade.obtainObjectInfo(child, captions, keys, subObjects, valueTypes);
+    EXPECT_FALSE(keys.isEmpty());
+    if (!postgres) {
+        EXPECT_EQ(readString(child, 11), "InnoDB");
+        EXPECT_EQ(readString(child, 17), "lines");
+        void *accessor = facade.beginReadAccess(child);
+        EXPECT_GE(kor::objectReadUInt64(accessor, 47, -1), 0u); // rows: an estimate for InnoDB
+        EXPECT_GT(kor::objectReadUInt64(accessor, 43, -1), 0u); // data length
+        facade.endAccess(accessor);
+        EXPECT_EQ(readString(child, 42).size(), 19u); // create time
+        EXPECT_TRUE(keys.contains(11) && keys.contains(47));
+        return;
+    }
+    EXPECT_TRUE(keys.contains(2) && keys.contains(5) && keys.contains(11));
+    void *partedTable = named(tables, parted);
+    void *heirTable = named(tables, heir);
+    ASSERT_TRUE(partedTable && heirTable) << ::testing::PrintToString(names(tables));
+    void *accessor = facade.beginReadAccess(partedTable);
+    EXPECT_EQ(kor::objectReadInt(accessor, 2, -1), qint32(TableTypePartitionedTable_PGSQL));
+    EXPECT_EQ(kor::objectReadInt(accessor, 30, -1), qint32(TablePartitioningStrategyRange));
+    facade.endAccess(accessor);
+    EXPECT_EQ(names(list(partedTable, 34)), std::vector<std::string>{parted + "_a"});
+    EXPECT_EQ(names(list(partedTable, 33)), std::vector<std::string>{"at"});
+    EXPECT_EQ(readTexts(heirTable, 11), std::vector<std::string>{parentTable()});
+    void *partition = named(tables, parted + "_a");
+    ASSERT_NE(partition, nullptr);
+    EXPECT_EQ(readString(partition, 32), parted);
+    EXPECT_EQ(readTexts(partition, 36), std::vector<std::string>{"'2024-01-01'"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&Postgres, &MariaDb),

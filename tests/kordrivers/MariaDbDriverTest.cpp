@@ -442,6 +442,43 @@ TEST_F(MariaDbServer, ListsTheCatalogueFromTheServer)
     EXPECT_EQ(unknown.message, "There is no schema named \"a2_nowhere\".");
 }
 
+TEST_F(MariaDbServer, TablesCarryTheirStatusAndPartitions)
+{
+    direct->exec(R"(
+        CREATE TABLE a2_status (id INT PRIMARY KEY AUTO_INCREMENT, note TEXT) ENGINE=InnoDB
+          COLLATE utf8mb4_bin COMMENT 'kept' AUTO_INCREMENT=40;
+        INSERT INTO a2_status (note) VALUES ('a'), ('b');
+        CREATE TABLE a2_parted (id INT, at DATE) ENGINE=InnoDB
+          PARTITION BY RANGE (YEAR(at)) (PARTITION p2024 VALUES LESS THAN (2025),
+                                         PARTITION pmax VALUES LESS THAN MAXVALUE);
+        CREATE TABLE a2_plain (id INT) ENGINE=MyISAM ROW_FORMAT=FIXED;)");
+
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(server.database, contents).ok);
+    const TableInfo *status = named(contents.tables, "a2_status");
+    const TableInfo *parted = named(contents.tables, "a2_parted");
+    const TableInfo *plain = named(contents.tables, "a2_plain");
+    ASSERT_TRUE(status && parted && plain);
+
+    EXPECT_EQ(status->mysql.engine, "InnoDB");
+    EXPECT_EQ(status->mysql.collation, "utf8mb4_bin");
+    EXPECT_EQ(status->mysql.comment, "kept");
+    EXPECT_EQ(status->mysql.autoIncrement, 42u);
+    EXPECT_GT(status->mysql.dataLength, 0u);
+    EXPECT_EQ(status->mysql.createTime.size(), 19u) << status->mysql.createTime; // yyyy-mm-dd hh:nn:ss
+    EXPECT_FALSE(status->mysql.rowFormat.empty());
+    EXPECT_TRUE(status->mysql.partitions.empty());
+
+    EXPECT_EQ(parted->mysql.partitions, (std::vector<std::string>{"p2024", "pmax"}));
+    EXPECT_EQ(parted->mysql.partitionBy, "RANGE");
+    EXPECT_NE(parted->mysql.partitionByExpr.find("at"), std::string::npos) << parted->mysql.partitionByExpr;
+    EXPECT_EQ(parted->mysql.subPartitions, 0u);
+
+    EXPECT_EQ(plain->mysql.engine, "MyISAM");
+    EXPECT_EQ(plain->mysql.rowFormat, "Fixed");
+    EXPECT_EQ(plain->mysql.rows, 0u); // MyISAM counts exactly
+}
+
 // --- Queries -------------------------------------------------------------------------------------
 
 TEST_F(MariaDbServer, AQueryFillsTheResultStoreWithTypedColumnsAndCells)

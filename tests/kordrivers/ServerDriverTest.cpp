@@ -6,6 +6,7 @@
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/PostgresDriver.h"
+#include "drivers/PostgresTableText.h"
 #include "drivers/PostgresTypes.h"
 
 #include <libpq-fe.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -394,6 +396,71 @@ TEST_F(PostgresServerTest, ListsTheSchemaFromTheServersCatalogue)
     const Status missing = m_connection->listSchema("a1_no_such_schema", contents);
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.message, "There is no schema named \"a1_no_such_schema\".");
+}
+
+TEST_F(PostgresServerTest, TablesCarryTheirKindStorageInheritanceAndPartitions)
+{
+    const std::string s = m_schema;
+    m_checker->exec("CREATE TABLE " + s + ".a1_log (at date NOT NULL, what text) PARTITION BY RANGE (at)");
+    m_checker->exec("CREATE TABLE " + s + ".a1_log_2024 PARTITION OF " + s +
+                    ".a1_log FOR VALUES FROM ('2024-01-01') TO ('2025-01-01')");
+    m_checker->exec("CREATE TABLE " + s + ".a1_log_2025 PARTITION OF " + s +
+                    ".a1_log FOR VALUES FROM ('2025-01-01') TO ('2026-01-01')");
+    m_checker->exec("CREATE TABLE " + s + ".a1_base (id int)");
+    m_checker->exec("CREATE UNLOGGED TABLE " + s + ".a1_child (extra text) INHERITS (" + s +
+                    ".a1_base) WITH (fillfactor = 70)");
+    m_checker->exec("COMMENT ON TABLE " + s + ".a1_child IS 'grows'");
+
+    SchemaContents contents;
+    ASSERT_TRUE(m_connection->listSchema(s, contents));
+    std::map<std::string, const TableInfo *> tables;
+    for (const TableInfo &table : contents.tables)
+        tables[table.name] = &table;
+    ASSERT_EQ(tables.size(), 5u);
+
+    const PostgresTableFacts &log = tables["a1_log"]->postgres;
+    EXPECT_EQ(log.kind, PostgresTableFacts::Partitioned);
+    EXPECT_EQ(log.strategy, 2);
+    EXPECT_EQ(log.partitionKeys, std::vector<std::string>{"at"});
+    EXPECT_EQ(log.partitions, (std::vector<std::string>{"a1_log_2024", "a1_log_2025"}));
+    EXPECT_FALSE(log.isPartition);
+
+    const PostgresTableFacts &part = tables["a1_log_2024"]->postgres;
+    EXPECT_EQ(part.kind, PostgresTableFacts::Normal);
+    EXPECT_TRUE(part.isPartition);
+    EXPECT_EQ(part.partitionOfSchema, s);
+    EXPECT_EQ(part.partitionOfTable, "a1_log");
+    EXPECT_EQ(part.rangeFrom, std::vector<std::string>{"'2024-01-01'"});
+    EXPECT_EQ(part.rangeTo, std::vector<std::string>{"'2025-01-01'"});
+    EXPECT_TRUE(part.inherits.empty()); // the partitioned table is not a parent by inheritance
+
+    const PostgresTableFacts &child = tables["a1_child"]->postgres;
+    EXPECT_EQ(child.inherits, std::vector<std::string>{"a1_base"});
+    EXPECT_EQ(child.fillFactor, 70);
+    EXPECT_TRUE(child.unlogged);
+    EXPECT_EQ(child.comment, "grows");
+    EXPECT_EQ(child.owner, m_checker->value("SELECT current_user"));
+    EXPECT_EQ(std::to_string(child.oid), m_checker->value("SELECT '" + s + ".a1_child'::regclass::oid"));
+    EXPECT_FALSE(child.system);
+    EXPECT_EQ(tables["a1_base"]->postgres.fillFactor, 0);
+}
+
+TEST(PostgresTableText, PartitionKeysAndBoundsAreSplitAtTheirOwnCommas)
+{
+    EXPECT_EQ(postgres::partitionStrategy("LIST (region)"), 1);
+    EXPECT_EQ(postgres::partitionStrategy("HASH (id)"), 3);
+    EXPECT_EQ(postgres::partitionStrategy(""), 0);
+    EXPECT_EQ(postgres::partitionKeys("RANGE (a, lower((b)::text), c)"),
+              (std::vector<std::string>{"a", "lower((b)::text)", "c"}));
+    const postgres::PartitionBound list = postgres::partitionBound("FOR VALUES IN ('a,b', 'c)', NULL)");
+    EXPECT_EQ(list.listValues, (std::vector<std::string>{"'a,b'", "'c)'", "NULL"}));
+    const postgres::PartitionBound range = postgres::partitionBound("FOR VALUES FROM (1, MINVALUE) TO (10, 5)");
+    EXPECT_EQ(range.rangeFrom, (std::vector<std::string>{"1", "MINVALUE"}));
+    EXPECT_EQ(range.rangeTo, (std::vector<std::string>{"10", "5"}));
+    for (const char *none : {"DEFAULT", "FOR VALUES WITH (modulus 4, remainder 0)", ""}) {
+        const postgres::PartitionBound bound = postgres::partitionBound(none);
+        EXPECT_TRUE(bound.listValues.empty() && bound.rangeFrom.empty() && bound.rangeTo.empty()) << none;
+    }
 }
 
 // --- Names that need quoting --------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "CMSchema.h"
 #include "ModelTestSupport.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -189,6 +190,77 @@ TEST(SchemaTexts, RedisAverageTimeToLive)
     QString line;
     ASSERT_TRUE(postgres.formatToStringHandle(15, &oid, line));
     EXPECT_EQ(line, QStringLiteral("4000000000"));
+}
+
+TEST_F(CatalogTest, EachSQLServerDatabaseOptionIsItsOwnProperty)
+{
+    static std::vector<qint32> asked;
+    EntrySwap flag(kor::objectReadBool, +[](void *, std::int32_t p, std::int32_t) -> ZBool {
+        asked.push_back(p);
+        return 1;
+    });
+    EntrySwap number(kor::objectReadInt, +[](void *, std::int32_t p, std::int32_t) {
+        asked.push_back(p);
+        return 2;
+    });
+    EntrySwap unsignedNumber(kor::objectReadUInt, +[](void *, std::int32_t p, std::int32_t) -> std::uint32_t {
+        asked.push_back(p);
+        return 7;
+    });
+    TCMCatalog_MSSQL catalog;
+    catalog.FCCHandle = NewRoot(Catalog_MSSQL);
+    TCMAccessBracket bracket(catalog, TCMAccessBracket::Read);
+    const std::pair<std::function<bool()>, qint32> flags[] = {
+        {[&] { return catalog.IsAutoClose(); }, 15},          {[&] { return catalog.IsAutoCreateStats(); }, 16},
+        {[&] { return catalog.IsAutoShrink(); }, 17},         {[&] { return catalog.IsAutoUpdateStats(); }, 18},
+        {[&] { return catalog.IsAutoUpdateStatsAsync(); }, 19}, {[&] { return catalog.IsCursorCloseOnCommit(); }, 20},
+        {[&] { return catalog.IsLocalCursorDefault(); }, 21}, {[&] { return catalog.IsReadOnly(); }, 22},
+        {[&] { return catalog.IsEncrypted(); }, 25},          {[&] { return catalog.IsANSINullDefault(); }, 27},
+        {[&] { return catalog.IsANSINulls(); }, 28},          {[&] { return catalog.IsANSIPadding(); }, 29},
+        {[&] { return catalog.IsANSIWarnings(); }, 30},       {[&] { return catalog.IsArithAbort(); }, 31},
+        {[&] { return catalog.IsConcatNullYieldsNull(); }, 32}, {[&] { return catalog.IsNumericRoundabort(); }, 33},
+        {[&] { return catalog.IsQuotedIdentifier(); }, 34},   {[&] { return catalog.IsRecursiveTriggers(); }, 35},
+        {[&] { return catalog.IsBrokerEnabled(); }, 36},      {[&] { return catalog.IsHonorBrokerPriority(); }, 37},
+        {[&] { return catalog.IsChangeTrackingEnabled(); }, 38}, {[&] { return catalog.IsAutoCleanupEnabled(); }, 41},
+        {[&] { return catalog.IsDateCorrelation(); }, 42},    {[&] { return catalog.IsDatabaseChaining(); }, 43},
+        {[&] { return catalog.IsTrustworthy(); }, 44},        {[&] { return catalog.IsParameterizationForced(); }, 45},
+        {[&] { return catalog.IsVarDecimalStorageFormat(); }, 46},
+    };
+    for (const auto &[read, property] : flags) {
+        asked.clear();
+        EXPECT_TRUE(read());
+        EXPECT_EQ(asked, std::vector<qint32>{property});
+    }
+    const std::pair<std::function<qint64()>, qint32> values[] = {
+        {[&] { return qint64(catalog.PageVerifyOption()); }, 26},
+        {[&] { return qint64(catalog.RetentionPeriod()); }, 39},
+        {[&] { return qint64(catalog.RetentionPeriodUnit()); }, 40},
+        {[&] { return qint64(catalog.AzureEdition()); }, 61},
+        {[&] { return qint64(catalog.AzureMaximumSize()); }, 62},
+    };
+    for (const auto &[read, property] : values) {
+        asked.clear();
+        EXPECT_EQ(read(), property == 39 ? 7 : 2);
+        EXPECT_EQ(asked, std::vector<qint32>{property});
+    }
+}
+
+TEST_F(CatalogTest, ASQLServerFileIsMadeOfItsTypeAtTheIndex)
+{
+    const KorFixtureProperty files[] = {{52, KorPropertyObjectList}, {53, KorPropertyObjectList}};
+    Fixtures().defineKind(Catalog_MSSQL, files, std::size(files), nullptr, 0);
+    TCMCatalog_MSSQL catalog;
+    catalog.FCCHandle = NewRoot(Catalog_MSSQL);
+    TCMAccessBracket bracket(catalog, TCMAccessBracket::ReadWrite);
+    void *last = catalog.insertFile(-1);
+    void *first = catalog.insertFile(0);
+    void *group = catalog.insertFileGroup(-1);
+    ASSERT_TRUE(last && first && group);
+    EXPECT_EQ(kor::objectGetType(first), std::uint32_t(CatalogFile_MSSQL));
+    EXPECT_EQ(kor::objectGetType(group), std::uint32_t(CatalogFileGroup_MSSQL));
+    EXPECT_EQ(catalog.FilesCount(), 2);
+    EXPECT_EQ(catalog.GetFile(0), first);
+    EXPECT_EQ(catalog.GetFile(1), last);
 }
 
 } // namespace

@@ -147,8 +147,10 @@ TEST(TableIcons, OnlyAnUnknownDefinitionChangesTheTablesLook)
                         {JsonForwardCompatibleStatePartiallyIncompatible, 455, "TABLE_64", "Table"},
                         {JsonForwardCompatibleStateFullyIncompatible, 455, "TABLE_64", "Table"},
                         {JsonForwardCompatibleStateUnknown, 496, "UNKNOWN_64", "Unknown"}};
+    // SQL Server keeps the base's look; PostgreSQL also hides a fully
+    // incompatible definition's type.
     for (const Row &row : rows) {
-        TCMTable_PGSQL table;
+        TCMTable_MSSQL table;
         table.ForwardCompatibleState = row.state;
         EXPECT_EQ(table.ImageIndex(), row.image);
         EXPECT_EQ(table.Image64Str(), QString::fromUtf8(row.picture));

@@ -68,6 +68,38 @@ struct TriggerInfo {
     std::string sql;
 };
 
+// MySQL and MariaDB: a table's status as information_schema reports it.
+struct MySqlTableStatus {
+    std::string engine, rowFormat, collation, comment, createOptions;
+    std::string createTime, updateTime, checkTime; // "yyyy-mm-dd hh:nn:ss", empty when unknown
+    std::uint64_t autoIncrement = 0, rows = 0, dataLength = 0, indexLength = 0, maxDataLength = 0, dataFree = 0;
+    std::string partitionBy, partitionByExpr, subPartitionBy, subPartitionByExpr;
+    std::vector<std::string> partitions; // in partition order
+    std::uint32_t subPartitions = 0;     // per partition
+};
+
+// PostgreSQL: what the system catalogue says of a table.
+struct PostgresTableFacts {
+    enum Kind { Normal, Foreign, Partitioned };
+    Kind kind = Normal;
+    std::uint32_t oid = 0;
+    std::string owner, tablespace, acl, comment;
+    std::int64_t rows = 0;       // the planner's estimate; 0 before the first analysis
+    std::int32_t fillFactor = 0; // 0 when not set
+    bool unlogged = false;
+    bool system = false;
+    std::vector<std::string> inherits; // parents by inheritance, in order (not the table a partition belongs to)
+    bool isPartition = false;
+    std::string partitionOfSchema, partitionOfTable;
+    // The partition's bound: the listed values, or the range's two ends.
+    std::vector<std::string> listValues, rangeFrom, rangeTo;
+    int strategy = 0;                    // 0 none, 1 list, 2 range, 3 hash
+    std::vector<std::string> partitionKeys; // columns or expressions
+    std::vector<std::string> partitions;    // the partitions' names, qualified when in another schema
+    std::string foreignServer;
+    std::vector<std::string> foreignOptions; // "name=value"
+};
+
 struct TableInfo {
     std::string name;
     std::string sql;
@@ -80,6 +112,9 @@ struct TableInfo {
     std::vector<ForeignKeyInfo> foreignKeys;
     std::vector<TriggerInfo> triggers;
     std::vector<CheckInfo> checks;
+    std::int32_t rootPage = 0; // SQLite: the first page of the table's b-tree; 0 for a virtual table
+    MySqlTableStatus mysql;
+    PostgresTableFacts postgres;
 };
 
 struct ViewInfo {

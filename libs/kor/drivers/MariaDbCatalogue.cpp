@@ -7,6 +7,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace korlib::drivers {
@@ -52,6 +53,50 @@ namespace {
 
 // One field from a row of ColumnsQuery, given whether the server keeps
 // defaults as SQL text (MariaDB) or as bare values (MySQL).
+std::uint64_t count(const std::optional<std::string> &value)
+{
+    return value ? std::strtoull(value->c_str(), nullptr, 10) : 0;
+}
+
+// One row of information_schema.TABLES from its third column on: engine,
+// row format, rows, the four sizes, auto-increment, the three times,
+// collation, create options and comment.
+void readTableStatus(const std::vector<std::optional<std::string>> &row, MySqlTableStatus &status)
+{
+    status.engine = text(row[2]);
+    status.rowFormat = text(row[3]);
+    status.rows = count(row[4]);
+    status.dataLength = count(row[5]);
+    status.maxDataLength = count(row[6]);
+    status.indexLength = count(row[7]);
+    status.dataFree = count(row[8]);
+    status.autoIncrement = count(row[9]);
+    status.createTime = text(row[10]);
+    status.updateTime = text(row[11]);
+    status.checkTime = text(row[12]);
+    status.collation = text(row[13]);
+    status.createOptions = text(row[14]);
+    status.comment = text(row[15]);
+}
+
+// One row of information_schema.PARTITIONS: table, partition, subpartition,
+// the two methods and expressions. A partition with subpartitions has one
+// row per subpartition.
+void addPartitionRow(const std::vector<std::optional<std::string>> &row, MySqlTableStatus &status)
+{
+    const std::string partition = text(row[1]);
+    if (status.partitions.empty() || status.partitions.back() != partition) {
+        status.partitions.push_back(partition);
+        status.subPartitions = 0;
+    }
+    if (row[2])
+        ++status.subPartitions;
+    status.partitionBy = text(row[3]);
+    status.partitionByExpr = text(row[4]);
+    status.subPartitionBy = text(row[5]);
+    status.subPartitionByExpr = text(row[6]);
+}
+
 FieldInfo fieldOf(const std::vector<std::optional<std::string>> &row, bool defaultsAreSql)
 {
     FieldInfo field;
@@ -149,7 +194,10 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
     // the whole schema.
     std::map<std::string, TableInfo> tables;
     std::map<std::string, ViewInfo> views;
-    if (Status status = select("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES WHERE TABLE_SCHEMA = " +
+    if (Status status = select("SELECT TABLE_NAME, TABLE_TYPE, ENGINE, ROW_FORMAT, TABLE_ROWS, DATA_LENGTH, "
+                               "MAX_DATA_LENGTH, INDEX_LENGTH, DATA_FREE, AUTO_INCREMENT, CREATE_TIME, UPDATE_TIME, "
+                               "CHECK_TIME, TABLE_COLLATION, CREATE_OPTIONS, TABLE_COMMENT "
+                               "FROM information_schema.TABLES WHERE TABLE_SCHEMA = " +
                                    where,
                                rows);
         !status)
@@ -163,7 +211,19 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             TableInfo &table = tables[name];
             table.name = name;
             table.system = type == "SYSTEM VIEW" || systemSchema(schema);
+            readTableStatus(row, table.mysql);
         }
+    }
+    if (Status status = select("SELECT TABLE_NAME, PARTITION_NAME, SUBPARTITION_NAME, PARTITION_METHOD, "
+                               "PARTITION_EXPRESSION, SUBPARTITION_METHOD, SUBPARTITION_EXPRESSION "
+                               "FROM information_schema.PARTITIONS WHERE PARTITION_NAME IS NOT NULL AND TABLE_SCHEMA = " +
+                                   where + " ORDER BY TABLE_NAME, PARTITION_ORDINAL_POSITION, SUBPARTITION_ORDINAL_POSITION",
+                               rows);
+        !status)
+        return status;
+    for (const Row &row : rows) {
+        if (auto table = tables.find(text(row[0])); table != tables.end())
+            addPartitionRow(row, table->second.mysql);
     }
 
     // Runs a query whose rows each name a table of the schema first, and

@@ -1,6 +1,7 @@
 #include "PostgresDriver.h"
 
 #include "ConnectionParameters.h"
+#include "PostgresTableText.h"
 #include "PostgresTypes.h"
 
 #include <libpq-fe.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -467,6 +469,76 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         }
         return Status::success();
     };
+
+    // What the catalogue says of each table itself: kind, owner, storage,
+    // the planner's row count, and where it stands in a partitioning.
+    if (Status status = forEachTableRow(
+            "SELECT c.oid, c.relkind, pg_get_userbyid(c.relowner), COALESCE(t.spcname, ''), "
+            "COALESCE(c.relacl::text, ''), COALESCE(obj_description(c.oid, 'pg_class'), ''), "
+            "GREATEST(c.reltuples, 0)::bigint, "
+            "COALESCE((SELECT option_value FROM pg_options_to_table(c.reloptions) "
+            "WHERE option_name = 'fillfactor'), '0'), c.relpersistence = 'u', c.oid < 16384, c.relispartition, "
+            "COALESCE(pn.nspname, ''), COALESCE(pc.relname, ''), COALESCE(pg_get_expr(c.relpartbound, c.oid), ''), "
+            "CASE WHEN c.relkind = 'p' THEN pg_get_partkeydef(c.oid) ELSE '' END, COALESCE(fs.srvname, ''), "
+            "COALESCE(array_to_string(ft.ftoptions, E'\\n'), '') "
+            "FROM pg_class c LEFT JOIN pg_tablespace t ON t.oid = c.reltablespace "
+            "LEFT JOIN pg_inherits pi ON c.relispartition AND pi.inhrelid = c.oid "
+            "LEFT JOIN pg_class pc ON pc.oid = pi.inhparent LEFT JOIN pg_namespace pn ON pn.oid = pc.relnamespace "
+            "LEFT JOIN pg_foreign_table ft ON ft.ftrelid = c.oid "
+            "LEFT JOIN pg_foreign_server fs ON fs.oid = ft.ftserver "
+            "WHERE c.relnamespace = $1::oid AND c.relkind IN ('r', 'p', 'f')",
+            [&](TableInfo &table, int row) {
+                PostgresTableFacts &facts = table.postgres;
+                const char kind = result.text(row, 1)[0];
+                facts.kind = kind == 'p'   ? PostgresTableFacts::Partitioned
+                             : kind == 'f' ? PostgresTableFacts::Foreign
+                                           : PostgresTableFacts::Normal;
+                facts.oid = std::uint32_t(std::strtoul(result.text(row, 0).c_str(), nullptr, 10));
+                facts.owner = result.text(row, 2);
+                facts.tablespace = result.text(row, 3);
+                facts.acl = result.text(row, 4);
+                facts.comment = result.text(row, 5);
+                facts.rows = result.integer(row, 6);
+                facts.fillFactor = std::int32_t(result.integer(row, 7));
+                facts.unlogged = result.flag(row, 8);
+                facts.system = result.flag(row, 9);
+                facts.isPartition = result.flag(row, 10);
+                facts.partitionOfSchema = result.text(row, 11);
+                facts.partitionOfTable = result.text(row, 12);
+                const postgres::PartitionBound bound = postgres::partitionBound(result.text(row, 13));
+                facts.listValues = bound.listValues;
+                facts.rangeFrom = bound.rangeFrom;
+                facts.rangeTo = bound.rangeTo;
+                facts.strategy = postgres::partitionStrategy(result.text(row, 14));
+                facts.partitionKeys = postgres::partitionKeys(result.text(row, 14));
+                facts.foreignServer = result.text(row, 15);
+                std::string options = result.text(row, 16);
+                for (std::size_t from = 0; !options.empty() && from <= options.size();) {
+                    const std::size_t end = std::min(options.find('\n', from), options.size());
+                    facts.foreignOptions.push_back(options.substr(from, end - from));
+                    from = end + 1;
+                }
+            });
+        !status)
+        return status;
+    // Parents by inheritance, and the partitions of each partitioned table;
+    // a relation of another schema is named with its schema.
+    if (Status status = forEachTableRow(
+            "SELECT i.inhrelid, CASE WHEN p.relnamespace = $1::oid THEN p.relname "
+            "ELSE n.nspname || '.' || p.relname END FROM pg_inherits i JOIN pg_class c ON c.oid = i.inhrelid "
+            "JOIN pg_class p ON p.oid = i.inhparent JOIN pg_namespace n ON n.oid = p.relnamespace "
+            "WHERE c.relnamespace = $1::oid AND NOT c.relispartition ORDER BY i.inhrelid, i.inhseqno",
+            [&](TableInfo &table, int row) { table.postgres.inherits.push_back(result.text(row, 1)); });
+        !status)
+        return status;
+    if (Status status = forEachTableRow(
+            "SELECT i.inhparent, CASE WHEN c.relnamespace = $1::oid THEN c.relname "
+            "ELSE n.nspname || '.' || c.relname END FROM pg_inherits i JOIN pg_class p ON p.oid = i.inhparent "
+            "JOIN pg_class c ON c.oid = i.inhrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE p.relnamespace = $1::oid AND c.relispartition ORDER BY i.inhparent, c.relname",
+            [&](TableInfo &table, int row) { table.postgres.partitions.push_back(result.text(row, 1)); });
+        !status)
+        return status;
 
     // Indexes, with their key columns.
     std::map<std::string, IndexInfo *> indexes;

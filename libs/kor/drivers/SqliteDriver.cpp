@@ -575,16 +575,17 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
 
     struct Entry {
         std::string type, name, table, sql;
+        std::int32_t rootPage = 0;
     };
     std::vector<Entry> entries;
     {
         Stmt stmt;
-        const std::string sql = "SELECT type, name, tbl_name, sql FROM " + *master + " ORDER BY name";
+        const std::string sql = "SELECT type, name, tbl_name, sql, rootpage FROM " + *master + " ORDER BY name";
         if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
             return error(rc);
         int rc;
         while ((rc = stmt.step()) == SQLITE_ROW)
-            entries.push_back({stmt.text(0), stmt.text(1), stmt.text(2), stmt.text(3)});
+            entries.push_back({stmt.text(0), stmt.text(1), stmt.text(2), stmt.text(3), std::int32_t(stmt.integer(4))});
         if (rc != SQLITE_DONE)
             return error(rc);
     }
@@ -621,6 +622,7 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
         TableInfo table;
         table.name = entry.name;
         table.sql = entry.sql;
+        table.rootPage = entry.rootPage;
         const auto kind = kinds.find(entry.name);
         const std::string type = kind != kinds.end() ? kind->second.first : "table";
         table.strict = kind != kinds.end() && kind->second.second;

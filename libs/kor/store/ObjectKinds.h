@@ -26,6 +26,16 @@ struct InfoRow {
     std::int32_t valueType = 0;
 };
 
+// The value types of information rows: how the program writes the value of
+// a row whose text it does not make itself.
+enum InfoValueType : std::int32_t {
+    InfoBool = 1,   // "Yes" or "No"
+    InfoText = 2,
+    InfoInt32 = 3,  // with thousands separators
+    InfoInt64 = 4,  // with thousands separators
+    InfoHandle = 9, // an object, named by the program
+};
+
 class KorObject;
 
 struct ObjectKind {

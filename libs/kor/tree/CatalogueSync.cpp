@@ -1,6 +1,7 @@
 #include "CatalogueSync.h"
 
 #include "Sessions.h"
+#include "TableProperties.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
 #include "drivers/PostgresDriver.h"
@@ -289,6 +290,7 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
             setBool(table, TableProp::IsWithoutRowID, info.withoutRowid);
             setBool(table, TableProp::HasIndexes, !info.indexes.empty());
             setBool(table, TableProp::HasTriggers, !info.triggers.empty());
+            setInt(table, TableProp::RootPage, info.rootPage);
             setBool(table, TableProp::HasAutoIncrementInDB, containsWord(info.sql, "AUTOINCREMENT"));
             const auto expressions = drivers::sqlite::generatedColumnExpressions(info.sql);
             for (std::size_t f = 0; f < info.fields.size(); ++f) {
@@ -509,7 +511,10 @@ std::map<std::uint32_t, Properties> postgresKinds()
                         {17, K::Handle}};
     addAll(table, {16, 18, 19, 20, 21, 22, 23, 24, HeldPrimaryKeyList}, K::ObjectList);
     addAll(table, {52, 53}, K::Int32);
+    addTableProperties(ccPGSQL, table);
     made[Table_PGSQL] = table;
+    made[Partition_PGSQL] = names();
+    made[TablePartitionKey_PGSQL] = names();
 
     Properties view = names();
     view.push_back({3, K::Handle});
@@ -566,7 +571,9 @@ std::map<std::uint32_t, Properties> mySqlKinds(const Layout &layout)
     addAll(table, {3, 10}, K::Handle);
     addAll(table, {4, 5, 6, 7, 8, HeldPrimaryKeyList}, K::ObjectList);
     addAll(table, {11, 17}, K::Text);
+    addTableProperties(layout.connType, table);
     made[layout.table] = table;
+    made[partitionTypeOf(layout.connType)] = names();
 
     Properties view = names();
     view.push_back({3, K::Handle});
@@ -754,6 +761,8 @@ struct ServerTablePlan {
     Matched foreignKeys;
     Matched checks;
     Matched triggers;
+    Matched partitions;
+    Matched partitionKeys; // PostgreSQL
 };
 
 struct ServerViewPlan {
@@ -812,6 +821,11 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
         plan.foreignKeys = matchByName(table, layout.tableForeignKeys, layout.foreignKey, keyNames(info.foreignKeys));
         plan.checks = matchByName(table, layout.tableChecks, layout.check, namesOf(info.checks));
         plan.triggers = matchByName(table, layout.tableTriggers, layout.trigger, namesOf(info.triggers));
+        plan.partitions = matchByName(table, partitionListOf(layout.connType), partitionTypeOf(layout.connType),
+                                      partitionNames(info, layout.connType));
+        if (layout.connType == ccPGSQL)
+            plan.partitionKeys = matchByName(table, PostgresTablePartitionKeys, TablePartitionKey_PGSQL,
+                                             info.postgres.partitionKeys);
         tablePlans.push_back(std::move(plan));
     }
     Matched viewObjects = matchByName(*schema, layout.schemaViews, layout.view, viewNames(views));
@@ -839,6 +853,12 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             KorObject &table = *tables.elements[t];
             ServerTablePlan &plan = tablePlans[t];
             setNamesAt(table, info.name, layout.tableDisplayName);
+            fillTableProperties(table, info, layout.connType);
+            const std::vector<std::string> partitions = partitionNames(info, layout.connType);
+            for (std::size_t p = 0; p < partitions.size(); ++p)
+                setNamesAt(*plan.partitions.elements[p], partitions[p]);
+            for (std::size_t k = 0; k < plan.partitionKeys.elements.size(); ++k)
+                setNamesAt(*plan.partitionKeys.elements[k], info.postgres.partitionKeys[k]);
             for (std::size_t f = 0; f < info.fields.size(); ++f)
                 fillServerField(*plan.fields.elements[f], info.fields[f], layout);
             void *primaryKey = nullptr;
@@ -893,8 +913,10 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             replaceList(table, layout.tableForeignKeys, plan.foreignKeys.elements);
             replaceList(table, layout.tableChecks, plan.checks.elements);
             replaceList(table, layout.tableTriggers, plan.triggers.elements);
+            replaceList(table, partitionListOf(layout.connType), plan.partitions.elements);
+            replaceList(table, PostgresTablePartitionKeys, plan.partitionKeys.elements);
             for (const Matched *matched : {&plan.fields, &plan.primaryKey, &plan.indexes, &plan.foreignKeys,
-                                           &plan.checks, &plan.triggers})
+                                           &plan.checks, &plan.triggers, &plan.partitions, &plan.partitionKeys})
                 collectLeft(*matched, garbage);
         }
         const auto fillViews = [&](const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
@@ -1066,8 +1088,13 @@ void ensureCatalogueKinds()
             wanted.merge(mySqlKinds(*layout));
             addSharedKinds(*layout, wanted);
         }
+        const std::map<std::uint32_t, TCCConnType> tables = {
+            {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
         for (auto &[type, properties] : wanted) {
-            kinds::define(type, ObjectKind{std::move(properties), {}});
+            const auto table = tables.find(type);
+            kinds::define(type, ObjectKind{std::move(properties),
+                                           table != tables.end() ? tableInfoRows(table->second)
+                                                                 : std::vector<InfoRow>()});
             described.kinds[type] = kinds::of(type);
         }
         return;

@@ -80,6 +80,9 @@ ObjectKind schemaKind()
 ObjectKind tableKind()
 {
     using namespace TableProp;
+    // The row of the database that holds the table; the program knows its
+    // name from the table's parent.
+    constexpr std::int32_t InfoDatabaseName = 21;
     return {{{Name, K::Text},
              {OldName, K::Text},
              {DisplayName, K::Text},
@@ -100,7 +103,11 @@ ObjectKind tableKind()
              {HasAutoIncrementInDB, K::Bool},
              {IsWithoutRowID, K::Bool},
              {HeldPrimaryKey, K::ObjectList}},
-            {}};
+            {{"Database", InfoDatabaseName, -1, InfoText},
+             {"Group", VirtualGroup, -1, InfoHandle},
+             {"Has Indexes", HasIndexes, -1, InfoBool},
+             {"Has Triggers", HasTriggers, -1, InfoBool},
+             {"Root Page", RootPage, -1, InfoInt32}}};
 }
 
 ObjectKind viewKind()

@@ -74,6 +74,18 @@ void setUInt(KorObject &object, std::int32_t property, std::uint32_t value)
         *slot = value;
 }
 
+void setInt64(KorObject &object, std::int32_t property, std::int64_t value)
+{
+    if (std::int64_t *slot = slotOf<std::int64_t>(object, property))
+        *slot = value;
+}
+
+void setUInt64(KorObject &object, std::int32_t property, std::uint64_t value)
+{
+    if (std::uint64_t *slot = slotOf<std::uint64_t>(object, property))
+        *slot = value;
+}
+
 void *handleOf(KorObject &object, std::int32_t property)
 {
     const HandleRef *ref = slotOf<HandleRef>(object, property);

@@ -29,6 +29,8 @@ bool boolOf(KorObject &object, std::int32_t property);
 void setBool(KorObject &object, std::int32_t property, bool value);
 void setInt(KorObject &object, std::int32_t property, std::int32_t value);
 void setUInt(KorObject &object, std::int32_t property, std::uint32_t value);
+void setInt64(KorObject &object, std::int32_t property, std::int64_t value);
+void setUInt64(KorObject &object, std::int32_t property, std::uint64_t value);
 void *handleOf(KorObject &object, std::int32_t property);
 void setHandle(KorObject &object, std::int32_t property, void *value);
 // The objects of a list property, or nullptr when the object has none.

@@ -1,0 +1,199 @@
+#include "TableProperties.h"
+
+#include "TreeObjects.h"
+
+namespace korlib::dbtree {
+
+using namespace libkorInterface;
+
+namespace {
+
+using K = PropertyKind;
+
+// Where MySQL and MariaDB keep one table's status; the twins differ in a
+// few numbers.
+struct MySqlNumbers {
+    std::int32_t rowFormat, checkTime, createOptions, createTime, dataLength, dataFree, indexLength, maxDataLength,
+        rows, updateTime, partitionBy, partitionByExpr, partitions, subPartitionBy, subPartitionByExpr,
+        subPartitions, rowsLastUpdate;
+};
+constexpr std::int32_t Engine = 11, AutoIncrement = 12, Collation = 16, Comment = 17;
+constexpr MySqlNumbers MySql{30, 37, 38, 39, 40, 41, 42, 43, 45, 47, 49, 50, 51, 53, 54, 55, 59};
+constexpr MySqlNumbers MariaDb{32, 40, 41, 42, 43, 44, 45, 46, 47, 48, 50, 51, 52, 54, 55, 56, 60};
+
+// PostgreSQL's numbers.
+namespace pg {
+enum : std::int32_t {
+    Kind = 2, Comment = 9, OID = 5, IsSystem = 6, HasOIDs = 7, Owner = 8, Rows = 10, Inherits = 11,
+    FillFactor = 12, IsUnlogged = 13, Tablespace = 14, Cluster = 15, ForeignServer = 25, ForeignOptions = 26,
+    ForeignOptionDisplay = 27, IsInheritTables = 28, IsPartition = 29, Strategy = 30, PartitionOfSchema = 31,
+    PartitionOfTable = 32, ListValues = 35, RangeFrom = 36, RangeTo = 37, ACL = 40, Orientation = 41,
+    StorageType = 42, DistributedType = 45, DistributedFields = 47, DistributedSlices = 48, ColVersion = 49,
+    Charset = 50, TableCollation = 51,
+};
+}
+
+void add(std::vector<PropertyDefinition> &properties, std::initializer_list<std::int32_t> numbers, K kind)
+{
+    for (std::int32_t number : numbers)
+        properties.push_back({number, kind});
+}
+
+std::string joined(const std::vector<std::string> &items, const char *separator)
+{
+    std::string text;
+    for (const std::string &item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+} // namespace
+
+std::int32_t partitionListOf(TCCConnType connType)
+{
+    return connType == ccPGSQL ? PostgresTablePartitions : MySqlTablePartitions;
+}
+
+std::uint32_t partitionTypeOf(TCCConnType connType)
+{
+    switch (connType) {
+    case ccMYSQL: return TablePartition_MYSQL;
+    case ccMARIADB: return TablePartition_MARIADB;
+    case ccPGSQL: return Partition_PGSQL;
+    default: return 0;
+    }
+}
+
+void addTableProperties(TCCConnType connType, std::vector<PropertyDefinition> &properties)
+{
+    if (connType == ccMYSQL || connType == ccMARIADB) {
+        const MySqlNumbers &n = connType == ccMYSQL ? MySql : MariaDb;
+        add(properties, {MySqlTablePartitions}, K::ObjectList);
+        add(properties, {Collation, n.rowFormat, n.checkTime, n.createOptions, n.createTime, n.updateTime,
+                         n.partitionBy, n.partitionByExpr, n.subPartitionBy, n.subPartitionByExpr, n.rowsLastUpdate},
+            K::Text);
+        add(properties, {AutoIncrement, n.dataLength, n.dataFree, n.indexLength, n.maxDataLength, n.rows}, K::UInt64);
+        add(properties, {n.partitions, n.subPartitions}, K::UInt32);
+    } else if (connType == ccPGSQL) {
+        using namespace pg;
+        add(properties, {OID, Rows}, K::Int64);
+        add(properties, {IsSystem, HasOIDs, IsUnlogged, IsInheritTables, IsPartition}, K::Bool);
+        add(properties, {Owner, Tablespace, Cluster, ForeignServer, ForeignOptionDisplay, PartitionOfSchema,
+                         PartitionOfTable, ACL, Orientation, StorageType, ColVersion, Charset, TableCollation},
+            K::Text);
+        add(properties, {FillFactor, Strategy, DistributedType}, K::Int32);
+        add(properties, {Inherits, ListValues, RangeFrom, RangeTo, DistributedFields}, K::TextList);
+        add(properties, {ForeignOptions, PostgresTablePartitionKeys, PostgresTablePartitions, DistributedSlices},
+            K::ObjectList);
+    }
+}
+
+std::vector<InfoRow> tableInfoRows(TCCConnType connType)
+{
+    if (connType == ccMYSQL || connType == ccMARIADB) {
+        const MySqlNumbers &n = connType == ccMYSQL ? MySql : MariaDb;
+        return {{"Rows", n.rows, -1, InfoInt64},
+                {"Engine", Engine, -1, InfoText},
+                {"Auto Increment", AutoIncrement, -1, InfoInt64},
+                {"Row Format", n.rowFormat, -1, InfoText},
+                {"Modified Date", n.updateTime, -1, InfoText},
+                {"Create Date", n.createTime, -1, InfoText},
+                {"Check Time", n.checkTime, -1, InfoText},
+                {"Index Length", n.indexLength, -1, InfoInt64},
+                {"Data Length", n.dataLength, -1, InfoInt64},
+                {"Max Data Length", n.maxDataLength, -1, InfoInt64},
+                {"Data Free", n.dataFree, -1, InfoInt64},
+                {"Collation", Collation, -1, InfoText},
+                {"Create Options", n.createOptions, -1, InfoText},
+                {"Comment", Comment, -1, InfoText}};
+    }
+    if (connType == ccPGSQL) {
+        using namespace pg;
+        return {{"OID", OID, -1, InfoInt64},
+                {"Owner", Owner, -1, InfoText},
+                {"Rows", Rows, -1, InfoInt64},
+                {"Type", Kind, -1, InfoText},
+                {"Foreign Server", ForeignServer, -1, InfoText},
+                {"Foreign Table Options", ForeignOptionDisplay, -1, InfoText},
+                {"Orientation", Orientation, -1, InfoText},
+                {"Storage Type", StorageType, -1, InfoText},
+                {"Column Version", ColVersion, -1, InfoText},
+                {"Charset", Charset, -1, InfoText},
+                {"Collation", TableCollation, -1, InfoText},
+                {"Distribution", DistributedType, -1, InfoText},
+                {"Partition Of", PartitionOfTable, -1, InfoText},
+                {"Tablespace", Tablespace, -1, InfoText},
+                {"Inherits From", Inherits, -1, InfoText},
+                {"Has OIDs", HasOIDs, -1, InfoBool},
+                {"Fill Factor", FillFactor, -1, InfoInt32},
+                {"ACL", ACL, -1, InfoText},
+                {"Comment", pg::Comment, -1, InfoText}};
+    }
+    return {};
+}
+
+void fillTableProperties(KorObject &table, const drivers::TableInfo &info, TCCConnType connType)
+{
+    if (connType == ccMYSQL || connType == ccMARIADB) {
+        const MySqlNumbers &n = connType == ccMYSQL ? MySql : MariaDb;
+        const drivers::MySqlTableStatus &s = info.mysql;
+        setText(table, Engine, s.engine);
+        setText(table, n.rowFormat, s.rowFormat);
+        setText(table, Collation, s.collation);
+        setText(table, Comment, s.comment);
+        setText(table, n.createOptions, s.createOptions);
+        setText(table, n.createTime, s.createTime);
+        setText(table, n.updateTime, s.updateTime);
+        setText(table, n.checkTime, s.checkTime);
+        setUInt64(table, AutoIncrement, s.autoIncrement);
+        setUInt64(table, n.rows, s.rows);
+        setUInt64(table, n.dataLength, s.dataLength);
+        setUInt64(table, n.indexLength, s.indexLength);
+        setUInt64(table, n.maxDataLength, s.maxDataLength);
+        setUInt64(table, n.dataFree, s.dataFree);
+        setText(table, n.partitionBy, s.partitionBy);
+        setText(table, n.partitionByExpr, s.partitionByExpr);
+        setText(table, n.subPartitionBy, s.subPartitionBy);
+        setText(table, n.subPartitionByExpr, s.subPartitionByExpr);
+        setUInt(table, n.partitions, std::uint32_t(s.partitions.size()));
+        setUInt(table, n.subPartitions, s.subPartitions);
+    } else if (connType == ccPGSQL) {
+        using namespace pg;
+        const drivers::PostgresTableFacts &f = info.postgres;
+        setInt(table, Kind,
+               f.kind == drivers::PostgresTableFacts::Partitioned ? TableTypePartitionedTable_PGSQL
+               : f.kind == drivers::PostgresTableFacts::Foreign   ? TableTypeForeignTable_PGSQL
+                                                                  : TableTypeNormalTable_PGSQL);
+        setInt64(table, OID, f.oid);
+        setBool(table, IsSystem, f.system);
+        setText(table, Owner, f.owner);
+        setText(table, pg::Comment, f.comment);
+        setInt64(table, Rows, f.rows);
+        setInt(table, FillFactor, f.fillFactor);
+        setBool(table, IsUnlogged, f.unlogged);
+        setText(table, Tablespace, f.tablespace);
+        setText(table, ACL, f.acl);
+        setTexts(table, Inherits, f.inherits);
+        setBool(table, IsInheritTables, !f.inherits.empty());
+        setBool(table, IsPartition, f.isPartition);
+        setText(table, PartitionOfSchema, f.partitionOfSchema);
+        setText(table, PartitionOfTable, f.partitionOfTable);
+        setTexts(table, ListValues, f.listValues);
+        setTexts(table, RangeFrom, f.rangeFrom);
+        setTexts(table, RangeTo, f.rangeTo);
+        setInt(table, Strategy, f.strategy);
+        setText(table, ForeignServer, f.foreignServer);
+        setText(table, ForeignOptionDisplay, joined(f.foreignOptions, ", "));
+    }
+}
+
+std::vector<std::string> partitionNames(const drivers::TableInfo &info, TCCConnType connType)
+{
+    if (connType == ccMYSQL || connType == ccMARIADB)
+        return info.mysql.partitions;
+    if (connType == ccPGSQL)
+        return info.postgres.partitions;
+    return {};
+}
+
+} // namespace korlib::dbtree
