@@ -268,7 +268,10 @@ void TZelmoraRkSmartTabs::followDrag(const QPoint &AGlobalPos)
     QWidget *moving = FFollowForm ? FFollowForm->window() : nullptr;
     if (!moving)
         return;
-    moving->move(AGlobalPos - FFollowOffset);
+    // The same corner the window was made with: its client area's.
+    QRect bounds = moving->geometry();
+    bounds.moveTopLeft(AGlobalPos - FFollowOffset);
+    moving->setGeometry(bounds);
     TZelmoraRkSmartTabs *hover = DropTargetAt(AGlobalPos, moving);
     if (hover != FHoverStrip) {
         if (FHoverStrip)
