@@ -214,6 +214,12 @@ void TZelmoraRkSmartTabs::DragFormDrop()
 
 void TZelmoraRkSmartTabs::mousePressEvent(QMouseEvent *AEvent)
 {
+    if (AEvent->button() == Qt::MiddleButton) {
+        // Taken here, so that the release that closes the tab comes here too.
+        FDraggingForm = true;
+        AEvent->accept();
+        return;
+    }
     TrkSmartTabs::mousePressEvent(AEvent);
     FDraggingForm = true;
     FPressPos = AEvent->position().toPoint();

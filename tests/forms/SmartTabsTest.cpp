@@ -76,6 +76,8 @@ protected:
         const QPoint at = tabs.tabRect(index).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, tabs.mapToGlobal(at), button, button, Qt::NoModifier);
         QApplication::sendEvent(&tabs, &press);
+        // Only a taken press brings the release to the row.
+        ASSERT_TRUE(press.isAccepted());
         QMouseEvent release(QEvent::MouseButtonRelease, at, tabs.mapToGlobal(at), button, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(&tabs, &release);
