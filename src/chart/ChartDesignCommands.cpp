@@ -162,12 +162,13 @@ void TChartsChartDesignForm::BindCriteriaCommands()
         if (FInfoStatusPanel->RefreshButton()->isVisible())
             RefreshData();
     });
-    // Present and Focus Mode stand in the header strip, disabled, until the
-    // window has those commands.
-    for (QToolButton *button : {FInfoStatusPanel->PresentButton(), FInfoStatusPanel->FocusModeButton()}) {
-        button->setVisible(true);
-        button->setEnabled(false);
-    }
+    // Present stands in the header strip, disabled, until the window has
+    // that command; Focus Mode works.
+    FInfoStatusPanel->PresentButton()->setVisible(true);
+    FInfoStatusPanel->PresentButton()->setEnabled(false);
+    FInfoStatusPanel->FocusModeButton()->setVisible(true);
+    FInfoStatusPanel->FocusModeButton()->setEnabled(true);
+    connect(CommandAction("acFocusMode"), &QAction::triggered, this, [this] { FocusModeExecute(this); });
 }
 
 void TChartsChartDesignForm::SetupStatusBarLayout()

@@ -111,6 +111,7 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
     FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
     FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
+    FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FocusModeExecute(sender); };
     FInfoStatusPanel->OnToggleDataFilter = FInfoStatusPanel->OnToggleDisplayFilter =
         FInfoStatusPanel->OnToggleSort = [this](QObject *sender) { ToggleCriteriaPane(sender); };
     FInfoStatusPanel->UpdateUIControlsLayout();

@@ -73,7 +73,10 @@ void TChartsDashboardDesignForm::CreateMenus()
     acFocusMode->setObjectName(QStringLiteral("acFocusMode"));
     acFocusMode->setShortcut(QKeySequence(Qt::Key_F11));
     acFocusMode->setCheckable(true);
-    acFocusMode->setVisible(false);
+    connect(acFocusMode, &QAction::triggered, this, [this, acFocusMode] {
+        acFocusMode->setChecked(IsFocusMode());
+        FocusModeExecute(this);
+    });
     // The menu items show the shortcuts; the window's own key handling acts.
     for (QAction *action : {acRefreshData, acPresent, acFocusMode})
         action->setShortcutContext(Qt::WidgetShortcut);

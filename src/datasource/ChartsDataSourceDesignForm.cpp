@@ -81,8 +81,10 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
     qApp->removeEventFilter(this);
     // --- end F ---
     // --- DA: preview --- no handler may run into a half-destroyed window.
-    if (FPreview)
+    if (FPreview) {
+        FPreview->SaveColumnWidths();
         FPreview->Unsubscribe();
+    }
     if (FCriteria)
         FCriteria->Unsubscribe();
     // --- end DA ---

@@ -191,7 +191,7 @@ public:
     // when the key was consumed.
     bool FormKeyDown(QKeyEvent *event);
     // After focus mode was entered or left.
-    void FocusModeChanged();
+    void FocusModeChanged() override;
 
     // The error bar with the data source's refresh error, its link and
     // "Dismiss".

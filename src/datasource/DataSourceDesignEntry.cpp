@@ -344,12 +344,12 @@ void TChartsDataSourceDesignForm::acNextWindowExecute() { ForwardToWorkspaceWind
 
 void TChartsDataSourceDesignForm::acFocusModeExecute()
 {
-    FFocusModeInfo.enteredFocusMode = !FFocusModeInfo.enteredFocusMode;
-    FocusModeChanged();
+    FocusModeExecute(this);
 }
 
 void TChartsDataSourceDesignForm::FocusModeChanged()
 {
+    TDockableBaseForm::FocusModeChanged();
     const bool entered = IsFocusMode();
     FActions->Action("acFocusMode")->setChecked(entered);
     FActions->MainMenuBar()->setVisible(entered);

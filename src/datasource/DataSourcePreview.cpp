@@ -447,8 +447,24 @@ void TDataSourcePreview::RebuildCustomFieldMap(void *H)
 void TDataSourcePreview::ShowPreviewDataset(void *H)
 {
     FForm->plGeneral->setUpdatesEnabled(false);
+    SaveColumnWidths();
     FDataEditFrame->SetCCDataset(H);
+    LoadColumnWidths();
     FForm->plGeneral->setUpdatesEnabled(true);
+}
+
+void TDataSourcePreview::SaveColumnWidths()
+{
+    if (TZelmoraGrid *grid = FDataEditFrame ? FDataEditFrame->NGrid : nullptr)
+        FForm->SaveGridColumnWidths(FForm->ObtainGridColumnKey(FForm->DataSourceHandle()), grid, FColumnWidths,
+                                    grid->ZoomRatio);
+}
+
+void TDataSourcePreview::LoadColumnWidths()
+{
+    if (TZelmoraGrid *grid = FDataEditFrame ? FDataEditFrame->NGrid : nullptr)
+        FForm->LoadGridColumnWidths(FForm->ObtainGridColumnKey(FForm->DataSourceHandle()), grid, FColumnWidths,
+                                    grid->ZoomRatio);
 }
 
 void TDataSourcePreview::LayoutPreviewArea(bool show)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "DataSourcePreviewStatusPanel.h"
+#include "DockableBaseForm.h"
 #include "ThemeColors.h"
 
 #include <QHash>
@@ -130,6 +131,11 @@ public:
     TChartsInfoStatusPanel *ModeStatusPanel() const { return FModeStatusPanel; }
     void SetModeStatusPanel(TChartsInfoStatusPanel *panel) { FModeStatusPanel = panel; }
     TDataEditFrame *DataEditFrame() const { return FDataEditFrame; }
+    // The grid's column widths, kept per data source in the settings: the
+    // changed ones are written, and a grid that opens on a result takes
+    // them back.
+    void SaveColumnWidths();
+    void LoadColumnWidths();
     void *Dataset() const { return FDataset; }
     // Results shown so far: a new result may come under the old handle.
     int ShownResultCount() const { return FShownResultCount; }
@@ -166,6 +172,7 @@ private:
     TChartsInfoStatusPanel *FInfoStatusPanel = nullptr;
     QPointer<TChartsInfoStatusPanel> FModeStatusPanel;
     TDataEditFrame *FDataEditFrame = nullptr;
+    TGridColumnWidthDictionary FColumnWidths;
     QWidget *plGrid = nullptr;
     QWidget *plLoading = nullptr;
     QLabel *imgLoading = nullptr;

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 
-TBaseForm *STFocusModeInfo::TryAndGetOriginalTopForm() const
+QWidget *STFocusModeInfo::TryAndGetOriginalTopForm() const
 {
     if (!originalTopForm)
         return nullptr;
     for (QWidget *widget : QApplication::allWidgets()) {
-        if (widget != static_cast<QWidget *>(originalTopForm))
+        if (widget != originalTopForm)
             continue;
         const bool framed = widget->isWindow() && !widget->windowFlags().testFlag(Qt::FramelessWindowHint);
         const bool docked = !widget->isWindow();

@@ -1,5 +1,7 @@
 #include "DarkTheme.h"
 
+#include "RkSmartTabs.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -306,6 +308,20 @@ void tabSheetStep(QWidget *control, bool dark)
     writeByName(control, dark, {{"ColorBG", DarkPanelColor}, {"ColorBorder", DarkSeparatorColor}});
 }
 
+// The tab row: its dark flag first, then the colours, whose setters repaint.
+void smartTabsStep(QWidget *control, bool dark)
+{
+    auto *tabs = qobject_cast<TrkSmartTabs *>(control);
+    if (!tabs)
+        return;
+    tabs->SetDarkTheme(dark);
+    const TColor border = dark ? TColor(0x505050) : ShiftColorLuminance(clMenuBar, -20);
+    tabs->SetColorTabActive(dark ? 0x404040 : clBtnFace);
+    tabs->SetColorBrdActive(border);
+    tabs->SetColorBrdHot(border);
+    tabs->SetColorBrdInActive(border);
+}
+
 // ---- The class table.
 
 // A kind matches a control by an is-a test on any of its class names; a
@@ -359,6 +375,7 @@ const ThemeKind themeKinds[] = {
     {"TRadioGroup", {"TRadioGroup"}, radioGroupStep},
     {"TRichEdit", {"QTextEdit"}, listStep},
     {"TScrollBox", {"QScrollArea"}, scrollBoxStep},
+    {"TZelmoraRkSmartTabs", {"TrkSmartTabs"}, smartTabsStep},
     {"TSpeedButton", {"QToolButton"}, speedButtonStep},
     {"TSpinEdit", {"QSpinBox", "QDoubleSpinBox"}, editStep},
     {"TTrackBar", {"QSlider"}, trackBarStep},

@@ -12,18 +12,6 @@
 
 namespace {
 
-// The strip of the dock host that shows at a screen point, if any.
-TDockTabStrip *stripAt(const QPoint &globalPos)
-{
-    for (QWidget *widget = QApplication::widgetAt(globalPos); widget; widget = widget->parentWidget()) {
-        if (auto *strip = qobject_cast<TDockTabStrip *>(widget))
-            return strip;
-        if (widget->isWindow())
-            return ObtainDockTabStrip(widget);
-    }
-    return nullptr;
-}
-
 struct TRegisteredTarget {
     QPointer<QWidget> Window;
     TFormDockTarget Target;
@@ -74,161 +62,34 @@ const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint 
     return nullptr;
 }
 
-TDockTabStrip::TDockTabStrip(QWidget *AParent) : QTabBar(AParent)
-{
-    setDocumentMode(true);
-    setExpanding(false);
-    setElideMode(Qt::ElideRight);
-}
-
-QObject *TDockTabStrip::TabObject(int AIndex) const
-{
-    return tabData(AIndex).toList().value(0).value<QObject *>();
-}
-
-quint32 TDockTabStrip::TabColor(int AIndex) const
-{
-    return tabData(AIndex).toList().value(1).value<quint32>();
-}
-
-int TDockTabStrip::IndexOfObject(const QObject *AObject) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (TabObject(i) == AObject)
-            return i;
-    return -1;
-}
-
-int TDockTabStrip::AddTab(const QString &ACaption, QObject *AObject, quint32 AColor)
-{
-    const int index = addTab(ACaption);
-    setTabData(index, QVariantList{QVariant::fromValue(AObject), QVariant::fromValue(AColor)});
-    return index;
-}
-
-void TDockTabStrip::DeleteTab(int AIndex)
-{
-    if (AIndex >= 0 && AIndex < count())
-        removeTab(AIndex);
-}
-
-TWindowBaseForm *TDockTabStrip::Host() const
-{
-    return qobject_cast<TWindowBaseForm *>(window());
-}
-
-void TDockTabStrip::DragTabOut(int AIndex, const QPoint &AGlobalPos)
-{
-    auto *form = qobject_cast<TDockableBaseForm *>(TabObject(AIndex));
-    TWindowBaseForm *host = Host();
-    if (!form || !host)
-        return;
-    TDockTabStrip *target = stripAt(AGlobalPos);
-    if (target == this)
-        return;
-    if (!target) {
-        if (const TFormDockTarget *back = FormDockTargetFor(form, &AGlobalPos)) {
-            handOver(AIndex, *back);
-            return;
-        }
-    }
-    // The tab goes first; the form then leaves the panel; an emptied
-    // tear-off window closes last, once nothing of the form is left in it.
-    DeleteTab(AIndex);
-    if (target && target->Host() && target->Host()->PanelDockHost()) {
-        const int index = target->AddTab(form->windowTitle(), form, form->GetServerLabelColor());
-        form->WMDockForm(target->Host()->PanelDockHost(), false);
-        target->SetActiveTab(index);
-    } else {
-        form->WMFloatForm(nullptr, &AGlobalPos);
-    }
-    if (host->IsTearOffWindow() && TabCount() == 0)
-        host->DeleteTabAndCheckClose(form, true);
-}
-
-bool TDockTabStrip::DockTabBack(int AIndex)
-{
-    const TFormDockTarget *back = FormDockTargetFor(qobject_cast<TDockableBaseForm *>(TabObject(AIndex)), nullptr);
-    if (!back)
-        return false;
-    handOver(AIndex, *back);
-    return true;
-}
-
-void TDockTabStrip::handOver(int AIndex, const TFormDockTarget &ATarget)
-{
-    auto *form = qobject_cast<TDockableBaseForm *>(TabObject(AIndex));
-    TWindowBaseForm *host = Host();
-    const TFormDockTarget target = ATarget; // the registry may change while it docks
-    DeleteTab(AIndex);
-    target.Take(form);
-    if (host && host->IsTearOffWindow() && TabCount() == 0)
-        host->DeleteTabAndCheckClose(form, true);
-}
-
-void TDockTabStrip::contextMenuEvent(QContextMenuEvent *AEvent)
-{
-    const int index = tabAt(AEvent->pos());
-    QMenu menu(this);
-    auto *form = qobject_cast<TDockableBaseForm *>(TabObject(index));
-    if (FormDockTargetFor(form, nullptr)) {
-        QPointer<QObject> tabForm = form;
-        menu.addAction(Localization::rsDockBack, this, [this, tabForm] {
-            const int at = IndexOfObject(tabForm);
-            if (at >= 0)
-                DockTabBack(at);
-        });
-        menu.addSeparator();
-    }
-    for (int i = 0; i < count(); ++i) {
-        QAction *item = menu.addAction(tabText(i), this, [this, i] { SetActiveTab(i); });
-        item->setCheckable(true);
-        item->setChecked(i == currentIndex());
-    }
-    menu.exec(AEvent->globalPos());
-}
-
-void TDockTabStrip::mousePressEvent(QMouseEvent *AEvent)
-{
-    QTabBar::mousePressEvent(AEvent);
-    FDragIndex = AEvent->button() == Qt::LeftButton ? tabAt(AEvent->position().toPoint()) : -1;
-    FDragStart = AEvent->position().toPoint();
-    FDragging = false;
-}
-
-void TDockTabStrip::mouseMoveEvent(QMouseEvent *AEvent)
-{
-    QTabBar::mouseMoveEvent(AEvent);
-    if (FDragIndex >= 0 && (AEvent->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance())
-        FDragging = true;
-    if (FDragging)
-        setCursor(rect().contains(AEvent->position().toPoint()) ? Qt::ArrowCursor : Qt::DragMoveCursor);
-}
-
-void TDockTabStrip::mouseReleaseEvent(QMouseEvent *AEvent)
-{
-    QTabBar::mouseReleaseEvent(AEvent);
-    const int index = FDragIndex;
-    const bool dragging = FDragging;
-    FDragIndex = -1;
-    FDragging = false;
-    unsetCursor();
-    if (dragging && index >= 0 && index < count() && !rect().contains(AEvent->position().toPoint()))
-        DragTabOut(index, AEvent->globalPosition().toPoint());
-}
-
 TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockableBaseForm(AOwner, AKind)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    FStrip = new TDockTabStrip(this);
+    FStrip = new TZelmoraRkSmartTabs(this);
     FPanelDockHost = new QWidget(this);
     FStack = new QStackedLayout(FPanelDockHost);
     FStack->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FStrip);
     layout->addWidget(FPanelDockHost, 1);
+    FStrip->SetDockSiteControl(FPanelDockHost);
+    if (IsTearOffWindow())
+        TZelmoraRkSmartTabs::RegisterDropTarget(FStrip);
     connect(FStrip, &QTabBar::currentChanged, this, &TDockTabHostForm::ShowTab);
+    // "Dock Back" for a form that a window takes back, then the tabs.
+    FStrip->SetOnCustomPopupMenuItems([this](QMenu *menu, bool &includeTabs) {
+        includeTabs = true;
+        auto *form = qobject_cast<TDockableBaseForm *>(FStrip->TabObject(FStrip->PopupTab()));
+        if (!FormDockTargetFor(form, nullptr))
+            return;
+        QPointer<QObject> tabForm = form;
+        menu->addAction(Localization::rsDockBack, this, [this, tabForm] {
+            const int at = FStrip->IndexOfObject(tabForm);
+            if (at >= 0)
+                FStrip->DockTabBack(at);
+        });
+    });
     resize(ScaleValue(800), ScaleValue(480));
 }
 

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFrame>
 #include <QLayout>
 #include <QStatusBar>
+#include <QStackedLayout>
 #include <QTabWidget>
 
 namespace {
@@ -76,6 +78,9 @@ void TDockableBaseForm::DoCreate()
             pages->setProperty("ScalingFactor", ScalingFactor());
     }
     TWindowBaseForm::DoCreate();
+    // A form with a tool bar shows the focus-mode button at its right end.
+    if (ToolBar())
+        AddFocusModeButton();
 }
 
 bool TDockableBaseForm::CloseQuery()
@@ -109,6 +114,44 @@ void TDockableBaseForm::SetStatusBar(QStatusBar *AValue)
     FStatusBar = AValue;
     if (AValue)
         AValue->setSizeGripEnabled(false);
+}
+
+namespace {
+
+// A plain panel: a frame or bare widget inside a window, not the window.
+bool isPanel(const QWidget *widget)
+{
+    return widget && !widget->isWindow() && !qobject_cast<const TBaseForm *>(widget) &&
+           (widget->metaObject() == &QWidget::staticMetaObject || widget->metaObject() == &QFrame::staticMetaObject);
+}
+
+} // namespace
+
+void TDockableBaseForm::SetToolBar(QWidget *AValue)
+{
+    if (!AValue)
+        return;
+    if (!ToolBar()) {
+        QWidget *parent = AValue->parentWidget();
+        if (isPanel(parent) && isPanel(parent->parentWidget())) {
+            if (auto *frame = qobject_cast<QFrame *>(parent->parentWidget()))
+                frame->setFrameShape(QFrame::NoFrame);
+            parent->parentWidget()->setFixedHeight(ScaleValue(29));
+        } else if (!isPanel(parent)) {
+            if (auto *frame = qobject_cast<QFrame *>(AValue))
+                frame->setFrameShape(QFrame::NoFrame);
+            AValue->setFixedHeight(ScaleValue(27));
+        }
+    }
+    SetToolBarWidget(AValue);
+}
+
+void TDockableBaseForm::SetCurrentInformationPane(TInformationPane APane)
+{
+    FInformationPaneList.removeOne(APane);
+    FInformationPaneList.append(APane);
+    if (ZelmoraOptions.ShowBigAIButton && APane != ipAIAssistant)
+        FInformationPaneList.removeOne(ipAIAssistant);
 }
 
 void TDockableBaseForm::SetLastActiveControl(QWidget *AValue)
@@ -201,16 +244,17 @@ bool TDockableBaseForm::event(QEvent *AEvent)
 
 void TDockableBaseForm::WMFloatForm(QWidget *AWndHandle, const QPoint *APoint)
 {
-    auto *host = qobject_cast<TWindowBaseForm *>(window());
-    if (!host || host == this)
+    QWidget *top = window();
+    if (!top || top == this)
         return;
+    auto *host = qobject_cast<TWindowBaseForm *>(top);
     FUnderDockingOrFloating = true;
-    if (host->IsTearOffWindow())
+    if (host && host->IsTearOffWindow())
         SetLastActiveControl(host->focusWidget());
     const QRect ownBounds(mapToGlobal(QPoint(0, 0)), size());
     hide();
     FOwnerWinControl = nullptr;
-    if (host->IsTearOffWindow())
+    if (host && host->IsTearOffWindow())
         host->SetSmartTabsVisible(host->DockTabStrip() && host->DockTabStrip()->TabCount() > 1);
 
     TDockTabHostForm *tearOff = CreateTearOffWindow();
@@ -226,6 +270,8 @@ void TDockableBaseForm::WMFloatForm(QWidget *AWndHandle, const QPoint *APoint)
     WMDockForm(tearOff->PanelDockHost(), true);
     tearOff->show();
 
+    if (FStatusPanelLayout)
+        FStatusPanelLayout->setFixedWidth(0);
     if (FStatusBar) {
         FStatusBar->setFixedHeight(ScaleValue(22));
         FStatusBar->setVisible(true);
@@ -247,7 +293,8 @@ void TDockableBaseForm::WMDockForm(QWidget *ADockSite, bool ALeaveRealign)
     FUnderDockingOrFloating = true;
     hide();
     FOwnerWinControl = ADockSite;
-    auto *host = ADockSite ? qobject_cast<TWindowBaseForm *>(ADockSite->window()) : nullptr;
+    QWidget *top = ADockSite ? ADockSite->window() : nullptr;
+    auto *host = qobject_cast<TWindowBaseForm *>(top);
     if (host && host->CurrentPPI() != CurrentPPI()) {
         const int ppi = host->CurrentPPI();
         ChangeMonitorDpi(ppi);
@@ -256,9 +303,17 @@ void TDockableBaseForm::WMDockForm(QWidget *ADockSite, bool ALeaveRealign)
     setParent(ADockSite, Qt::Widget);
     if (ADockSite && ADockSite->layout())
         ADockSite->layout()->addWidget(this);
+    // A host that shows one tab's form at a time shows this one when its
+    // tab is the active one (the tab came before the form).
+    if (auto *pages = ADockSite ? qobject_cast<QStackedLayout *>(ADockSite->layout()) : nullptr) {
+        TZelmoraRkSmartTabs *strip = top ? ObtainDockTabStrip(top) : nullptr;
+        if (strip && strip->TabObject(strip->ActiveTab()) == this)
+            pages->setCurrentWidget(this);
+    }
     if (host && host->IsTearOffWindow())
         host->SetSmartTabsVisible(host->DockTabStrip() && host->DockTabStrip()->TabCount() > 1);
-    ShowMainMenuBar(!(host && host->IsWorkspaceWindow()));
+    // The workspace window shows its own menu for its designers.
+    ShowMainMenuBar(!((host && host->IsWorkspaceWindow()) || (top && top->inherits("TChartsWorkspaceDesignForm"))));
     if (FStatusBar)
         FStatusBar->setFixedHeight(ScaleValue(22));
     show();

@@ -23,8 +23,23 @@
 
 #include <functional>
 
+#include <QAbstractButton>
+#include <QHash>
 #include <QStatusBar>
+
 class TDockTabHostForm;
+class TZelmoraRkSmartTabs;
+class TCMBase;
+class TCustomDBGrid;
+
+// The information panes a form can show; the list keeps them in order of
+// use, the current one last.
+enum TInformationPane { ipGeneral, ipSnippet, ipColumn, ipTypeColor, ipTableViewInfo, ipPubSubInfo, ipAIAssistant };
+
+// The recorded column widths of each grid, as they were when the grid
+// opened, in units free of zoom and DPI.
+using TGridColumnWidths = QHash<QString, int>;
+using TGridColumnWidthDictionary = QHash<const TCustomDBGrid *, TGridColumnWidths>;
 
 enum TCloseFormStatus { cfClosed, cfClosing, cfAbort };
 
@@ -66,6 +81,62 @@ public:
 
     const STFocusModeInfo &FocusModeInfo() const { return FFocusModeInfo; }
     bool IsFocusMode() const { return FFocusModeInfo.enteredFocusMode; }
+
+    // Focus mode: the form alone and without frame over its whole monitor,
+    // back in its place afterwards. A form that shares its host with other
+    // tabs is floated into a window of its own first, and leaving puts its
+    // tab back between its former neighbours. Each request runs once the
+    // current event has been handled; a request while one is pending is
+    // ignored.
+    void FocusModeExecute(QObject *Sender = nullptr);
+    void EnterFocusMode();
+    void ExitFocusMode();
+    // (Re)builds the focus-mode button at the right end of the tool bar.
+    void AddFocusModeButton();
+    void UpdateFocusModeControlsColor();
+    // Puts the tool bar into APanel, made here when nil.
+    virtual void EmbedToolBarInPanel(QWidget *&APanel);
+    // After entering and after leaving; rebuilds the button.
+    virtual void FocusModeChanged();
+    // In focus mode, the row of the window the form came from; else nil.
+    TZelmoraRkSmartTabs *GetOriginalSmartTabControlBeforeFocus() const;
+    QWidget *ToolBarPanel() const { return FToolBarPanel; }
+    void SetToolBarPanel(QWidget *AValue) { FToolBarPanel = AValue; }
+    QWidget *BtFocusModePanel() const { return FBtFocusModePanel; }
+    QAbstractButton *BtFocusMode() const { return FBtFocusMode; }
+
+    // The tool bar: a bar set first gets its fixed height (27, or 29 for
+    // its outer panel when it sits in two nested panels).
+    void SetToolBar(QWidget *AValue);
+    // The status panel whose width goes to 0 when the form floats.
+    QWidget *StatusPanelLayout() const { return FStatusPanelLayout; }
+    void SetStatusPanelLayout(QWidget *AValue) { FStatusPanelLayout = AValue; }
+
+    // The information panes in order of use, the current one last; never
+    // empty.
+    const QList<TInformationPane> &InformationPaneList() const { return FInformationPaneList; }
+    TInformationPane GetCurrentInformationPane() const { return FInformationPaneList.last(); }
+    void SetCurrentInformationPane(TInformationPane APane);
+    QWidget *SnippetFrame() const { return FSnippetFrame; }
+    QWidget *ColumnFrame() const { return FColumnFrame; }
+    QWidget *TypeColorFrame() const { return FTypeColorFrame; }
+    QWidget *TableViewInfoFrame() const { return FTableViewInfoFrame; }
+    QWidget *PubSubInfoFrame() const { return FPubSubInfoFrame; }
+    bool SupportSnippet() const { return FSnippetFrame; }
+    bool SupportColumnList() const { return FColumnFrame; }
+    bool SupportPubSubInfo() const { return FPubSubInfoFrame; }
+    virtual bool SupportDatasetValueTypeColor() const { return FTypeColorFrame; }
+    virtual bool SupportTableViewInfoFrame() const { return FTableViewInfoFrame; }
+
+    // Stored grid column widths: per column below AKey + "\Columns\" and
+    // a key made from the column's name that cannot leave that key.
+    QString ObtainGridColumnKey(void *AObjectHandle) const;
+    void LoadGridColumnWidths(const QString &AKey, TCustomDBGrid *AGrid, TGridColumnWidthDictionary &ADictionary,
+                              double AZoomRatio = 1.0);
+    void SaveGridColumnWidths(const QString &AKey, TCustomDBGrid *AGrid, const TGridColumnWidthDictionary &ADictionary,
+                              double AZoomRatio = 1.0);
+    // The key below AKey of one column's stored width.
+    static QString GridColumnWidthKey(const QString &AKey, const QString &AFieldName);
     bool IsDesignFormUnderModel() const { return FIsDesignFormUnderModel; }
     virtual void SetIsDesignFormUnderModel(bool AValue) { FIsDesignFormUnderModel = AValue; }
 
@@ -107,11 +178,14 @@ public:
 
 protected:
     bool CloseQuery() override;
+    // F11 toggles focus mode, except in a tear-off window.
+    void keyPressEvent(QKeyEvent *AEvent) override;
     void DoCreate() override;
     bool event(QEvent *AEvent) override;
 
     STFocusModeInfo FFocusModeInfo;
     bool FIsDesignFormUnderModel = false;
+    QPointer<QWidget> FSnippetFrame, FColumnFrame, FTypeColorFrame, FTableViewInfoFrame, FPubSubInfoFrame;
 
 private:
     QPointer<QWidget> FOwnerWinControl;
@@ -121,4 +195,14 @@ private:
     bool FUnderDockingOrFloating = false;
     QString FMainMenuCaption;
     int FPendingPPI = 0;
+    QPointer<QWidget> FToolBarPanel;
+    QPointer<QWidget> FBtFocusModePanel;
+    QPointer<QAbstractButton> FBtFocusMode;
+    QPointer<QWidget> FStatusPanelLayout;
+    QList<TInformationPane> FInformationPaneList{ipGeneral};
+
+    void doEnterFocusMode();
+    void doExitFocusMode();
+    // Runs the change once the current event has been handled.
+    void requestFocusModeChange(bool AEnter);
 };

@@ -53,7 +53,7 @@ QWidget *topLevelForm(QWidget *control)
 // top form, else nil.
 QWidget *focusModeOrigin(QWidget *window)
 {
-    TDockTabStrip *strip = ObtainDockTabStrip(window);
+    TZelmoraRkSmartTabs *strip = ObtainDockTabStrip(window);
     if (!strip || strip->TabCount() != 1)
         return nullptr;
     auto *form = qobject_cast<TDockableBaseForm *>(strip->TabObject(0));
@@ -69,10 +69,20 @@ bool widgetExists(QWidget *widget)
 
 } // namespace
 
-TDockTabStrip *ObtainDockTabStrip(QWidget *AWindow)
+TZelmoraRkSmartTabs *ObtainDockTabStrip(QWidget *AWindow)
 {
     const TWindowBaseForm *form = asWindowBaseForm(AWindow);
-    if (!form || !(form->IsWorkspaceWindow() || form->IsTearOffWindow()))
+    if (!form) {
+        // A dock host of its own making (the workspace window): its row
+        // with a dock site.
+        if (!AWindow || !AWindow->isWindow())
+            return nullptr;
+        for (auto *strip : AWindow->findChildren<TZelmoraRkSmartTabs *>())
+            if (strip->window() == AWindow && strip->DockSiteControl())
+                return strip;
+        return nullptr;
+    }
+    if (!(form->IsWorkspaceWindow() || form->IsTearOffWindow()))
         return nullptr;
     return form->DockTabStrip();
 }
@@ -103,7 +113,7 @@ TWindowBaseForm::~TWindowBaseForm()
 bool TWindowBaseForm::DeleteTabAndCheckClose(QWidget *AForm, bool ANotClosing)
 {
     Q_UNUSED(ANotClosing);
-    TDockTabStrip *strip = DockTabStrip();
+    TZelmoraRkSmartTabs *strip = DockTabStrip();
     if (!strip)
         return false;
     const int index = strip->IndexOfObject(AForm);
@@ -120,7 +130,7 @@ bool TWindowBaseForm::DeleteTabAndCheckClose(QWidget *AForm, bool ANotClosing)
 
 void TWindowBaseForm::SetSmartTabsVisible(bool AVisible)
 {
-    if (TDockTabStrip *strip = DockTabStrip())
+    if (TZelmoraRkSmartTabs *strip = DockTabStrip())
         strip->setVisible(AVisible);
 }
 
@@ -153,7 +163,7 @@ void TWindowBaseForm::ActivateAdjacentWindow(int ADirection)
     QWidget *top = topLevelForm(cycle[cycleIndex]);
     if (!top)
         return;
-    TDockTabStrip *strip = ObtainDockTabStrip(top);
+    TZelmoraRkSmartTabs *strip = ObtainDockTabStrip(top);
     if (cycle.count() == 1 && strip && strip->TabCount() == 1)
         return;
 
@@ -202,7 +212,7 @@ void TWindowBaseForm::BringWindowToFront(QWidget *WndHandle, bool Reverse, bool 
             return;
         if (isWorkspaceWindow(WndHandle)) {
             if (SwitchToObjectTab)
-                if (TDockTabStrip *strip = ObtainDockTabStrip(WndHandle); strip && strip->TabCount() > 0)
+                if (TZelmoraRkSmartTabs *strip = ObtainDockTabStrip(WndHandle); strip && strip->TabCount() > 0)
                     strip->SetActiveTab(0);
             WndHandle->show();
         }
@@ -218,7 +228,7 @@ void TWindowBaseForm::BringWindowToFront(QWidget *WndHandle, bool Reverse, bool 
     auto *host = asWindowBaseForm(WndHandle->window());
     if (!host || !(host->IsTearOffWindow() || host->IsWorkspaceWindow()))
         return;
-    if (TDockTabStrip *strip = host->DockTabStrip()) {
+    if (TZelmoraRkSmartTabs *strip = host->DockTabStrip()) {
         const int index = strip->IndexOfObject(dockable);
         if (index >= 0)
             strip->SetActiveTab(index);

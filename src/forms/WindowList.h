@@ -26,7 +26,7 @@
 
 class QAction;
 class QMenu;
-class TDockTabStrip;
+class TZelmoraRkSmartTabs;
 class TWindowBaseForm;
 
 enum class TWindowKind {
@@ -46,7 +46,7 @@ int &WindowCycleIndex();
 
 // The tab strip of a dock host (a tear-off or workspace window); nil for any
 // other window.
-TDockTabStrip *ObtainDockTabStrip(QWidget *AWindow);
+TZelmoraRkSmartTabs *ObtainDockTabStrip(QWidget *AWindow);
 
 class TWindowBaseForm : public TLibkorBaseForm
 {
@@ -78,7 +78,7 @@ public:
     // strip, the panel forms dock into, whether its start-up panel shows
     // (a workspace window that shows it stays out of the Window menu), and
     // the tear-off window's tab removal. Nothing for other windows.
-    virtual TDockTabStrip *DockTabStrip() const { return nullptr; }
+    virtual TZelmoraRkSmartTabs *DockTabStrip() const { return nullptr; }
     virtual QWidget *PanelDockHost() const { return nullptr; }
     virtual bool StartupPanelVisible() const { return false; }
     // Removes the form's tab and closes the window when no tab is left;

@@ -111,11 +111,9 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    FTabBar = new QTabBar(this);
+    FTabBar = new TZelmoraRkSmartTabs(this);
     FTabBar->setObjectName(QStringLiteral("ZelmoraRkSmartTabs"));
-    FTabBar->setDocumentMode(true);
-    FTabBar->setTabsClosable(true);
-    FTabBar->setExpanding(false);
+    FTabBar->SetShowClose(true);
     layout->addWidget(FTabBar);
     FDockHost = new QStackedWidget(this);
     FDockHost->setObjectName(QStringLiteral("plDockHost"));
@@ -128,21 +126,32 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
     layout->addWidget(FStatusHost);
 
     FDockHost->addWidget(FObjectList);
-    FTabBar->addTab(QStringLiteral("Objects"));
-    // The object list's tab has no close button.
-    FTabBar->setTabButton(0, QTabBar::RightSide, nullptr);
-    FTabBar->setTabButton(0, QTabBar::LeftSide, nullptr);
+    // The object list's tab is pinned: narrow, first, never closed.
+    FTabBar->AddTab(QStringLiteral("Objects"), FObjectList, clNone);
+    FTabBar->SetTabPinned(0, true);
+    FTabBar->SetDockSiteControl(FDockHost);
 
     connect(FTabBar, &QTabBar::currentChanged, this, &TWorkspaceDesignerTabs::tabChanged);
     connect(FTabBar, &QTabBar::tabCloseRequested, this, [this](int index) { CloseForm(index); });
-    FTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FTabBar, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QMenu menu(this);
-        BuildTabPopupMenu(&menu, pos);
-        if (!menu.isEmpty())
-            menu.exec(FTabBar->mapToGlobal(pos));
+    // A middle click asks the core library, which removes the tab once the
+    // object is closed.
+    FTabBar->SetOnCloseTab([this](TZelmoraRkSmartTabs *, int index, bool &close) {
+        close = false;
+        CloseForm(index);
     });
-    FTabBar->installEventFilter(this);
+    FTabBar->SetOnCustomPopupMenuItems([this](QMenu *menu, bool &includeTabItems) {
+        FPopUpTab = FTabBar->PopupTab();
+        includeTabItems = !FCustomPopupMenuItems;
+        if (FCustomPopupMenuItems)
+            FCustomPopupMenuItems(menu, includeTabItems);
+    });
+    FTabBar->SetOnTabDraggedOut([this](int index, const QPoint &globalPos) {
+        // The tabs keep the books of torn-off designers; the object list
+        // and a designer that cannot float stay.
+        if (index >= 1)
+            TearOffTab(index, globalPos);
+        return true;
+    });
     // A torn-off designer comes back as a tab: by the "Dock Back" command of
     // its tear-off window's tab or by dropping that tab on this window.
     RegisterFormDockTarget(this, {[this](TDockableBaseForm *form) { return tornOffIndexOf(form) >= 0; },
@@ -170,7 +179,21 @@ void TWorkspaceDesignerTabs::SetTabCaption(int index, const QString &caption) { 
 
 IWorkspaceDesigner *TWorkspaceDesignerTabs::TabDesigner(int index) const
 {
-    return index >= 1 && index <= FDesigners.size() ? FDesigners.at(index - 1) : nullptr;
+    if (index < 1 || index >= FTabBar->TabCount())
+        return nullptr;
+    QObject *object = FTabBar->TabObject(index);
+    for (IWorkspaceDesigner *designer : FDesigners)
+        if (object && designer->DesignerWidget() == object)
+            return designer;
+    return nullptr;
+}
+
+IWorkspaceDesigner *TWorkspaceDesignerTabs::designerWithoutTab(void *handle) const
+{
+    for (IWorkspaceDesigner *designer : FDesigners)
+        if (handle && designer->ObjectHandle() == handle && FTabBar->IndexOfObject(designer->DesignerWidget()) < 0)
+            return designer;
+    return nullptr;
 }
 
 void *TWorkspaceDesignerTabs::TabObjectHandle(int index) const
@@ -188,14 +211,15 @@ void TWorkspaceDesignerTabs::DockFormAsTab(IWorkspaceDesigner *designer)
     FDesigners << designer;
     FDockHost->addWidget(widget);
     widget->show();
-    const int index = FTabBar->addTab(designer->Caption());
+    auto *dockable = qobject_cast<TDockableBaseForm *>(widget);
+    const int index = FTabBar->AddTab(designer->Caption(), widget, dockable ? dockable->GetServerLabelColor() : clNone);
     // A designer retitles itself while it opens ("Preparing - " goes) and
     // when its object is renamed; its tab follows whatever it shows. The
-    // tab is looked up again each time, as closing tabs shifts the indexes.
-    connect(widget, &QWidget::windowTitleChanged, this, [this, designer](const QString &title) {
-        const int at = FDesigners.indexOf(designer);
+    // tab is looked up again each time, as tabs move and close.
+    connect(widget, &QWidget::windowTitleChanged, this, [this, widget](const QString &title) {
+        const int at = FTabBar->IndexOfObject(widget);
         if (at >= 0)
-            FTabBar->setTabText(at + 1, title);
+            FTabBar->setTabText(at, title);
     });
     FTabBar->setCurrentIndex(index);
     emit TabsChanged();
@@ -214,6 +238,19 @@ int TWorkspaceDesignerTabs::IndexOfObjectTab(void *handle) const
 void TWorkspaceDesignerTabs::CloseObjectTab(void *handle)
 {
     const int index = IndexOfObjectTab(handle);
+    if (IWorkspaceDesigner *away = index < 1 ? designerWithoutTab(handle) : nullptr) {
+        // A designer shown on its own for the moment (focus mode) goes with
+        // its window.
+        FDesigners.removeOne(away);
+        reclaimStatusBar(away);
+        disconnect(away->DesignerWidget(), nullptr, this, nullptr);
+        QWidget *window = away->DesignerWidget()->window();
+        delete away;
+        if (window && window->isWindow() && window != this->window())
+            window->close();
+        emit TabsChanged();
+        return;
+    }
     if (index < 1 || index >= TabCount()) {
         // A designer in a tear-off window goes with the window when it was
         // its last tab.
@@ -225,11 +262,12 @@ void TWorkspaceDesignerTabs::CloseObjectTab(void *handle)
             }
         return;
     }
-    IWorkspaceDesigner *designer = FDesigners.takeAt(index - 1);
+    IWorkspaceDesigner *designer = TabDesigner(index);
+    FDesigners.removeOne(designer);
     reclaimStatusBar(designer);
     disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
     FDockHost->removeWidget(designer->DesignerWidget());
-    FTabBar->removeTab(index);
+    FTabBar->DeleteTab(index);
     delete designer;
     emit TabsChanged();
 }
@@ -244,7 +282,7 @@ void TWorkspaceDesignerTabs::CloseAllDesignerTabs()
         reclaimStatusBar(designer);
         disconnect(designer->DesignerWidget(), nullptr, this, nullptr);
         FDockHost->removeWidget(designer->DesignerWidget());
-        FTabBar->removeTab(FTabBar->count() - 1);
+        FTabBar->DeleteTab(FTabBar->IndexOfObject(designer->DesignerWidget()));
         delete designer;
     }
     while (!FTornOff.isEmpty())
@@ -299,10 +337,14 @@ void TWorkspaceDesignerTabs::SaveOpenedTabs(const QString &workspaceKey) const
 
 void TWorkspaceDesignerTabs::tabChanged(int index)
 {
-    const int previous = FPreviousTab;
-    FPreviousTab = index;
+    // The tab left is known by its designer: the indexes shift when a tab
+    // goes.
+    IWorkspaceDesigner *leaving = FPreviousDesigner;
+    IWorkspaceDesigner *enteringDesigner = TabDesigner(index);
+    FPreviousDesigner = enteringDesigner;
+    const bool changed = leaving != enteringDesigner;
     QWidget *focused = QApplication::focusWidget();
-    if (IWorkspaceDesigner *leaving = TabDesigner(previous); leaving && previous != index) {
+    if (leaving && FDesigners.contains(leaving) && changed) {
         QWidget *widget = leaving->DesignerWidget();
         if (focused && widget->isAncestorOf(focused))
             leaving->FLastActiveControl = focused;
@@ -311,12 +353,13 @@ void TWorkspaceDesignerTabs::tabChanged(int index)
     }
     if (index == 0)
         FDockHost->setCurrentWidget(FObjectList);
-    else if (IWorkspaceDesigner *entering = TabDesigner(index))
+    else if (IWorkspaceDesigner *entering = TabDesigner(index);
+             entering && FDockHost->indexOf(entering->DesignerWidget()) >= 0)
         FDockHost->setCurrentWidget(entering->DesignerWidget());
     UpdateStatusBar();
     if (IWorkspaceDesigner *entering = TabDesigner(index)) {
         QWidget *last = entering->FLastActiveControl;
-        if (previous != index && last && last != focused && last->isEnabled() &&
+        if (changed && last && last != focused && last->isEnabled() &&
             entering->DesignerWidget()->isAncestorOf(last))
             last->setFocus();
     }
@@ -325,27 +368,7 @@ void TWorkspaceDesignerTabs::tabChanged(int index)
 
 void TWorkspaceDesignerTabs::BuildTabPopupMenu(QMenu *menu, const QPoint &pos)
 {
-    FPopUpTab = FTabBar->tabAt(pos);
-    bool includeTabItems = !FCustomPopupMenuItems;
-    if (FCustomPopupMenuItems)
-        FCustomPopupMenuItems(menu, includeTabItems);
-    if (!includeTabItems)
-        return;
-    if (!menu->isEmpty())
-        menu->addSeparator();
-    for (int i = 0; i < TabCount(); ++i) {
-        QAction *entry = menu->addAction(TabCaption(i));
-        entry->setCheckable(true);
-        entry->setChecked(i == ActiveTab());
-        // The tab is looked up by its designer when chosen: closing tabs
-        // meanwhile shifts the indexes.
-        IWorkspaceDesigner *designer = TabDesigner(i);
-        connect(entry, &QAction::triggered, this, [this, designer] {
-            const int at = designer ? int(FDesigners.indexOf(designer)) + 1 : 0;
-            if (!designer || at > 0)
-                SetActiveTab(at);
-        });
-    }
+    FTabBar->BuildPopupMenu(menu, pos);
 }
 
 void TWorkspaceDesignerTabs::SetObjectListStatusBar(QWidget *statusBar)
@@ -427,10 +450,10 @@ bool TWorkspaceDesignerTabs::TearOffTab(int index, const QPoint &globalPos)
         return false;
     const QSize size = FDockHost->size();
     reclaimStatusBar(designer);
-    FDesigners.removeAt(index - 1);
+    FDesigners.removeOne(designer);
     disconnect(form, nullptr, this, nullptr);
     FDockHost->removeWidget(form);
-    FTabBar->removeTab(index);
+    FTabBar->DeleteTab(index);
 
     TDockTabHostForm *tearOff = CreateTearOffWindow();
     tearOff->setGeometry(QRect(globalPos, size));
@@ -498,7 +521,7 @@ IWorkspaceDesigner *TWorkspaceDesignerTabs::TornOffDesigner(void *handle) const
     for (const TTornOff &entry : FTornOff)
         if (entry.Handle == handle && entry.Widget)
             return entry.Designer;
-    return nullptr;
+    return designerWithoutTab(handle);
 }
 
 IWorkspaceDesigner *TWorkspaceDesignerTabs::TornOffDesignerOfWindow(const QWidget *window) const
@@ -526,46 +549,4 @@ bool TWorkspaceDesignerTabs::BringTornOffDesignerToFront(void *handle)
         return false;
     TWindowBaseForm::BringWindowToFront(designer->DesignerWidget(), false);
     return true;
-}
-
-bool TWorkspaceDesignerTabs::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != FTabBar)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const int index = mouse->button() == Qt::LeftButton ? FTabBar->tabAt(mouse->position().toPoint()) : -1;
-        // The object list stays.
-        FDragIndex = index > 0 ? index : -1;
-        FDragStart = mouse->position().toPoint();
-        FDragging = false;
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (FDragIndex > 0 &&
-            (mouse->position().toPoint() - FDragStart).manhattanLength() >= QApplication::startDragDistance())
-            FDragging = true;
-        if (FDragging)
-            FTabBar->setCursor(FTabBar->rect().contains(mouse->position().toPoint()) ? Qt::ArrowCursor
-                                                                                      : Qt::DragMoveCursor);
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const int index = FDragIndex;
-        const bool dragging = FDragging;
-        FDragIndex = -1;
-        FDragging = false;
-        FTabBar->unsetCursor();
-        if (dragging && index > 0 && index < TabCount() && !FTabBar->rect().contains(mouse->position().toPoint()) &&
-            TearOffTab(index, mouse->globalPosition().toPoint()))
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -37,7 +37,7 @@
 class QAction;
 class QMenu;
 class QStackedWidget;
-class QTabBar;
+class TZelmoraRkSmartTabs;
 
 // A designer shown in a tab.
 class IWorkspaceDesigner {
@@ -124,7 +124,7 @@ public:
     // nil for tab 0 and indexes out of range.
     IWorkspaceDesigner *TabDesigner(int index) const;
     void *TabObjectHandle(int index) const;
-    QTabBar *TabBar() const { return FTabBar; }
+    TZelmoraRkSmartTabs *TabBar() const { return FTabBar; }
 
     // Shows the designer as the last tab and activates it; nothing for nil.
     void DockFormAsTab(IWorkspaceDesigner *designer);
@@ -190,10 +190,10 @@ signals:
     void ActiveTabChanged(int index);
     void TabsChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    // A designer of the tabs that has no tab for the moment (shown on its
+    // own in focus mode); nil for none.
+    IWorkspaceDesigner *designerWithoutTab(void *handle) const;
     void tabChanged(int index);
     QWidget *statusBarOfTab(int index) const;
     void returnStatusBar();
@@ -220,15 +220,13 @@ private:
     TLentBar FShownBar;
     QList<TTornOff> FTornOff;
     TCustomPopupMenuItems FCustomPopupMenuItems;
-    int FDragIndex = -1;
-    QPoint FDragStart;
-    bool FDragging = false;
 
-    QTabBar *FTabBar = nullptr;
+    TZelmoraRkSmartTabs *FTabBar = nullptr;
     QStackedWidget *FDockHost = nullptr;
     QWidget *FObjectList = nullptr;
-    QList<IWorkspaceDesigner *> FDesigners; // index i - 1 for tab i
-    int FPreviousTab = 0;
+    // The designers of the tabs, each found by its widget as tab object.
+    QList<IWorkspaceDesigner *> FDesigners;
+    IWorkspaceDesigner *FPreviousDesigner = nullptr;
     int FPopUpTab = -1;
     TCloseRequest FCloseRequest;
 };

@@ -19,6 +19,7 @@
 #include "WorkspaceNotifications.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
+#include "ZelmoraRkSmartTabs.h"
 #include "ZelmoraThreadCenter.h"
 #include "libtarn.h"
 

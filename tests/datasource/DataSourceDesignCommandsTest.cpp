@@ -9,6 +9,7 @@
 #include "WorkspaceActions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -138,11 +139,14 @@ TEST(DataSourceDesignMenu, FocusModeShowsTheMenuBarAndChecksItsCommand)
 {
     TChartsDataSourceDesignForm form;
     QAction *focusMode = form.Actions()->Action("acFocusMode");
+    // The switch runs once the command's event has been handled.
     focusMode->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(form.IsFocusMode());
     EXPECT_TRUE(focusMode->isChecked());
     EXPECT_FALSE(form.Actions()->MainMenuBar()->isHidden());
     focusMode->trigger();
+    QApplication::processEvents();
     EXPECT_FALSE(form.IsFocusMode());
     EXPECT_FALSE(focusMode->isChecked());
     EXPECT_TRUE(form.Actions()->MainMenuBar()->isHidden());
@@ -244,6 +248,7 @@ TEST_F(DataSourceDesignOwnerTest, OpeningAMenuCopiesTheOwnersFileAndEditState)
     // Focus mode's own entry shows only in focus mode.
     EXPECT_FALSE(ours->Action("acFocusMode")->isVisible());
     ours->Action("acFocusMode")->trigger();
+    QApplication::processEvents();
     form->ActionMainMenuBarEnterMenuLoop();
     EXPECT_TRUE(ours->Action("acFocusMode")->isVisible());
 }

@@ -110,7 +110,7 @@ TEST_F(WindowCycling, TabsStepWithinTheHostAndWrapAround)
     Workspace *workspace = make<Workspace>();
     dock(workspace, QStringLiteral("Chart"));
     dock(workspace, QStringLiteral("Dashboard"));
-    TDockTabStrip *strip = workspace->DockTabStrip();
+    TZelmoraRkSmartTabs *strip = workspace->DockTabStrip();
     struct Case {
         int from;
         int direction;

@@ -323,11 +323,13 @@ TEST_F(TearOffTest, DraggingADesignerTabOutOfTheStripMovesItIntoATearOffWindow)
     QTabBar *strip = tabs.TabBar();
     const QPoint start = strip->tabRect(2).center();
     const QPoint drop = start + QPoint(0, 200); // below the strip
+    // The window's tab stays under the mouse where it was grabbed.
+    const QPoint grip = start - strip->tabRect(2).topLeft() + QPoint(0, 5);
     drag(strip, start, drop);
 
     TDockTabHostForm *tearOff = tearOffOf(designer);
     ASSERT_NE(tearOff, nullptr);
-    EXPECT_EQ(tearOff->geometry().topLeft(), strip->mapToGlobal(drop));
+    EXPECT_EQ(tearOff->geometry().topLeft(), strip->mapToGlobal(drop) - grip);
     EXPECT_EQ(tearOff->DockTabStrip()->TabObject(0), designer);
     EXPECT_TRUE(WindowCycleList().contains(tearOff));
     EXPECT_EQ(tabs.TabCount(), 2);
