@@ -275,6 +275,11 @@ public:
 protected:
     void FormCreate() override;
     void ApplyTheme() override;
+    // Ctrl+Shift+/ and Help > "Keyboard Shortcuts": the core library's sheet
+    // followed by the designer's menu commands that have a shortcut, one
+    // section per menu.
+    bool ShouldShowShortCutOverlay() override { return true; }
+    TShortCutSheet ShortCutSheet() override;
 
 private:
     // The chart list and the page's object list after a chart came or went.

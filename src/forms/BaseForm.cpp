@@ -3,6 +3,7 @@
 #include "DarkTheme.h"
 #include "ImageCollections.h"
 #include "ScaledFont.h"
+#include "ShortCutOverlay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -601,6 +602,11 @@ void TBaseForm::CloseModal()
 
 void TBaseForm::keyPressEvent(QKeyEvent *AEvent)
 {
+    if (IsShortCutOverlayKey(AEvent) && ShouldShowShortCutOverlay()) {
+        AEvent->accept();
+        ShowShortCutOverlay();
+        return;
+    }
     if (!FModalLoop && AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
         QWidget::keyPressEvent(AEvent);
         return;

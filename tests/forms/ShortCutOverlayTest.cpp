@@ -1,0 +1,210 @@
+// The keyboard-shortcut sheet: its two-column layout, its card size, and how
+// a window opens and closes it.
+#include "BaseForm.h"
+#include "ShortCutOverlay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TShortCutSheet sheetOf(const QList<int> &rowsPerSection, const QString &title = QStringLiteral("Shortcuts"))
+{
+    TShortCutSheet sheet{title, {}};
+    for (int s = 0; s < rowsPerSection.size(); ++s) {
+        TShortCutSection section{QStringLiteral("Section %1").arg(s), {}};
+        for (int k = 0; k < rowsPerSection.at(s); ++k)
+            section.Shortcuts.append({QStringLiteral("Action number %1 of %2").arg(k).arg(s).repeated(s + 1),
+                                      QStringLiteral("Ctrl+%1").arg(k)});
+        sheet.Sections.append(section);
+    }
+    return sheet;
+}
+
+QWidget *section(const TShortCutOverlay &overlay, int s)
+{
+    return overlay.ScrollBox()->widget()->findChild<QWidget *>(QStringLiteral("ShortCutSection%1").arg(s));
+}
+
+QList<QLabel *> labelsOf(QWidget *panel, const char *role)
+{
+    QList<QLabel *> found;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->property("ShortCutRole").toString() == QLatin1String(role))
+            found.append(label);
+    return found;
+}
+
+int separatorsOf(QWidget *panel)
+{
+    int count = 0;
+    for (QFrame *frame : panel->findChildren<QFrame *>())
+        count += frame->property("ShortCutRole").toString() == QLatin1String("Separator");
+    return count;
+}
+
+void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+}
+
+// A window with a sheet of three sections.
+class SheetForm : public TBaseForm
+{
+public:
+    bool Opens = true;
+    bool ShouldShowShortCutOverlay() override { return Opens; }
+    QString GetShortCutSheetTitle() override { return QStringLiteral("Designer"); }
+    int GetShortCutSheetSectionCount() override { return 3; }
+    QString GetShortCutSheetSectionTitle(int s) override { return QStringLiteral("S%1").arg(s); }
+    int GetShortCutSheetShortcutCount(int s) override { return s + 1; }
+    QString GetShortCutSheetShortcutAction(int s, int k) override { return QStringLiteral("A%1.%2").arg(s).arg(k); }
+    QString GetShortCutSheetShortcutKey(int s, int k) override { return QStringLiteral("K%1.%2").arg(s).arg(k); }
+};
+
+} // namespace
+
+TEST(ShortCutOverlay, SectionsAlternateBetweenTwoColumnsWithAlignedKeys)
+{
+    QWidget host;
+    host.resize(1200, 900);
+    TShortCutOverlay overlay(&host, sheetOf({2, 3, 1}), false, nullptr);
+    QWidget *s0 = section(overlay, 0), *s1 = section(overlay, 1), *s2 = section(overlay, 2);
+    ASSERT_TRUE(s0 && s1 && s2);
+    EXPECT_EQ(s2->x(), s0->x());
+    EXPECT_EQ(s2->y(), s0->y() + s0->height());
+    EXPECT_EQ(s1->y(), 0);
+    EXPECT_EQ(s1->x(), s0->x() + s0->width() + 60);
+    const int keyLeft = labelsOf(s0, "Key").first()->x();
+    for (QWidget *panel : {s0, s1, s2})
+        for (QLabel *key : labelsOf(panel, "Key"))
+            EXPECT_EQ(key->x(), keyLeft);
+    // Sections with n shortcuts have n - 1 lines between them.
+    EXPECT_EQ(separatorsOf(s0), 1);
+    EXPECT_EQ(separatorsOf(s1), 2);
+    EXPECT_EQ(separatorsOf(s2), 0);
+    // The tallest column gives the content its height.
+    EXPECT_EQ(overlay.ScrollBox()->widget()->height(), qMax(s0->height() + s2->height(), s1->height()));
+}
+
+TEST(ShortCutOverlay, CardFollowsTheSectionsAndTheWindow)
+{
+    QWidget host;
+    host.resize(1000, 700);
+    {
+        TShortCutOverlay one(&host, sheetOf({2}), false, nullptr);
+        EXPECT_TRUE(section(one, 0));
+        EXPECT_FALSE(section(one, 1));
+    }
+    {
+        // No sections: only the header, as wide as the title asks.
+        TShortCutOverlay none(&host, sheetOf({}, QStringLiteral("A title")), false, nullptr);
+        EXPECT_EQ(none.Card()->height(), none.ContentHeight());
+        EXPECT_EQ(none.ContentHeight(), none.findChild<QFrame *>(QStringLiteral("ShortCutHeader"))->height());
+        EXPECT_EQ(none.Card()->width(), 60 + none.TitleLabel()->width() + 2 * none.TitleLabel()->x());
+    }
+    // Taller than the window: the card keeps 24 free above and below, centred.
+    TShortCutOverlay tall(&host, sheetOf({40, 40, 40}), true, nullptr);
+    EXPECT_GT(tall.ContentHeight(), 700);
+    EXPECT_EQ(tall.Card()->height(), 700 - 2 * 24);
+    EXPECT_EQ(tall.Card()->y(), 24);
+    EXPECT_EQ(tall.Card()->x(), (1000 - tall.Card()->width()) / 2);
+    host.resize(1000, 500);
+    EXPECT_EQ(tall.Card()->height(), 500 - 2 * 24);
+    EXPECT_EQ(tall.geometry(), host.rect());
+}
+
+TEST(ShortCutOverlay, SheetOfActionsGroupsShortcutsByCategory)
+{
+    QAction open(QStringLiteral("&Open..."));
+    open.setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    QAction save(QStringLiteral("Save"));
+    save.setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QAction about(QStringLiteral("About"));
+    QAction undo(QStringLiteral("Undo"));
+    undo.setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    QAction help(QStringLiteral("Help"));
+    help.setShortcut(QKeySequence(Qt::Key_F1));
+    const QHash<QAction *, QString> categories{{&open, "Files"}, {&save, "Files"}, {&undo, "Edit"}};
+    const TShortCutSheet sheet = ShortCutSheetOfActions(
+        {&open, &about, &undo, &save, &help}, [&categories](QAction *a) { return categories.value(a); },
+        QStringLiteral("General"));
+    ASSERT_EQ(sheet.Sections.size(), 3);
+    EXPECT_EQ(sheet.Sections[0].Title, "Files");
+    EXPECT_EQ(sheet.Sections[0].Shortcuts,
+              (QList<QPair<QString, QString>>{{"Open", "Ctrl+O"}, {"Save", "Ctrl+S"}}));
+    EXPECT_EQ(sheet.Sections[1].Title, "Edit");
+    EXPECT_EQ(sheet.Sections[2].Title, "General");
+    EXPECT_EQ(sheet.Sections[2].Shortcuts.first().second, "F1");
+}
+
+TEST(ShortCutOverlay, WindowOpensItWithCtrlShiftSlashAndClosesItWithEnterEscapeOrAClick)
+{
+    auto *form = TBaseForm::Create<SheetForm>();
+    form->resize(900, 600);
+    auto *edit = new QLineEdit(form);
+    form->show();
+    QApplication::setActiveWindow(form);
+    edit->setFocus();
+    QApplication::processEvents();
+
+    form->Opens = false;
+    sendKey(form, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->ShortCutOverlay(), nullptr);
+
+    form->Opens = true;
+    const struct {
+        const char *how;
+        std::function<void(TShortCutOverlay *)> close;
+    } closers[] = {
+        {"Escape", [](TShortCutOverlay *o) { sendKey(o, Qt::Key_Escape); }},
+        {"Enter", [](TShortCutOverlay *o) { sendKey(o, Qt::Key_Return); }},
+        {"click on the dimmed area",
+         [](TShortCutOverlay *o) {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), o->mapToGlobal(QPointF(3, 3)),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(o, &press);
+             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), o->mapToGlobal(QPointF(3, 3)),
+                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+             QApplication::sendEvent(o, &release);
+         }},
+        {"close button", [](TShortCutOverlay *o) { o->CloseButton()->click(); }},
+    };
+    TShortCutOverlay *first = nullptr;
+    for (const auto &closer : closers) {
+        edit->setFocus();
+        sendKey(form, Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
+        TShortCutOverlay *overlay = form->ShortCutOverlay();
+        ASSERT_NE(overlay, nullptr) << closer.how;
+        if (!first)
+            first = overlay;
+        EXPECT_EQ(overlay, first) << "built once"; // later shows reuse it
+        EXPECT_TRUE(overlay->isVisible()) << closer.how;
+        EXPECT_EQ(overlay->geometry(), form->rect());
+        EXPECT_EQ(overlay->TitleLabel()->text(), "Designer");
+        sendKey(overlay, Qt::Key_Tab);
+        EXPECT_TRUE(overlay->isVisible()) << "Tab keeps the sheet";
+        closer.close(overlay);
+        EXPECT_FALSE(overlay->isVisible()) << closer.how;
+        EXPECT_TRUE(edit->hasFocus()) << closer.how;
+    }
+    // A click on the card itself does not close the sheet.
+    form->ShowShortCutOverlay();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->ShortCutOverlay()->TitleLabel(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(form->ShortCutOverlay()->TitleLabel(), &release);
+    EXPECT_TRUE(form->ShortCutOverlay()->isVisible());
+    form->Free();
+}
