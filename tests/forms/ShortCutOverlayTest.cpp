@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,7 @@ TEST(ShortCutOverlay, CardFollowsTheSectionsAndTheWindow)
 {
     QWidget host;
     host.resize(1000, 700);
+    host.show();
     {
         TShortCutOverlay one(&host, sheetOf({2}), false, nullptr);
         EXPECT_TRUE(section(one, 0));
