@@ -40,6 +40,7 @@
 class QAction;
 class QLabel;
 class QMenuBar;
+struct TShortCutSheet;
 class QPlainTextEdit;
 class TChartContainer;
 class TControlFrame;
@@ -209,6 +210,12 @@ public:
 
     // ---- menus
     QMenuBar *ActionMainMenuBar() const { return FActionMainMenuBar; }
+    // Ctrl+Shift+/ and Help > "Keyboard Shortcuts": the keyboard-shortcut
+    // sheet over the window that holds the designer. The sheet is the core
+    // library's sheet followed by the designer's menu commands that have a
+    // shortcut, one section per menu.
+    Q_INVOKABLE void ShowShortCutOverlay();
+    TShortCutSheet ShortCutSheet();
     QList<QAction *> ObtainViewActionClients() const;
     void UpdateObjectListSortBy(qint32 sortBy);
     QAction *acObjectListSortByName() const { return FacObjectListSortByName; }
@@ -275,11 +282,6 @@ public:
 protected:
     void FormCreate() override;
     void ApplyTheme() override;
-    // Ctrl+Shift+/ and Help > "Keyboard Shortcuts": the core library's sheet
-    // followed by the designer's menu commands that have a shortcut, one
-    // section per menu.
-    bool ShouldShowShortCutOverlay() override { return true; }
-    TShortCutSheet ShortCutSheet() override;
 
 private:
     // The chart list and the page's object list after a chart came or went.

@@ -213,9 +213,22 @@ void TChartsDashboardDesignForm::UpdateObjectListSortBy(qint32 sortBy)
     FacObjectListSortByZOrder->setChecked(sortBy == 0);
 }
 
+void TChartsDashboardDesignForm::ShowShortCutOverlay()
+{
+    ShowFormShortCutOverlay(
+        this, [this] { return ShortCutSheet(); }, IsDarkThemeActive(), [this](int value) { return ScaleValue(value); });
+}
+
 TShortCutSheet TChartsDashboardDesignForm::ShortCutSheet()
 {
-    TShortCutSheet sheet = TDockableBaseForm::ShortCutSheet();
+    TShortCutSheet sheet;
+    sheet.Title = GetShortCutSheetTitle();
+    for (int s = 0; s < GetShortCutSheetSectionCount(); ++s) {
+        TShortCutSection section{GetShortCutSheetSectionTitle(s), {}};
+        for (int k = 0; k < GetShortCutSheetShortcutCount(s); ++k)
+            section.Shortcuts.append({GetShortCutSheetShortcutAction(s, k), GetShortCutSheetShortcutKey(s, k)});
+        sheet.Sections.append(section);
+    }
     if (sheet.Title.isEmpty())
         sheet.Title = Tx("Keyboard Shortcuts");
     for (QAction *menuAction : FActionMainMenuBar->actions()) {

@@ -3,7 +3,6 @@
 #include "DarkTheme.h"
 #include "ImageCollections.h"
 #include "ScaledFont.h"
-#include "ShortCutOverlay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -602,11 +601,6 @@ void TBaseForm::CloseModal()
 
 void TBaseForm::keyPressEvent(QKeyEvent *AEvent)
 {
-    if (IsShortCutOverlayKey(AEvent) && ShouldShowShortCutOverlay()) {
-        AEvent->accept();
-        ShowShortCutOverlay();
-        return;
-    }
     if (!FModalLoop && AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
         QWidget::keyPressEvent(AEvent);
         return;

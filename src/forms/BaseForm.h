@@ -50,9 +50,7 @@
 class QLineEdit;
 class QWheelEvent;
 class TBaseForm;
-class TShortCutOverlay;
 class TVirtualImageList;
-struct TShortCutSheet;
 
 // Modal results.
 enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -252,27 +250,6 @@ public:
     // taken, to this window's own handling.
     void ForwardMouseWheelToSubForm(QWidget *ASubForm, QWheelEvent *AEvent);
 
-    // The keyboard-shortcut sheet over the whole window that holds this one:
-    // built from the sheet queries on the first show, then reused. Hiding it
-    // gives the focus back to the control that had it.
-    void ShowShortCutOverlay();
-    void HideShortCutOverlay();
-    TShortCutOverlay *ShortCutOverlay() const;
-    // Whether Ctrl+Shift+/ opens the sheet; no by default.
-    virtual bool ShouldShowShortCutOverlay() { return false; }
-    // The sheet queries; the base window's sheet is empty.
-    virtual QString GetShortCutSheetTitle() { return {}; }
-    virtual int GetShortCutSheetSectionCount() { return 0; }
-    virtual QString GetShortCutSheetSectionTitle(int ASectionIndex);
-    virtual int GetShortCutSheetShortcutCount(int ASectionIndex);
-    virtual QString GetShortCutSheetShortcutAction(int ASectionIndex, int AShortcutIndex);
-    virtual QString GetShortCutSheetShortcutKey(int ASectionIndex, int AShortcutIndex);
-    // The sheet the queries describe.
-    TShortCutSheet ShortCutSheetFromQueries();
-    // The sheet that the overlay shows: the queries' sheet here.
-    virtual TShortCutSheet ShortCutSheet();
-    virtual void SetShortCutPrevFocusControl(QWidget *AControl) { FShortCutPrevFocusControl = AControl; }
-
     // Makes a descendant's form variable nil when the window is destroyed.
     template <class T>
     void SetAutoNilRef(T **ARef)
@@ -304,7 +281,6 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
     void closeEvent(QCloseEvent *AEvent) override;
     // Escape cancels a modal window only; other windows stay open.
-    // Ctrl+Shift+/ opens the shortcut sheet where the window has one.
     void keyPressEvent(QKeyEvent *AEvent) override;
 
 public:
@@ -343,8 +319,6 @@ private:
     bool FForwardingToSubForm = false;
     QString FHelpKeyword;
     std::function<void()> FAutoNil;
-    QPointer<QWidget> FShortCutOverlay; // a TShortCutOverlay
-    QPointer<QWidget> FShortCutPrevFocusControl;
 
     bool FCreated = false;
     bool FBeforeDestructionDone = false;

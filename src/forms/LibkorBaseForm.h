@@ -77,12 +77,6 @@ struct STInfoForDatasetEvent {
 // Pairs of action and key of one section of the shortcut sheet.
 using TShortCutPairs = QList<QPair<QString, QString>>;
 using TShortCutSections = QList<QPair<QString, TShortCutPairs>>;
-struct TShortCutSheet;
-
-// The sheet of a core-library shortcut variant (a map with "Title" and
-// "Sections", each section a "Title" and "Shortcuts" of "Action" and "Key");
-// empty for nil.
-TShortCutSheet ShortCutSheetOfVariant(void *AVariant);
 
 // A procedure a descendant hands to the loading thread.
 using TMiscProc = std::function<void()>;
@@ -154,12 +148,12 @@ public:
 
     // The shortcut sheet, as the shortcut overlay reads it. An index outside
     // the lists raises std::out_of_range.
-    QString GetShortCutSheetTitle() override;
-    int GetShortCutSheetSectionCount() override;
-    QString GetShortCutSheetSectionTitle(int ASectionIndex) override;
-    int GetShortCutSheetShortcutCount(int ASectionIndex) override;
-    QString GetShortCutSheetShortcutAction(int ASectionIndex, int AShortcutIndex) override;
-    QString GetShortCutSheetShortcutKey(int ASectionIndex, int AShortcutIndex) override;
+    virtual QString GetShortCutSheetTitle();
+    virtual int GetShortCutSheetSectionCount();
+    virtual QString GetShortCutSheetSectionTitle(int ASectionIndex);
+    virtual int GetShortCutSheetShortcutCount(int ASectionIndex);
+    virtual QString GetShortCutSheetShortcutAction(int ASectionIndex, int AShortcutIndex);
+    virtual QString GetShortCutSheetShortcutKey(int ASectionIndex, int AShortcutIndex);
 
     // ---- Virtual operations
     virtual bool GetIsNewDesignForm();

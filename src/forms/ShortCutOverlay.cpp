@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,6 +81,47 @@ TShortCutSheet ShortCutSheetOfActions(const QList<QAction *> &AActions,
             {plainActionText(action), action->shortcut().toString(QKeySequence::NativeText)});
     }
     return sheet;
+}
+
+namespace {
+
+QHash<const QWidget *, QPointer<TShortCutOverlay>> &formOverlays()
+{
+    static QHash<const QWidget *, QPointer<TShortCutOverlay>> overlays;
+    return overlays;
+}
+
+} // namespace
+
+TShortCutOverlay *FormShortCutOverlay(const QWidget *AForm)
+{
+    return formOverlays().value(AForm).data();
+}
+
+TShortCutOverlay *ShowFormShortCutOverlay(QWidget *AForm, const std::function<TShortCutSheet()> &ASheet, bool ADark,
+                                          std::function<int(int)> AScale)
+{
+    QWidget *host = AForm->window();
+    TShortCutOverlay *overlay = FormShortCutOverlay(AForm);
+    if (!overlay) {
+        overlay = new TShortCutOverlay(host, ASheet ? ASheet() : TShortCutSheet(), ADark, std::move(AScale));
+        overlay->setObjectName(QStringLiteral("FormShortCutOverlay"));
+        formOverlays().insert(AForm, overlay);
+        // Owned by the window even while it lies over another one.
+        QObject::connect(AForm, &QObject::destroyed, overlay, [AForm, overlay] {
+            formOverlays().remove(AForm);
+            overlay->deleteLater();
+        });
+    }
+    // The window may have been docked elsewhere since the sheet was built.
+    if (overlay->parentWidget() != host) {
+        if (QWidget *old = overlay->parentWidget())
+            old->removeEventFilter(overlay);
+        overlay->setParent(host);
+        host->installEventFilter(overlay);
+    }
+    overlay->ShowOverParent();
+    return overlay;
 }
 
 bool IsShortCutOverlayKey(const QKeyEvent *AEvent)

@@ -47,8 +47,23 @@ TShortCutSheet ShortCutSheetOfActions(const QList<QAction *> &AActions,
                                       const std::function<QString(QAction *)> &ACategoryOf,
                                       const QString &AOtherTitle);
 
+// The sheet of a core-library shortcut variant (a map with "Title" and
+// "Sections", each section a "Title" and "Shortcuts" of "Action" and "Key");
+// empty for nil.
+TShortCutSheet ShortCutSheetOfVariant(void *AVariant);
+
 // Ctrl+Shift+/ (which the keyboard may report as Ctrl+Shift+?).
 bool IsShortCutOverlayKey(const QKeyEvent *AEvent);
+
+class TShortCutOverlay;
+// The sheet of a window, over the whole top-level window that holds it (the
+// window may be docked in another): built from ASheet on the first show and
+// reused afterwards, freed with the window. Closing it gives the focus back
+// to the control that had it.
+TShortCutOverlay *ShowFormShortCutOverlay(QWidget *AForm, const std::function<TShortCutSheet()> &ASheet,
+                                          bool ADark, std::function<int(int)> AScale);
+// The window's sheet, nil before its first show.
+TShortCutOverlay *FormShortCutOverlay(const QWidget *AForm);
 
 class TShortCutOverlay : public TOverlayPanel
 {

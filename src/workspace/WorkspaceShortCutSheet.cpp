@@ -1,14 +1,13 @@
 #include "WorkspaceShortCutSheet.h"
 
-#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DarkTheme.h"
-#include "LibkorBaseForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 
 #include <QAction>
+#include <QMetaObject>
 
 TShortCutSheet WorkspaceShortCutSheet(const TWorkspaceActions *actions, void *formService)
 {
@@ -31,9 +30,9 @@ void ShowWorkspaceShortCutSheet(TChartsWorkspaceDesignForm *window)
     // A designer tab with a sheet of its own shows that one.
     if (TWorkspaceDesignerTabs *tabs = window->DesignerTabs())
         if (IWorkspaceDesigner *designer = tabs->TabDesigner(tabs->ActiveTab()))
-            if (auto *form = qobject_cast<TBaseForm *>(designer->DesignerWidget());
-                form && form->ShouldShowShortCutOverlay()) {
-                form->ShowShortCutOverlay();
+            if (QWidget *form = designer->DesignerWidget();
+                form && form->metaObject()->indexOfMethod("ShowShortCutOverlay()") >= 0) {
+                QMetaObject::invokeMethod(form, "ShowShortCutOverlay");
                 return;
             }
     const QString name = QStringLiteral("WorkspaceShortCutOverlay");

@@ -1,6 +1,5 @@
 // The keyboard-shortcut sheet: its two-column layout, its card size, and how
 // a window opens and closes it.
-#include "BaseForm.h"
 #include "ShortCutOverlay.h"
 
 #include <QAction>
@@ -10,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -58,18 +59,31 @@ void sendKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(target, &press);
 }
 
-// A window with a sheet of three sections.
-class SheetForm : public TBaseForm
+// A window that opens its sheet on Ctrl+Shift+/ when it has one.
+class SheetForm : public QWidget
 {
 public:
     bool Opens = true;
-    bool ShouldShowShortCutOverlay() override { return Opens; }
-    QString GetShortCutSheetTitle() override { return QStringLiteral("Designer"); }
-    int GetShortCutSheetSectionCount() override { return 3; }
-    QString GetShortCutSheetSectionTitle(int s) override { return QStringLiteral("S%1").arg(s); }
-    int GetShortCutSheetShortcutCount(int s) override { return s + 1; }
-    QString GetShortCutSheetShortcutAction(int s, int k) override { return QStringLiteral("A%1.%2").arg(s).arg(k); }
-    QString GetShortCutSheetShortcutKey(int s, int k) override { return QStringLiteral("K%1.%2").arg(s).arg(k); }
+    int Built = 0;
+    void Show() { ShowFormShortCutOverlay(this, [this] { return Sheet(); }, false, nullptr); }
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override
+    {
+        if (Opens && IsShortCutOverlayKey(AEvent))
+            Show();
+        else
+            QWidget::keyPressEvent(AEvent);
+    }
+
+private:
+    TShortCutSheet Sheet()
+    {
+        ++Built;
+        TShortCutSheet sheet = sheetOf({1, 2, 3});
+        sheet.Title = QStringLiteral("Designer");
+        return sheet;
+    }
 };
 
 } // namespace
@@ -151,17 +165,20 @@ TEST(ShortCutOverlay, SheetOfActionsGroupsShortcutsByCategory)
 
 TEST(ShortCutOverlay, WindowOpensItWithCtrlShiftSlashAndClosesItWithEnterEscapeOrAClick)
 {
-    auto *form = TBaseForm::Create<SheetForm>();
-    form->resize(900, 600);
+    QWidget top;
+    top.resize(900, 600);
+    auto *form = new SheetForm;
+    auto *layout = new QVBoxLayout(&top);
+    layout->addWidget(form); // docked: the sheet lies over the whole window
     auto *edit = new QLineEdit(form);
-    form->show();
-    QApplication::setActiveWindow(form);
+    top.show();
+    QApplication::setActiveWindow(&top);
     edit->setFocus();
     QApplication::processEvents();
 
     form->Opens = false;
     sendKey(form, Qt::Key_Question, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(form->ShortCutOverlay(), nullptr);
+    EXPECT_EQ(FormShortCutOverlay(form), nullptr);
 
     form->Opens = true;
     const struct {
@@ -181,17 +198,15 @@ TEST(ShortCutOverlay, WindowOpensItWithCtrlShiftSlashAndClosesItWithEnterEscapeO
          }},
         {"close button", [](TShortCutOverlay *o) { o->CloseButton()->click(); }},
     };
-    TShortCutOverlay *first = nullptr;
     for (const auto &closer : closers) {
         edit->setFocus();
         sendKey(form, Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier);
-        TShortCutOverlay *overlay = form->ShortCutOverlay();
+        TShortCutOverlay *overlay = FormShortCutOverlay(form);
         ASSERT_NE(overlay, nullptr) << closer.how;
-        if (!first)
-            first = overlay;
-        EXPECT_EQ(overlay, first) << "built once"; // later shows reuse it
+        EXPECT_EQ(form->Built, 1) << "built once, then reused";
         EXPECT_TRUE(overlay->isVisible()) << closer.how;
-        EXPECT_EQ(overlay->geometry(), form->rect());
+        EXPECT_EQ(overlay->parentWidget(), &top);
+        EXPECT_EQ(overlay->geometry(), top.rect());
         EXPECT_EQ(overlay->TitleLabel()->text(), "Designer");
         sendKey(overlay, Qt::Key_Tab);
         EXPECT_TRUE(overlay->isVisible()) << "Tab keeps the sheet";
@@ -200,13 +215,19 @@ TEST(ShortCutOverlay, WindowOpensItWithCtrlShiftSlashAndClosesItWithEnterEscapeO
         EXPECT_TRUE(edit->hasFocus()) << closer.how;
     }
     // A click on the card itself does not close the sheet.
-    form->ShowShortCutOverlay();
+    form->Show();
+    TShortCutOverlay *overlay = FormShortCutOverlay(form);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QApplication::sendEvent(form->ShortCutOverlay()->TitleLabel(), &press);
+    QApplication::sendEvent(overlay->TitleLabel(), &press);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
-    QApplication::sendEvent(form->ShortCutOverlay()->TitleLabel(), &release);
-    EXPECT_TRUE(form->ShortCutOverlay()->isVisible());
-    form->Free();
+    QApplication::sendEvent(overlay->TitleLabel(), &release);
+    EXPECT_TRUE(overlay->isVisible());
+    // The sheet goes with its window.
+    QPointer<TShortCutOverlay> watched = overlay;
+    delete form;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_EQ(FormShortCutOverlay(form), nullptr);
 }
