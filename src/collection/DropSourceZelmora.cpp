@@ -10,7 +10,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QUuid>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdlib>
@@ -42,19 +49,42 @@ void *TDragObject::Pointer() const
 
 namespace {
 
-QHash<quint64, TDragObject> &Registry()
+QHash<TDragObjectId, TDragObject> &Registry()
 {
-    static QHash<quint64, TDragObject> registry;
+    static QHash<TDragObjectId, TDragObject> registry;
     return registry;
 }
 
-quint64 NextId = 1;
+constexpr int IdSize = 16;
 TCustomDropSource *RunningSource = nullptr;
 
 QList<TCustomDropTarget *> &AllTargets()
 {
     static QList<TCustomDropTarget *> targets;
     return targets;
+}
+
+// The identifiers behind the clipboard's private data; released when this
+// process puts something else there or loses the clipboard.
+QList<TDragObjectId> &ClipboardIds()
+{
+    static QList<TDragObjectId> ids;
+    return ids;
+}
+
+void releaseClipboardIds()
+{
+    for (const TDragObjectId &id : ClipboardIds())
+        DragObjectRegistry::Unregister(id);
+    ClipboardIds().clear();
+}
+
+QByteArray secureRandomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                         reinterpret_cast<quint32 *>(bytes.data() + count));
+    return bytes;
 }
 
 qint32 EffectsOf(TDragTypes ATypes)
@@ -96,56 +126,67 @@ bool ShowsPoint(const QWidget *AControl, const QPoint &AGlobalPos)
 
 namespace DragObjectRegistry {
 
-quint64 Register(const TDragObject &AObject)
+TDragObjectId Register(const TDragObject &AObject)
 {
-    const quint64 id = NextId++;
+    TDragObjectId id;
+    do
+        id = secureRandomBytes(IdSize);
+    while (Registry().contains(id));
     Registry().insert(id, AObject);
     return id;
 }
 
-void Unregister(quint64 AId)
+void Unregister(const TDragObjectId &AId)
 {
     Registry().remove(AId);
 }
 
-TDragObject Lookup(quint64 AId)
+TDragObject Lookup(const TDragObjectId &AId)
 {
     return Registry().value(AId);
 }
 
 QByteArray RunIdentifier()
 {
-    static const QByteArray id = QUuid::createUuid().toRfc4122();
+    static const QByteArray id = secureRandomBytes(IdSize);
     return id;
 }
 
-QByteArray Encode(const QList<quint64> &AIds)
+QByteArray Encode(const QList<TDragObjectId> &AIds, qint32 ACustomDropType)
 {
-    QByteArray data;
-    QDataStream stream(&data, QIODevice::WriteOnly);
-    stream.writeRawData(RunIdentifier().constData(), int(RunIdentifier().size()));
-    stream << quint32(AIds.size());
-    for (quint64 id : AIds)
-        stream << id;
+    QByteArray data = RunIdentifier();
+    QDataStream stream(&data, QIODevice::Append);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << ACustomDropType << quint32(AIds.size());
+    for (const TDragObjectId &id : AIds)
+        stream.writeRawData(id.constData(), IdSize);
     return data;
 }
 
-QList<TDragObject> Decode(const QByteArray &AData)
+QList<TDragObject> Decode(const QByteArray &AData, qint32 *AType)
 {
     QList<TDragObject> objects;
+    if (AType)
+        *AType = -1;
     const QByteArray run = RunIdentifier();
-    if (!AData.startsWith(run))
+    if (!AData.startsWith(run) || AData.size() < run.size() + 8)
         return objects;
     QDataStream stream(AData.mid(run.size()));
+    stream.setByteOrder(QDataStream::LittleEndian);
+    qint32 type = 0;
     quint32 count = 0;
-    stream >> count;
-    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
-        quint64 id = 0;
-        stream >> id;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        objects.append(Lookup(id));
+    stream >> type >> count;
+    if (qint64(AData.size()) != qint64(run.size()) + 8 + qint64(count) * IdSize)
+        return objects;
+    for (quint32 i = 0; i < count; ++i) {
+        TDragObjectId id(IdSize, Qt::Uninitialized);
+        stream.readRawData(id.data(), IdSize);
+        const TDragObject object = Lookup(id);
+        if (object.Pointer())
+            objects.append(object);
     }
+    if (AType && !objects.isEmpty())
+        *AType = type;
     return objects;
 }
 
@@ -178,7 +219,7 @@ TCustomDropSource::~TCustomDropSource()
 
 void TCustomDropSource::ReleaseIds()
 {
-    for (quint64 id : FIds)
+    for (const TDragObjectId &id : FIds)
         DragObjectRegistry::Unregister(id);
     FIds.clear();
 }
@@ -195,7 +236,8 @@ TDragResult TCustomDropSource::Execute()
     ReleaseIds();
     for (const TDragObject &object : Items)
         FIds.append(DragObjectRegistry::Register(object));
-    FData = DragObjectRegistry::Encode(FIds);
+    FData = DragObjectRegistry::Encode(FIds, CustomDropType);
+    FLeftProgram = false;
 
     FCurrentTarget = nullptr;
     FCurrentControl = nullptr;
@@ -212,7 +254,89 @@ TDragResult TCustomDropSource::Execute()
     FLoop = nullptr;
     qApp->removeEventFilter(this);
     RunningSource = nullptr;
+    if (FLeftProgram)
+        FResult = ExecuteDesktopDrag();
     return FResult;
+}
+
+TDragResult TCustomDropSource::ExecuteDesktopDrag()
+{
+    QMimeData *data = CreateMimeData();
+    if (!data)
+        return drCancel;
+    QWidget *anchor = QApplication::activeWindow();
+    if (!anchor) {
+        delete data;
+        return drCancel;
+    }
+    auto *drag = new QDrag(anchor);
+    drag->setMimeData(data);
+    Qt::DropActions actions;
+    if (Dragtypes & dtSet(dtCopy))
+        actions |= Qt::CopyAction;
+    if (Dragtypes & dtSet(dtMove))
+        actions |= Qt::MoveAction;
+    if (Dragtypes & dtSet(dtLink))
+        actions |= Qt::LinkAction;
+    const Qt::DropAction done = drag->exec(actions, actions & Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction);
+    switch (done) {
+    case Qt::CopyAction: return drDropCopy;
+    case Qt::MoveAction:
+    case Qt::TargetMoveAction: return drDropMove;
+    case Qt::LinkAction: return drDropLink;
+    default: return drCancel;
+    }
+}
+
+QMimeData *TCustomDropSource::CreateMimeData()
+{
+    if (Items.isEmpty() && Text.isEmpty() && Files.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    if (!Items.isEmpty()) {
+        if (FIds.isEmpty())
+            for (const TDragObject &object : std::as_const(Items))
+                FIds.append(DragObjectRegistry::Register(object));
+        data->setData(QString::fromLatin1(ZelmoraDragDropFormat), DragObjectRegistry::Encode(FIds, CustomDropType));
+    }
+    if (!Text.isEmpty())
+        data->setText(Text);
+    if (!Files.isEmpty()) {
+        QList<QUrl> urls;
+        for (const QString &file : std::as_const(Files))
+            urls.append(QUrl::fromLocalFile(file));
+        data->setUrls(urls);
+    }
+    return data;
+}
+
+bool TCustomDropSource::CopyToClipboard(bool ACut)
+{
+    releaseClipboardIds();
+    QList<TDragObjectId> ids;
+    for (const TDragObject &object : std::as_const(Items))
+        ids.append(DragObjectRegistry::Register(object));
+    // The clipboard's identifiers live apart from this source's drag.
+    const QList<TDragObjectId> own = FIds;
+    FIds = ids;
+    QMimeData *data = CreateMimeData();
+    FIds = own;
+    if (!data)
+        return false;
+    ClipboardIds() = ids;
+    if (ACut)
+        data->setData(QString::fromLatin1(CutSelectionFormat), QByteArrayLiteral("1"));
+    QClipboard *clipboard = QApplication::clipboard();
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
+            if (!clipboard->ownsClipboard())
+                releaseClipboardIds();
+        });
+    }
+    clipboard->setMimeData(data);
+    return true;
 }
 
 bool TCustomDropSource::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -259,6 +383,17 @@ void TCustomDropSource::MoveTo(const QPoint &AGlobalPos, TShiftState AShift)
 {
     FLastPos = AGlobalPos;
     FLastShift = AShift;
+    if (!QApplication::topLevelAt(AGlobalPos) && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        // Out of the program: the drag goes on as a desktop drag.
+        if (FCurrentTarget)
+            FCurrentTarget->DoLeave();
+        FCurrentTarget = nullptr;
+        FCurrentControl = nullptr;
+        FLeftProgram = true;
+        if (FLoop)
+            FLoop->quit();
+        return;
+    }
     TCustomDropTarget *target = nullptr;
     QWidget *control = TCustomDropTarget::ControlAt(AGlobalPos, &target);
     const qint32 sourceEffects = EffectsOf(Dragtypes);
@@ -351,10 +486,21 @@ void TCustomDropTarget::Register(QWidget *AControl)
         if (target == AControl)
             return;
     FTargets.append(AControl);
+    // Drops from other programs arrive as the desktop's drag events.
+    auto *area = qobject_cast<QAbstractScrollArea *>(AControl);
+    QWidget *receiver = area ? area->viewport() : AControl;
+    receiver->setAcceptDrops(true);
+    receiver->installEventFilter(this);
 }
 
 void TCustomDropTarget::Unregister(QWidget *AControl)
 {
+    for (const auto &target : FTargets) {
+        if (!target || (AControl && target != AControl))
+            continue;
+        auto *area = qobject_cast<QAbstractScrollArea *>(target.data());
+        (area ? area->viewport() : target.data())->removeEventFilter(this);
+    }
     if (!AControl) {
         FTargets.clear();
         return;
@@ -443,8 +589,10 @@ void TCustomDropTarget::DoEnter(TCustomDropSource *ASource, QWidget *AControl, Q
 {
     FSourceTypes = ASource->Dragtypes;
     if (GetDataOnEnter) {
-        Items = DragObjectRegistry::Decode(ASource->Data());
+        ClearData();
+        Items = DragObjectRegistry::Decode(ASource->Data(), &CustomDropType);
         Text = ASource->Text;
+        Files = ASource->Files;
     }
     if (OnEnter) {
         auto handler = OnEnter;
@@ -478,10 +626,8 @@ void TCustomDropTarget::DoLeave()
         auto handler = OnLeave;
         handler(this);
     }
-    if (guard) {
-        Items.clear();
-        Text.clear();
-    }
+    if (guard)
+        ClearData();
 }
 
 void TCustomDropTarget::DoDrop(QWidget *AControl, QPoint APoint, TShiftState AShift, qint32 &AEffect)
@@ -492,10 +638,144 @@ void TCustomDropTarget::DoDrop(QWidget *AControl, QPoint APoint, TShiftState ASh
         auto handler = OnDrop;
         handler(this, AShift, APoint, AEffect);
     }
-    if (guard) {
-        Items.clear();
-        Text.clear();
+    // Handlers take what they need during OnDrop.
+    if (guard)
+        ClearData();
+}
+
+void TCustomDropTarget::ClearData()
+{
+    Items.clear();
+    Text.clear();
+    Files.clear();
+    VirtualFiles.clear();
+    CustomDropType = -1;
+}
+
+bool TCustomDropTarget::ReadMimeData(const QMimeData *AData)
+{
+    ClearData();
+    if (!AData)
+        return false;
+    bool result = false;
+    for (const QUrl &url : AData->urls())
+        if (url.isLocalFile())
+            Files.append(url.toLocalFile());
+    result = !Files.isEmpty();
+    if (AData->hasText()) {
+        Text = AData->text();
+        result = true;
     }
+    const QString custom = QString::fromLatin1(ZelmoraDragDropFormat);
+    if (AData->hasFormat(custom)) {
+        Items = DragObjectRegistry::Decode(AData->data(custom), &CustomDropType);
+        result = result || !Items.isEmpty();
+    }
+    // File contents that come without a local path (a picture or an
+    // attachment dragged from another program) are kept by name.
+    if (Files.isEmpty()) {
+        for (const QString &format : AData->formats()) {
+            if (format.startsWith(QLatin1String("text/")) || format == custom ||
+                format.startsWith(QLatin1String("application/x-qt")) || format == QLatin1String(CutSelectionFormat) ||
+                !format.contains(QLatin1Char('/')))
+                continue;
+            const QByteArray bytes = AData->data(format);
+            if (bytes.isEmpty())
+                continue;
+            VirtualFiles.append({QStringLiteral("Dropped.") + format.section(QLatin1Char('/'), 1), bytes});
+        }
+    }
+    return result;
+}
+
+qint32 TCustomDropTarget::PasteFromClipboard()
+{
+    ClearData();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (!data)
+        return DROPEFFECT_NONE;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            Files.append(url.toLocalFile());
+    const QString custom = QString::fromLatin1(ZelmoraDragDropFormat);
+    if (data->hasFormat(custom))
+        Items = DragObjectRegistry::Decode(data->data(custom), &CustomDropType);
+    if (Files.isEmpty() && Items.isEmpty())
+        return DROPEFFECT_NONE;
+    const bool cut = data->data(QString::fromLatin1(CutSelectionFormat)).startsWith('1');
+    return cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+}
+
+bool TCustomDropTarget::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    const QEvent::Type type = AEvent->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop)
+        return QObject::eventFilter(AWatched, AEvent);
+    auto *receiver = qobject_cast<QWidget *>(AWatched);
+    QWidget *control = nullptr;
+    for (const auto &target : FTargets) {
+        auto *area = qobject_cast<QAbstractScrollArea *>(target.data());
+        if (target && (target == receiver || (area && area->viewport() == receiver)))
+            control = target;
+    }
+    if (!control)
+        return QObject::eventFilter(AWatched, AEvent);
+    if (type == QEvent::DragLeave) {
+        DoLeave();
+        return true;
+    }
+    auto *drop = static_cast<QDropEvent *>(AEvent);
+    const QPoint point = drop->position().toPoint();
+    TShiftState shift = 0;
+    if (drop->modifiers() & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (drop->modifiers() & Qt::ControlModifier)
+        shift |= ssCtrl;
+    if (drop->buttons() & Qt::LeftButton)
+        shift |= ssLeft;
+    qint32 allowed = DROPEFFECT_NONE;
+    if (drop->possibleActions() & Qt::CopyAction)
+        allowed |= DROPEFFECT_COPY;
+    if (drop->possibleActions() & Qt::MoveAction)
+        allowed |= DROPEFFECT_MOVE;
+    if (drop->possibleActions() & Qt::LinkAction)
+        allowed |= DROPEFFECT_LINK;
+    qint32 effect = DefaultEffect(control, point, shift) & (allowed | DROPEFFECT_SCROLL);
+    const auto accept = [drop](qint32 chosen) {
+        chosen &= ~DROPEFFECT_SCROLL;
+        if (chosen & DROPEFFECT_MOVE)
+            drop->setDropAction(Qt::MoveAction);
+        else if (chosen & DROPEFFECT_COPY)
+            drop->setDropAction(Qt::CopyAction);
+        else if (chosen & DROPEFFECT_LINK)
+            drop->setDropAction(Qt::LinkAction);
+        if (chosen)
+            drop->accept();
+        else
+            drop->ignore();
+    };
+    if (type == QEvent::DragEnter) {
+        FSourceTypes = dtSet(dtCopy) | dtSet(dtMove) | dtSet(dtLink);
+        if (!ReadMimeData(drop->mimeData()) && VirtualFiles.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        if (OnEnter) {
+            auto handler = OnEnter;
+            handler(this, shift, point, effect);
+        }
+        accept(effect);
+        return true;
+    }
+    if (type == QEvent::DragMove) {
+        DoOver(control, point, shift, effect);
+        accept(effect);
+        return true;
+    }
+    ReadMimeData(drop->mimeData());
+    DoDrop(control, point, shift, effect);
+    accept(effect);
+    return true;
 }
 
 void TCustomDropTarget::AutoScrollTick()

@@ -1,11 +1,18 @@
 // The program's drag source and drop target for its own objects.
 //
 // A drag carries its objects in the private format "zelmora_ds_custom": an
-// identifier of this run of the program followed by one number per object.
-// The numbers are looked up in a registry of the objects that the running
-// drag source holds, so a drop never sees a raw address, data from another
-// program is never taken for objects, and an object that was freed while it
-// was dragged reads back as nil.
+// identifier of this run of the program, the kind of the drag
+// (CustomDropType), and one identifier per object: 128 random bits from the
+// system's secure generator, looked up in a registry of this process. So a
+// drop never sees a raw address, another process can neither read nor
+// plant one, and data from another process, an unknown identifier or an
+// object freed in the meantime give no objects (and the kind -1).
+//
+// Beside the private format a drag and the clipboard carry the objects'
+// text (text/plain) and their files (text/uri-list), which other programs
+// take; drops from other programs bring text, file lists, and file contents
+// without a local path (kept in VirtualFiles by name). Objects that were cut
+// paste with the move effect.
 //
 // TCustomDropSource::Execute runs the drag as a modal loop in this process:
 // it follows the pointer, finds the registered control under it (the deepest
@@ -20,6 +27,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,6 +37,13 @@
 class QWidget;
 
 inline constexpr char ZelmoraDragDropFormat[] = "zelmora_ds_custom";
+// Marks clipboard data that was cut, as the desktop's file managers do.
+inline constexpr char CutSelectionFormat[] = "application/x-kde-cutselection";
+
+class QMimeData;
+
+// 16 random bytes.
+using TDragObjectId = QByteArray;
 
 // One dragged object: a program object (a QObject, watched while it is
 // dragged) or any other object of the host.
@@ -50,17 +65,19 @@ private:
     bool FIsObject = false;
 };
 
-// The dragged objects of the running drag source, by number.
+// The dragged and copied objects of this process, by identifier.
 namespace DragObjectRegistry {
-quint64 Register(const TDragObject &AObject);
-void Unregister(quint64 AId);
-// The object of a number; an empty object for an unknown number.
-TDragObject Lookup(quint64 AId);
-// The identifier of this run, written before the numbers.
+TDragObjectId Register(const TDragObject &AObject);
+void Unregister(const TDragObjectId &AId);
+// The object of an identifier; an empty object for an unknown one.
+TDragObject Lookup(const TDragObjectId &AId);
+// The identifier of this run, written before the identifiers.
 QByteArray RunIdentifier();
-// "zelmora_ds_custom" bytes for these numbers, and the objects they name.
-QByteArray Encode(const QList<quint64> &AIds);
-QList<TDragObject> Decode(const QByteArray &AData);
+// "zelmora_ds_custom" bytes for a kind and these identifiers.
+QByteArray Encode(const QList<TDragObjectId> &AIds, qint32 ACustomDropType = 0);
+// The live objects the bytes name; unknown and freed ones are left out.
+// AType gets the kind, or -1 for bytes of another run or malformed bytes.
+QList<TDragObject> Decode(const QByteArray &AData, qint32 *AType = nullptr);
 } // namespace DragObjectRegistry
 
 enum TDragResult { drDropCopy, drDropMove, drDropLink, drCancel, drOutMemory, drAsync, drUnknown };
@@ -77,13 +94,25 @@ public:
     ~TCustomDropSource() override;
 
     TDragTypes Dragtypes = dtSet(dtCopy) | dtSet(dtMove) | dtSet(dtLink);
+    qint32 CustomDropType = 0;
     QList<TDragObject> Items;
     QString Text;
     QStringList Files;
     TFeedbackEvent OnFeedback;
 
-    // Runs the drag until a drop or a cancel.
+    // Runs the drag until a drop or a cancel. When the pointer leaves the
+    // program's windows the drag goes on as a desktop drag that other
+    // programs take (text and file list).
     TDragResult Execute();
+    // The data of this source as other programs and the clipboard see it:
+    // the private format (when there are objects), text/plain (when Text is
+    // set) and text/uri-list (when there are files). Nil when there is
+    // nothing to offer.
+    QMimeData *CreateMimeData();
+    // Puts the data on the clipboard, marked as cut when ACut; the objects
+    // stay resolvable until the clipboard changes. False when there is
+    // nothing to put.
+    bool CopyToClipboard(bool ACut = false);
     // Whether a drag of any source runs now.
     static bool IsDragging();
     // The data this drag hands to the targets.
@@ -95,8 +124,10 @@ private:
     void Finish(bool ADrop);
     void Feedback(qint32 AEffect);
     void ReleaseIds();
+    TDragResult ExecuteDesktopDrag();
 
-    QList<quint64> FIds;
+    bool FLeftProgram = false;
+    QList<TDragObjectId> FIds;
     QByteArray FData;
     QPointer<TCustomDropTarget> FCurrentTarget;
     QPointer<QWidget> FCurrentControl;
@@ -129,9 +160,24 @@ public:
     TDragDropTargetDrop OnDrop;
 
     // The data read when the pointer entered; empty outside a drag over
-    // this target.
+    // this target, and again after OnDrop has returned.
     QList<TDragObject> Items;
     QString Text;
+    QStringList Files;
+    qint32 CustomDropType = -1;
+    // Dropped file contents that came without a local path: name, bytes.
+    QList<QPair<QString, QByteArray>> VirtualFiles;
+
+    // Reads the clipboard: its files and its objects (text and virtual files
+    // are not read). Answers the drop effect of the paste: DROPEFFECT_MOVE
+    // for data that was cut, DROPEFFECT_COPY otherwise, DROPEFFECT_NONE when
+    // the clipboard holds neither.
+    qint32 PasteFromClipboard();
+    // Fills Items, CustomDropType, Text, Files and VirtualFiles from data;
+    // answers whether there is anything to drop.
+    bool ReadMimeData(const QMimeData *AData);
+    // Empties everything that was read.
+    void ClearData();
 
     // The registered control under a screen point, the deepest registered
     // control of any target; nil when none.
@@ -145,6 +191,7 @@ private:
     void DoDrop(QWidget *AControl, QPoint APoint, TShiftState AShift, qint32 &AEffect);
     qint32 DefaultEffect(QWidget *AControl, QPoint APoint, TShiftState AShift) const;
     void AutoScrollTick();
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
     QList<QPointer<QWidget>> FTargets;
     TDragTypes FSourceTypes = 0;

@@ -59,10 +59,10 @@ void MoveCaretToEnd(QPlainTextEdit *AMemo)
 
 // ---- The veil ------------------------------------------------------------------------
 
-TConnectionOverlayPanel::TConnectionOverlayPanel(QWidget *AParent) : QWidget(AParent)
+TConnectionOverlayPanel::TConnectionOverlayPanel(QWidget *AParent) : TOverlayPanel(AParent)
 {
-    setAttribute(Qt::WA_StyledBackground, false);
-    setAutoFillBackground(false);
+    SetColor(clBtnShadow);
+    SetAlpha(128);
     plMain = new QFrame(this);
     plMain->setObjectName(QStringLiteral("plMain"));
     plMain->setFixedSize(740, 460);
@@ -82,8 +82,10 @@ TConnectionOverlayPanel::TConnectionOverlayPanel(QWidget *AParent) : QWidget(APa
 
 bool TConnectionOverlayPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == parent() && AEvent->type() == QEvent::Resize)
+    if (AWatched == parent() && AEvent->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        Invalidate();
+    }
     if (AEvent->type() == QEvent::KeyPress) {
         for (const TForward &forward : FForwards) {
             if (AWatched != forward.memo)
@@ -100,7 +102,7 @@ bool TConnectionOverlayPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
             }
         }
     }
-    return QWidget::eventFilter(AWatched, AEvent);
+    return TOverlayPanel::eventFilter(AWatched, AEvent);
 }
 
 void TConnectionOverlayPanel::ForwardKeys(QPlainTextEdit *AMemo, bool AEnter, QPushButton *ADefault,
@@ -110,29 +112,20 @@ void TConnectionOverlayPanel::ForwardKeys(QPlainTextEdit *AMemo, bool AEnter, QP
     AMemo->installEventFilter(this);
 }
 
-void TConnectionOverlayPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    QColor veil = palette().color(QPalette::Dark);
-    veil.setAlpha(128);
-    painter.fillRect(rect(), veil);
-}
-
 void TConnectionOverlayPanel::showEvent(QShowEvent *AEvent)
 {
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     raise();
-    QWidget::showEvent(AEvent);
+    Invalidate();
+    TOverlayPanel::showEvent(AEvent);
 }
 
 void TConnectionOverlayPanel::ApplyTheme(bool ADark)
 {
     if (!ADark)
         return;
-    QPalette veil = palette();
-    veil.setColor(QPalette::Dark, ColorToQColor(0x606060));
-    setPalette(veil);
+    SetColor(0x606060);
     QPalette main = plMain->palette();
     main.setColor(QPalette::Window, ColorToQColor(0x282828));
     main.setColor(QPalette::WindowText, ColorToQColor(DarkTextColor));

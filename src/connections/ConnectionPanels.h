@@ -9,6 +9,8 @@
 // buttons and reads them back.
 #pragma once
 
+#include "OverlayPanel.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,9 +19,9 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 
-// The veil: fills its parent, follows its size, and is painted in the
-// button-shadow colour at half opacity.
-class TConnectionOverlayPanel : public QWidget
+// The veil: an overlay panel that fills its parent, follows its size, and
+// tints the editor in the button-shadow colour at half opacity.
+class TConnectionOverlayPanel : public TOverlayPanel
 {
     Q_OBJECT
 
@@ -34,7 +36,6 @@ public:
 
 protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    void paintEvent(QPaintEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     // Enter and Escape in a memo reach the default and cancel buttons.
     void ForwardKeys(QPlainTextEdit *AMemo, bool AEnter, QPushButton *ADefault, QPushButton *ACancel);

@@ -40,6 +40,7 @@
 class QAction;
 class QLabel;
 class QMenuBar;
+struct TShortCutSheet;
 class QPlainTextEdit;
 class TChartContainer;
 class TControlFrame;
@@ -209,6 +210,12 @@ public:
 
     // ---- menus
     QMenuBar *ActionMainMenuBar() const { return FActionMainMenuBar; }
+    // Ctrl+Shift+/ and Help > "Keyboard Shortcuts": the keyboard-shortcut
+    // sheet over the window that holds the designer. The sheet is the core
+    // library's sheet followed by the designer's menu commands that have a
+    // shortcut, one section per menu.
+    Q_INVOKABLE void ShowShortCutOverlay();
+    TShortCutSheet ShortCutSheet();
     QList<QAction *> ObtainViewActionClients() const;
     void UpdateObjectListSortBy(qint32 sortBy);
     QAction *acObjectListSortByName() const { return FacObjectListSortByName; }

@@ -5,6 +5,8 @@
 #include "ErrorNotificationBar.h"
 #include "ChartsDashboardDesignForm.h"
 
+#include "ShortCutOverlay.h"
+
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
 #include "DropSourceZelmora.h"
@@ -417,6 +419,11 @@ bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
 
 void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
 {
+    if (IsShortCutOverlayKey(event)) {
+        event->accept();
+        ShowShortCutOverlay();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && (!FMemo || FMemo->isHidden())) {
         SetDiagramMode(ModeSelection);
         event->accept();

@@ -3,6 +3,7 @@
 // sort and the arrange commands. Save, undo, redo, help and the window
 // commands are the workspace window's: they run its action of the same name.
 #include "ChartsDashboardDesignForm.h"
+#include "ShortCutOverlay.h"
 
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
@@ -155,6 +156,13 @@ void TChartsDashboardDesignForm::CreateMenus()
     windowMenu->addActions({acNextWindow, acWindowBringToFront});
     QMenu *help = FActionMainMenuBar->addMenu(Tx("Help"));
     help->addAction(acHelp);
+    auto *acShowShortcutsSheet = new QAction(Tx("Keyboard Shortcuts"), this);
+    acShowShortcutsSheet->setObjectName(QStringLiteral("acShowShortcutsSheet"));
+    acShowShortcutsSheet->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+/")));
+    // The menu shows the key; the window's own key handling acts on it.
+    acShowShortcutsSheet->setShortcutContext(Qt::WidgetShortcut);
+    connect(acShowShortcutsSheet, &QAction::triggered, this, [this] { ShowShortCutOverlay(); });
+    help->addAction(acShowShortcutsSheet);
 
     // Entering the menus: the forwarded commands look like the workspace
     // window's.
@@ -206,4 +214,43 @@ void TChartsDashboardDesignForm::UpdateObjectListSortBy(qint32 sortBy)
     FacObjectListSortByName->setChecked(sortBy == 1);
     FacObjectListSortByType->setChecked(sortBy == 2);
     FacObjectListSortByZOrder->setChecked(sortBy == 0);
+}
+
+void TChartsDashboardDesignForm::ShowShortCutOverlay()
+{
+    ShowFormShortCutOverlay(
+        this, [this] { return ShortCutSheet(); }, IsDarkThemeActive(), [this](int value) { return ScaleValue(value); });
+}
+
+TShortCutSheet TChartsDashboardDesignForm::ShortCutSheet()
+{
+    TShortCutSheet sheet;
+    sheet.Title = GetShortCutSheetTitle();
+    for (int s = 0; s < GetShortCutSheetSectionCount(); ++s) {
+        TShortCutSection section{GetShortCutSheetSectionTitle(s), {}};
+        for (int k = 0; k < GetShortCutSheetShortcutCount(s); ++k)
+            section.Shortcuts.append({GetShortCutSheetShortcutAction(s, k), GetShortCutSheetShortcutKey(s, k)});
+        sheet.Sections.append(section);
+    }
+    if (sheet.Title.isEmpty())
+        sheet.Title = Tx("Keyboard Shortcuts");
+    for (QAction *menuAction : FActionMainMenuBar->actions()) {
+        QMenu *menu = menuAction->menu();
+        if (!menu)
+            continue;
+        QList<QAction *> commands;
+        const std::function<void(QMenu *)> collect = [&commands, &collect](QMenu *m) {
+            for (QAction *action : m->actions()) {
+                if (action->menu())
+                    collect(action->menu());
+                else if (!action->isSeparator() && action->isVisible())
+                    commands.append(action);
+            }
+        };
+        collect(menu);
+        QString title = menuAction->text();
+        title.remove(QLatin1Char('&'));
+        sheet.Sections.append(ShortCutSheetOfActions(commands, nullptr, title).Sections);
+    }
+    return sheet;
 }

@@ -1,5 +1,7 @@
 #include "LibkorBaseForm.h"
 
+#include "ShortCutOverlay.h"
+
 #include "CMBase.h"
 #include "CMHolder.h"
 #include "CONotificationCenter.h"
@@ -486,16 +488,14 @@ void TLibkorBaseForm::SaveObject(bool SaveAsNew)
         job->Bookmark.get());
 }
 
-void TLibkorBaseForm::ObtainShortCutSheet()
+TShortCutSheet ShortCutSheetOfVariant(void *AVariant)
 {
-    FSheetTitle.clear();
-    FSheetSections.clear();
-    void *variant = GetShortCutVariant();
-    if (!variant)
-        return;
+    TShortCutSheet sheet;
+    if (!AVariant)
+        return sheet;
     TCCZelmora &facade = *CoreFacade;
-    void *map = facade.variantAsMap(variant);
-    FSheetTitle = facade.variantMapGetString(map, QStringLiteral("Title"));
+    void *map = facade.variantAsMap(AVariant);
+    sheet.Title = facade.variantMapGetString(map, QStringLiteral("Title"));
     void *sections = facade.variantMapGetList(map, QStringLiteral("Sections"));
     const qint64 sectionCount = sections ? facade.variantListSize(sections) : 0;
     for (qint64 i = 0; i < sectionCount; ++i) {
@@ -503,7 +503,7 @@ void TLibkorBaseForm::ObtainShortCutSheet()
         if (!element)
             continue;
         void *section = facade.variantAsMap(element);
-        TShortCutPairs pairs;
+        TShortCutSection made{facade.variantMapGetString(section, QStringLiteral("Title")), {}};
         void *shortcuts = facade.variantMapGetList(section, QStringLiteral("Shortcuts"));
         const qint64 shortcutCount = shortcuts ? facade.variantListSize(shortcuts) : 0;
         for (qint64 j = 0; j < shortcutCount; ++j) {
@@ -511,11 +511,21 @@ void TLibkorBaseForm::ObtainShortCutSheet()
             if (!item)
                 continue;
             void *shortcut = facade.variantAsMap(item);
-            pairs.append({facade.variantMapGetString(shortcut, QStringLiteral("Action")),
-                          facade.variantMapGetString(shortcut, QStringLiteral("Key"))});
+            made.Shortcuts.append({facade.variantMapGetString(shortcut, QStringLiteral("Action")),
+                                   facade.variantMapGetString(shortcut, QStringLiteral("Key"))});
         }
-        FSheetSections.append({facade.variantMapGetString(section, QStringLiteral("Title")), pairs});
+        sheet.Sections.append(made);
     }
+    return sheet;
+}
+
+void TLibkorBaseForm::ObtainShortCutSheet()
+{
+    const TShortCutSheet sheet = ShortCutSheetOfVariant(GetShortCutVariant());
+    FSheetTitle = sheet.Title;
+    FSheetSections.clear();
+    for (const TShortCutSection &section : sheet.Sections)
+        FSheetSections.append({section.Title, section.Shortcuts});
 }
 
 namespace {

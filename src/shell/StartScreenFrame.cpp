@@ -5,6 +5,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
+#include "CustomDrawGridViewFrame.h"
 #include "DarkTheme.h"
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+
+#include "CustomDrawGridViewFrame.h"
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -406,19 +409,20 @@ void TStartupScreenFrame::createControls()
         return view;
     };
     auto makeGrid = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
-        auto *view = new QListView(parent);
+        auto *view = new TCustomDrawGridView(parent);
         view->setObjectName(QLatin1String(name));
         view->setFrameShape(QFrame::NoFrame);
         view->setViewMode(QListView::IconMode);
+        view->UseDefaultDraw = false;
+        view->ShowExtraItems = false;
         view->setResizeMode(QListView::Adjust);
         view->setMovement(QListView::Static);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setUniformItemSizes(true);
         view->setWordWrap(true);
-        view->setIconSize(QSize(scaled(this, 120), scaled(this, 120)));
-        view->setGridSize(QSize(scaled(this, 200), scaled(this, 170)));
         view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
+        view->SetDefaultImageSize(scaled(this, 120), scaled(this, 120));
         connect(view, &QListView::doubleClicked, this, [this, view](const QModelIndex &index) {
             if (TCMBase *object = modelOf(view)->objectAt(index.row()); object && FOpenObjectCallback)
                 FOpenObjectCallback(object);

@@ -8,6 +8,7 @@
 #include "URIDialog.h"
 #include "WorkspaceActions.h"
 #include "WorkspacePrinting.h"
+#include "WorkspaceShortCutSheet.h"
 
 #include <QAction>
 
@@ -23,7 +24,6 @@ const char *const NotBuiltYet[] = {
     "acShowViewTarget",         // the start screen's panes from the View menu
     "acShowInfoPane",
     "acShowRightPanel",         // a properties pane beside the object list
-    "acShowShortcutsSheet",     // the keyboard-shortcut sheet
     "acCustomerCenter",         // the web pages of the maker
     "acFeedback",
 };
@@ -69,6 +69,8 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
     } else {
         MarkCommandNotBuilt(action("acCheckUpdate"));
     }
+    QObject::connect(action("acShowShortcutsSheet"), &QAction::triggered, window,
+                     [window] { ShowWorkspaceShortCutSheet(window); });
     QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });
     QObject::connect(action("acManageCloudConnections"), &QAction::triggered, window,
                      [window] { ShowManageConnections(window, nullptr); });
