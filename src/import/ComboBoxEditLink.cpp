@@ -2,6 +2,7 @@
 
 #include "DarkTheme.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 

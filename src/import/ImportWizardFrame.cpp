@@ -3,6 +3,7 @@
 #include "ImportWizardFrame.h"
 
 #include "CCZelmora.h"
+#include "ComboBoxEditLink.h"
 #include "CONotificationCenter.h"
 #include "ImportWizardOptions.h"
 #include "Localization.h"
@@ -95,6 +96,9 @@ void TImportWizardFrame::AttachFormService(void *hCSForm, void *hUsingHolder, TC
                 vtSourceFileTargetTableHandles.append(tables.Objects(i));
             }
     }
+    // The support flags follow the import type and the target; work them
+    // out before any page reads them.
+    CoreFacade->importFormVerifyIsSupportProperty(hCSForm, TCMImportWizardFormProperty(FormProp::IsSupportImportType));
     SetupControls();
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);

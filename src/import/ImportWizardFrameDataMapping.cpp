@@ -6,6 +6,7 @@
 
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"

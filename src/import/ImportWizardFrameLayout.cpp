@@ -4,6 +4,7 @@
 #include "ImportWizardFrame.h"
 
 #include "ComboBoxEditLink.h"
+#include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "DataEditFrame.h"
 #include "Localization.h"

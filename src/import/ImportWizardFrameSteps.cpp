@@ -5,6 +5,7 @@
 
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "ComboBoxEditLink.h"
 #include "ControlFrame.h"
 #include "ImportWizardSaveRules.h"
 #include "Localization.h"
@@ -123,6 +124,7 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
         break;
     }
     case isTextCSVDelimiter: {
+        CoreFacade->importFormVerifyIsSupportProperty(FCSFormHandle, TCMImportWizardFormProperty(13));
         rbDelimited->setEnabled(IsSupport(FormProp::IsSupportDelimited));
         rbFixedWidth->setEnabled(IsSupport(FormProp::IsSupportFixedWidth));
         plStepDelimiter_d->setVisible(rbDelimited->isChecked() || !rbFixedWidth->isChecked());

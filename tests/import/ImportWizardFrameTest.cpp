@@ -7,6 +7,7 @@
 #include "BaseForm.h"
 #include "CCDataset.h"
 #include "CONotificationCenter.h"
+#include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
 #include "ImportWizardFrame.h"
 #include "ImportWizardOptions.h"
@@ -25,13 +26,27 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 using namespace importtest;
+
+// Serves events until done answers true or the time is up.
+bool serveEventsUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 class ImportWizardFrameTest : public ImportFormTest {
 protected:
@@ -91,7 +106,7 @@ protected:
     // Waits until no background action of the wizard runs.
     bool waitIdle()
     {
-        return QTest::qWaitFor([this] { return !frame->IsBusy(); }, 20000);
+        return serveEventsUntil([this] { return !frame->IsBusy(); }, 20000);
     }
     void next()
     {
@@ -236,6 +251,8 @@ TEST_F(ImportWizardFrameTest, AValueChangedInTheServiceShowsTheNextTimeThePageIs
         QString expected;
     };
     void *mapping = mappings().front();
+    // The table grid is there only where libkor supports table mappings.
+    const bool tableGrid = readFlag(form, FormProp::IsSupportTableMapping);
     const std::vector<PageCase> cases{
         {isFormat, [&] { writeUInt(import, ImportProp::FirstDataRow, 5); }, [&] { return frame->edFirstDataRow->text(); },
          QStringLiteral("5")},
@@ -249,11 +266,15 @@ TEST_F(ImportWizardFrameTest, AValueChangedInTheServiceShowsTheNextTimeThePageIs
          [&] { return QString::number(frame->cbFieldDelimiter->currentData().toLongLong()); },
          QString::number(FieldSemicolon)},
         {isTable, [&] { writeString(mapping, TableMappingProp::TargetTableName, "from_service"); },
-         [&] { return frame->ngTableMapping->item(0, 2)->text(); }, QStringLiteral("from_service")},
+         [&] {
+             QTableWidgetItem *item = frame->ngTableMapping->item(0, 2);
+             return item ? item->text() : QStringLiteral("<no grid>");
+         },
+         tableGrid ? QStringLiteral("from_service") : QStringLiteral("<no grid>")},
         {isFile, [&] { writeString(mapping, TableMappingProp::TargetTableName, "again"); },
          [&] { return frame->vtSourceFile->topLevelItem(0)->text(2); }, QStringLiteral("again")},
         {isPreview, [&] { writeBool(import, ImportProp::ContinueOnError, true); },
-         [&] { return QString::number(frame->ckContinueOnError->isChecked()); }, QStringLiteral("1")},
+         [&] { return QString(frame->ckContinueOnError->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); }, QStringLiteral("1")},
     };
     for (const PageCase &c : cases) {
         frame->ShowStepAndLoad(c.step);
@@ -270,6 +291,18 @@ TEST_F(ImportWizardFrameTest, EveryPageWritesWhatItShowsBackToTheService)
     addSource(writeSource(QStringLiteral("round.csv"), "a,b\n1,2\n"));
     attach();
     void *mapping = mappings().front();
+    // Field page: a row without a core handle is skipped.
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    frame->ShowStepAndLoad(isField);
+    ASSERT_GE(frame->ngFieldMapping->rowCount(), 1);
+    frame->ngFieldMapping->item(0, 2)->setText(QStringLiteral("renamed_a"));
+    const int extra = frame->ngFieldMapping->rowCount();
+    frame->ngFieldMapping->insertRow(extra);
+    frame->ngFieldMapping->setItem(extra, 2, new QTableWidgetItem(QStringLiteral("no handle")));
+    frame->SaveFieldMappings();
+    EXPECT_EQ(readString(fieldsOf(mapping).front(), FieldMappingProp::TargetFieldName), "renamed_a");
+    EXPECT_EQ(fieldsOf(mapping).size(), std::size_t(extra));
+
     // Format page.
     frame->ShowStepAndLoad(isFormat);
     frame->edFieldNameRow->setText(QStringLiteral("-3"));
@@ -293,12 +326,16 @@ TEST_F(ImportWizardFrameTest, EveryPageWritesWhatItShowsBackToTheService)
     EXPECT_EQ(readInt(import, ImportProp::FieldDelimiter), FieldPipe);
     EXPECT_EQ(readInt(import, ImportProp::RecordDelimiter), RecordCR);
 
-    // Table page: an existing table name is no new table.
+    // Table page, where libkor supports table mappings.
     frame->ShowStepAndLoad(isTable);
-    ASSERT_EQ(frame->ngTableMapping->rowCount(), 1);
-    frame->ngTableMapping->item(0, 2)->setText(QStringLiteral("typed_target"));
-    frame->SaveControlDataToLibKor(isTable);
-    EXPECT_EQ(readString(mapping, TableMappingProp::TargetTableName), "typed_target");
+    if (readFlag(form, FormProp::IsSupportTableMapping)) {
+        ASSERT_EQ(frame->ngTableMapping->rowCount(), 1);
+        frame->ngTableMapping->item(0, 2)->setText(QStringLiteral("typed_target"));
+        frame->SaveControlDataToLibKor(isTable);
+        EXPECT_EQ(readString(mapping, TableMappingProp::TargetTableName), "typed_target");
+    } else {
+        EXPECT_FALSE(frame->ngTableMapping->isVisibleTo(frame));
+    }
 
     // File page: the source tree's target name.
     frame->ShowStepAndLoad(isFile);
@@ -315,17 +352,6 @@ TEST_F(ImportWizardFrameTest, EveryPageWritesWhatItShowsBackToTheService)
         EXPECT_TRUE(readFlag(import, ImportProp::ContinueOnError));
     }
 
-    // Field page: a row without a core handle is skipped.
-    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
-    frame->ShowStepAndLoad(isField);
-    ASSERT_GE(frame->ngFieldMapping->rowCount(), 1);
-    frame->ngFieldMapping->item(0, 2)->setText(QStringLiteral("renamed_a"));
-    const int extra = frame->ngFieldMapping->rowCount();
-    frame->ngFieldMapping->insertRow(extra);
-    frame->ngFieldMapping->setItem(extra, 2, new QTableWidgetItem(QStringLiteral("no handle")));
-    frame->SaveFieldMappings();
-    EXPECT_EQ(readString(fieldsOf(mapping).front(), FieldMappingProp::TargetFieldName), "renamed_a");
-    EXPECT_EQ(fieldsOf(mapping).size(), std::size_t(extra));
 }
 
 // ---- Busy state and preferences
@@ -402,7 +428,7 @@ TEST_F(ImportWizardFrameTest, DISABLED_ShowsTheWizardForAWalk)
     host->setWindowTitle(frame->FTitleCaption);
     attach();
     host->move(0, 0);
-    QTest::qWaitFor([this] { return !host->isVisible(); }, 1000 * 60 * 20);
+    serveEventsUntil([this] { return !host->isVisible(); }, 1000 * 60 * 20);
 }
 
 } // namespace
