@@ -2,6 +2,7 @@
 // caption and libkor's error messages.
 #include "ImportWizardFrame.h"
 
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
 #include "CONotificationCenter.h"
@@ -42,6 +43,7 @@ TImportWizardFrame::TImportWizardFrame(QWidget *AOwner) : QWidget(AOwner), FBusy
 {
     FTitleCaption = Localization::rsImportWizard;
     FStartWorker = [](std::function<void()> work) { ThreadCenter->StartThread(std::move(work)); };
+    FBaseFont = font();
     BuildControls();
 }
 
@@ -99,6 +101,8 @@ void TImportWizardFrame::AttachFormService(void *hCSForm, void *hUsingHolder, TC
     // The support flags follow the import type and the target; work them
     // out before any page reads them.
     CoreFacade->importFormVerifyIsSupportProperty(hCSForm, TCMImportWizardFormProperty(FormProp::IsSupportImportType));
+    if (const auto *form = qobject_cast<const TBaseForm *>(window()); form && form->CurrentPPI() != FCurrentPPI)
+        SetCurrentPPI(form->CurrentPPI());
     SetupControls();
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
@@ -184,6 +188,13 @@ int TImportWizardFrame::ScaleValue(int value) const { return int(std::floor(doub
 void TImportWizardFrame::SetCurrentPPI(int ppi)
 {
     FCurrentPPI = qMax(1, ppi);
+    // Texts grow with the lengths.
+    QFont scaled = FBaseFont;
+    if (FBaseFont.pointSizeF() > 0)
+        scaled.setPointSizeF(FBaseFont.pointSizeF() * FCurrentPPI / 96.0);
+    else
+        scaled.setPixelSize(qMax(1, ScaleValue(FBaseFont.pixelSize())));
+    setFont(scaled);
     SetupSourceFileTreeColumns();
     UpdateLayout();
 }

@@ -20,9 +20,11 @@
 #include "ImportTreeNodes.h"
 #include "ImportWizardBusyState.h"
 
+#include <QFont>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -237,6 +239,8 @@ public:
     QList<qint32> FFixedWidthBreakLines;
     QStringList FFixedWidthSampleTextData;
     QTreeWidgetItem *FSettingTreeCurrentNode = nullptr;
+    // Sources whose file preview was asked of libkor once.
+    QSet<void *> FPreviewRequested;
 
     // Node data kept by the trees' items.
     std::vector<std::unique_ptr<TVTSourceTreeSourceObject>> FSourceNodes;
@@ -283,6 +287,7 @@ private:
     void LoadModePage();
     void LoadPreviewPage();
     void LoadDataMappingTree();
+    void RefreshMissingFilePreviews(qsizetype mappingCount);
     void ShowPreviewDataset(TDataEditFrame *frame, void *dataset);
     void FillFieldMappingGrid(QTableWidget *grid, void *tableMapping, bool dataMappingGrid);
     void WriteFieldMappingRows(QTableWidget *grid);
@@ -294,6 +299,7 @@ private:
 
     TImportWizardBusyState FBusyState;
     int FCurrentPPI = 96;
+    QFont FBaseFont;
     mutable QMutex FErrorLock;
     QString FErrorMessage;
 };

@@ -72,7 +72,7 @@ void TImportWizardFrame::SetupSourceFileTreeColumns()
     vtSourceFile->setHeaderLabels({QString(), Localization::rsIWSourceFile, Localization::rsIWTargetTable, QString()});
     vtSourceFile->header()->setStretchLastSection(false);
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int client = vtSourceFile->viewport()->width();
+    const int client = vtSourceFile->width() - 2 * vtSourceFile->frameWidth();
     const int width = vtSourceFile->width() - ScaleValue(20) - 2 * scrollBar;
     const int warning = qRound(width * 36 / 1000.0);
     const int target = qRound(width * 228 / 1000.0);
@@ -229,8 +229,10 @@ void TImportWizardFrame::LayoutFilePage()
     plFileSelectionSingle->setGeometry(0, laImportFrom->sizeHint().height(), full, ScaleValue(21));
     edImportFromSingle->setGeometry(0, 0, full - ScaleValue(33), ScaleValue(21));
     btImportFromBrowseSingle->setGeometry(full - ScaleValue(25), 0, ScaleValue(25), ScaleValue(21));
+    // The single-file line or, when the list of sources is shown, room for
+    // 13 rows of it.
     const int selectionHeight =
-        ScaleValue(3) + (FIsEmbbedMode ? laImportFrom->sizeHint().height() + ScaleValue(21) : rows);
+        ScaleValue(3) + (plFileSelectionMultiple->isHidden() ? laImportFrom->sizeHint().height() + ScaleValue(21) : rows);
     plFileSelection->setGeometry(left, ScaleValue(12), full, selectionHeight);
     // The source tree takes the upper part of the list, the preview the lower.
     const int previewHeight = ScaleValue(240) / 2;
@@ -248,6 +250,7 @@ void TImportWizardFrame::LayoutFilePage()
                                   qMax(0, previewHeight - bottomOf(laFilePreview) - ScaleValue(3)));
     plFilePreviewEmpty->setGeometry(FFilePreviewMemo->geometry());
     plFilePreview->show();
+    SetupSourceFileTreeColumns();
 
     laEncoding->move(left, bottomOf(plFileSelection) + ScaleValue(9));
     laEncoding->adjustSize();
@@ -321,6 +324,9 @@ void TImportWizardFrame::LayoutDataMappingPage()
     static const int widths[8] = {20, 120, 120, 80, 50, 50, 80, 70};
     for (int column = 0; column < 8; ++column)
         ngFieldMapping2->setColumnWidth(column, ScaleValue(widths[column]));
+    const int gridRowHeight = ngFieldMapping->fontMetrics().height() + ScaleValue(4);
+    for (QTableWidget *grid : {ngFieldMapping, ngFieldMapping2, ngTableMapping})
+        grid->verticalHeader()->setDefaultSectionSize(gridRowHeight);
 }
 
 void TImportWizardFrame::LayoutFormatRows(QWidget *panel, int fieldNameEditOffset, int firstRowOffset,

@@ -8,7 +8,9 @@
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "BaseForm.h"
 #include "Localization.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -267,6 +269,37 @@ void TImportWizardFrame::LoadSourceFileTree()
         }
     FFilePreviewMemo->setPlainText(preview);
     plFilePreviewEmpty->setVisible(!tableNode);
+    RefreshMissingFilePreviews(rows.size());
+}
+
+void TImportWizardFrame::RefreshMissingFilePreviews(qsizetype mappingCount)
+{
+    // A source whose preview libkor has not read yet gets it read once in
+    // the background; the tree shows it when it arrives.
+    QList<void *> missing;
+    for (const auto &object : FTableMappingNodes)
+        if (object->filePreview.isEmpty() && object->sourceHandle && !FPreviewRequested.contains(object->sourceHandle) &&
+            !IsContainerImportType(object->sourceType))
+            missing.append(object->sourceHandle);
+    if (missing.isEmpty() || mappingCount == 0)
+        return;
+    for (void *source : missing)
+        FPreviewRequested.insert(source);
+    const quint32 formID = FParentFormID;
+    void *service = FCSFormHandle;
+    QPointer<TImportWizardFrame> self(this);
+    BeginBusyAction(true, false);
+    FStartWorker([self, formID, service, missing] {
+        for (void *source : missing)
+            CoreFacade->importFormRefreshFilePreview(service, source);
+        ThreadCenter->Synchronize([self, formID] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            self->EndBusyAction();
+            if (self->FCurrentStep == isFile)
+                self->LoadSourceFileTree();
+        });
+    });
 }
 
 void TImportWizardFrame::LoadTableCheckList()

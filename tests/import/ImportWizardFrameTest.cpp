@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -149,6 +150,9 @@ TEST_P(ImportWizardFileTest, NextStepValidatesTheFileAndTheMappingPagePreviewsIt
     ASSERT_EQ(frame->CurrentStep(), isFile);
     ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
     EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QString::fromLatin1(c.name));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(frame->FFilePreviewMemo->toPlainText().startsWith(QString::fromLatin1(c.content).section('\n', 0, 0).trimmed()))
+        << frame->FFilePreviewMemo->toPlainText().toStdString();
 
     frame->NextStep();
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Preparing - Import Wizard"));
@@ -360,6 +364,7 @@ TEST_F(ImportWizardFrameTest, TwoOverlappingActionsKeepClosingBlockedUntilBothEn
 {
     addSource(writeSource(QStringLiteral("busy.csv"), "a\n1\n"));
     attach();
+    ASSERT_TRUE(waitIdle());
     frame->BeginBusyAction(true, false);
     frame->BeginBusyAction(true, false);
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Preparing - Import Wizard"));
@@ -420,7 +425,7 @@ TEST_F(ImportWizardFrameTest, DISABLED_ShowsTheWizardForAWalk)
         GTEST_SKIP() << "ZELMORA_IMPORT_WALK_FILE names no file";
     const int ppi = qEnvironmentVariableIntValue("ZELMORA_IMPORT_WALK_PPI");
     if (ppi > 0) {
-        frame->SetCurrentPPI(ppi);
+        host->ChangeMonitorDpi(ppi);
         host->resize(900 * ppi / 96, 640 * ppi / 96);
     }
     frame->FOnImportDone = [this](TImportWizardFrame *) { host->close(); };
