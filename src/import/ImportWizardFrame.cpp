@@ -195,6 +195,10 @@ void TImportWizardFrame::SetCurrentPPI(int ppi)
     else
         scaled.setPixelSize(qMax(1, ScaleValue(FBaseFont.pixelSize())));
     setFont(scaled);
+    // The preview grids size their rows for the program's own font.
+    for (QWidget *grid : {static_cast<QWidget *>(FPreviewDataFrame), static_cast<QWidget *>(FSettingPreviewDataFrame)})
+        if (grid)
+            grid->setFont(FBaseFont);
     SetupSourceFileTreeColumns();
     UpdateLayout();
 }

@@ -50,6 +50,7 @@ class QTreeWidgetItem;
 class TControlFrame;
 class TDataEditFrame;
 class TVTEditTree;
+class TComboBoxEditLink;
 
 class TImportWizardFrame : public QWidget {
     Q_OBJECT
@@ -298,6 +299,8 @@ private:
     void DataMappingNodeChanged(QTreeWidgetItem *node);
 
     TImportWizardBusyState FBusyState;
+    // The in-place editor of the target name being edited.
+    std::unique_ptr<TComboBoxEditLink> FEditLink;
     int FCurrentPPI = 96;
     QFont FBaseFont;
     mutable QMutex FErrorLock;

@@ -163,6 +163,25 @@ QWidget *TImportWizardFrame::BuildFilePage()
             if (object->node == node)
                 object->targetTableName = tree->FEditedText;
     };
+    // The target name is edited in place: with a choice of the existing
+    // target tables on its own, as plain text when embedded.
+    vtSourceFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(vtSourceFile, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column != 2 || !item)
+            return;
+        const bool mappingNode = std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(),
+                                             [item](const auto &object) { return object->node == item; });
+        if (!mappingNode)
+            return;
+        if (FIsEmbbedMode) {
+            vtSourceFile->editItem(item, 2);
+            return;
+        }
+        FEditLink = std::make_unique<TComboBoxEditLink>();
+        FEditLink->SetupComboBoxItems(&vtSourceFileTargetTableNames);
+        if (FEditLink->PrepareEdit(vtSourceFile, item, 2))
+            FEditLink->BeginEdit();
+    });
     plImportFromHintsContainerMultiple = make<QWidget>(plFileSelectionMultiple, "plImportFromHintsContainerMultiple");
     laImportFromMultipleEmpty = label(plImportFromHintsContainerMultiple, "laImportFromMultipleEmpty");
     laImportFromMultipleEmpty->setWordWrap(true);

@@ -50,6 +50,7 @@ void TImportWizardFrame::SetupControls()
         QWidget *host = frame == &FPreviewDataFrame ? plPreviewGrid : plResultPreviewContent;
         *frame = new TDataEditFrame(this, host);
         (*frame)->ParentFormID = FParentFormID;
+        (*frame)->setFont(FBaseFont);
         if (QWidget *bottom = (*frame)->findChild<QWidget *>(QStringLiteral("PanelBottom2")))
             bottom->hide();
         if (CurrentTheme() == themeDark)
