@@ -5,6 +5,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
+#include "DataEditFrame.h"
 #include "CONotificationCenter.h"
 #include "ImportWizardOptions.h"
 #include "Localization.h"
