@@ -10,6 +10,15 @@ void *TCMImport::GetImportSource(qint32 Index) { return readObject(ImportProp::I
 
 void *TCMImport::GetTableMapping(qint32 Index) { return readObject(ImportProp::TableMappings, Index); }
 
+QList<void *> TCMImport::GetTableMappings()
+{
+    QList<void *> mappings;
+    const qint32 count = readListCount(ImportProp::TableMappings);
+    for (qint32 i = 0; i < count; ++i)
+        mappings.append(GetTableMapping(i));
+    return mappings;
+}
+
 qint32 TCMImport::GetBreakLine(qint32 Index) { return readInt(ImportProp::BreakLines, Index); }
 
 QString TCMImport::GetSampleTextData(qint32 Index) { return readString(ImportProp::SampleTextData, Index); }

@@ -31,6 +31,8 @@ public:
     QString GetSourceFileBookmark(qint32 Index);
     void *GetImportSource(qint32 Index);
     void *GetTableMapping(qint32 Index);
+    // Every element of ImportTableMappings, in order.
+    QList<void *> GetTableMappings();
     qint32 GetBreakLine(qint32 Index);
     QString GetSampleTextData(qint32 Index);
     void *GetPossibleJsonTag(qint32 Index);

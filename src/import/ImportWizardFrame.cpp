@@ -8,6 +8,7 @@
 #include "DataEditFrame.h"
 #include "CONotificationCenter.h"
 #include "ImportWizardOptions.h"
+#include "ImportWizardTexts.h"
 #include "Localization.h"
 #include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"

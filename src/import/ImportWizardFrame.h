@@ -289,6 +289,8 @@ private:
     void LoadPreviewPage();
     void LoadDataMappingTree();
     void RefreshMissingFilePreviews(qsizetype mappingCount);
+    QList<void *> TableMappingHandles();
+    static void *PreviewDatasetOf(void *tableMapping);
     void ShowPreviewDataset(TDataEditFrame *frame, void *dataset);
     void FillFieldMappingGrid(QTableWidget *grid, void *tableMapping, bool dataMappingGrid);
     void WriteFieldMappingRows(QTableWidget *grid);

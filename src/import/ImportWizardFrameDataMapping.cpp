@@ -58,10 +58,9 @@ void TImportWizardFrame::LoadDataMappingTree()
             sources.append({source.FCCHandle, source.GetFileType(), source.readString(SourceProp::Path, -1),
                             source.readObject(SourceProp::Formattings, 0), {}});
         }
-        const qint32 mappings = FCMImport->readListCount(ImportProp::TableMappings);
-        for (qint32 i = 0; i < mappings; ++i) {
+        for (void *handle : FCMImport->GetTableMappings()) {
             TCMImportTableMapping mapping;
-            mapping.FCCHandle = FCMImport->GetTableMapping(i);
+            mapping.FCCHandle = handle;
             TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
             if (!mapping.readBool(TableMappingProp::IsSelected, -1))
                 continue;

@@ -7,6 +7,7 @@
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "DataEditFrame.h"
+#include "ImportWizardTexts.h"
 #include "Localization.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
 #include "BaseForm.h"
+#include "ImportWizardTexts.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -112,13 +113,7 @@ void TImportWizardFrame::LoadSourceFileTree()
                                                      qint64(reinterpret_cast<quintptr>(object.get())))
                 remembered = object->TableMappingHandle;
 
-    QList<void *> mappings;
-    {
-        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-        const qint32 count = FCMImport->readListCount(ImportProp::TableMappings);
-        for (qint32 i = 0; i < count; ++i)
-            mappings.append(FCMImport->GetTableMapping(i));
-    }
+    const QList<void *> mappings = TableMappingHandles();
     const QSignalBlocker blocker(vtSourceFile);
     if (mappings.isEmpty()) {
         plSourceTreePanel->hide();
@@ -309,11 +304,9 @@ void TImportWizardFrame::LoadTableCheckList()
     if (!clTables->isVisibleTo(this))
         return;
     clTables->clear();
-    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-    const qint32 count = FCMImport->readListCount(ImportProp::TableMappings);
-    for (qint32 i = 0; i < count; ++i) {
+    for (void *handle : TableMappingHandles()) {
         TCMImportTableMapping mapping;
-        mapping.FCCHandle = FCMImport->GetTableMapping(i);
+        mapping.FCCHandle = handle;
         TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
         auto *item = new QListWidgetItem(mapping.GetDisplayName(), clTables);
         item->setData(HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(mapping.FCCHandle))));
@@ -429,11 +422,9 @@ void TImportWizardFrame::LoadTableMappingComboBox(QComboBox *ComboBox)
         return;
     const QSignalBlocker blocker(ComboBox);
     ComboBox->clear();
-    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-    const qint32 count = FCMImport->readListCount(ImportProp::TableMappings);
-    for (qint32 i = 0; i < count; ++i) {
+    for (void *handle : TableMappingHandles()) {
         TCMImportTableMapping mapping;
-        mapping.FCCHandle = FCMImport->GetTableMapping(i);
+        mapping.FCCHandle = handle;
         TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
         if (mapping.readBool(TableMappingProp::IsSelected, -1))
             ComboBox->addItem(mapping.GetDisplayName(),
@@ -499,12 +490,10 @@ void TImportWizardFrame::LoadTableMappingGrid()
         return;
     const QSignalBlocker blocker(ngTableMapping);
     ngTableMapping->setRowCount(0);
-    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-    const qint32 count = FCMImport->readListCount(ImportProp::TableMappings);
     qsizetype suggestion = 0;
-    for (qint32 i = 0; i < count; ++i) {
+    for (void *handle : TableMappingHandles()) {
         TCMImportTableMapping mapping;
-        mapping.FCCHandle = FCMImport->GetTableMapping(i);
+        mapping.FCCHandle = handle;
         TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
         if (!mapping.readBool(TableMappingProp::IsSelected, -1))
             continue;
@@ -583,6 +572,20 @@ void TImportWizardFrame::LoadPreviewPage()
 
 // ---- Previews ----------------------------------------------------------------------------------------
 
+QList<void *> TImportWizardFrame::TableMappingHandles()
+{
+    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
+    return FCMImport->GetTableMappings();
+}
+
+void *TImportWizardFrame::PreviewDatasetOf(void *tableMapping)
+{
+    TCMImportTableMapping mapping;
+    mapping.FCCHandle = tableMapping;
+    TCMAccessBracket bracket(mapping, TCMAccessBracket::Read);
+    return mapping.readObject(TableMappingProp::PreviewDataset, -1);
+}
+
 void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset)
 {
     if (!frame)
@@ -608,13 +611,7 @@ void TImportWizardFrame::LoadPreviewData()
                         : nullptr;
     if (!mapping)
         return;
-    TCMImportTableMapping wrapper;
-    wrapper.FCCHandle = mapping;
-    void *dataset = nullptr;
-    {
-        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        dataset = wrapper.readObject(TableMappingProp::PreviewDataset, -1);
-    }
+    void *dataset = PreviewDatasetOf(mapping);
     ShowPreviewDataset(FPreviewDataFrame, dataset);
     laMsgPreviewError->setVisible(!dataset);
 }
@@ -627,13 +624,7 @@ void TImportWizardFrame::LoadSettingPreviewData()
         FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
     if (!object || !object->TableMappingHandle)
         return;
-    TCMImportTableMapping wrapper;
-    wrapper.FCCHandle = object->TableMappingHandle;
-    void *dataset = nullptr;
-    {
-        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        dataset = wrapper.readObject(TableMappingProp::PreviewDataset, -1);
-    }
+    void *dataset = PreviewDatasetOf(object->TableMappingHandle);
     FSettingFilePreviewMemo->setVisible(!dataset);
     ShowPreviewDataset(FSettingPreviewDataFrame, dataset);
 }

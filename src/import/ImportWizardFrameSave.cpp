@@ -6,6 +6,7 @@
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
 #include "ImportWizardSaveRules.h"
+#include "ImportWizardTexts.h"
 #include "Localization.h"
 
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "ComboBoxEditLink.h"
 #include "ControlFrame.h"
 #include "ImportWizardSaveRules.h"
+#include "ImportWizardTexts.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
@@ -342,9 +343,7 @@ void TImportWizardFrame::ApplySuggestedNamesInLibKor(void *importHandle, const Q
     QList<bool> selected;
     {
         TCMAccessBracket bracket(import, TCMAccessBracket::Read);
-        const qint32 count = import.readListCount(ImportProp::TableMappings);
-        for (qint32 i = 0; i < count; ++i)
-            mappings.append(import.GetTableMapping(i));
+        mappings = import.GetTableMappings();
     }
     for (void *handle : mappings) {
         TCMImportTableMapping mapping;
