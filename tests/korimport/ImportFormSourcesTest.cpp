@@ -249,3 +249,19 @@ TEST_F(ImportFormSourcesTest, FixedWidthBreaksComeFromTheSampleLines)
 }
 
 } // namespace
+
+namespace {
+
+using namespace importtest;
+
+class ImportSourcePreviewTest : public ImportFormTest {};
+
+TEST_F(ImportSourcePreviewTest, AnAddedFileKeepsItsPreviewOnTheSourceAndItsMapping)
+{
+    ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+    void *source = addSource(writeSource("preview.csv", "a,b\r\n1,2\r\n"));
+    EXPECT_EQ(readString(source, SourceProp::FilePreview), "a,b\n1,2\n");
+    EXPECT_EQ(readString(mappings().front(), TableMappingProp::FilePreview), "a,b\n1,2\n");
+}
+
+} // namespace

@@ -178,7 +178,7 @@ void describeImportKinds()
                                                     {Formattings, K::ObjectList},
                                                     {Tables, K::ObjectList},
                                                     {Queries, K::ObjectList},
-                                                    {TableMappingProp::FilePreview, K::Text},
+                                                    {SourceProp::FilePreview, K::Text},
                                                     {FileType, K::Int32},
                                                     {ErrorText, K::Text}}),
                                            {},

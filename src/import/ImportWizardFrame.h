@@ -1,0 +1,310 @@
+// TImportWizardFrame: the import wizard. It shows the settings of one import
+// form service of libkor page by page and keeps none of its own: a page is
+// filled from the service when it is shown (ImportWizardFrameLoad.cpp) and
+// written back when it is left (ImportWizardFrameSave.cpp). The pages sit in
+// a page control whose tabs are hidden; the step machine
+// (ImportWizardFrameSteps.cpp) switches them.
+//
+// Moving forward validates the page being left and prepares the next one in
+// libkor on a thread-centre worker; meanwhile the wizard is busy (every
+// control disabled, closing refused, the host's caption prefixed with
+// "Preparing"). Busy actions are counted, so closing stays blocked until
+// the last one has ended. A failed validation or preparation leaves the old
+// page; libkor's message arrives through "CSImportFormErrorMessagePopup"
+// and is shown in an error box when the move ends.
+//
+// Main thread, except the worker parts of the moves, which touch no widget.
+#pragma once
+
+#include "ImportModel.h"
+#include "ImportTreeNodes.h"
+#include "ImportWizardBusyState.h"
+
+#include <QFont>
+#include <QList>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QStackedWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TControlFrame;
+class TDataEditFrame;
+class TVTEditTree;
+class TComboBoxEditLink;
+
+class TImportWizardFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TImportWizardFrame(QWidget *AOwner);
+    ~TImportWizardFrame() override;
+
+    // ---- Set by the host
+    quint32 FParentFormID = 0;
+    std::function<void(TImportWizardFrame *)> FOnImportDone;
+    std::function<void(TImportWizardFrame *)> FOnImportBack;
+    QStringList FSuggestedTableList;
+    bool FIsNewFormInEmbbedMode = false;
+
+    // Binds the wizard to an import form service that is open already and
+    // shows its first step: the wrappers of the form record and the import
+    // settings, the target (holder and connection type), the stored
+    // preferences, the option lists, the controls and the step list.
+    // embedded: the host owns the service and the wizard has no progress page.
+    void AttachFormService(void *hCSForm, void *hUsingHolder, libkorInterface::TCCConnType connType, bool embedded);
+
+    // ---- Steps
+    void PrepareImportSteps();
+    void ShowStep(TImportStep Step);
+    // ShowStep, then the page's load, information line and buttons.
+    void ShowStepAndLoad(TImportStep Step);
+    void NextStep();
+    void LastStep();
+    void FirstStep();
+    void PrevStep();
+    bool ValidateStep(TImportStep Step);
+    void UpdateStepInfo(TImportStep Step);
+    void UpdateStepButtons(TImportStep Step);
+    TImportStep CurrentStep() const { return FCurrentStep; }
+    const QList<TImportStep> &ImportSteps() const { return FImportSteps; }
+
+    // ---- Pages and the import settings
+    void LoadControlDataFromLibKor(TImportStep Step);
+    void SaveControlDataToLibKor(TImportStep Step);
+    void LoadSourceFileTree();
+    void LoadTableCheckList();
+    void LoadControlDataFromLibKor_FieldMappings(bool SetWidths);
+    void LoadControlDataFromLibKor_SettingFieldMappings();
+    void LoadTableMappingComboBox(QComboBox *ComboBox);
+    void LoadPreviewData();
+    void LoadSettingPreviewData();
+    void SaveDataMappingSetting();
+    void SaveTableSelection();
+    void SaveSourceFiles();
+    void SaveFieldMappings();
+    void SaveSettingFieldMappings();
+    void SaveRecordDelimiter();
+
+    // ---- Busy state and caption
+    // A background action begins or ends; the first locks the wizard and
+    // prefixes the caption, the last unlocks it.
+    void BeginBusyAction(bool preparing, bool saving);
+    void EndBusyAction();
+    bool CheckCanClose() const { return FCanClose; }
+    bool IsBusy() const { return FBusyState.IsBusy(); }
+    void UpdateParentFormCaption(bool preparing, bool saving);
+    QString FTitleCaption;
+    QString FProfileName;
+    QString FProgressCaption;
+
+    // ---- Layout
+    void SetupControls();
+    void UpdateLayout();
+    void SetupSourceFileTreeColumns();
+    void SetLocalization();
+    // The pixels per inch the wizard lays itself out for (96 = 100 %).
+    void SetCurrentPPI(int ppi);
+    int ScaleValue(int value) const;
+
+    // The libkor error that a move reported; shown and cleared when it ends.
+    QString TakeErrorMessage();
+
+    Q_INVOKABLE void OnImportFormErrorMessagePopup(QObject *observer, const QString &notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+
+    // ---- Controls (named as the wizard's parts; public for the host and tests)
+    QWidget *plInfo = nullptr, *plSteps = nullptr, *plButton = nullptr, *PanelSeparator = nullptr;
+    QLabel *laInfo = nullptr;
+    QPushButton *btFirst = nullptr, *btPrev = nullptr, *btNext = nullptr, *btLast = nullptr, *btStart = nullptr,
+                *btCancelClose = nullptr, *btOK = nullptr, *btSave = nullptr, *btLog = nullptr, *btPause = nullptr,
+                *btResume = nullptr, *btStop = nullptr, *btRestart = nullptr;
+    QMenu *PopupSave = nullptr;
+    QStackedWidget *ImportPageControl = nullptr;
+    QWidget *tsPages[ImportStepCount] = {};
+    QWidget *plStepPanels[ImportStepCount] = {};
+
+    // File page
+    QLabel *laImportType = nullptr, *laImportFrom = nullptr, *laImportFromMultipleEmpty = nullptr,
+           *laEncoding = nullptr, *laTables = nullptr, *laFilePreview = nullptr;
+    QWidget *plFileSelection = nullptr, *plFileSelectionSingle = nullptr, *plFileSelectionMultiple = nullptr,
+            *plImportFromHintsContainerMultiple = nullptr, *plSourceTreePanel = nullptr,
+            *plTableSelection = nullptr, *plFilePreview = nullptr, *plFilePreviewEmpty = nullptr;
+    QLineEdit *edImportFromSingle = nullptr;
+    QPushButton *btImportFromBrowseSingle = nullptr, *btOrderMoveUp = nullptr, *btOrderMoveDown = nullptr,
+                *btAddFilesMultiple = nullptr, *btSelectAll = nullptr, *btUnselectAll = nullptr, *btAddQry = nullptr,
+                *btDelQry = nullptr, *btModQry = nullptr, *btSecurity = nullptr;
+    TVTEditTree *vtSourceFile = nullptr;
+    QComboBox *cbEncoding = nullptr;
+    QListWidget *clTables = nullptr;
+    QPlainTextEdit *FFilePreviewMemo = nullptr;
+
+    // Data-mapping page
+    QTreeWidget *vtObjects = nullptr;
+    QLabel *laImportFileTreeTitle = nullptr, *laSettingPathTitle = nullptr, *laSettingPathTitleValue = nullptr,
+           *laFormatEncoding = nullptr, *laFormatRecordDelimiter = nullptr, *laFormatFieldDelimiter = nullptr,
+           *laFormatTextQualifier = nullptr, *laFieldSourceTable = nullptr, *laFieldSourceTableValue = nullptr,
+           *laFieldTargetTable = nullptr, *laFieldTargetTableValue = nullptr, *laFieldConditionQuery = nullptr,
+           *laFieldConditionQueryValue = nullptr, *laFieldMappings = nullptr, *laResultPreview = nullptr;
+    QWidget *plImportFilesTree = nullptr, *plFormat = nullptr, *plFormatControlFrame = nullptr, *plField = nullptr,
+            *plResultPreview = nullptr, *plResultPreviewContent = nullptr;
+    QScrollArea *sbObjectBatch = nullptr;
+    QComboBox *cbFormatEncoding = nullptr, *cbFormatRecordDelimiter = nullptr, *cbFormatFieldDelimiter = nullptr;
+    QRadioButton *rbFormatDelimited = nullptr, *rbFormatFixedWidth = nullptr;
+    QLineEdit *edFormatFieldDelimiter = nullptr, *edFormatTextQualifier = nullptr;
+    QPushButton *btFieldConditionQuery = nullptr;
+    QTableWidget *ngFieldMapping2 = nullptr;
+
+    // Delimiter page
+    QLabel *laRecordDelimiter = nullptr, *laFieldDelimiter = nullptr, *laTextQualifier = nullptr, *laBreaks = nullptr;
+    QRadioButton *rbDelimited = nullptr, *rbFixedWidth = nullptr;
+    QComboBox *cbRecordDelimiter = nullptr, *cbFieldDelimiter = nullptr;
+    QLineEdit *edFieldDelimiter = nullptr, *edTextQualifier = nullptr;
+    QWidget *plStepDelimiter_d = nullptr, *plStepDelimiter_f = nullptr;
+
+    // Tag page
+    QLabel *laTagIdentifier = nullptr;
+    QComboBox *cbTagIdentifier = nullptr;
+    QCheckBox *ckIncludeTagAttributesAsTableField = nullptr;
+
+    // Format page
+    QCheckBox *ckFieldNameRow = nullptr, *ckYearDelimiter = nullptr;
+    QLineEdit *edFieldNameRow = nullptr, *edFirstDataRow = nullptr, *edLastDataRow = nullptr,
+              *edDateDelimiter = nullptr, *edYearDelimiter = nullptr, *edTimeDelimiter = nullptr,
+              *edDecimalSymbol = nullptr;
+    QComboBox *cbDateOrder = nullptr, *cbDateTimeOrder = nullptr, *cbBinaryDataEncoding = nullptr;
+    QLabel *laFirstDataRow = nullptr, *laLastDataRow = nullptr, *laDateTimeFormats = nullptr, *laDateOrder = nullptr,
+           *laDateTimeOrder = nullptr, *laDateDelimiter = nullptr, *laTimeDelimiter = nullptr,
+           *laDateTimeExample = nullptr, *laDateTimeExampleResult = nullptr, *laOtherFormats = nullptr,
+           *laDecimalSymbol = nullptr, *laBinaryDataEncoding = nullptr;
+
+    // Table, field, mode, preview and progress pages
+    QTableWidget *ngTableMapping = nullptr, *ngFieldMapping = nullptr;
+    QLabel *laSourceTable = nullptr, *laTargetTable = nullptr, *laTargetTableValue = nullptr, *laImportMode = nullptr,
+           *laPreviewTable = nullptr, *laMsgPreviewError = nullptr, *laProgressResult = nullptr;
+    QComboBox *cbSourceTable = nullptr, *cbPreviewTable = nullptr;
+    QPushButton *btCondition = nullptr, *btAdvanced = nullptr, *btMessageLog = nullptr;
+    QWidget *plPreviewGrid = nullptr, *plProgressMsg = nullptr;
+    QCheckBox *ckContinueOnError = nullptr;
+    QList<QRadioButton *> FImportModeRadioButtonList;
+    QButtonGroup *FImportModeGroup = nullptr;
+    QLabel *laProgress[8] = {};
+    QLineEdit *edProgress[8] = {};
+    QProgressBar *ProgressBarImport = nullptr;
+    QPlainTextEdit *meProgressMsg = nullptr;
+
+    TDataEditFrame *FPreviewDataFrame = nullptr;
+    TDataEditFrame *FSettingPreviewDataFrame = nullptr;
+    QPlainTextEdit *FSettingFilePreviewMemo = nullptr;
+    TControlFrame *FFormatControlFrame = nullptr;
+
+    // ---- State
+    void *FCSFormHandle = nullptr;
+    void *FUsingHolderHandle = nullptr;
+    std::unique_ptr<TCMImportWizardForm> FCMForm;
+    std::unique_ptr<TCMImport> FCMImport;
+    bool FIsEmbbedMode = false;
+    libkorInterface::TCCConnType FCCConnType = libkorInterface::ccUnknown;
+    QList<TImportStep> FImportSteps;
+    TImportStep FCurrentStep = isType;
+    TImportStep FOldCurrentStep = isType;
+    bool FCanClose = true;
+    bool FThreadActive = false;
+    bool FShouldApplySuggestedTable = true;
+    bool FLoadTableMappingFullTree = true;
+    bool firstSetupFormat = true;
+    bool firstFormatSetupFormat = true;
+    bool firstDataRowModified = false;
+    QString beforeChangeFirstDataRowValue;
+    QStringList vtSourceFileTargetTableNames;
+    QList<void *> vtSourceFileTargetTableHandles;
+    QList<qint32> FFixedWidthBreakLines;
+    QStringList FFixedWidthSampleTextData;
+    QTreeWidgetItem *FSettingTreeCurrentNode = nullptr;
+    // Sources whose file preview was asked of libkor once.
+    QSet<void *> FPreviewRequested;
+
+    // Node data kept by the trees' items.
+    std::vector<std::unique_ptr<TVTSourceTreeSourceObject>> FSourceNodes;
+    std::vector<std::unique_ptr<TVTSourceTreeTableMappingObject>> FTableMappingNodes;
+    std::vector<std::unique_ptr<TVTDataMappingItemNodeObject>> FDataMappingNodes;
+
+    // Worker steps run this way; tests replace it to run a worker part in
+    // place. By default the thread centre.
+    std::function<void(std::function<void()>)> FStartWorker;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls();
+    QWidget *BuildButtonBar();
+    QWidget *BuildFilePage();
+    QWidget *BuildDataMappingPage();
+    QWidget *BuildDelimiterPage();
+    QWidget *BuildTagPage();
+    QWidget *BuildFormatPage();
+    QWidget *BuildTablePage();
+    QWidget *BuildFieldPage();
+    QWidget *BuildModePage();
+    QWidget *BuildPreviewPage();
+    QWidget *BuildProgressPage();
+    void LayoutButtonBar();
+    void LayoutFilePage();
+    void LayoutDataMappingPage();
+    void LayoutFormatRows(QWidget *panel, int fieldNameEditOffset, int firstRowOffset, int yearCheckOffset);
+    void LayoutOtherPages();
+    void FillOptionLists();
+    void SetupStepPage(TImportStep Step);
+    static bool PrepareStepInLibKor(void *service, TImportStep Step, bool lastStep);
+    static void ApplySuggestedNamesInLibKor(void *importHandle, const QStringList &suggestions,
+                                     const QStringList &targetNames, const QList<void *> &targetHandles);
+    TImportStep NeighbourStep(TImportStep Step, int direction) const;
+    bool IsSupport(qint32 formProperty);
+    void LoadDelimiterPage();
+    void LoadFormatPage();
+    void LoadTableMappingGrid();
+    void LoadFieldPage();
+    void LoadModePage();
+    void LoadPreviewPage();
+    void LoadDataMappingTree();
+    void RefreshMissingFilePreviews(qsizetype mappingCount);
+    QList<void *> TableMappingHandles();
+    static void *PreviewDatasetOf(void *tableMapping);
+    void ShowPreviewDataset(TDataEditFrame *frame, void *dataset);
+    void FillFieldMappingGrid(QTableWidget *grid, void *tableMapping, bool dataMappingGrid);
+    void WriteFieldMappingRows(QTableWidget *grid);
+    void SaveFilePage();
+    void SaveDelimiterPage();
+    void SaveFormatPage();
+    void SaveTableMappingGrid();
+    void DataMappingNodeChanged(QTreeWidgetItem *node);
+
+    TImportWizardBusyState FBusyState;
+    // The in-place editor of the target name being edited.
+    std::unique_ptr<TComboBoxEditLink> FEditLink;
+    int FCurrentPPI = 96;
+    QFont FBaseFont;
+    mutable QMutex FErrorLock;
+    QString FErrorMessage;
+};

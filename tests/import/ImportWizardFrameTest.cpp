@@ -1,0 +1,439 @@
+// The import wizard over libkor's import form service with real files and a
+// SQLite target: the step machine with validation and preparation on the
+// worker, the data-mapping page's preview of the file's first rows, every
+// page filled from and written back to the service, and the busy state.
+#include "../korimport/ImportFormTestSupport.h"
+
+#include "BaseForm.h"
+#include "CCDataset.h"
+#include "CONotificationCenter.h"
+#include "ComboBoxEditLink.h"
+#include "DataEditFrame.h"
+#include "ImportWizardFrame.h"
+#include "ImportWizardOptions.h"
+#include "MessageDialog.h"
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+#include "libolm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace importtest;
+
+// Serves events until done answers true or the time is up.
+bool serveEventsUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ImportWizardFrameTest : public ImportFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ImportFormTest::SetUpTestSuite();
+        LoadLibolm();
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+    }
+    void SetUp() override
+    {
+        ImportFormTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(settings.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toLocal8Bit());
+        savedFacade = CoreFacade;
+        CoreFacade = &facade;
+        ownCenter = !NotificationCenter;
+        if (ownCenter)
+            NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        savedHook = zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            boxes.append(text);
+            return 1;
+        });
+        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+        host = TBaseForm::Create<TBaseForm>(nullptr);
+        host->resize(900, 640);
+        frame = new TImportWizardFrame(host);
+        frame->FParentFormID = host->FormID();
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(frame);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            waitIdle();
+        if (host)
+            host->Free();
+        zplatform::SetMessageDialogHook(savedHook);
+        if (ownCenter) {
+            delete NotificationCenter;
+            NotificationCenter = nullptr;
+        }
+        CoreFacade = savedFacade;
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+        ImportFormTest::TearDown();
+    }
+
+    void attach(bool embedded = true)
+    {
+        frame->AttachFormService(service, schema, ccSQLITE, embedded);
+        host->show();
+    }
+    // Waits until no background action of the wizard runs.
+    bool waitIdle()
+    {
+        return serveEventsUntil([this] { return !frame->IsBusy(); }, 20000);
+    }
+    void next()
+    {
+        frame->NextStep();
+        ASSERT_TRUE(waitIdle());
+    }
+    // The rows the data-mapping page's preview shows.
+    std::vector<std::vector<std::string>> settingPreviewRows()
+    {
+        TDataEditFrame *preview = frame->FSettingPreviewDataFrame;
+        if (!preview || !preview->isVisibleTo(frame) || !preview->CCDatasetForDisplay())
+            return {};
+        return rows(preview->CCDatasetForDisplay()->CCHandle());
+    }
+
+    QTemporaryDir settings;
+    TCCZelmora *savedFacade = nullptr;
+    bool ownCenter = false;
+    zplatform::MessageDialogHook savedHook;
+    QStringList boxes;
+    TBaseForm *host = nullptr;
+    TImportWizardFrame *frame = nullptr;
+};
+
+struct FileCase {
+    const char *name;
+    const char *content;
+    ImportFieldDelimiter field;
+    ImportRecordDelimiter record;
+    std::vector<std::string> firstRow;
+};
+
+class ImportWizardFileTest : public ImportWizardFrameTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(ImportWizardFileTest, NextStepValidatesTheFileAndTheMappingPagePreviewsItsFirstRows)
+{
+    const FileCase &c = GetParam();
+    addSource(writeSource(QString::fromLatin1(c.name), c.content));
+    attach();
+    ASSERT_EQ(frame->CurrentStep(), isFile);
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QString::fromLatin1(c.name));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(frame->FFilePreviewMemo->toPlainText().startsWith(QString::fromLatin1(c.content).section('\n', 0, 0).trimmed()))
+        << frame->FFilePreviewMemo->toPlainText().toStdString();
+
+    frame->NextStep();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Preparing - Import Wizard"));
+    EXPECT_FALSE(frame->CheckCanClose());
+    EXPECT_FALSE(frame->btNext->isEnabled());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Import Wizard"));
+    EXPECT_TRUE(frame->CheckCanClose());
+    ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    EXPECT_EQ(frame->ImportPageControl->currentIndex(), int(isDataMapping));
+    EXPECT_EQ(readInt(import, ImportProp::FieldDelimiter), c.field);
+    EXPECT_EQ(readInt(import, ImportProp::RecordDelimiter), c.record);
+
+    const auto shown = settingPreviewRows();
+    ASSERT_FALSE(shown.empty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(shown.front(), c.firstRow);
+    EXPECT_EQ(frame->ngFieldMapping2->rowCount(), int(c.firstRow.size()));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportWizardFileTest,
+    ::testing::Values(FileCase{"people.csv", "id,name,city\r\n1,\"Smith, Ann\",Oslo\r\n2,Bo,Rome\r\n", FieldComma,
+                               RecordCRLF, {"1", "Smith, Ann", "Oslo"}},
+                      FileCase{"orders.tsv", "id\tamount\n7\t12.5\n8\t3\n", FieldTab, RecordLF, {"7", "12.5"}}),
+    [](const auto &info) { return std::string(info.param.field == FieldTab ? "Tsv" : "Csv"); });
+
+TEST_F(ImportWizardFrameTest, AFileThatIsGoneKeepsTheFilePageAndSaysWhy)
+{
+    const QString path = writeSource(QStringLiteral("gone.csv"), "a,b\n1,2\n");
+    addSource(path);
+    attach();
+    QFile::remove(path);
+    next();
+    EXPECT_EQ(frame->CurrentStep(), isFile);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(boxes.first().isEmpty());
+    EXPECT_TRUE(frame->TakeErrorMessage().isEmpty()) << "the message is shown once and cleared";
+    EXPECT_TRUE(frame->btNext->isEnabled());
+}
+
+TEST_F(ImportWizardFrameTest, TheStepListFollowsTheModeAndNextOnTheLastStepShowsNothingNew)
+{
+    addSource(writeSource(QStringLiteral("steps.csv"), "a,b\n1,2\n"));
+    attach();
+    const QList<TImportStep> steps = frame->ImportSteps();
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps.mid(0, 2), (QList<TImportStep>{isFile, isDataMapping}));
+    EXPECT_FALSE(steps.contains(isProgress)) << "embedded: no progress page";
+
+    frame->ShowStepAndLoad(steps.last());
+    next();
+    EXPECT_EQ(frame->CurrentStep(), steps.last());
+    EXPECT_FALSE(frame->btNext->isVisible());
+    EXPECT_TRUE(frame->btOK->isVisible());
+}
+
+TEST_F(ImportWizardFrameTest, LastStepWalksToThePreviewAndAppliesTheSuggestedNames)
+{
+    addSource(writeSource(QStringLiteral("walk.csv"), "a,b\n1,2\n"));
+    frame->FSuggestedTableList = {QStringLiteral("renamed")};
+    attach();
+    frame->LastStep();
+    ASSERT_TRUE(waitIdle());
+    const QList<TImportStep> steps = frame->ImportSteps();
+    const TImportStep expected = steps.contains(isPreview) ? isPreview : steps.last();
+    EXPECT_EQ(frame->CurrentStep(), expected) << boxes.join('\n').toStdString();
+    EXPECT_EQ(frame->ImportPageControl->currentIndex(), int(expected));
+}
+
+TEST_F(ImportWizardFrameTest, APreparationThatFailsStopsNextStepButLastStepShowsItsStep)
+{
+    // The file page is valid, but the data-mapping page cannot be prepared
+    // for an import of JSON.
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "LastStep" : "NextStep");
+        addSource(writeSource(QStringLiteral("typed.csv"), "a,b\n1,2\n"));
+        facade.importFormSetImportType(service, ImportTypeJSON);
+        frame->AttachFormService(service, schema, ccSQLITE, true);
+        ASSERT_EQ(frame->CurrentStep(), isFile);
+        boxes.clear();
+        last ? frame->LastStep() : frame->NextStep();
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(frame->CurrentStep(), last ? isDataMapping : isFile);
+        EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        ASSERT_TRUE(openService());
+    }
+}
+
+// ---- Pages filled from and written back to the service
+
+TEST_F(ImportWizardFrameTest, AValueChangedInTheServiceShowsTheNextTimeThePageIsShown)
+{
+    addSource(writeSource(QStringLiteral("pages.csv"), "a,b\n1,2\n"));
+    attach();
+    struct PageCase {
+        TImportStep step;
+        std::function<void()> changeInService;
+        std::function<QString()> shown;
+        QString expected;
+    };
+    void *mapping = mappings().front();
+    // The table grid is there only where libkor supports table mappings.
+    const bool tableGrid = readFlag(form, FormProp::IsSupportTableMapping);
+    const std::vector<PageCase> cases{
+        {isFormat, [&] { writeUInt(import, ImportProp::FirstDataRow, 5); }, [&] { return frame->edFirstDataRow->text(); },
+         QStringLiteral("5")},
+        {isFormat, [&] { writeUInt(import, ImportProp::LastDataRow, 0); }, [&] { return frame->edLastDataRow->text(); },
+         QString()},
+        {isFormat, [&] { writeString(import, ImportProp::DecimalSymbol, ","); },
+         [&] { return frame->edDecimalSymbol->text(); }, QStringLiteral(",")},
+        {isTextCSVDelimiter, [&] { writeString(import, ImportProp::TextQualifier, "'"); },
+         [&] { return frame->edTextQualifier->text(); }, QStringLiteral("'")},
+        {isTextCSVDelimiter, [&] { writeInt(import, ImportProp::FieldDelimiter, FieldSemicolon); },
+         [&] { return QString::number(frame->cbFieldDelimiter->currentData().toLongLong()); },
+         QString::number(FieldSemicolon)},
+        {isTable, [&] { writeString(mapping, TableMappingProp::TargetTableName, "from_service"); },
+         [&] {
+             QTableWidgetItem *item = frame->ngTableMapping->item(0, 2);
+             return item ? item->text() : QStringLiteral("<no grid>");
+         },
+         tableGrid ? QStringLiteral("from_service") : QStringLiteral("<no grid>")},
+        {isFile, [&] { writeString(mapping, TableMappingProp::TargetTableName, "again"); },
+         [&] { return frame->vtSourceFile->topLevelItem(0)->text(2); }, QStringLiteral("again")},
+        {isPreview, [&] { writeBool(import, ImportProp::ContinueOnError, true); },
+         [&] { return QString(frame->ckContinueOnError->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); }, QStringLiteral("1")},
+    };
+    for (const PageCase &c : cases) {
+        frame->ShowStepAndLoad(c.step);
+        frame->ShowStepAndLoad(isType == c.step ? isFile : isDataMapping);
+        ASSERT_TRUE(waitIdle());
+        c.changeInService();
+        frame->ShowStepAndLoad(c.step);
+        EXPECT_EQ(c.shown(), c.expected) << "page " << int(c.step);
+    }
+}
+
+TEST_F(ImportWizardFrameTest, EveryPageWritesWhatItShowsBackToTheService)
+{
+    addSource(writeSource(QStringLiteral("round.csv"), "a,b\n1,2\n"));
+    attach();
+    void *mapping = mappings().front();
+    // Field page: a row without a core handle is skipped.
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    frame->ShowStepAndLoad(isField);
+    ASSERT_GE(frame->ngFieldMapping->rowCount(), 1);
+    frame->ngFieldMapping->item(0, 2)->setText(QStringLiteral("renamed_a"));
+    const int extra = frame->ngFieldMapping->rowCount();
+    frame->ngFieldMapping->insertRow(extra);
+    frame->ngFieldMapping->setItem(extra, 2, new QTableWidgetItem(QStringLiteral("no handle")));
+    frame->SaveFieldMappings();
+    EXPECT_EQ(readString(fieldsOf(mapping).front(), FieldMappingProp::TargetFieldName), "renamed_a");
+    EXPECT_EQ(fieldsOf(mapping).size(), std::size_t(extra));
+
+    // Format page.
+    frame->ShowStepAndLoad(isFormat);
+    frame->edFieldNameRow->setText(QStringLiteral("-3"));
+    frame->edFirstDataRow->setText(QStringLiteral("x"));
+    frame->edLastDataRow->setText(QStringLiteral("9"));
+    frame->edDateDelimiter->setText(QStringLiteral("."));
+    frame->SaveControlDataToLibKor(isFormat);
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 0u);
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 2u);
+    EXPECT_EQ(readUInt(import, ImportProp::LastDataRow), 9u);
+    EXPECT_EQ(readString(import, ImportProp::DateDelimiter), ".");
+    frame->ShowStepAndLoad(isFormat);
+    EXPECT_FALSE(frame->ckFieldNameRow->isChecked()) << "a field-name row of 0 clears its box";
+    EXPECT_FALSE(frame->edFieldNameRow->isEnabled());
+
+    // Delimiter page.
+    frame->ShowStepAndLoad(isTextCSVDelimiter);
+    frame->cbFieldDelimiter->setCurrentIndex(frame->cbFieldDelimiter->findData(qint64(FieldPipe)));
+    frame->cbRecordDelimiter->setCurrentIndex(frame->cbRecordDelimiter->findData(qint64(RecordCR)));
+    frame->SaveControlDataToLibKor(isTextCSVDelimiter);
+    EXPECT_EQ(readInt(import, ImportProp::FieldDelimiter), FieldPipe);
+    EXPECT_EQ(readInt(import, ImportProp::RecordDelimiter), RecordCR);
+
+    // Table page, where libkor supports table mappings.
+    frame->ShowStepAndLoad(isTable);
+    if (readFlag(form, FormProp::IsSupportTableMapping)) {
+        ASSERT_EQ(frame->ngTableMapping->rowCount(), 1);
+        frame->ngTableMapping->item(0, 2)->setText(QStringLiteral("typed_target"));
+        frame->SaveControlDataToLibKor(isTable);
+        EXPECT_EQ(readString(mapping, TableMappingProp::TargetTableName), "typed_target");
+    } else {
+        EXPECT_FALSE(frame->ngTableMapping->isVisibleTo(frame));
+    }
+
+    // File page: the source tree's target name.
+    frame->ShowStepAndLoad(isFile);
+    frame->vtSourceFile->topLevelItem(0)->setText(2, QStringLiteral("tree_target"));
+    frame->SaveControlDataToLibKor(isFile);
+    EXPECT_EQ(readString(mapping, TableMappingProp::TargetTableName), "tree_target");
+    EXPECT_TRUE(readFlag(mapping, TableMappingProp::IsNewTable));
+
+    // Preview page.
+    frame->ShowStepAndLoad(isPreview);
+    if (frame->ckContinueOnError->isVisibleTo(frame)) {
+        frame->ckContinueOnError->setChecked(true);
+        frame->SaveControlDataToLibKor(isPreview);
+        EXPECT_TRUE(readFlag(import, ImportProp::ContinueOnError));
+    }
+
+}
+
+// ---- Busy state and preferences
+
+TEST_F(ImportWizardFrameTest, TwoOverlappingActionsKeepClosingBlockedUntilBothEnd)
+{
+    addSource(writeSource(QStringLiteral("busy.csv"), "a\n1\n"));
+    attach();
+    ASSERT_TRUE(waitIdle());
+    frame->BeginBusyAction(true, false);
+    frame->BeginBusyAction(true, false);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Preparing - Import Wizard"));
+    frame->EndBusyAction();
+    EXPECT_FALSE(frame->CheckCanClose());
+    EXPECT_FALSE(frame->vtSourceFile->isEnabled());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Preparing - Import Wizard"));
+    frame->EndBusyAction();
+    EXPECT_TRUE(frame->CheckCanClose());
+    EXPECT_TRUE(frame->vtSourceFile->isEnabled());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Import Wizard"));
+}
+
+TEST_F(ImportWizardFrameTest, EmbeddedReadsDetectDataTypesButNotTheMoreOptions)
+{
+    zplatform::SettingsKey app, more;
+    ASSERT_TRUE(app.open(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(OptionsKeyPath), true));
+    ASSERT_TRUE(more.open(zplatform::SettingsRoot::CurrentUser,
+                          QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\MoreOptions"), true));
+    ASSERT_TRUE(app.writeDWord(QStringLiteral("ImportIsDetectDataTypes"), 0));
+    ASSERT_TRUE(more.writeDWord(QStringLiteral("QueryCountImport"), 77));
+    const quint32 before = readUInt(import, ImportProp::MaxQueryCount);
+    writeBool(import, ImportProp::IsDetectDataTypes, true);
+    addSource(writeSource(QStringLiteral("prefs.csv"), "a\n1\n"));
+    attach(true);
+    EXPECT_FALSE(readFlag(import, ImportProp::IsDetectDataTypes));
+    EXPECT_EQ(readUInt(import, ImportProp::MaxQueryCount), before);
+}
+
+TEST_F(ImportWizardFrameTest, OnItsOwnTheWizardAlsoTakesTheMoreOptions)
+{
+    zplatform::SettingsKey more;
+    ASSERT_TRUE(more.open(zplatform::SettingsRoot::CurrentUser,
+                          QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\MoreOptions"), true));
+    ASSERT_TRUE(more.writeDWord(QStringLiteral("QueryCountImport"), 77));
+    ASSERT_TRUE(more.writeDWord(QStringLiteral("BufferCountImport"), 0xFFFFFFFFu));
+    const quint32 buffer = readUInt(import, ImportProp::BatchReadBufferSize);
+    addSource(writeSource(QStringLiteral("own.csv"), "a\n1\n"));
+    attach(false);
+    EXPECT_EQ(readUInt(import, ImportProp::MaxQueryCount), 77u);
+    EXPECT_EQ(readUInt(import, ImportProp::BatchReadBufferSize), buffer) << "-1 is refused";
+    EXPECT_TRUE(frame->ImportSteps().contains(isProgress));
+}
+
+} // namespace
+
+namespace {
+
+// The widget host of the wizard for a walk by hand or under a virtual
+// display: run import_tests with --gtest_also_run_disabled_tests
+// --gtest_filter='*ShowsTheWizard*' and ZELMORA_IMPORT_WALK_FILE naming a
+// CSV or TSV file (ZELMORA_IMPORT_WALK_PPI=144 lays it out at 150 %). The
+// window stays until it is closed.
+TEST_F(ImportWizardFrameTest, DISABLED_ShowsTheWizardForAWalk)
+{
+    const QString file = qEnvironmentVariable("ZELMORA_IMPORT_WALK_FILE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "ZELMORA_IMPORT_WALK_FILE names no file";
+    const int ppi = qEnvironmentVariableIntValue("ZELMORA_IMPORT_WALK_PPI");
+    if (ppi > 0) {
+        host->ChangeMonitorDpi(ppi);
+        host->resize(900 * ppi / 96, 640 * ppi / 96);
+    }
+    frame->FOnImportDone = [this](TImportWizardFrame *) { host->close(); };
+    addSource(file);
+    host->setWindowTitle(frame->FTitleCaption);
+    attach();
+    host->move(0, 0);
+    serveEventsUntil([this] { return !host->isVisible(); }, 1000 * 60 * 20);
+}
+
+} // namespace
