@@ -15,12 +15,14 @@ using namespace libkorInterface;
 namespace {
 
 // Fills the holder's cache from the server when it was never filled: the
-// tables and views below it and their fields.
+// tables and views below it and their fields. A holder that is a connection
+// itself (a stored query names only its connection) is filled with what
+// the connection holds, so that its editor has names to offer too.
 void fillCacheWhenNeverFetched(void *holder)
 {
     if (!CoreFacade || !ZelmoraOptions.AutoUpdateCodeCompletionInfo)
         return;
-    void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(holder, false);
+    void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(holder, true);
     if (!fetchHolder || CoreFacade->idCacheObtainLastUpdateTime(fetchHolder) != -1 ||
         CoreFacade->idCacheHolderHasTooManyIdentifiers(fetchHolder))
         return;
@@ -47,7 +49,7 @@ TFetchIdentifiersThread::TFetchIdentifiersThread(TEEAutoCompleteMemo *EEMemo, vo
         if (!CoreFacade)
             return;
         fillCacheWhenNeverFetched(scope);
-        void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(scope, false);
+        void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(scope, true);
         CoreFacade->idCacheObtainIdentifiers(fetchHolder ? fetchHolder : scope, 0,
                                              reinterpret_cast<TCCZelmora::IdentifierDataCallback>(callback),
                                              preparator);

@@ -342,6 +342,41 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
     EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
 }
 
+// A stored query names only its connection: its editor offers what the
+// connection holds, on the user's own Ctrl+Space.
+TEST_F(QueryNodeEditorTest, CtrlSpaceInAStoredQueryOffersTheTablesOfItsConnection)
+{
+    openDesigner(QStringLiteral("Monthly Sales"));
+    host->EditQueryNode(nodeAt(dataSource, 0));
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    TChartsDataSourceQueryForm *view = host->QueryView();
+    TQueryNodeEditorMemo *memo = view->FEEMemo;
+    ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
+    const auto rows = [&] {
+        QStringList names;
+        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
+        for (int row = 0; row < box->Count(); ++row)
+            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
+        return names;
+    };
+    const QString typed = QStringLiteral("SELECT * FROM mon");
+    view->SetQueryText(typed);
+    memo->SetCurrentPosition(typed.size());
+    ASSERT_TRUE(waitUntil([&] {
+        QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(memo->EditingWindow(), &ctrlSpace);
+        return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("monthly_sales"));
+    })) << rows().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
+
+    // Enter replaces the typed part with the selected name.
+    const QString first = rows().front();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo->EditingWindow(), &enter);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT * FROM ") + first);
+    EXPECT_FALSE(memo->IsAutoCompleteWindowShowing());
+}
+
 TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)
 {
     openDesigner();
