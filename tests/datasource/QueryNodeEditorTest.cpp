@@ -47,7 +47,18 @@ public:
 
 } // namespace
 
-class QueryNodeEditorTest : public NodeEditorTest {};
+class QueryNodeEditorTest : public NodeEditorTest {
+protected:
+    // The names the completion list of the editor shows, in order.
+    static QStringList completionRows(TQueryNodeEditorMemo *memo)
+    {
+        QStringList names;
+        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
+        for (int row = 0; row < box->Count(); ++row)
+            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
+        return names;
+    }
+};
 
 TEST_F(QueryNodeEditorTest, CaptionsFollowTheStateOfANewQuery)
 {
@@ -300,13 +311,7 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
     ASSERT_NE(view, nullptr);
     TQueryNodeEditorMemo *memo = view->FEEMemo;
     ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
-    const auto rows = [&] {
-        QStringList names;
-        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
-        for (int row = 0; row < box->Count(); ++row)
-            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
-        return names;
-    };
+    const auto rows = [&] { return completionRows(memo); };
     const auto complete = [&](const QString &text, qint64 caret) {
         view->SetQueryText(text);
         memo->SetCurrentPosition(caret);
@@ -352,13 +357,7 @@ TEST_F(QueryNodeEditorTest, CtrlSpaceInAStoredQueryOffersTheTablesOfItsConnectio
     TChartsDataSourceQueryForm *view = host->QueryView();
     TQueryNodeEditorMemo *memo = view->FEEMemo;
     ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
-    const auto rows = [&] {
-        QStringList names;
-        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
-        for (int row = 0; row < box->Count(); ++row)
-            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
-        return names;
-    };
+    const auto rows = [&] { return completionRows(memo); };
     const QString typed = QStringLiteral("SELECT * FROM mon");
     view->SetQueryText(typed);
     memo->SetCurrentPosition(typed.size());
