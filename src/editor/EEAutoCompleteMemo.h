@@ -37,6 +37,8 @@ struct TEEAutoCompleteKeyword {
 class TEEAutoCompleteMemo : public TEEMemo
 {
     Q_OBJECT
+    // Published so that a change of theme reaches the completion list.
+    Q_PROPERTY(bool DarkTheme READ DarkTheme WRITE SetDarkTheme)
 public:
     static constexpr std::int32_t IdentifierListID = 100001;
     static constexpr std::int32_t DotIdentifierListID = 100002;

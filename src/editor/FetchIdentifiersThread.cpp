@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "EEAutoCompleteMemo.h"
+#include "ParserThread.h"
 #include "PasswordPrompt.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
@@ -14,13 +15,23 @@ using namespace libkorInterface;
 
 namespace {
 
+// The holder whose cache serves the names of holder: its schema or
+// database, or, for a SQL connection named alone (a stored query names only
+// its connection), the connection with all it holds.
+void *fetchHolderOf(void *holder)
+{
+    const bool sqlConnection =
+        kor::objectGetConnType && ParserReadsConnType(static_cast<TCCConnType>(kor::objectGetConnType(holder)));
+    return CoreFacade->idCacheObtainFetchHolder(holder, sqlConnection);
+}
+
 // Fills the holder's cache from the server when it was never filled: the
 // tables and views below it and their fields.
 void fillCacheWhenNeverFetched(void *holder)
 {
     if (!CoreFacade || !ZelmoraOptions.AutoUpdateCodeCompletionInfo)
         return;
-    void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(holder, false);
+    void *fetchHolder = fetchHolderOf(holder);
     if (!fetchHolder || CoreFacade->idCacheObtainLastUpdateTime(fetchHolder) != -1 ||
         CoreFacade->idCacheHolderHasTooManyIdentifiers(fetchHolder))
         return;
@@ -47,7 +58,7 @@ TFetchIdentifiersThread::TFetchIdentifiersThread(TEEAutoCompleteMemo *EEMemo, vo
         if (!CoreFacade)
             return;
         fillCacheWhenNeverFetched(scope);
-        void *fetchHolder = CoreFacade->idCacheObtainFetchHolder(scope, false);
+        void *fetchHolder = fetchHolderOf(scope);
         CoreFacade->idCacheObtainIdentifiers(fetchHolder ? fetchHolder : scope, 0,
                                              reinterpret_cast<TCCZelmora::IdentifierDataCallback>(callback),
                                              preparator);

@@ -15,18 +15,17 @@ using namespace libkorInterface;
 
 namespace {
 
-// The connection types the statement parser knows.
-bool hasSqlParser(TCCConnType connType)
-{
-    constexpr quint32 Mask = 0x307E;
-    return connType < 32 && (Mask & (quint32(1) << connType)) != 0;
-}
-
 constexpr int FetchWaitMs = 10000;
 constexpr int SleepMs = 1000;
 constexpr std::int32_t VariableWordType = 20;
 
 } // namespace
+
+bool ParserReadsConnType(TCCConnType ConnType)
+{
+    constexpr quint32 Mask = 0x307E;
+    return ConnType < 32 && (Mask & (quint32(1) << ConnType)) != 0;
+}
 
 TParserOps CoreParserOps()
 {
@@ -119,7 +118,7 @@ void TParserThread::run()
                 FRecreateParser = false;
             }
             const TCCConnType connType = FParserConnType.load();
-            if (!shared->Context && hasSqlParser(connType) && FOps.Create)
+            if (!shared->Context && ParserReadsConnType(connType) && FOps.Create)
                 if (void *context = FOps.Create(connType)) {
                     const auto remove = FOps.Delete;
                     shared->Context = std::shared_ptr<void>(context, [remove](void *raw) {

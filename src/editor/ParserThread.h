@@ -41,6 +41,8 @@ struct TParserOps {
 };
 // The operations over the program's core-library facade.
 TParserOps CoreParserOps();
+// Whether the statement parser reads the scripts of the connection type.
+bool ParserReadsConnType(libkorInterface::TCCConnType ConnType);
 
 class TParserThread : public QThread
 {

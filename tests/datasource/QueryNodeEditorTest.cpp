@@ -47,7 +47,18 @@ public:
 
 } // namespace
 
-class QueryNodeEditorTest : public NodeEditorTest {};
+class QueryNodeEditorTest : public NodeEditorTest {
+protected:
+    // The names the completion list of the editor shows, in order.
+    static QStringList completionRows(TQueryNodeEditorMemo *memo)
+    {
+        QStringList names;
+        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
+        for (int row = 0; row < box->Count(); ++row)
+            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
+        return names;
+    }
+};
 
 TEST_F(QueryNodeEditorTest, CaptionsFollowTheStateOfANewQuery)
 {
@@ -300,13 +311,7 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
     ASSERT_NE(view, nullptr);
     TQueryNodeEditorMemo *memo = view->FEEMemo;
     ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
-    const auto rows = [&] {
-        QStringList names;
-        TEEAutoCompleteBox *box = memo->AutoCompleteBox();
-        for (int row = 0; row < box->Count(); ++row)
-            names.append(QString::fromUtf8(box->EntryAt(row).displayString));
-        return names;
-    };
+    const auto rows = [&] { return completionRows(memo); };
     const auto complete = [&](const QString &text, qint64 caret) {
         view->SetQueryText(text);
         memo->SetCurrentPosition(caret);
@@ -340,6 +345,35 @@ TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheC
                !rows().contains(QStringLiteral("customers"));
     }));
     EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
+}
+
+// A stored query names only its connection: its editor offers what the
+// connection holds, on the user's own Ctrl+Space.
+TEST_F(QueryNodeEditorTest, CtrlSpaceInAStoredQueryOffersTheTablesOfItsConnection)
+{
+    openDesigner(QStringLiteral("Monthly Sales"));
+    host->EditQueryNode(nodeAt(dataSource, 0));
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    TChartsDataSourceQueryForm *view = host->QueryView();
+    TQueryNodeEditorMemo *memo = view->FEEMemo;
+    ASSERT_TRUE(waitUntil([&] { return memo->ScopeHolderHandle() != nullptr && !memo->FetchIdentifiersThread(); }));
+    const auto rows = [&] { return completionRows(memo); };
+    const QString typed = QStringLiteral("SELECT * FROM mon");
+    view->SetQueryText(typed);
+    memo->SetCurrentPosition(typed.size());
+    ASSERT_TRUE(waitUntil([&] {
+        QKeyEvent ctrlSpace(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(memo->EditingWindow(), &ctrlSpace);
+        return memo->IsAutoCompleteWindowShowing() && rows().contains(QStringLiteral("monthly_sales"));
+    })) << rows().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(rows().contains(QStringLiteral("SELECT")));
+
+    // Enter replaces the typed part with the selected name.
+    const QString first = rows().front();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo->EditingWindow(), &enter);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT * FROM ") + first);
+    EXPECT_FALSE(memo->IsAutoCompleteWindowShowing());
 }
 
 TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)

@@ -1,5 +1,6 @@
 // The editor control's find and replace, highlights, placeholders, files
 // and streams, and the completion list, over the real editor library.
+#include "DarkTheme.h"
 #include "DataSet.h"
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
@@ -284,6 +285,20 @@ TEST_F(AutoCompleteTest, TheSelectStyleOutlinesTheFirstRowAndTheEdgesStayPut)
     press(Qt::Key_Down); // the last row stays
     EXPECT_EQ(box->ItemIndex(), box->Count() - 1);
     ZelmoraOptions.CodeCompletionStyle = saved;
+}
+
+// The theme switch walks the windows and reaches the completion list
+// through the editor.
+TEST_F(AutoCompleteTest, AChangeOfThemeRecoloursTheCompletionList)
+{
+    TEEAutoCompleteBox *box = auto_->AutoCompleteBox();
+    for (const bool dark : {true, false}) {
+        ApplyThemeToControl(&host, dark);
+        EXPECT_EQ(auto_->DarkTheme(), dark);
+        EXPECT_EQ(box->DarkTheme(), dark);
+        EXPECT_EQ(box->ColorBG(), dark ? TColor(0x383838) : TColor(0xFFFFFF));
+        EXPECT_EQ(auto_->AutoCompleteBoxPopup()->DarkTheme(), dark);
+    }
 }
 
 TEST_F(AutoCompleteTest, AFalsePredicateCancelsTheSession)

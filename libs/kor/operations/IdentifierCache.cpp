@@ -352,8 +352,11 @@ void IdentifierCache::fetchFields(const void *holder, std::string_view schemaNam
         const ObjectStore &store = ObjectStore::instance();
         std::shared_lock locker(store.lock());
         KorObject *schema = nullptr;
-        if (schemaName.empty()) {
+        if (schemaName.empty() && ownSchema) {
             schema = store.findLocked(ownSchema);
+        } else if (schemaName.empty()) {
+            // A connection as the holder: the table is looked for in all it holds.
+            schema = connectionRootOf(store.findLocked(fetchHolder));
         } else if (KorObject *root = connectionRootOf(store.findLocked(fetchHolder))) {
             schema = findBelow(*root, schemaName, &isCatalogOrSchema);
         }
