@@ -436,6 +436,16 @@ public:
     void Refresh();
     // Leaves edit or insert state by posting; nothing in browse state.
     void CheckBrowseMode();
+    // Every pending change at once: a dataset with cached updates posts or
+    // drops all of them; here there is only the active record's edit.
+    virtual void PostAll() { CheckBrowseMode(); }
+    virtual void CancelAll()
+    {
+        if (m_state == dsEdit || m_state == dsInsert)
+            Cancel();
+    }
+    // Whether cached changes wait for PostAll; none here.
+    virtual bool CachedUpdateContentChanged() { return false; }
     bool Modified() const { return m_modified; }
     void SetModified(bool value) { m_modified = value; }
     void CheckActive() const;

@@ -1,6 +1,10 @@
 #include "DarkTheme.h"
 
+#include "DarkScrollingStyle.h"
+
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -415,12 +419,25 @@ const char scrollingHook[] = "TScrollingStyleHook";
 
 } // namespace
 
+// Scroll bars and scroll-area corners repaint in the look of the switch.
+static void repaintScrollBars()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+            bar->update();
+        for (QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>())
+            area->update();
+    }
+}
+
 void EnableDarkVclStyle(bool Flag)
 {
+    TDarkScrollingStyle::Install();
     TStyleManager::TrySetStyle(QStringLiteral("Dark"), Flag);
     SetAppDarkMode(true);
     for (const char *control : scrollingHookClasses)
         TStyleManager::RegisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+    repaintScrollBars();
 }
 
 void DisableDarkVclStyle(bool Flag)
@@ -429,6 +446,7 @@ void DisableDarkVclStyle(bool Flag)
     SetAppDarkMode(false);
     for (const char *control : scrollingHookClasses)
         TStyleManager::UnregisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+    repaintScrollBars();
 }
 
 void ApplyDarkThemeToForm(QWidget *Form)
@@ -438,6 +456,8 @@ void ApplyDarkThemeToForm(QWidget *Form)
     ApplyThemeToControl(Form, true);
     SetControlColor(Form, DarkWindowColor);
     setByName(Form, "ScrollBarDarkTheme", true);
+    for (QScrollBar *bar : Form->findChildren<QScrollBar *>())
+        bar->update();
     UpdateFormCaptionTheme(Form, true);
 }
 
@@ -448,6 +468,8 @@ void ApplyLightThemeToForm(QWidget *Form)
     ApplyThemeToControl(Form, false);
     SetControlColor(Form, clBtnFace);
     setByName(Form, "ScrollBarDarkTheme", false);
+    for (QScrollBar *bar : Form->findChildren<QScrollBar *>())
+        bar->update();
     UpdateFormCaptionTheme(Form, false);
 }
 
@@ -584,14 +606,36 @@ int TStyleManager::StyleChangedEvent()
     return 0xB059;
 }
 
+namespace {
+
+// Only scrolling hooks are kept, as the one dark or light scrolling hook;
+// every other hook class maps to nothing. Unmapped hooks stay themselves
+// for unregistering.
+QString scrollingHookFor(const QString &hookClass)
+{
+    if (hookClass == QLatin1String("TCustomScrollingStyleHook"))
+        return hookClass;
+    if (hookClass == QLatin1String("TScrollingStyleHook") || hookClass == QLatin1String("TDarkScrollingStyleHook"))
+        return QStringLiteral("TDarkScrollingStyleHook");
+    return {};
+}
+
+} // namespace
+
 void TStyleManager::RegisterStyleHook(const QString &ControlClass, const QString &HookClass)
 {
-    styleHooks().append({ControlClass, HookClass});
+    const QString mapped = scrollingHookFor(HookClass);
+    if (mapped.isEmpty())
+        return;
+    const QPair<QString, QString> entry(ControlClass, mapped);
+    if (!styleHooks().contains(entry))
+        styleHooks().append(entry);
 }
 
 void TStyleManager::UnregisterStyleHook(const QString &ControlClass, const QString &HookClass)
 {
-    styleHooks().removeOne(QPair<QString, QString>(ControlClass, HookClass));
+    const QString mapped = scrollingHookFor(HookClass);
+    styleHooks().removeOne(QPair<QString, QString>(ControlClass, mapped.isEmpty() ? HookClass : mapped));
 }
 
 QList<QPair<QString, QString>> TStyleManager::StyleHooks()
