@@ -141,6 +141,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelBottom2->setFixedHeight(24);
     frameLayout->addWidget(PanelBottom2);
     TovelDBNavigator1 = new TTovelDBNavigator(PanelBottom2);
+    TovelDBNavigator1->SetFlat(true);
     TovelDBNavigator1->SetupButtonsImage(DataEditOptionDarkTheme());
     TovelDBNavigator1->setFixedSize(TovelDBNavigator1->sizeHint());
     TovelDBNavigator1->BeforeAction = [this](TTovelDBNavigator *, TNavigateBtn button) {

@@ -202,9 +202,65 @@ void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyl
     paintHighlightMarks(slider, Painter, Widget, true);
 }
 
+namespace {
+
+// The tree of a header whose tree paints dark.
+const QWidget *darkTreeOfHeader(const QWidget *widget)
+{
+    if (!widget || !widget->inherits("QHeaderView"))
+        return nullptr;
+    const QWidget *tree = widget->parentWidget();
+    if (!publishes(tree, "DarkTheme") || !tree->property("DarkTheme").toBool())
+        return nullptr;
+    return tree;
+}
+
+} // namespace
+
+void TDarkScrollingStyle::drawControl(ControlElement Element, const QStyleOption *Option, QPainter *Painter,
+                                      const QWidget *Widget) const
+{
+    const QWidget *tree = Element == CE_HeaderSection ? darkTreeOfHeader(Widget) : nullptr;
+    if (!tree) {
+        QProxyStyle::drawControl(Element, Option, Painter, Widget);
+        return;
+    }
+    // A flat section: no themed item, no hot or pressed look; grid lines at
+    // its right edge and under it.
+    const QRect r = Option->rect;
+    Painter->fillRect(r, Option->palette.color(QPalette::Button));
+    Painter->save();
+    Painter->setPen(ColorToQColor(TColor(tree->property("GridLineColor").toUInt())));
+    Painter->drawLine(r.right(), r.top(), r.right(), r.bottom() - 1);
+    Painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    Painter->restore();
+}
+
 void TDarkScrollingStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption *Option, QPainter *Painter,
                                         const QWidget *Widget) const
 {
+    if (Element == PE_IndicatorHeaderArrow && darkTreeOfHeader(Widget)) {
+        const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(Option);
+        if (header && header->sortIndicator != QStyleOptionHeader::None) {
+            // Two strokes of a chevron, the second one pixel lower.
+            const QRect g = Option->rect;
+            const int h = std::max(2, std::min(g.height(), g.width()) / 2);
+            const int cx = (g.left() + g.right()) / 2;
+            const bool ascending = header->sortIndicator == QStyleOptionHeader::SortUp;
+            const int top = g.top() + (g.height() - h) / 2;
+            Painter->save();
+            Painter->setPen(Option->palette.color(QPalette::ButtonText));
+            for (int i = 0; i < 2 * std::max(1, scaled(Widget, 1)); i += std::max(1, scaled(Widget, 1))) {
+                const int apex = ascending ? top + i : top + h + i;
+                const int foot = ascending ? top + h + i : top + i;
+                Painter->drawLine(cx, apex, cx - h, foot);
+                Painter->drawLine(cx, apex, cx + h, foot);
+            }
+            Painter->restore();
+            return;
+        }
+    }
+
     if (Element == PE_PanelScrollAreaCorner && PaintsDark(Widget)) {
         Painter->fillRect(Option->rect, ColorToQColor(trackColor));
         return;

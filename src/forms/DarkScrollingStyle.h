@@ -21,6 +21,9 @@
 // style handles messages in the light theme every control that publishes
 // them does.
 //
+// The header of a tree that paints dark (its DarkTheme) is flat, with grid
+// lines in the tree's GridLineColor and chevron sort arrows.
+//
 // Speed buttons whose class publishes DarkTheme get their face from their
 // published colours here as well (SpeedButtonFace.h).
 //
@@ -68,6 +71,8 @@ public:
 
     void drawComplexControl(ComplexControl Control, const QStyleOptionComplex *Option, QPainter *Painter,
                             const QWidget *Widget = nullptr) const override;
+    void drawControl(ControlElement Element, const QStyleOption *Option, QPainter *Painter,
+                     const QWidget *Widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement Element, const QStyleOption *Option, QPainter *Painter,
                        const QWidget *Widget = nullptr) const override;
     void polish(QWidget *Widget) override;

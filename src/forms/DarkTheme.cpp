@@ -197,6 +197,30 @@ void listStep(QWidget *control, bool dark)
     fontColor(control, dark, DarkTextColor, clWindowText);
 }
 
+// The program's tree: its colours, its selection and grid-line colours and
+// its header, and DarkTheme, which switches its dark painting on.
+void virtualTreeStep(QWidget *control, bool dark)
+{
+    listStep(control, dark);
+    const auto write = [control](const char *name, TColor value) {
+        setByName(control, name, QVariant::fromValue<TColor>(value));
+    };
+    write("GridLineColor", dark ? DarkSeparatorColor : TColor(0xE0E0E0));
+    write("FocusedSelectionColor", dark ? DarkHotColor : TColor(0xF7E0CC));
+    write("UnfocusedSelectionColor", dark ? DarkButtonFaceColor : TColor(0xE0E0E0));
+    setByName(control, "DarkTheme", dark);
+    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!header->inherits("QHeaderView"))
+            continue;
+        QPalette palette = header->palette();
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
+        header->setPalette(palette);
+    }
+}
+
 void listViewStep(QWidget *control, bool dark)
 {
     listStep(control, dark);
@@ -352,6 +376,8 @@ const ThemeKind themeKinds[] = {
     {"TStatusBar", {"QStatusBar"}, statusBarStep},
     {"TTabControl", {"QTabBar"}, pageControlStep},
     {"TTabSheet", {"TTabSheet"}, tabSheetStep},
+    // Before the plain tree kind, which it descends from.
+    {"TVirtualStringTree", {"TVirtualStringTree"}, virtualTreeStep},
     {"TTreeView", {"QTreeView"}, listStep},
 };
 
