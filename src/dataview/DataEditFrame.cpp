@@ -144,6 +144,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     TovelDBNavigator1->SetFlat(true);
     TovelDBNavigator1->SetupButtonsImage(DataEditOptionDarkTheme());
     TovelDBNavigator1->setFixedSize(TovelDBNavigator1->sizeHint());
+    // No data yet: the host can still be asked for some.
+    TovelDBNavigator1->EnableStopRefreshBtnsOnly();
     TovelDBNavigator1->BeforeAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
         TovelDBNavigator1BeforeAction(button);
     };

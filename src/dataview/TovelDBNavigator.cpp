@@ -44,7 +44,7 @@ private:
 // --- Buttons -------------------------------------------------------------------------------
 
 TTovelNavButton::TTovelNavButton(TTovelDBNavigator *navigator, TTovelNavigateBtn index)
-    : QToolButton(navigator), FNavigator(navigator), FIndex(index)
+    : TThemedSpeedButton(navigator), FNavigator(navigator), FIndex(index)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -154,6 +154,7 @@ void TTovelDBNavigator::SetVisibleButtons(TTovelButtonSet value)
     if (size != this->size())
         resize(size);
     LayoutButtons();
+    updateGeometry();
     update();
 }
 
@@ -218,6 +219,8 @@ QSize TTovelDBNavigator::AdjustedSize(int width, int height) const
 void TTovelDBNavigator::SetBounds(int left, int top, int width, int height)
 {
     setGeometry(QRect(QPoint(left, top), AdjustedSize(width, height)));
+    // A hidden bar gets its resize event only when shown.
+    LayoutButtons();
 }
 
 QSize TTovelDBNavigator::sizeHint() const

@@ -21,7 +21,7 @@
 // box and leave the bar in step with the dataset.
 #pragma once
 
-#include "ThemeColors.h"
+#include "SpeedButtonFace.h"
 
 #include <QStringList>
 #include <QToolButton>
@@ -52,16 +52,9 @@ class TTovelDBNavigator;
 
 // One button of the bar: a speed button that publishes the dark colours the
 // theme writes by name.
-class TTovelNavButton : public QToolButton
+class TTovelNavButton : public TThemedSpeedButton
 {
     Q_OBJECT
-    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBG MEMBER FColorBG)
-    Q_PROPERTY(TColor ColorButtonPressed MEMBER FColorButtonPressed)
-    Q_PROPERTY(TColor ColorButtonHot MEMBER FColorButtonHot)
-    Q_PROPERTY(TColor ColorButtonClick MEMBER FColorButtonClick)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorDisabledBorder MEMBER FColorDisabledBorder)
 
 public:
     TTovelNavButton(TTovelDBNavigator *navigator, TTovelNavigateBtn index);
@@ -78,13 +71,6 @@ protected:
 private:
     TTovelDBNavigator *FNavigator;
     TTovelNavigateBtn FIndex;
-    bool FDarkTheme = false;
-    TColor FColorBG = 0;
-    TColor FColorButtonPressed = 0;
-    TColor FColorButtonHot = 0;
-    TColor FColorButtonClick = 0;
-    TColor FColorBorder = 0;
-    TColor FColorDisabledBorder = 0;
 };
 
 class TTovelDBNavigator : public QWidget {

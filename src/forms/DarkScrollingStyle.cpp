@@ -369,15 +369,13 @@ void TDarkScrollingStyle::paintHighlightMarks(const QStyleOptionSlider *Option, 
     };
     if (!list.isEmpty()) {
         const auto found = FHighlightCaches.constFind(control);
-        if (found == FHighlightCaches.constEnd()) {
+        const bool requested = publishes(control, "ScrollBarHighlightNeedRepaint") &&
+                               control->property("ScrollBarHighlightNeedRepaint").toBool();
+        if (found == FHighlightCaches.constEnd() || requested || found->height() != bar.height())
             rebuild();
-        } else if (publishes(control, "ScrollBarHighlightNeedRepaint") &&
-                   control->property("ScrollBarHighlightNeedRepaint").toBool()) {
-            rebuild();
+        // The picture is up to date, whatever made it.
+        if (requested)
             control->setProperty("ScrollBarHighlightNeedRepaint", false);
-        } else if (found->height() != bar.height()) {
-            rebuild();
-        }
     }
     const auto found = FHighlightCaches.constFind(control);
     if (found != FHighlightCaches.constEnd())

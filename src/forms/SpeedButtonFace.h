@@ -17,6 +17,8 @@
 
 #include "ThemeColors.h"
 
+#include <QToolButton>
+
 #include <optional>
 
 class QPainter;
@@ -44,3 +46,31 @@ std::optional<TColor> SpeedButtonFaceColor(const TSpeedButtonColors &Colors, TSp
 
 void PaintSpeedButtonFace(QPainter *Painter, const QRect &Rect, const TSpeedButtonColors &Colors,
                           TSpeedButtonState State, bool Flat, TColor ParentColor);
+
+// A speed button that publishes DarkTheme and the six colours, so that the
+// theme writes them and the face above is painted from them.
+class TThemedSpeedButton : public QToolButton
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
+    Q_PROPERTY(TColor ColorBG MEMBER FColorBG)
+    Q_PROPERTY(TColor ColorButtonPressed MEMBER FColorButtonPressed)
+    Q_PROPERTY(TColor ColorButtonHot MEMBER FColorButtonHot)
+    Q_PROPERTY(TColor ColorButtonClick MEMBER FColorButtonClick)
+    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
+    Q_PROPERTY(TColor ColorDisabledBorder MEMBER FColorDisabledBorder)
+
+public:
+    using QToolButton::QToolButton;
+    bool DarkTheme() const { return FDarkTheme; }
+    void SetDarkTheme(bool Value) { FDarkTheme = Value; }
+
+protected:
+    bool FDarkTheme = false;
+    TColor FColorBG = 0;
+    TColor FColorButtonPressed = 0;
+    TColor FColorButtonHot = 0;
+    TColor FColorButtonClick = 0;
+    TColor FColorBorder = 0;
+    TColor FColorDisabledBorder = 0;
+};

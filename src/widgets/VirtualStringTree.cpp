@@ -374,10 +374,16 @@ void TVirtualStringTree::SetTopSpace(int value)
 
 void TVirtualStringTree::updateGeometries()
 {
-    QTreeWidget::updateGeometries();
-    if (FTopSpace <= 0 || FInUpdateGeometries)
+    // Setting the margins lays the view out again, which comes back here;
+    // the base would then take the band away.
+    if (FInUpdateGeometries)
         return;
     FInUpdateGeometries = true;
+    QTreeWidget::updateGeometries();
+    if (FTopSpace <= 0) {
+        FInUpdateGeometries = false;
+        return;
+    }
     // The band lies above the viewport, below the header.
     int headerHeight = 0;
     if (!header()->isHidden())

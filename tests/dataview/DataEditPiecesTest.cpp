@@ -192,7 +192,8 @@ TEST(TovelDBNavigator, WithoutAnOpenDatasetOnlyStopIsOn)
     EXPECT_EQ(enabledButtons(navigator), std::vector<TTovelNavigateBtn>{nbStop});
     dataset.Open();
     navigator.setEnabled(false);
-    EXPECT_EQ(enabledButtons(navigator), std::vector<TTovelNavigateBtn>{nbStop});
+    for (int i = 0; i < NavigateBtnCount; ++i)
+        EXPECT_EQ(navigator.Button(TTovelNavigateBtn(i))->isEnabledTo(&navigator), i == nbStop) << i;
 }
 
 TEST(TovelDBNavigator, WhileInsertingAppendDeleteRefreshAndStopAreOff)

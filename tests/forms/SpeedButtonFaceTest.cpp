@@ -14,24 +14,6 @@
 
 namespace {
 
-class TPublishingSpeedButton : public QToolButton
-{
-    Q_OBJECT
-    Q_PROPERTY(bool DarkTheme MEMBER DarkTheme)
-    Q_PROPERTY(TColor ColorBG MEMBER ColorBG)
-    Q_PROPERTY(TColor ColorButtonPressed MEMBER ColorButtonPressed)
-    Q_PROPERTY(TColor ColorButtonHot MEMBER ColorButtonHot)
-    Q_PROPERTY(TColor ColorButtonClick MEMBER ColorButtonClick)
-    Q_PROPERTY(TColor ColorBorder MEMBER ColorBorder)
-    Q_PROPERTY(TColor ColorDisabledBorder MEMBER ColorDisabledBorder)
-
-public:
-    using QToolButton::QToolButton;
-    bool DarkTheme = false;
-    TColor ColorBG = 0, ColorButtonPressed = 0, ColorButtonHot = 0, ColorButtonClick = 0, ColorBorder = 0,
-           ColorDisabledBorder = 0;
-};
-
 const TSpeedButtonColors colors{0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666};
 
 TEST(SpeedButtonFace, StateColoursFlatAndRaised)
@@ -78,7 +60,7 @@ TEST(SpeedButtonFace, ButtonsThatPublishDarkThemePaintFromTheirColours)
     TDarkScrollingStyle::Install();
     QFrame parent;
     parent.resize(200, 100);
-    auto *published = new TPublishingSpeedButton(&parent);
+    auto *published = new TThemedSpeedButton(&parent);
     published->setGeometry(0, 0, 60, 30);
     auto *plain = new QToolButton(&parent);
     plain->setGeometry(80, 0, 60, 30);
@@ -100,4 +82,3 @@ TEST(SpeedButtonFace, ButtonsThatPublishDarkThemePaintFromTheirColours)
 
 } // namespace
 
-#include "SpeedButtonFaceTest.moc"

@@ -131,7 +131,7 @@ TEST_F(TreeTest, TopSpaceMovesTheFirstNodeDown)
     tree->SetTopSpace(25);
     QApplication::processEvents();
     const int after = tree->viewport()->mapTo(tree, tree->visualItemRect(parent).topLeft()).y();
-    EXPECT_EQ(after - before, 25) << tree->viewport()->geometry().top() << " " << tree->viewportMargins().top();
+    EXPECT_EQ(after - before, 25);
     tree->SetTopSpace(0);
     QApplication::processEvents();
     EXPECT_EQ(tree->viewport()->mapTo(tree, tree->visualItemRect(parent).topLeft()).y(), before);
