@@ -1,5 +1,9 @@
 #include "DataSet.h"
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "DataSetFields.h"
 #include "MessageDialog.h"
 
@@ -73,11 +77,22 @@ void TMemoryStream::Clear()
 // Field definitions
 // ---------------------------------------------------------------------------
 
+QString DefItemName(const TDataSet &dataSet, const QString &itemClassName, int id)
+{
+    if (dataSet.ClassName() == QLatin1String("TCCDataset"))
+        return dataSet.Name + QStringLiteral("_ZelmoraInternalField") + QString::number(id + 1);
+    return dataSet.Name + itemClassName.mid(1, 5) + QString::number(id + 1);
+}
+
 TFieldDef &TFieldDefs::AddFieldDef()
 {
     m_defs.push_back(std::make_unique<TFieldDef>());
-    m_defs.back()->FieldNo = Count();
-    return *m_defs.back();
+    TFieldDef &def = *m_defs.back();
+    def.FieldNo = Count();
+    def.ID = m_nextId++;
+    if (m_dataSet)
+        def.Name = DefItemName(*m_dataSet, QStringLiteral("TFieldDef"), def.ID);
+    return def;
 }
 
 void TFieldDefs::Add(const QString &name, TFieldType dataType, int size, bool required)
@@ -342,6 +357,15 @@ void TField::SetVarValue(const QVariant &value)
 // ---------------------------------------------------------------------------
 
 TDataSet::TDataSet() = default;
+
+QString TDataSet::ClassName() const
+{
+    const char *mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    return QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
+}
 
 TDataSet::~TDataSet()
 {

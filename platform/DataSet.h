@@ -167,6 +167,7 @@ class TField;
 class TFieldDef {
 public:
     QString Name;
+    int ID = 0;        // the collection's running number, never reused
     TFieldType DataType = ftUnknown;
     int Size = 0;      // characters of string types, bytes of byte types
     int Precision = 0; // digits of decimal types; 1 marks a bit column as such
@@ -175,8 +176,21 @@ public:
     bool Required() const { return Attributes & faRequired; }
 };
 
+class TDataSet;
+
+// The name a definition added without one gets from its dataset: datasets
+// over core-library result sets take the dataset's name, then
+// "_ZelmoraInternalField" and ID + 1, which no column of a result set can
+// clash with; every other dataset the dataset's name, the five characters
+// of the item's class name after its first ("Field" for TFieldDef, "Index"
+// for TIndexDef) and ID + 1.
+QString DefItemName(const TDataSet &dataSet, const QString &itemClassName, int id);
+
 class TFieldDefs {
 public:
+    explicit TFieldDefs(TDataSet *dataSet = nullptr) : m_dataSet(dataSet) {}
+    // A new definition, named by DefItemName when the collection belongs
+    // to a dataset.
     TFieldDef &AddFieldDef();
     void Add(const QString &name, TFieldType dataType, int size = 0, bool required = false);
     void Clear() { m_defs.clear(); }
@@ -193,6 +207,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TFieldDef>> m_defs;
+    TDataSet *m_dataSet = nullptr;
+    int m_nextId = 0;
     int m_updating = 0;
 };
 
@@ -381,6 +397,11 @@ public:
     TDataSet &operator=(const TDataSet &) = delete;
 
     // --- Opening --------------------------------------------------------------
+    // The component name of the dataset; empty unless given.
+    QString Name;
+    // The name of the dataset's most derived class, as written in code.
+    QString ClassName() const;
+
     bool Active() const { return m_state != dsInactive; }
     void SetActive(bool value);
     void Open() { SetActive(true); }
@@ -436,6 +457,16 @@ public:
     void Refresh();
     // Leaves edit or insert state by posting; nothing in browse state.
     void CheckBrowseMode();
+    // Every pending change at once: a dataset with cached updates posts or
+    // drops all of them; here there is only the active record's edit.
+    virtual void PostAll() { CheckBrowseMode(); }
+    virtual void CancelAll()
+    {
+        if (m_state == dsEdit || m_state == dsInsert)
+            Cancel();
+    }
+    // Whether cached changes wait for PostAll; none here.
+    virtual bool CachedUpdateContentChanged() { return false; }
     bool Modified() const { return m_modified; }
     void SetModified(bool value) { m_modified = value; }
     void CheckActive() const;
@@ -540,7 +571,7 @@ private:
     void freeBuffer(TRecordBuffer &buffer) { if (buffer) FreeRecordBuffer(buffer); }
 
     TDataSetState m_state = dsInactive;
-    TFieldDefs m_fieldDefs;
+    TFieldDefs m_fieldDefs{this};
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<TDataLink *> m_links;
     std::vector<TRecordBuffer> m_buffers;

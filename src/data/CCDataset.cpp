@@ -198,12 +198,13 @@ void TCCDataset::InternalInitFieldDefs()
     defs.BeginUpdate();
     defs.Clear();
     for (int i = 0; i < int(FFieldInfos.size()); ++i) {
-        const QString base = FFieldInfos[std::size_t(i)].FieldName.isEmpty() ? QStringLiteral("field%1").arg(i + 1)
+        // A column without a name keeps the definition's generated name.
+        TFieldDef &def = defs.AddFieldDef();
+        const QString base = FFieldInfos[std::size_t(i)].FieldName.isEmpty() ? def.Name
                                                                               : FFieldInfos[std::size_t(i)].FieldName;
         QString name = base;
-        for (int k = 1; defs.IndexOf(name) >= 0; ++k)
+        for (int k = 1; defs.IndexOf(name) >= 0 && defs.IndexOf(name) != i; ++k)
             name = base + QString::number(k);
-        TFieldDef &def = defs.AddFieldDef();
         def.Name = name;
         def.Attributes = 0;
         def.FieldNo = i + 1;

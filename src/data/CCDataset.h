@@ -123,8 +123,9 @@ public:
     void RecreateFields();
 
     // --- Cached updates ------------------------------------------------------------
-    void PostAll();
-    void CancelAll();
+    void PostAll() override;
+    void CancelAll() override;
+    bool CachedUpdateContentChanged() override { return FCCHandle && GetCachedUpdateContentChanged(); }
     void BeforePostAll();
     void AfterPostAll(bool success);
     bool GetCachedUpdateContentChanged();

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
@@ -135,7 +136,15 @@ void TChartsDataSourceDesignForm::BuildControls()
     vtSource->setIndentation(18);
     vtSource->setSortingEnabled(false); // sorted only when asked to
     vtSource->setExpandsOnDoubleClick(true);
+    vtSource->ShowFilterButton = true;
+    vtSource->SetAllowFocus(true);
+    edSourceFilter = new QLineEdit(plLeft);
+    edSourceFilter->setObjectName(QStringLiteral("edSourceFilter"));
+    edSourceFilter->setPlaceholderText(QStringLiteral("Search"));
+    edSourceFilter->setClearButtonEnabled(true);
+    connect(edSourceFilter, &QLineEdit::textChanged, this, [this](const QString &text) { ApplySourceTreeFilter(text); });
     leftLayout->addWidget(plAddConnection);
+    leftLayout->addWidget(edSourceFilter);
     leftLayout->addWidget(vtSource, 1);
     connect(vtSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->isSelected())

@@ -29,6 +29,7 @@
 #include <QStringList>
 
 class QLabel;
+class QLineEdit;
 class TNotificationBar;
 class QSplitter;
 class QTimer;
@@ -133,6 +134,7 @@ public:
     // Reveal of an object whose connection, holder and names are known: the
     // tree is walked down to it, opening and expanding levels on the way.
     void RevealInSourceTree(const TRevealJoinTreeNodeInfo &info);
+    void ApplySourceTreeFilter(const QString &text);
     const TRevealJoinTreeNodeInfo &RevealNodeInfo() const { return FRevealNodeInfo; }
 
     TSourceTreeNode *ProjectSectionNode() const { return FProjectSectionNode; }
@@ -315,7 +317,10 @@ private:
     QWidget *plAddConnection = nullptr;
     QLabel *laConnection = nullptr;
     QToolButton *btAddConnection = nullptr;
-    QTreeWidget *vtSource = nullptr;
+    TSourceTreeWidget *vtSource = nullptr;
+    // Typing here highlights the matches in the loaded nodes and hides the
+    // nodes that neither match nor lead to a match.
+    QLineEdit *edSourceFilter = nullptr;
     QWidget *plClient = nullptr;
     QWidget *plGeneral = nullptr;
     QWidget *plQuery = nullptr;

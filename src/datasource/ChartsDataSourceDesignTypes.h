@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KorInterface.h"
+#include "VirtualStringTree.h"
 
 #include <QList>
 #include <QString>
@@ -82,7 +83,7 @@ QList<void *> SourceObjectsFromMimeData(const QMimeData *data);
 
 // The tree control of the source tree: it starts the drags of its
 // draggable nodes.
-class TSourceTreeWidget : public QTreeWidget {
+class TSourceTreeWidget : public TVirtualStringTree {
     Q_OBJECT
 public:
     explicit TSourceTreeWidget(QWidget *parent = nullptr);

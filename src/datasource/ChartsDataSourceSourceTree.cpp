@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace libkorInterface;
@@ -125,11 +126,38 @@ QList<void *> SourceObjectsFromMimeData(const QMimeData *data)
     return handles;
 }
 
-TSourceTreeWidget::TSourceTreeWidget(QWidget *parent) : QTreeWidget(parent)
+TSourceTreeWidget::TSourceTreeWidget(QWidget *parent) : TVirtualStringTree(parent)
 {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
+}
+
+void TChartsDataSourceDesignForm::ApplySourceTreeFilter(const QString &text)
+{
+    vtSource->SetHighlightedText(text);
+    vtSource->Filtering = !text.isEmpty();
+    // A node stays when it matches or leads to a match; the sections stay.
+    const std::function<bool(QTreeWidgetItem *)> filter = [&](QTreeWidgetItem *node) {
+        bool anyVisible = false;
+        bool anyHidden = false;
+        for (int i = 0; i < node->childCount(); ++i) {
+            const bool visible = filter(node->child(i));
+            anyVisible = anyVisible || visible;
+            anyHidden = anyHidden || !visible;
+        }
+        TVirtualStringTree::SetHasInvisibleChildren(node, anyHidden);
+        const bool matches = text.isEmpty() || node->text(0).contains(text, Qt::CaseInsensitive);
+        const bool visible = matches || anyVisible;
+        if (node->parent())
+            node->setHidden(!visible);
+        if (!text.isEmpty() && anyVisible)
+            node->setExpanded(true);
+        return visible;
+    };
+    for (int i = 0; i < vtSource->topLevelItemCount(); ++i)
+        filter(vtSource->topLevelItem(i));
+    vtSource->viewport()->update();
 }
 
 QStringList TSourceTreeWidget::mimeTypes() const { return {QString::fromLatin1(SourceObjectsMimeType)}; }

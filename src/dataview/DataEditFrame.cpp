@@ -141,15 +141,18 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelBottom2->setFixedHeight(24);
     frameLayout->addWidget(PanelBottom2);
     TovelDBNavigator1 = new TTovelDBNavigator(PanelBottom2);
-    TovelDBNavigator1->setFixedWidth(11 * 22);
+    TovelDBNavigator1->SetFlat(true);
     TovelDBNavigator1->SetupButtonsImage(DataEditOptionDarkTheme());
+    TovelDBNavigator1->setFixedSize(TovelDBNavigator1->sizeHint());
+    // No data yet: the host can still be asked for some.
+    TovelDBNavigator1->EnableStopRefreshBtnsOnly();
     TovelDBNavigator1->BeforeAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
         TovelDBNavigator1BeforeAction(button);
     };
     TovelDBNavigator1->AfterAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
         TovelDBNavigator1AfterAction(button);
     };
-    TovelDBNavigator1->IsInserting = [this] {
+    TovelDBNavigator1->OnGetDatasetIsInserting = [this] {
         return FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && FCCDatasetForDisplay->State() == dsInsert;
     };
     PanelBottom2->layout()->addWidget(TovelDBNavigator1);
@@ -742,19 +745,6 @@ void TDataEditFrame::TovelDBNavigator1BeforeAction(TNavigateBtn button)
     if (button == nbRefresh) {
         if (OnNavigatorRefresh)
             OnNavigatorRefresh();
-        Abort();
-    }
-    if (button == nbDelete) {
-        // Deleting selected records goes through the grid's own command.
-        if (TCCDataset *dataset = FCCDatasetForDisplay; dataset && dataset->Active() && !dataset->IsEmpty()) {
-            try {
-                dataset->Delete();
-            } catch (const EAbort &) {
-            } catch (const std::exception &error) {
-                DatasetErrorHandler(dataset, error);
-            }
-            ShowHidePostAllPanel(false);
-        }
         Abort();
     }
     if (button == nbStop) {

@@ -1,8 +1,11 @@
 #include "DarkTheme.h"
 
+#include "DarkScrollingStyle.h"
 #include "RkSmartTabs.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -195,6 +198,30 @@ void listStep(QWidget *control, bool dark)
     fontColor(control, dark, DarkTextColor, clWindowText);
 }
 
+// The program's tree: its colours, its selection and grid-line colours and
+// its header, and DarkTheme, which switches its dark painting on.
+void virtualTreeStep(QWidget *control, bool dark)
+{
+    listStep(control, dark);
+    const auto write = [control](const char *name, TColor value) {
+        setByName(control, name, QVariant::fromValue<TColor>(value));
+    };
+    write("GridLineColor", dark ? DarkSeparatorColor : TColor(0xE0E0E0));
+    write("FocusedSelectionColor", dark ? DarkHotColor : TColor(0xF7E0CC));
+    write("UnfocusedSelectionColor", dark ? DarkButtonFaceColor : TColor(0xE0E0E0));
+    setByName(control, "DarkTheme", dark);
+    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!header->inherits("QHeaderView"))
+            continue;
+        QPalette palette = header->palette();
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
+        header->setPalette(palette);
+    }
+}
+
 void listViewStep(QWidget *control, bool dark)
 {
     listStep(control, dark);
@@ -385,6 +412,8 @@ const ThemeKind themeKinds[] = {
     {"TStatusBar", {"QStatusBar"}, statusBarStep},
     {"TTabControl", {"QTabBar"}, pageControlStep},
     {"TTabSheet", {"TTabSheet"}, tabSheetStep},
+    // Before the plain tree kind, which it descends from.
+    {"TVirtualStringTree", {"TVirtualStringTree"}, virtualTreeStep},
     {"TTreeView", {"QTreeView"}, listStep},
 };
 
@@ -452,12 +481,25 @@ const char scrollingHook[] = "TScrollingStyleHook";
 
 } // namespace
 
+// Scroll bars and scroll-area corners repaint in the look of the switch.
+static void repaintScrollBars()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        for (QScrollBar *bar : window->findChildren<QScrollBar *>())
+            bar->update();
+        for (QAbstractScrollArea *area : window->findChildren<QAbstractScrollArea *>())
+            area->update();
+    }
+}
+
 void EnableDarkVclStyle(bool Flag)
 {
+    TDarkScrollingStyle::Install();
     TStyleManager::TrySetStyle(QStringLiteral("Dark"), Flag);
     SetAppDarkMode(true);
     for (const char *control : scrollingHookClasses)
         TStyleManager::RegisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+    repaintScrollBars();
 }
 
 void DisableDarkVclStyle(bool Flag)
@@ -466,6 +508,7 @@ void DisableDarkVclStyle(bool Flag)
     SetAppDarkMode(false);
     for (const char *control : scrollingHookClasses)
         TStyleManager::UnregisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
+    repaintScrollBars();
 }
 
 void ApplyDarkThemeToForm(QWidget *Form)
@@ -475,6 +518,8 @@ void ApplyDarkThemeToForm(QWidget *Form)
     ApplyThemeToControl(Form, true);
     SetControlColor(Form, DarkWindowColor);
     setByName(Form, "ScrollBarDarkTheme", true);
+    for (QScrollBar *bar : Form->findChildren<QScrollBar *>())
+        bar->update();
     UpdateFormCaptionTheme(Form, true);
 }
 
@@ -485,6 +530,8 @@ void ApplyLightThemeToForm(QWidget *Form)
     ApplyThemeToControl(Form, false);
     SetControlColor(Form, clBtnFace);
     setByName(Form, "ScrollBarDarkTheme", false);
+    for (QScrollBar *bar : Form->findChildren<QScrollBar *>())
+        bar->update();
     UpdateFormCaptionTheme(Form, false);
 }
 
@@ -621,14 +668,36 @@ int TStyleManager::StyleChangedEvent()
     return 0xB059;
 }
 
+namespace {
+
+// Only scrolling hooks are kept, as the one dark or light scrolling hook;
+// every other hook class maps to nothing. Unmapped hooks stay themselves
+// for unregistering.
+QString scrollingHookFor(const QString &hookClass)
+{
+    if (hookClass == QLatin1String("TCustomScrollingStyleHook"))
+        return hookClass;
+    if (hookClass == QLatin1String("TScrollingStyleHook") || hookClass == QLatin1String("TDarkScrollingStyleHook"))
+        return QStringLiteral("TDarkScrollingStyleHook");
+    return {};
+}
+
+} // namespace
+
 void TStyleManager::RegisterStyleHook(const QString &ControlClass, const QString &HookClass)
 {
-    styleHooks().append({ControlClass, HookClass});
+    const QString mapped = scrollingHookFor(HookClass);
+    if (mapped.isEmpty())
+        return;
+    const QPair<QString, QString> entry(ControlClass, mapped);
+    if (!styleHooks().contains(entry))
+        styleHooks().append(entry);
 }
 
 void TStyleManager::UnregisterStyleHook(const QString &ControlClass, const QString &HookClass)
 {
-    styleHooks().removeOne(QPair<QString, QString>(ControlClass, HookClass));
+    const QString mapped = scrollingHookFor(HookClass);
+    styleHooks().removeOne(QPair<QString, QString>(ControlClass, mapped.isEmpty() ? HookClass : mapped));
 }
 
 QList<QPair<QString, QString>> TStyleManager::StyleHooks()

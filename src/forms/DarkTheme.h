@@ -95,7 +95,11 @@ public:
     static int StyleChangedEvent();
 
     // The style hooks registered for control classes, in registration order
-    // (control class name, hook class name).
+    // (control class name, hook class name). Only scrolling hooks register:
+    // TCustomScrollingStyleHook stays itself, TScrollingStyleHook becomes
+    // TDarkScrollingStyleHook, any other hook class is ignored; a pair is
+    // kept once. The scroll bars themselves are painted by
+    // TDarkScrollingStyle for every scrolling control.
     static void RegisterStyleHook(const QString &ControlClass, const QString &HookClass);
     static void UnregisterStyleHook(const QString &ControlClass, const QString &HookClass);
     static QList<QPair<QString, QString>> StyleHooks();

@@ -17,6 +17,7 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libolm.h"
+#include "MessageDialog.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -543,6 +544,44 @@ TEST_F(DataEditFrameTest, NavigatorRefreshAsksTheHostAndLeavesTheDatasetAlone)
     EXPECT_TRUE(frame->TovelDBNavigator1->Button(nbRefresh)->isEnabled());
     frame->TovelDBNavigator1->BtnClick(nbRefresh);
     EXPECT_EQ(refreshes, 2);
+}
+
+// Over a real SQLite table: delete asks first, and one Post writes every
+// cached change to the database.
+TEST_F(DataEditFrameTest, NavigatorDeleteAsksAndPostWritesEveryCachedEdit)
+{
+    const std::string path = database(PeopleTable);
+    TCCDataset *dataset = show(sqliteTable(path, "people"));
+    postThroughLibkor();
+    TTovelDBNavigator *navigator = frame->TovelDBNavigator1;
+    EXPECT_FALSE(navigator->Button(nbPost)->isEnabled());
+    editCell(dataset, 1, "city", "Bergen");
+    editCell(dataset, 3, "name", "Cyd");
+    EXPECT_TRUE(navigator->Button(nbPost)->isEnabled());
+    EXPECT_TRUE(navigator->Button(nbCancel)->isEnabled());
+
+    QStringList asked;
+    int answer = zplatform::mrCancel;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        asked << text;
+        return answer;
+    });
+    dataset->GotoMyBookmark(2);
+    navigator->BtnClick(nbDelete);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete record?")});
+    answer = zplatform::mrOk;
+    dataset->GotoMyBookmark(2);
+    navigator->BtnClick(nbDelete);
+    zplatform::SetMessageDialogHook(saved);
+    EXPECT_EQ(asked.size(), 2);
+
+    std::optional<Outcome> outcome;
+    frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+    EXPECT_TRUE(navigator->BtnClick(nbPost));
+    waitFor(outcome);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->success);
+    EXPECT_EQ(query(path, "SELECT id, name, city FROM people ORDER BY id"), "1,Ann,Bergen|3,Cyd,Lima");
 }
 
 // --- Views ----------------------------------------------------------------------------

@@ -6,8 +6,11 @@
 #include "DataSet.h"
 #include "DataViewPictures.h"
 #include "DatasetTreeView.h"
+#include "MessageDialog.h"
 #include "TovelDBNavigator.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -154,6 +157,189 @@ TEST(TovelDBNavigator, RowButtonsFollowTheDatasetAndStayOffWhileItIsReadOnly)
     // A dataset gone leaves the buttons off.
     dataset.Close();
     EXPECT_EQ(enabled(rowButtons), (std::vector<bool>{false, false, false, false, false}));
+}
+
+// A table of names in memory.
+void fillNames(TClientDataSet &dataset, std::initializer_list<const char *> names)
+{
+    dataset.FieldDefs().Add(QStringLiteral("Name"), ftWideString, 40);
+    dataset.CreateDataSet();
+    for (const char *name : names) {
+        dataset.Append();
+        dataset.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromLatin1(name));
+        dataset.Post();
+    }
+}
+
+std::vector<TTovelNavigateBtn> enabledButtons(const TTovelDBNavigator &navigator)
+{
+    std::vector<TTovelNavigateBtn> on;
+    for (int i = 0; i < NavigateBtnCount; ++i)
+        if (navigator.Button(TTovelNavigateBtn(i))->isEnabled())
+            on.push_back(TTovelNavigateBtn(i));
+    return on;
+}
+
+TEST(TovelDBNavigator, WithoutAnOpenDatasetOnlyStopIsOn)
+{
+    TTovelDBNavigator navigator(nullptr);
+    EXPECT_EQ(enabledButtons(navigator), std::vector<TTovelNavigateBtn>{nbStop});
+    TClientDataSet dataset;
+    fillNames(dataset, {"Ann"});
+    navigator.SetDataSet(&dataset);
+    EXPECT_NE(enabledButtons(navigator), std::vector<TTovelNavigateBtn>{nbStop});
+    dataset.Close();
+    EXPECT_EQ(enabledButtons(navigator), std::vector<TTovelNavigateBtn>{nbStop});
+    dataset.Open();
+    navigator.setEnabled(false);
+    for (int i = 0; i < NavigateBtnCount; ++i)
+        EXPECT_EQ(navigator.Button(TTovelNavigateBtn(i))->isEnabledTo(&navigator), i == nbStop) << i;
+}
+
+TEST(TovelDBNavigator, WhileInsertingAppendDeleteRefreshAndStopAreOff)
+{
+    TClientDataSet dataset;
+    fillNames(dataset, {"Ann", "Bob"});
+    TTovelDBNavigator navigator(nullptr);
+    navigator.SetDataSet(&dataset);
+    dataset.First();
+    EXPECT_EQ(enabledButtons(navigator), (std::vector<TTovelNavigateBtn>{nbNext, nbLast, nbInsert, nbAppend,
+                                                                         nbDelete, nbRefresh}));
+    dataset.Insert();
+    for (TTovelNavigateBtn button : {nbAppend, nbDelete, nbRefresh, nbStop})
+        EXPECT_FALSE(navigator.Button(button)->isEnabled()) << button;
+    EXPECT_TRUE(navigator.Button(nbPost)->isEnabled());
+    dataset.Cancel();
+
+    // The host may count a record as inserted as well.
+    navigator.OnGetDatasetIsInserting = [] { return true; };
+    navigator.UpdateButtons();
+    for (TTovelNavigateBtn button : {nbAppend, nbDelete, nbRefresh, nbStop})
+        EXPECT_FALSE(navigator.Button(button)->isEnabled()) << button;
+}
+
+TEST(TovelDBNavigator, DeleteAsksFirstAndPostAndCancelActOnAllChanges)
+{
+    TClientDataSet dataset;
+    fillNames(dataset, {"Ann", "Bob", "Cy"});
+    TTovelDBNavigator navigator(nullptr);
+    navigator.SetDataSet(&dataset);
+    QStringList asked;
+    int answer = zplatform::mrCancel;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned buttons) {
+        asked << text;
+        EXPECT_EQ(buttons, unsigned(zplatform::ButtonOK | zplatform::ButtonCancel));
+        return answer;
+    });
+    dataset.First();
+    EXPECT_TRUE(navigator.BtnClick(nbDelete));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete record?")});
+    EXPECT_EQ(dataset.RecordCount(), 3) << "Cancel keeps the record";
+    answer = zplatform::mrOk;
+    navigator.BtnClick(nbDelete);
+    EXPECT_EQ(dataset.RecordCount(), 2);
+    navigator.SetConfirmDelete(false);
+    navigator.BtnClick(nbDelete);
+    EXPECT_EQ(asked.size(), 2) << "no question without ConfirmDelete";
+    EXPECT_EQ(dataset.RecordCount(), 1);
+    zplatform::SetMessageDialogHook(saved);
+
+    dataset.Edit();
+    dataset.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Cyd"));
+    navigator.BtnClick(nbPost);
+    EXPECT_EQ(dataset.State(), dsBrowse);
+    EXPECT_EQ(dataset.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Cyd"));
+    dataset.Edit();
+    dataset.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Zed"));
+    navigator.BtnClick(nbCancel);
+    EXPECT_EQ(dataset.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Cyd"));
+}
+
+TEST(TovelDBNavigator, ClicksWithoutADatasetReachOnlyTheirEvents)
+{
+    TTovelDBNavigator navigator(nullptr);
+    QStringList calls;
+    navigator.BeforeAction = [&](TTovelDBNavigator *, TTovelNavigateBtn b) { calls << QStringLiteral("before%1").arg(b); };
+    navigator.AfterAction = [&](TTovelDBNavigator *, TTovelNavigateBtn b) { calls << QStringLiteral("after%1").arg(b); };
+    navigator.OnClick = [&](TTovelDBNavigator *, TTovelNavigateBtn b) { calls << QStringLiteral("click%1").arg(b); };
+    navigator.BtnClick(nbStop);
+    navigator.BtnClick(nbFirst);
+    EXPECT_EQ(calls, (QStringList{"before10", "after10", "click0"}));
+}
+
+TEST(TovelDBNavigator, WidthStaysPutOverRepeatedSizingAndButtonsFillIt)
+{
+    TTovelDBNavigator navigator(nullptr);
+    const int count = 10; // insert stays hidden
+    navigator.SetBounds(0, 0, 305, 25);
+    const int width = navigator.width();
+    EXPECT_EQ(width, 300);
+    for (int i = 0; i < 5; ++i)
+        navigator.SetBounds(0, 0, navigator.width(), navigator.height());
+    EXPECT_EQ(navigator.width(), width);
+    EXPECT_EQ(navigator.ButtonWidth(), width / count);
+    EXPECT_EQ(navigator.Button(nbStop)->geometry().right() + 1, width);
+
+    // Aligned, the bar keeps the width it is given; the left-over pixels
+    // widen some buttons by one.
+    navigator.SetAligned(true);
+    navigator.SetBounds(0, 0, 305, 25);
+    EXPECT_EQ(navigator.width(), 305);
+    EXPECT_EQ(navigator.Button(nbStop)->geometry().right() + 1, 305);
+    // Never below the minimum button size.
+    navigator.SetBounds(0, 0, 10, 5);
+    EXPECT_EQ(navigator.size(), QSize(count * navigator.MinBtnSize().width(), navigator.MinBtnSize().height()));
+}
+
+TEST(TovelDBNavigator, GridViewHidesTheMovesAndStartsWithAppend)
+{
+    TTovelDBNavigator navigator(nullptr);
+    navigator.SetBounds(0, 0, 300, 25);
+    navigator.SetIsFormView(false);
+    for (TTovelNavigateBtn button : {nbFirst, nbPrior, nbNext, nbLast, nbInsert})
+        EXPECT_TRUE(navigator.Button(button)->isHidden()) << button;
+    EXPECT_EQ(navigator.Button(nbAppend)->x(), 0);
+    EXPECT_EQ(navigator.Button(nbStop)->geometry().right() + 1, navigator.width());
+    navigator.SetIsFormView(true);
+    EXPECT_FALSE(navigator.Button(nbFirst)->isHidden());
+    EXPECT_EQ(navigator.Button(nbFirst)->x(), 0);
+}
+
+TEST(TovelDBNavigator, HintsRepeatAndKeyboard)
+{
+    TTovelDBNavigator navigator(nullptr);
+    navigator.SetHints(TTovelDBNavigator::DefaultHints());
+    EXPECT_EQ(navigator.Hints(), TTovelDBNavigator::DefaultHints());
+    navigator.SetHints({QString(), QStringLiteral("Back")});
+    EXPECT_EQ(navigator.Button(nbFirst)->toolTip(), QStringLiteral("First Record")) << "an empty line keeps the default";
+    EXPECT_EQ(navigator.Button(nbPrior)->toolTip(), QStringLiteral("Back"));
+    EXPECT_EQ(navigator.Button(nbDelete)->toolTip(), QStringLiteral("Delete Record"));
+
+    for (TTovelNavigateBtn button : {nbPrior, nbNext}) {
+        EXPECT_TRUE(navigator.Button(button)->AllowTimer()) << button;
+        EXPECT_EQ(navigator.Button(button)->autoRepeatDelay(), 400);
+        EXPECT_EQ(navigator.Button(button)->autoRepeatInterval(), 100);
+    }
+    EXPECT_FALSE(navigator.Button(nbLast)->AllowTimer());
+
+    // Right skips the hidden insert button; Left stops at the first one.
+    TClientDataSet dataset;
+    fillNames(dataset, {"Ann", "Bob"});
+    navigator.SetDataSet(&dataset);
+    dataset.First();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendEvent(&navigator, &right);
+    EXPECT_EQ(navigator.FocusedButton(), nbAppend);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    for (int i = 0; i < 6; ++i)
+        QCoreApplication::sendEvent(&navigator, &left);
+    EXPECT_EQ(navigator.FocusedButton(), nbFirst);
+    QCoreApplication::sendEvent(&navigator, &right);
+    QCoreApplication::sendEvent(&navigator, &right);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QCoreApplication::sendEvent(&navigator, &space);
+    EXPECT_EQ(dataset.RecNo(), 2) << "Space pressed Next";
 }
 
 // --- Tree view ------------------------------------------------------------------------------

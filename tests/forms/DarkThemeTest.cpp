@@ -280,9 +280,9 @@ TEST(DarkStyleSwitch, StyleNamesAndTheProcessWideFlag)
     EXPECT_TRUE(AppDarkMode());
     EXPECT_TRUE(TStyleManager::HandlesMessages());
     using Hooks = QList<QPair<QString, QString>>;
-    EXPECT_EQ(TStyleManager::StyleHooks(), (Hooks{{"TVFView", "TScrollingStyleHook"},
-                                                  {"TCustomVirtualStringTree", "TScrollingStyleHook"},
-                                                  {"TEEMemo", "TScrollingStyleHook"}}));
+    EXPECT_EQ(TStyleManager::StyleHooks(), (Hooks{{"TVFView", "TDarkScrollingStyleHook"},
+                                                  {"TCustomVirtualStringTree", "TDarkScrollingStyleHook"},
+                                                  {"TEEMemo", "TDarkScrollingStyleHook"}}));
 
     DisableDarkVclStyle(false);
     QCoreApplication::sendPostedEvents();

@@ -86,7 +86,7 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     AddEditor(edValuePickerFilter, false);
     connect(edValuePickerFilter, &QLineEdit::textChanged, this, [this] { ApplyValuePickerFilter(); });
 
-    vtValuePicker = new QTreeWidget(this);
+    vtValuePicker = new TVirtualStringTree(this);
     vtValuePicker->setHeaderHidden(true);
     vtValuePicker->setRootIsDecorated(false);
     vtValuePicker->setIndentation(10);
@@ -490,6 +490,8 @@ void TFilterValuePopupEditForm::setupCustomValueFilter(const QString &Name, bool
 void TFilterValuePopupEditForm::ApplyValuePickerFilter()
 {
     const QString search = edValuePickerFilter->text().toUpper();
+    vtValuePicker->SetHighlightedText(edValuePickerFilter->text());
+    vtValuePicker->viewport()->update();
     const bool custom = !ckCustomValueFilter->isHidden() && FCustomValueFilterEvent;
     const bool checked = ckCustomValueFilter->isChecked();
     for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i) {

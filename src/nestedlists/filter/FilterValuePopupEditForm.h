@@ -6,6 +6,8 @@
 // whether the popup may close.
 #pragma once
 
+#include "VirtualStringTree.h"
+
 #include "FilterNestedList.h"
 #include "PopupEditForms.h"
 
@@ -38,7 +40,7 @@ public:
     TLabel *laValuePicker = nullptr;
     // The search box over the suggested values.
     TEdit *edValuePickerFilter = nullptr;
-    QTreeWidget *vtValuePicker = nullptr;
+    TVirtualStringTree *vtValuePicker = nullptr;
     QMenu *PopupValuePicker = nullptr;
     TCheckBox *ckCustomValueFilter = nullptr;
     TButton *btDateTimePickerSwitchButton = nullptr;

@@ -21,7 +21,7 @@ QImage withoutGamma(const QImage &image)
 
 } // namespace
 
-TPngTwoSideSpeedButton::TPngTwoSideSpeedButton(QWidget *AOwner) : QToolButton(AOwner)
+TPngTwoSideSpeedButton::TPngTwoSideSpeedButton(QWidget *AOwner) : TThemedSpeedButton(AOwner)
 {
     setAutoRaise(true);
 }

@@ -3,6 +3,7 @@
 // collapse button: filter picture, "Filter", expand or collapse arrow).
 #pragma once
 
+#include "SpeedButtonFace.h"
 #include "ThemeColors.h"
 
 #include <QImage>
@@ -11,16 +12,9 @@
 enum TPngOption { pngBlendOnDisabled = 1, pngGrayscaleOnDisabled = 2 };
 using TPngOptions = unsigned;
 
-class TPngTwoSideSpeedButton : public QToolButton
+class TPngTwoSideSpeedButton : public TThemedSpeedButton
 {
     Q_OBJECT
-    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBG MEMBER FColorBG)
-    Q_PROPERTY(TColor ColorButtonPressed MEMBER FColorButtonPressed)
-    Q_PROPERTY(TColor ColorButtonHot MEMBER FColorButtonHot)
-    Q_PROPERTY(TColor ColorButtonClick MEMBER FColorButtonClick)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorDisabledBorder MEMBER FColorDisabledBorder)
 
 public:
     explicit TPngTwoSideSpeedButton(QWidget *AOwner = nullptr);
@@ -34,8 +28,6 @@ public:
     void SetPngOptions(TPngOptions Value);
     QString Caption() const { return FButtonCaption; }
     void SetCaption(const QString &Value);
-    bool DarkTheme() const { return FDarkTheme; }
-    void SetDarkTheme(bool Value) { FDarkTheme = Value; }
 
     // The picture as it is drawn: unchanged while enabled, blended or grey
     // with the options while disabled.
@@ -51,11 +43,4 @@ private:
     QImage FPngRightImage;
     TPngOptions FPngOptions = pngBlendOnDisabled;
     QString FButtonCaption;
-    bool FDarkTheme = false;
-    TColor FColorBG = 0;
-    TColor FColorButtonPressed = 0;
-    TColor FColorButtonHot = 0;
-    TColor FColorButtonClick = 0;
-    TColor FColorBorder = 0;
-    TColor FColorDisabledBorder = 0;
 };
