@@ -1556,7 +1556,7 @@ public:
     void aiAssistantObtainSampleQuestions(QStringList &outQuestions);
     bool aiAssistantSearchBeforeMessage(void *session, void *msg, const QString &text, bool needFetch,
                                         QList<void *> &outMessages);
-    // Variant maps, each the caller's (variantMapDelete).
+    // Variants holding maps, each the caller's (variantDelete).
     void aiAssistantSearchAllSessions(const QString &text, QList<void *> &outResults);
     // A TCMAIAssistantChatMessageType.
     libkorInterface::TCMAIAssistantChatMessageType aiAssistantMessageObtainType(void *msg);

@@ -2,16 +2,17 @@
 #include "ChatStandIn.h"
 #include "KorInterface.h"
 #include "KorOptionsProperties.h"
+#include "NotificationRecorder.h"
 #include "common/KorFacadeTest.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,12 +33,6 @@ const char *const CentreNotifications[] = {
     "CSAIAssistantCenterChatSessionTitleChanged", "CSAIAssistantCenterSaveLoadError",
     "CSAIAssistantCenterContinueQuerySessionInNewChat", "CSAIAssistantCenterExecuteQueryFailed",
     "CSAIAssistantCenterTestConnectionFailed", "CSAIAssistantCenterObtainModelFailed"};
-
-struct Posted {
-    std::string name;
-    void *subject = nullptr;
-    void *userInfo = nullptr;
-};
 
 } // namespace
 
@@ -64,9 +59,9 @@ protected:
     {
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
-        center = kor::notificationCenterCreate(facade.FCCHandle, &AIAssistantChatTest::dispatch);
+        center = kor::notificationCenterCreate(facade.FCCHandle, &NotificationRecorder::dispatch);
         for (const char *name : CentreNotifications)
-            kor::notificationCenterAddObserver(center, this, nullptr, "", name, nullptr, nullptr);
+            kor::notificationCenterAddObserver(center, &recorder, nullptr, "", name, nullptr, nullptr);
         void *options = facade.getOptions();
         ASSERT_TRUE(facade.optionsSetStringProperty(options, KorOptionsProperty::LogPath, logs));
         config = facade.optionsAddAIAssistantConfig(options);
@@ -86,44 +81,11 @@ protected:
         if (facade.FCCHandle)
             kor::contextDestroy(facade.FCCHandle);
         facade.FCCHandle = nullptr;
-        std::lock_guard locker(lock);
-        posted.clear();
-        seen = 0;
+        recorder.clear();
     }
 
-    static void dispatch(void *observer, void *, const char *, const char *name, void *subject, void *userInfo,
-                         void *)
-    {
-        auto *test = static_cast<AIAssistantChatTest *>(observer);
-        {
-            std::lock_guard locker(test->lock);
-            test->posted.push_back({name, subject, userInfo});
-        }
-        test->arrived.notify_all();
-    }
-
-    // The next notification of that name since the last wait, waiting up to
-    // ten seconds.
-    std::optional<Posted> waitFor(const std::string &name)
-    {
-        std::unique_lock locker(lock);
-        std::optional<Posted> found;
-        arrived.wait_for(locker, std::chrono::seconds(10), [&] {
-            for (; seen < posted.size(); ++seen) {
-                if (posted[seen].name == name) {
-                    found = posted[seen++];
-                    return true;
-                }
-            }
-            return false;
-        });
-        return found;
-    }
-    int countOf(const std::string &name)
-    {
-        std::lock_guard locker(lock);
-        return int(std::count_if(posted.begin(), posted.end(), [&](const Posted &p) { return p.name == name; }));
-    }
+    std::optional<RecordedNotification> waitFor(const std::string &name) { return recorder.waitFor(name); }
+    int countOf(const std::string &name) { return recorder.countOf(name); }
 
     using Line = std::pair<TCMAIAssistantChatMessageType, QString>;
     std::vector<Line> historyOf(void *session)
@@ -140,7 +102,7 @@ protected:
     void *exchange(void *session, const QString &text)
     {
         facade.aiAssistantSendRequest(session, text, nullptr);
-        const std::optional<Posted> done = waitFor("CSAIAssistantCenterRequestCompleted");
+        const std::optional<RecordedNotification> done = waitFor("CSAIAssistantCenterRequestCompleted");
         EXPECT_TRUE(done);
         return done ? done->userInfo : nullptr;
     }
@@ -158,11 +120,7 @@ protected:
     QByteArray previousSettings;
     void *center = nullptr;
     void *config = nullptr;
-
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::vector<Posted> posted;
-    std::size_t seen = 0;
+    NotificationRecorder recorder;
 };
 
 TEST_F(AIAssistantChatTest, ARequestIsStreamedIntoTheSessionAndTheNextOneCarriesTheConversation)
@@ -177,11 +135,11 @@ TEST_F(AIAssistantChatTest, ARequestIsStreamedIntoTheSessionAndTheNextOneCarries
     void *session = facade.aiAssistantAddSession(QStringLiteral("Sales"), nullptr);
     ASSERT_NE(session, nullptr);
     facade.aiAssistantSendRequest(session, QStringLiteral("top customers"), nullptr);
-    const std::optional<Posted> started = waitFor("CSAIAssistantCenterRequestStarted");
+    const std::optional<RecordedNotification> started = waitFor("CSAIAssistantCenterRequestStarted");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->subject, session);
     EXPECT_EQ(facade.aiAssistantMessageObtainType(started->userInfo), AIAssistantChatMessageTypeRequest);
-    const std::optional<Posted> done = waitFor("CSAIAssistantCenterRequestCompleted");
+    const std::optional<RecordedNotification> done = waitFor("CSAIAssistantCenterRequestCompleted");
     ASSERT_TRUE(done);
     EXPECT_EQ(done->subject, session);
     EXPECT_EQ(facade.aiAssistantMessageObtainText(done->userInfo), QStringLiteral("You said: top customers"));
@@ -191,14 +149,24 @@ TEST_F(AIAssistantChatTest, ARequestIsStreamedIntoTheSessionAndTheNextOneCarries
                                                       {AIAssistantChatMessageTypeResponse, "You said: top customers"}}));
     EXPECT_EQ(facade.aiAssistantObtainLatestRawMessage(session), QStringLiteral("You said: top customers"));
 
-    const StandInRequest sent = server.requests().last();
-    EXPECT_TRUE(sent.body.contains("\"stream\": true")) << sent.body.toStdString();
-    EXPECT_TRUE(sent.body.contains("\"gpt-4o\""));
+    const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
+    EXPECT_TRUE(sent.value(QStringLiteral("stream")).toBool());
+    EXPECT_EQ(sent.value(QStringLiteral("model")).toString(), QStringLiteral("gpt-4o"));
 
     exchange(session, QStringLiteral("and by region?"));
     const QByteArray second = server.requests().last().body;
     EXPECT_TRUE(second.contains("You said: top customers")) << "the earlier answer goes with the next request";
     EXPECT_EQ(historyOf(session).size(), 4u);
+}
+
+TEST_F(AIAssistantChatTest, AnEndpointThatAnswersInOnePieceFillsTheSessionToo)
+{
+    server.setStreaming(false);
+    void *session = facade.aiAssistantAddSession(QStringLiteral("Plain"), nullptr);
+    void *answer = exchange(session, QStringLiteral("row count"));
+    EXPECT_EQ(facade.aiAssistantMessageObtainType(answer), AIAssistantChatMessageTypeResponse);
+    EXPECT_EQ(facade.aiAssistantMessageObtainText(answer), QStringLiteral("You said: row count"));
+    EXPECT_EQ(countOf("CSAIAssistantCenterMessageUpdated"), 1);
 }
 
 TEST_F(AIAssistantChatTest, CancelMidStreamKeepsWhatArrivedAndFreesTheSession)
@@ -209,7 +177,7 @@ TEST_F(AIAssistantChatTest, CancelMidStreamKeepsWhatArrivedAndFreesTheSession)
     ASSERT_TRUE(waitFor("CSAIAssistantCenterMessageUpdated"));
     const auto asked = std::chrono::steady_clock::now();
     facade.aiAssistantCancelRequest(session);
-    const std::optional<Posted> done = waitFor("CSAIAssistantCenterRequestCompleted");
+    const std::optional<RecordedNotification> done = waitFor("CSAIAssistantCenterRequestCompleted");
     ASSERT_TRUE(done);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
 
@@ -224,13 +192,35 @@ TEST_F(AIAssistantChatTest, CancelMidStreamKeepsWhatArrivedAndFreesTheSession)
     EXPECT_EQ(facade.aiAssistantMessageObtainText(answer), QStringLiteral("You said: again"));
 }
 
-TEST_F(AIAssistantChatTest, AWrongKeyGivesTheEndpointsErrorInTheCompletedRequest)
+TEST_F(AIAssistantChatTest, AFailedRequestEndsWithTheReasonInAnErrorMessage)
 {
+    struct Case {
+        const char *what;
+        qint32 property; // of the configuration, or -1 for the AI switch of the options
+        QString value;
+        QString error;
+    };
+    const Case cases[] = {
+        {"wrong key", KorAIAssistantConfigProperty::APIKey, QStringLiteral("sk-wrong"),
+         QString::fromLatin1(ChatStandIn::WrongKeyMessage)},
+        {"no host", KorAIAssistantConfigProperty::APIHost, QString(), QStringLiteral("API Host cannot be empty.")},
+        {"AI not allowed", -1, QString(), QStringLiteral("The AI assistant is not allowed on this computer.")},
+    };
+    void *options = facade.getOptions();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(RightKey));
+        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIHost, server.base());
+        facade.optionsSetBoolProperty(options, KorOptionsProperty::AIAssistantAllowed, c.property >= 0);
+        if (c.property >= 0)
+            facade.optionsSetStringProperty(config, c.property, c.value);
+        void *session = facade.aiAssistantAddSession(QString::fromLatin1(c.what), config);
+        void *error = exchange(session, QStringLiteral("hello"));
+        EXPECT_EQ(facade.aiAssistantMessageObtainType(error), AIAssistantChatMessageTypeError);
+        EXPECT_EQ(facade.aiAssistantMessageObtainText(error), c.error);
+    }
+    facade.optionsSetBoolProperty(options, KorOptionsProperty::AIAssistantAllowed, true);
     facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QStringLiteral("sk-wrong"));
-    void *session = facade.aiAssistantAddSession(QStringLiteral("Keys"), config);
-    void *error = exchange(session, QStringLiteral("hello"));
-    EXPECT_EQ(facade.aiAssistantMessageObtainType(error), AIAssistantChatMessageTypeError);
-    EXPECT_EQ(facade.aiAssistantMessageObtainText(error), QString::fromLatin1(ChatStandIn::WrongKeyMessage));
 
     // The options dialog's calls report the same failure as notifications.
     QStringList models{QStringLiteral("stale")};
@@ -258,13 +248,13 @@ TEST_F(AIAssistantChatTest, RetryReplacesTheErrorWithAnAnswer)
     // Only the session's last message, and only an error, can be retried.
     facade.aiAssistantRetry(session, request, nullptr);
     facade.aiAssistantRetry(session, error, nullptr);
-    const std::optional<Posted> started = waitFor("CSAIAssistantCenterRetryStarted");
+    const std::optional<RecordedNotification> started = waitFor("CSAIAssistantCenterRetryStarted");
     ASSERT_TRUE(started);
     EXPECT_EQ(started->userInfo, error);
-    const std::optional<Posted> deleted = waitFor("CSAIAssistantCenterMessageDeleted");
+    const std::optional<RecordedNotification> deleted = waitFor("CSAIAssistantCenterMessageDeleted");
     ASSERT_TRUE(deleted);
     EXPECT_EQ(deleted->userInfo, error);
-    const std::optional<Posted> done = waitFor("CSAIAssistantCenterRetryCompleted");
+    const std::optional<RecordedNotification> done = waitFor("CSAIAssistantCenterRetryCompleted");
     ASSERT_TRUE(done);
     EXPECT_EQ(facade.aiAssistantMessageObtainText(done->userInfo), QStringLiteral("You said: count rows"));
     EXPECT_EQ(countOf("CSAIAssistantCenterRetryStarted"), 1);
@@ -283,7 +273,7 @@ TEST_F(AIAssistantChatTest, SessionsForkAndSurviveTheProgramWithoutTheKey)
 
     void *forked = facade.aiAssistantFork(session, messages.at(1));
     ASSERT_NE(forked, nullptr);
-    const std::optional<Posted> announced = waitFor("CSAIAssistantCenterSessionForked");
+    const std::optional<RecordedNotification> announced = waitFor("CSAIAssistantCenterSessionForked");
     ASSERT_TRUE(announced);
     EXPECT_EQ(announced->subject, forked);
     EXPECT_EQ(announced->userInfo, session);
@@ -334,14 +324,21 @@ TEST_F(AIAssistantChatTest, SearchFindsMessagesAndListsAreClearedFirst)
     QList<void *> hits{stale};
     facade.aiAssistantSearchAllSessions(QStringLiteral("costs"), hits);
     ASSERT_EQ(hits.size(), 2);
-    for (void *map : hits) {
+    QList<qint32> types;
+    for (void *hit : hits) {
+        void *map = facade.variantAsMap(hit);
+        ASSERT_NE(map, nullptr);
         EXPECT_EQ(facade.variantAsWeakPointer(facade.variantMapGet(map, QStringLiteral("session"))), session);
-        EXPECT_TRUE(facade.variantAsString(facade.variantMapGet(map, QStringLiteral("raw_message"))).contains("costs"));
-        EXPECT_GT(facade.variantAsInt64(facade.variantMapGet(map, QStringLiteral("unix_timestamp"))), 0);
-        EXPECT_EQ(facade.variantAsInt(facade.variantMapGet(map, QStringLiteral("found_idx"))),
-                  facade.variantAsString(facade.variantMapGet(map, QStringLiteral("raw_message"))).indexOf("costs"));
-        facade.variantMapDelete(map);
+        const QString raw = facade.variantMapGetString(map, QStringLiteral("raw_message"));
+        EXPECT_TRUE(raw.contains(QStringLiteral("costs")));
+        EXPECT_EQ(facade.variantMapGetInt(map, QStringLiteral("found_idx")), raw.indexOf(QStringLiteral("costs")));
+        EXPECT_GT(facade.variantMapGetInt64(map, QStringLiteral("unix_timestamp")), 0);
+        EXPECT_EQ(facade.variantMapGetInt(map, QStringLiteral("config_provider")),
+                  qint32(AIAssistantProviderOpenAI_Compatible));
+        types.append(facade.variantMapGetInt(map, QStringLiteral("message_type_id")));
+        facade.variantDelete(hit);
     }
+    EXPECT_EQ(types, (QList<qint32>{AIAssistantChatMessageTypeRequest, AIAssistantChatMessageTypeResponse}));
 
     QStringList questions{QStringLiteral("stale")};
     facade.aiAssistantObtainSampleQuestions(questions);

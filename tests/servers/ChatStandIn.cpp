@@ -46,7 +46,7 @@ StandInResponse ChatStandIn::answer(const StandInRequest &request)
         if (message.toObject().value("role").toString() == QLatin1String("user"))
             said = message.toObject().value("content").toString();
     const QString text = QStringLiteral("You said: ") + said;
-    if (!body.value("stream").toBool()) {
+    if (!body.value("stream").toBool() || !m_streaming) {
         const QJsonObject message{{"role", "assistant"}, {"content", text}};
         const QJsonObject choice{{"index", 0}, {"message", message}, {"finish_reason", "stop"}};
         return {200, QJsonDocument(QJsonObject{{"id", "c1"}, {"object", "chat.completion"},

@@ -275,6 +275,7 @@ void forgetContext(const void *context)
 // What a request needs of an AI configuration, read when it starts.
 struct Endpoint {
     bool found = false;
+    bool allowed = true; // the options allow the AI assistant
     std::string uuid;
     std::int32_t provider = AIAssistantProviderUnknown;
     std::string host;
@@ -295,6 +296,8 @@ Endpoint endpointOf(const void *context, const void *handle, const std::string &
     if (!options)
         return endpoint;
     std::lock_guard locker(options->lock());
+    if (PropertyBag *own = options->propertiesOf(options.get()))
+        endpoint.allowed = own->get<bool>(OptionsProperty::AIAssistantAllowed).value_or(true);
     const std::int32_t count = options->listCount(options.get(), OptionsProperty::AIAssistantConfigs);
     const KorObject *chosen = nullptr;
     for (int pass = 0; pass < 3 && !chosen; ++pass) {
@@ -427,6 +430,7 @@ private:
     bool m_sawEvent = false;
 };
 
+const char NotAllowed[] = "The AI assistant is not allowed on this computer.";
 const char NoConfiguration[] = "No AI configuration is set up for this chat. Add one in the options.";
 
 // One request of a session on its own thread: the answer grows as its
@@ -452,7 +456,9 @@ void runExchange(const void *context, Session *session, Endpoint endpoint,
     };
 
     std::string failure;
-    if (!endpoint.found) {
+    if (!endpoint.allowed) {
+        failure = NotAllowed;
+    } else if (!endpoint.found) {
         failure = NoConfiguration;
     } else {
         const std::string url = chatEndpoint(endpoint.provider, endpoint.host);
@@ -463,6 +469,7 @@ void runExchange(const void *context, Session *session, Endpoint endpoint,
             request.method = "POST";
             request.url = url;
             request.headers = requestHeaders(endpoint.provider, endpoint.key);
+            std::erase_if(request.headers, [](const std::string &header) { return header.rfind("Accept:", 0) == 0; });
             request.headers.push_back("Accept: text/event-stream, application/json");
             request.body = requestBody(endpoint, history);
             request.timeoutSeconds = 600;
@@ -540,6 +547,17 @@ std::string lower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// The configuration UUID a session keeps; empty for a foreign handle.
+std::string sessionConfigOf(const void *context, const void *handle)
+{
+    std::string config;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            config = session->config;
+    });
+    return config;
 }
 
 } // namespace
@@ -666,12 +684,7 @@ std::string ChatCenter::messageText(const void *context, void *handle)
 
 void ChatCenter::sendRequest(const void *context, void *handle, const std::string &request, void *config)
 {
-    std::string sessionConfig;
-    withState(context, [&](CenterState &state, Outbox &) {
-        if (Session *session = sessionLocked(state, handle))
-            sessionConfig = session->config;
-    });
-    Endpoint endpoint = endpointOf(context, config, sessionConfig);
+    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
     withState(context, [&](CenterState &state, Outbox &outbox) {
         Session *session = sessionLocked(state, handle);
         if (!session || session->busy)
@@ -695,12 +708,7 @@ void ChatCenter::cancelRequest(const void *context, void *handle)
 
 void ChatCenter::retry(const void *context, void *handle, void *error, void *config)
 {
-    std::string sessionConfig;
-    withState(context, [&](CenterState &state, Outbox &) {
-        if (Session *session = sessionLocked(state, handle))
-            sessionConfig = session->config;
-    });
-    Endpoint endpoint = endpointOf(context, config, sessionConfig);
+    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
     withState(context, [&](CenterState &state, Outbox &outbox) {
         Session *session = sessionLocked(state, handle);
         if (!session || session->busy || session->messages.empty() || session->messages.back() != error ||
@@ -760,15 +768,27 @@ std::vector<void *> ChatCenter::searchBefore(const void *context, void *handle, 
 std::vector<ChatSearchHit> ChatCenter::searchAll(const void *context, const std::string &text)
 {
     std::vector<ChatSearchHit> hits;
+    std::vector<std::string> configs; // of each hit's session
     const std::string wanted = lower(text);
     if (wanted.empty())
         return hits;
     withState(context, [&](CenterState &state, Outbox &) {
         for (Session *session : state.sessions)
             for (Message *item : session->messages)
-                if (const std::size_t at = lower(item->text).find(wanted); at != std::string::npos)
-                    hits.push_back({session, item, item->time, item->text, static_cast<std::int32_t>(at)});
+                if (const std::size_t at = lower(item->text).find(wanted); at != std::string::npos) {
+                    hits.push_back({session, item, item->time, item->text, static_cast<std::int32_t>(at),
+                                    item->type, AIAssistantProviderUnknown});
+                    configs.push_back(session->config);
+                }
     });
+    // The options are read outside the centre's lock.
+    std::map<std::string, std::int32_t> providers;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        auto found = providers.find(configs[i]);
+        if (found == providers.end())
+            found = providers.emplace(configs[i], endpointOf(context, nullptr, configs[i]).provider).first;
+        hits[i].provider = found->second;
+    }
     return hits;
 }
 

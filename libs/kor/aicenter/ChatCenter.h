@@ -34,6 +34,8 @@ struct ChatSearchHit {
     std::int64_t unixTime = 0;
     std::string rawMessage;
     std::int32_t foundIndex = 0; // byte offset of the text in the message
+    std::int32_t messageType = 0;
+    std::int32_t provider = 0; // of the session's AI configuration
 };
 
 class ChatCenter {

@@ -102,16 +102,18 @@ extern "C" ZBool kor_aiAssistantSearchBeforeMessage(void *context, void *session
 
 extern "C" void kor_aiAssistantSearchAllSessions(void *context, const char *text, void **results)
 {
-    std::vector<void *> maps;
+    std::vector<void *> variants;
     for (const korlib::aicenter::ChatSearchHit &hit : ChatCenter::searchAll(context, textOf(text))) {
         void *map = kor_variantMapCreate(context);
         kor_variantMapSet(context, map, "session", kor_variantCreateWeakPointer(context, hit.session));
         kor_variantMapSet(context, map, "unix_timestamp", kor_variantCreateInt64(context, hit.unixTime));
         kor_variantMapSet(context, map, "raw_message", kor_variantCreateString(context, hit.rawMessage.c_str()));
         kor_variantMapSet(context, map, "found_idx", kor_variantCreateInt(context, hit.foundIndex));
-        maps.push_back(map);
+        kor_variantMapSet(context, map, "message_type_id", kor_variantCreateInt(context, hit.messageType));
+        kor_variantMapSet(context, map, "config_provider", kor_variantCreateInt(context, hit.provider));
+        variants.push_back(kor_variantCreateMap(context, map));
     }
-    handOutHandles(results, maps);
+    handOutHandles(results, variants);
 }
 
 extern "C" std::int32_t kor_aiAssistantMessageObtainType(void *context, void *msg)
