@@ -1536,6 +1536,33 @@ public:
                              const QString &url, QString &diagnosis);
     bool loggingExportLogs(const QString &path, QString &error);
 
+    // ---- The AI assistant centre's chat sessions (CCZelmora_AIAssistantChat.cpp).
+    // config is an AI configuration of the options object, or nil for the
+    // session's own. The list-out members clear the list first, so a failed
+    // call leaves it empty. Requests, retries and their outcome come as the
+    // "CSAIAssistantCenter…" notifications.
+    void *aiAssistantAddSession(const QString &name, void *config);
+    bool aiAssistantDeleteSession(void *session);
+    bool aiAssistantUpdateSession(void *session, const QString &name, void *config);
+    bool aiAssistantClearSession(void *session);
+    void aiAssistantObtainSessions(QList<void *> &outSessions);
+    QString aiAssistantObtainLatestRawMessage(void *session);
+    void aiAssistantFetchChatHistoryCached(void *session, QList<void *> &outChatHistory);
+    void aiAssistantSendRequest(void *session, const QString &request, void *config);
+    void aiAssistantCancelRequest(void *session);
+    void aiAssistantRetry(void *session, void *error, void *config);
+    void *aiAssistantFork(void *session, void *msg);
+    // A nil question adds an empty line.
+    void aiAssistantObtainSampleQuestions(QStringList &outQuestions);
+    bool aiAssistantSearchBeforeMessage(void *session, void *msg, const QString &text, bool needFetch,
+                                        QList<void *> &outMessages);
+    // Variants holding maps, each the caller's (variantDelete).
+    void aiAssistantSearchAllSessions(const QString &text, QList<void *> &outResults);
+    // A TCMAIAssistantChatMessageType.
+    libkorInterface::TCMAIAssistantChatMessageType aiAssistantMessageObtainType(void *msg);
+    QString aiAssistantMessageObtainText(void *msg);
+    QString aiAssistantSessionObtainName(void *session);
+
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"
     // notifications.

@@ -56,9 +56,9 @@ void CloudClientTest::openClient(const QString &path, const QString &url)
     facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     ASSERT_NE(facade.FCCHandle, nullptr);
     RegisterCCCallbackTable();
-    center = kor::notificationCenterCreate(facade.FCCHandle, &CloudClientTest::dispatch);
+    center = kor::notificationCenterCreate(facade.FCCHandle, &NotificationRecorder::dispatch);
     for (const char *name : CloudNotifications)
-        kor::notificationCenterAddObserver(center, this, nullptr, "", name, nullptr, nullptr);
+        kor::notificationCenterAddObserver(center, &recorder, nullptr, "", name, nullptr, nullptr);
     const std::vector<void *> clouds = list(kor::getZelmoraContext(facade.FCCHandle), ContextClouds);
     ASSERT_EQ(clouds.size(), 1u);
     cloud = clouds.front();
@@ -73,33 +73,6 @@ void CloudClientTest::closeClient()
         kor::contextDestroy(facade.FCCHandle);
     facade.FCCHandle = nullptr;
     cloud = nullptr;
-}
-
-void CloudClientTest::dispatch(void *observer, void *, const char *, const char *name, void *subject,
-                               void *userInfo, void *)
-{
-    auto *test = static_cast<CloudClientTest *>(observer);
-    {
-        std::lock_guard locker(test->lock);
-        test->notifications.push_back({name, subject, userInfo});
-    }
-    test->arrived.notify_all();
-}
-
-std::optional<RecordedNotification> CloudClientTest::waitFor(const std::string &name)
-{
-    std::unique_lock locker(lock);
-    std::optional<RecordedNotification> found;
-    arrived.wait_for(locker, std::chrono::seconds(10), [&] {
-        for (; seen < notifications.size(); ++seen) {
-            if (notifications[seen].name == name) {
-                found = notifications[seen++];
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
 }
 
 void CloudClientTest::signInPlainUser()

@@ -4,20 +4,13 @@
 #pragma once
 
 #include "CloudStandIn.h"
+#include "NotificationRecorder.h"
 #include "common/KorFacadeTest.h"
 
 #include <QTemporaryDir>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
-
-struct RecordedNotification {
-    std::string name;
-    void *subject = nullptr;
-    void *userInfo = nullptr;
-};
 
 class CloudClientTest : public ztest::KorFacadeTest {
 protected:
@@ -30,15 +23,12 @@ protected:
     void closeClient();
     // Waits up to ten seconds for the next notification of that name since
     // the last wait; nullopt when none came.
-    std::optional<RecordedNotification> waitFor(const std::string &name);
+    std::optional<RecordedNotification> waitFor(const std::string &name) { return recorder.waitFor(name); }
     // Signs in with the stand-in's plain user and waits for the end.
     void signInPlainUser();
     // The accounts file of the current settings folder.
     QByteArray accountsFile() const;
     void *projectNamed(const QString &name);
-
-    static void dispatch(void *observer, void *, const char *, const char *name, void *subject, void *userInfo,
-                         void *);
 
     CloudStandIn server;
     QTemporaryDir folder;
@@ -46,9 +36,5 @@ protected:
     QByteArray previousSettings;
     void *cloud = nullptr;
     void *center = nullptr;
-
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::vector<RecordedNotification> notifications;
-    std::size_t seen = 0;
+    NotificationRecorder recorder;
 };

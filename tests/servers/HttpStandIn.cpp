@@ -16,6 +16,8 @@ QByteArray reasonOf(int status)
         return "OK";
     case 401:
         return "Unauthorized";
+    case 500:
+        return "Internal Server Error";
     case 404:
         return "Not Found";
     default:
@@ -80,11 +82,27 @@ HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler))
                         }
                         if (socket->state() != QAbstractSocket::ConnectedState)
                             return;
-                        socket->write("HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                                      reasonOf(response.status) +
-                                      "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                      QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                                      response.body);
+                        const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                                                reasonOf(response.status) +
+                                                "\r\nContent-Type: " + response.contentType;
+                        if (response.chunks.isEmpty()) {
+                            socket->write(head + "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                                          "\r\nConnection: close\r\n\r\n" + response.body);
+                        } else {
+                            socket->write(head + "\r\nConnection: close\r\n\r\n" + response.body);
+                            for (const QByteArray &chunk : response.chunks) {
+                                socket->write(chunk);
+                                socket->flush();
+                                if (response.chunkDelayMs > 0) {
+                                    QEventLoop wait;
+                                    QTimer::singleShot(response.chunkDelayMs, &wait, &QEventLoop::quit);
+                                    QObject::connect(socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
+                                    wait.exec();
+                                }
+                                if (socket->state() != QAbstractSocket::ConnectedState)
+                                    return;
+                            }
+                        }
                         socket->disconnectFromHost();
                         request = StandInRequest();
                     }

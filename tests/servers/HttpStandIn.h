@@ -31,6 +31,11 @@ struct StandInResponse {
     int status = 200;
     QByteArray body;
     int delayMs = 0;
+    // A streamed answer: sent piece by piece after body, chunkDelayMs apart,
+    // without a length (the end of the connection ends it).
+    QList<QByteArray> chunks = {};
+    int chunkDelayMs = 0;
+    QByteArray contentType = "application/json";
 };
 
 class HttpStandIn {

@@ -43,7 +43,9 @@ std::string jsonString(const std::string &text)
     return json::write(json::Value::string(text));
 }
 
-std::vector<std::string> authHeaders(int provider, const std::string &key)
+} // namespace
+
+std::vector<std::string> requestHeaders(int provider, const std::string &key)
 {
     std::vector<std::string> headers = {"Content-Type: application/json", "Accept: application/json"};
     if (provider == AIAssistantProviderAnthropic) {
@@ -55,8 +57,6 @@ std::vector<std::string> authHeaders(int provider, const std::string &key)
     }
     return headers;
 }
-
-} // namespace
 
 std::string apiBase(int provider, const std::string &host)
 {
@@ -120,7 +120,7 @@ ModelList obtainModels(int provider, const std::string &host, const std::string 
     }
     HttpRequestSpec request;
     request.url = url;
-    request.headers = authHeaders(provider, key);
+    request.headers = requestHeaders(provider, key);
     request.timeoutSeconds = 30;
     const HttpResult answer = performHttpRequest(request, network);
     if (!answer.transferred) {
@@ -162,7 +162,7 @@ TestResult testModelConnection(int provider, const std::string &host, const std:
     HttpRequestSpec request;
     request.method = "POST";
     request.url = url;
-    request.headers = authHeaders(provider, key);
+    request.headers = requestHeaders(provider, key);
     request.body = "{\"model\":" + jsonString(model) +
                    ",\"max_tokens\":16,\"messages\":[{\"role\":\"user\",\"content\":\"Hello\"}]}";
     const HttpResult answer = performHttpRequest(request, network, &cancel);

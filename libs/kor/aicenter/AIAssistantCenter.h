@@ -19,6 +19,8 @@ namespace korlib::aicenter {
 std::string apiBase(int provider, const std::string &host);
 std::string chatEndpoint(int provider, const std::string &host);
 std::string modelsEndpoint(int provider, const std::string &host);
+// The JSON and key headers of a request to the provider.
+std::vector<std::string> requestHeaders(int provider, const std::string &key);
 
 struct ModelList {
     bool ok = false;

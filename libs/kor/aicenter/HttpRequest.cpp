@@ -10,9 +10,17 @@ namespace korlib::aicenter {
 
 namespace {
 
+struct BodySink {
+    std::string *body;
+    const std::function<void(std::string_view)> *onData;
+};
+
 size_t appendBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<std::string *>(target)->append(data, size * count);
+    const auto *sink = static_cast<BodySink *>(target);
+    sink->body->append(data, size * count);
+    if (*sink->onData)
+        (*sink->onData)(std::string_view(data, size * count));
     return size * count;
 }
 
@@ -79,7 +87,8 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    BodySink sink{&result.body, &request.onData};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (cancel) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);

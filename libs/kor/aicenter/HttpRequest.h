@@ -7,7 +7,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib::aicenter {
@@ -37,6 +39,9 @@ struct HttpRequestSpec {
     std::vector<std::string> headers;
     std::string body;
     long timeoutSeconds = 60;
+    // Called with each piece of the body as it arrives (a streamed answer);
+    // the body is gathered in the result as well.
+    std::function<void(std::string_view)> onData;
 };
 
 // The proxy settings of a context's options object (none for an unknown

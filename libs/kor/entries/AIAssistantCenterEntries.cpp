@@ -4,6 +4,7 @@
 
 #include "aicenter/AIAssistantCenter.h"
 #include "aicenter/TarArchive.h"
+#include "notify/NotificationHub.h"
 #include "options/OptionsObject.h"
 #include "store/KorText.h"
 
@@ -82,6 +83,7 @@ extern "C" ZBool kor_aiAssistantObtainModels(void *context, std::int32_t provide
     const ModelList list = obtainModels(provider, textOf(host), textOf(key), settings.network);
     if (!list.ok) {
         handOut(error, list.error);
+        NotificationHub::post(context, "CSAIAssistantCenterObtainModelFailed", nullptr, nullptr);
         return 0;
     }
     std::string lines;
@@ -103,8 +105,10 @@ extern "C" std::int32_t kor_aiAssistantTestModelConnection(void *context, std::i
     std::string message;
     const TestResult result =
         testModelConnection(provider, textOf(host), textOf(key), textOf(model), settings.network, *cancel, message);
-    if (result == TestError)
+    if (result == TestError) {
         handOut(error, message);
+        NotificationHub::post(context, "CSAIAssistantCenterTestConnectionFailed", nullptr, nullptr);
+    }
     return result;
 }
 

@@ -1,0 +1,804 @@
+#include "ChatCenter.h"
+
+#include "AIAssistantCenter.h"
+#include "HttpRequest.h"
+#include "KorInterface.h"
+#include "forms/FormJson.h"
+#include "notify/NotificationHub.h"
+#include "options/OptionsObject.h"
+#include "store/Context.h"
+#include "store/LocalProjectFile.h"
+#include "workspace/WorkspaceFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unordered_set>
+
+namespace korlib::aicenter {
+
+namespace fs = std::filesystem;
+namespace json = korlib::forms::json;
+using namespace libkorInterface;
+
+namespace {
+
+constexpr char FileName[] = "AIAssistantChats.json";
+
+struct Message {
+    std::int32_t type = AIAssistantChatMessageTypeUnknown;
+    std::string text;
+    std::int64_t time = 0;
+};
+
+struct Session {
+    std::string name;
+    std::string config; // the UUID of its AI configuration, empty for the default one
+    std::vector<Message *> messages;
+    std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    bool busy = false;
+};
+
+struct Exchange {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+};
+
+struct CenterState {
+    bool loaded = false;
+    bool damaged = false; // the file could not be read: kept aside before the first write
+    std::vector<Session *> sessions;
+    // Everything ever handed out, so that a stale handle is never dangling.
+    std::vector<std::unique_ptr<Session>> ownedSessions;
+    std::vector<std::unique_ptr<Message>> ownedMessages;
+    std::unordered_set<const void *> messages;
+    std::vector<Exchange> exchanges;
+};
+
+std::mutex stateLock;
+std::map<const void *, CenterState> states;
+
+void post(const void *context, const char *name, void *subject, void *userInfo)
+{
+    NotificationHub::post(context, name, subject, userInfo);
+}
+
+std::int64_t now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Message *newMessageLocked(CenterState &state, std::int32_t type, std::string text)
+{
+    auto made = std::make_unique<Message>();
+    made->type = type;
+    made->text = std::move(text);
+    made->time = now();
+    Message *message = made.get();
+    state.ownedMessages.push_back(std::move(made));
+    state.messages.insert(message);
+    return message;
+}
+
+Session *newSessionLocked(CenterState &state, std::string name, std::string config)
+{
+    auto made = std::make_unique<Session>();
+    made->name = std::move(name);
+    made->config = std::move(config);
+    Session *session = made.get();
+    state.ownedSessions.push_back(std::move(made));
+    state.sessions.push_back(session);
+    return session;
+}
+
+Session *sessionLocked(CenterState &state, const void *handle)
+{
+    const auto found = std::find(state.sessions.begin(), state.sessions.end(), handle);
+    return found == state.sessions.end() ? nullptr : *found;
+}
+
+json::Value documentLocked(const CenterState &state)
+{
+    json::Value sessions = json::Value::array();
+    for (const Session *session : state.sessions) {
+        json::Value messages = json::Value::array();
+        for (const Message *message : session->messages) {
+            json::Value item = json::Value::object();
+            item.add("type", json::Value::number(std::to_string(message->type)));
+            item.add("time", json::Value::number(std::to_string(message->time)));
+            item.add("text", json::Value::string(message->text));
+            messages.push(std::move(item));
+        }
+        json::Value item = json::Value::object();
+        item.add("name", json::Value::string(session->name));
+        item.add("config", json::Value::string(session->config));
+        item.add("messages", std::move(messages));
+        sessions.push(std::move(item));
+    }
+    json::Value document = json::Value::object();
+    document.add("sessions", std::move(sessions));
+    return document;
+}
+
+// Writes the sessions; false when the file cannot be written.
+bool saveLocked(CenterState &state)
+{
+    const std::string path = ChatCenter::filePath();
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    if (state.damaged) {
+        // A file we could not read is kept beside the new one, never lost.
+        fs::rename(path, path + ".damaged", ignored);
+        state.damaged = false;
+    }
+    std::string error;
+    if (!workspace::writeFileAtomically(path, json::write(documentLocked(state)), error))
+        return false;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
+    return true;
+}
+
+std::string textMember(const json::Value &value, const char *name)
+{
+    const json::Value *member = value.member(name);
+    return member && member->type == json::Value::Type::String ? member->text : std::string();
+}
+
+std::int64_t numberMember(const json::Value &value, const char *name)
+{
+    const json::Value *member = value.member(name);
+    if (!member || member->type != json::Value::Type::Number)
+        return 0;
+    try {
+        return std::stoll(member->text);
+    } catch (...) {
+        return 0;
+    }
+}
+
+// False when a file is there but cannot be read as sessions.
+bool loadLocked(CenterState &state)
+{
+    std::ifstream in(ChatCenter::filePath(), std::ios::binary);
+    if (!in)
+        return true;
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::optional<json::Value> document = json::parse(text.str());
+    const json::Value *sessions = document ? document->member("sessions") : nullptr;
+    if (!sessions || sessions->type != json::Value::Type::Array)
+        return false;
+    for (const json::Value &item : sessions->items) {
+        Session *session = newSessionLocked(state, textMember(item, "name"), textMember(item, "config"));
+        if (const json::Value *messages = item.member("messages"); messages && messages->type == json::Value::Type::Array) {
+            for (const json::Value &entry : messages->items) {
+                const std::int64_t type = numberMember(entry, "type");
+                Message *message = newMessageLocked(
+                    state, type >= 0 && type < std::int64_t(TCMAIAssistantChatMessageTypeCount) ? std::int32_t(type) : 0,
+                    textMember(entry, "text"));
+                message->time = numberMember(entry, "time");
+                session->messages.push_back(message);
+            }
+        }
+    }
+    return true;
+}
+
+void forgetContext(const void *context);
+
+// The centre of a live context, its sessions read on the first ask; nullptr
+// for anything but a live context. A file that cannot be read is reported
+// (after the lock is let go) through loadFailed.
+CenterState *stateLocked(const void *context, bool &loadFailed)
+{
+    if (!Context::find(context))
+        return nullptr;
+    static std::once_flag hook;
+    std::call_once(hook, [] { Context::addDestroyHook(forgetContext); });
+    CenterState &state = states[context];
+    if (!state.loaded) {
+        state.loaded = true;
+        if (!loadLocked(state)) {
+            state.damaged = true;
+            loadFailed = true;
+        }
+    }
+    return &state;
+}
+
+// Runs body under the lock with the context's centre, then posts the
+// notifications it gathered. False when the context is not live.
+struct Outbox {
+    struct Item {
+        const char *name;
+        void *subject;
+        void *userInfo;
+    };
+    std::vector<Item> items;
+    void add(const char *name, void *subject, void *userInfo) { items.push_back({name, subject, userInfo}); }
+};
+
+template <class Body> bool withState(const void *context, Body &&body)
+{
+    Outbox outbox;
+    bool loadFailed = false;
+    bool live = false;
+    {
+        std::lock_guard locker(stateLock);
+        CenterState *state = stateLocked(context, loadFailed);
+        if (state) {
+            live = true;
+            body(*state, outbox);
+        }
+    }
+    if (loadFailed)
+        post(context, "CSAIAssistantCenterSaveLoadError", nullptr, nullptr);
+    for (const Outbox::Item &item : outbox.items)
+        post(context, item.name, item.subject, item.userInfo);
+    return live;
+}
+
+void saveOrReport(CenterState &state, Outbox &outbox)
+{
+    if (!saveLocked(state))
+        outbox.add("CSAIAssistantCenterSaveLoadError", nullptr, nullptr);
+}
+
+void forgetContext(const void *context)
+{
+    std::vector<Exchange> exchanges;
+    {
+        std::lock_guard locker(stateLock);
+        const auto found = states.find(context);
+        if (found == states.end())
+            return;
+        for (Session *session : found->second.sessions)
+            session->cancel->store(true);
+        exchanges = std::move(found->second.exchanges);
+    }
+    for (Exchange &exchange : exchanges)
+        if (exchange.thread.joinable())
+            exchange.thread.join();
+    std::lock_guard locker(stateLock);
+    states.erase(context);
+}
+
+// What a request needs of an AI configuration, read when it starts.
+struct Endpoint {
+    bool found = false;
+    bool allowed = true; // the options allow the AI assistant
+    std::string uuid;
+    std::int32_t provider = AIAssistantProviderUnknown;
+    std::string host;
+    std::string key;
+    std::string model;
+    std::int32_t maxTokens = 1024;
+    bool useTemperature = true;
+    double temperature = 1.0;
+    std::string instructions;
+};
+
+// The configuration behind handle, else the one the session names, else
+// the first one that is not hidden.
+Endpoint endpointOf(const void *context, const void *handle, const std::string &sessionConfig)
+{
+    Endpoint endpoint;
+    const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
+    if (!options)
+        return endpoint;
+    std::lock_guard locker(options->lock());
+    if (PropertyBag *own = options->propertiesOf(options.get()))
+        endpoint.allowed = own->get<bool>(OptionsProperty::AIAssistantAllowed).value_or(true);
+    const std::int32_t count = options->listCount(options.get(), OptionsProperty::AIAssistantConfigs);
+    const KorObject *chosen = nullptr;
+    for (int pass = 0; pass < 3 && !chosen; ++pass) {
+        for (std::int32_t i = 0; i < count && !chosen; ++i) {
+            KorObject *item = options->listItem(options.get(), OptionsProperty::AIAssistantConfigs, i);
+            PropertyBag *bag = options->propertiesOf(item);
+            if (!bag)
+                continue;
+            if (pass == 0 && handle && item == handle)
+                chosen = item;
+            else if (pass == 1 && !sessionConfig.empty() &&
+                     bag->get<std::string>(AIAssistantConfigProperty::UUID).value_or("") == sessionConfig)
+                chosen = item;
+            else if (pass == 2 && !handle && !bag->get<bool>(AIAssistantConfigProperty::IsHidden).value_or(false))
+                chosen = item;
+        }
+    }
+    if (!chosen)
+        return endpoint;
+    PropertyBag *bag = options->propertiesOf(chosen);
+    endpoint.found = true;
+    endpoint.uuid = bag->get<std::string>(AIAssistantConfigProperty::UUID).value_or("");
+    endpoint.provider = bag->get<std::int32_t>(AIAssistantConfigProperty::Provider).value_or(0);
+    endpoint.host = bag->get<std::string>(AIAssistantConfigProperty::APIHost).value_or("");
+    endpoint.key = bag->get<std::string>(AIAssistantConfigProperty::APIKey).value_or("");
+    endpoint.model = bag->get<std::string>(AIAssistantConfigProperty::Model).value_or("");
+    endpoint.maxTokens = bag->get<std::int32_t>(AIAssistantConfigProperty::MaxTokens).value_or(1024);
+    endpoint.useTemperature = bag->get<bool>(AIAssistantConfigProperty::UseTemperature).value_or(true);
+    endpoint.temperature = bag->get<double>(AIAssistantConfigProperty::Temperature).value_or(1.0);
+    endpoint.instructions = bag->get<std::string>(AIAssistantConfigProperty::UserInstructions).value_or("");
+    return endpoint;
+}
+
+std::string configUUIDOf(const void *context, const void *handle)
+{
+    if (!handle)
+        return std::string();
+    const Endpoint endpoint = endpointOf(context, handle, std::string());
+    return endpoint.found ? endpoint.uuid : std::string();
+}
+
+// The body of a streamed chat request over the conversation so far.
+std::string requestBody(const Endpoint &endpoint, const std::vector<std::pair<std::int32_t, std::string>> &history)
+{
+    const bool anthropic = endpoint.provider == AIAssistantProviderAnthropic;
+    json::Value messages = json::Value::array();
+    if (!anthropic && !endpoint.instructions.empty()) {
+        json::Value system = json::Value::object();
+        system.add("role", json::Value::string("system"));
+        system.add("content", json::Value::string(endpoint.instructions));
+        messages.push(std::move(system));
+    }
+    for (const auto &[type, text] : history) {
+        if (type != AIAssistantChatMessageTypeRequest && type != AIAssistantChatMessageTypeResponse)
+            continue;
+        json::Value item = json::Value::object();
+        item.add("role", json::Value::string(type == AIAssistantChatMessageTypeRequest ? "user" : "assistant"));
+        item.add("content", json::Value::string(text));
+        messages.push(std::move(item));
+    }
+    json::Value body = json::Value::object();
+    body.add("model", json::Value::string(endpoint.model));
+    if (anthropic && !endpoint.instructions.empty())
+        body.add("system", json::Value::string(endpoint.instructions));
+    body.add("messages", std::move(messages));
+    body.add("stream", json::Value::of(true));
+    if (endpoint.maxTokens > 0)
+        body.add("max_tokens", json::Value::number(std::to_string(endpoint.maxTokens)));
+    if (endpoint.useTemperature) {
+        std::ostringstream literal;
+        literal.imbue(std::locale::classic());
+        literal << endpoint.temperature;
+        body.add("temperature", json::Value::number(literal.str()));
+    }
+    return json::write(body);
+}
+
+// The text of a streamed piece (chat-completions delta or a content block
+// delta) or of a whole answer.
+std::string pieceText(const json::Value &value)
+{
+    if (const json::Value *choices = value.member("choices");
+        choices && choices->type == json::Value::Type::Array && !choices->items.empty()) {
+        const json::Value &first = choices->items.front();
+        for (const char *part : {"delta", "message"})
+            if (const json::Value *holder = first.member(part))
+                if (const json::Value *content = holder->member("content");
+                    content && content->type == json::Value::Type::String)
+                    return content->text;
+        return std::string();
+    }
+    if (const json::Value *delta = value.member("delta"))
+        if (const json::Value *text = delta->member("text"); text && text->type == json::Value::Type::String)
+            return text->text;
+    if (const json::Value *content = value.member("content");
+        content && content->type == json::Value::Type::Array) {
+        std::string text;
+        for (const json::Value &block : content->items)
+            text += textMember(block, "text");
+        return text;
+    }
+    return std::string();
+}
+
+// Splits a server-sent event stream into the data of its events.
+class EventReader {
+public:
+    // Calls onData with the payload of each complete "data:" line.
+    template <class F> void feed(std::string_view bytes, F &&onData)
+    {
+        m_buffer.append(bytes);
+        std::size_t end;
+        while ((end = m_buffer.find('\n')) != std::string::npos) {
+            std::string line = m_buffer.substr(0, end);
+            m_buffer.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.rfind("data:", 0) != 0)
+                continue;
+            m_sawEvent = true;
+            std::string payload = line.substr(5);
+            payload.erase(0, payload.find_first_not_of(' '));
+            onData(payload);
+        }
+    }
+    bool sawEvent() const { return m_sawEvent; }
+
+private:
+    std::string m_buffer;
+    bool m_sawEvent = false;
+};
+
+const char NotAllowed[] = "The AI assistant is not allowed on this computer.";
+const char NoConfiguration[] = "No AI configuration is set up for this chat. Add one in the options.";
+
+// One request of a session on its own thread: the answer grows as its
+// pieces arrive; the end is the completed notification of the request or
+// the retry.
+void runExchange(const void *context, Session *session, Endpoint endpoint,
+                 std::vector<std::pair<std::int32_t, std::string>> history, bool isRetry,
+                 std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> finished)
+{
+    Message *answer = nullptr;
+    auto appendPiece = [&](const std::string &piece) {
+        if (piece.empty())
+            return;
+        const bool posted = withState(context, [&](CenterState &state, Outbox &outbox) {
+            if (!answer) {
+                answer = newMessageLocked(state, AIAssistantChatMessageTypeResponse, std::string());
+                session->messages.push_back(answer);
+            }
+            answer->text += piece;
+            outbox.add("CSAIAssistantCenterMessageUpdated", session, answer);
+        });
+        (void)posted;
+    };
+
+    std::string failure;
+    if (!endpoint.allowed) {
+        failure = NotAllowed;
+    } else if (!endpoint.found) {
+        failure = NoConfiguration;
+    } else {
+        const std::string url = chatEndpoint(endpoint.provider, endpoint.host);
+        if (url.empty()) {
+            failure = "API Host cannot be empty.";
+        } else {
+            HttpRequestSpec request;
+            request.method = "POST";
+            request.url = url;
+            request.headers = requestHeaders(endpoint.provider, endpoint.key);
+            std::erase_if(request.headers, [](const std::string &header) { return header.rfind("Accept:", 0) == 0; });
+            request.headers.push_back("Accept: text/event-stream, application/json");
+            request.body = requestBody(endpoint, history);
+            request.timeoutSeconds = 600;
+            EventReader events;
+            bool streamEnded = false;
+            request.onData = [&](std::string_view bytes) {
+                events.feed(bytes, [&](const std::string &payload) {
+                    if (payload == "[DONE]") {
+                        streamEnded = true;
+                        return;
+                    }
+                    if (const auto value = json::parse(payload); value && !streamEnded)
+                        appendPiece(pieceText(*value));
+                });
+            };
+            const HttpResult result = performHttpRequest(request, networkSettingsOf(context), cancel.get());
+            if (result.cancelled || cancel->load()) {
+                // A cancelled request keeps what arrived; no error is added.
+            } else if (!result.transferred) {
+                failure = result.error;
+            } else if (result.status < 200 || result.status >= 300) {
+                failure = serverErrorText(result.status, result.body);
+            } else if (!events.sawEvent()) {
+                // The endpoint answered in one piece.
+                const auto value = json::parse(result.body);
+                const std::string text = value ? pieceText(*value) : std::string();
+                if (!value)
+                    failure = "The server's answer could not be read.";
+                else
+                    appendPiece(text);
+            }
+        }
+    }
+
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        void *last = answer;
+        if (!failure.empty()) {
+            Message *error = newMessageLocked(state, AIAssistantChatMessageTypeError, failure);
+            session->messages.push_back(error);
+            last = error;
+        }
+        session->busy = false;
+        saveOrReport(state, outbox);
+        outbox.add(isRetry ? "CSAIAssistantCenterRetryCompleted" : "CSAIAssistantCenterRequestCompleted", session,
+                   last);
+    });
+    finished->store(true);
+}
+
+// Starts the exchange of a session whose last message is the request to
+// send. The caller holds the lock.
+void startExchangeLocked(const void *context, CenterState &state, Session *session, Endpoint endpoint,
+                         bool isRetry)
+{
+    std::erase_if(state.exchanges, [](Exchange &exchange) {
+        if (!exchange.finished->load())
+            return false;
+        if (exchange.thread.joinable())
+            exchange.thread.join();
+        return true;
+    });
+    std::vector<std::pair<std::int32_t, std::string>> history;
+    for (const Message *message : session->messages)
+        history.emplace_back(message->type, message->text);
+    session->busy = true;
+    session->cancel = std::make_shared<std::atomic<bool>>(false);
+    Exchange exchange;
+    exchange.thread = std::thread(runExchange, context, session, std::move(endpoint), std::move(history), isRetry,
+                                  session->cancel, exchange.finished);
+    state.exchanges.push_back(std::move(exchange));
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The configuration UUID a session keeps; empty for a foreign handle.
+std::string sessionConfigOf(const void *context, const void *handle)
+{
+    std::string config;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            config = session->config;
+    });
+    return config;
+}
+
+} // namespace
+
+std::string ChatCenter::filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
+
+void *ChatCenter::addSession(const void *context, const std::string &name, void *config)
+{
+    const std::string uuid = configUUIDOf(context, config);
+    void *made = nullptr;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        made = newSessionLocked(state, name, uuid);
+        saveOrReport(state, outbox);
+    });
+    return made;
+}
+
+bool ChatCenter::deleteSession(const void *context, void *handle)
+{
+    bool done = false;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session)
+            return;
+        session->cancel->store(true);
+        std::erase(state.sessions, session);
+        saveOrReport(state, outbox);
+        done = true;
+    });
+    return done;
+}
+
+bool ChatCenter::updateSession(const void *context, void *handle, const std::string &name, void *config)
+{
+    const std::string uuid = configUUIDOf(context, config);
+    bool done = false;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session)
+            return;
+        const bool renamed = session->name != name;
+        session->name = name;
+        session->config = uuid;
+        saveOrReport(state, outbox);
+        if (renamed)
+            outbox.add("CSAIAssistantCenterChatSessionTitleChanged", session, nullptr);
+        done = true;
+    });
+    return done;
+}
+
+bool ChatCenter::clearSession(const void *context, void *handle)
+{
+    bool done = false;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session || session->busy)
+            return;
+        for (Message *message : session->messages)
+            outbox.add("CSAIAssistantCenterMessageDeleted", session, message);
+        session->messages.clear();
+        saveOrReport(state, outbox);
+        done = true;
+    });
+    return done;
+}
+
+std::vector<void *> ChatCenter::sessions(const void *context)
+{
+    std::vector<void *> list;
+    withState(context, [&](CenterState &state, Outbox &) { list.assign(state.sessions.begin(), state.sessions.end()); });
+    return list;
+}
+
+std::vector<void *> ChatCenter::history(const void *context, void *handle)
+{
+    std::vector<void *> list;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            list.assign(session->messages.begin(), session->messages.end());
+    });
+    return list;
+}
+
+std::string ChatCenter::latestRawMessage(const void *context, void *handle)
+{
+    std::string text;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle); session && !session->messages.empty())
+            text = session->messages.back()->text;
+    });
+    return text;
+}
+
+std::string ChatCenter::sessionName(const void *context, void *handle)
+{
+    std::string text;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            text = session->name;
+    });
+    return text;
+}
+
+std::int32_t ChatCenter::messageType(const void *context, void *handle)
+{
+    std::int32_t type = AIAssistantChatMessageTypeUnknown;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (state.messages.contains(handle))
+            type = static_cast<Message *>(handle)->type;
+    });
+    return type;
+}
+
+std::string ChatCenter::messageText(const void *context, void *handle)
+{
+    std::string text;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (state.messages.contains(handle))
+            text = static_cast<Message *>(handle)->text;
+    });
+    return text;
+}
+
+void ChatCenter::sendRequest(const void *context, void *handle, const std::string &request, void *config)
+{
+    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session || session->busy)
+            return;
+        Message *message = newMessageLocked(state, AIAssistantChatMessageTypeRequest, request);
+        session->messages.push_back(message);
+        if (!endpoint.found)
+            outbox.add("CSAIAssistantCenterSessionDisabled", session, nullptr);
+        outbox.add("CSAIAssistantCenterRequestStarted", session, message);
+        startExchangeLocked(context, state, session, std::move(endpoint), false);
+    });
+}
+
+void ChatCenter::cancelRequest(const void *context, void *handle)
+{
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            session->cancel->store(true);
+    });
+}
+
+void ChatCenter::retry(const void *context, void *handle, void *error, void *config)
+{
+    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session || session->busy || session->messages.empty() || session->messages.back() != error ||
+            session->messages.back()->type != AIAssistantChatMessageTypeError)
+            return;
+        session->messages.pop_back();
+        outbox.add("CSAIAssistantCenterRetryStarted", session, error);
+        outbox.add("CSAIAssistantCenterMessageDeleted", session, error);
+        startExchangeLocked(context, state, session, std::move(endpoint), true);
+    });
+}
+
+void *ChatCenter::fork(const void *context, void *handle, void *message)
+{
+    void *made = nullptr;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = sessionLocked(state, handle);
+        if (!session)
+            return;
+        const auto until = std::find(session->messages.begin(), session->messages.end(), message);
+        if (until == session->messages.end())
+            return;
+        Session *copy = newSessionLocked(state, session->name, session->config);
+        for (auto it = session->messages.begin(); it != std::next(until); ++it) {
+            Message *item = newMessageLocked(state, (*it)->type, (*it)->text);
+            item->time = (*it)->time;
+            copy->messages.push_back(item);
+        }
+        saveOrReport(state, outbox);
+        outbox.add("CSAIAssistantCenterSessionForked", copy, session);
+        made = copy;
+    });
+    return made;
+}
+
+std::vector<void *> ChatCenter::searchBefore(const void *context, void *handle, void *message,
+                                             const std::string &text)
+{
+    std::vector<void *> found;
+    const std::string wanted = lower(text);
+    if (wanted.empty())
+        return found;
+    withState(context, [&](CenterState &state, Outbox &) {
+        Session *session = sessionLocked(state, handle);
+        if (!session)
+            return;
+        for (Message *item : session->messages) {
+            if (message && item == message)
+                break;
+            if (lower(item->text).find(wanted) != std::string::npos)
+                found.push_back(item);
+        }
+    });
+    return found;
+}
+
+std::vector<ChatSearchHit> ChatCenter::searchAll(const void *context, const std::string &text)
+{
+    std::vector<ChatSearchHit> hits;
+    std::vector<std::string> configs; // of each hit's session
+    const std::string wanted = lower(text);
+    if (wanted.empty())
+        return hits;
+    withState(context, [&](CenterState &state, Outbox &) {
+        for (Session *session : state.sessions)
+            for (Message *item : session->messages)
+                if (const std::size_t at = lower(item->text).find(wanted); at != std::string::npos) {
+                    hits.push_back({session, item, item->time, item->text, static_cast<std::int32_t>(at),
+                                    item->type, AIAssistantProviderUnknown});
+                    configs.push_back(session->config);
+                }
+    });
+    // The options are read outside the centre's lock.
+    std::map<std::string, std::int32_t> providers;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        auto found = providers.find(configs[i]);
+        if (found == providers.end())
+            found = providers.emplace(configs[i], endpointOf(context, nullptr, configs[i]).provider).first;
+        hits[i].provider = found->second;
+    }
+    return hits;
+}
+
+std::vector<std::string> ChatCenter::sampleQuestions()
+{
+    return {"How do I find the ten customers with the highest total sales?",
+            "Explain the difference between an inner join and a left join.",
+            "Which indexes would speed up a query that filters orders by date?",
+            "How can I show monthly revenue as a line chart?",
+            "Write a query that counts the rows of every table in a schema."};
+}
+
+} // namespace korlib::aicenter

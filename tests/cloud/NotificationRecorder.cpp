@@ -1,0 +1,45 @@
+#include "NotificationRecorder.h"
+
+#include <algorithm>
+#include <chrono>
+
+void NotificationRecorder::dispatch(void *observer, void *, const char *, const char *name, void *subject,
+                                    void *userInfo, void *)
+{
+    auto *recorder = static_cast<NotificationRecorder *>(observer);
+    {
+        std::lock_guard locker(recorder->m_lock);
+        recorder->m_notifications.push_back({name, subject, userInfo});
+    }
+    recorder->m_arrived.notify_all();
+}
+
+std::optional<RecordedNotification> NotificationRecorder::waitFor(const std::string &name)
+{
+    std::unique_lock locker(m_lock);
+    std::optional<RecordedNotification> found;
+    m_arrived.wait_for(locker, std::chrono::seconds(10), [&] {
+        for (; m_seen < m_notifications.size(); ++m_seen) {
+            if (m_notifications[m_seen].name == name) {
+                found = m_notifications[m_seen++];
+                return true;
+            }
+        }
+        return false;
+    });
+    return found;
+}
+
+int NotificationRecorder::countOf(const std::string &name)
+{
+    std::lock_guard locker(m_lock);
+    return int(std::count_if(m_notifications.begin(), m_notifications.end(),
+                             [&](const RecordedNotification &n) { return n.name == name; }));
+}
+
+void NotificationRecorder::clear()
+{
+    std::lock_guard locker(m_lock);
+    m_notifications.clear();
+    m_seen = 0;
+}

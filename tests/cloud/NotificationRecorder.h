@@ -1,0 +1,36 @@
+// Keeps the notifications that a libkor notification centre delivers to it
+// (observer and dispatch routine of the centre), so that a test can wait for
+// the next one of a name.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RecordedNotification {
+    std::string name;
+    void *subject = nullptr;
+    void *userInfo = nullptr;
+};
+
+class NotificationRecorder {
+public:
+    // The centre's dispatch routine; observer is the recorder.
+    static void dispatch(void *observer, void *, const char *, const char *name, void *subject, void *userInfo,
+                         void *);
+
+    // Waits up to ten seconds for the next notification of that name since
+    // the last wait; nullopt when none came.
+    std::optional<RecordedNotification> waitFor(const std::string &name);
+    // How many of that name arrived so far.
+    int countOf(const std::string &name);
+    void clear();
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_arrived;
+    std::vector<RecordedNotification> m_notifications;
+    std::size_t m_seen = 0;
+};

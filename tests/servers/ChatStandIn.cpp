@@ -1,0 +1,68 @@
+#include "ChatStandIn.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QByteArray errorBody(const char *message, const char *type)
+{
+    return QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", message}, {"type", type}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray event(const QJsonObject &data)
+{
+    return "data: " + QJsonDocument(data).toJson(QJsonDocument::Compact) + "\n\n";
+}
+
+} // namespace
+
+ChatStandIn::ChatStandIn(QByteArray key, QStringList models)
+    : m_key(std::move(key)), m_models(std::move(models)),
+      m_server([this](const StandInRequest &request) { return answer(request); })
+{
+}
+
+StandInResponse ChatStandIn::answer(const StandInRequest &request)
+{
+    if (request.header("Authorization") != "Bearer " + m_key)
+        return {401, errorBody(WrongKeyMessage, "invalid_request_error")};
+    if (request.method == "GET" && request.target == "/v1/models") {
+        QJsonArray data;
+        for (const QString &model : m_models)
+            data.append(QJsonObject{{"id", model}, {"object", "model"}});
+        return {200, QJsonDocument(QJsonObject{{"object", "list"}, {"data", data}}).toJson(QJsonDocument::Compact)};
+    }
+    if (request.method != "POST" || request.target != "/v1/chat/completions")
+        return {404, errorBody("Unknown path.", "not_found")};
+    if (m_failNext.exchange(false))
+        return {500, errorBody(OverloadedMessage, "server_error")};
+
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    QString said;
+    for (const QJsonValue &message : body.value("messages").toArray())
+        if (message.toObject().value("role").toString() == QLatin1String("user"))
+            said = message.toObject().value("content").toString();
+    const QString text = QStringLiteral("You said: ") + said;
+    if (!body.value("stream").toBool() || !m_streaming) {
+        const QJsonObject message{{"role", "assistant"}, {"content", text}};
+        const QJsonObject choice{{"index", 0}, {"message", message}, {"finish_reason", "stop"}};
+        return {200, QJsonDocument(QJsonObject{{"id", "c1"}, {"object", "chat.completion"},
+                                               {"choices", QJsonArray{choice}}})
+                         .toJson(QJsonDocument::Compact)};
+    }
+    StandInResponse response;
+    response.contentType = "text/event-stream";
+    const QStringList words = text.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString piece = (i ? QStringLiteral(" ") : QString()) + words.at(i);
+        const QJsonObject choice{{"index", 0}, {"delta", QJsonObject{{"content", piece}}}};
+        response.chunks.append(event(QJsonObject{{"id", "c1"}, {"object", "chat.completion.chunk"},
+                                                 {"choices", QJsonArray{choice}}}));
+    }
+    response.chunks.append("data: [DONE]\n\n");
+    response.chunkDelayMs = m_slow ? 400 : 0;
+    return response;
+}
