@@ -462,10 +462,13 @@ void TVirtualStringTree::drawBranches(QPainter *painter, const QRect &rect, cons
         return;
     const bool hasChildren =
         node && (node->childCount() > 0 || node->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
-    if (!FDarkTheme || !hasChildren) {
+    if (!FDarkTheme) {
         QTreeWidget::drawBranches(painter, rect, index);
         return;
     }
+    // The dark selection is the cells' own band; the indent stays plain.
+    if (!hasChildren)
+        return;
     // The button box: the last indentation step before the item, 16 design
     // pixels high, centred on the row.
     const double s = logicalDpiY() / 96.0;
