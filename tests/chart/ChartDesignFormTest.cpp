@@ -465,10 +465,11 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
         left = x;
     }
     EXPECT_GT(left, status->width() / 2);
-    for (QToolButton *button : {form->InfoStatusPanel()->PresentButton(), form->InfoStatusPanel()->FocusModeButton()}) {
-        EXPECT_TRUE(button->isVisible());
-        EXPECT_FALSE(button->isEnabled());
-    }
+    // Present waits for its command; Focus Mode works.
+    EXPECT_TRUE(form->InfoStatusPanel()->PresentButton()->isVisible());
+    EXPECT_FALSE(form->InfoStatusPanel()->PresentButton()->isEnabled());
+    EXPECT_TRUE(form->InfoStatusPanel()->FocusModeButton()->isVisible());
+    EXPECT_TRUE(form->InfoStatusPanel()->FocusModeButton()->isEnabled());
 
     ASSERT_TRUE(form->FilterPane()->isHidden());
     form->CommandAction("acToggleDataFilter")->trigger();
