@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace chartstest;
 
 namespace {
@@ -247,6 +250,8 @@ TEST_F(ChartsWorkspaceTest, NilOrForeignHandlesDoNothingAndPostNothing)
         {"server in use, nil", [&] { return facade.chartsWorkspaceFormCheckIsSourceServerInUse(service, dataSource, nullptr); }},
         {"custom field of nil",
          [&] { return facade.chartsWorkspaceFormAddCustomMappedField(service, nullptr, "Q.one") != nullptr; }},
+        {"close nil", [&] { return facade.chartsWorkspaceFormCloseObjectDesign(service, nullptr); }},
+        {"close foreign", [&] { return facade.chartsWorkspaceFormCloseObjectDesign(service, &stranger); }},
     };
     for (const auto &[what, call] : calls)
         EXPECT_FALSE(call()) << what;
@@ -257,6 +262,50 @@ TEST_F(ChartsWorkspaceTest, NilOrForeignHandlesDoNothingAndPostNothing)
     for (const Posted &post : posts())
         EXPECT_EQ(post.name, "ChartsFieldSortTypeChanged");
     EXPECT_TRUE(errors().empty());
+}
+
+// The window takes a designer's tab away only when the close is reported,
+// with the object's handle first in the record.
+TEST_F(ChartsWorkspaceTest, ClosingADesignReportsTheObjectClosed)
+{
+    void *service = newService();
+    void *first = queryDataSource(service, QStringLiteral("First"), QStringLiteral("SELECT 1 AS one"));
+    void *second = queryDataSource(service, QStringLiteral("Second"), QStringLiteral("SELECT 2 AS two"));
+    void *third = queryDataSource(service, QStringLiteral("Third"), QStringLiteral("SELECT 3 AS three"));
+    settle(service);
+    const auto closedObjects = [&] {
+        std::vector<void *> closed;
+        for (const Posted &post : posts())
+            if (post.name == "ChartsObjectClosed" && post.info.size() >= sizeof(void *)) {
+                void *object = nullptr;
+                std::memcpy(&object, post.info.data(), sizeof object);
+                closed.push_back(object);
+            }
+        return closed;
+    };
+
+    // Open or not (a tab restored by the window), an object of the
+    // workspace is closed on request.
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseObjectDesign(service, first));
+    settle(service);
+    EXPECT_EQ(closedObjects(), std::vector<void *>{first});
+
+    for (void *object : {first, second, third})
+        ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, object));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseAllObjectsDesignExcept(service, second));
+    settle(service);
+    std::vector<void *> closed = closedObjects();
+    std::sort(closed.begin(), closed.end());
+    std::vector<void *> expected{first, third};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(closed, expected);
+
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseAllObjectsDesign(service));
+    settle(service);
+    EXPECT_EQ(closedObjects(), std::vector<void *>{second});
 }
 
 namespace {

@@ -252,21 +252,50 @@ bool refreshData(Service &ws, void *object)
     return true;
 }
 
+namespace {
+
+// The window closes a designer's tab only on this report; its record
+// carries the object's handle first.
+void postObjectClosed(Service &ws, void *object)
+{
+    std::vector<unsigned char> record(16, 0);
+    std::memcpy(record.data(), &object, sizeof object);
+    ws.post("ChartsObjectClosed", ws.charts(), std::move(record));
+}
+
+} // namespace
+
 bool closeObjectDesign(Service &ws, void *object)
 {
     if (!object)
         return false;
-    std::lock_guard locker(ws.designLock());
-    return ws.openDesigns().erase(object) > 0 || ws.topLevel(object) != nullptr;
+    {
+        std::lock_guard locker(ws.designLock());
+        const bool wasOpen = ws.openDesigns().erase(object) > 0;
+        // A designer the window opened on its own (a restored tab) is
+        // closed too: any object of the workspace may be asked for.
+        if (!wasOpen && !ws.topLevel(object))
+            return false;
+    }
+    postObjectClosed(ws, object);
+    return true;
 }
 
 bool closeAllObjectDesigns(Service &ws, void *except)
 {
-    std::lock_guard locker(ws.designLock());
-    const bool kept = except && ws.openDesigns().count(except);
-    ws.openDesigns().clear();
-    if (kept)
-        ws.openDesigns()[except] = true;
+    std::vector<void *> closed;
+    {
+        std::lock_guard locker(ws.designLock());
+        for (const auto &[object, open] : ws.openDesigns())
+            if (object != except)
+                closed.push_back(const_cast<void *>(object));
+        const bool kept = except && ws.openDesigns().count(except);
+        ws.openDesigns().clear();
+        if (kept)
+            ws.openDesigns()[except] = true;
+    }
+    for (void *object : closed)
+        postObjectClosed(ws, object);
     return true;
 }
 
@@ -283,9 +312,7 @@ bool deleteObjects(Service &ws, const std::vector<void *> &objects, const std::v
     for (KorObject *target : targets) {
         if (std::find(showing.begin(), showing.end(), target) != showing.end() || ws.openDesigns().count(target)) {
             ws.openDesigns().erase(target);
-            std::vector<unsigned char> record(16, 0);
-            std::memcpy(record.data(), &target, sizeof target);
-            ws.post("ChartsObjectClosed", ws.charts(), std::move(record));
+            postObjectClosed(ws, target);
         }
     }
     return true;
