@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 // --- dragged objects -------------------------------------------------------
@@ -327,14 +328,17 @@ bool TCustomDropSource::CopyToClipboard(bool ACut)
     if (ACut)
         data->setData(QString::fromLatin1(CutSelectionFormat), QByteArrayLiteral("1"));
     QClipboard *clipboard = QApplication::clipboard();
+    static QPointer<QMimeData> placed;
     static bool watching = false;
     if (!watching) {
         watching = true;
+        // Another copy, here or in another program, replaces ours.
         QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [clipboard] {
-            if (!clipboard->ownsClipboard())
+            if (!placed || clipboard->mimeData() != placed.data())
                 releaseClipboardIds();
         });
     }
+    placed = data;
     clipboard->setMimeData(data);
     return true;
 }
@@ -662,7 +666,10 @@ bool TCustomDropTarget::ReadMimeData(const QMimeData *AData)
         if (url.isLocalFile())
             Files.append(url.toLocalFile());
     result = !Files.isEmpty();
-    if (AData->hasText()) {
+    // Qt answers the file list as text too; only real text counts.
+    const QStringList formats = AData->formats();
+    if (std::any_of(formats.cbegin(), formats.cend(),
+                    [](const QString &f) { return f.startsWith(QLatin1String("text/plain")); })) {
         Text = AData->text();
         result = true;
     }
@@ -674,7 +681,7 @@ bool TCustomDropTarget::ReadMimeData(const QMimeData *AData)
     // File contents that come without a local path (a picture or an
     // attachment dragged from another program) are kept by name.
     if (Files.isEmpty()) {
-        for (const QString &format : AData->formats()) {
+        for (const QString &format : formats) {
             if (format.startsWith(QLatin1String("text/")) || format == custom ||
                 format.startsWith(QLatin1String("application/x-qt")) || format == QLatin1String(CutSelectionFormat) ||
                 !format.contains(QLatin1Char('/')))

@@ -128,8 +128,11 @@ bool IsShortCutOverlayKey(const QKeyEvent *AEvent)
 {
     const Qt::KeyboardModifiers mods =
         AEvent->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
-    return mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
-           (AEvent->key() == Qt::Key_Slash || AEvent->key() == Qt::Key_Question);
+    if (AEvent->key() == Qt::Key_Slash)
+        return mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    // "?" is the shifted "/": the keyboard may or may not report the Shift.
+    return AEvent->key() == Qt::Key_Question &&
+           (mods == (Qt::ControlModifier | Qt::ShiftModifier) || mods == Qt::ControlModifier);
 }
 
 TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &ASheet, bool ADark,
@@ -198,6 +201,11 @@ TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &AShee
             if (label->property("ShortCutRole").toString() != QLatin1String("SectionTitle"))
                 SetControlFontColor(label, DarkTextColor);
         ApplyDarkThemeToControl(FScrollBox);
+        // The theme gives every label the text colour; section titles keep
+        // their accent.
+        for (QLabel *label : content->findChildren<QLabel *>())
+            if (label->property("ShortCutRole").toString() == QLatin1String("SectionTitle"))
+                SetControlFontColor(label, SectionTitleColorDark);
     } else {
         for (QWidget *white : {static_cast<QWidget *>(FCard), FHeader, FScrollBox->viewport(), content})
             SetControlColor(white, clWhite);

@@ -9,11 +9,18 @@
 
 #include "ShortCutOverlay.h"
 
+class QAction;
+class QWidget;
 class TChartsWorkspaceDesignForm;
 class TWorkspaceActions;
 
 // The sheet of the window's commands: one section per category.
 TShortCutSheet WorkspaceShortCutSheet(const TWorkspaceActions *actions, void *formService);
+
+// Runs ACommand on Ctrl+Shift+/ anywhere in the window: the keyboard reports
+// the key as "?" on many layouts, which the command's own key sequence does
+// not match.
+void WatchShortCutSheetKey(QWidget *window, QAction *command);
 
 // Shows the sheet over the window (built on the first use, then reused).
 void ShowWorkspaceShortCutSheet(TChartsWorkspaceDesignForm *window);

@@ -69,6 +69,7 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
     } else {
         MarkCommandNotBuilt(action("acCheckUpdate"));
     }
+    WatchShortCutSheetKey(window, action("acShowShortcutsSheet"));
     QObject::connect(action("acShowShortcutsSheet"), &QAction::triggered, window,
                      [window] { ShowWorkspaceShortCutSheet(window); });
     QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });

@@ -129,6 +129,11 @@ TEST(CollectionDragData, DropFromAnotherProgramIsReadAndClearedAfterOnDrop)
     for (const auto &c : cases) {
         QMimeData data;
         c.fill(data);
+        // The desktop's order: enter, then drop on the control that took it.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        EXPECT_TRUE(enter.isAccepted()) << c.name;
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&field, &drop);
         EXPECT_TRUE(drop.isAccepted()) << c.name;

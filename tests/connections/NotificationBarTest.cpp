@@ -142,7 +142,8 @@ TEST(NotificationBar, AutoHideStopsItsTimerAndFreesTheBarAfterTheTick)
     bar->SetAutoHideAndFree(true);
     bar->AutoHideTick();
     EXPECT_FALSE(bar.isNull()) << "not freed inside the tick";
-    ASSERT_TRUE(waitUntil([&bar] { return bar.isNull(); }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bar.isNull());
 }
 
 TEST(NotificationBar, BufferedBarShowsTheNewStateOnlyAfterItsIntervalAndCanEndBuffer)
