@@ -52,6 +52,17 @@ bool takeRequest(QByteArray &buffer, StandInRequest &request)
     return true;
 }
 
+// Waits ms milliseconds, or until the client goes away.
+void pause(QTcpSocket *socket, int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    QObject::connect(socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
 } // namespace
 
 HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler))
@@ -74,12 +85,7 @@ HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler))
                             m_requests.append(request);
                         }
                         const StandInResponse response = m_handler(request);
-                        if (response.delayMs > 0) {
-                            QEventLoop wait;
-                            QTimer::singleShot(response.delayMs, &wait, &QEventLoop::quit);
-                            QObject::connect(socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
-                            wait.exec();
-                        }
+                        pause(socket, response.delayMs);
                         if (socket->state() != QAbstractSocket::ConnectedState)
                             return;
                         const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
@@ -93,12 +99,7 @@ HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler))
                             for (const QByteArray &chunk : response.chunks) {
                                 socket->write(chunk);
                                 socket->flush();
-                                if (response.chunkDelayMs > 0) {
-                                    QEventLoop wait;
-                                    QTimer::singleShot(response.chunkDelayMs, &wait, &QEventLoop::quit);
-                                    QObject::connect(socket, &QTcpSocket::disconnected, &wait, &QEventLoop::quit);
-                                    wait.exec();
-                                }
+                                pause(socket, response.chunkDelayMs);
                                 if (socket->state() != QAbstractSocket::ConnectedState)
                                     return;
                             }
