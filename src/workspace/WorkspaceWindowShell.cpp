@@ -326,6 +326,8 @@ void TChartsWorkspaceDesignForm::ApplyTheme()
         FObjectListFrame->setPalette(palette);
         FObjectListFrame->UpdateHeaderViewButtonColors(dark);
     }
+    if (FDesignerTabs && FDesignerTabs->TabBar())
+        ApplyThemeToControl(FDesignerTabs->TabBar(), dark);
     ApplyThemeToControl(menuBar(), dark);
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         ApplyThemeToActionBarColorMap(menu, dark);
