@@ -174,7 +174,9 @@ bool TDarkScrollingStyle::PaintsDark(const QWidget *Widget)
     if (!Widget || !TStyleManager::HandlesMessages())
         return false;
     const QWidget *window = Widget->window();
-    return publishes(window, "ScrollBarDarkTheme") && window->property("ScrollBarDarkTheme").toBool();
+    // A window that is not one of the program's forms (the workspace
+    // window) carries the flag as a property of its own.
+    return window->property("ScrollBarDarkTheme").toBool();
 }
 
 void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex *Option,

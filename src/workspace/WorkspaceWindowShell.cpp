@@ -315,6 +315,8 @@ void TChartsWorkspaceDesignForm::ApplyTheme()
     const bool dark = CurrentTheme() == themeDark;
     // The window's own parts; the designers in its tabs theme themselves.
     SetControlColor(this, dark ? DarkWindowColor : clBtnFace);
+    // The scroll bars of everything docked here follow the window's flag.
+    setProperty("ScrollBarDarkTheme", dark);
     if (FObjectListFrame) {
         ApplyThemeToControl(FObjectListFrame, dark);
         // The list's column header and scroll bars draw in the button

@@ -83,6 +83,28 @@ TEST_F(DarkScrollBars, DarkWindowPaintsFlatTrackThumbGlyphsAndCorner)
     EXPECT_EQ(pixel(whole, corner.x(), corner.y()), 0x404040u);
 }
 
+// The workspace window is a plain main window: it carries the flag as a
+// property of its own, and what is docked in it follows.
+TEST_F(DarkScrollBars, AWindowThatIsNotAFormFollowsItsOwnFlag)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto *docked = new QScrollArea(&window);
+    docked->setGeometry(0, 0, 200, 200);
+    auto *content = new QWidget;
+    content->resize(600, 900);
+    docked->setWidget(content);
+    window.show();
+    QApplication::processEvents();
+    QScrollBar *bar = docked->verticalScrollBar();
+    const QRect thumb = part(bar, QStyle::SC_ScrollBarSlider);
+    const QPoint track(1, thumb.bottom() + 4);
+
+    EXPECT_NE(pixel(barPicture(bar), track.x(), track.y()), 0x404040u) << "no flag: the platform bar";
+    window.setProperty("ScrollBarDarkTheme", true);
+    EXPECT_EQ(pixel(barPicture(bar), track.x(), track.y()), 0x404040u);
+}
+
 TEST_F(DarkScrollBars, BarWithoutThumbShowsDimmedGlyphsOnly)
 {
     form->SetScrollBarDarkTheme(true);
