@@ -1,6 +1,7 @@
 #include "DarkScrollingStyle.h"
 
 #include "DarkTheme.h"
+#include "PublishedProperties.h"
 #include "SpeedButtonFace.h"
 #include "ThemeColors.h"
 
@@ -24,11 +25,6 @@ constexpr TColor thumbColor = 0x606060;
 constexpr TColor hotThumbColor = 0x707070;
 constexpr TColor glyphColor = 0x808080;
 constexpr TColor dimmedGlyphColor = 0x505050;
-
-bool publishes(const QObject *object, const char *name)
-{
-    return object && object->metaObject()->indexOfProperty(name) >= 0;
-}
 
 // n at the control's pixels per inch: MulDiv(n, round(ppi / 96 * 100), 100).
 int scaled(const QWidget *widget, int n)

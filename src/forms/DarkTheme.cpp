@@ -1,6 +1,7 @@
 #include "DarkTheme.h"
 
 #include "DarkScrollingStyle.h"
+#include "PublishedProperties.h"
 #include "RkSmartTabs.h"
 
 #include <QAbstractScrollArea>
@@ -30,11 +31,6 @@ QList<QPair<QString, QString>> &styleHooks()
 const char captionAttributesProperty[] = "zelmoraCaptionAttributes";
 
 // ---- Published properties, written by name.
-
-bool publishes(const QObject *object, const char *name)
-{
-    return object->metaObject()->indexOfProperty(name) >= 0;
-}
 
 bool publishesDarkTheme(const QObject *object)
 {

@@ -1,14 +1,11 @@
 #include "SpeedButtonFace.h"
 
+#include "PublishedProperties.h"
+
 #include <QPainter>
 #include <QWidget>
 
 namespace {
-
-bool publishes(const QObject *object, const char *name)
-{
-    return object->metaObject()->indexOfProperty(name) >= 0;
-}
 
 TColor colorByName(const QWidget *button, const char *name)
 {
