@@ -683,6 +683,31 @@ TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenCha
         EXPECT_TRUE(waitForPost("ChartsChartDataFetched", chart));
     }
 }
+// Fetches still queued or running when their workspace closes read the
+// workspace's objects to their end: the workspace goes after them.
+TEST_F(WorkspaceChartDataTest, AWorkspaceClosedWhileItsChartsAreFetchedGoesAfterTheFetches)
+{
+    for (int round = 0; round < 20; ++round) {
+        void *closing = newService();
+        void *source = queryDataSource(closing, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        ASSERT_NE(source, nullptr);
+        void *closingChart = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(closing, QStringLiteral("Chart"), source, closingChart, diagram));
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+            closing, closingChart, dataSourceField(closing, source, QStringLiteral("Q.ship_country")), 0, 0));
+        ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(closing, closingChart));
+        for (int refresh = 0; refresh < 3; ++refresh)
+            facade.chartsWorkspaceFormRefreshData(closing, closingChart);
+        facade.closeFormService(closing);
+        facade.deleteFormService(closing);
+        services.pop_back();
+    }
+    // The data thread runs its work in order: this fetch comes after all of the above.
+    const ChartResult result = fetched([&] { facade.chartsWorkspaceFormOpenChartDesign(service, chart); });
+    EXPECT_FALSE(result.rows.empty());
+}
+
 // A chart that only groups and aggregates is one SELECT over its source,
 // which SQLite runs as one scan of the table: no step of it is a
 // materialized or co-routine subquery.

@@ -296,7 +296,9 @@ bool fetchDistinctCount(Service &ws, void *chart, std::int32_t metricIndex, std:
     auto *target = static_cast<KorObject *>(chart);
     detail::postDataWork([weak, target, field] {
         const std::shared_ptr<Service> live = weak.lock();
-        if (!live)
+        const std::shared_ptr<KorObject> objects = live ? live->keepObjects() : nullptr;
+        const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(target);
+        if (!objects || !kept)
             return;
         const FieldStatistics found = statistics(*live, target, field, true);
         if (found.ok) {
@@ -322,7 +324,9 @@ bool updateMinMax(Service &ws, void *dataSource, void *field)
     auto *target = static_cast<KorObject *>(field);
     detail::postDataWork([weak, chart, target] {
         const std::shared_ptr<Service> live = weak.lock();
-        if (!live)
+        const std::shared_ptr<KorObject> objects = live ? live->keepObjects() : nullptr;
+        const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(chart);
+        if (!objects || !kept)
             return;
         FieldStatistics found = statistics(*live, chart, target, false);
         {

@@ -225,7 +225,13 @@ void fetchChartData(WorkspaceService &ws, void *chart)
     const std::weak_ptr<WorkspaceService> weak = ws.weak_from_this();
     detail::postDataWork([weak, chart] {
         const std::shared_ptr<WorkspaceService> live = weak.lock();
-        if (live && chartOf(*live, chart))
+        if (!live)
+            return;
+        // The workspace closed or the chart deleted while this runs is freed
+        // after it, not under its reads.
+        const std::shared_ptr<KorObject> objects = live->keepObjects();
+        const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(chart);
+        if (objects && kept && chartOf(*live, chart))
             fetchChartDataNow(*live, chart);
     });
 }

@@ -42,6 +42,15 @@ KorObject *ObjectStore::find(const void *handle) const
     return findLocked(handle);
 }
 
+std::shared_ptr<KorObject> ObjectStore::keep(const void *handle) const
+{
+    if (!handle)
+        return nullptr;
+    std::shared_lock locker(m_lock);
+    KorObject *object = findLocked(handle);
+    return object ? object->weak_from_this().lock() : nullptr;
+}
+
 KorObject *ObjectStore::findLocked(const void *handle) const
 {
     return handle && m_live.count(handle) ? static_cast<KorObject *>(const_cast<void *>(handle)) : nullptr;

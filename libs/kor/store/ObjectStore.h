@@ -76,6 +76,10 @@ public:
     KorObject *find(const void *handle) const;
     // find for a caller that holds lock().
     KorObject *findLocked(const void *handle) const;
+    // The live object behind handle, held by the pointer returned, so that
+    // work on another thread can read it while its owner lets go of it; nil
+    // when the object is gone or going.
+    std::shared_ptr<KorObject> keep(const void *handle) const;
 
     // A new object, held by the pointer returned (and by whatever it is
     // stored in afterwards), completed by its kind (ObjectKind::completeNew).

@@ -86,6 +86,10 @@ public:
 
     const void *context() const { return m_context; }
     KorObject *charts() const { return m_charts; }
+    // The workspace's objects, all of which hang under charts(), held while
+    // work on the data thread reads them: a workspace closed meanwhile is
+    // freed after that work. Nil once they are gone.
+    std::shared_ptr<KorObject> keepObjects() const { return ObjectStore::instance().keep(m_charts); }
     // The form service, while the program has not deleted it.
     std::shared_ptr<forms::FormService> formService() const { return m_service.lock(); }
 

@@ -1498,7 +1498,8 @@ void WorkspaceService::refresh(KorObject *dataSource)
     detail::postDataWork([weak, dataSource, kept] {
         // --- end DB ---
         const std::shared_ptr<WorkspaceService> self = weak.lock();
-        if (!self || !self->formService() || !self->dataSource(dataSource))
+        const std::shared_ptr<KorObject> objects = self ? self->keepObjects() : nullptr;
+        if (!objects || !self->formService() || !self->dataSource(dataSource))
             return;
         DataSourceModel model;
         std::optional<Page> page;
