@@ -455,6 +455,23 @@ bool TVirtualStringTree::HasExpandButton(QTreeWidgetItem *Node) const
     return topLevelItemCount() > 1 && !HideExpandButtonForFirstLevelNode;
 }
 
+void TVirtualStringTree::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!FDarkTheme || !selectionModel() || !selectionModel()->isSelected(index) || isRightToLeft())
+        return;
+    // A style that shows decorations selected fills a selected row's indent
+    // with the selection colour; the dark selection is the cells' own band,
+    // so the indent is painted plain again, with its button.
+    const int start = header()->sectionViewportPosition(treePosition() < 0 ? 0 : treePosition());
+    const QRect cell = visualRect(index.siblingAtColumn(treePosition() < 0 ? 0 : treePosition()));
+    if (cell.left() <= start)
+        return;
+    const QRect indent(start, option.rect.top(), cell.left() - start, option.rect.height());
+    painter->fillRect(indent, viewport()->palette().brush(viewport()->backgroundRole()));
+    drawBranches(painter, indent, index);
+}
+
 void TVirtualStringTree::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
 {
     QTreeWidgetItem *node = itemFromIndex(index);

@@ -195,4 +195,25 @@ TEST_F(TreeTest, HighlightBoxesArePaintedBehindTheText)
     EXPECT_TRUE(darkBox);
 }
 
+// In the dark theme a selected row's band is its cells: the indent before
+// them keeps the tree's background, whatever the style does with a selection.
+TEST_F(TreeTest, TheDarkSelectionLeavesTheIndentPlain)
+{
+    tree->SetDarkTheme(true);
+    tree->expandAll();
+    QTreeWidgetItem *child = parent->child(0);
+    tree->setCurrentItem(child);
+    QApplication::processEvents();
+    const QRect cell = tree->visualItemRect(child);
+    ASSERT_GT(cell.left(), 4);
+    const QImage picture = tree->viewport()->grab().toImage();
+    const QColor background = tree->viewport()->palette().color(tree->viewport()->backgroundRole());
+    const QColor highlight = tree->palette().color(QPalette::Highlight);
+    for (int x = 1; x < cell.left() - 1; ++x) {
+        const QColor seen = picture.pixelColor(x, cell.center().y());
+        EXPECT_NE(seen.rgb(), highlight.rgb()) << "x " << x;
+    }
+    EXPECT_EQ(picture.pixelColor(1, cell.center().y()).rgb(), background.rgb());
+}
+
 } // namespace
