@@ -7,6 +7,7 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "CMProject.h"
+#include "ChartsSaveDialog.h"
 #include "LibkorBaseForm.h"
 #include "MessageDialogs.h"
 #include "PasswordPrompt.h"
@@ -75,10 +76,9 @@ TWorkspaceSaveToCloudAsker &cloudAsker()
     return asker;
 }
 
-// Without a registered question there is no signed-in cloud to offer.
 int askCloud(void *&location, QString &name)
 {
-    return cloudAsker() ? cloudAsker()(location, name) : 2 /* cancelled */;
+    return cloudAsker() ? cloudAsker()(location, name) : ShowChartsSaveDialog(location, name);
 }
 
 // A read of the document's properties inside one read bracket.

@@ -1,7 +1,7 @@
 // The project and connection pickers over clouds, projects and connections
 // built by libkor's test fixtures and listed in a context of the test's own:
 // which objects become items, in which order, and which can be chosen.
-#include "../model/ModelTestSupport.h"
+#include "../model/CloudTreeFixture.h"
 
 #include "CMContext.h"
 #include "CMServer.h"
@@ -12,41 +12,8 @@ namespace {
 
 using namespace modeltest;
 
-class PickersTest : public ModelTest {
+class PickersTest : public CloudTreeTest {
 protected:
-    template <class List> static void Append(List &list, void *handle)
-    {
-        list.LockList().append(handle);
-        list.UnlockList();
-    }
-    template <class List> static QList<void *> Copy(List &list)
-    {
-        QList<void *> copy = list.LockList();
-        list.UnlockList();
-        return copy;
-    }
-
-    TCMCloud *AddCloud(const char *name, TCCHolderStatus status)
-    {
-        void *handle = NewRoot(PublicCloud);
-        auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(handle, true));
-        cloud->FName_Cache = cloud->FDisplayName_Cache = QString::fromUtf8(name);
-        cloud->setStatus(status);
-        Append(context.CloudList(), handle);
-        return cloud;
-    }
-    TCMProject *AddProject(TCMCloud *cloud, const char *name)
-    {
-        void *handle = NewRoot(Project);
-        auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(handle, true));
-        project->FName_Cache = project->FDisplayName_Cache = QString::fromUtf8(name);
-        project->FProjectType_Cache = cloud ? ProjectTypeCloud : ProjectTypeLocal;
-        if (cloud)
-            Append(cloud->ChildList(), handle);
-        else
-            context.FLocalProjectHandle_Cache = handle;
-        return project;
-    }
     TCMServer *AddConnection(TCMProject *project, const char *name, TCCConnType connType = ccPGSQL)
     {
         void *handle = NewRoot(connType == ccPGSQL ? Server_PGSQL : Server_MYSQL);
@@ -69,7 +36,6 @@ protected:
         return items;
     }
 
-    TCMContext context;
     TZelmoraComboBox combo;
 };
 

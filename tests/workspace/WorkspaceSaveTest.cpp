@@ -39,10 +39,15 @@ protected:
             asked.push_back({folder, fileName});
             return answer;
         });
+        SetWorkspaceSaveToCloudAsker([this](void *&, QString &) {
+            ++cloudAsked;
+            return 2; // cancelled
+        });
     }
     void TearDown() override
     {
         SetWorkspaceSaveFileChooser({});
+        SetWorkspaceSaveToCloudAsker({});
         WorkspaceWindowFixture::TearDown();
     }
 
@@ -67,6 +72,7 @@ protected:
     };
     std::vector<Question> asked;
     QString answer;
+    int cloudAsked = 0;
 };
 
 TEST_F(WorkspaceSaveTest, ANewWorkspaceIsSavedToTheChosenFileAndFoundThereAfterwards)
@@ -146,17 +152,21 @@ TEST_F(WorkspaceSaveTest, SaveCommandsReachTheSaveRoutineWithTheirTarget)
     struct Case {
         const char *action;
         bool asksForFile;
+        bool asksForCloud;
     };
     // A new local workspace goes to a file unless the command names
-    // another place; without a signed-in cloud nothing is asked there.
+    // another place.
     const Case cases[] = {
-        {"acSave", true}, {"acSaveAs", true}, {"acSaveToFile", true}, {"acSaveToCloud", false}, {"acSaveToZelmora", false},
+        {"acSave", true, false},         {"acSaveAs", true, false},         {"acSaveToFile", true, false},
+        {"acSaveToCloud", false, true}, {"acSaveToZelmora", false, false},
     };
     for (const Case &c : cases) {
         asked.clear();
         answer.clear();
+        cloudAsked = 0;
         window->WorkspaceActions()->Action(QString::fromLatin1(c.action))->trigger();
         EXPECT_EQ(asked.size(), c.asksForFile ? 1u : 0u) << c.action;
+        EXPECT_EQ(cloudAsked, c.asksForCloud ? 1 : 0) << c.action;
         EXPECT_FALSE(IsCriticalThreadOpen(window)) << c.action;
     }
 
