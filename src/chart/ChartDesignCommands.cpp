@@ -220,6 +220,13 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
     plLayout->setPalette(palette);
 }
 
+void TChartsChartDesignForm::FocusModeChanged()
+{
+    TDockableBaseForm::FocusModeChanged();
+    if (FInfoStatusPanel)
+        FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
+}
+
 QList<QAction *> TChartsChartDesignForm::ObtainViewActionClients()
 {
     CommandAction("acRefreshData")->setEnabled(FInfoStatusPanel && !FInfoStatusPanel->RefreshButton()->isHidden());

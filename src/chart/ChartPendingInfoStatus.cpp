@@ -53,6 +53,7 @@ void TChartInfoStatusStrip::SetupControls()
     FRefreshButton = toolButton(this, "RefreshButton", rsChartStripRefreshData, false);
     FPresentButton = toolButton(this, "PresentButton", rsChartStripPresent, false);
     FFocusModeButton = toolButton(this, "FocusModeButton", rsChartStripEnterFocusMode, false);
+    UpdateFocusModeButtonState(false);
     for (QWidget *part : {static_cast<QWidget *>(FPendingLabel), static_cast<QWidget *>(FApplyButton),
                           static_cast<QWidget *>(FDiscardButton), static_cast<QWidget *>(FRefreshButton),
                           static_cast<QWidget *>(FPresentButton), static_cast<QWidget *>(FFocusModeButton)})
@@ -112,6 +113,13 @@ void TChartInfoStatusStrip::UpdateUIControlsLayout()
     FPresentButton->setVisible(bool(OnPresent));
     FFocusModeButton->setVisible(bool(OnFocusMode));
     FRefreshButton->setVisible(bool(OnRefresh));
+}
+
+void TChartInfoStatusStrip::UpdateFocusModeButtonState(bool AIsFocus)
+{
+    const QString caption = AIsFocus ? rsChartStripExitFocusMode : rsChartStripEnterFocusMode;
+    FFocusModeButton->setText(caption);
+    FFocusModeButton->setToolTip(caption + QStringLiteral(" (F11)"));
 }
 
 void TChartInfoStatusStrip::UpdatePendingApplyStatus(const QString &PendingMessage, bool HasPendingChangesToApply,

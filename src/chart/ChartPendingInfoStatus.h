@@ -40,6 +40,9 @@ public:
     void SetShowWarning(bool Value);
     // Shows the tool buttons whose events are set.
     void UpdateUIControlsLayout();
+    // The focus-mode button offers the way out while the designer is in
+    // focus mode, the way in otherwise.
+    void UpdateFocusModeButtonState(bool AIsFocus);
 
     TSenderEvent OnApply;
     TSenderEvent OnDiscard;

@@ -231,6 +231,8 @@ public:
     // The theme step: the panels, the strip and the wells take the dark
     // theme's colour, or the window colour in the light theme.
     void ApplyTheme() override;
+    // The strip's focus-mode button follows the mode.
+    void FocusModeChanged() override;
 
     // --- the information pane: the chart's property panel and what the
     // chart uses and what uses it ---

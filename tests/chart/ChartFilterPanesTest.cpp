@@ -132,6 +132,21 @@ TEST_F(ChartFilterPanesTest, ATogglePutsItsEditorAloneIntoThePaneAndHidingItHide
         EXPECT_TRUE(editor->isHidden());
 }
 
+TEST_F(ChartFilterPanesTest, TheFocusModeButtonOffersTheWayBack)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    QToolButton *button = form->InfoStatusPanel()->FocusModeButton();
+    EXPECT_EQ(button->text(), QStringLiteral("Enter Focus Mode"));
+    button->click();
+    ASSERT_TRUE(waitUntil([&] { return form->IsFocusMode(); }));
+    EXPECT_EQ(button->text(), QStringLiteral("Exit Focus Mode"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Exit Focus Mode (F11)"));
+    button->click();
+    ASSERT_TRUE(waitUntil([&] { return !form->IsFocusMode(); }));
+    EXPECT_EQ(button->text(), QStringLiteral("Enter Focus Mode"));
+}
+
 TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)
 {
     TChartsChartDesignForm *form = openDesigner(charts.first());
