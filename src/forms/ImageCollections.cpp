@@ -1,5 +1,6 @@
 #include "ImageCollections.h"
 
+#include "ServerProducts.h"
 #include "ZResources.h"
 
 #include <QtMath>
@@ -12,8 +13,8 @@ extern const std::uint32_t ImageCollection32x32PicturesCount;
 namespace {
 
 struct IndexedName {
-    int index;
-    const char *name;
+  int index;
+  const char *name;
 };
 
 // The images of the 16x16 collection at their fixed indexes. The "_DM"
@@ -91,9 +92,12 @@ constexpr IndexedName collection16x16[] = {
     {113, "Object_Chart_Waterfall"},
     {114, "Object_Chart_Waterfall"},
     {115, "Object_Chart_Waterfall"},
+    {128, "Object_Folder"},
     {134, "Object_Dashboard"},
     {135, "Object_Dashboard"},
     {136, "Object_Dashboard"},
+    {137, "Object_Database_Closed"},
+    {139, "Object_Database"},
     {146, "Object_DataSource"},
     {147, "Object_DataSource"},
     {148, "Object_DataSource"},
@@ -102,7 +106,12 @@ constexpr IndexedName collection16x16[] = {
     {155, "Field_Text"},
     {173, "Field"},
     {268, "Object_Materialized_View"},
+    {352, "Object_Cloud"},
+    {396, "Object_Project"},
     {406, "Object_Query"},
+    {407, "Object_Query_New"},
+    {421, "Object_Schema_Closed"},
+    {422, "Object_Schema"},
     {455, "Object_Table"},
     {503, "Object_View"},
     {548, "Custom_Fields"},
@@ -125,130 +134,142 @@ constexpr IndexedName collection32x32[] = {
     {0, "Object_Form"},
 };
 
-template <size_t N>
-QList<QString> namesInOrder(const IndexedName (&table)[N])
-{
-    int count = 0;
-    for (const IndexedName &entry : table)
-        count = qMax(count, entry.index + 1);
-    QList<QString> names(count);
-    for (const IndexedName &entry : table)
-        names[entry.index] = QString::fromLatin1(entry.name);
-    return names;
+template <size_t N> QList<QString> namesInOrder(const IndexedName (&table)[N]) {
+  int count = 0;
+  for (const IndexedName &entry : table)
+    count = qMax(count, entry.index + 1);
+  QList<QString> names(count);
+  for (const IndexedName &entry : table)
+    names[entry.index] = QString::fromLatin1(entry.name);
+  return names;
+}
+
+// Every connection type shows one connection picture, closed or opened,
+// where no picture of its own stands at its product's indexes.
+QList<QString> withConnectionPictures(QList<QString> names) {
+  const auto name = [&names](int index, const char *picture) {
+    if (index < 0)
+      return;
+    if (index >= names.size())
+      names.resize(index + 1);
+    if (names[index].isEmpty())
+      names[index] = QString::fromLatin1(picture);
+  };
+  for (const zabi::ServerProductRow &row : zabi::ServerProductRows) {
+    name(row.imageClosed, "Object_Connection");
+    name(row.imageOpened, "Object_Connection_Opened");
+  }
+  return names;
 }
 
 } // namespace
 
-TImageCollection::TImageCollection(int baseSize, QList<QString> names, const ZResourceRow *rows, quint32 rowCount)
-    : FBaseSize(baseSize), FNames(std::move(names)), FRows(rows), FRowCount(rowCount)
-{
+TImageCollection::TImageCollection(int baseSize, QList<QString> names,
+                                   const ZResourceRow *rows, quint32 rowCount)
+    : FBaseSize(baseSize), FNames(std::move(names)), FRows(rows),
+      FRowCount(rowCount) {}
+
+QString TImageCollection::Name(int index) const {
+  return index >= 0 && index < FNames.size() ? FNames[index] : QString();
 }
 
-QString TImageCollection::Name(int index) const
-{
-    return index >= 0 && index < FNames.size() ? FNames[index] : QString();
-}
-
-int TImageCollection::IndexOf(const QString &name) const
-{
-    if (name.isEmpty())
-        return -1;
-    for (int i = 0; i < FNames.size(); ++i) {
-        if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
+int TImageCollection::IndexOf(const QString &name) const {
+  if (name.isEmpty())
     return -1;
+  for (int i = 0; i < FNames.size(); ++i) {
+    if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
+      return i;
+  }
+  return -1;
 }
 
-QImage TImageCollection::source(int index, int size) const
-{
-    const QByteArray key = (Name(index) + QLatin1Char('@') + QString::number(size)).toLatin1();
-    const ZResourceRow *row = zabi::findResourceRow(FRows, FRowCount, key.constData());
-    QImage image;
-    if (row)
-        image.loadFromData(row->data, int(row->size), "PNG");
-    return image;
+QImage TImageCollection::source(int index, int size) const {
+  const QByteArray key =
+      (Name(index) + QLatin1Char('@') + QString::number(size)).toLatin1();
+  const ZResourceRow *row =
+      zabi::findResourceRow(FRows, FRowCount, key.constData());
+  QImage image;
+  if (row)
+    image.loadFromData(row->data, int(row->size), "PNG");
+  return image;
 }
 
-QImage TImageCollection::GetSourceImage(int index, int width, int height) const
-{
-    if (Name(index).isEmpty() || width <= 0 || height <= 0)
-        return {};
-    const int sizes[] = {FBaseSize, FBaseSize * 3 / 2, FBaseSize * 2};
-    QImage best;
-    for (int size : sizes) {
-        QImage candidate = source(index, size);
-        if (candidate.isNull())
-            continue;
-        best = candidate;
-        if (size >= width && size >= height)
-            break;
-    }
-    if (best.isNull() || best.size() == QSize(width, height))
-        return best;
-    return best.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+QImage TImageCollection::GetSourceImage(int index, int width,
+                                        int height) const {
+  if (Name(index).isEmpty() || width <= 0 || height <= 0)
+    return {};
+  const int sizes[] = {FBaseSize, FBaseSize * 3 / 2, FBaseSize * 2};
+  QImage best;
+  for (int size : sizes) {
+    QImage candidate = source(index, size);
+    if (candidate.isNull())
+      continue;
+    best = candidate;
+    if (size >= width && size >= height)
+      break;
+  }
+  if (best.isNull() || best.size() == QSize(width, height))
+    return best;
+  return best.scaled(width, height, Qt::IgnoreAspectRatio,
+                     Qt::SmoothTransformation);
 }
 
-const TImageCollection *ImageCollection16x16()
-{
-    static const TImageCollection collection(16, namesInOrder(collection16x16), ImageCollection16x16Pictures,
-                                             ImageCollection16x16PicturesCount);
-    return &collection;
+const TImageCollection *ImageCollection16x16() {
+  static const TImageCollection collection(
+      16, withConnectionPictures(namesInOrder(collection16x16)),
+      ImageCollection16x16Pictures, ImageCollection16x16PicturesCount);
+  return &collection;
 }
 
-QIcon CollectionIcon(const TImageCollection *collection, int index)
-{
-    QIcon icon;
-    if (!collection)
-        return icon;
-    const int base = collection->BaseSize();
-    for (int size : {base, base * 3 / 2, base * 2}) {
-        const QImage image = collection->GetSourceImage(index, size, size);
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
+QIcon CollectionIcon(const TImageCollection *collection, int index) {
+  QIcon icon;
+  if (!collection)
     return icon;
+  const int base = collection->BaseSize();
+  for (int size : {base, base * 3 / 2, base * 2}) {
+    const QImage image = collection->GetSourceImage(index, size, size);
+    if (!image.isNull())
+      icon.addPixmap(QPixmap::fromImage(image));
+  }
+  return icon;
 }
 
-const TImageCollection *ImageCollection32x32()
-{
-    static const TImageCollection collection(32, namesInOrder(collection32x32), ImageCollection32x32Pictures,
-                                             ImageCollection32x32PicturesCount);
-    return &collection;
+const TImageCollection *ImageCollection32x32() {
+  static const TImageCollection collection(32, namesInOrder(collection32x32),
+                                           ImageCollection32x32Pictures,
+                                           ImageCollection32x32PicturesCount);
+  return &collection;
 }
 
-TVirtualImageList::TVirtualImageList(QObject *owner, const TImageCollection *collection, int designSize,
-                                     int pixelsPerInch)
-    : QObject(owner), FCollection(collection), FDesignSize(designSize), FPixelsPerInch(96), FWidth(designSize)
-{
-    SetPixelsPerInch(pixelsPerInch);
+TVirtualImageList::TVirtualImageList(QObject *owner,
+                                     const TImageCollection *collection,
+                                     int designSize, int pixelsPerInch)
+    : QObject(owner), FCollection(collection), FDesignSize(designSize),
+      FPixelsPerInch(96), FWidth(designSize) {
+  SetPixelsPerInch(pixelsPerInch);
 }
 
-void TVirtualImageList::SetPixelsPerInch(int pixelsPerInch)
-{
-    FPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
-    FWidth = qRound(double(FDesignSize) * FPixelsPerInch / 96.0);
+void TVirtualImageList::SetPixelsPerInch(int pixelsPerInch) {
+  FPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96;
+  FWidth = qRound(double(FDesignSize) * FPixelsPerInch / 96.0);
 }
 
-int TVirtualImageList::Count() const
-{
-    return FCollection ? FCollection->Count() : 0;
+int TVirtualImageList::Count() const {
+  return FCollection ? FCollection->Count() : 0;
 }
 
-QPixmap TVirtualImageList::GetPixmap(int index) const
-{
-    if (!FCollection)
-        return {};
-    const QImage image = FCollection->GetSourceImage(index, FWidth, FWidth);
-    if (image.isNull())
-        return {};
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(FPixelsPerInch / 96.0);
-    return pixmap;
+QPixmap TVirtualImageList::GetPixmap(int index) const {
+  if (!FCollection)
+    return {};
+  const QImage image = FCollection->GetSourceImage(index, FWidth, FWidth);
+  if (image.isNull())
+    return {};
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(FPixelsPerInch / 96.0);
+  return pixmap;
 }
 
-QIcon TVirtualImageList::GetIcon(int index) const
-{
-    const QPixmap pixmap = GetPixmap(index);
-    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+QIcon TVirtualImageList::GetIcon(int index) const {
+  const QPixmap pixmap = GetPixmap(index);
+  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }

@@ -6,6 +6,7 @@
 #include "ImageLoadFunctions.h"
 #include "ResourceLibraries.h"
 #include "ResourcePictures.h"
+#include "ServerProducts.h"
 #include "UIRoutines.h"
 
 #include <QBuffer>
@@ -417,6 +418,20 @@ TEST(ImageCollectionIcon, CarriesEverySourceSizeAndIsNullWithoutImage)
     EXPECT_TRUE(CollectionIcon(collection, 2).isNull()) << "a free index";
     EXPECT_TRUE(CollectionIcon(collection, -1).isNull());
     EXPECT_TRUE(CollectionIcon(nullptr, 503).isNull());
+}
+
+// The trees of connections show every kind of node with a picture: each
+// connection type closed and opened, databases, schemas, folders, clouds,
+// projects and the new-query row.
+TEST(ImageCollectionIcon, EveryConnectionTreeNodeHasAPicture)
+{
+    const TImageCollection *collection = ImageCollection16x16();
+    QList<int> indexes = {128, 137, 139, 352, 396, 407, 421, 422};
+    for (const zabi::ServerProductRow &row : zabi::ServerProductRows)
+        if (row.connType != libkorInterface::ccUnknown)
+            indexes << row.imageClosed << row.imageOpened;
+    for (int index : indexes)
+        EXPECT_FALSE(CollectionIcon(collection, index).isNull()) << index;
 }
 
 } // namespace
