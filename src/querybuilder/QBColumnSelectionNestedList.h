@@ -42,8 +42,6 @@ protected:
     // The "Insert" and "Remove" items; Insert runs InsertAction.
     void RebuildRightClickMenu(const std::function<void()> &InsertAction);
     void FreeVector(void *Vector);
-    // Wires the drag and selection events shared by every row.
-    void WireRow(TQBNestedListRow *Row);
 };
 
 class TQBColumnSelectionNestedListFrame : public TQBNestedListFrame {

@@ -575,6 +575,14 @@ void TQBNestedList::SetState(TQBNestedListState NewState)
         OnStateChange(NewState);
 }
 
+void TQBNestedList::AppendRow(TQBNestedListRow *Row, TNestedListDataNode *DataNode)
+{
+    Row->SetNestedList(this);
+    Row->SetBackgroundColor(BackgroundColor());
+    Row->SetDataNode(DataNode);
+    FDisplayRows.append(Row);
+}
+
 QList<int> TQBNestedList::SortedSelection() const
 {
     QList<int> selection = SelectedRowIndexes();

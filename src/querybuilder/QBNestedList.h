@@ -211,6 +211,8 @@ public:
 
 protected:
     void SetState(TQBNestedListState NewState);
+    // Makes a new row this list's row of the data node, after the others.
+    void AppendRow(TQBNestedListRow *Row, TNestedListDataNode *DataNode);
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
