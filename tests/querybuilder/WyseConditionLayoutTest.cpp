@@ -10,37 +10,14 @@ using namespace wysetest;
 
 namespace {
 
-class WyseConditionLayoutTest : public CallbacksTest {
+class WyseConditionLayoutTest : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        CallbacksTest::SetUp();
-        engine = wyse::qb_createEngine(nullptr);
-        wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
-        layout = wyse::qb_createComponentsListLayout(engine);
-    }
-    void TearDown() override
-    {
-        wyse::qb_freeComponentsListLayout(layout);
-        wyse::qb_freeEngine(engine);
-        CallbacksTest::TearDown();
-    }
     void parse(const char *sql)
     {
         wyse::qb_parseQuery(engine, nullptr, sql, nullptr);
         bind();
     }
     void bind() { wyse::qb_setLayoutConditions(layout, wyse::qb_getWhereRoot(engine)); }
-    std::string sql()
-    {
-        return QString::fromUtf8(wyse::qb_obtainQuery(engine)).simplified().remove(QLatin1Char('"')).toStdString();
-    }
-    TQBLayoutItemInfo info(int index)
-    {
-        TQBLayoutItemInfo item{};
-        wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, index), &item);
-        return item;
-    }
     void *items(const std::vector<int> &indexes)
     {
         void *vector = wyse::qb_createComponentVector();
@@ -78,9 +55,6 @@ protected:
         ASSERT_NE(inserted, nullptr);
         wyse::qb_freeComponentVector(inserted);
     }
-
-    void *engine = nullptr;
-    void *layout = nullptr;
 };
 
 TEST_F(WyseConditionLayoutTest, BracketsOpenAndCloseTheirRowsAndTheClauseEndsWithThePlaceholder)
