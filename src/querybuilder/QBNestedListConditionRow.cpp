@@ -6,6 +6,7 @@
 #include "libwyseRoutines.h"
 
 #include <QCursor>
+#include <QStringList>
 
 namespace {
 
@@ -50,15 +51,17 @@ void TQBNestedListConditionDataNode::FetchProperties()
     const qint32 kind = wyse::qb_getComponentType(FComponentHandle);
     void *next = nullptr;
     if (kind == QBKindExpression) {
-        // The formatter renders this condition alone while it has no next node.
+        // The condition's own text is its elements' (its NOT has a label of
+        // its own); the chain is only read, so that a preview being written
+        // meanwhile sees it whole.
         TQBSQLExpressionComponent expression{};
         wyse::qb_getExpressionInfo(FComponentHandle, &expression);
         next = expression.nextNode;
-        expression.nextNode = nullptr;
-        wyse::qb_setExpressionInfo(FComponentHandle, &expression);
-        FLeftValueString = formatted(formatter, FComponentHandle);
-        expression.nextNode = next;
-        wyse::qb_setExpressionInfo(FComponentHandle, &expression);
+        QStringList parts;
+        const qint32 count = wyse::qb_getComponentVectorCount(expression.elements);
+        for (qint32 i = 0; i < count; ++i)
+            parts << formatted(formatter, wyse::qb_getComponentVectorItem(expression.elements, i));
+        FLeftValueString = parts.join(QStringLiteral(", "));
         FLeftValueComponentHandle = FComponentHandle;
         FRightValueComponentHandle = nullptr;
         FRightValueString.clear();
