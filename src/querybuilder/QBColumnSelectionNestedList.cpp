@@ -101,17 +101,8 @@ void TQBColumnSelectionNestedList::HandleTopLevelQueryComponentElementModified(v
     const QList<qint32> reloading = ReloadingElements();
     if (std::none_of(reloading.begin(), reloading.end(), contains))
         return;
-    if (Sender != this)
-        BindLayout();
-    if (IsShowingPopup()) {
-        FReloadPending = true;
-        return;
-    }
     const QList<qint32> invalidating = InvalidatingElements();
-    if (std::any_of(invalidating.begin(), invalidating.end(), contains))
-        RefreshInvalidReasonMap();
-    ReloadRows();
-    RefreshState();
+    ReloadForModification(Sender, std::any_of(invalidating.begin(), invalidating.end(), contains));
 }
 
 void TQBColumnSelectionNestedList::ReloadAfterPopup()

@@ -23,7 +23,7 @@ public:
     // Field and expression rows of this list only: rows do not move between clauses.
     bool AcceptsDragSource(QObject *Source) const override;
     void DrawDataNode(TNestedListDataNode *DataNode) override;
-    void RefreshInvalidReasonMap();
+    void RefreshInvalidReasonMap() override;
     void ReloadAfterPopup() override;
 
     void HandleTopLevelQueryComponentElementModified(void *Sender, void *ElementEnumSet) override;

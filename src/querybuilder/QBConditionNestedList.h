@@ -54,7 +54,7 @@ public:
     void UpdateRowRightValues(TNestedListRow *Row, void *Component1, void *Component2);
     void UpdateRowRightValueList(TNestedListRow *Row, const QString &Text);
     virtual void UpdateRowCompareOperator(TNestedListRow *Row, qint32 CompareOperator);
-    virtual void RefreshInvalidReasonMap();
+    void RefreshInvalidReasonMap() override;
     void ShowCompareOperatorMenu(qint32 Current, TNestedListRow *Row, const QPoint &ScreenPoint);
     QMenu *CompareOperatorMenu() const { return FCompareOperatorMenu; }
 

@@ -343,16 +343,7 @@ void TQBSQLWhereNestedList::HandleTopLevelQueryComponentElementModified(void *Se
     if (!wyse::qb_elementSetContains(ElementEnumSet, ObtainClauseKind()) &&
         !wyse::qb_elementSetContains(ElementEnumSet, QBClauseFROM))
         return;
-    if (Sender != this)
-        BindLayout();
-    if (IsShowingPopup()) {
-        FReloadPending = true;
-        return;
-    }
-    if (Invalidates(Sender, ElementEnumSet))
-        RefreshInvalidReasonMap();
-    ReloadRows();
-    RefreshState();
+    ReloadForModification(Sender, Invalidates(Sender, ElementEnumSet));
 }
 
 void TQBSQLWhereNestedList::HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer)

@@ -92,7 +92,7 @@ protected:
 
 const char *const BuiltCondition = "SELECT * FROM t WHERE (a = 1 OR b BETWEEN 2 AND 5) AND NOT c IN (1, 2, 3)";
 
-TEST_F(ConditionsTest, TheIssuesConditionIsBuiltWithTheRowsAndPopups)
+TEST_F(ConditionsTest, ABracketedConditionWithBetweenAndANegatedListIsBuiltWithTheRowsAndPopups)
 {
     buildCondition();
     EXPECT_EQ(sql(), QString::fromLatin1(BuiltCondition));
@@ -138,11 +138,8 @@ TEST_F(ConditionsTest, TheBuiltConditionSelectsTheSameRowsOnSQLiteAndMariaDB)
     ZELMORA_REQUIRE_SERVER("MARIADB", server);
     wyse::qb_setDatabaseType(engine, QBDatabaseMariaDB, 100600);
     const std::string mariaBuilt = wyse::qb_obtainQuery(engine);
-    MYSQL *connection = mysql_init(nullptr);
-    ASSERT_NE(mysql_real_connect(connection, server.host.c_str(), server.user.c_str(), server.password.c_str(),
-                                 server.database.c_str(), static_cast<unsigned>(server.port), nullptr, 0),
-              nullptr)
-        << mysql_error(connection);
+    MYSQL *connection = mariaConnect(server);
+    ASSERT_EQ(mysql_errno(connection), 0u) << mysql_error(connection);
     ASSERT_TRUE(mariaRows(connection, "DROP TABLE IF EXISTS t", rows, error)) << error;
     for (const char *statement : fixture)
         ASSERT_TRUE(mariaRows(connection, statement, rows, error)) << error;
@@ -157,9 +154,7 @@ TEST_F(ConditionsTest, AHavingCountBuiltInTheHavingTabRunsOnPostgreSQL)
 {
     kordrivers_test::TestServer server;
     ZELMORA_REQUIRE_SERVER("PG", server);
-    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
-                             " password=" + server.password + " dbname=" + server.database;
-    PGconn *connection = PQconnectdb(info.c_str());
+    PGconn *connection = pgConnect(server);
     ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
     const std::string schema = "qb_having_" + std::to_string(getpid());
     Rows rows;

@@ -151,9 +151,7 @@ TEST_F(ListsTest, AGroupByWithCountBuiltInThePopupsRunsOnPostgreSQL)
 {
     kordrivers_test::TestServer server;
     ZELMORA_REQUIRE_SERVER("PG", server);
-    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
-                             " password=" + server.password + " dbname=" + server.database;
-    PGconn *connection = PQconnectdb(info.c_str());
+    PGconn *connection = pgConnect(server);
     ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
     const std::string schema = "qb_lists_" + std::to_string(getpid());
     Rows rows;
