@@ -284,15 +284,11 @@ void wyse_qb_setCompareConditionInfo(void *component, const TQBSQLCompareConditi
     if (!c || !info)
         return;
     writeCondition(c, info->logicRelationToPrevNode, info->isNegated, info->nextNode);
-    // The record hands over its values; the ones replaced are freed.
-    if (info->leftValue != c->left) {
-        delete c->left;
-        c->left = static_cast<Component *>(info->leftValue);
-    }
-    if (info->rightValue != c->right) {
-        delete c->right;
-        c->right = static_cast<Component *>(info->rightValue);
-    }
+    // The record hands over its values. A value it replaces goes back to the
+    // caller, who may still use it (an expression that becomes a condition of
+    // its own) or frees it.
+    c->left = static_cast<Component *>(info->leftValue);
+    c->right = static_cast<Component *>(info->rightValue);
     c->op = info->compareOp >= CompareOpCustom && info->compareOp < CompareOpCount ? info->compareOp
                                                                                    : CompareOpEqual;
 }
@@ -320,9 +316,15 @@ void wyse_qb_setExpressionElement(void *expression, void *element)
     auto *e = as<Expression>(expression, QBKindExpression);
     if (!e)
         return;
-    FreeComponents(*e->elements);
+    // The single element the caller reads (qb_getExpressionElement) is its
+    // to free; the elements of a value of several are freed here.
+    ComponentVector &elements = *e->elements;
+    if (elements.size() == 1)
+        elements.clear();
+    std::erase(elements, static_cast<Component *>(element));
+    FreeComponents(elements);
     if (element)
-        e->elements->push_back(static_cast<Component *>(element));
+        elements.push_back(static_cast<Component *>(element));
 }
 
 void wyse_qb_setExpressionInfo(void *component, const TQBSQLExpressionComponent *info)

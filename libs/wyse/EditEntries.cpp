@@ -36,6 +36,23 @@ void runEdit(void *engine, std::int32_t clause, void *sender, void *modifier, vo
     }
 }
 
+// A value without content: no element, or only blank expression texts.
+bool isEmptyValue(const Component *value)
+{
+    if (!value)
+        return true;
+    if (value->kind != QBKindExpression)
+        return false;
+    const ComponentVector &elements = *static_cast<const Expression *>(value)->elements;
+    return std::all_of(elements.begin(), elements.end(), [](Component *c) {
+        return c->kind == QBKindAnyExpressionColumn &&
+               static_cast<AnyExpressionColumn *>(c)->expression.find_first_not_of(" \t\r\n") == std::string::npos;
+    });
+}
+
+// Marks the empty parts of every condition: a bracket without conditions, a
+// custom condition without text, and a compare condition's missing values
+// (on the value itself, so that the row can mark that side).
 void checkConditions(Condition *node, InvalidReasonMap &map)
 {
     for (; node; node = node->next) {
@@ -45,20 +62,16 @@ void checkConditions(Condition *node, InvalidReasonMap &map)
                 map.add(node, InvalidReasonEmptyCondition);
             checkConditions(bracket->first, map);
         } else if (node->kind == QBKindExpression) {
-            auto *expression = static_cast<Expression *>(node);
-            const bool empty =
-                expression->elements->empty() ||
-                std::all_of(expression->elements->begin(), expression->elements->end(), [](Component *c) {
-                    return c->kind == QBKindAnyExpressionColumn &&
-                           static_cast<AnyExpressionColumn *>(c)->expression.find_first_not_of(" \t\r\n") ==
-                               std::string::npos;
-                });
-            if (empty)
+            if (isEmptyValue(node))
                 map.add(node, InvalidReasonEmptyCondition);
         } else if (node->kind == QBKindCompareCondition) {
             auto *compare = static_cast<CompareCondition *>(node);
-            if (!compare->left)
-                map.add(node, InvalidReasonEmptyCondition);
+            if (isEmptyValue(compare->left))
+                map.add(compare->left ? compare->left : node, InvalidReasonEmptyCondition);
+            const bool takesRight = compare->op != CompareOpCustom &&
+                                    (compare->op < CompareOpIsNull || compare->op > CompareOpIsNotEmpty);
+            if (takesRight && isEmptyValue(compare->right))
+                map.add(compare->right ? compare->right : node, InvalidReasonEmptyCondition);
         }
     }
 }

@@ -1,9 +1,11 @@
-// Entries of the clause-list layouts of the column clauses (SELECT, GROUP BY,
-// ORDER BY): the row model a list shows, and its edits. A row stands for one
-// column of the clause, in the clause's order, and the placeholder row (the
-// clause's closing add row) comes last. Every edit is one change of the
-// clause under the engine's lock, after which the layout is rebuilt from the
-// clause and the panes hear of the change.
+// Entries of the clause-list layouts (ListLayout.h): the row model a list
+// shows, and its edits. A column layout (SELECT, GROUP BY, ORDER BY) has a
+// row per column of the clause, in the clause's order, and the placeholder
+// row (the clause's closing add row) comes last; a condition layout (WHERE,
+// HAVING) has the rows of its chain (ConditionChains.h). Every edit is one
+// change of the clause under the engine's lock, after which the layout is
+// rebuilt from the clause and the panes hear of the change.
+#include "ConditionChains.h"
 #include "Engine.h"
 #include "EntryDeclarations.h"
 
@@ -11,53 +13,26 @@
 
 using namespace wyse;
 
+void wyse::Layout::rebuild()
+{
+    if (conditions) {
+        BuildConditionItems(*this);
+        return;
+    }
+    clear();
+    if (!columns)
+        return;
+    for (Component *c : *columns) {
+        auto *item = new LayoutItem(this);
+        item->component = c;
+        items.push_back(item);
+    }
+    auto *placeholder = new LayoutItem(this);
+    placeholder->isPlaceholder = true;
+    items.push_back(placeholder);
+}
+
 namespace {
-
-struct Layout;
-
-struct LayoutItem : Component {
-    static constexpr std::int32_t KindLayoutItem = 108;
-    explicit LayoutItem(Layout *owner) : Component(KindLayoutItem), layout(owner) {}
-    Layout *layout;
-    Component *component = nullptr; // nil for the placeholder
-    std::int32_t indentLevel = 0;
-    bool isPlaceholder = false;
-    bool showAddButtons = true;
-};
-
-struct Layout {
-    explicit Layout(void *engineHandle) : engine(engineHandle) {}
-    ~Layout() { clear(); }
-    void clear()
-    {
-        for (LayoutItem *item : items)
-            delete item;
-        items.clear();
-    }
-    void rebuild()
-    {
-        clear();
-        if (!columns)
-            return;
-        for (Component *c : *columns) {
-            auto *item = new LayoutItem(this);
-            item->component = c;
-            items.push_back(item);
-        }
-        auto *placeholder = new LayoutItem(this);
-        placeholder->isPlaceholder = true;
-        items.push_back(placeholder);
-    }
-    std::int32_t indexOf(const void *item) const
-    {
-        const auto it = std::find(items.begin(), items.end(), item);
-        return it == items.end() ? -1 : static_cast<std::int32_t>(it - items.begin());
-    }
-
-    void *engine;
-    ComponentVector *columns = nullptr; // the bound clause's columns
-    std::vector<LayoutItem *> items;
-};
 
 Layout *asLayout(void *layout) { return static_cast<Layout *>(layout); }
 
@@ -103,29 +78,44 @@ void dropLostReferences(Statement &s)
 // Runs one edit of the clause's columns: edit answers whether it changed
 // them. The layout is rebuilt before the panes hear of the change, so that
 // the sender, which does not bind again, reads the new rows.
-template <class Edit> void editColumns(void *layout, void *engine, std::int32_t clause, void *sender, Edit edit)
+// One edit of a layout's clause under the engine's lock: edit answers
+// whether it changed the clause (and has rebuilt the layout then, so that
+// the sender, which does not bind again, reads the new rows); the panes hear
+// of a change after the lock is left.
+template <class Edit> void runLayoutEdit(void *engine, std::int32_t clause, void *sender, Edit edit)
 {
     auto e = Engine::fromHandle(engine);
-    Layout *l = asLayout(layout);
-    if (!e || !l)
+    if (!e)
         return;
     bool changed = false;
     {
         std::lock_guard lock(e->lock);
-        ComponentVector *columns = clauseColumns(*e, clause);
-        if (!columns)
-            return;
-        changed = edit(*columns);
-        if (changed && clause == QBClauseSELECT)
-            dropLostReferences(*e->currentLayer());
-        if (changed && l->columns == columns)
-            l->rebuild();
+        changed = edit(*e);
     }
     if (changed) {
         ElementSet set;
         set.add(clause);
         e->notifyModified(sender, set);
     }
+}
+
+// Runs one edit of the clause's columns: edit answers whether it changed
+// them.
+template <class Edit> void editColumns(void *layout, void *engine, std::int32_t clause, void *sender, Edit edit)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    runLayoutEdit(engine, clause, sender, [&](Engine &e) {
+        ComponentVector *columns = clauseColumns(e, clause);
+        if (!columns || !edit(*columns))
+            return false;
+        if (clause == QBClauseSELECT)
+            dropLostReferences(*e.currentLayer());
+        if (l->columns == columns)
+            l->rebuild();
+        return true;
+    });
 }
 
 std::int32_t columnIndex(const ComponentVector &columns, const LayoutItem *item)
@@ -164,6 +154,38 @@ void *insertAt(void *layout, void *engine, std::int32_t clause, void *sender, vo
     return inserted;
 }
 
+// Runs one edit of a condition clause's chain: edit answers whether it
+// changed it. As with the columns, the layout is rebuilt before the panes
+// hear of the change.
+template <class Edit> void editConditions(void *layout, void *engine, std::int32_t clause, void *sender, Edit edit)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    runLayoutEdit(engine, clause, sender, [&](Engine &e) {
+        Statement *s = e.currentLayer();
+        Condition **root = s ? ConditionClauseRoot(*s, clause) : nullptr;
+        if (!root || !edit(root, *l))
+            return false;
+        l->first = *root;
+        l->rebuild();
+        return true;
+    });
+}
+
+bool isConditionLayout(void *layout) { return layout && asLayout(layout)->conditions; }
+
+// The items of a vector that belong to the layout.
+std::vector<LayoutItem *> itemsOf(void *layout, void *layoutItems)
+{
+    std::vector<LayoutItem *> items;
+    if (layoutItems)
+        for (Component *c : *static_cast<ComponentVector *>(layoutItems))
+            if (LayoutItem *item = asItem(layout, c))
+                items.push_back(item);
+    return items;
+}
+
 } // namespace
 
 void *wyse_qb_createComponentsListLayout(void *engine) { return new Layout(engine); }
@@ -192,12 +214,14 @@ void wyse_qb_getLayoutItemInfo(void *layoutItem, TQBLayoutItemInfo *info)
     if (!item || item->kind != LayoutItem::KindLayoutItem)
         return;
     auto *i = static_cast<LayoutItem *>(item);
-    *info = {i->component, i->indentLevel, nullptr, i->isPlaceholder, i->showAddButtons};
+    *info = {i->component, i->indentLevel, i->partner, i->isPlaceholder, i->showAddButtons};
 }
 
 void wyse_qb_setLayoutColumns(void *layout, void *columns)
 {
     if (Layout *l = asLayout(layout)) {
+        l->conditions = false;
+        l->first = nullptr;
         l->columns = static_cast<ComponentVector *>(columns);
         l->rebuild();
     }
@@ -210,15 +234,60 @@ void wyse_qb_setLayoutSelectColumns(void *layout, void *selectList)
                              list && list->kind == KindSelectList ? static_cast<SelectList *>(list)->columns : nullptr);
 }
 
+void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    auto *c = static_cast<Component *>(firstCondition);
+    l->conditions = true;
+    l->columns = nullptr;
+    l->first = c && (c->kind == QBKindExpression || c->kind == QBKindCompareCondition ||
+                     c->kind == QBKindConditionBracket)
+                   ? static_cast<Condition *>(c)
+                   : nullptr;
+    l->rebuild();
+}
+
+namespace {
+
+// Inserts a condition before or after the row at index (the end past the
+// last row); answers the inserted component in a new vector, nil when
+// nothing was inserted.
+void *insertCondition(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
+                      std::int32_t index, bool before)
+{
+    auto *c = static_cast<Component *>(component);
+    if (!c || (c->kind != QBKindExpression && c->kind != QBKindCompareCondition && c->kind != QBKindConditionBracket))
+        return nullptr;
+    void *inserted = nullptr;
+    editConditions(layout, engine, clause, sender, [&](Condition **root, Layout &l) {
+        const LayoutItem *item =
+            index >= 0 && index < static_cast<std::int32_t>(l.items.size()) ? l.items[static_cast<std::size_t>(index)]
+                                                                              : nullptr;
+        if (!InsertConditionAtItem(root, item, before, static_cast<Condition *>(c)))
+            return false;
+        inserted = new ComponentVector{c};
+        return true;
+    });
+    return inserted;
+}
+
+} // namespace
+
 void *wyse_qb_insertComponentAfter(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
                                    std::int32_t index)
 {
+    if (isConditionLayout(layout))
+        return insertCondition(layout, engine, clause, sender, component, index, false);
     return insertAt(layout, engine, clause, sender, component, std::int64_t(index) + 1);
 }
 
 void *wyse_qb_insertComponentBefore(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
                                     std::int32_t index)
 {
+    if (isConditionLayout(layout))
+        return insertCondition(layout, engine, clause, sender, component, index, true);
     return insertAt(layout, engine, clause, sender, component, index);
 }
 
@@ -227,6 +296,15 @@ void wyse_qb_modifyLayoutItem(void *layout, void *engine, std::int32_t clause, v
 {
     LayoutItem *item = asItem(layout, layoutItem);
     auto *c = static_cast<Component *>(component);
+    if (item && isConditionLayout(layout)) {
+        if (!c || (c->kind != QBKindExpression && c->kind != QBKindCompareCondition &&
+                   c->kind != QBKindConditionBracket))
+            return;
+        editConditions(layout, engine, clause, sender, [&](Condition **root, Layout &) {
+            return ReplaceConditionAtItem(root, item, static_cast<Condition *>(c), releaseReplaced == 1);
+        });
+        return;
+    }
     if (!item || !isColumn(c))
         return;
     editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
@@ -252,6 +330,12 @@ void wyse_qb_moveLayoutItem(void *layout, void *engine, std::int32_t clause, voi
     LayoutItem *item = asItem(layout, layoutItem);
     if (!item)
         return;
+    if (isConditionLayout(layout)) {
+        editConditions(layout, engine, clause, sender, [&](Condition **root, Layout &l) {
+            return MoveConditionItem(root, l, item, newIndex);
+        });
+        return;
+    }
     editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
         const std::int32_t from = columnIndex(columns, item);
         if (from < 0 || newIndex < 0 || newIndex > static_cast<std::int64_t>(columns.size()) + 1)
@@ -277,6 +361,11 @@ void moveByOne(void *layout, void *engine, std::int32_t clause, void *sender, vo
     LayoutItem *item = asItem(layout, layoutItem);
     if (!item)
         return;
+    if (isConditionLayout(layout)) {
+        editConditions(layout, engine, clause, sender,
+                       [&](Condition **root, Layout &) { return MoveConditionItemBy(root, item, step); });
+        return;
+    }
     editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
         const std::int32_t from = columnIndex(columns, item);
         const std::int32_t to = from + step;
@@ -301,14 +390,14 @@ void wyse_qb_moveLayoutItemUp(void *layout, void *engine, std::int32_t clause, v
 
 void wyse_qb_removeLayoutItems(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItems)
 {
-    if (!layoutItems)
-        return;
-    std::vector<LayoutItem *> items;
-    for (Component *c : *static_cast<ComponentVector *>(layoutItems))
-        if (LayoutItem *item = asItem(layout, c))
-            items.push_back(item);
+    const std::vector<LayoutItem *> items = itemsOf(layout, layoutItems);
     if (items.empty())
         return;
+    if (isConditionLayout(layout)) {
+        editConditions(layout, engine, clause, sender,
+                       [&](Condition **root, Layout &) { return RemoveConditionItems(root, items); });
+        return;
+    }
     editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {
         ComponentVector removed;
         for (LayoutItem *item : items) {
@@ -328,4 +417,34 @@ void wyse_qb_removeLayoutItem(void *layout, void *engine, std::int32_t clause, v
 {
     ComponentVector one{static_cast<Component *>(layoutItem)};
     wyse_qb_removeLayoutItems(layout, engine, clause, sender, &one);
+}
+
+ZBool wyse_qb_canGroupLayoutItems(void *layout, void *layoutItems)
+{
+    const std::vector<LayoutItem *> items = itemsOf(layout, layoutItems);
+    return isConditionLayout(layout) && CanGroupConditionItems(*asLayout(layout), items) ? 1 : 0;
+}
+
+ZBool wyse_qb_canUngroupLayoutItems(void *layout, void *layoutItems)
+{
+    return isConditionLayout(layout) && CanUngroupConditionItems(itemsOf(layout, layoutItems)) ? 1 : 0;
+}
+
+void wyse_qb_groupLayoutItems(void *layout, void *engine, std::int32_t clause, void *sender, std::int32_t,
+                              void *layoutItems)
+{
+    const std::vector<LayoutItem *> items = itemsOf(layout, layoutItems);
+    if (!isConditionLayout(layout) || items.empty())
+        return;
+    editConditions(layout, engine, clause, sender,
+                   [&](Condition **root, Layout &l) { return GroupConditionItems(root, l, items); });
+}
+
+void wyse_qb_ungroupLayoutItems(void *layout, void *engine, std::int32_t clause, void *sender, void *layoutItems)
+{
+    const std::vector<LayoutItem *> items = itemsOf(layout, layoutItems);
+    if (!isConditionLayout(layout) || items.empty())
+        return;
+    editConditions(layout, engine, clause, sender,
+                   [&](Condition **root, Layout &) { return UngroupConditionItems(root, items); });
 }

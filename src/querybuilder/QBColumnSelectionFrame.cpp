@@ -3,6 +3,7 @@
 #include "Localization.h"
 #include "QBFieldSelectionTreeFrame.h"
 #include "libwyseDLL.h"
+#include "libwyseRoutines.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -149,6 +150,13 @@ void *TQBColumnSelectionFrame::ObtainComponent()
         return component;
     }
     return nullptr;
+}
+
+bool TQBColumnSelectionFrame::CheckInput(QString &Error) const
+{
+    if (!FChecksTypedExpression || FPageControl->currentIndex() != cspCustom)
+        return true;
+    return CheckTypedExpression(FQBEngineHandle, FmeCustom->toPlainText(), Error);
 }
 
 bool TQBColumnSelectionFrame::HandleKeyPress(QObject *, int &Key)

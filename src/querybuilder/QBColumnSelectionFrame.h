@@ -30,6 +30,9 @@ public:
     void SetShowAliasObject(bool AValue);
     void SetShowSelectColumnOnly(bool AValue);
     void SetSourceComponentsVector(void *AValue);
+    // A condition's popup takes a custom text only when it is one expression.
+    void SetChecksTypedExpression(bool AValue) { FChecksTypedExpression = AValue; }
+    bool CheckInput(QString &Error) const override;
 
     void PrepareShow() override;
     bool HandleKeyPress(QObject *Sender, int &Key) override;
@@ -59,4 +62,5 @@ private:
     TQBColumnSelectionPage FDefaultPage = cspIdentifier;
     void *FDefaultComponentHandle = nullptr;
     bool FShowAggregate = false;
+    bool FChecksTypedExpression = false;
 };

@@ -71,12 +71,6 @@ void TQBColumnSelectionNestedList::RefreshState()
     SetState(invalid ? nlsError : nlsNormal);
 }
 
-void TQBColumnSelectionNestedList::WireRow(TQBNestedListRow *Row)
-{
-    Row->SetNestedList(this);
-    Row->SetBackgroundColor(BackgroundColor());
-}
-
 void TQBColumnSelectionNestedList::DrawDataNode(TNestedListDataNode *DataNode)
 {
     if (!DataNode || DataNode->IsRootNode())
@@ -88,11 +82,8 @@ void TQBColumnSelectionNestedList::DrawDataNode(TNestedListDataNode *DataNode)
         row = CreateFieldRow();
     else if (dynamic_cast<TQBNestedListAnyExpressionDataNode *>(DataNode))
         row = CreateAnyExpressionRow();
-    if (!row)
-        return;
-    WireRow(row);
-    row->SetDataNode(DataNode);
-    FDisplayRows.append(row);
+    if (row)
+        AppendRow(row, DataNode);
 }
 
 void TQBColumnSelectionNestedList::RefreshInvalidReasonMap()
@@ -110,17 +101,8 @@ void TQBColumnSelectionNestedList::HandleTopLevelQueryComponentElementModified(v
     const QList<qint32> reloading = ReloadingElements();
     if (std::none_of(reloading.begin(), reloading.end(), contains))
         return;
-    if (Sender != this)
-        BindLayout();
-    if (IsShowingPopup()) {
-        FReloadPending = true;
-        return;
-    }
     const QList<qint32> invalidating = InvalidatingElements();
-    if (std::any_of(invalidating.begin(), invalidating.end(), contains))
-        RefreshInvalidReasonMap();
-    ReloadRows();
-    RefreshState();
+    ReloadForModification(Sender, std::any_of(invalidating.begin(), invalidating.end(), contains));
 }
 
 void TQBColumnSelectionNestedList::ReloadAfterPopup()

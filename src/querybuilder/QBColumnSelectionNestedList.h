@@ -23,7 +23,7 @@ public:
     // Field and expression rows of this list only: rows do not move between clauses.
     bool AcceptsDragSource(QObject *Source) const override;
     void DrawDataNode(TNestedListDataNode *DataNode) override;
-    void RefreshInvalidReasonMap();
+    void RefreshInvalidReasonMap() override;
     void ReloadAfterPopup() override;
 
     void HandleTopLevelQueryComponentElementModified(void *Sender, void *ElementEnumSet) override;
@@ -42,8 +42,6 @@ protected:
     // The "Insert" and "Remove" items; Insert runs InsertAction.
     void RebuildRightClickMenu(const std::function<void()> &InsertAction);
     void FreeVector(void *Vector);
-    // Wires the drag and selection events shared by every row.
-    void WireRow(TQBNestedListRow *Row);
 };
 
 class TQBColumnSelectionNestedListFrame : public TQBNestedListFrame {

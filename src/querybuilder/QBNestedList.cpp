@@ -575,6 +575,28 @@ void TQBNestedList::SetState(TQBNestedListState NewState)
         OnStateChange(NewState);
 }
 
+void TQBNestedList::ReloadForModification(void *Sender, bool Invalidate)
+{
+    if (Sender != this)
+        BindLayout();
+    if (IsShowingPopup()) {
+        FReloadPending = true;
+        return;
+    }
+    if (Invalidate)
+        RefreshInvalidReasonMap();
+    ReloadRows();
+    RefreshState();
+}
+
+void TQBNestedList::AppendRow(TQBNestedListRow *Row, TNestedListDataNode *DataNode)
+{
+    Row->SetNestedList(this);
+    Row->SetBackgroundColor(BackgroundColor());
+    Row->SetDataNode(DataNode);
+    FDisplayRows.append(Row);
+}
+
 QList<int> TQBNestedList::SortedSelection() const
 {
     QList<int> selection = SelectedRowIndexes();

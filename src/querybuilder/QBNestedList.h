@@ -157,6 +157,8 @@ public:
     virtual void ForceRefreshState();
     virtual void HandleTopLevelQueryComponentElementModified(void *Sender, void *ElementEnumSet);
     virtual void HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer) = 0;
+    // Recomputes the marks of the invalid items of the list's clause.
+    virtual void RefreshInvalidReasonMap() {}
     virtual void HandleIdentifierCandidateChildrenUpdateEnded(void *IdentifierHandle);
 
     void HandleKeyDown(QObject *Sender, quint16 &Key, TShiftState Shift) override;
@@ -211,6 +213,12 @@ public:
 
 protected:
     void SetState(TQBNestedListState NewState);
+    // The rows again after the engine changed this list's clause: the layout
+    // is bound again unless the list made the change itself, the rows wait
+    // while a popup is open, and Invalidate recomputes the invalid marks.
+    void ReloadForModification(void *Sender, bool Invalidate);
+    // Makes a new row this list's row of the data node, after the others.
+    void AppendRow(TQBNestedListRow *Row, TNestedListDataNode *DataNode);
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;

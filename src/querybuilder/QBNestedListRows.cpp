@@ -15,7 +15,9 @@ constexpr quint32 BlueColor = 0xF77A09;
 QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
 QString bracketed(const char *word) { return QLatin1Char('<') + tr(word) + QLatin1Char('>'); }
 
-void showPicture(QWidget *row, QWidget *image, const char *name)
+} // namespace
+
+void ShowRowPicture(QWidget *row, QWidget *image, const char *name)
 {
     if (image->property("Picture").toString() == QLatin1String(name))
         return;
@@ -23,10 +25,9 @@ void showPicture(QWidget *row, QWidget *image, const char *name)
     TImageLoadFunctions::LoadImageFromResourceName(row, image, QString::fromLatin1(name), false, true);
     // Without the picture the button still reads as one.
     if (auto *label = qobject_cast<QLabel *>(image); label && label->pixmap().isNull())
-        label->setText(QStringLiteral("+"));
+        label->setText(QLatin1String(name) == QLatin1String("BTN_FILTER_ADD_BACKET") ? QStringLiteral("(+)")
+                                                                                   : QStringLiteral("+"));
 }
-
-} // namespace
 
 quint8 ObtainColumnOrder(void *Component)
 {
@@ -90,6 +91,8 @@ TQBNestedListDummyRow::TQBNestedListDummyRow(QWidget *AOwner) : TQBNestedListRow
     FAllowDrag = false;
     FAddImage = CreateRowImage();
     FAddImage->setObjectName(QStringLiteral("AddImage"));
+    FAddBracketImage = CreateRowImage();
+    FAddBracketImage->setObjectName(QStringLiteral("AddBracketImage"));
     FRemarkLabel = CreateRowLabel(false, false);
 }
 
@@ -107,7 +110,11 @@ void TQBNestedListDummyRow::UpdateButtons()
     const bool show = QBDataNode() && QBDataNode()->ShowAddButtons() && ShowAddButton;
     FAddImage->setVisible(show);
     if (show)
-        showPicture(this, FAddImage, "BTN_FILTER_ADD");
+        ShowRowPicture(this, FAddImage, "BTN_FILTER_ADD");
+    const bool showBracket = QBDataNode() && QBDataNode()->ShowAddButtons() && ShowAddBracketButton;
+    FAddBracketImage->setVisible(showBracket);
+    if (showBracket)
+        ShowRowPicture(this, FAddBracketImage, "BTN_FILTER_ADD_BACKET");
 }
 
 void TQBNestedListDummyRow::UpdateLayout()
@@ -115,6 +122,7 @@ void TQBNestedListDummyRow::UpdateLayout()
     TQBNestedListRow::UpdateLayout();
     int x = ObtainContentLeft() + Scale(7);
     PlaceImage(FAddImage, x);
+    PlaceImage(FAddBracketImage, x);
     x += Scale(7);
     PlaceLabel(FRemarkLabel, x);
 }
@@ -237,7 +245,7 @@ void TQBNestedListFieldRow::UpdateButtons()
     const bool show = QBDataNode() && QBDataNode()->ShowAddButtons();
     FAddImage->setVisible(show);
     if (show)
-        showPicture(this, FAddImage, "BTN_FILTER_ADD");
+        ShowRowPicture(this, FAddImage, "BTN_FILTER_ADD");
 }
 
 void TQBNestedListFieldRow::UpdateLayout()
@@ -284,7 +292,7 @@ void TQBNestedListAnyExpressionRow::UpdateButtons()
     const bool show = QBDataNode() && QBDataNode()->ShowAddButtons() && ShowAddButton;
     FAddImage->setVisible(show);
     if (show)
-        showPicture(this, FAddImage, "BTN_FILTER_ADD");
+        ShowRowPicture(this, FAddImage, "BTN_FILTER_ADD");
 }
 
 void TQBNestedListAnyExpressionRow::UpdateLayout()

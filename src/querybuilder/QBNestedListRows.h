@@ -51,6 +51,8 @@ private:
 
 // The order direction kept in a column's extra data; the default without.
 quint8 ObtainColumnOrder(void *Component);
+// Gives a row's image button its picture once (a text without one).
+void ShowRowPicture(QWidget *Row, QWidget *Image, const char *Name);
 
 class TQBNestedListDummyRow : public TQBNestedListRow {
 public:
@@ -58,7 +60,12 @@ public:
     bool ShowAddButton = false;
     bool ShowAddBracketButton = false;
     void SetOnAddButtonClick(std::function<void(QObject *)> AEvent) { FAddImage->OnClick = std::move(AEvent); }
+    void SetOnAddBracketButtonClick(std::function<void(QObject *)> AEvent)
+    {
+        FAddBracketImage->OnClick = std::move(AEvent);
+    }
     TQBRowLabel *AddImage() const { return FAddImage; }
+    TQBRowLabel *AddBracketImage() const { return FAddBracketImage; }
     QLabel *RemarkLabel() const { return FRemarkLabel; }
     void UpdateTexts() override;
     void UpdateButtons() override;
@@ -66,6 +73,7 @@ public:
 
 private:
     TQBRowLabel *FAddImage;
+    TQBRowLabel *FAddBracketImage;
     TQBRowLabel *FRemarkLabel;
 };
 

@@ -1,9 +1,12 @@
 #include "QBPopupForm.h"
 
 #include "Localization.h"
+#include "MessageDialogs.h"
 #include "QBPopupFrame.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -159,14 +162,30 @@ void TQBPopupForm::btCancelClick()
 void TQBPopupForm::FormCloseQuery(bool &CanClose)
 {
     CanClose = false;
-    if (auto *frame = qobject_cast<TQBPopupFrame *>(FPopupFrame.data()); frame && !frame->CanClose())
+    auto *frame = qobject_cast<TQBPopupFrame *>(FPopupFrame.data());
+    if (frame && !frame->CanClose())
         return;
     const int result = ModalResult();
+    if (FShowingRefusal)
+        return;
     if (result == mrCancel) {
         CanClose = FAllowCancel;
     } else if (result == mrNone || result == mrOk) {
-        if (OnOKClick)
+        QString error;
+        if (frame && !frame->CheckInput(error)) {
+            if (result == mrOk) {
+                // Confirmed: the popup stays open on the text it refuses.
+                FShowingRefusal = true;
+                ShowErrorMessage(error);
+                FShowingRefusal = false;
+                SetModalResult(mrNone);
+                return;
+            }
+            // Left by a click elsewhere: the edit is dropped, and said so.
+            QTimer::singleShot(0, qApp, [error] { ShowErrorMessage(error); });
+        } else if (OnOKClick) {
             OnOKClick(this);
+        }
         CanClose = true;
     }
     if (CanClose && OnFinish)

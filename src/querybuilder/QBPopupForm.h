@@ -64,4 +64,6 @@ private:
     QPointer<QWidget> FPopupFrame;
     bool FAllowCancel = true;
     bool FShowBottomPanel = true;
+    // While the refusal of an edit is shown, the popup does not close.
+    bool FShowingRefusal = false;
 };

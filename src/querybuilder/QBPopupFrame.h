@@ -20,6 +20,13 @@ public:
     bool CanClose() const { return GetCanClose(); }
     virtual bool GetCanClose() const { return true; }
     virtual void PrepareShow() {}
+    // Whether the edit can be confirmed as it stands; otherwise Error says
+    // why and nothing is committed.
+    virtual bool CheckInput(QString &Error) const
+    {
+        Q_UNUSED(Error);
+        return true;
+    }
     virtual void HandleClick(QObject *Sender);
     virtual void HandleDblClick(QObject *Sender);
     // True when the editor consumed the key.

@@ -12,7 +12,9 @@
 #include "QBQueryPreviewFrame.h"
 #include "QBSQLGroupByNestedList.h"
 #include "QBSQLOrderByNestedList.h"
+#include "QBSQLLimitFrame.h"
 #include "QBSQLSelectNestedList.h"
+#include "QBSQLWhereNestedList.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderProviders.h"
 #include "SettingsStore.h"
@@ -233,20 +235,25 @@ void TQueryBuilderForm::BuildControls()
     FQBSQLSelectNestedListFrame = new TQBSQLSelectNestedListFrame(this, engine);
     FQBSQLGroupByNestedListFrame = new TQBSQLGroupByNestedListFrame(this, engine);
     FQBSQLOrderByNestedListFrame = new TQBSQLOrderByNestedListFrame(this, engine);
+    FQBSQLWhereNestedListFrame = new TQBSQLWhereNestedListFrame(this, engine);
+    FQBSQLHavingNestedListFrame = new TQBSQLHavingNestedListFrame(this, engine);
     // The SQL keywords are the tab captions in every language.
     NewClauseTab(QStringLiteral("SELECT"), FQBSQLSelectNestedListFrame, &FPanelSelectBottom);
     NewClauseTab(QStringLiteral("FROM"), nullptr, nullptr);
-    NewClauseTab(QStringLiteral("WHERE"), nullptr, nullptr);
+    NewClauseTab(QStringLiteral("WHERE"), FQBSQLWhereNestedListFrame, nullptr);
     NewClauseTab(QStringLiteral("GROUP BY"), FQBSQLGroupByNestedListFrame, nullptr);
-    NewClauseTab(QStringLiteral("HAVING"), nullptr, nullptr);
+    NewClauseTab(QStringLiteral("HAVING"), FQBSQLHavingNestedListFrame, nullptr);
     NewClauseTab(QStringLiteral("ORDER BY"), FQBSQLOrderByNestedListFrame, nullptr);
     FtsLimit = NewClauseTab(QStringLiteral("LIMIT"), nullptr, nullptr);
+    FQBSQLLimitFrame = new TQBSQLLimitFrame(FtsLimit, engine);
+    static_cast<QVBoxLayout *>(FtsLimit->layout())->insertWidget(0, FQBSQLLimitFrame, 1);
     FckDistinct = new QCheckBox(QStringLiteral("DISTINCT"), FPanelSelectBottom);
     FckDistinct->setObjectName(QStringLiteral("ckDistinct"));
     static_cast<QHBoxLayout *>(FPanelSelectBottom->layout())->insertWidget(2, FckDistinct);
     connect(FckDistinct, &QCheckBox::clicked, this, [this] { ApplyDistinctOption(); });
-    FClauseFrames = {FQBSQLSelectNestedListFrame, FQBSQLGroupByNestedListFrame, FQBSQLOrderByNestedListFrame};
-    const int tabs[] = {0, 3, 5};
+    FClauseFrames = {FQBSQLSelectNestedListFrame, FQBSQLWhereNestedListFrame, FQBSQLGroupByNestedListFrame,
+                     FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame};
+    const int tabs[] = {0, 2, 3, 4, 5};
     for (int i = 0; i < FClauseFrames.size(); ++i) {
         TQBNestedListFrame *frame = FClauseFrames[i];
         const int tab = tabs[i];
@@ -320,8 +327,9 @@ void TQueryBuilderForm::BuildControls()
     FEngine->PanelNavigation = FPanelNavigation;
     // The fan-out order; the diagram, object tree and the other clause panes
     // join it where they stand once they are there.
-    FEngine->FQBFrames = {FQBQueryPreviewFrame, FQBSQLSelectNestedListFrame, FQBSQLGroupByNestedListFrame,
-                          FQBSQLOrderByNestedListFrame};
+    FEngine->FQBFrames = {FQBQueryPreviewFrame,         FQBSQLSelectNestedListFrame, FQBSQLWhereNestedListFrame,
+                          FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame,
+                          FQBSQLLimitFrame};
     FPageControl->setCurrentIndex(0);
     PageControlChange();
 }
@@ -569,7 +577,7 @@ void TQueryBuilderForm::btBuildAndRunClick()
 
 void TQueryBuilderForm::PageControlChange()
 {
-    const int tabs[] = {0, 3, 5};
+    const int tabs[] = {0, 2, 3, 4, 5};
     for (int i = 0; i < FClauseFrames.size(); ++i)
         FClauseFrames[i]->SetActive(FPageControl->currentIndex() == tabs[i]);
 }

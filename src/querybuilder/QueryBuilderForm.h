@@ -25,6 +25,9 @@ class TQBQueryPreviewFrame;
 class TQBSQLGroupByNestedListFrame;
 class TQBSQLOrderByNestedListFrame;
 class TQBSQLSelectNestedListFrame;
+class TQBSQLWhereNestedListFrame;
+class TQBSQLHavingNestedListFrame;
+class TQBSQLLimitFrame;
 
 struct TQueryBuilderLayout {
     bool maximize = false;
@@ -112,6 +115,9 @@ public:
     TQBSQLSelectNestedListFrame *SelectFrame() const { return FQBSQLSelectNestedListFrame; }
     TQBSQLGroupByNestedListFrame *GroupByFrame() const { return FQBSQLGroupByNestedListFrame; }
     TQBSQLOrderByNestedListFrame *OrderByFrame() const { return FQBSQLOrderByNestedListFrame; }
+    TQBSQLWhereNestedListFrame *WhereFrame() const { return FQBSQLWhereNestedListFrame; }
+    TQBSQLHavingNestedListFrame *HavingFrame() const { return FQBSQLHavingNestedListFrame; }
+    TQBSQLLimitFrame *LimitFrame() const { return FQBSQLLimitFrame; }
     QList<QPointer<TQBBaseFrame>> Frames() const;
 
 protected:
@@ -163,6 +169,9 @@ private:
     TQBSQLSelectNestedListFrame *FQBSQLSelectNestedListFrame = nullptr;
     TQBSQLGroupByNestedListFrame *FQBSQLGroupByNestedListFrame = nullptr;
     TQBSQLOrderByNestedListFrame *FQBSQLOrderByNestedListFrame = nullptr;
+    TQBSQLWhereNestedListFrame *FQBSQLWhereNestedListFrame = nullptr;
+    TQBSQLHavingNestedListFrame *FQBSQLHavingNestedListFrame = nullptr;
+    TQBSQLLimitFrame *FQBSQLLimitFrame = nullptr;
     QList<TQBNestedListFrame *> FClauseFrames;
     bool FLimitSupported = true;
     bool FApplyPanelSizes = false;

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "SqlScanner.h"
 #include "libwyseDLL.h"
 
 #include <QMap>
@@ -227,7 +228,9 @@ namespace {
 
 // Whether the statement is exactly "SELECT 1 WHERE dummy IN (...)": one
 // condition, nothing else in any clause. The elements of its list, or nil.
-void *wholeValueList(void *statement)
+// The statement's only condition, when the statement is one column and a
+// WHERE of that one condition, and nothing else.
+void *onlyCondition(void *statement)
 {
     TQBStatementInfo info{};
     wyse::qb_getStatementInfo(statement, &info);
@@ -243,14 +246,76 @@ void *wholeValueList(void *statement)
         return nullptr;
     TQBWhereClauseInfo where{};
     wyse::qb_getWhereClauseInfo(info.whereClause, &where);
-    if (!where.firstCondition || wyse::qb_getComponentType(where.firstCondition) != QBKindCompareCondition)
+    if (!where.firstCondition)
+        return nullptr;
+    TQBSQLAbstractConditionComponent node{};
+    wyse::qb_getConditionNodeInfo(where.firstCondition, &node);
+    return node.nextNode ? nullptr : where.firstCondition;
+}
+
+void *wholeValueList(void *statement)
+{
+    void *condition = onlyCondition(statement);
+    if (!condition || wyse::qb_getComponentType(condition) != QBKindCompareCondition)
         return nullptr;
     TQBSQLCompareConditionComponent compare{};
-    wyse::qb_getCompareConditionInfo(where.firstCondition, &compare);
-    if (compare.nextNode || compare.isNegated || compare.compareOp != CompareOpInList || !compare.rightValue ||
+    wyse::qb_getCompareConditionInfo(condition, &compare);
+    if (compare.isNegated || compare.compareOp != CompareOpInList || !compare.rightValue ||
         wyse::qb_getComponentType(compare.rightValue) != QBKindExpression)
         return nullptr;
     return compare.rightValue;
+}
+
+// A detached statement of the engine's dialect parsed from the text between
+// the opening and the closing; nil when it does not parse. The closing stands
+// on a line of its own, so that no comment in the text can swallow it.
+void *parseWrapped(void *engine, const QString &opening, const QString &text, const QString &closing)
+{
+    void *statement = wyse::qb_createEmptyStatement();
+    char *error = nullptr;
+    char *schema = wyse::qb_getCurrentSchema(engine);
+    const QByteArray sql = utf8(opening + text + QLatin1Char('\n') + closing);
+    const bool parsed =
+        wyse::qb_parseIntoStatement(statement, sql.constData(), wyse::qb_getDatabaseType(engine), schema, 0, &error);
+    if (error)
+        wyse::qb_freeString(error);
+    if (schema)
+        wyse::qb_freeString(schema);
+    if (parsed)
+        return statement;
+    wyse::qb_freeStatement(statement);
+    return nullptr;
+}
+
+// Whether the text ends a statement or holds a comment outside its quoted
+// texts, by the lexical rules of the dialect.
+bool hasStatementEndOrComment(const QByteArray &text, qint32 databaseType)
+{
+    const bool mysql = databaseType == QBDatabaseMySQL || databaseType == QBDatabaseMariaDB;
+    zsql::Rules rules;
+    rules.hashComments = mysql;
+    rules.backticks = mysql;
+    rules.backslashEscapes = mysql;
+    rules.brackets = databaseType == QBDatabaseSQLServer || databaseType == QBDatabaseSQLite;
+    rules.dollarQuotes = databaseType == QBDatabasePostgreSQL;
+    rules.delimiterCommand = false;
+    rules.runComments = false;
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    for (zsql::Size at = 0; at < view.size();) {
+        if (view[at] == ';')
+            return true;
+        zsql::Size end = at + 1;
+        const zsql::Piece piece = zsql::pieceAt(view, at, at > 0 && zsql::isWordChar(view[at - 1]), rules, end);
+        if (piece == zsql::Piece::LineComment || piece == zsql::Piece::BlockComment || piece == zsql::Piece::RunComment)
+            return true;
+        at = piece == zsql::Piece::Quoted ? end : at + 1;
+    }
+    return false;
+}
+
+QString typedExpressionRule()
+{
+    return tr("Type one SQL expression, without \";\" and without comments.");
 }
 
 } // namespace
@@ -259,20 +324,14 @@ void *ParseValueListText(void *engine, const QString &text)
 {
     void *result = wyse::qb_createComponentVector();
     if (!text.trimmed().isEmpty()) {
-        void *statement = wyse::qb_createEmptyStatement();
-        char *error = nullptr;
-        char *schema = wyse::qb_getCurrentSchema(engine);
-        // The closing bracket stands on a line of its own, so that no comment
-        // in the text can swallow it.
-        const QByteArray sql = utf8(QStringLiteral("SELECT 1 WHERE dummy IN (") + text + QStringLiteral("\n)"));
-        if (wyse::qb_parseIntoStatement(statement, sql.constData(), wyse::qb_getDatabaseType(engine), schema, 0,
-                                        &error)) {
+        if (void *statement = parseWrapped(engine, QStringLiteral("SELECT 1 WHERE dummy IN ("), text, QStringLiteral(")"))) {
             if (void *list = wholeValueList(statement)) {
                 TQBSQLExpressionComponent expression{};
                 wyse::qb_getExpressionInfo(list, &expression);
                 wyse::qb_appendComponentVectorItems(result, expression.elements);
                 wyse::qb_clearComponentVector(expression.elements);
             }
+            wyse::qb_freeStatement(statement);
         }
         if (wyse::qb_getComponentVectorCount(result) == 1) {
             void *only = wyse::qb_getComponentVectorItem(result, 0);
@@ -285,11 +344,6 @@ void *ParseValueListText(void *engine, const QString &text)
                 }
             }
         }
-        if (error)
-            wyse::qb_freeString(error);
-        if (schema)
-            wyse::qb_freeString(schema);
-        wyse::qb_freeStatement(statement);
     }
     if (wyse::qb_getComponentVectorCount(result) == 0) {
         void *column = wyse::qb_createAnyExpressionColumn();
@@ -361,4 +415,59 @@ void RequestComponentIdentifierChildren(void *engine, void *component, bool refr
 bool ControlContainsScreenPoint(const QWidget *control, const QPoint &screenPoint)
 {
     return control && control->isVisible() && control->rect().contains(control->mapFromGlobal(screenPoint));
+}
+
+bool CheckTypedExpression(void *engine, const QString &text, QString &error)
+{
+    error.clear();
+    if (text.trimmed().isEmpty())
+        return true;
+    if (hasStatementEndOrComment(utf8(text), wyse::qb_getDatabaseType(engine))) {
+        error = typedExpressionRule();
+        return false;
+    }
+    // In brackets, the text must stay one bracketed condition: a text that
+    // closes the bracket early or adds clauses gives another statement.
+    void *statement = parseWrapped(engine, QStringLiteral("SELECT 1 WHERE ("), text, QStringLiteral(")"));
+    void *condition = statement ? onlyCondition(statement) : nullptr;
+    const bool one = condition && wyse::qb_getComponentType(condition) == QBKindConditionBracket;
+    if (statement)
+        wyse::qb_freeStatement(statement);
+    if (!one)
+        error = tr("The text is not one SQL expression.") + QLatin1Char(' ') + typedExpressionRule();
+    return one;
+}
+
+bool CheckTypedValueList(void *engine, const QString &text, QString &error)
+{
+    error.clear();
+    if (text.trimmed().isEmpty())
+        return true;
+    if (!hasStatementEndOrComment(utf8(text), wyse::qb_getDatabaseType(engine))) {
+        void *statement =
+            parseWrapped(engine, QStringLiteral("SELECT 1 WHERE dummy IN ("), text, QStringLiteral(")"));
+        const bool list = statement && wholeValueList(statement);
+        if (statement)
+            wyse::qb_freeStatement(statement);
+        if (list)
+            return true;
+    }
+    // A text that is not wholly the list stays one expression, and must be one.
+    return CheckTypedExpression(engine, text, error);
+}
+
+QString TakeEngineString(char *text) { return takeEngineString(text); }
+
+QString ObtainComponentSQL(void *engine, void *component)
+{
+    if (!component)
+        return {};
+    void *formatter = wyse::qb_createFormatter(wyse::qb_getDatabaseType(engine), wyse::qb_getDatabaseVersion(engine));
+    char *schema = wyse::qb_getCurrentSchema(engine);
+    wyse::qb_setFormatterCurrentSchema(formatter, schema ? schema : "");
+    if (schema)
+        wyse::qb_freeString(schema);
+    const QString text = takeEngineString(wyse::qb_formatComponent(formatter, component));
+    wyse::qb_freeFormatter(formatter);
+    return text;
 }

@@ -56,6 +56,19 @@ TQBIdentifierInfo ObtainIdentifierInfo(void *source);
 // any-expression column with the text exactly as given, so that no text can
 // reach beyond the list.
 void *ParseValueListText(void *engine, const QString &text);
+// Whether a text typed as a condition or a value can be taken: it must be
+// one SQL expression of the engine's dialect, with no ";" and no comment
+// outside its quoted texts. A blank text is taken (validation marks it
+// empty). Otherwise error says why, fit to show.
+bool CheckTypedExpression(void *engine, const QString &text, QString &error);
+// The same for the values of an "is in list" condition: the text is taken
+// when it is wholly a list of values, or else one expression.
+bool CheckTypedValueList(void *engine, const QString &text, QString &error);
+// An engine string handed over to the caller: decoded, then freed.
+QString TakeEngineString(char *text);
+// The SQL text of a component in the engine's dialect and current schema,
+// without a value-list mode.
+QString ObtainComponentSQL(void *engine, void *component);
 // A new statement of the engine's dialect, or nil; a text in brackets that
 // does not parse is tried once more without them. With showError, a failure
 // is shown in one error box.

@@ -15,6 +15,7 @@
 #include "SettingsStore.h"
 #include "ServerRows.h"
 #include "ServerTestSupport.h"
+#include "ListsFixture.h"
 #include "WyseTestSupport.h"
 #include "libolm.h"
 
@@ -35,96 +36,6 @@
 using namespace wysetest;
 
 namespace {
-
-// A catalogue of one schema "main" with the tables t (a, b, c) and u (x, y).
-void fakeProvider(void *, ZBool, void *context, void *parent)
-{
-    wyse::qb_prepareCandidateChildren(context, parent);
-    const auto add = [&](std::int32_t type, const char *name) {
-        void *child = wyse::qb_addCandidateChild(context, parent);
-        wyse::qb_setCandidateType(context, child, type);
-        wyse::qb_setCandidateName(context, child, name);
-    };
-    if (!parent) {
-        add(IdentifierTypeSCHEMA, "main");
-        return;
-    }
-    TQBIdentifierCandidateInfo info{};
-    wyse::qb_getIdentifierCandidateInfo(parent, &info);
-    const std::string name = info.name ? info.name : "";
-    if (info.identifierType == IdentifierTypeSCHEMA) {
-        add(IdentifierTypeTABLE, "t");
-        add(IdentifierTypeTABLE, "u");
-    } else if (name == "t") {
-        for (const char *field : {"a", "b", "c"})
-            add(IdentifierTypeFIELD, field);
-    } else if (name == "u") {
-        for (const char *field : {"x", "y"})
-            add(IdentifierTypeFIELD, field);
-    }
-}
-
-class ListsTest : public CallbacksTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!LibolmHandle())
-            LoadLibolm();
-    }
-    void SetUp() override
-    {
-        CallbacksTest::SetUp();
-        form = TBaseForm::Create<TQueryBuilderForm>(nullptr);
-        engine = form->QBEngineHandle();
-        ASSERT_NE(engine, nullptr);
-        form->PrepareBuilder();
-        wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
-        wyse::qb_setIdentifierCandidateProvider(engine, form, 0, fakeProvider);
-        form->show();
-    }
-    void TearDown() override
-    {
-        delete form;
-        CallbacksTest::TearDown();
-    }
-
-    void parse(const char *sql) { form->ParseQuery(QString::fromUtf8(sql)); }
-    QString sql()
-    {
-        // The identifiers' quotes are the dialect's business, not the lists'.
-        return QString::fromUtf8(wyse::qb_obtainQuery(engine)).simplified().remove(QLatin1Char('"'));
-    }
-    TQBNestedList *selectList() { return form->SelectFrame()->QBNestedList(); }
-    TQBNestedList *groupByList() { return form->GroupByFrame()->QBNestedList(); }
-    TQBNestedList *orderByList() { return form->OrderByFrame()->QBNestedList(); }
-    TQBNestedListRow *row(TQBNestedList *list, int index)
-    {
-        return static_cast<TQBNestedListRow *>(list->DisplayRows().at(index));
-    }
-    template <class Label> void click(Label *label)
-    {
-        ASSERT_TRUE(label && label->isVisible());
-        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, label->height() / 2));
-    }
-    // The column popup the list shows.
-    TQBColumnSelectionFrame *columnPopup(TQBNestedList *list)
-    {
-        return list->Popup() ? qobject_cast<TQBColumnSelectionFrame *>(list->Popup()->PopupFrame()) : nullptr;
-    }
-    // Types an expression on the custom page of the open popup and confirms.
-    void commitCustom(TQBNestedList *list, const QString &expression)
-    {
-        TQBColumnSelectionFrame *frame = columnPopup(list);
-        ASSERT_NE(frame, nullptr);
-        frame->PageControl()->setCurrentIndex(cspCustom);
-        frame->CustomMemo()->setPlainText(expression);
-        list->Popup()->btOK()->click();
-        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
-    }
-
-    TQueryBuilderForm *form = nullptr;
-    void *engine = nullptr;
-};
 
 TEST_F(ListsTest, DeletingRowsThreeAndOneRemovesBothAndSelectsRowOne)
 {
@@ -240,9 +151,7 @@ TEST_F(ListsTest, AGroupByWithCountBuiltInThePopupsRunsOnPostgreSQL)
 {
     kordrivers_test::TestServer server;
     ZELMORA_REQUIRE_SERVER("PG", server);
-    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
-                             " password=" + server.password + " dbname=" + server.database;
-    PGconn *connection = PQconnectdb(info.c_str());
+    PGconn *connection = pgConnect(server);
     ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
     const std::string schema = "qb_lists_" + std::to_string(getpid());
     Rows rows;

@@ -55,7 +55,24 @@ inline bool pgRows(PGconn *connection, const std::string &sql, Rows &rows, std::
     return true;
 }
 
+// A connection to the test server; its status tells whether it is open.
+template <class Server> PGconn *pgConnect(const Server &server)
+{
+    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
+                             " password=" + server.password + " dbname=" + server.database;
+    return PQconnectdb(info.c_str());
+}
+
 // ---- MariaDB
+
+// A connection to the test server; mysql_errno is not 0 when it failed.
+template <class Server> MYSQL *mariaConnect(const Server &server)
+{
+    MYSQL *connection = mysql_init(nullptr);
+    mysql_real_connect(connection, server.host.c_str(), server.user.c_str(), server.password.c_str(),
+                       server.database.c_str(), static_cast<unsigned>(server.port), nullptr, 0);
+    return connection;
+}
 
 inline bool mariaRows(MYSQL *connection, const std::string &sql, Rows &rows, std::string &error)
 {

@@ -5,32 +5,12 @@ using namespace wysetest;
 
 namespace {
 
-class WyseLayoutTest : public CallbacksTest {
+class WyseLayoutTest : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        CallbacksTest::SetUp();
-        engine = wyse::qb_createEngine(nullptr);
-        wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
-        layout = wyse::qb_createComponentsListLayout(engine);
-    }
-    void TearDown() override
-    {
-        wyse::qb_freeComponentsListLayout(layout);
-        wyse::qb_freeEngine(engine);
-        CallbacksTest::TearDown();
-    }
     void parse(const char *sql)
     {
         wyse::qb_parseQuery(engine, nullptr, sql, nullptr);
         wyse::qb_setLayoutSelectColumns(layout, wyse::qb_getSelectColumnExpression(engine));
-    }
-    std::string sql() { return QString::fromUtf8(wyse::qb_obtainQuery(engine)).simplified().remove(QLatin1Char('"')).toStdString(); }
-    TQBLayoutItemInfo info(int index)
-    {
-        TQBLayoutItemInfo item{};
-        wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, index), &item);
-        return item;
     }
     void *expression(const char *text)
     {
@@ -39,9 +19,6 @@ protected:
         wyse::qb_setAnyExpressionColumnInfo(column, &record);
         return column;
     }
-
-    void *engine = nullptr;
-    void *layout = nullptr;
 };
 
 TEST_F(WyseLayoutTest, RowsEndWithThePlaceholderAndOfferAddButtons)

@@ -94,9 +94,7 @@ TEST_F(WyseRoundTripTest, PostgreSQLReturnsTheSameRows)
 {
     kordrivers_test::TestServer server;
     ZELMORA_REQUIRE_SERVER("PG", server);
-    const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) + " user=" + server.user +
-                             " password=" + server.password + " dbname=" + server.database;
-    PGconn *connection = PQconnectdb(info.c_str());
+    PGconn *connection = pgConnect(server);
     ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
     Rows ignored;
     std::string error;
@@ -116,11 +114,8 @@ TEST_F(WyseRoundTripTest, MariaDBReturnsTheSameRows)
 {
     kordrivers_test::TestServer server;
     ZELMORA_REQUIRE_SERVER("MARIADB", server);
-    MYSQL *connection = mysql_init(nullptr);
-    ASSERT_NE(mysql_real_connect(connection, server.host.c_str(), server.user.c_str(), server.password.c_str(),
-                                 server.database.c_str(), static_cast<unsigned>(server.port), nullptr, 0),
-              nullptr)
-        << mysql_error(connection);
+    MYSQL *connection = mariaConnect(server);
+    ASSERT_EQ(mysql_errno(connection), 0u) << mysql_error(connection);
     Rows ignored;
     std::string error;
     for (const char *sql : {"DROP TABLE IF EXISTS customers, orders, items"})

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,38 @@ protected:
     void TearDown() override { zplatform::SetMessageDialogHook({}); }
 
     QStringList boxes;
+};
+
+// A SQLite engine with one clause-list layout, and the readers of both.
+class LayoutTest : public CallbacksTest {
+protected:
+    void SetUp() override
+    {
+        CallbacksTest::SetUp();
+        engine = wyse::qb_createEngine(nullptr);
+        wyse::qb_setDatabaseType(engine, QBDatabaseSQLite, 0);
+        layout = wyse::qb_createComponentsListLayout(engine);
+    }
+    void TearDown() override
+    {
+        wyse::qb_freeComponentsListLayout(layout);
+        wyse::qb_freeEngine(engine);
+        CallbacksTest::TearDown();
+    }
+    // The query as built, on one line and without identifier quotes.
+    std::string sql()
+    {
+        return QString::fromUtf8(wyse::qb_obtainQuery(engine)).simplified().remove(QLatin1Char('"')).toStdString();
+    }
+    TQBLayoutItemInfo info(int index)
+    {
+        TQBLayoutItemInfo item{};
+        wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, index), &item);
+        return item;
+    }
+
+    void *engine = nullptr;
+    void *layout = nullptr;
 };
 
 } // namespace wysetest

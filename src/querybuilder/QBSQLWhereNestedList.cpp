@@ -1,0 +1,376 @@
+#include "QBSQLWhereNestedList.h"
+
+#include "Localization.h"
+#include "QBBetweenConditionFrame.h"
+#include "QBColumnSelectionFrame.h"
+#include "QBMemoEditFrame.h"
+#include "QBPopupForm.h"
+#include "libwyseDLL.h"
+#include "libwyseRoutines.h"
+
+#include <QMenu>
+
+namespace {
+
+QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
+
+template <class Frame> Frame *frameOf(QObject *popup)
+{
+    auto *form = qobject_cast<TQBPopupForm *>(popup);
+    return form ? qobject_cast<Frame *>(form->PopupFrame()) : nullptr;
+}
+
+TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row)
+{
+    return Row ? dynamic_cast<TQBNestedListConditionDataNode *>(Row->DataNode()) : nullptr;
+}
+
+// The element of a value expression, the default of its column popup.
+void *expressionElement(void *value)
+{
+    return value && wyse::qb_getComponentType(value) == QBKindExpression ? wyse::qb_getExpressionElement(value)
+                                                                           : nullptr;
+}
+
+} // namespace
+
+TQBSQLWhereNestedList::TQBSQLWhereNestedList(QWidget *AOwner, void *QBEngineHandle)
+    : TQBConditionNestedList(AOwner, QBEngineHandle)
+{
+    FRightClickMenu = new QMenu(this);
+    FRightClickMenu->setObjectName(QStringLiteral("RightClickMenu"));
+}
+
+void TQBSQLWhereNestedList::BindLayout()
+{
+    wyse::qb_setLayoutConditions(FQBComponentsListLayoutHandle, wyse::qb_getWhereRoot(FQBEngineHandle));
+}
+
+void TQBSQLHavingNestedList::BindLayout()
+{
+    wyse::qb_setLayoutConditions(FQBComponentsListLayoutHandle, wyse::qb_getHavingRoot(FQBEngineHandle));
+}
+
+// ---- Row factories --------------------------------------------------------------------------------------------
+
+TQBNestedListDummyRow *TQBSQLWhereNestedList::CreateDummyRow()
+{
+    auto *row = new TQBNestedListDummyRow(this);
+    row->ShowAddButton = true;
+    row->ShowAddBracketButton = true;
+    row->SetOnAddButtonClick([this, row](QObject *) { AddConditionClick(row); });
+    row->SetOnAddBracketButtonClick([this, row](QObject *) { AddBracketClick(row); });
+    return row;
+}
+
+TQBNestedListConditionRow *TQBSQLWhereNestedList::CreateConditionRow()
+{
+    auto *row = new TQBNestedListConditionRow(this);
+    row->SetOnNegatorClick([this, row](QObject *) { NegatorClick(row); });
+    row->SetOnLeftValueClick([this, row](QObject *sender) { LeftValueClick(row, qobject_cast<QWidget *>(sender)); });
+    row->SetOnRightValueClick([this, row](QObject *sender) { RightValueClick(row, qobject_cast<QWidget *>(sender)); });
+    row->SetOnCompareOperatorClick(
+        [this, row](QObject *sender) { CompareOperatorClick(row, qobject_cast<QWidget *>(sender)); });
+    row->SetOnLogicalOperatorClick([this, row](QObject *) { LogicalOperatorClick(row); });
+    row->SetOnAddButtonClick([this, row](QObject *) { AddConditionClick(row); });
+    row->SetOnAddBracketButtonClick([this, row](QObject *) { AddBracketClick(row); });
+    row->SetOnDeleteButtonClick([this](QObject *) { DeleteSelectedRows(); });
+    return row;
+}
+
+TQBNestedListOpenBracketRow *TQBSQLWhereNestedList::CreateOpenBracketRow()
+{
+    auto *row = new TQBNestedListOpenBracketRow(this);
+    row->ShowNegatorLabel = true;
+    row->SetOnNegatorClick([this, row](QObject *) { NegatorClick(row); });
+    row->SetOnDeleteButtonClick([this](QObject *) { DeleteSelectedRows(); });
+    return row;
+}
+
+TQBNestedListCloseBracketRow *TQBSQLWhereNestedList::CreateCloseBracketRow()
+{
+    auto *row = new TQBNestedListCloseBracketRow(this);
+    row->ShowLogicalOperatorLabel = true;
+    row->SetOnLogicalOperatorClick([this, row](QObject *) { LogicalOperatorClick(row); });
+    row->SetOnAddButtonClick([this, row](QObject *) { AddConditionClick(row); });
+    row->SetOnAddBracketButtonClick([this, row](QObject *) { AddBracketClick(row); });
+    row->SetOnDeleteButtonClick([this](QObject *) { DeleteSelectedRows(); });
+    return row;
+}
+
+// ---- Right-click menu -----------------------------------------------------------------------------------------
+
+void TQBSQLWhereNestedList::RightClickMenuPopup()
+{
+    const QList<int> selection = SortedSelection();
+    const bool any = !selection.isEmpty() && selection.first() < DisplayRows().size();
+    TNestedListRow *first = any ? DisplayRows()[selection.first()] : nullptr;
+    FRightClickMenu->clear();
+    auto add = [this](const char *caption, bool enabled, void (TQBSQLWhereNestedList::*action)()) {
+        QAction *item = FRightClickMenu->addAction(tr(caption));
+        item->setEnabled(enabled);
+        QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
+    };
+    if (first && (dynamic_cast<TQBNestedListConditionRow *>(first) || dynamic_cast<TQBNestedListOpenBracketRow *>(first))) {
+        add("Toggle Negator", true, &TQBSQLWhereNestedList::ToggleNegatorAction);
+        FRightClickMenu->addSeparator();
+    }
+    add("Insert", any, &TQBSQLWhereNestedList::InsertAction);
+    add("Insert Custom", any, &TQBSQLWhereNestedList::InsertCustomAction);
+    add("Insert Bracket", any, &TQBSQLWhereNestedList::InsertBracketAction);
+    QAction *remove = FRightClickMenu->addAction(tr("Remove"));
+    remove->setEnabled(any && !dynamic_cast<TQBNestedListDummyRow *>(first));
+    QObject::connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
+    FRightClickMenu->addSeparator();
+    add("Group with Bracket", CanGroupRows(selection), &TQBSQLWhereNestedList::GroupAction);
+    add("Ungroup", CanUngroupRows(selection), &TQBSQLWhereNestedList::UngroupAction);
+    UpdateRowsUI();
+}
+
+void TQBSQLWhereNestedList::ToggleNegatorAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    NegatorClick(DisplayRows().value(selection.first()));
+}
+
+void TQBSQLWhereNestedList::InsertAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    void *condition = NewCondition();
+    MaintainRowIndex(selection.first());
+    InsertComponentBeforeRow(condition, selection.first());
+    RefreshInvalidReasonMap();
+}
+
+void TQBSQLWhereNestedList::InsertCustomAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    void *condition = NewCustomCondition();
+    MaintainRowIndex(selection.first());
+    InsertComponentBeforeRow(condition, selection.first());
+    RefreshInvalidReasonMap();
+}
+
+void TQBSQLWhereNestedList::InsertBracketAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    void *bracket = NewBracket();
+    MaintainRowIndex(selection.first() + 1);
+    InsertComponentBeforeRow(bracket, selection.first());
+}
+
+void TQBSQLWhereNestedList::GroupAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
+    // The rows are rebuilt during the edit: the rows to keep are set first
+    // and cleared again when the count did not grow by the two brackets.
+    QList<int> keep = selection;
+    keep.append(selection.last() + 1);
+    keep.removeFirst();
+    MaintainRowIndexes(keep);
+    GroupRows(selection);
+    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before + 2)
+        MaintainRowIndexes({});
+}
+
+void TQBSQLWhereNestedList::UngroupAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
+    QList<int> keep = selection;
+    keep.removeLast();
+    if (!keep.isEmpty())
+        keep.removeLast();
+    MaintainRowIndexes(keep);
+    UngroupRows(selection);
+    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before - 2)
+        MaintainRowIndexes({});
+}
+
+// ---- Row events -----------------------------------------------------------------------------------------------
+
+void TQBSQLWhereNestedList::NegatorClick(TNestedListRow *Row)
+{
+    if (!Row)
+        return;
+    MaintainRowIndex(Row->RowIndex());
+    ToggleRowNegator(Row);
+}
+
+void TQBSQLWhereNestedList::LogicalOperatorClick(TNestedListRow *Row)
+{
+    qint32 current = -1;
+    if (auto *condition = conditionNode(Row))
+        current = condition->LogicalOperator();
+    else if (auto *bracket = dynamic_cast<TQBNestedListCloseBracketDataNode *>(Row->DataNode()))
+        current = bracket->LogicalOperator();
+    const qint32 next = current == -1 || current == LogicRelationOR ? LogicRelationAND
+                        : current == LogicRelationAND                ? LogicRelationOR
+                                                                     : -1;
+    MaintainRowIndex(Row->RowIndex());
+    UpdateRowLogicalOperator(Row, next);
+}
+
+void TQBSQLWhereNestedList::CompareOperatorClick(TNestedListRow *Row, QWidget *Label)
+{
+    auto *node = conditionNode(Row);
+    ShowCompareOperatorMenu(node ? node->CompareOperator() : -1, Row, PopupPointBelow(Label));
+}
+
+TQBColumnSelectionFrame *TQBSQLWhereNestedList::NewColumnFrame(TNestedListRow *Row, void *DefaultComponent)
+{
+    auto *frame = new TQBColumnSelectionFrame(Row, FQBEngineHandle);
+    frame->SetDefaultComponentHandle(DefaultComponent);
+    frame->SetShowAggregate(ShowsAggregate());
+    frame->SetChecksTypedExpression(true);
+    return frame;
+}
+
+void TQBSQLWhereNestedList::LeftValueClick(TNestedListRow *Row, QWidget *Label)
+{
+    auto *node = conditionNode(Row);
+    if (!node)
+        return;
+    TQBColumnSelectionFrame *frame = NewColumnFrame(Row, expressionElement(node->LeftValueComponentHandle()));
+    ShowPopup(
+        frame,
+        [this, Row](QObject *popup) {
+            auto *f = frameOf<TQBColumnSelectionFrame>(popup);
+            void *component = f ? f->ObtainComponent() : nullptr;
+            if (!component || !DisplayRows().contains(Row))
+                return;
+            MaintainRowIndex(Row->RowIndex());
+            UpdateRowLeftValue(Row, component);
+            RefreshInvalidReasonMap();
+        },
+        PopupPointBelow(Label));
+}
+
+void TQBSQLWhereNestedList::RightValueClick(TNestedListRow *Row, QWidget *Label)
+{
+    auto *node = conditionNode(Row);
+    const qint32 op = node ? node->CompareOperator() : -1;
+    void *right = node ? node->RightValueComponentHandle() : nullptr;
+    QWidget *frame = nullptr;
+    if (op == CompareOpBetween || op == CompareOpNotBetween) {
+        auto *between = new TQBBetweenConditionFrame(Row, FQBEngineHandle);
+        if (right && wyse::qb_getComponentType(right) == QBKindExpression) {
+            TQBSQLExpressionComponent expression{};
+            wyse::qb_getExpressionInfo(right, &expression);
+            const qint32 count = wyse::qb_getComponentVectorCount(expression.elements);
+            if (count >= 1)
+                between->SetDefaultComponentHandle1(wyse::qb_getComponentVectorItem(expression.elements, 0));
+            if (count >= 2)
+                between->SetDefaultComponentHandle2(wyse::qb_getComponentVectorItem(expression.elements, 1));
+        }
+        frame = between;
+    } else if (op == CompareOpInList || op == CompareOpNotInList) {
+        auto *memo = new TQBMemoEditFrame(Row);
+        memo->SetDefaultText(ObtainComponentSQL(FQBEngineHandle, right));
+        memo->SetRemark(tr("Example") + QStringLiteral(": ") + tr("Item") + QStringLiteral("1, ") + tr("Item") +
+                        QStringLiteral("2, ..."));
+        memo->SetChecksValueList(FQBEngineHandle);
+        frame = memo;
+    } else {
+        TQBColumnSelectionFrame *column = NewColumnFrame(Row, expressionElement(right));
+        column->SetDefaultPage(cspCustom);
+        frame = column;
+    }
+    ShowPopup(
+        frame,
+        [this, Row](QObject *popup) {
+            if (!DisplayRows().contains(Row))
+                return;
+            if (auto *between = frameOf<TQBBetweenConditionFrame>(popup))
+                UpdateRowRightValues(Row, between->ObtainComponentHandle1(), between->ObtainComponentHandle2());
+            else if (auto *memo = frameOf<TQBMemoEditFrame>(popup))
+                UpdateRowRightValueList(Row, memo->ObtainText());
+            else if (auto *column = frameOf<TQBColumnSelectionFrame>(popup))
+                UpdateRowRightValue(Row, column->ObtainComponent());
+            RefreshInvalidReasonMap();
+        },
+        PopupPointBelow(Label));
+}
+
+void TQBSQLWhereNestedList::AddConditionClick(TNestedListRow *Row)
+{
+    const int index = Row->RowIndex();
+    const bool placeholder = dynamic_cast<TQBNestedListDummyRow *>(Row) != nullptr;
+    void *condition = NewCondition();
+    MaintainRowIndex(placeholder ? index : index + 1);
+    InsertComponentAfterRow(condition, index);
+    RefreshInvalidReasonMap();
+}
+
+void TQBSQLWhereNestedList::AddBracketClick(TNestedListRow *Row)
+{
+    const int index = Row->RowIndex();
+    const bool placeholder = dynamic_cast<TQBNestedListDummyRow *>(Row) != nullptr;
+    void *bracket = NewBracket();
+    MaintainRowIndex(placeholder ? index + 1 : index + 2);
+    InsertComponentAfterRow(bracket, index);
+}
+
+// ---- Engine events --------------------------------------------------------------------------------------------
+
+bool TQBSQLWhereNestedList::Invalidates(void *Sender, void *ElementEnumSet) const
+{
+    return wyse::qb_elementSetContains(ElementEnumSet, QBClauseFROM) ||
+           (wyse::qb_elementSetContains(ElementEnumSet, QBClauseWHERE) && Sender != this);
+}
+
+bool TQBSQLHavingNestedList::Invalidates(void *, void *ElementEnumSet) const
+{
+    return wyse::qb_elementSetContains(ElementEnumSet, QBClauseFROM);
+}
+
+void TQBSQLWhereNestedList::HandleTopLevelQueryComponentElementModified(void *Sender, void *ElementEnumSet)
+{
+    TQBConditionNestedList::HandleTopLevelQueryComponentElementModified(Sender, ElementEnumSet);
+    if (!wyse::qb_elementSetContains(ElementEnumSet, ObtainClauseKind()) &&
+        !wyse::qb_elementSetContains(ElementEnumSet, QBClauseFROM))
+        return;
+    ReloadForModification(Sender, Invalidates(Sender, ElementEnumSet));
+}
+
+void TQBSQLWhereNestedList::HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer)
+{
+    TQBConditionNestedList::HandleTopLevelQueryComponentLayerChanged(PoppedLayer);
+    RefreshInvalidReasonMap();
+    BindLayout();
+    ReloadRows();
+    RefreshState();
+}
+
+void TQBSQLWhereNestedList::ReloadAfterPopup()
+{
+    RefreshInvalidReasonMap();
+    TQBConditionNestedList::ReloadAfterPopup();
+}
+
+// ---- Panes ----------------------------------------------------------------------------------------------------
+
+TQBSQLWhereNestedListFrame::TQBSQLWhereNestedListFrame(QWidget *AOwner, void *QBEngineHandle)
+    : TQBConditionNestedListFrame(AOwner, QBEngineHandle)
+{
+    SetList(new TQBSQLWhereNestedList(this, QBEngineHandle));
+}
+
+TQBSQLHavingNestedListFrame::TQBSQLHavingNestedListFrame(QWidget *AOwner, void *QBEngineHandle)
+    : TQBConditionNestedListFrame(AOwner, QBEngineHandle)
+{
+    SetList(new TQBSQLHavingNestedList(this, QBEngineHandle));
+}
