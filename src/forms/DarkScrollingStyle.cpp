@@ -2,8 +2,10 @@
 
 #include "DarkTheme.h"
 #include "PublishedProperties.h"
+#include "ResourcePictures.h"
 #include "SpeedButtonFace.h"
 #include "ThemeColors.h"
+#include "UIRoutines.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -203,14 +205,32 @@ void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyl
 namespace {
 
 // The tree of a header whose tree paints dark.
+bool paintsDarkTree(const QWidget *tree) { return publishes(tree, "DarkTheme") && tree->property("DarkTheme").toBool(); }
+
 const QWidget *darkTreeOfHeader(const QWidget *widget)
 {
     if (!widget || !widget->inherits("QHeaderView"))
         return nullptr;
     const QWidget *tree = widget->parentWidget();
-    if (!publishes(tree, "DarkTheme") || !tree->property("DarkTheme").toBool())
-        return nullptr;
-    return tree;
+    return paintsDarkTree(tree) ? tree : nullptr;
+}
+
+// The program's dark check-box picture for a tree node's check state, at the
+// tree's pixels per inch; hot and pressed boxes look like normal ones.
+QImage darkCheckBoxPicture(const QStyleOption *option, const QWidget *tree)
+{
+    QString name = option->state & QStyle::State_Enabled ? QStringLiteral("CHECKBOX_")
+                                                         : QStringLiteral("CHECKBOX_DISABLED_");
+    if (option->state & QStyle::State_On)
+        name += QStringLiteral("ON");
+    else if (option->state & QStyle::State_NoChange)
+        name += QStringLiteral("SEMI");
+    else
+        name += QStringLiteral("OFF");
+    QImage picture;
+    picture.loadFromData(ModuleResource(TResourceModule::Program, ObtainScaledResourceName(name, tree->logicalDpiY())),
+                         "PNG");
+    return picture;
 }
 
 } // namespace
@@ -254,6 +274,21 @@ void TDarkScrollingStyle::drawPrimitive(PrimitiveElement Element, const QStyleOp
                 Painter->drawLine(cx, apex, cx - h, foot);
                 Painter->drawLine(cx, apex, cx + h, foot);
             }
+            Painter->restore();
+            return;
+        }
+    }
+
+    if (Element == PE_IndicatorItemViewItemCheck && paintsDarkTree(Widget)) {
+        const QImage picture = darkCheckBoxPicture(Option, Widget);
+        if (!picture.isNull()) {
+            // S(16) square, two scaled pixels left of the check position.
+            const int side = scaled(Widget, 16);
+            const QRect box(Option->rect.left() - scaled(Widget, 2),
+                            Option->rect.top() + (Option->rect.height() - side) / 2, side, side);
+            Painter->save();
+            Painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            Painter->drawImage(box, picture);
             Painter->restore();
             return;
         }

@@ -4,7 +4,9 @@
 #include "BaseForm.h"
 #include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
+#include "ResourcePictures.h"
 #include "ThemeColors.h"
+#include "VirtualStringTree.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -206,6 +208,54 @@ TEST(DarkStyleHooks, OnlyScrollingHooksRegisterOnce)
     TStyleManager::UnregisterStyleHook("TListBox", "TScrollingStyleHook");
     TStyleManager::UnregisterStyleHook("TMemo", "TCustomScrollingStyleHook");
     EXPECT_EQ(TStyleManager::StyleHooks(), before);
+}
+
+// A dark tree's check boxes are the program's check-box pictures, drawn
+// S(16) square two pixels left of the check position, the state choosing
+// the picture; a light tree keeps the platform's box.
+TEST(DarkTreeCheckBoxes, DrawTheProgramsPicturesOnlyInADarkTree)
+{
+    TDarkScrollingStyle::Install();
+    TVirtualStringTree tree;
+    const auto paint = [&](QStyle::State state) {
+        QImage image(48, 24, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.initFrom(&tree);
+        option.rect = QRect(20, 4, 16, 16);
+        option.state = state;
+        tree.style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &option, &painter, &tree);
+        painter.end();
+        return image;
+    };
+    const auto picture = [](const char *name) {
+        QImage image;
+        image.loadFromData(ModuleResource(TResourceModule::Program, QString::fromLatin1(name)), "PNG");
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QPoint inside(5, 8); // in the box of every picture
+    const QPoint seen = inside + QPoint(18, 4);
+    const QStyle::State enabled = QStyle::State_Enabled;
+    tree.SetDarkTheme(false);
+    EXPECT_NE(pixel(paint(enabled | QStyle::State_Off), seen.x(), seen.y()),
+              pixel(picture("CHECKBOX_OFF"), inside.x(), inside.y()));
+
+    tree.SetDarkTheme(true);
+    const struct {
+        QStyle::State state;
+        const char *picture;
+    } cases[] = {{enabled | QStyle::State_Off, "CHECKBOX_OFF"},
+                 {enabled | QStyle::State_On, "CHECKBOX_ON"},
+                 {enabled | QStyle::State_NoChange, "CHECKBOX_SEMI"},
+                 {enabled | QStyle::State_On | QStyle::State_MouseOver, "CHECKBOX_ON"},
+                 {QStyle::State_On, "CHECKBOX_DISABLED_ON"},
+                 {QStyle::State_Off, "CHECKBOX_DISABLED_OFF"}};
+    for (const auto &c : cases) {
+        const QImage drawn = paint(c.state);
+        EXPECT_EQ(pixel(drawn, seen.x(), seen.y()), pixel(picture(c.picture), inside.x(), inside.y())) << c.picture;
+        EXPECT_EQ(pixel(drawn, 17, 12), TColor(0xFF00FF)) << "nothing left of the picture";
+    }
 }
 
 } // namespace
