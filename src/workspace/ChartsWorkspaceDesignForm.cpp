@@ -17,6 +17,7 @@
 #include "WindowPlacement.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceInfoPane.h"
 #include "libkor.h"
 #include "libtarn.h"
 
@@ -249,11 +250,7 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ChartsWorkspaceDesignForm"));
     setMinimumSize(480, 280);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.width() * 3 / 4, area.height() * 3 / 4);
-        move(area.center() - rect().center());
-    }
+    SetInitialPlacement(current());
     FPages = new QStackedWidget(this);
     setCentralWidget(FPages);
     FMainView = new QWidget(FPages);
@@ -444,6 +441,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
                                                          : Mode::New;
     FExternalFilePath = mode == Mode::File ? externalWorkspacePath : QString();
     FIsOpenSample = mode == Mode::Sample;
+    FIsNewWorkspace = mode == Mode::New;
     switch (mode) {
     case Mode::Existing:
         facade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
@@ -751,8 +749,19 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
     connect(action("acCopy"), &QAction::triggered, this, [ops] { ops->CopyObjects(); });
     connect(action("acPaste"), &QAction::triggered, this, [ops] { ops->PasteObjects(); });
-    connect(action("acListView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowListView(true); });
-    connect(action("acGridView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowGridView(true); });
+    // On the start screen the view commands switch the start screen's list.
+    connect(action("acListView"), &QAction::triggered, this, [this] {
+        if (IsStartScreenShown() && FStartScreen)
+            FStartScreen->setProperty("ShowGridView", false);
+        else
+            FObjectListFrame->ShowListView(true);
+    });
+    connect(action("acGridView"), &QAction::triggered, this, [this] {
+        if (IsStartScreenShown() && FStartScreen)
+            FStartScreen->setProperty("ShowGridView", true);
+        else
+            FObjectListFrame->ShowGridView(true);
+    });
     connect(action("acCloseActiveTab"), &QAction::triggered, this,
             [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
     connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
@@ -786,6 +795,7 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
     ConnectWorkspaceRecentCommands(this);
+    setupInfoPane();
     ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
     connectViewAndWindowMenus();
     connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
@@ -947,6 +957,12 @@ void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
     FObjectListFrame->UpdateListViewColumns();
     FObjectListFrame->RefreshObjectList();
     FObjectListFrame->UpdateHeaderViewButtonColors(false);
+    LoadRightPaneSize();
+    LoadViewSettings();
+    LoadSortSettings();
+    FInfoPane->ViewSelectItem();
+    if (FObjectListFrame->Objects().empty())
+        FInfoPane->ShowNoItem();
 }
 
 void TChartsWorkspaceDesignForm::ObjectsSectionReset()
@@ -955,6 +971,8 @@ void TChartsWorkspaceDesignForm::ObjectsSectionReset()
     FObjectListFrame->ClearObjectList();
     FObjectListFrame->TakeSource(nullptr);
     FObjectListFrame->SetColumnSort(lcNone, sortOrderNone);
+    FInfoPane->ResetRelations();
+    FInfoPane->ObjectInfoFrameReset();
 }
 
 // --- notifications and closing ---
@@ -965,6 +983,8 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
     host.ObjectList = FObjectListFrame;
     host.Tabs = FDesignerTabs;
     host.Window = this;
+    host.UpdateInfoPane = [this] { FInfoPane->UpdateInfoPane(); };
+    host.RelationFetched = [this](void *relation, void *object) { FInfoPane->RelationFetched(relation, object); };
     host.FormService = [this] { return FCSFormHandle; };
     host.RefreshCaption = [this] { RefreshCaption(); };
     host.SetCanClose = [this](bool canClose) { FCanClose = canClose; };
@@ -1106,6 +1126,8 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
         return;
     }
     if (!IsStartScreenShown()) {
+        SaveViewSettings();
+        SaveRightPaneSize();
         SaveOpenedTabs();
         ResetWorkspace();
     }

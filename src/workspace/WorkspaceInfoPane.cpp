@@ -362,6 +362,15 @@ void TWorkspaceInfoPane::ResetRelations()
     FVTUsedBy->clear();
 }
 
+void TWorkspaceInfoPane::ObjectInfoFrameReset()
+{
+    FObjectInfoFrame->Clear();
+    FObjectInfoFrame->SetEmptyObject();
+    FShownObject.reset();
+    plInfoPageControl->FOnShare = nullptr;
+    plInfoPageControl->setTitlePanelDetails(QString(), QString(), true, QString(), QString(), QString(), -1);
+}
+
 void TWorkspaceInfoPane::ShowNoItem()
 {
     for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {

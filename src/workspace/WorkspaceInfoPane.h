@@ -85,6 +85,8 @@ public:
     void RelationFetched(void *relation, void *object);
     // Drops the relation records and the trees (the workspace goes).
     void ResetRelations();
+    // Drops the shown object and its lines (the workspace goes).
+    void ObjectInfoFrameReset();
     // Both relation pages hidden with the text "No item" (an empty list).
     void ShowNoItem();
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +91,11 @@ public:
         case Qt::ToolTipRole:
             if (grid)
                 return GridItemTooltip(object, object.Name);
+            // Over the refresh time of a data source: why its refresh failed.
+            if (columnAt(index.column()) == lcDataRefreshTime && object.Kind == TChartsObjectKind::DataSource &&
+                FFrame->FSource)
+                if (const QString error = FFrame->FSource->RefreshErrorMsg(object); !error.isEmpty())
+                    return error;
             return {};
         default:
             return {};
@@ -137,11 +143,25 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     layout->addWidget(FHeaderView);
     createHeaderViewButtons();
 
-    FGuideline = new QWidget(this);
-    FGuideline->setObjectName(QStringLiteral("plGuideline"));
-    layout->addWidget(FGuideline);
+    // The views and, right of them, the information pane share one
+    // splitter.
+    FBody = new QSplitter(Qt::Horizontal, this);
+    FBody->setObjectName(QStringLiteral("spRight"));
+    FBody->setChildrenCollapsible(false);
+    auto *views = new QWidget(FBody);
+    views->setObjectName(QStringLiteral("plViews"));
+    auto *viewsLayout = new QVBoxLayout(views);
+    viewsLayout->setContentsMargins(0, 0, 0, 0);
+    viewsLayout->setSpacing(0);
+    FBody->addWidget(views);
+    FBody->setStretchFactor(0, 1);
+    layout->addWidget(FBody, 1);
 
-    FListPanel = new QWidget(this);
+    FGuideline = new QWidget(views);
+    FGuideline->setObjectName(QStringLiteral("plGuideline"));
+    viewsLayout->addWidget(FGuideline);
+
+    FListPanel = new QWidget(views);
     FListPanel->setObjectName(QStringLiteral("plListView"));
     auto *listLayout = new QVBoxLayout(FListPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,9 +176,9 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FListView->header()->setSectionsClickable(true);
     FListView->header()->setStretchLastSection(false);
     listLayout->addWidget(FListView);
-    layout->addWidget(FListPanel, 1);
+    viewsLayout->addWidget(FListPanel, 1);
 
-    FGridPanel = new QWidget(this);
+    FGridPanel = new QWidget(views);
     FGridPanel->setObjectName(QStringLiteral("plGridView"));
     auto *gridLayout = new QVBoxLayout(FGridPanel);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +192,7 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGridView->setModel(FModel);
     gridLayout->addWidget(FGridView);
-    layout->addWidget(FGridPanel, 1);
+    viewsLayout->addWidget(FGridPanel, 1);
     FGridPanel->hide();
 
     FStatusBar = new QStatusBar(this);
@@ -180,11 +200,34 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FStatusBar->setSizeGripEnabled(false);
     FStatusLabel = new QLabel(FStatusBar);
     FStatusBar->addWidget(FStatusLabel, 1);
+    auto statusButton = [this](const char *name, const QString &hint, const QString &picture) {
+        auto *button = new QToolButton(FStatusBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        if (const auto found = FindResourceInModules(picture, devicePixelRatioF()))
+            button->setIcon(QIcon(QPixmap::fromImage(LoadResourcePicture(*found))));
+        else
+            button->setText(hint);
+        FStatusBar->addPermanentWidget(button);
+        return button;
+    };
+    FListViewButton = statusButton("btListView", QStringLiteral("Detail"), QStringLiteral("GLYPH_DETAILVIEW"));
+    FGridViewButton = statusButton("btGridView", QStringLiteral("Icon"), QStringLiteral("GLYPH_ICONVIEW"));
+    FRightPanelButton = statusButton("btRightPanel", QStringLiteral("Show Properties"),
+                                     QStringLiteral("GLYPH_RIGHTPANEL"));
+    FListViewButton->setChecked(true);
+    FRightPanelButton->setChecked(true);
     layout->addWidget(FStatusBar);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FListView),
                                     static_cast<QAbstractItemView *>(FGridView)}) {
         view->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+            emit ContextMenuRequested(view->viewport()->mapToGlobal(at));
+        });
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit OpenRequested(); });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
             UpdateObjectListStatusText();
@@ -258,6 +301,14 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     FSearchBox->setPlaceholderText(QStringLiteral("Search"));
     FSearchBox->setClearButtonEnabled(true);
     layout->addWidget(FSearchBox);
+}
+
+void TWorkspaceObjectListFrame::SetRightPane(QWidget *pane)
+{
+    if (!pane)
+        return;
+    FBody->addWidget(pane);
+    FBody->setStretchFactor(FBody->indexOf(pane), 0);
 }
 
 void TWorkspaceObjectListFrame::TakeSource(std::unique_ptr<TWorkspaceObjectSource> source)
@@ -366,6 +417,8 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
     void *selected = GetSelectedObjectHandle();
     FListPanel->setVisible(!grid);
     FGridPanel->setVisible(grid);
+    FListViewButton->setChecked(!grid);
+    FGridViewButton->setChecked(grid);
     {
         TCursorRestorer cursor;
         RefreshObjectList();
@@ -492,6 +545,7 @@ void TWorkspaceObjectListFrame::ColumnClick(TChartsListViewColumn column)
     NextColumnSort(column, FColumnSort, FColumnSortOrder);
     UpdateListViewColumns();
     ViewSort();
+    emit SortChanged();
 }
 
 void TWorkspaceObjectListFrame::SetColumnSort(TChartsListViewColumn column, TSortOrder order)

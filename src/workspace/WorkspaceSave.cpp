@@ -13,6 +13,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceInfoPane.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -259,8 +260,10 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
 
 void TChartsWorkspaceDesignForm::finishSave(qint32 result)
 {
-    if (result == 0)
+    if (result == 0) {
         FCanClose = true;
+        FIsNewWorkspace = false;
+    }
     UpdateTitleCap();
     FStatusCap.clear();
     RefreshCaption();
@@ -270,6 +273,8 @@ void TChartsWorkspaceDesignForm::finishSave(qint32 result)
     FCloseAfterSave = false;
     FReopenAfterSave = false;
     FReopenObject = nullptr;
+    if (FInfoPane && !closeNow)
+        FInfoPane->UpdateInfoPane();
     if (closeNow) {
         FCloseProtocol->AllowClose();
         CloseWorkspace(FCloseProtocol->CloseAll());

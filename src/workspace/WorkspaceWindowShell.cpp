@@ -91,9 +91,12 @@ private:
             window->ActivatePreviousWindow();
             return true;
         }
+        // Handled only when the options window opens.
         if (key->key() == Qt::Key_Comma && exact == Qt::ControlModifier) {
-            if (QAction *options = window->WorkspaceActions()->Action(QStringLiteral("acOptions")))
-                options->trigger();
+            QAction *options = window->WorkspaceActions()->Action(QStringLiteral("acOptions"));
+            if (!options || !options->isEnabled())
+                return false;
+            options->trigger();
             return true;
         }
         return false;
