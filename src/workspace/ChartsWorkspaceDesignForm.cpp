@@ -441,7 +441,6 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
                                                          : Mode::New;
     FExternalFilePath = mode == Mode::File ? externalWorkspacePath : QString();
     FIsOpenSample = mode == Mode::Sample;
-    FIsNewWorkspace = mode == Mode::New;
     switch (mode) {
     case Mode::Existing:
         facade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);

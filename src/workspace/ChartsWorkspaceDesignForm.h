@@ -179,8 +179,6 @@ public:
     void SetInitialPlacement(QWidget *reference);
     // The object list's context menu at that global position.
     void ShowObjectPopup(const QPoint &globalPos);
-    // True until a new workspace is saved for the first time.
-    bool IsNewWorkspace() const { return FIsNewWorkspace; }
 
     // --- s80 --- the layouts of the dialogs its designers open
     TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager();
@@ -190,7 +188,6 @@ private:
     void setupInfoPane();
     class TWorkspaceInfoPane *FInfoPane = nullptr;
     class QMenu *FPopupMain = nullptr;
-    bool FIsNewWorkspace = false;
     bool FMaximizeNeeded = false;
     class TWorkspaceObjectListFrame *FObjectListFrame = nullptr;
     class TWorkspaceDesignerTabs *FDesignerTabs = nullptr;

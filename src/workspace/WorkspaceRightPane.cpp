@@ -4,6 +4,7 @@
 // between runs.
 #include "ChartsWorkspaceDesignForm.h"
 
+#include "CCZelmora.h"
 #include "SettingsStore.h"
 #include "URIShareDialog.h"
 #include "WindowPlacement.h"
@@ -37,7 +38,10 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
     host.FormService = [this] { return FCSFormHandle; };
     host.Workspace = [this]() -> TCMChartsWorkspace * { return IsStartScreenShown() ? nullptr : FDirtyObject; };
     host.TitleCap = [this] { return FTitleCap; };
-    host.IsNewDesign = [this] { return FIsNewWorkspace; };
+    host.IsNewDesign = [this] {
+        TCCZelmora *core = CoreFacade;
+        return FCSFormHandle && core && core->designFormIsNew(FCSFormHandle);
+    };
     host.ShareWorkspace = [this] {
         if (FDirtyObject)
             ShowURIShareDialog(this, FDirtyObject);

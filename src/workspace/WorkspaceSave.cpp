@@ -260,10 +260,8 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
 
 void TChartsWorkspaceDesignForm::finishSave(qint32 result)
 {
-    if (result == 0) {
+    if (result == 0)
         FCanClose = true;
-        FIsNewWorkspace = false;
-    }
     UpdateTitleCap();
     FStatusCap.clear();
     RefreshCaption();
