@@ -6,6 +6,7 @@
 #include "ImageLoadFunctions.h"
 #include "ScaledFont.h"
 #include "ThemeColors.h"
+#include "WindowlessPictures.h"
 
 #include <QAction>
 #include <QEvent>
@@ -182,18 +183,16 @@ void TInfoPageControlFrame::setTitlePanelDetails(const QString &title, const QSt
     const std::pair<QLabel *, const QString *> images[] = {{FTitleImage, &titleResourceName},
                                                            {FTitleImageOverlap, &overlapResourceName}};
     for (const auto &[image, name] : images) {
-        image->clear();
-        if (!name->isEmpty())
-            LoadImageFromResourceName(this, image, *name, false, true);
-        else
+        if (name->isEmpty())
             UnbindImageFromControl(this, image);
+        LoadPictureByName(this, image, *name, false);
     }
     QFont memoFont(QStringLiteral("Segoe UI"));
     memoFont.setPointSize(9);
     FMessageMemo->setFont(memoFont);
     FMessageMemo->setPlainText(msg);
     if (msgImgIndex >= 0) {
-        LoadImageFromImageList(il16x16, this, FMessageImage, msgImgIndex, true);
+        LoadImageListPicture16(this, FMessageImage, msgImgIndex);
     } else if (FMessageImage->pixmap().isNull() == false) {
         UnbindImageFromControl(this, FMessageImage);
         FMessageImage->clear();
@@ -213,7 +212,7 @@ void TInfoPageControlFrame::UpdateTitleLayout()
     imgShare->move(imgShare->x(), S(52));
     laShare->move(laShare->x(), S(51));
     if (share)
-        LoadImageFromResourceName(this, imgShare, QStringLiteral("SHARE"), true, true);
+        LoadPictureByName(this, imgShare, QStringLiteral("SHARE"), true);
     imgShare->setVisible(share);
     laShare->setVisible(share);
     edTitle->setText(FTitleName);
@@ -456,8 +455,7 @@ void TInfoPageControlFrame::RefreshTabImages()
         page->TabImage->clear();
         const QString name = page->TabAction->isChecked() ? page->SelectedTabImageResouceName
                                                           : page->DefaultTabImageResouceName;
-        if (!name.isEmpty())
-            LoadImageFromResourceName(this, page->TabImage, name, false, true);
+        LoadPictureByName(this, page->TabImage, name, false);
     }
     LayoutTabs();
 }

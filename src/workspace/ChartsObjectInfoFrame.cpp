@@ -6,6 +6,7 @@
 #include "ImageLoadFunctions.h"
 #include "StringListTarget.h"
 #include "ThemeColors.h"
+#include "WindowlessPictures.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -231,12 +232,8 @@ void TChartsObjectInfoFrame::SetMultipleObject(const QList<TCMBase *> &CMObjectL
 
 void TChartsObjectInfoFrame::LoadTitleImages(const QString &image, const QString &overlay)
 {
-    TitleImage->clear();
-    TitleImageOverlap->clear();
-    if (!image.isEmpty())
-        LoadImageFromResourceName(this, TitleImage, image, false, true);
-    if (!overlay.isEmpty())
-        LoadImageFromResourceName(this, TitleImageOverlap, overlay, false, true);
+    LoadPictureByName(this, TitleImage, image, false);
+    LoadPictureByName(this, TitleImageOverlap, overlay, false);
 }
 
 void TChartsObjectInfoFrame::RefreshTitle()
@@ -376,7 +373,7 @@ void TChartsObjectInfoFrame::LoadObject(const QList<TObjectInfoLine> &ObjectInfo
         int valueLeft = left;
         if (icon) {
             auto *image = new QLabel(plObjectInfo);
-            LoadImageFromImageList(il16x16, this, image, line.Name.toInt(), true);
+            LoadImageListPicture16(this, image, line.Name.toInt());
             image->adjustSize();
             image->move(left, y);
             image->show();

@@ -959,9 +959,6 @@ void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
     LoadRightPaneSize();
     LoadViewSettings();
     LoadSortSettings();
-    FInfoPane->ViewSelectItem();
-    if (FObjectListFrame->Objects().empty())
-        FInfoPane->ShowNoItem();
 }
 
 void TChartsWorkspaceDesignForm::ObjectsSectionReset()

@@ -1,7 +1,6 @@
 #include "WorkspaceRelationTrees.h"
 
-#include "ImageCollections.h"
-#include "ImageLoadFunctions.h"
+#include "WindowlessPictures.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QSet>
@@ -81,8 +80,7 @@ TRelationTreeLookups TRelationTreeLookups::Core(void *formService, QWidget *imag
     lookups.DisplayName = [](void *handle) { return ObtainObjectDisplayName(handle); };
     lookups.Compare = [](void *left, void *right) { return CompareChartsRelationObjects(left, right); };
     lookups.Icon = [formService, imageSource](void *handle) {
-        TVirtualImageList *images = ObtainImageList(il16x16, imageSource);
-        return images ? images->GetIcon(ObtainChartsObjectImageIndex(handle, formService)) : QIcon();
+        return ImageListIcon16(imageSource, ObtainChartsObjectImageIndex(handle, formService));
     };
     return lookups;
 }

@@ -49,6 +49,9 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
     host.Design = [this](TChartsObjectKind kind, void *handle) { FObjectOperations->Design(kind, handle); };
     FInfoPane = new TWorkspaceInfoPane(FObjectListFrame, host);
     FObjectListFrame->SetRightPane(FInfoPane);
+    // The pane's first width; the views take the rest.
+    FObjectListFrame->BodySplitter()->setSizes({1000, 320});
+    FInfoPane->ApplyTheme();
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::SelectionChanged, FInfoPane,
             &TWorkspaceInfoPane::ViewSelectItem);
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::SortChanged, this,

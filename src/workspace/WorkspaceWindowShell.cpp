@@ -3,6 +3,7 @@
 // notification bars under the designer area, the end of an open, reopening,
 // the routing of connection events and the theme of the menu and tool bars.
 #include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceInfoPane.h"
 
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
@@ -331,6 +332,8 @@ void TChartsWorkspaceDesignForm::ApplyTheme()
         FObjectListFrame->setPalette(palette);
         FObjectListFrame->UpdateHeaderViewButtonColors(dark);
     }
+    if (FInfoPane)
+        FInfoPane->ApplyTheme();
     if (FDesignerTabs && FDesignerTabs->TabBar())
         ApplyThemeToControl(FDesignerTabs->TabBar(), dark);
     ApplyThemeToControl(menuBar(), dark);
@@ -415,6 +418,10 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
 {
     ShowWorkspaceView();
     FPreparingWorkspace = false;
+    // The pane shows the workspace until something is selected.
+    FInfoPane->ViewSelectItem();
+    if (FObjectListFrame->Objects().empty())
+        FInfoPane->ShowNoItem();
     UpdateCompatibleNotificationBar();
     if (!FReopeningWorkspace)
         RestoreOpenedTabs();

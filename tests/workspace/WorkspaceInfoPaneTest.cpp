@@ -374,6 +374,9 @@ TEST_F(WorkspaceInfoPaneTest, AChartShowsItsDataSourceAsUsingAndADashboardHidesU
     EXPECT_TRUE(pane->UsingPage()->TabImage->isHidden());
     EXPECT_TRUE(pane->UsedByPage()->TabImage->isHidden());
     EXPECT_EQ(pane->PageControl()->SubtitleLabel()->text(), QStringLiteral("BI Workspace"));
+    EXPECT_FALSE(pane->ObjectInfoFrame()->Labels().isEmpty());
+    // The window is no base form; its tabs still have their pictures.
+    EXPECT_FALSE(pane->GeneralPage()->TabImage->pixmap().isNull());
 
     selectKind(window, TChartsObjectKind::Chart);
     EXPECT_FALSE(pane->UsingPage()->TabImage->isHidden());
