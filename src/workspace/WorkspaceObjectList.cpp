@@ -49,6 +49,20 @@ QPixmap placeholder(const QString &name)
     return pixmap;
 }
 
+// The selected rows of a view, one index each: the grid view selects only
+// the first column of a row, so a row counts when any of its cells does.
+QModelIndexList selectedRowsOf(const QAbstractItemView *view)
+{
+    QModelIndexList rows;
+    QList<int> seen;
+    for (const QModelIndex &index : view->selectionModel()->selectedIndexes())
+        if (!seen.contains(index.row())) {
+            seen.append(index.row());
+            rows.append(index.sibling(index.row(), 0));
+        }
+    return rows;
+}
+
 } // namespace
 
 // Item i is object i; the columns are the shown catalogue columns.
@@ -427,6 +441,8 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
     if (focus)
         if (QAbstractItemView *view = VisibleView(); view && view->isVisible() && view->isEnabled())
             view->setFocus();
+    // The other view's selection is what the window showed until now.
+    emit SelectionChanged();
 }
 
 void TWorkspaceObjectListFrame::ShowListView(bool focus) { switchView(false, focus); }
@@ -495,7 +511,7 @@ void TWorkspaceObjectListFrame::UpdateHeaderViewButtonColors(bool darkTheme)
 int TWorkspaceObjectListFrame::SelectedCount() const
 {
     QAbstractItemView *view = VisibleView();
-    return view ? int(view->selectionModel()->selectedRows().size()) : 0;
+    return view ? int(selectedRowsOf(view).size()) : 0;
 }
 
 void TWorkspaceObjectListFrame::UpdateObjectListStatusText()
@@ -580,7 +596,7 @@ QList<TChartsListObject *> TWorkspaceObjectListFrame::GetSelectedObjects() const
 {
     QList<TChartsListObject *> list;
     if (QAbstractItemView *view = VisibleView()) {
-        QModelIndexList rows = view->selectionModel()->selectedRows();
+        QModelIndexList rows = selectedRowsOf(view);
         std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
         for (const QModelIndex &index : rows)
             if (index.row() < int(FObjectList.size()))
@@ -643,7 +659,7 @@ void TWorkspaceObjectListFrame::RenameSelectedObject()
     TChartsListObject *object = GetSelectedObject();
     if (!object || object->Kind == TChartsObjectKind::Unknown)
         return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    const QModelIndexList rows = selectedRowsOf(view);
     view->edit(rows.first());
 }
 
