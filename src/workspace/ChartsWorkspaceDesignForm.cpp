@@ -813,6 +813,10 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
         state.RecentHandles << handle;
     }
     FWorkspaceActions->RebuildMenus(state);
+    // Print and Export To show for a chart or dashboard tab only; the View
+    // menu's rebuild decides, and is left alone while it is open.
+    if (!FWorkspaceActions->ViewMenu()->isVisible())
+        RebuildViewMenuState();
 }
 
 void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, void *page)
@@ -844,27 +848,30 @@ void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, vo
         dashboard->SetActivePage(page);
 }
 
+void TChartsWorkspaceDesignForm::RebuildViewMenuState()
+{
+    TWorkspaceActions::TViewMenuState state;
+    state.StartScreenShown = IsStartScreenShown();
+    const int active = FDesignerTabs->ActiveTab();
+    if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
+        state.DesignerTab = true;
+        state.DesignerKind = designer->DesignerKind();
+        state.DesignerViewActions = designer->ObtainViewActions();
+    } else {
+        state.ListViewShown = FObjectListFrame->IsListViewShown();
+        state.GridViewShown = FObjectListFrame->IsGridViewShown();
+        state.Columns = &FObjectListFrame->ColumnItems();
+        state.FilterTypes = GetListViewColumnTypes(FObjectListFrame->Filter());
+        state.SortColumn = FObjectListFrame->ColumnSort();
+        state.SortOrder = FObjectListFrame->ColumnSortOrder();
+    }
+    FWorkspaceActions->RebuildViewMenu(state);
+}
+
 void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
 {
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
-    connect(FWorkspaceActions->ViewMenu(), &QMenu::aboutToShow, this, [this] {
-        TWorkspaceActions::TViewMenuState state;
-        state.StartScreenShown = IsStartScreenShown();
-        const int active = FDesignerTabs->ActiveTab();
-        if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
-            state.DesignerTab = true;
-            state.DesignerKind = designer->DesignerKind();
-            state.DesignerViewActions = designer->ObtainViewActions();
-        } else {
-            state.ListViewShown = FObjectListFrame->IsListViewShown();
-            state.GridViewShown = FObjectListFrame->IsGridViewShown();
-            state.Columns = &FObjectListFrame->ColumnItems();
-            state.FilterTypes = GetListViewColumnTypes(FObjectListFrame->Filter());
-            state.SortColumn = FObjectListFrame->ColumnSort();
-            state.SortOrder = FObjectListFrame->ColumnSortOrder();
-        }
-        FWorkspaceActions->RebuildViewMenu(state);
-    });
+    connect(FWorkspaceActions->ViewMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildViewMenuState);
     connect(FWorkspaceActions->WindowMenu(), &QMenu::aboutToShow, this, [this] {
         QList<TWorkspaceActions::TWindowMenuEntry> windows;
         for (QWidget *widget : QApplication::topLevelWidgets()) {

@@ -326,6 +326,8 @@ private:
     void setupFileCommands();
     // The View and Window menus, rebuilt as they open, and their commands.
     void connectViewAndWindowMenus();
+    // Refills the View menu for the active tab, with print and export.
+    void RebuildViewMenuState();
     // The commands' states as the File and Edit menus show them.
     void RebuildMenuState();
     void savePlacement();
