@@ -259,9 +259,8 @@ void describeWorkspaceObject()
         {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
         {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
         {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};
-    // The information pane shows where the file is and how large.
-    std::vector<InfoRow> infoRows = {{"Path", recents::FileProp::Path, -1, InfoText},
-                                     {"File Size", recents::FileProp::FileSize, -1, InfoInt64}};
+    // The information pane shows where the file is.
+    std::vector<InfoRow> infoRows = {{"Path", recents::FileProp::Path, -1, InfoText}};
     kinds::define(ChartsWorkspace, ObjectKind{std::move(properties), std::move(infoRows), nullptr});
 }
 
