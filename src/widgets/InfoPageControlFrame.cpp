@@ -546,12 +546,8 @@ void TInfoPageControlFrame::applyTheme()
     paint(FMessagePanel, back);
     paint(FMessageImagePanel, back);
     const auto colour = [](QWidget *widget, const QColor &text, const QColor &base) {
-        QPalette p = widget->palette();
-        p.setColor(QPalette::WindowText, text);
-        p.setColor(QPalette::Text, text);
-        p.setColor(QPalette::Base, base);
-        p.setColor(QPalette::Window, base);
-        widget->setPalette(p);
+        SetControlFontColor(widget, QColorToColor(text));
+        SetControlColor(widget, QColorToColor(base));
     };
     const QFont base = ObtainScaledFont(this, &UIFont()).value_or(this->font());
     QFont titleFont = base;

@@ -42,12 +42,8 @@ bool IsWrappedCaption(const QString &name)
 
 void setColours(QWidget *widget, const QColor &text, const QColor &back)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Base, back);
-    palette.setColor(QPalette::Window, back);
-    widget->setPalette(palette);
+    SetControlFontColor(widget, QColorToColor(text));
+    SetControlColor(widget, QColorToColor(back));
 }
 
 } // namespace

@@ -182,20 +182,26 @@ void TWorkspaceInfoPane::UpdateInfoPane()
         ShowWorkspace(false);
 }
 
+void TWorkspaceInfoPane::ShowNoRelations(bool selectionChanged)
+{
+    // A new selection hides the pages; a refresh only says there is nothing.
+    if (selectionChanged) {
+        plInfoPageControl->SetPageHidden(FVTUsingInfoPane, true);
+        plInfoPageControl->SetPageHidden(FVTUsedByInfoPane, true);
+        return;
+    }
+    FVTUsing->hide();
+    FVTUsedBy->hide();
+    FVTUsingInfoPane->SetText(NoUsingText);
+    FVTUsedByInfoPane->SetText(NoUsedByText);
+}
+
 void TWorkspaceInfoPane::ShowSeveral(int count, bool selectionChanged)
 {
     plInfoPageControl->FOnShare = nullptr;
     plInfoPageControl->setTitlePanelDetails(QStringLiteral("%1 items selected").arg(count), QString(), true,
                                             QStringLiteral("CHARTS_64"), QString(), QString(), -1);
-    if (selectionChanged) {
-        plInfoPageControl->SetPageHidden(FVTUsingInfoPane, true);
-        plInfoPageControl->SetPageHidden(FVTUsedByInfoPane, true);
-    } else {
-        FVTUsing->hide();
-        FVTUsedBy->hide();
-        FVTUsingInfoPane->SetText(NoUsingText);
-        FVTUsedByInfoPane->SetText(NoUsedByText);
-    }
+    ShowNoRelations(selectionChanged);
     FObjectInfoFrame->Clear();
     FShownObject.reset();
 }
@@ -274,15 +280,7 @@ void TWorkspaceInfoPane::ShowWorkspace(bool selectionChanged)
     }
     plInfoPageControl->setTitlePanelDetails(title, QStringLiteral("BI Workspace"), true, QStringLiteral("CHARTS_64"),
                                             QString(), QString(), -1);
-    if (selectionChanged) {
-        plInfoPageControl->SetPageHidden(FVTUsingInfoPane, true);
-        plInfoPageControl->SetPageHidden(FVTUsedByInfoPane, true);
-    } else {
-        FVTUsing->hide();
-        FVTUsedBy->hide();
-        FVTUsingInfoPane->SetText(NoUsingText);
-        FVTUsedByInfoPane->SetText(NoUsedByText);
-    }
+    ShowNoRelations(selectionChanged);
     if (workspace)
         FObjectInfoFrame->SetObject(workspace);
     else

@@ -119,6 +119,7 @@ private:
     void ShowSingle(const TChartsListObject &object, bool selectionChanged);
     void ShowWorkspace(bool selectionChanged);
     void ShowSeveral(int count, bool selectionChanged);
+    void ShowNoRelations(bool selectionChanged);
     void FetchRelations(void *handle);
     void ReleaseRecords();
     void *SelectedSingleHandle() const;
