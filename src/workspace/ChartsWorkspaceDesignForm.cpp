@@ -893,6 +893,7 @@ void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
         FObjectListFrame->SetColumnSort(order == sortOrderNone ? lcNone : column, order);
         FObjectListFrame->UpdateListViewColumns();
         FObjectListFrame->ViewSort();
+        SaveSortSettings();
     };
     connect(action("acViewSort"), &QAction::triggered, this, [this, applySort] {
         if (IsStartScreenShown())

@@ -392,6 +392,13 @@ TEST_F(WorkspaceInfoPaneTest, AChartShowsItsDataSourceAsUsingAndADashboardHidesU
     selectKind(window, TChartsObjectKind::DataSource);
     EXPECT_TRUE(pane->UsingPage()->TabImage->isHidden());
     EXPECT_FALSE(pane->UsedByPage()->TabImage->isHidden());
+
+    window->ObjectListFrame()->SelectAll();
+    const int count = int(window->ObjectListFrame()->Objects().size());
+    EXPECT_EQ(pane->PageControl()->TitleEdit()->text(), QStringLiteral("%1 items selected").arg(count));
+    EXPECT_TRUE(pane->UsingPage()->TabImage->isHidden());
+    EXPECT_TRUE(pane->UsedByPage()->TabImage->isHidden());
+    EXPECT_TRUE(pane->ObjectInfoFrame()->Values().isEmpty());
     EXPECT_EQ(errorCount(), 0u);
 }
 
@@ -410,6 +417,34 @@ TEST_F(WorkspaceInfoPaneTest, AFetchForAnObjectNoLongerSelectedIsNotShown)
     staleUsedBy.cmObject = chart;
     staleUsedBy.usedByList = new QList<STChartsObjectRelationNode>;
     EXPECT_FALSE(pane->TakeRelations(chart, stale, staleUsedBy));
+}
+
+TEST_F(WorkspaceInfoPaneTest, TheViewModeAndSortOfAClosedWindowComeBackInTheNextOne)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    const auto openSample = [this] {
+        TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+        window->OpenWorkspaceFile(QString(), nullptr, true);
+        EXPECT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+        return window;
+    };
+    TChartsWorkspaceDesignForm *first = openSample();
+    first->ObjectListFrame()->ShowGridView(false);
+    first->ObjectListFrame()->ColumnClick(lcName);
+    first->ObjectListFrame()->ColumnClick(lcName);
+    first->InfoPane()->SetIsFlattenTree(false);
+    // The close question goes on in the background; the window closes then.
+    first->close();
+    ASSERT_TRUE(waitUntil([&] { return made.front().isNull() || !made.front()->isVisible(); }));
+
+    TChartsWorkspaceDesignForm *second = openSample();
+    qunsetenv("ZELMORA_SETTINGS_DIR");
+    EXPECT_TRUE(second->ObjectListFrame()->IsGridViewShown());
+    EXPECT_EQ(second->ObjectListFrame()->ColumnSort(), lcName);
+    EXPECT_EQ(second->ObjectListFrame()->ColumnSortOrder(), sortOrderDescending);
+    EXPECT_FALSE(second->InfoPane()->IsFlattenTree());
 }
 
 } // namespace
