@@ -115,11 +115,9 @@ TWorkspaceInfoPane::TWorkspaceInfoPane(TWorkspaceObjectListFrame *list, TWorkspa
     FGeneralInfoPane = plInfoPageControl->addPage(FObjectInfoFrame, QStringLiteral("General"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
-    FVTUsingInfoPane = plInfoPageControl->addPage(FVTUsing, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
-                                                  QStringLiteral("INFO_USING_SELECTED"), true, true);
-    FVTUsedByInfoPane = plInfoPageControl->addPage(FVTUsedBy, QStringLiteral("Used By"),
-                                                   QStringLiteral("INFO_USEDBY"),
-                                                   QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);
+    FVTUsingInfoPane = relationPages.Using;
+    FVTUsedByInfoPane = relationPages.UsedBy;
     plInfoPageControl->FOnPageChanged = [this](TInfoPage *page) { FOldActiveInfoPane = page; };
     plInfoPageControl->setActivePage(FGeneralInfoPane);
     FOldActiveInfoPane = FGeneralInfoPane;
@@ -136,18 +134,8 @@ TWorkspaceInfoPane::~TWorkspaceInfoPane()
 
 QTreeWidget *TWorkspaceInfoPane::MakeTree(const char *name)
 {
-    auto *tree = new QTreeWidget(this);
-    tree->setObjectName(QString::fromLatin1(name));
-    tree->setHeaderHidden(true);
-    tree->setFrameShape(QFrame::NoFrame);
-    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QTreeWidget *tree = CreateRelationTree(this, name, FDependencyTreeRightClickMenu);
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { DesignSelectedRelationObject(); });
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
-        if (QTreeWidgetItem *item = tree->itemAt(at))
-            tree->setCurrentItem(item);
-        FDependencyTreeRightClickMenu->popup(tree->viewport()->mapToGlobal(at));
-    });
     return tree;
 }
 

@@ -1,8 +1,10 @@
 #include "WorkspaceRelationTrees.h"
 
+#include "InfoPageControlFrame.h"
 #include "WindowlessPictures.h"
 #include "ZelmoraRoutines_LibKor.h"
 
+#include <QMenu>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -123,4 +125,31 @@ QString RelationDesignCaption(libkorInterface::TCMObjectType type)
     default:
         return {};
     }
+}
+
+QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setObjectName(QString::fromLatin1(name));
+    tree->setHeaderHidden(true);
+    tree->setFrameShape(QFrame::NoFrame);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [tree, popup](const QPoint &at) {
+        if (QTreeWidgetItem *item = tree->itemAt(at))
+            tree->setCurrentItem(item);
+        if (popup)
+            popup->popup(tree->viewport()->mapToGlobal(at));
+    });
+    return tree;
+}
+
+TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingTree, QTreeWidget *usedByTree)
+{
+    TRelationPages pages;
+    pages.Using = pane->addPage(usingTree, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
+                                QStringLiteral("INFO_USING_SELECTED"), true, true);
+    pages.UsedBy = pane->addPage(usedByTree, QStringLiteral("Used By"), QStringLiteral("INFO_USEDBY"),
+                                 QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    return pages;
 }

@@ -18,9 +18,12 @@
 
 #include <functional>
 
+class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TInfoPage;
+class TInfoPageControlFrame;
 
 // How a tree names, orders and pictures the objects of its nodes.
 struct TRelationTreeLookups {
@@ -41,3 +44,16 @@ void *RelationTreeItemObject(const QTreeWidgetItem *item);
 // "Design Data Source", "Design Chart" or "Design Dashboard"; empty for any
 // other type.
 QString RelationDesignCaption(libkorInterface::TCMObjectType type);
+
+// A relation tree as the information panes show it: no header, no frame,
+// whole rows selected; a right click selects the row under it and opens
+// popup there.
+QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup);
+
+// The "Using" and "Used By" pages of an information pane, holding the two
+// trees.
+struct TRelationPages {
+    TInfoPage *Using = nullptr;
+    TInfoPage *UsedBy = nullptr;
+};
+TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingTree, QTreeWidget *usedByTree);

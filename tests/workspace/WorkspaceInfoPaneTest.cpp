@@ -344,8 +344,9 @@ TEST(ViewSettingsTest, ANewWindowIsSizedByItsMonitor)
                          Case{{1920, 1080}, 1.5, {0, 0}, true}}) {
         const TInitialPlacement placement = InitialPlacementForMonitor(c.monitor, c.scale);
         EXPECT_EQ(placement.Maximized, c.maximized) << c.monitor.width() << "x" << c.monitor.height();
-        if (!c.maximized)
+        if (!c.maximized) {
             EXPECT_EQ(placement.Size, c.size);
+        }
     }
 }
 
