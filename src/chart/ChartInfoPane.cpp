@@ -21,6 +21,7 @@
 #include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceRelationTrees.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -107,21 +108,10 @@ void TChartsChartDesignForm::SetupInfoPane()
     FDependencyTreeRightClickMenu = new QMenu(this);
     connect(FDependencyTreeRightClickMenu, &QMenu::aboutToShow, this, [this] { DependencyTreeMenuPopup(); });
     auto makeTree = [this](const char *name) {
-        auto *tree = new QTreeWidget(plRight);
-        tree->setObjectName(QString::fromLatin1(name));
-        tree->setHeaderHidden(true);
-        tree->setFrameShape(QFrame::NoFrame);
+        QTreeWidget *tree = CreateRelationTree(plRight, name, FDependencyTreeRightClickMenu);
         tree->setRootIsDecorated(true);
-        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
         tree->setIconSize(QSize(ScaleValue(16), ScaleValue(16)));
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { OpenRelationObject(); });
-        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
-            // A right click selects the row under it first.
-            if (QTreeWidgetItem *item = tree->itemAt(at))
-                tree->setCurrentItem(item);
-            FDependencyTreeRightClickMenu->popup(tree->viewport()->mapToGlobal(at));
-        });
         return tree;
     };
     FVTUsing = makeTree("FVTUsing");
@@ -131,11 +121,9 @@ void TChartsChartDesignForm::SetupInfoPane()
     FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, QStringLiteral("Properties"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
-    FVTUsingInfoPane = plInfoPageControl->addPage(FVTUsing, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
-                                                  QStringLiteral("INFO_USING_SELECTED"), true, true);
-    FVTUsedByInfoPane = plInfoPageControl->addPage(FVTUsedBy, QStringLiteral("Used By"),
-                                                   QStringLiteral("INFO_USEDBY"),
-                                                   QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);
+    FVTUsingInfoPane = relationPages.Using;
+    FVTUsedByInfoPane = relationPages.UsedBy;
     for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {
         QFont font = page->MessageLabel()->font();
         font.setPointSize(10);

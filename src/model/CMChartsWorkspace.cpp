@@ -3,3 +3,5 @@
 TCMChartsWorkspace::TCMChartsWorkspace() { BindFullFileSet(); }
 
 void TCMChartsWorkspace::fetchProperties() { RefreshSavedFile(); }
+
+void TCMChartsWorkspace::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }

@@ -36,4 +36,6 @@ public:
 
     // The saved-file refresh.
     void fetchProperties() override;
+    // The file's lines as the core library describes them (its path).
+    void getObjectInfo(StringObjectList &AInfo) override;
 };

@@ -1407,6 +1407,10 @@ bool TStartupScreenFrame::getShowListView() const { return btListView->isChecked
 bool TStartupScreenFrame::getShowGridView() const { return btGridView->isChecked(); }
 void TStartupScreenFrame::showListView() { btListView->click(); }
 void TStartupScreenFrame::showGridView() { btGridView->click(); }
+bool TStartupScreenFrame::getShowViewTarget() const { return btShowViewTarget->isChecked(); }
+void TStartupScreenFrame::showViewTarget(bool show) { btShowViewTarget->setChecked(show); }
+bool TStartupScreenFrame::getShowInfoPane() const { return btShowInfoPane->isChecked(); }
+void TStartupScreenFrame::showInfoPane(bool show) { btShowInfoPane->setChecked(show); }
 
 bool TStartupScreenFrame::getCurrentObjectListSupportSort() const
 {

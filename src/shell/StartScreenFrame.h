@@ -80,6 +80,11 @@ using TCMBaseFilter = std::function<bool(TCMBase *)>;
 
 class TStartupScreenFrame : public QWidget {
     Q_OBJECT
+    // The view switches as properties, so that the workspace window's View
+    // menu, which lives below this layer, reaches them by name.
+    Q_PROPERTY(bool ShowViewTarget READ getShowViewTarget WRITE showViewTarget)
+    Q_PROPERTY(bool ShowInfoPane READ getShowInfoPane WRITE showInfoPane)
+    Q_PROPERTY(bool ShowGridView READ getShowGridView WRITE setShowGridView)
 public:
     using TObtainObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(TCMBase *holder, const TCMBaseFilter &filter)>;
     using TObtainRecentObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(const TCMBaseFilter &filter)>;
@@ -151,6 +156,12 @@ public:
     bool getShowListView() const;
     bool getShowGridView() const;
     void showListView();
+    bool getShowViewTarget() const;
+    void showViewTarget(bool show);
+    bool getShowInfoPane() const;
+    void showInfoPane(bool show);
+    // The grid view with true, the list view with false.
+    void setShowGridView(bool grid) { grid ? showGridView() : showListView(); }
     void showGridView();
     bool getCurrentObjectListSupportSort() const;
     int getCurrentSortColumn() const; // -1 for none

@@ -4,6 +4,7 @@
 #include "FeatureTourCatalogue.h"
 #include "PDFHelp.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPointer>
 
@@ -252,9 +253,15 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
         if (shown)
             shown->UpdateStatusBar();
     });
+    // A changed object (a rename, a cloud's sign-in) is drawn again.
+    hub->registerObjectPropertiesChangeCallback(window, [shown](TCMBase *) {
+        if (QAbstractItemView *view = shown ? shown->GetCurrentListControl() : nullptr)
+            view->viewport()->update();
+    });
     QObject::connect(window, &QObject::destroyed, hub, [hub, window] {
         hub->removeObjectListChangeCallback(window);
         hub->removeUpdateStatusBarCallback(window);
+        hub->removeObjectPropertiesChangeCallback(window);
     });
 }
 

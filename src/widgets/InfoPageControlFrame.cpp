@@ -2,14 +2,19 @@
 
 #include "DarkTheme.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "CopyToClipboardButton.h"
 #include "ImageLoadFunctions.h"
 #include "ScaledFont.h"
 #include "ThemeColors.h"
+#include "WindowlessPictures.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -88,7 +93,146 @@ TInfoPageControlFrame::TInfoPageControlFrame(QWidget *AOwner) : QFrame(AOwner)
     for (QWidget *row : {PanelTopPadding, PanelTop, PanelTitle, PanelSectionHeader})
         layout->addWidget(row);
     layout->addWidget(FPageHost, 1);
+    CreateTitleBlock();
     PanelTitle->hide();
+}
+
+void TInfoPageControlFrame::CreateTitleBlock()
+{
+    FMessagePanel = part(PanelTitle, "FMessagePanel");
+    FMessageImagePanel = part(FMessagePanel, "FMessageImagePanel");
+    FMessageImagePanel->setGeometry(0, 0, S(32), 0);
+    FMessageImage = new QLabel(FMessageImagePanel);
+    FMessageImage->setGeometry(S(16), 0, S(16), S(16));
+    FMessageMemo = new QPlainTextEdit(FMessagePanel);
+    FMessageMemo->setObjectName(QStringLiteral("FMessageMemo"));
+    FMessageMemo->setFrameShape(QFrame::NoFrame);
+    FMessageMemo->setReadOnly(true);
+    FMessageMemo->setFocusPolicy(Qt::ClickFocus);
+    FMessageMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMessageMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMessageMemo->document()->setDocumentMargin(0);
+    FMessageMemo->installEventFilter(this);
+    FMessageMemo->viewport()->installEventFilter(this);
+
+    for (QLabel **image : {&FTitleImage, &FTitleImageOverlap}) {
+        *image = new QLabel(PanelTitle);
+        (*image)->setGeometry(S(8), S(8), S(64), S(64));
+        (*image)->setScaledContents(true);
+    }
+    FTitleImage->setObjectName(QStringLiteral("TitleImage"));
+    FTitleImageOverlap->setObjectName(QStringLiteral("TitleImageOverlap"));
+    edTitle = new QLineEdit(PanelTitle);
+    edTitle->setObjectName(QStringLiteral("edTitle"));
+    edTitle->setFrame(false);
+    edTitle->setReadOnly(true);
+    edTitle->setFocusPolicy(Qt::ClickFocus);
+    edTitle->installEventFilter(this);
+    laSubtitle = new QLabel(PanelTitle);
+    laSubtitle->setObjectName(QStringLiteral("laSubtitle"));
+    imgShare = new QLabel(PanelTitle);
+    imgShare->setObjectName(QStringLiteral("imgShare"));
+    imgShare->hide();
+    laShare = new QLabel(QStringLiteral("Share"), PanelTitle);
+    laShare->setObjectName(QStringLiteral("laShare"));
+    laShare->setCursor(Qt::PointingHandCursor);
+    laShare->installEventFilter(this);
+    laShare->hide();
+
+    FTitleCopyButton = new TCopyToClipboardButton(this);
+    FTitleCopyButton->setParent(PanelTitle);
+    FTitleCopyButton->SetRefControl(edTitle);
+    FTitleCopyButton->hide();
+    FMessageCopyButton = new TCopyToClipboardButton(this);
+    FMessageCopyButton->setParent(FMessagePanel);
+    FMessageCopyButton->SetRefControl(FMessageMemo);
+    FMessageCopyButton->hide();
+    FMessageLineHeight = 0;
+    LayoutTitleBlock();
+    FTitleCopyButton->UpdatePosition();
+}
+
+void TInfoPageControlFrame::LayoutTitleBlock()
+{
+    const int titleWidth = qMax(0, PanelTitle->width() - S(80) - S(8));
+    edTitle->setGeometry(S(80), edTitle->y() ? edTitle->y() : S(20), titleWidth, S(20));
+    laSubtitle->setGeometry(S(80), laSubtitle->y() ? laSubtitle->y() : S(44), titleWidth, S(18));
+    imgShare->setGeometry(S(80), imgShare->y(), S(16), S(16));
+    const int shareLeft = imgShare->x() + imgShare->width() + S(4);
+    laShare->setGeometry(shareLeft, laShare->y(), qMax(0, edTitle->geometry().right() + 1 - shareLeft), S(18));
+    if (FCustomizedTitle)
+        return;
+    const int lines = FMessageMemo->toPlainText().isEmpty() ? 0 : FMessageMemo->document()->blockCount();
+    const int messageHeight = FMessageLineHeight * qMin(lines, 4);
+    FMessagePanel->setGeometry(0, S(80), PanelTitle->width(), messageHeight);
+    FMessageImagePanel->setGeometry(0, 0, FMessageImagePanel->width(), messageHeight);
+    const int memoLeft = FMessageImagePanel->width() + S(3);
+    FMessageMemo->setGeometry(memoLeft, 0, qMax(0, FMessagePanel->width() - memoLeft), messageHeight);
+    PanelTitle->setFixedHeight(FMessagePanel->geometry().bottom() + 1);
+}
+
+void TInfoPageControlFrame::setTitlePanelDetails(const QString &title, const QString &subtitle, bool,
+                                                 const QString &titleResourceName,
+                                                 const QString &overlapResourceName, const QString &msg,
+                                                 int msgImgIndex)
+{
+    if (FCustomizedTitle)
+        return;
+    FTitleName = title;
+    FSubtitleName = subtitle;
+    const std::pair<QLabel *, const QString *> images[] = {{FTitleImage, &titleResourceName},
+                                                           {FTitleImageOverlap, &overlapResourceName}};
+    for (const auto &[image, name] : images) {
+        if (name->isEmpty())
+            UnbindImageFromControl(this, image);
+        LoadPictureByName(this, image, *name, false);
+    }
+    QFont memoFont(QStringLiteral("Segoe UI"));
+    memoFont.setPointSize(9);
+    FMessageMemo->setFont(memoFont);
+    FMessageMemo->setPlainText(msg);
+    if (msgImgIndex >= 0) {
+        LoadImageListPicture16(this, FMessageImage, msgImgIndex);
+    } else if (FMessageImage->pixmap().isNull() == false) {
+        UnbindImageFromControl(this, FMessageImage);
+        FMessageImage->clear();
+    }
+    FMessageLineHeight = msg.isEmpty() ? 0 : QFontMetrics(memoFont).height();
+    FMessageImagePanel->setFixedWidth(msgImgIndex >= 0 ? S(32) : S(13));
+    LayoutTitleBlock();
+    FMessageCopyButton->UpdatePosition();
+    UpdateTitleLayout();
+}
+
+void TInfoPageControlFrame::UpdateTitleLayout()
+{
+    const bool share = bool(FOnShare);
+    edTitle->move(edTitle->x(), share ? S(10) : S(20));
+    laSubtitle->move(laSubtitle->x(), share ? S(30) : S(44));
+    imgShare->move(imgShare->x(), S(52));
+    laShare->move(laShare->x(), S(51));
+    if (share)
+        LoadPictureByName(this, imgShare, QStringLiteral("SHARE"), true);
+    imgShare->setVisible(share);
+    laShare->setVisible(share);
+    edTitle->setText(FTitleName);
+    edTitle->setCursorPosition(0);
+    laSubtitle->setText(FSubtitleName);
+}
+
+void TInfoPageControlFrame::ShowCopyButton(TCopyToClipboardButton *button, int lift)
+{
+    button->UpdatePosition();
+    button->move(button->x(), button->y() - lift);
+    button->show();
+    button->raise();
+}
+
+void TInfoPageControlFrame::HideCopyButton(TCopyToClipboardButton *button, QWidget *control)
+{
+    // Moving onto the button itself keeps it.
+    if (!control->rect().contains(control->mapFromGlobal(QCursor::pos())))
+        button->hide();
 }
 
 int TInfoPageControlFrame::S(int value) const { return int(std::lround(value * ControlScaleFactor(this))); }
@@ -274,7 +418,14 @@ void TInfoPageControlFrame::SetHeaderHidden(bool AHidden)
 
 void TInfoPageControlFrame::setCustomizeTitle(bool customize, QWidget *newTitlePane)
 {
-    Q_UNUSED(customize) // the built-in title block has no parts of its own here
+    for (QWidget *builtIn : std::initializer_list<QWidget *>{edTitle, laSubtitle, FTitleImage, FTitleImageOverlap,
+                                                            FMessagePanel})
+        builtIn->setVisible(!customize);
+    if (customize) {
+        imgShare->hide();
+        laShare->hide();
+        FTitleCopyButton->hide();
+    }
     if (newTitlePane && FCustomizedTitle && FCustomizedTitle != newTitlePane) {
         FCustomizedTitle->removeEventFilter(this);
         FCustomizedTitle->setParent(nullptr);
@@ -304,8 +455,7 @@ void TInfoPageControlFrame::RefreshTabImages()
         page->TabImage->clear();
         const QString name = page->TabAction->isChecked() ? page->SelectedTabImageResouceName
                                                           : page->DefaultTabImageResouceName;
-        if (!name.isEmpty())
-            LoadImageFromResourceName(this, page->TabImage, name, false, true);
+        LoadPictureByName(this, page->TabImage, name, false);
     }
     LayoutTabs();
 }
@@ -329,11 +479,35 @@ void TInfoPageControlFrame::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     LayoutTabs();
+    LayoutTitleBlock();
     FollowTitlePane();
 }
 
 bool TInfoPageControlFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (watched == edTitle) {
+        if (type == QEvent::Enter)
+            ShowCopyButton(FTitleCopyButton, S(1));
+        else if (type == QEvent::Leave)
+            HideCopyButton(FTitleCopyButton, edTitle);
+        else if (type == QEvent::FocusOut)
+            edTitle->setSelection(0, 0);
+    } else if (watched == FMessageMemo || watched == FMessageMemo->viewport()) {
+        if (type == QEvent::Enter)
+            ShowCopyButton(FMessageCopyButton, 0);
+        else if (type == QEvent::Leave)
+            HideCopyButton(FMessageCopyButton, FMessageMemo);
+    } else if (watched == laShare) {
+        if (type == QEvent::Enter || type == QEvent::Leave) {
+            QFont font = laShare->font();
+            font.setUnderline(type == QEvent::Enter);
+            laShare->setFont(font);
+        } else if (type == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FOnShare) {
+            FOnShare(laShare);
+        }
+    }
     if (watched == FCustomizedTitle &&
         (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show || event->type() == QEvent::Hide))
         FollowTitlePane();
@@ -368,4 +542,28 @@ void TInfoPageControlFrame::applyTheme()
     palette.setColor(QPalette::WindowText, dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x40, 0x40, 0x40));
     laSectionHeader->setPalette(palette);
     laSectionHeader->adjustSize();
+
+    paint(FMessagePanel, back);
+    paint(FMessageImagePanel, back);
+    const auto colour = [](QWidget *widget, const QColor &text, const QColor &base) {
+        SetControlFontColor(widget, QColorToColor(text));
+        SetControlColor(widget, QColorToColor(base));
+    };
+    const QFont base = ObtainScaledFont(this, &UIFont()).value_or(this->font());
+    QFont titleFont = base;
+    titleFont.setBold(true);
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(titleFont.pixelSize() + 1);
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() + 0.75);
+    edTitle->setFont(titleFont);
+    colour(edTitle, dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x55, 0x55, 0x55), back);
+    laSubtitle->setFont(base);
+    colour(laSubtitle, dark ? QColor(0x78, 0x78, 0x78) : QColor(0xAA, 0xAA, 0xAA), back);
+    laSubtitle->setFixedHeight(QFontMetrics(base).height() + S(4));
+    colour(FMessageMemo, dark ? QColor(0xD0, 0xD0, 0xD0) : QColor(0x44, 0x44, 0x44), back);
+    laShare->setFont(base);
+    colour(laShare, QColor(0, 146, 255), back);
+    for (TCopyToClipboardButton *button : {FTitleCopyButton, FMessageCopyButton})
+        button->SetNormalColor(QColorToColor(back));
 }

@@ -5,6 +5,12 @@
 // page's caption, and the pages, each a panel holding one control of the
 // caller's. Only the active page is shown.
 //
+// The built-in title block shows a 64-pixel picture with an overlay, the
+// title in a borderless read-only edit (so that it can be selected and
+// copied), the subtitle, a "Share" link while FOnShare is set, and a
+// message of which at most four lines are visible. Title and message each
+// get a copy button while the mouse is over them.
+//
 // A page's tab shows its default picture, or its selected picture while it
 // is active; a hidden tab takes no room and its page cannot be activated.
 // Per page, ForceHideHeader hides the title block and the section header
@@ -21,7 +27,10 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QVBoxLayout;
+class TCopyToClipboardButton;
 
 class TInfoPage : public QWidget {
     Q_OBJECT
@@ -79,6 +88,12 @@ public:
     // Puts newTitlePane in the title block's place; the block then takes
     // the pane's height while the pane is shown and none while it is hidden.
     void setCustomizeTitle(bool customize, QWidget *newTitlePane);
+    // Fills the built-in title block; nothing while a customised title pane
+    // is set. msgImgIndex is an icon of the 16-pixel image list, -1 for
+    // none; titleResourceFromResvista changes nothing.
+    void setTitlePanelDetails(const QString &title, const QString &subtitle, bool titleResourceFromResvista,
+                              const QString &titleResourceName, const QString &overlapResourceName,
+                              const QString &msg, int msgImgIndex);
     void applyTheme();
 
     int getPageCount() const { return int(FPages.size()); }
@@ -92,10 +107,23 @@ public:
     QWidget *TitleBlock() const { return PanelTitle; }
     QWidget *SectionHeader() const { return PanelSectionHeader; }
     QLabel *SectionHeaderLabel() const { return laSectionHeader; }
+    QLineEdit *TitleEdit() const { return edTitle; }
+    QLabel *SubtitleLabel() const { return laSubtitle; }
+    QLabel *TitleImage() const { return FTitleImage; }
+    QLabel *TitleImageOverlap() const { return FTitleImageOverlap; }
+    QLabel *ShareLabel() const { return laShare; }
+    QWidget *MessagePanel() const { return FMessagePanel; }
+    QPlainTextEdit *MessageMemo() const { return FMessageMemo; }
+    int MessageLineHeight() const { return FMessageLineHeight; }
+    TCopyToClipboardButton *TitleCopyButton() const { return FTitleCopyButton; }
+    TCopyToClipboardButton *MessageCopyButton() const { return FMessageCopyButton; }
 
     // Raised with the page activated by a tab click, setActivePage or
     // SetPageHidden.
     std::function<void(TInfoPage *Sender)> FOnPageChanged;
+    // Raised with the share label when the "Share" link is clicked; the
+    // link shows only while this is set when the title block is filled.
+    std::function<void(QObject *Sender)> FOnShare;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -109,6 +137,11 @@ private:
     void TabClick(QLabel *tab);
     void UpdateTopPanelVisibility();
     void FollowTitlePane();
+    void CreateTitleBlock();
+    void UpdateTitleLayout();
+    void LayoutTitleBlock();
+    void ShowCopyButton(TCopyToClipboardButton *button, int lift);
+    void HideCopyButton(TCopyToClipboardButton *button, QWidget *control);
     static int tagOf(const QLabel *tab);
 
     QWidget *PanelTopPadding = nullptr;
@@ -125,4 +158,20 @@ private:
     bool FHideTabForSinglePage = false;
     QPointer<QWidget> FCustomizedTitle;
     QPointer<QLabel> FPressedTab;
+
+    QLabel *FTitleImage = nullptr;
+    QLabel *FTitleImageOverlap = nullptr;
+    QLineEdit *edTitle = nullptr;
+    QLabel *laSubtitle = nullptr;
+    QLabel *imgShare = nullptr;
+    QLabel *laShare = nullptr;
+    QWidget *FMessagePanel = nullptr;
+    QWidget *FMessageImagePanel = nullptr;
+    QLabel *FMessageImage = nullptr;
+    QPlainTextEdit *FMessageMemo = nullptr;
+    TCopyToClipboardButton *FTitleCopyButton = nullptr;
+    TCopyToClipboardButton *FMessageCopyButton = nullptr;
+    int FMessageLineHeight = 0;
+    QString FTitleName;
+    QString FSubtitleName;
 };

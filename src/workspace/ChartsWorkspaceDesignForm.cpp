@@ -17,6 +17,7 @@
 #include "WindowPlacement.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceInfoPane.h"
 #include "libkor.h"
 #include "libtarn.h"
 
@@ -249,11 +250,7 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ChartsWorkspaceDesignForm"));
     setMinimumSize(480, 280);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        resize(area.width() * 3 / 4, area.height() * 3 / 4);
-        move(area.center() - rect().center());
-    }
+    SetInitialPlacement(current());
     FPages = new QStackedWidget(this);
     setCentralWidget(FPages);
     FMainView = new QWidget(FPages);
@@ -751,8 +748,19 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
     connect(action("acCopy"), &QAction::triggered, this, [ops] { ops->CopyObjects(); });
     connect(action("acPaste"), &QAction::triggered, this, [ops] { ops->PasteObjects(); });
-    connect(action("acListView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowListView(true); });
-    connect(action("acGridView"), &QAction::triggered, this, [this] { FObjectListFrame->ShowGridView(true); });
+    // On the start screen the view commands switch the start screen's list.
+    connect(action("acListView"), &QAction::triggered, this, [this] {
+        if (IsStartScreenShown() && FStartScreen)
+            FStartScreen->setProperty("ShowGridView", false);
+        else
+            FObjectListFrame->ShowListView(true);
+    });
+    connect(action("acGridView"), &QAction::triggered, this, [this] {
+        if (IsStartScreenShown() && FStartScreen)
+            FStartScreen->setProperty("ShowGridView", true);
+        else
+            FObjectListFrame->ShowGridView(true);
+    });
     connect(action("acCloseActiveTab"), &QAction::triggered, this,
             [this] { FDesignerTabs->CloseForm(FDesignerTabs->ActiveTab()); });
     connect(action("acCloseAllTabs"), &QAction::triggered, this, [this] { FDesignerTabs->CloseAllTabs(); });
@@ -786,6 +794,7 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
     ConnectWorkspaceRecentCommands(this);
+    setupInfoPane();
     ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
     connectViewAndWindowMenus();
     connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
@@ -804,6 +813,10 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
         state.RecentHandles << handle;
     }
     FWorkspaceActions->RebuildMenus(state);
+    // Print and Export To show for a chart or dashboard tab only; the View
+    // menu's rebuild decides, and is left alone while it is open.
+    if (!FWorkspaceActions->ViewMenu()->isVisible())
+        RebuildViewMenuState();
 }
 
 void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, void *page)
@@ -835,27 +848,30 @@ void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, vo
         dashboard->SetActivePage(page);
 }
 
+void TChartsWorkspaceDesignForm::RebuildViewMenuState()
+{
+    TWorkspaceActions::TViewMenuState state;
+    state.StartScreenShown = IsStartScreenShown();
+    const int active = FDesignerTabs->ActiveTab();
+    if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
+        state.DesignerTab = true;
+        state.DesignerKind = designer->DesignerKind();
+        state.DesignerViewActions = designer->ObtainViewActions();
+    } else {
+        state.ListViewShown = FObjectListFrame->IsListViewShown();
+        state.GridViewShown = FObjectListFrame->IsGridViewShown();
+        state.Columns = &FObjectListFrame->ColumnItems();
+        state.FilterTypes = GetListViewColumnTypes(FObjectListFrame->Filter());
+        state.SortColumn = FObjectListFrame->ColumnSort();
+        state.SortOrder = FObjectListFrame->ColumnSortOrder();
+    }
+    FWorkspaceActions->RebuildViewMenu(state);
+}
+
 void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
 {
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
-    connect(FWorkspaceActions->ViewMenu(), &QMenu::aboutToShow, this, [this] {
-        TWorkspaceActions::TViewMenuState state;
-        state.StartScreenShown = IsStartScreenShown();
-        const int active = FDesignerTabs->ActiveTab();
-        if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
-            state.DesignerTab = true;
-            state.DesignerKind = designer->DesignerKind();
-            state.DesignerViewActions = designer->ObtainViewActions();
-        } else {
-            state.ListViewShown = FObjectListFrame->IsListViewShown();
-            state.GridViewShown = FObjectListFrame->IsGridViewShown();
-            state.Columns = &FObjectListFrame->ColumnItems();
-            state.FilterTypes = GetListViewColumnTypes(FObjectListFrame->Filter());
-            state.SortColumn = FObjectListFrame->ColumnSort();
-            state.SortOrder = FObjectListFrame->ColumnSortOrder();
-        }
-        FWorkspaceActions->RebuildViewMenu(state);
-    });
+    connect(FWorkspaceActions->ViewMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildViewMenuState);
     connect(FWorkspaceActions->WindowMenu(), &QMenu::aboutToShow, this, [this] {
         QList<TWorkspaceActions::TWindowMenuEntry> windows;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -877,6 +893,7 @@ void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
         FObjectListFrame->SetColumnSort(order == sortOrderNone ? lcNone : column, order);
         FObjectListFrame->UpdateListViewColumns();
         FObjectListFrame->ViewSort();
+        SaveSortSettings();
     };
     connect(action("acViewSort"), &QAction::triggered, this, [this, applySort] {
         if (IsStartScreenShown())
@@ -947,6 +964,9 @@ void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
     FObjectListFrame->UpdateListViewColumns();
     FObjectListFrame->RefreshObjectList();
     FObjectListFrame->UpdateHeaderViewButtonColors(false);
+    LoadRightPaneSize();
+    LoadViewSettings();
+    LoadSortSettings();
 }
 
 void TChartsWorkspaceDesignForm::ObjectsSectionReset()
@@ -955,6 +975,8 @@ void TChartsWorkspaceDesignForm::ObjectsSectionReset()
     FObjectListFrame->ClearObjectList();
     FObjectListFrame->TakeSource(nullptr);
     FObjectListFrame->SetColumnSort(lcNone, sortOrderNone);
+    FInfoPane->ResetRelations();
+    FInfoPane->ObjectInfoFrameReset();
 }
 
 // --- notifications and closing ---
@@ -965,6 +987,8 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
     host.ObjectList = FObjectListFrame;
     host.Tabs = FDesignerTabs;
     host.Window = this;
+    host.UpdateInfoPane = [this] { FInfoPane->UpdateInfoPane(); };
+    host.RelationFetched = [this](void *relation, void *object) { FInfoPane->RelationFetched(relation, object); };
     host.FormService = [this] { return FCSFormHandle; };
     host.RefreshCaption = [this] { RefreshCaption(); };
     host.SetCanClose = [this](bool canClose) { FCanClose = canClose; };
@@ -1106,6 +1130,8 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
         return;
     }
     if (!IsStartScreenShown()) {
+        SaveViewSettings();
+        SaveRightPaneSize();
         SaveOpenedTabs();
         ResetWorkspace();
     }

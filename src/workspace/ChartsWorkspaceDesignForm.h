@@ -158,11 +158,37 @@ public:
     // Empties the list and closes every designer tab.
     void ObjectsSectionReset();
 
+    // --- information pane and view settings ---
+    // The pane right of the object list: the selection's information and
+    // relations.
+    class TWorkspaceInfoPane *InfoPane() const { return FInfoPane; }
+    // Shows or hides the pane and its splitter; the action and the status
+    // bar button follow.
+    void ShowRightPanel(bool show);
+    bool RightPanelShown() const;
+    // The view settings kept between runs (view mode, flattening, sort, the
+    // pane's width).
+    void SaveViewSettings();
+    void SaveSortSettings();
+    void SaveRightPaneSize();
+    void LoadViewSettings();
+    void LoadSortSettings();
+    void LoadRightPaneSize();
+    // The first size and place of a new window: the stored placement, else
+    // by its monitor; 20 pixels right of and below reference when given.
+    void SetInitialPlacement(QWidget *reference);
+    // The object list's context menu at that global position.
+    void ShowObjectPopup(const QPoint &globalPos);
+
     // --- s80 --- the layouts of the dialogs its designers open
     TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager();
     // --- end s80 ---
 
 private:
+    void setupInfoPane();
+    class TWorkspaceInfoPane *FInfoPane = nullptr;
+    class QMenu *FPopupMain = nullptr;
+    bool FMaximizeNeeded = false;
     class TWorkspaceObjectListFrame *FObjectListFrame = nullptr;
     class TWorkspaceDesignerTabs *FDesignerTabs = nullptr;
     class TWorkspaceActions *FWorkspaceActions = nullptr;
@@ -300,6 +326,8 @@ private:
     void setupFileCommands();
     // The View and Window menus, rebuilt as they open, and their commands.
     void connectViewAndWindowMenus();
+    // Refills the View menu for the active tab, with print and export.
+    void RebuildViewMenuState();
     // The commands' states as the File and Edit menus show them.
     void RebuildMenuState();
     void savePlacement();

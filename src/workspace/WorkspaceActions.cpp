@@ -263,6 +263,8 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     FViewMenu->addAction(a("acGridView"));
     FViewMenu->addSeparator();
     QMenu *sort = FViewMenu->addMenu(a("acViewSort")->text());
+    // The start screen's own sort is on its column headers.
+    sort->setEnabled(!state.StartScreenShown && state.Columns);
     if (state.StartScreenShown || !state.Columns)
         return;
     for (int c = lcName; c <= lcRemarks; ++c) {

@@ -467,9 +467,16 @@ void TWorkspaceNotificationHandlers::OnChartsObjectRelationFetched(QObject *, co
                                                                    void *ccUserInfo, void *)
 {
     void *relation = ccUserInfo;
-    queue([relation](auto *self) {
+    void *service = formService();
+    TCCZelmora *core = CoreFacade;
+    if (!relation || !service || !core)
+        return;
+    core->chartsWorkspaceFormLockObjectRelations(service);
+    void *object = core->chartsWorkspaceFormGetObjectRelationObject(relation);
+    core->chartsWorkspaceFormUnlockObjectRelations(service);
+    queue([relation, object](auto *self) {
         if (self->FHost.RelationFetched)
-            self->FHost.RelationFetched(relation);
+            self->FHost.RelationFetched(relation, object);
     });
 }
 

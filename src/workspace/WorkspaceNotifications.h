@@ -92,7 +92,9 @@ struct TWorkspaceNotificationHost {
     std::function<void()> CloudSaveFileConflict;
     std::function<void()> CloudFileUpdated;
     std::function<void()> CompatibleStateChanged;
-    std::function<void(void *relation)> RelationFetched;
+    // The relation node of a fetched object and that object, read under the
+    // relation lock where the notification arrived.
+    std::function<void(void *relation, void *object)> RelationFetched;
     std::function<void(void *project, qint32 objectType)> ProjectObjectListCached;
     // The parent of the question dialogs.
     QWidget *Window = nullptr;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +47,20 @@ QPixmap placeholder(const QString &name)
         }
     }
     return pixmap;
+}
+
+// The selected rows of a view, one index each: the grid view selects only
+// the first column of a row, so a row counts when any of its cells does.
+QModelIndexList selectedRowsOf(const QAbstractItemView *view)
+{
+    QModelIndexList rows;
+    QList<int> seen;
+    for (const QModelIndex &index : view->selectionModel()->selectedIndexes())
+        if (!seen.contains(index.row())) {
+            seen.append(index.row());
+            rows.append(index.sibling(index.row(), 0));
+        }
+    return rows;
 }
 
 } // namespace
@@ -90,6 +105,11 @@ public:
         case Qt::ToolTipRole:
             if (grid)
                 return GridItemTooltip(object, object.Name);
+            // Over the refresh time of a data source: why its refresh failed.
+            if (columnAt(index.column()) == lcDataRefreshTime && object.Kind == TChartsObjectKind::DataSource &&
+                FFrame->FSource)
+                if (const QString error = FFrame->FSource->RefreshErrorMsg(object); !error.isEmpty())
+                    return error;
             return {};
         default:
             return {};
@@ -137,11 +157,25 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     layout->addWidget(FHeaderView);
     createHeaderViewButtons();
 
-    FGuideline = new QWidget(this);
-    FGuideline->setObjectName(QStringLiteral("plGuideline"));
-    layout->addWidget(FGuideline);
+    // The views and, right of them, the information pane share one
+    // splitter.
+    FBody = new QSplitter(Qt::Horizontal, this);
+    FBody->setObjectName(QStringLiteral("spRight"));
+    FBody->setChildrenCollapsible(false);
+    auto *views = new QWidget(FBody);
+    views->setObjectName(QStringLiteral("plViews"));
+    auto *viewsLayout = new QVBoxLayout(views);
+    viewsLayout->setContentsMargins(0, 0, 0, 0);
+    viewsLayout->setSpacing(0);
+    FBody->addWidget(views);
+    FBody->setStretchFactor(0, 1);
+    layout->addWidget(FBody, 1);
 
-    FListPanel = new QWidget(this);
+    FGuideline = new QWidget(views);
+    FGuideline->setObjectName(QStringLiteral("plGuideline"));
+    viewsLayout->addWidget(FGuideline);
+
+    FListPanel = new QWidget(views);
     FListPanel->setObjectName(QStringLiteral("plListView"));
     auto *listLayout = new QVBoxLayout(FListPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -156,9 +190,9 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FListView->header()->setSectionsClickable(true);
     FListView->header()->setStretchLastSection(false);
     listLayout->addWidget(FListView);
-    layout->addWidget(FListPanel, 1);
+    viewsLayout->addWidget(FListPanel, 1);
 
-    FGridPanel = new QWidget(this);
+    FGridPanel = new QWidget(views);
     FGridPanel->setObjectName(QStringLiteral("plGridView"));
     auto *gridLayout = new QVBoxLayout(FGridPanel);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +206,7 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGridView->setModel(FModel);
     gridLayout->addWidget(FGridView);
-    layout->addWidget(FGridPanel, 1);
+    viewsLayout->addWidget(FGridPanel, 1);
     FGridPanel->hide();
 
     FStatusBar = new QStatusBar(this);
@@ -180,11 +214,34 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FStatusBar->setSizeGripEnabled(false);
     FStatusLabel = new QLabel(FStatusBar);
     FStatusBar->addWidget(FStatusLabel, 1);
+    auto statusButton = [this](const char *name, const QString &hint, const QString &picture) {
+        auto *button = new QToolButton(FStatusBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        button->setCheckable(true);
+        if (const auto found = FindResourceInModules(picture, devicePixelRatioF()))
+            button->setIcon(QIcon(QPixmap::fromImage(LoadResourcePicture(*found))));
+        else
+            button->setText(hint);
+        FStatusBar->addPermanentWidget(button);
+        return button;
+    };
+    FListViewButton = statusButton("btListView", QStringLiteral("Detail"), QStringLiteral("GLYPH_DETAILVIEW"));
+    FGridViewButton = statusButton("btGridView", QStringLiteral("Icon"), QStringLiteral("GLYPH_ICONVIEW"));
+    FRightPanelButton = statusButton("btRightPanel", QStringLiteral("Show Properties"),
+                                     QStringLiteral("GLYPH_RIGHTPANEL"));
+    FListViewButton->setChecked(true);
+    FRightPanelButton->setChecked(true);
     layout->addWidget(FStatusBar);
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FListView),
                                     static_cast<QAbstractItemView *>(FGridView)}) {
         view->installEventFilter(this);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+            emit ContextMenuRequested(view->viewport()->mapToGlobal(at));
+        });
         connect(view, &QAbstractItemView::doubleClicked, this, [this] { emit OpenRequested(); });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
             UpdateObjectListStatusText();
@@ -258,6 +315,14 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     FSearchBox->setPlaceholderText(QStringLiteral("Search"));
     FSearchBox->setClearButtonEnabled(true);
     layout->addWidget(FSearchBox);
+}
+
+void TWorkspaceObjectListFrame::SetRightPane(QWidget *pane)
+{
+    if (!pane)
+        return;
+    FBody->addWidget(pane);
+    FBody->setStretchFactor(FBody->indexOf(pane), 0);
 }
 
 void TWorkspaceObjectListFrame::TakeSource(std::unique_ptr<TWorkspaceObjectSource> source)
@@ -366,6 +431,8 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
     void *selected = GetSelectedObjectHandle();
     FListPanel->setVisible(!grid);
     FGridPanel->setVisible(grid);
+    FListViewButton->setChecked(!grid);
+    FGridViewButton->setChecked(grid);
     {
         TCursorRestorer cursor;
         RefreshObjectList();
@@ -374,6 +441,8 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
     if (focus)
         if (QAbstractItemView *view = VisibleView(); view && view->isVisible() && view->isEnabled())
             view->setFocus();
+    // The other view's selection is what the window showed until now.
+    emit SelectionChanged();
 }
 
 void TWorkspaceObjectListFrame::ShowListView(bool focus) { switchView(false, focus); }
@@ -442,7 +511,7 @@ void TWorkspaceObjectListFrame::UpdateHeaderViewButtonColors(bool darkTheme)
 int TWorkspaceObjectListFrame::SelectedCount() const
 {
     QAbstractItemView *view = VisibleView();
-    return view ? int(view->selectionModel()->selectedRows().size()) : 0;
+    return view ? int(selectedRowsOf(view).size()) : 0;
 }
 
 void TWorkspaceObjectListFrame::UpdateObjectListStatusText()
@@ -492,6 +561,7 @@ void TWorkspaceObjectListFrame::ColumnClick(TChartsListViewColumn column)
     NextColumnSort(column, FColumnSort, FColumnSortOrder);
     UpdateListViewColumns();
     ViewSort();
+    emit SortChanged();
 }
 
 void TWorkspaceObjectListFrame::SetColumnSort(TChartsListViewColumn column, TSortOrder order)
@@ -526,7 +596,7 @@ QList<TChartsListObject *> TWorkspaceObjectListFrame::GetSelectedObjects() const
 {
     QList<TChartsListObject *> list;
     if (QAbstractItemView *view = VisibleView()) {
-        QModelIndexList rows = view->selectionModel()->selectedRows();
+        QModelIndexList rows = selectedRowsOf(view);
         std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
         for (const QModelIndex &index : rows)
             if (index.row() < int(FObjectList.size()))
@@ -589,7 +659,7 @@ void TWorkspaceObjectListFrame::RenameSelectedObject()
     TChartsListObject *object = GetSelectedObject();
     if (!object || object->Kind == TChartsObjectKind::Unknown)
         return;
-    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    const QModelIndexList rows = selectedRowsOf(view);
     view->edit(rows.first());
 }
 

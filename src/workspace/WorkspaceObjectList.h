@@ -25,6 +25,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QSplitter;
 class QStatusBar;
 class QTimer;
 class QToolButton;
@@ -100,6 +101,15 @@ public:
     QToolButton *FilterButton(TFilterButton button) const;
     QToolButton *RefreshAllButton() const { return FRefreshAllButton; }
     QStatusBar *StatusBar() const { return FStatusBar; }
+    // The pane right of the views, beside them in one splitter; its width
+    // is the user's.
+    void SetRightPane(QWidget *pane);
+    QSplitter *BodySplitter() const { return FBody; }
+    // The view-mode buttons and the right-pane button at the right end of
+    // the status bar.
+    QToolButton *ListViewButton() const { return FListViewButton; }
+    QToolButton *GridViewButton() const { return FGridViewButton; }
+    QToolButton *RightPanelButton() const { return FRightPanelButton; }
     QLineEdit *SearchBox() const { return FSearchBox; }
 
     TChartsListObject *GetSelectedObject() const;
@@ -133,6 +143,10 @@ signals:
     void ObjectRenamed(TChartsListObject *object, const QString &newName);
     void ViewKeyPressed(int key, Qt::KeyboardModifiers modifiers, bool editing);
     void SelectionChanged();
+    // A right click on either view, at that global position.
+    void ContextMenuRequested(const QPoint &globalPos);
+    // A header click changed the sort.
+    void SortChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -169,4 +183,8 @@ private:
     QListView *FGridView = nullptr;
     QStatusBar *FStatusBar = nullptr;
     QLabel *FStatusLabel = nullptr;
+    QSplitter *FBody = nullptr;
+    QToolButton *FListViewButton = nullptr;
+    QToolButton *FGridViewButton = nullptr;
+    QToolButton *FRightPanelButton = nullptr;
 };

@@ -192,18 +192,22 @@ void TCoreWorkspaceObjectSource::Refetch(TChartsListObject &object)
             core->chartsWorkspaceFormObtainParameterSupportLevelsDisplayName(FFormService, supportLevels);
 }
 
+QString TCoreWorkspaceObjectSource::RefreshErrorMsg(const TChartsListObject &object)
+{
+    if (!CoreFacade || !object.Handle || object.Kind != TChartsObjectKind::DataSource)
+        return QString();
+    TCMObject model;
+    model.FCCHandle = object.Handle;
+    TCMAccessBracket bracket(model, TCMAccessBracket::Read);
+    return model.readString(DataSourceRefreshErrorProperty, -1);
+}
+
 QString TCoreWorkspaceObjectSource::DataRefreshTime(const TChartsListObject &object)
 {
     TCCZelmora *core = CoreFacade;
     if (!core || !object.Handle)
         return QString();
-    QString error;
-    {
-        TCMObject model;
-        model.FCCHandle = object.Handle;
-        TCMAccessBracket bracket(model, TCMAccessBracket::Read);
-        error = model.readString(DataSourceRefreshErrorProperty, -1);
-    }
+    const QString error = RefreshErrorMsg(object);
     if (object.IsUpdating || !error.isEmpty())
         return DataRefreshTimeText(object.IsUpdating, error, 0);
     return DataRefreshTimeText(false, QString(),

@@ -29,6 +29,9 @@ public:
     // The data-refresh text of a data source, asked again when its refresh
     // begins or ends.
     virtual QString DataRefreshTime(const TChartsListObject &object) = 0;
+    // Why the last data refresh of a data source failed; empty when it did
+    // not.
+    virtual QString RefreshErrorMsg(const TChartsListObject &) { return {}; }
     virtual bool IsValid(void *handle) = 0;
     // The file of the object's snapshot picture; empty when it has none.
     virtual QString SnapshotPath(void *handle) = 0;
@@ -53,6 +56,7 @@ public:
     void Fetch(TChartsListObject &object) override;
     void Refetch(TChartsListObject &object) override;
     QString DataRefreshTime(const TChartsListObject &object) override;
+    QString RefreshErrorMsg(const TChartsListObject &object) override;
     bool IsValid(void *handle) override;
     QString SnapshotPath(void *handle) override;
 

@@ -14,6 +14,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
+#include "WorkspaceInfoPane.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -270,6 +271,8 @@ void TChartsWorkspaceDesignForm::finishSave(qint32 result)
     FCloseAfterSave = false;
     FReopenAfterSave = false;
     FReopenObject = nullptr;
+    if (FInfoPane && !closeNow)
+        FInfoPane->UpdateInfoPane();
     if (closeNow) {
         FCloseProtocol->AllowClose();
         CloseWorkspace(FCloseProtocol->CloseAll());

@@ -11,6 +11,8 @@
 #include "WorkspaceShortCutSheet.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <map>
 #include <string>
@@ -21,11 +23,12 @@ namespace {
 const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
     "acOpenCloudWorkspace",     // the cloud manager
-    "acShowViewTarget",         // the start screen's panes from the View menu
-    "acShowInfoPane",
-    "acShowRightPanel",         // a properties pane beside the object list
-    "acCustomerCenter",         // the web pages of the maker
-    "acFeedback",
+};
+
+// The maker's web pages of the Help menu.
+const char *const WebPageCommands[][2] = {
+    {"acCustomerCenter", "https://www.zelmora.example/customer-center"},
+    {"acFeedback", "https://www.zelmora.example/feedback-survey"},
 };
 
 // The Help menu's commands whose windows the shell hands in.
@@ -89,6 +92,10 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         }
         const TWorkspaceCommand command = found->second;
         QObject::connect(action(name), &QAction::triggered, window, [window, command] { command(window); });
+    }
+    for (const auto &[name, address] : WebPageCommands) {
+        const QUrl page(QString::fromLatin1(address));
+        QObject::connect(action(name), &QAction::triggered, window, [page] { QDesktopServices::openUrl(page); });
     }
     for (const char *name : NotBuiltYet)
         MarkCommandNotBuilt(action(name));

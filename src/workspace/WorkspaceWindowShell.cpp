@@ -3,6 +3,7 @@
 // notification bars under the designer area, the end of an open, reopening,
 // the routing of connection events and the theme of the menu and tool bars.
 #include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceInfoPane.h"
 
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
@@ -91,9 +92,12 @@ private:
             window->ActivatePreviousWindow();
             return true;
         }
+        // Handled only when the options window opens.
         if (key->key() == Qt::Key_Comma && exact == Qt::ControlModifier) {
-            if (QAction *options = window->WorkspaceActions()->Action(QStringLiteral("acOptions")))
-                options->trigger();
+            QAction *options = window->WorkspaceActions()->Action(QStringLiteral("acOptions"));
+            if (!options || !options->isEnabled())
+                return false;
+            options->trigger();
             return true;
         }
         return false;
@@ -328,6 +332,8 @@ void TChartsWorkspaceDesignForm::ApplyTheme()
         FObjectListFrame->setPalette(palette);
         FObjectListFrame->UpdateHeaderViewButtonColors(dark);
     }
+    if (FInfoPane)
+        FInfoPane->ApplyTheme();
     if (FDesignerTabs && FDesignerTabs->TabBar())
         ApplyThemeToControl(FDesignerTabs->TabBar(), dark);
     ApplyThemeToControl(menuBar(), dark);
@@ -412,6 +418,10 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
 {
     ShowWorkspaceView();
     FPreparingWorkspace = false;
+    // The pane shows the workspace until something is selected.
+    FInfoPane->ViewSelectItem();
+    if (FObjectListFrame->Objects().empty())
+        FInfoPane->ShowNoItem();
     UpdateCompatibleNotificationBar();
     if (!FReopeningWorkspace)
         RestoreOpenedTabs();

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -151,6 +153,67 @@ TEST_F(InfoPageControlTest, AClickOnATabActivatesItsPage)
 }
 
 // ---- The header ----------------------------------------------------------------
+
+TEST_F(InfoPageControlTest, TheTitleBlockShowsAtMostFourMessageLines)
+{
+    add("General");
+    struct Case {
+        const char *name;
+        QString message;
+        int visibleLines;
+    };
+    const Case cases[] = {
+        {"no message", QString(), 0},
+        {"two lines", QStringLiteral("one\ntwo"), 2},
+        {"seven lines", QStringLiteral("1\n2\n3\n4\n5\n6\n7"), 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->setTitlePanelDetails(QStringLiteral("Sales"), QStringLiteral("Chart"), true, QString(), QString(),
+                                   c.message, -1);
+        const int lineHeight = pane->MessageLineHeight();
+        EXPECT_EQ(lineHeight == 0, c.message.isEmpty());
+        EXPECT_EQ(pane->MessagePanel()->height(), lineHeight * c.visibleLines);
+        // The block is the title area and, below it, the message.
+        EXPECT_EQ(pane->TitleBlock()->height(), 80 + lineHeight * c.visibleLines);
+        EXPECT_EQ(pane->MessageMemo()->toPlainText(), c.message);
+        EXPECT_EQ(pane->TitleEdit()->text(), QStringLiteral("Sales"));
+        EXPECT_EQ(pane->SubtitleLabel()->text(), QStringLiteral("Chart"));
+    }
+}
+
+TEST_F(InfoPageControlTest, TheShareLinkShowsOnlyWhileItsEventIsSetAndAClickRaisesIt)
+{
+    add("General");
+    pane->show();
+    pane->setTitlePanelDetails(QStringLiteral("Book"), QString(), true, QString(), QString(), QString(), -1);
+    EXPECT_TRUE(pane->ShareLabel()->isHidden());
+    int shared = 0;
+    pane->FOnShare = [&](QObject *sender) {
+        EXPECT_EQ(sender, pane->ShareLabel());
+        ++shared;
+    };
+    pane->setTitlePanelDetails(QStringLiteral("Book"), QString(), true, QString(), QString(), QString(), -1);
+    ASSERT_FALSE(pane->ShareLabel()->isHidden());
+    // The title moves up to make room for the link.
+    EXPECT_LT(pane->TitleEdit()->y(), 20 + 1);
+    const QPointF inside(2, 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, pane->ShareLabel()->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane->ShareLabel(), &release);
+    EXPECT_EQ(shared, 1);
+}
+
+TEST_F(InfoPageControlTest, ACustomisedTitleIgnoresTheTitleDetails)
+{
+    add("General");
+    auto *header = new QLabel(QStringLiteral("header"));
+    pane->setCustomizeTitle(true, header);
+    pane->setTitlePanelDetails(QStringLiteral("Ignored"), QString(), true, QString(), QString(),
+                               QStringLiteral("a\nb"), -1);
+    EXPECT_TRUE(pane->TitleEdit()->text().isEmpty());
+    EXPECT_TRUE(pane->TitleEdit()->isHidden());
+}
 
 TEST(ChartsHeaderInfoPanelTest, HiddenLinesTakeNoRoomAndTheHeaderIsAsWideAsItsWidestLine)
 {

@@ -455,9 +455,14 @@ bool newBarChart(TChartsWorkspaceDesignForm *window)
     Report::Instance().Step(QStringLiteral("a chart title typed in the property pane"));
     QLineEdit *titleBox = nullptr;
     ROAD_REQUIRE(WaitUntil([&] {
-                     // The property pane's first box is the title's.
-                     titleBox = designer->RightPane()->findChild<QLineEdit *>();
-                     return titleBox && titleBox->isVisible();
+                     // The property pane's first box on screen is the title's.
+                     titleBox = nullptr;
+                     for (QLineEdit *box : designer->RightPane()->findChildren<QLineEdit *>())
+                         if (box->isVisible()) {
+                             titleBox = box;
+                             break;
+                         }
+                     return titleBox != nullptr;
                  }),
                  QStringLiteral("no title box in the property pane"));
     titleBox->setFocus();

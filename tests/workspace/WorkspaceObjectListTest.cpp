@@ -10,6 +10,9 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -288,6 +291,20 @@ TEST_F(ObjectListTest, SelectionSurvivesAViewSwitchExceptForParameters)
 
     EXPECT_EQ(frame.GetObjectHandleAt(0), chart);
     EXPECT_EQ(frame.GetObjectHandleAt(int(frame.Objects().size())), nullptr);
+}
+
+TEST_F(ObjectListTest, AClickInTheGridSelectsItsObject)
+{
+    source.add(TChartsObjectKind::Chart, QStringLiteral("a"));
+    void *second = source.add(TChartsObjectKind::Chart, QStringLiteral("b"));
+    frame.ShowGridView(false);
+    // A click in the grid selects the item's first cell only, not its row.
+    QAbstractItemView *grid = frame.VisibleView();
+    const QModelIndex cell = grid->model()->index(1, 0);
+    grid->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(frame.SelectedCount(), 1);
+    ASSERT_NE(frame.GetSelectedObject(), nullptr);
+    EXPECT_EQ(frame.GetSelectedObject()->Handle, second);
 }
 
 TEST_F(ObjectListTest, RemovingAnObjectKeepsTheRestSortedAndCounted)

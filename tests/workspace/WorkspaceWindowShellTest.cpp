@@ -182,6 +182,26 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
         EXPECT_EQ(options, c.options);
     }
 
+    // With the Options command disabled nothing opens, and the key goes on
+    // to the control that has the focus.
+    struct KeysSeen : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    } probe;
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    target->installEventFilter(&probe);
+    optionsCommand->setEnabled(false);
+    options = 0;
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(options, 0);
+    EXPECT_EQ(probe.seen, 1);
+    target->removeEventFilter(&probe);
+    optionsCommand->setEnabled(true);
+
     QDialog modal;
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();

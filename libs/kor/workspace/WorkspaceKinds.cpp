@@ -59,12 +59,38 @@ void completeCharts(KorObject &charts)
         std::get<HandleRef>(*handle).handle = collection.get();
 }
 
+// The rows of the information pane of the workspace's objects: caption, the
+// property whose value the program shows, no sub-object, the value's type.
+std::vector<InfoRow> infoRowsOf(std::uint32_t type)
+{
+    switch (type) {
+    case ChartsDataSource:
+        return {{"Created Date", 1, -1, InfoText},
+                {"Modified Date", 2, -1, InfoText},
+                {"Data Refresh Time", 24, -1, InfoText},
+                {"Comment", 16, -1, InfoText}};
+    case ChartsChart:
+        return {{"Created Date", 8, -1, InfoText}, {"Modified Date", 9, -1, InfoText}, {"Comment", 15, -1, InfoText}};
+    case ChartsDashboard:
+        return {{"Created Date", 1, -1, InfoText}, {"Modified Date", 2, -1, InfoText}, {"Comment", 11, -1, InfoText}};
+    case ChartsParameter:
+        return {{"Scope", 1, -1, InfoText},
+                {"Data Type", 2, -1, InfoText},
+                {"Current Value", 4, -1, InfoText},
+                {"Allowed Value Type", 5, -1, InfoText},
+                {"Comment", 9, -1, InfoText}};
+    default:
+        return {};
+    }
+}
+
 void describeAll()
 {
     for (const KindRow &row : kindRows()) {
         ObjectKind kind;
         for (const PropertyRow &property : row.properties)
             kind.properties.push_back({property.number, property.kind});
+        kind.infoRows = infoRowsOf(row.type);
         if (row.type == ChartsWorkspaceForm) {
             for (const PropertyDefinition &common : forms::formObjectProperties())
                 kind.properties.push_back(common);

@@ -259,7 +259,9 @@ void describeWorkspaceObject()
         {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
         {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
         {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};
-    kinds::define(ChartsWorkspace, ObjectKind{std::move(properties), {}, nullptr});
+    // The information pane shows where the file is.
+    std::vector<InfoRow> infoRows = {{"Path", recents::FileProp::Path, -1, InfoText}};
+    kinds::define(ChartsWorkspace, ObjectKind{std::move(properties), std::move(infoRows), nullptr});
 }
 
 // The workspace object of a file: its name (the file name without
