@@ -86,7 +86,7 @@ void TCMTrigger_MSSQL::fetchProperties()
     if (dynamic_cast<TCMTable *>(ObtainCMBaseByHandle(CCParent(), false)))
         FSchemaName_Cache.clear();
     else
-        FSchemaName_Cache = ObtainObjectName(CCSchema(), false);
+        FSchemaName_Cache = ObtainCachedObjectName(CCSchema()); // no fetch of the parent inside this bracket
     FObjectName_Cache = ObjectName();
     FFires_Cache = Fires();
     FExecuteAs_Cache = ExecuteAs();

@@ -394,8 +394,13 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
     std::map<std::string, TableInfo *> tables;
     std::map<std::string, ViewInfo *> views;
     if (Status status = execParams("SELECT c.oid, c.relname, c.relkind, "
-                                   "CASE WHEN c.relkind IN ('v', 'm') THEN pg_get_viewdef(c.oid) END "
-                                   "FROM pg_class c WHERE c.relnamespace = $1::oid "
+                                   "CASE WHEN c.relkind IN ('v', 'm') THEN pg_get_viewdef(c.oid) END, "
+                                   "pg_get_userbyid(c.relowner), obj_description(c.oid, 'pg_class'), c.relacl::text, "
+                                   "ts.spcname, (SELECT o.option_value FROM pg_options_to_table(c.reloptions) o "
+                                   "WHERE o.option_name = 'fillfactor'), c.relispopulated, "
+                                   "c.relnamespace = 'pg_catalog'::regnamespace "
+                                   "FROM pg_class c LEFT JOIN pg_tablespace ts ON ts.oid = c.reltablespace "
+                                   "WHERE c.relnamespace = $1::oid "
                                    "AND c.relkind IN ('r', 'p', 'f', 'v', 'm') ORDER BY c.relname",
                                    byOid, result);
         !status)
@@ -409,6 +414,15 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             view.materialized = kind == 'm';
             view.sql = std::string(kind == 'm' ? "CREATE MATERIALIZED VIEW " : "CREATE VIEW ") + quotedSchema + "." +
                        *quoteIdentifier(name) + " AS\n" + result.text(row, 3);
+            ViewFacts &facts = view.facts;
+            facts.oid = std::uint32_t(std::strtoul(result.text(row, 0).c_str(), nullptr, 10));
+            facts.owner = result.text(row, 4);
+            facts.comment = result.text(row, 5);
+            facts.acl = result.text(row, 6);
+            facts.tablespace = result.text(row, 7);
+            facts.fillFactor = result.text(row, 8);
+            facts.populated = result.flag(row, 9);
+            facts.system = result.flag(row, 10);
             contents.views.push_back(std::move(view));
         } else {
             TableInfo table;
@@ -601,7 +615,10 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
     std::map<std::string, ForeignKeyInfo *> keys;
     const auto addConstraint = [&](TableInfo &table, int row) {
         if (result.text(row, 3) == "c") {
-            table.checks.push_back({result.text(row, 2), result.text(row, 9)});
+            CheckInfo check = checkInfo(result.text(row, 2), result.text(row, 9));
+            check.comment = result.text(row, 10);
+            check.noInherit = result.flag(row, 11);
+            table.checks.push_back(std::move(check));
             return;
         }
         ForeignKeyInfo key;
@@ -618,7 +635,8 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
     };
     if (Status status = forEachTableRow("SELECT c.conrelid, c.oid, c.conname, c.contype, rn.nspname, rt.relname, "
                                         "c.confupdtype, c.confdeltype, c.confmatchtype, "
-                                        "CASE WHEN c.contype = 'c' THEN pg_get_expr(c.conbin, c.conrelid) END "
+                                        "CASE WHEN c.contype = 'c' THEN pg_get_expr(c.conbin, c.conrelid) END, "
+                                        "obj_description(c.oid, 'pg_constraint'), c.connoinherit "
                                         "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
                                         "LEFT JOIN pg_class rt ON rt.oid = c.confrelid "
                                         "LEFT JOIN pg_namespace rn ON rn.oid = rt.relnamespace "
@@ -646,15 +664,86 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         }
     }
 
+    // Exclusion constraints, one row per element.
+    if (Status status = forEachTableRow(
+            "SELECT c.conrelid, c.conname, obj_description(c.oid, 'pg_constraint'), am.amname, "
+            "pg_get_expr(i.indpred, i.indrelid), c.condeferrable, c.condeferred, "
+            "pg_get_indexdef(c.conindid, s.k, true), op.oprname "
+            "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+            "JOIN pg_index i ON i.indexrelid = c.conindid JOIN pg_class ic ON ic.oid = c.conindid "
+            "JOIN pg_am am ON am.oid = ic.relam "
+            "CROSS JOIN LATERAL generate_subscripts(c.conexclop, 1) AS s(k) "
+            "JOIN pg_operator op ON op.oid = c.conexclop[s.k] "
+            "WHERE t.relnamespace = $1::oid AND c.contype = 'x' ORDER BY c.conname, s.k",
+            [&](TableInfo &table, int row) {
+                const std::string name = result.text(row, 1);
+                if (table.excludes.empty() || table.excludes.back().name != name) {
+                    ExcludeInfo exclude;
+                    exclude.name = name;
+                    exclude.comment = result.text(row, 2);
+                    exclude.method = result.text(row, 3);
+                    exclude.predicate = result.text(row, 4);
+                    exclude.deferrable = result.flag(row, 5);
+                    exclude.deferred = result.flag(row, 6);
+                    table.excludes.push_back(std::move(exclude));
+                }
+                table.excludes.back().elements.push_back({result.text(row, 7), result.text(row, 8)});
+            });
+        !status)
+        return status;
+
+    // Rewrite rules of tables and views; a view's own select rule is the
+    // view itself.
+    if (Status status = execParams("SELECT r.ev_class, r.rulename, r.oid, r.ev_type, r.is_instead, "
+                                   "r.ev_enabled <> 'D', pg_get_ruledef(r.oid, true), "
+                                   "obj_description(r.oid, 'pg_rewrite') "
+                                   "FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class "
+                                   "WHERE c.relnamespace = $1::oid AND r.rulename <> '_RETURN' ORDER BY r.rulename",
+                                   byOid, result);
+        !status)
+        return status;
+    for (int row = 0; row < result.rows(); ++row) {
+        RuleInfo rule;
+        const RuleParts parts = ruleParts(result.text(row, 6));
+        rule.condition = parts.condition;
+        rule.command = parts.command;
+        rule.name = result.text(row, 1);
+        rule.oid = std::uint32_t(std::strtoul(result.text(row, 2).c_str(), nullptr, 10));
+        static const char *const events[] = {"SELECT", "UPDATE", "INSERT", "DELETE"};
+        const std::string type = result.text(row, 3);
+        rule.event = type.size() == 1 && type[0] >= '1' && type[0] <= '4' ? events[type[0] - '1'] : type;
+        rule.doInstead = result.flag(row, 4);
+        rule.enabled = result.flag(row, 5);
+        rule.comment = result.text(row, 7);
+        if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
+            table->second->rules.push_back(std::move(rule));
+        else if (const auto view = views.find(result.text(row, 0)); view != views.end())
+            view->second->rules.push_back(std::move(rule));
+    }
+
     // Triggers, of tables and views alike.
-    if (Status status = execParams("SELECT t.tgrelid, t.tgname, c.relname, pg_get_triggerdef(t.oid) "
+    if (Status status = execParams("SELECT t.tgrelid, t.tgname, c.relname, pg_get_triggerdef(t.oid), t.oid, "
+                                   "obj_description(t.oid, 'pg_trigger'), t.tgconstraint <> 0, t.tgdeferrable, "
+                                   "t.tgenabled <> 'D', array_to_string(ARRAY(SELECT a.attname "
+                                   "FROM unnest(t.tgattr) WITH ORDINALITY AS k(n, o) JOIN pg_attribute a "
+                                   "ON a.attrelid = t.tgrelid AND a.attnum = k.n ORDER BY k.o), E'\\x1f') "
                                    "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                                    "WHERE c.relnamespace = $1::oid AND NOT t.tgisinternal ORDER BY t.tgname",
                                    byOid, result);
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
-        TriggerInfo trigger{result.text(row, 1), result.text(row, 2), result.text(row, 3)};
+        TriggerInfo trigger = triggerInfo(result.text(row, 1), result.text(row, 2), result.text(row, 3));
+        trigger.oid = std::uint32_t(std::strtoul(result.text(row, 4).c_str(), nullptr, 10));
+        trigger.comment = result.text(row, 5);
+        trigger.constraint = result.flag(row, 6);
+        trigger.deferrable = result.flag(row, 7);
+        trigger.enabled = result.flag(row, 8);
+        for (std::string rest = result.text(row, 9); !rest.empty();) {
+            const std::size_t cut = rest.find('\x1f');
+            trigger.updateColumns.push_back(rest.substr(0, cut));
+            rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
+        }
         if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
             table->second->triggers.push_back(std::move(trigger));
         else if (const auto view = views.find(result.text(row, 0)); view != views.end())

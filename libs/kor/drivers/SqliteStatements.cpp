@@ -101,19 +101,52 @@ std::string unquoted(std::string_view text)
 
 } // namespace
 
+namespace {
+
+// The bracket that opens the definitions of a CREATE TABLE statement;
+// nullopt for a CREATE TABLE ... AS SELECT (none before its AS) or any
+// other statement.
+std::optional<Token> definitionsBracket(std::string_view sql)
+{
+    auto token = nextToken(sql, 0);
+    if (!token || !isKeyword(sql, *token, "CREATE"))
+        return std::nullopt;
+    while (token && !isSymbol(sql, *token, '(')) {
+        if (isKeyword(sql, *token, "AS"))
+            return std::nullopt;
+        token = nextToken(sql, token->end);
+    }
+    return token;
+}
+
+// The text between the bracket open and its match, without leading blanks,
+// and the closing bracket; nullopt when the bracket is not closed.
+std::optional<std::pair<std::string, Token>> bracketed(std::string_view sql, const Token &open)
+{
+    int level = 1;
+    auto inner = nextToken(sql, open.end);
+    std::size_t end = open.end;
+    for (; inner; inner = nextToken(sql, inner->end)) {
+        if (isSymbol(sql, *inner, '('))
+            ++level;
+        else if (isSymbol(sql, *inner, ')') && --level == 0)
+            break;
+        end = inner->end;
+    }
+    if (!inner)
+        return std::nullopt;
+    std::string_view text = sql.substr(open.end, end - open.end);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return std::pair{std::string(text), *inner};
+}
+
+} // namespace
+
 std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
 {
     std::map<std::string, std::string> expressions;
-    auto token = nextToken(sql, 0);
-    if (!token || !isKeyword(sql, *token, "CREATE"))
-        return expressions;
-    // The column list starts at the first bracket; a CREATE TABLE ... AS
-    // SELECT has none before its AS.
-    while (token && !isSymbol(sql, *token, '(')) {
-        if (isKeyword(sql, *token, "AS"))
-            return expressions;
-        token = nextToken(sql, token->end);
-    }
+    auto token = definitionsBracket(sql);
     if (!token)
         return expressions;
     // Walk the definitions at depth 1: each starts with the column's name
@@ -147,25 +180,84 @@ std::map<std::string, std::string> generatedColumnExpressions(std::string_view s
         const auto open = nextToken(sql, token->end);
         if (!open || !isSymbol(sql, *open, '('))
             continue;
-        int level = 1;
-        auto inner = nextToken(sql, open->end);
-        std::size_t end = open->end;
-        for (; inner; inner = nextToken(sql, inner->end)) {
-            if (isSymbol(sql, *inner, '('))
-                ++level;
-            else if (isSymbol(sql, *inner, ')') && --level == 0)
-                break;
-            end = inner->end;
-        }
-        if (!inner)
+        auto inside = bracketed(sql, *open);
+        if (!inside)
             return expressions;
-        std::string_view text = sql.substr(open->end, end - open->end);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-            text.remove_prefix(1);
-        expressions[column] = std::string(text);
-        token = inner;
+        expressions[column] = std::move(inside->first);
+        token = inside->second;
     }
     return expressions;
+}
+
+std::vector<CheckConstraint> checkConstraints(std::string_view sql)
+{
+    std::vector<CheckConstraint> checks;
+    auto token = definitionsBracket(sql);
+    if (!token)
+        return checks;
+    // Definitions at depth 1; a CONSTRAINT name holds until the definition
+    // (or the constraint it names) ends.
+    std::string pendingName;
+    int depth = 1;
+    for (token = nextToken(sql, token->end); token && depth > 0; token = nextToken(sql, token->end)) {
+        if (isSymbol(sql, *token, '(')) {
+            ++depth;
+            continue;
+        }
+        if (isSymbol(sql, *token, ')')) {
+            --depth;
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        if (isSymbol(sql, *token, ',')) {
+            pendingName.clear();
+            continue;
+        }
+        if (isKeyword(sql, *token, "CONSTRAINT")) {
+            if (const auto name = nextToken(sql, token->end)) {
+                pendingName = unquoted(sql.substr(name->begin, name->end - name->begin));
+                token = name;
+            }
+            continue;
+        }
+        if (!isKeyword(sql, *token, "CHECK"))
+            continue;
+        const auto open = nextToken(sql, token->end);
+        if (!open || !isSymbol(sql, *open, '('))
+            continue;
+        auto inside = bracketed(sql, *open);
+        if (!inside)
+            return checks;
+        checks.push_back({pendingName, std::move(inside->first)});
+        pendingName.clear();
+        token = inside->second;
+    }
+    return checks;
+}
+
+std::vector<std::string> triggerUpdateColumns(std::string_view sql)
+{
+    std::vector<std::string> columns;
+    auto token = nextToken(sql, 0);
+    // The event comes before ON; OF follows UPDATE only in an update trigger.
+    bool afterUpdate = false;
+    for (; token && !isKeyword(sql, *token, "ON"); token = nextToken(sql, token->end)) {
+        if (isKeyword(sql, *token, "UPDATE")) {
+            afterUpdate = true;
+            continue;
+        }
+        if (afterUpdate && isKeyword(sql, *token, "OF")) {
+            for (token = nextToken(sql, token->end); token && !isKeyword(sql, *token, "ON");
+                 token = nextToken(sql, token->end)) {
+                if (!isSymbol(sql, *token, ','))
+                    columns.push_back(unquoted(sql.substr(token->begin, token->end - token->begin)));
+            }
+            return columns;
+        }
+        afterUpdate = false;
+    }
+    return columns;
 }
 
 std::optional<std::string> quoteIdentifier(std::string_view name)
