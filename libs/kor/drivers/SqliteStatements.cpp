@@ -141,19 +141,15 @@ std::optional<std::pair<std::string, Token>> bracketed(std::string_view sql, con
     return std::pair{std::string(text), *inner};
 }
 
-} // namespace
-
-std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
+// Walks the tokens of a CREATE TABLE statement's definitions at their own
+// level (what stands in brackets inside them is passed over), commas
+// included. visit answers the token to go on after, so that it can take
+// more tokens itself, or nullopt to stop.
+template <class Visit> void walkDefinitions(std::string_view sql, Visit visit)
 {
-    std::map<std::string, std::string> expressions;
     auto token = definitionsBracket(sql);
     if (!token)
-        return expressions;
-    // Walk the definitions at depth 1: each starts with the column's name
-    // (or a table constraint's keyword), and a generated one holds AS
-    // followed by a bracket at its own level.
-    bool atStart = true;
-    std::string column;
+        return;
     int depth = 1;
     for (token = nextToken(sql, token->end); token && depth > 0; token = nextToken(sql, token->end)) {
         if (isSymbol(sql, *token, '(')) {
@@ -164,75 +160,71 @@ std::map<std::string, std::string> generatedColumnExpressions(std::string_view s
             --depth;
             continue;
         }
-        if (depth != 1)
-            continue;
-        if (isSymbol(sql, *token, ',')) {
+        if (depth == 1)
+            token = visit(*token);
+    }
+}
+
+} // namespace
+
+std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
+{
+    // Each definition starts with the column's name (or a table
+    // constraint's keyword), and a generated one holds AS followed by a
+    // bracket at its own level.
+    std::map<std::string, std::string> expressions;
+    bool atStart = true;
+    std::string column;
+    walkDefinitions(sql, [&](const Token &token) -> std::optional<Token> {
+        if (isSymbol(sql, token, ',')) {
             atStart = true;
-            continue;
+            return token;
         }
         if (atStart) {
-            column = unquoted(sql.substr(token->begin, token->end - token->begin));
+            column = unquoted(sql.substr(token.begin, token.end - token.begin));
             atStart = false;
-            continue;
+            return token;
         }
-        if (!isKeyword(sql, *token, "AS"))
-            continue;
-        const auto open = nextToken(sql, token->end);
+        const auto open = isKeyword(sql, token, "AS") ? nextToken(sql, token.end) : std::nullopt;
         if (!open || !isSymbol(sql, *open, '('))
-            continue;
+            return token;
         auto inside = bracketed(sql, *open);
         if (!inside)
-            return expressions;
+            return std::nullopt;
         expressions[column] = std::move(inside->first);
-        token = inside->second;
-    }
+        return inside->second;
+    });
     return expressions;
 }
 
 std::vector<CheckConstraint> checkConstraints(std::string_view sql)
 {
+    // A CONSTRAINT name holds until the definition, or the check it names,
+    // ends.
     std::vector<CheckConstraint> checks;
-    auto token = definitionsBracket(sql);
-    if (!token)
-        return checks;
-    // Definitions at depth 1; a CONSTRAINT name holds until the definition
-    // (or the constraint it names) ends.
     std::string pendingName;
-    int depth = 1;
-    for (token = nextToken(sql, token->end); token && depth > 0; token = nextToken(sql, token->end)) {
-        if (isSymbol(sql, *token, '(')) {
-            ++depth;
-            continue;
-        }
-        if (isSymbol(sql, *token, ')')) {
-            --depth;
-            continue;
-        }
-        if (depth != 1)
-            continue;
-        if (isSymbol(sql, *token, ',')) {
+    walkDefinitions(sql, [&](const Token &token) -> std::optional<Token> {
+        if (isSymbol(sql, token, ',')) {
             pendingName.clear();
-            continue;
+            return token;
         }
-        if (isKeyword(sql, *token, "CONSTRAINT")) {
-            if (const auto name = nextToken(sql, token->end)) {
-                pendingName = unquoted(sql.substr(name->begin, name->end - name->begin));
-                token = name;
-            }
-            continue;
+        if (isKeyword(sql, token, "CONSTRAINT")) {
+            const auto name = nextToken(sql, token.end);
+            if (!name)
+                return std::nullopt;
+            pendingName = unquoted(sql.substr(name->begin, name->end - name->begin));
+            return name;
         }
-        if (!isKeyword(sql, *token, "CHECK"))
-            continue;
-        const auto open = nextToken(sql, token->end);
+        const auto open = isKeyword(sql, token, "CHECK") ? nextToken(sql, token.end) : std::nullopt;
         if (!open || !isSymbol(sql, *open, '('))
-            continue;
+            return token;
         auto inside = bracketed(sql, *open);
         if (!inside)
-            return checks;
+            return std::nullopt;
         checks.push_back({pendingName, std::move(inside->first)});
         pendingName.clear();
-        token = inside->second;
-    }
+        return inside->second;
+    });
     return checks;
 }
 
