@@ -439,6 +439,18 @@ TEST_P(ServerObjectTreeTest, ViewsAndMembersCarryTheCataloguesFacts)
     void *trigger = named(list(child, postgres ? 23 : 8), "a5_stamp");
     ASSERT_NE(trigger, nullptr);
 
+    // Put on a data source's diagram, a view is a view.
+    constexpr qint32 NodeType = 2;
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Views"), {},
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, viewObject, nullptr));
+    const std::vector<void *> nodes = list(dataSource, DataSourceNodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(readInt(nodes[0], NodeType), qint32(ChartsDataSourceJoinTreeNodeTypeView));
+
     if (!postgres) {
         EXPECT_EQ(readString(viewObject, 6), "MERGE");
         EXPECT_EQ(readString(viewObject, 4), "INVOKER");
