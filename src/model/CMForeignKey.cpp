@@ -2,7 +2,7 @@
 
 #include "CCZelmora.h"
 #include "CMListAccess.h"
-#include "CMTable.h"
+#include "CMDetailValues.h"
 #include "Localization.h"
 
 TCMForeignKey::TCMForeignKey() : FObjectTypeString(TranslateText(QStringLiteral("Foreign Key"))) {}
@@ -73,14 +73,7 @@ void TCMForeignKey::fetchProperties()
     FOnUpdate_Cache = OnUpdate();
 }
 
-void TCMForeignKey::getResourceIconInfo(StringObjectList &AInfo)
-{
-    TCMBase::getResourceIconInfo(AInfo);
-    if (!FCCHandle)
-        return;
-    if (auto *table = dynamic_cast<TCMTable *>(ObtainCMBaseByHandle(CCParent(), false)))
-        table->addMemberOwnerLine(AInfo);
-}
+void TCMForeignKey::getResourceIconInfo(StringObjectList &AInfo) { AddMemberTableLine(*this, AInfo); }
 
 // ---- The systems
 

@@ -4,45 +4,77 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-// name, old name, display name, group; definition, comment.
-constexpr TCMViewBindings SQLiteBindings{0, 1, 2, 3, 4, -1};
-constexpr TCMViewBindings PostgreSQLBindings{0, 1, 2, 3, 5, -1};
-constexpr TCMViewBindings MySQLBindings{0, 1, 2, 3, 8, -1};
-// The systems whose catalogue this program does not read bind their names.
-constexpr TCMViewBindings NameBindings{0, 1, 2, 3, -1, -1};
-constexpr TCMViewBindings PostgreSQLMaterializedBindings{0, 1, 2, 3, 4, -1};
-
-} // namespace
-
-TCMView::TCMView() = default;
-
-void TCMView::bind(const TCMViewBindings &row)
-{
-    FBindings = &row;
-    FNamePropertyIndex = row.Name;
-    FOldNamePropertyIndex = row.OldName;
-    FDisplayNamePropertyIndex = row.DisplayName;
-    FVirtualGroupPropertyIndex = row.VirtualGroup;
-}
+TCMView::TCMView() { FBindings.fill(-1); }
 
 qint32 TCMView::GetPropertyIndex(qint32 index) const
 {
-    if (!FBindings)
-        return TCMBase::GetPropertyIndex(index);
-    switch (index) {
-    case 0: return FBindings->Definition;
-    case 6: return FBindings->Comment;
-    default: return TCMBase::GetPropertyIndex(index);
-    }
+    if (index >= 0 && index < ViewIndexCount)
+        return FBindings[std::size_t(index)];
+    return TCMBase::GetPropertyIndex(index);
+}
+
+TCMOracleStatus TCMView::Status()
+{
+    return FStatusPropertyIndex < 0 ? OracleStatusNotAvailable
+                                    : TCMOracleStatus(readInt(FStatusPropertyIndex, -1));
+}
+
+void TCMView::setStatus(TCMOracleStatus value)
+{
+    if (FStatusPropertyIndex >= 0)
+        writeInt(FStatusPropertyIndex, qint32(value), -1);
+}
+
+qint32 TCMView::ConstraintType()
+{
+    return FConstraintTypePropertyIndex < 0 ? 0 : readInt(FConstraintTypePropertyIndex, -1);
+}
+
+void TCMView::setConstraintType(qint32 value)
+{
+    if (FConstraintTypePropertyIndex >= 0)
+        writeInt(FConstraintTypePropertyIndex, value, -1);
 }
 
 void TCMView::fetchProperties()
 {
     TCMBase::fetchProperties();
-    FDefinition_Cache = GetMappedStringProp(0);
-    FComment_Cache = GetMappedStringProp(6);
+    FDefinition_Cache = GetMappedStringProp(viDefinition);
+    FComment_Cache = GetMappedStringProp(viComment);
+    FSQLSecurity_Cache = GetMappedStringProp(viSQLSecurity);
+    FDefiner_Cache = GetMappedStringProp(viDefiner);
+    FCheckOption_Cache = GetMappedStringProp(viCheckOption);
+    FIsUpdatable_Cache = GetMappedBoolProp(viIsUpdatable);
+    FOwner_Cache = GetMappedStringProp(viOwner);
+    // The low 32 bits: an object id never exceeds them.
+    FOID_Cache = quint32(quint64(GetMappedInt64Prop(viOID)) & 0xffffffffu);
+    FACL_Cache = GetMappedStringProp(viACL);
+    FStatus_Cache = Status();
+    FTextLength_Cache = GetMappedInt64Prop(viTextLength);
+    F_Type_Cache = GetMappedStringProp(vi_Type);
+    FTypeLength_Cache = GetMappedInt64Prop(viTypeLength);
+    FOIDText_Cache = GetMappedStringProp(viOIDText);
+    FOIDTextLength_Cache = GetMappedInt64Prop(viOIDTextLength);
+    FViewType_Cache = GetMappedStringProp(viViewType);
+    FViewTypeOwner_Cache = GetMappedStringProp(viViewTypeOwner);
+    FSuperviewName_Cache = GetMappedStringProp(viSuperviewName);
+    FCreateTime_Cache = GetMappedStringProp(viCreateTime);
+    FModifyTime_Cache = GetMappedStringProp(viModifyTime);
+    FEncrypted_Cache = GetMappedBoolProp(viEncrypted);
+    FSchemaBound_Cache = GetMappedBoolProp(viSchemaBound);
+    FViewMetadata_Cache = GetMappedBoolProp(viViewMetadata);
+    FWithCheckOption_Cache = GetMappedBoolProp(viWithCheckOption);
+    FHasIndex_Cache = GetMappedBoolProp(viHasIndex);
+    FHasReplicationFilter_Cache = GetMappedBoolProp(viHasReplicationFilter);
+    FIndexable_Cache = GetMappedBoolProp(viIndexable);
+    FIsSystemView_Cache = GetMappedBoolProp(viIsSystemView);
+    FIsEditioningView_Cache = GetMappedBoolProp(viIsEditioningView);
+    FIsReadOnly_Cache = GetMappedBoolProp(viIsReadOnly);
+    FReplicated_Cache = GetMappedBoolProp(viReplicated);
+    FUsesAnsiNulls_Cache = GetMappedBoolProp(viUsesAnsiNulls);
+    FUsesQuotedIdentifier_Cache = GetMappedBoolProp(viUsesQuotedIdentifier);
+    FRows_Cache = GetMappedUInt64Prop(viRows);
+    FRowsLastUpdate_Cache = StringToDateTime(GetMappedStringProp(viRowsLastUpdate));
 }
 
 qint32 TCMView::GetImageIndex()
@@ -61,34 +93,10 @@ QString TCMView::GetObjectTypeString()
     return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? Localization::rsUnknown : Localization::rsView;
 }
 
-TCMView_SQLITE::TCMView_SQLITE() { bind(SQLiteBindings); }
-TCMView_PGSQL::TCMView_PGSQL() { bind(PostgreSQLBindings); }
-TCMView_MYSQL::TCMView_MYSQL() { bind(MySQLBindings); }
-TCMView_MARIADB::TCMView_MARIADB() { bind(MySQLBindings); }
-TCMView_ORA::TCMView_ORA() { bind(NameBindings); }
-TCMView_MSSQL::TCMView_MSSQL() { bind(NameBindings); }
-TCMView_DAMENG::TCMView_DAMENG() { bind(NameBindings); }
-TCMView_ODBC::TCMView_ODBC() { bind(NameBindings); }
-TCMView_SNOWFLAKE::TCMView_SNOWFLAKE() { bind(NameBindings); }
-TCMView_MONGODB::TCMView_MONGODB() { bind(NameBindings); }
-
-qint32 TCMMaterializedView::GetImageIndex()
+bool TCMView::DefinitionUnreadable() const
 {
-    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? 496 : 268;
+    return ForwardCompatibleState == JsonForwardCompatibleStateFullyIncompatible ||
+           ForwardCompatibleState == JsonForwardCompatibleStateUnknown;
 }
 
-QString TCMMaterializedView::GetImage64Str()
-{
-    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? QStringLiteral("UNKNOWN_64")
-                                                                       : QStringLiteral("MATERIALIZED_VIEW_64");
-}
-
-QString TCMMaterializedView::GetObjectTypeString()
-{
-    return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? Localization::rsUnknown
-                                                                       : Localization::rsMaterializedView;
-}
-
-TCMMaterializedView_PGSQL::TCMMaterializedView_PGSQL() { bind(PostgreSQLMaterializedBindings); }
-TCMMaterializedView_DAMENG::TCMMaterializedView_DAMENG() { bind(NameBindings); }
-TCMMaterializedView_SNOWFLAKE::TCMMaterializedView_SNOWFLAKE() { bind(NameBindings); }
+QString TCMView::GroupName() const { return GetCMBaseNameByHandle(FVirtualGroupHandle_Cache); }

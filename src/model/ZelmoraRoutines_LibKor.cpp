@@ -19,7 +19,14 @@
 #include "CMVirtualGroup.h"
 #include "CMTable.h"
 #include "CMTableField.h"
-#include "CMTableMembers.h"
+#include "CMCheck.h"
+#include "CMExcludeRule.h"
+#include "CMIndexField.h"
+#include "CMMaterializedView.h"
+#include "CMTrigger.h"
+#include "CMTrigger_MSSQL.h"
+#include "CMTrigger_ORA.h"
+#include "CMViewSystems.h"
 #include "CMView.h"
 #include "KorAbi.h"
 #include "ZelmoraOptions.h"
@@ -154,6 +161,7 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {Trigger_PGSQL, CMClassOf<TCMTrigger_PGSQL>()},
         {Trigger_SQLITE, CMClassOf<TCMTrigger_SQLITE>()},
         {Trigger_MSSQL, CMClassOf<TCMTrigger_MSSQL>()},
+        {TriggerOrderingReference_ORA, CMClassOf<TCMTriggerOrderingReference_ORA>()},
         {Check_MARIADB, CMClassOf<TCMCheck_MARIADB>()},
         {Check_MSSQL, CMClassOf<TCMCheck_MSSQL>()},
         {Check_MYSQL, CMClassOf<TCMCheck_MYSQL>()},

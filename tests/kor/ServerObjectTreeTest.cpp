@@ -376,6 +376,139 @@ TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
     EXPECT_EQ(readTexts(partition, 36), std::vector<std::string>{"'2024-01-01'"});
 }
 
+// A view, a PostgreSQL materialized view, exclusion constraint and rule, a
+// trigger and a check carry what the server's catalogue says of them, with
+// the information rows the program shows them by.
+TEST_P(ServerObjectTreeTest, ViewsAndMembersCarryTheCataloguesFacts)
+{
+    const bool postgres = system().connType == ccPGSQL;
+    const std::string view = "a5_view_" + suffix();
+    const std::string mview = "a5_mview_" + suffix();
+    const std::string booking = "a5_booking_" + suffix();
+    const std::string function = "a5_stamp_" + suffix();
+    const std::string script =
+        postgres ? "CREATE VIEW " + view + " AS SELECT id, qty FROM " + childTable() + ";"
+                   " COMMENT ON VIEW " + view + " IS 'child lines';"
+                   " CREATE MATERIALIZED VIEW " + mview + " WITH (fillfactor = 90) AS SELECT id FROM " +
+                       childTable() + ";"
+                   " CREATE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END';"
+                   " CREATE TRIGGER a5_stamp BEFORE INSERT OR UPDATE OF qty ON " + childTable() +
+                       " FOR EACH ROW EXECUTE FUNCTION " + function + "('a');"
+                   " COMMENT ON CONSTRAINT a5_qty_positive ON " + childTable() + " IS 'no empty lines';"
+                   " CREATE TABLE " + booking + " (during tsrange, CONSTRAINT a5_no_overlap EXCLUDE USING gist"
+                   " (during WITH &&));"
+                   " CREATE RULE a5_keep AS ON DELETE TO " + childTable() +
+                       " WHERE old.qty > 100 DO INSTEAD NOTHING"
+                 : "CREATE ALGORITHM = MERGE SQL SECURITY INVOKER VIEW " + view + " AS SELECT id, qty FROM " +
+                       childTable() + " WITH CASCADED CHECK OPTION;"
+                   " CREATE TRIGGER a5_stamp BEFORE UPDATE ON " + childTable() +
+                       " FOR EACH ROW SET NEW.qty = NEW.qty";
+    const sqldialect_test::Answer made = sqldialect_test::runClient(system().client, *server, script);
+    struct Cleanup {
+        std::function<void()> drop;
+        ~Cleanup() { drop(); }
+    } cleanup{[&] {
+        sqldialect_test::runClient(system().client, *server,
+                                   postgres ? "DROP VIEW IF EXISTS " + view + "; DROP MATERIALIZED VIEW IF EXISTS " +
+                                                  mview + "; DROP TABLE IF EXISTS " + booking + ";" +
+                                                  " DROP RULE IF EXISTS a5_keep ON " + childTable() +
+                                                  "; DROP TRIGGER IF EXISTS a5_stamp ON " + childTable() +
+                                                  "; DROP FUNCTION IF EXISTS " + function + "()"
+                                            : "DROP VIEW IF EXISTS " + view);
+    }};
+    ASSERT_TRUE(made.ok) << made.error;
+    void *schema = testSchema(connection("a5 members", server->password));
+    ASSERT_NE(schema, nullptr);
+    const std::vector<void *> tables = tablesOf(schema);
+    const auto infoKeys = [&](void *object) {
+        StringObjectList captions;
+        QList<qint32> keys, subObjects, valueTypes;
+        facade.obtainObjectInfo(object, captions, keys, subObjects, valueTypes);
+        return keys;
+    };
+    const auto readFlag = [&](void *object, qint32 property) {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    };
+    void *child = named(tables, childTable());
+    ASSERT_NE(child, nullptr);
+    void *viewObject = named(list(schema, postgres ? 18 : 15), view);
+    ASSERT_NE(viewObject, nullptr);
+    void *trigger = named(list(child, postgres ? 23 : 8), "a5_stamp");
+    ASSERT_NE(trigger, nullptr);
+
+    // Put on a data source's diagram, a view is a view.
+    constexpr qint32 NodeType = 2;
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Views"), {},
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, viewObject, nullptr));
+    const std::vector<void *> nodes = list(dataSource, DataSourceNodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(readInt(nodes[0], NodeType), qint32(ChartsDataSourceJoinTreeNodeTypeView));
+
+    if (!postgres) {
+        EXPECT_EQ(readString(viewObject, 6), "MERGE");
+        EXPECT_EQ(readString(viewObject, 4), "INVOKER");
+        EXPECT_EQ(readString(viewObject, 7), "CASCADED");
+        EXPECT_TRUE(readFlag(viewObject, 9));
+        EXPECT_TRUE(infoKeys(viewObject).contains(6) && infoKeys(viewObject).contains(4));
+        EXPECT_EQ(readString(trigger, 4), "BEFORE");
+        EXPECT_EQ(readString(trigger, 5), "UPDATE");
+        EXPECT_EQ(infoKeys(trigger), (QList<qint32>{4, 5}));
+        return;
+    }
+    EXPECT_EQ(readString(viewObject, 6), server->user);
+    EXPECT_EQ(readString(viewObject, 4), "child lines");
+    EXPECT_EQ(infoKeys(viewObject), (QList<qint32>{10, 6, 5, 12, 4}));
+    void *accessor = facade.beginReadAccess(viewObject);
+    EXPECT_GT(kor::objectReadInt64(accessor, 10, -1), 0);
+    facade.endAccess(accessor);
+
+    void *mviewObject = named(list(schema, 19), mview);
+    ASSERT_NE(mviewObject, nullptr);
+    EXPECT_EQ(readString(mviewObject, 6), "90");
+    EXPECT_EQ(readString(mviewObject, 4), server->user);
+    EXPECT_EQ(readString(mviewObject, 8).rfind("CREATE MATERIALIZED VIEW", 0), 0u);
+    EXPECT_TRUE(readFlag(mviewObject, 7));
+
+    EXPECT_EQ(readString(trigger, 11), "BEFORE");
+    EXPECT_TRUE(readFlag(trigger, 12) && readFlag(trigger, 14));
+    EXPECT_FALSE(readFlag(trigger, 13));
+    EXPECT_EQ(readTexts(trigger, 16), std::vector<std::string>{"qty"});
+    EXPECT_EQ(readString(trigger, 20), "'a'");
+    EXPECT_TRUE(infoKeys(trigger).contains(27));
+
+    void *check = named(list(child, 20), "a5_qty_positive");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(readString(check, 4), "no empty lines");
+    EXPECT_EQ(infoKeys(check), (QList<qint32>{3, 5, 4}));
+
+    void *rule = named(list(child, 24), "a5_keep");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(typeOf(rule), std::uint32_t(Rule_PGSQL));
+    EXPECT_EQ(readString(rule, 5), "DELETE");
+    EXPECT_TRUE(readFlag(rule, 6));
+    EXPECT_NE(readString(rule, 7).find("qty > 100"), std::string::npos) << readString(rule, 7);
+    EXPECT_EQ(readString(rule, 8), "NOTHING");
+    EXPECT_EQ(infoKeys(rule), (QList<qint32>{10, 9, 4}));
+
+    void *bookingTable = named(tables, booking);
+    ASSERT_NE(bookingTable, nullptr);
+    void *exclude = named(list(bookingTable, 21), "a5_no_overlap");
+    ASSERT_NE(exclude, nullptr);
+    EXPECT_EQ(typeOf(exclude), std::uint32_t(Exclude_PGSQL));
+    const std::vector<void *> elements = list(exclude, 3);
+    EXPECT_EQ(names(elements), std::vector<std::string>{"during"});
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(readString(elements[0], 4), "&&");
+    EXPECT_EQ(infoKeys(exclude), QList<qint32>{11});
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&Postgres, &MariaDb),
                          [](const ::testing::TestParamInfo<const System *> &info) {
                              return std::string(info.param->kind);

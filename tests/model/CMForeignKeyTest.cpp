@@ -73,6 +73,33 @@ TEST_F(SqliteForeignKeysTest, KeysGiveTheirFieldsInPairsAndWhatTheyReference)
     EXPECT_EQ(toOrders->getFieldAtIndex(1), QStringLiteral("shop_id"));
 }
 
+// A key whose field list is the test kind's list of texts.
+class ListedForeignKey : public TCMForeignKey {
+public:
+    ListedForeignKey() { bind({PName, POldName, PDisplayName, -1, -1, -1, PTexts, -1, -1, -1}); }
+};
+
+class ForeignKeyListTextTest : public ModelTest {};
+
+TEST_F(ForeignKeyListTextTest, NamesHoldingTheSeparatorAndQuotesComeBackElementByElement)
+{
+    ListedForeignKey key;
+    key.FCCHandle = NewRoot();
+    const QStringList awkward{QStringLiteral("a,b"), QStringLiteral("say \"hi\""), QStringLiteral(" c "),
+                              QString()};
+    TCMAccessBracket bracket(key, TCMAccessBracket::ReadWrite);
+    for (const QString &name : awkward)
+        key.insertString(PTexts, name, -1);
+    const QString joined = key.Fields();
+    key.setFields(QString());
+    EXPECT_EQ(key.FieldCount(), 0u);
+    key.setFields(joined);
+    ASSERT_EQ(key.FieldCount(), quint32(awkward.size())) << joined.toStdString();
+    for (qint32 i = 0; i < awkward.size(); ++i)
+        EXPECT_EQ(key.getFieldAtIndex(i), awkward[i]);
+    EXPECT_EQ(key.Fields(), joined);
+}
+
 class UnboundForeignKeyTest : public ModelTest {};
 
 TEST_F(UnboundForeignKeyTest, ReadsEmptyWithoutACoreCall)

@@ -46,15 +46,6 @@ protected:
         return table;
     }
 
-    static QStringList Lines(TCMBase &object)
-    {
-        StringObjectList info;
-        object.getObjectInfo(info);
-        QStringList lines;
-        for (qsizetype i = 0; i < info.Count(); ++i)
-            lines << info.Strings(i);
-        return lines;
-    }
 };
 
 TEST_F(PostgresTableTest, TheKindComesFromTheTypeOrFromWhatThePlainTableRecords)
@@ -78,12 +69,12 @@ TEST_F(PostgresTableTest, TheKindComesFromTheTypeOrFromWhatThePlainTableRecords)
         auto table = Table(c.type, [&](TCMTable_PGSQL &t) { t.writeInt(2, c.recordedKind, -1); });
         EXPECT_EQ(table->getDetailViewValue(loTableTypePGSQL), QString::fromUtf8(c.kind)) << c.type;
         EXPECT_EQ(table->ObjectTypeString(), QString::fromUtf8(c.typeText)) << c.type;
-        EXPECT_TRUE(Lines(*table).contains(QStringLiteral("Type=") + QString::fromUtf8(c.kind))) << c.type;
+        EXPECT_TRUE(InfoLines(*table).contains(QStringLiteral("Type=") + QString::fromUtf8(c.kind))) << c.type;
     }
     auto unknown = Table(TablePartitioned_PGSQL);
     unknown->ForwardCompatibleState = JsonForwardCompatibleStateFullyIncompatible;
     EXPECT_EQ(unknown->ObjectTypeString(), QStringLiteral("Unknown"));
-    EXPECT_TRUE(Lines(*unknown).isEmpty());
+    EXPECT_TRUE(InfoLines(*unknown).isEmpty());
 }
 
 TEST_F(PostgresTableTest, TheKindColumnSortsByCoreTypeNotByText)
@@ -108,7 +99,7 @@ TEST_F(PostgresTableTest, LinesAndColumnsOfNumbersAndFlags)
         t.addInheritFromTables(QStringLiteral("base"));
         t.addInheritFromTables(QStringLiteral("audit.log"));
     });
-    EXPECT_EQ(Lines(*table),
+    EXPECT_EQ(InfoLines(*table),
               (QStringList{"OID=4000000000", "Rows=1,500", "Type=Normal", "Orientation=COLUMN",
                            "Distribution=Round Robin", "Partition Of=--", "Inherits From=base, audit.log",
                            "Fill Factor=--"}));
@@ -123,9 +114,9 @@ TEST_F(PostgresTableTest, LinesAndColumnsOfNumbersAndFlags)
         t.setDistributedType(TableDistributedTypeNone);
     });
     EXPECT_EQ(seventy->getDetailViewValue(loTableFillFactorPGSQL), QStringLiteral("70"));
-    EXPECT_TRUE(Lines(*seventy).contains(QStringLiteral("Fill Factor=70")));
-    EXPECT_TRUE(Lines(*seventy).contains(QStringLiteral("Distribution=--")));
-    EXPECT_TRUE(Lines(*seventy).contains(QStringLiteral("Inherits From=--")));
+    EXPECT_TRUE(InfoLines(*seventy).contains(QStringLiteral("Fill Factor=70")));
+    EXPECT_TRUE(InfoLines(*seventy).contains(QStringLiteral("Distribution=--")));
+    EXPECT_TRUE(InfoLines(*seventy).contains(QStringLiteral("Inherits From=--")));
     // An empty fill factor sorts below a set one, by number.
     EXPECT_LT(table->compareWith(seventy.get(), loTableFillFactorPGSQL), 0);
     EXPECT_GT(table->compareWith(seventy.get(), loTableInheritedCountPGSQL), 0);

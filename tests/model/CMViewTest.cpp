@@ -3,7 +3,8 @@
 // sample database read over the real libkor (its name without a registered
 // wrapper, its definition after a fetch).
 #include "CCZelmoraFetchObjects.h"
-#include "CMView.h"
+#include "CMMaterializedView.h"
+#include "CMViewSystems.h"
 #include "ModelTestSupport.h"
 
 #include <QTemporaryDir>
@@ -21,10 +22,11 @@ struct ViewTypeRow {
 
 const ViewTypeRow viewTypeRows[] = {
     {View_DAMENG, false},    {View_MARIADB, false},   {View_MYSQL, false},     {View_MONGODB, false},
-    {View_ODBC, false},      {View_ORA, false},       {View_PGSQL, false},     {View_SNOWFLAKE, false},
+    {View_ODBC, false},      {View_PGSQL, false},     {View_SNOWFLAKE, false},
     {View_SQLITE, false},    {View_MSSQL, false},     {MaterializedView_DAMENG, true},
     {MaterializedView_PGSQL, true}, {MaterializedView_SNOWFLAKE, true},
 };
+// Oracle views take their picture from their status (CMViewSystemsTest).
 
 TEST(CMViewClasses, EveryViewTypeHasItsClassWithThePictureAndTypeTextOfItsKind)
 {
@@ -32,18 +34,21 @@ TEST(CMViewClasses, EveryViewTypeHasItsClassWithThePictureAndTypeTextOfItsKind)
         SCOPED_TRACE(row.type);
         const std::unique_ptr<TCMBase> made(CreateCMObjectOfType(row.type));
         auto *view = dynamic_cast<TCMView *>(made.get());
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(dynamic_cast<TCMMaterializedView *>(view) != nullptr, row.materialized);
-        EXPECT_EQ(view->ImageIndex(), row.materialized ? 268 : 503);
-        EXPECT_EQ(view->Image64Str(), row.materialized ? QStringLiteral("MATERIALIZED_VIEW_64") : QStringLiteral("VIEW_64"));
-        EXPECT_EQ(view->ObjectTypeString(), row.materialized ? QStringLiteral("Materialized View") : QStringLiteral("View"));
+        auto *mview = dynamic_cast<TCMMaterializedView *>(made.get());
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(mview != nullptr, row.materialized);
+        ASSERT_EQ(view != nullptr, !row.materialized);
+        auto &state = row.materialized ? mview->ForwardCompatibleState : view->ForwardCompatibleState;
+        EXPECT_EQ(made->ImageIndex(), row.materialized ? 268 : 503);
+        EXPECT_EQ(made->Image64Str(), row.materialized ? QStringLiteral("MATERIALIZED_VIEW_64") : QStringLiteral("VIEW_64"));
+        EXPECT_EQ(made->ObjectTypeString(), row.materialized ? QStringLiteral("Materialized View") : QStringLiteral("View"));
         // A definition this program cannot read shows as unknown.
-        view->ForwardCompatibleState = JsonForwardCompatibleStateUnknown;
-        EXPECT_EQ(view->ImageIndex(), 496);
-        EXPECT_EQ(view->Image64Str(), QStringLiteral("UNKNOWN_64"));
-        EXPECT_EQ(view->ObjectTypeString(), QStringLiteral("Unknown"));
-        view->ForwardCompatibleState = JsonForwardCompatibleStateFullyIncompatible;
-        EXPECT_EQ(view->ImageIndex(), row.materialized ? 268 : 503);
+        state = JsonForwardCompatibleStateUnknown;
+        EXPECT_EQ(made->ImageIndex(), 496);
+        EXPECT_EQ(made->Image64Str(), QStringLiteral("UNKNOWN_64"));
+        EXPECT_EQ(made->ObjectTypeString(), QStringLiteral("Unknown"));
+        state = JsonForwardCompatibleStateFullyIncompatible;
+        EXPECT_EQ(made->ImageIndex(), row.materialized ? 268 : 503);
     }
 }
 

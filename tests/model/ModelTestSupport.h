@@ -11,6 +11,7 @@
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
+#include "StringListTarget.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libkor.h"
@@ -110,6 +111,24 @@ private:
     T m_saved;
 };
 
+// Fills object's caches inside a read bracket.
+inline void FetchInBracket(TCMBase &object)
+{
+    TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+    object.fetchProperties();
+}
+
+// The object's information-pane lines, "caption=value" each.
+inline QStringList InfoLines(TCMBase &object)
+{
+    StringObjectList info;
+    object.getObjectInfo(info);
+    QStringList lines;
+    for (qsizetype i = 0; i < info.Count(); ++i)
+        lines << info.Strings(i);
+    return lines;
+}
+
 class ModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -152,6 +171,14 @@ protected:
     void *NewChild(void *parent, TCMObjectType type = Unknown, qint32 list = PChildren)
     {
         return Fixtures().createObject(type, parent, list);
+    }
+
+    // A new root of type whose kind has the given properties and pane rows.
+    void *NewRootOfKind(TCMObjectType type, std::initializer_list<KorFixtureProperty> properties,
+                        std::initializer_list<KorFixtureInfoRow> rows = {})
+    {
+        Fixtures().defineKind(type, properties.begin(), qint32(properties.size()), rows.begin(), qint32(rows.size()));
+        return NewRoot(type);
     }
 
     template <class T> void Register(TCMObjectType type)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korlib::drivers {
@@ -60,12 +61,65 @@ struct ForeignKeyInfo {
 struct CheckInfo {
     std::string name;
     std::string expression;
+    std::string comment;
+    bool noInherit = false; // PostgreSQL: not passed on to inheriting tables
 };
 
 struct TriggerInfo {
     std::string name;
     std::string table; // the table or view it fires on
     std::string sql;
+    // What the system's catalogue adds to the statement (PostgreSQL).
+    std::uint32_t oid = 0;
+    std::string comment;
+    std::string arguments; // the function's arguments as written
+    bool constraint = false;
+    bool deferrable = false;
+    bool enabled = true;
+    std::vector<std::string> updateColumns; // UPDATE OF these columns
+};
+
+// The statement's facts alone, for the systems whose catalogue adds none.
+inline CheckInfo checkInfo(std::string name, std::string expression)
+{
+    CheckInfo check;
+    check.name = std::move(name);
+    check.expression = std::move(expression);
+    return check;
+}
+inline TriggerInfo triggerInfo(std::string name, std::string table, std::string sql)
+{
+    TriggerInfo trigger;
+    trigger.name = std::move(name);
+    trigger.table = std::move(table);
+    trigger.sql = std::move(sql);
+    return trigger;
+}
+
+// PostgreSQL: one element of an exclusion constraint, a column or
+// expression with the operator no two rows may both satisfy.
+struct ExcludeElementInfo {
+    std::string name;
+    std::string op;
+};
+
+struct ExcludeInfo {
+    std::string name;
+    std::string comment;
+    std::string method; // the index's access method ("gist" ...)
+    std::string predicate;
+    bool deferrable = false, deferred = false;
+    std::vector<ExcludeElementInfo> elements;
+};
+
+// PostgreSQL: a rewrite rule of a table or view.
+struct RuleInfo {
+    std::string name;
+    std::uint32_t oid = 0;
+    std::string event; // SELECT, UPDATE, INSERT or DELETE
+    bool doInstead = false;
+    bool enabled = true;
+    std::string condition, command, comment;
 };
 
 // MySQL and MariaDB: a table's status as information_schema reports it.
@@ -112,9 +166,22 @@ struct TableInfo {
     std::vector<ForeignKeyInfo> foreignKeys;
     std::vector<TriggerInfo> triggers;
     std::vector<CheckInfo> checks;
+    std::vector<ExcludeInfo> excludes;
+    std::vector<RuleInfo> rules;
     std::int32_t rootPage = 0; // SQLite: the first page of the table's b-tree; 0 for a virtual table
     MySqlTableStatus mysql;
     PostgresTableFacts postgres;
+};
+
+// What a server's catalogue says of a view beyond its statement; empty
+// where the system has no such thing.
+struct ViewFacts {
+    std::uint32_t oid = 0;
+    std::string owner, comment, acl, tablespace, fillFactor;
+    std::string algorithm, security, definer, checkOption; // MySQL and MariaDB
+    bool updatable = false;
+    bool populated = true; // a materialized view holds rows
+    bool system = false;
 };
 
 struct ViewInfo {
@@ -123,6 +190,8 @@ struct ViewInfo {
     std::vector<FieldInfo> fields;
     std::vector<TriggerInfo> triggers;
     bool materialized = false; // its rows are stored and refreshed on demand
+    ViewFacts facts;
+    std::vector<RuleInfo> rules;
 };
 
 struct SchemaContents {

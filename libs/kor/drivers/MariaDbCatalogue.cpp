@@ -320,7 +320,7 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
     if (select(checks, rows)) { // servers older than checks have no such table
         for (const Row &row : rows) {
             if (auto table = tables.find(text(row[0])); table != tables.end())
-                table->second.checks.push_back({text(row[1]), text(row[2])});
+                table->second.checks.push_back(checkInfo(text(row[1]), text(row[2])));
         }
     } else if (!m_mysql) {
         return Status::failure("The connection to the server was lost. The next statement connects again.");
@@ -334,22 +334,32 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         return status;
     for (const Row &row : rows) {
         const std::string owner = text(row[1]);
-        TriggerInfo trigger{text(row[0]), owner,
-                            "CREATE TRIGGER " + *quoteIdentifier(text(row[0])) + " " + text(row[2]) + " " +
-                                text(row[3]) + " ON " + *quoteIdentifier(owner) + " FOR EACH ROW " + text(row[4])};
+        TriggerInfo trigger = triggerInfo(text(row[0]), owner,
+                                          "CREATE TRIGGER " + *quoteIdentifier(text(row[0])) + " " + text(row[2]) +
+                                              " " + text(row[3]) + " ON " + *quoteIdentifier(owner) +
+                                              " FOR EACH ROW " + text(row[4]));
         if (auto table = tables.find(owner); table != tables.end())
             table->second.triggers.push_back(std::move(trigger));
     }
 
-    if (Status status = select("SELECT TABLE_NAME, VIEW_DEFINITION FROM information_schema.VIEWS "
-                               "WHERE TABLE_SCHEMA = " +
-                                   where,
+    // MySQL keeps no algorithm among a view's columns.
+    if (Status status = select(std::string("SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, "
+                                           "SECURITY_TYPE, ") +
+                                   (defaultsAreSql ? "ALGORITHM" : "''") +
+                                   " FROM information_schema.VIEWS WHERE TABLE_SCHEMA = " + where,
                                rows);
         !status)
         return status;
     for (const Row &row : rows) {
-        if (auto view = views.find(text(row[0])); view != views.end())
+        if (auto view = views.find(text(row[0])); view != views.end()) {
             view->second.sql = "CREATE VIEW " + *quoteIdentifier(view->first) + " AS " + text(row[1]);
+            ViewFacts &facts = view->second.facts;
+            facts.checkOption = text(row[2]);
+            facts.updatable = text(row[3]) == "YES";
+            facts.definer = text(row[4]);
+            facts.security = text(row[5]);
+            facts.algorithm = text(row[6]);
+        }
     }
 
     // The server's own definition of each table.

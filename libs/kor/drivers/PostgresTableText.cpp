@@ -1,6 +1,7 @@
 #include "PostgresTableText.h"
 
 #include <cctype>
+#include <cstring>
 
 namespace korlib::drivers::postgres {
 
@@ -114,6 +115,49 @@ PartitionBound partitionBound(const std::string &bound)
         if (next != std::string::npos)
             parts.rangeTo = splitTopLevel(parenthesized(text, next, next));
     }
+    return parts;
+}
+
+RuleParts ruleParts(const std::string &definition)
+{
+    const auto strip = [](std::string text) {
+        while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ';'))
+            text.pop_back();
+        std::size_t from = 0;
+        while (from < text.size() && std::isspace(static_cast<unsigned char>(text[from])))
+            ++from;
+        return text.substr(from);
+    };
+    // The words are the server's own, written in capitals and set apart by
+    // blanks or line breaks; a condition may hold anything but the first DO.
+    const auto wordAt = [&definition](const char *word, std::size_t from) {
+        const std::size_t length = std::strlen(word);
+        for (std::size_t at = definition.find(word, from); at != std::string::npos;
+             at = definition.find(word, at + 1)) {
+            const bool before = at == 0 || std::isspace(static_cast<unsigned char>(definition[at - 1]));
+            const bool after = at + length >= definition.size() ||
+                               std::isspace(static_cast<unsigned char>(definition[at + length]));
+            if (before && after)
+                return at;
+        }
+        return std::string::npos;
+    };
+    RuleParts parts;
+    const std::size_t on = wordAt("ON", 0);
+    const std::size_t doAt = wordAt("DO", on == std::string::npos ? 0 : on);
+    if (doAt == std::string::npos)
+        return parts;
+    const std::size_t where = wordAt("WHERE", on == std::string::npos ? 0 : on);
+    if (where != std::string::npos && where < doAt)
+        parts.condition = strip(definition.substr(where + 5, doAt - where - 5));
+    std::string command = strip(definition.substr(doAt + 2));
+    for (const char *mode : {"INSTEAD", "ALSO"}) {
+        const std::size_t length = std::strlen(mode);
+        if (command.compare(0, length, mode) == 0 &&
+            (command.size() == length || std::isspace(static_cast<unsigned char>(command[length]))))
+            command = strip(command.substr(length));
+    }
+    parts.command = command;
     return parts;
 }
 

@@ -1,6 +1,6 @@
-// Reading the texts PostgreSQL gives for a table's partitioning: the key
-// definition (pg_get_partkeydef) and a partition's bound (pg_get_expr of
-// relpartbound).
+// Reading the texts PostgreSQL gives for a table's partitioning (the key
+// definition of pg_get_partkeydef, a partition's bound of pg_get_expr of
+// relpartbound) and for its rules (pg_get_ruledef).
 #pragma once
 
 #include <string>
@@ -23,5 +23,13 @@ struct PartitionBound {
     std::vector<std::string> listValues, rangeFrom, rangeTo;
 };
 PartitionBound partitionBound(const std::string &bound);
+
+// "CREATE RULE r AS ON UPDATE TO t WHERE old.a > 0 DO INSTEAD NOTHING;":
+// the condition ("old.a > 0", empty without WHERE) and the command
+// ("NOTHING"), each without outer blanks and the closing semicolon.
+struct RuleParts {
+    std::string condition, command;
+};
+RuleParts ruleParts(const std::string &definition);
 
 } // namespace korlib::drivers::postgres

@@ -602,8 +602,11 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
     const auto triggersOf = [&entries](const std::string &table) {
         std::vector<TriggerInfo> triggers;
         for (const Entry &entry : entries) {
-            if (entry.type == "trigger" && entry.table == table)
-                triggers.push_back({entry.name, entry.table, entry.sql});
+            if (entry.type == "trigger" && entry.table == table) {
+                TriggerInfo trigger = triggerInfo(entry.name, entry.table, entry.sql);
+                trigger.updateColumns = sqlite::triggerUpdateColumns(entry.sql);
+                triggers.push_back(std::move(trigger));
+            }
         }
         return triggers;
     };
@@ -616,7 +619,12 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
         TableFacts facts;
         readTableFacts(schema, entry.name, facts);
         if (entry.type == "view") {
-            contents.views.push_back({entry.name, entry.sql, facts.fields, triggersOf(entry.name)});
+            ViewInfo view;
+            view.name = entry.name;
+            view.sql = entry.sql;
+            view.fields = facts.fields;
+            view.triggers = triggersOf(entry.name);
+            contents.views.push_back(std::move(view));
             continue;
         }
         TableInfo table;
@@ -631,6 +639,12 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
         table.system = entry.name.rfind("sqlite_", 0) == 0 || type == "shadow";
         table.fields = facts.fields;
         table.triggers = triggersOf(entry.name);
+        // Unnamed checks are numbered in the order the statement gives them.
+        for (const sqlite::CheckConstraint &check : sqlite::checkConstraints(entry.sql)) {
+            const std::string name =
+                check.name.empty() ? "CHECK" + std::to_string(table.checks.size() + 1) : check.name;
+            table.checks.push_back(checkInfo(name, check.expression));
+        }
 
         Stmt indexes;
         if (indexes.prepare(m_db,

@@ -101,26 +101,55 @@ std::string unquoted(std::string_view text)
 
 } // namespace
 
-std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
+namespace {
+
+// The bracket that opens the definitions of a CREATE TABLE statement;
+// nullopt for a CREATE TABLE ... AS SELECT (none before its AS) or any
+// other statement.
+std::optional<Token> definitionsBracket(std::string_view sql)
 {
-    std::map<std::string, std::string> expressions;
     auto token = nextToken(sql, 0);
     if (!token || !isKeyword(sql, *token, "CREATE"))
-        return expressions;
-    // The column list starts at the first bracket; a CREATE TABLE ... AS
-    // SELECT has none before its AS.
+        return std::nullopt;
     while (token && !isSymbol(sql, *token, '(')) {
         if (isKeyword(sql, *token, "AS"))
-            return expressions;
+            return std::nullopt;
         token = nextToken(sql, token->end);
     }
+    return token;
+}
+
+// The text between the bracket open and its match, without leading blanks,
+// and the closing bracket; nullopt when the bracket is not closed.
+std::optional<std::pair<std::string, Token>> bracketed(std::string_view sql, const Token &open)
+{
+    int level = 1;
+    auto inner = nextToken(sql, open.end);
+    std::size_t end = open.end;
+    for (; inner; inner = nextToken(sql, inner->end)) {
+        if (isSymbol(sql, *inner, '('))
+            ++level;
+        else if (isSymbol(sql, *inner, ')') && --level == 0)
+            break;
+        end = inner->end;
+    }
+    if (!inner)
+        return std::nullopt;
+    std::string_view text = sql.substr(open.end, end - open.end);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return std::pair{std::string(text), *inner};
+}
+
+// Walks the tokens of a CREATE TABLE statement's definitions at their own
+// level (what stands in brackets inside them is passed over), commas
+// included. visit answers the token to go on after, so that it can take
+// more tokens itself, or nullopt to stop.
+template <class Visit> void walkDefinitions(std::string_view sql, Visit visit)
+{
+    auto token = definitionsBracket(sql);
     if (!token)
-        return expressions;
-    // Walk the definitions at depth 1: each starts with the column's name
-    // (or a table constraint's keyword), and a generated one holds AS
-    // followed by a bracket at its own level.
-    bool atStart = true;
-    std::string column;
+        return;
     int depth = 1;
     for (token = nextToken(sql, token->end); token && depth > 0; token = nextToken(sql, token->end)) {
         if (isSymbol(sql, *token, '(')) {
@@ -131,41 +160,96 @@ std::map<std::string, std::string> generatedColumnExpressions(std::string_view s
             --depth;
             continue;
         }
-        if (depth != 1)
-            continue;
-        if (isSymbol(sql, *token, ',')) {
+        if (depth == 1)
+            token = visit(*token);
+    }
+}
+
+} // namespace
+
+std::map<std::string, std::string> generatedColumnExpressions(std::string_view sql)
+{
+    // Each definition starts with the column's name (or a table
+    // constraint's keyword), and a generated one holds AS followed by a
+    // bracket at its own level.
+    std::map<std::string, std::string> expressions;
+    bool atStart = true;
+    std::string column;
+    walkDefinitions(sql, [&](const Token &token) -> std::optional<Token> {
+        if (isSymbol(sql, token, ',')) {
             atStart = true;
-            continue;
+            return token;
         }
         if (atStart) {
-            column = unquoted(sql.substr(token->begin, token->end - token->begin));
+            column = unquoted(sql.substr(token.begin, token.end - token.begin));
             atStart = false;
-            continue;
+            return token;
         }
-        if (!isKeyword(sql, *token, "AS"))
-            continue;
-        const auto open = nextToken(sql, token->end);
+        const auto open = isKeyword(sql, token, "AS") ? nextToken(sql, token.end) : std::nullopt;
         if (!open || !isSymbol(sql, *open, '('))
-            continue;
-        int level = 1;
-        auto inner = nextToken(sql, open->end);
-        std::size_t end = open->end;
-        for (; inner; inner = nextToken(sql, inner->end)) {
-            if (isSymbol(sql, *inner, '('))
-                ++level;
-            else if (isSymbol(sql, *inner, ')') && --level == 0)
-                break;
-            end = inner->end;
-        }
-        if (!inner)
-            return expressions;
-        std::string_view text = sql.substr(open->end, end - open->end);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-            text.remove_prefix(1);
-        expressions[column] = std::string(text);
-        token = inner;
-    }
+            return token;
+        auto inside = bracketed(sql, *open);
+        if (!inside)
+            return std::nullopt;
+        expressions[column] = std::move(inside->first);
+        return inside->second;
+    });
     return expressions;
+}
+
+std::vector<CheckConstraint> checkConstraints(std::string_view sql)
+{
+    // A CONSTRAINT name holds until the definition, or the check it names,
+    // ends.
+    std::vector<CheckConstraint> checks;
+    std::string pendingName;
+    walkDefinitions(sql, [&](const Token &token) -> std::optional<Token> {
+        if (isSymbol(sql, token, ',')) {
+            pendingName.clear();
+            return token;
+        }
+        if (isKeyword(sql, token, "CONSTRAINT")) {
+            const auto name = nextToken(sql, token.end);
+            if (!name)
+                return std::nullopt;
+            pendingName = unquoted(sql.substr(name->begin, name->end - name->begin));
+            return name;
+        }
+        const auto open = isKeyword(sql, token, "CHECK") ? nextToken(sql, token.end) : std::nullopt;
+        if (!open || !isSymbol(sql, *open, '('))
+            return token;
+        auto inside = bracketed(sql, *open);
+        if (!inside)
+            return std::nullopt;
+        checks.push_back({pendingName, std::move(inside->first)});
+        pendingName.clear();
+        return inside->second;
+    });
+    return checks;
+}
+
+std::vector<std::string> triggerUpdateColumns(std::string_view sql)
+{
+    std::vector<std::string> columns;
+    auto token = nextToken(sql, 0);
+    // The event comes before ON; OF follows UPDATE only in an update trigger.
+    bool afterUpdate = false;
+    for (; token && !isKeyword(sql, *token, "ON"); token = nextToken(sql, token->end)) {
+        if (isKeyword(sql, *token, "UPDATE")) {
+            afterUpdate = true;
+            continue;
+        }
+        if (afterUpdate && isKeyword(sql, *token, "OF")) {
+            for (token = nextToken(sql, token->end); token && !isKeyword(sql, *token, "ON");
+                 token = nextToken(sql, token->end)) {
+                if (!isSymbol(sql, *token, ','))
+                    columns.push_back(unquoted(sql.substr(token->begin, token->end - token->begin)));
+            }
+            return columns;
+        }
+        afterUpdate = false;
+    }
+    return columns;
 }
 
 std::optional<std::string> quoteIdentifier(std::string_view name)

@@ -31,6 +31,20 @@ std::optional<std::string> renameCreateStatement(std::string_view sql, std::stri
 // does not report them. Empty for any other statement.
 std::map<std::string, std::string> generatedColumnExpressions(std::string_view createTableSql);
 
+// The check constraints of a CREATE TABLE statement, of the table and of
+// its columns alike, in the order written: the name given after CONSTRAINT
+// (empty for none) and the text between the brackets of CHECK (...), kept
+// as it stands. SQLite's own catalogue does not report them.
+struct CheckConstraint {
+    std::string name;
+    std::string expression;
+};
+std::vector<CheckConstraint> checkConstraints(std::string_view createTableSql);
+
+// The columns of "UPDATE OF a, b" in a CREATE TRIGGER statement, unquoted;
+// empty for a trigger of any other event.
+std::vector<std::string> triggerUpdateColumns(std::string_view createTriggerSql);
+
 // Binds values to the marks of stmt when it is the first statement of a
 // text (boundYet false; it is then set). A text of several statements takes
 // values only in its first; a count of values other than the statement's

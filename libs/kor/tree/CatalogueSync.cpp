@@ -1,5 +1,6 @@
 #include "CatalogueSync.h"
 
+#include "MemberProperties.h"
 #include "Sessions.h"
 #include "TableProperties.h"
 #include "TreeKinds.h"
@@ -114,6 +115,7 @@ struct TablePlan {
     std::vector<IndexPlan> indexFields;
     Matched foreignKeys;
     Matched triggers;
+    Matched checks;
 };
 
 struct ViewPlan {
@@ -182,6 +184,7 @@ void fillTrigger(KorObject &trigger, const drivers::TriggerInfo &info, std::int3
     setInt(trigger, TriggerProp::Event, event(info.sql));
     setText(trigger, TriggerProp::Definition, info.sql);
     setBool(trigger, TriggerProp::IsForEachRow, true);
+    setTexts(trigger, TriggerProp::Columns, info.updateColumns);
 }
 
 void replaceList(KorObject &owner, std::int32_t property, const ObjectElements &elements)
@@ -264,6 +267,7 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
             keyNames.push_back(foreignKeyName(key));
         plan.foreignKeys = matchByName(table, TableProp::ForeignKeys, ForeignKey_SQLITE, keyNames);
         plan.triggers = matchByName(table, TableProp::Triggers, Trigger_SQLITE, namesOf(info.triggers));
+        plan.checks = matchByName(table, TableProp::Checks, Check_SQLITE, namesOf(info.checks));
         tablePlans.push_back(std::move(plan));
     }
     Matched views = matchByName(*schema, SchemaProp::Views, View_SQLITE, namesOf(contents.views));
@@ -341,11 +345,17 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
                 fillTrigger(*plan.triggers.elements[r], info.triggers[r], 1);
                 schemaTriggers.push_back(plan.triggers.elements[r]);
             }
+            for (std::size_t c = 0; c < info.checks.size(); ++c) {
+                setNames(*plan.checks.elements[c], info.checks[c].name);
+                setText(*plan.checks.elements[c], CheckProp::Expression, info.checks[c].expression);
+            }
             replaceList(table, TableProp::Fields, plan.fields.elements);
             replaceList(table, TableProp::Indexes, plan.indexes.elements);
             replaceList(table, TableProp::ForeignKeys, plan.foreignKeys.elements);
             replaceList(table, TableProp::Triggers, plan.triggers.elements);
-            for (const Matched *matched : {&plan.fields, &plan.indexes, &plan.foreignKeys, &plan.triggers})
+            replaceList(table, TableProp::Checks, plan.checks.elements);
+            for (const Matched *matched :
+                 {&plan.fields, &plan.indexes, &plan.foreignKeys, &plan.triggers, &plan.checks})
                 collectLeft(*matched, garbage);
         }
         for (std::size_t v = 0; v < contents.views.size(); ++v) {
@@ -424,7 +434,7 @@ constexpr Layout PostgresLayout{
     /*catalog*/ 3, 19,
     /*schema*/ 17, 18, 19, 24, 30,
     /*table*/ 3, 16, 17, 22, 18, 20, 23,
-    /*view*/ 5, 4,
+    /*view*/ 5, 8,
     /*field*/ 4, 13, 15, 14,
     /*index field*/ 7, 3,
     /*check*/ 3,
@@ -520,15 +530,10 @@ std::map<std::uint32_t, Properties> postgresKinds()
     view.push_back({3, K::Handle});
     addAll(view, {4, 5, 6, 8, 12, 13}, K::Text);
     view.push_back({7, K::Bool});
-    view.push_back({10, K::UInt32});
     addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
     made[View_PGSQL] = view;
 
-    Properties mview = names();
-    mview.push_back({3, K::Handle});
-    addAll(mview, {4, 12}, K::Text);
-    mview.push_back({HeldFieldList, K::ObjectList});
-    made[MaterializedView_PGSQL] = mview;
+    // Materialized views, exclusion constraints and rules: MemberProperties.
 
     Properties field = names();
     addAll(field, {4, 15, 16}, K::Text);
@@ -737,11 +742,11 @@ void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, con
         setBool(trigger, 15, hasEvent(facts, "TRUNCATE"));
         setText(trigger, 17, facts.forEachRow ? "ROW" : "STATEMENT");
         setText(trigger, 18, facts.function);
-        setBool(trigger, 26, true);
         break;
     case ccMARIADB: setInt(trigger, 9, facts.forEachRow ? 1 : 2); break;
     default: break;
     }
+    fillTriggerFacts(trigger, info, layout.connType);
 }
 
 void fillServerField(KorObject &field, const drivers::FieldInfo &info, const Layout &layout)
@@ -763,11 +768,13 @@ struct ServerTablePlan {
     Matched triggers;
     Matched partitions;
     Matched partitionKeys; // PostgreSQL
+    PostgresMemberPlan members;
 };
 
 struct ServerViewPlan {
     Matched fields;
     Matched triggers;
+    Matched rules; // PostgreSQL
 };
 
 // The name of a table's primary key: the index that carries it, else the
@@ -823,9 +830,11 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
         plan.triggers = matchByName(table, layout.tableTriggers, layout.trigger, namesOf(info.triggers));
         plan.partitions = matchByName(table, partitionListOf(layout.connType), partitionTypeOf(layout.connType),
                                       partitionNames(info, layout.connType));
-        if (layout.connType == ccPGSQL)
+        if (layout.connType == ccPGSQL) {
             plan.partitionKeys = matchByName(table, PostgresTablePartitionKeys, TablePartitionKey_PGSQL,
                                              info.postgres.partitionKeys);
+            plan.members = planPostgresMembers(table, info);
+        }
         tablePlans.push_back(std::move(plan));
     }
     Matched viewObjects = matchByName(*schema, layout.schemaViews, layout.view, viewNames(views));
@@ -837,7 +846,9 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             KorObject &view = *objects.elements[v];
             plans.push_back({matchByName(view, HeldFieldList, layout.field, namesOf(items[v]->fields)),
                              matchByName(view, HeldTriggerList, triggerType,
-                                         triggerType ? namesOf(items[v]->triggers) : std::vector<std::string>())});
+                                         triggerType ? namesOf(items[v]->triggers) : std::vector<std::string>()),
+                             layout.connType == ccPGSQL && !items[v]->materialized ? planViewRules(view, *items[v])
+                                                                                   : Matched()});
         }
         return plans;
     };
@@ -902,7 +913,10 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
                 KorObject &object = *plan.checks.elements[c];
                 setNamesAt(object, info.checks[c].name);
                 setText(object, layout.checkExpression, info.checks[c].expression);
+                fillCheckFacts(object, info.checks[c], layout.connType);
             }
+            if (layout.connType == ccPGSQL)
+                fillPostgresMembers(table, info, plan.members, garbage);
             for (std::size_t r = 0; r < info.triggers.size(); ++r) {
                 fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, false);
                 schemaTriggers.push_back(plan.triggers.elements[r]);
@@ -926,6 +940,9 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
                 ServerViewPlan &plan = plans[v];
                 setNamesAt(view, items[v]->name);
                 setText(view, definition, items[v]->sql);
+                fillViewFacts(view, *items[v], layout.connType);
+                if (layout.connType == ccPGSQL && !items[v]->materialized)
+                    fillViewRules(view, *items[v], plan.rules, garbage);
                 for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
                     fillServerField(*plan.fields.elements[f], items[v]->fields[f], layout);
                 for (std::size_t r = 0; r < plan.triggers.elements.size(); ++r) {
@@ -998,6 +1015,7 @@ std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
         case TreeKind::IndexField: return IndexField_SQLITE;
         case TreeKind::ForeignKey: return ForeignKey_SQLITE;
         case TreeKind::Trigger: return Trigger_SQLITE;
+        case TreeKind::Check: return Check_SQLITE;
         default: return 0;
         }
     }
@@ -1088,13 +1106,14 @@ void ensureCatalogueKinds()
             wanted.merge(mySqlKinds(*layout));
             addSharedKinds(*layout, wanted);
         }
+        addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
             {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
         for (auto &[type, properties] : wanted) {
             const auto table = tables.find(type);
             kinds::define(type, ObjectKind{std::move(properties),
                                            table != tables.end() ? tableInfoRows(table->second)
-                                                                 : std::vector<InfoRow>()});
+                                                                 : memberInfoRows(type)});
             described.kinds[type] = kinds::of(type);
         }
         return;

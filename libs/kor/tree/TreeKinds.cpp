@@ -1,5 +1,7 @@
 #include "TreeKinds.h"
 
+#include "MemberProperties.h"
+
 #include "snippets/SnippetLibrary.h"
 #include "store/ObjectKinds.h"
 
@@ -200,7 +202,14 @@ ObjectKind triggerKind()
              {Columns, K::TextList},
              {Definition, K::Text},
              {IsForEachRow, K::Bool}},
-            {}};
+            memberInfoRows(Trigger_SQLITE)};
+}
+
+ObjectKind checkKind()
+{
+    using namespace CheckProp;
+    return {{{Name, K::Text}, {OldName, K::Text}, {DisplayName, K::Text}, {Expression, K::Text}},
+            memberInfoRows(Check_SQLITE)};
 }
 
 // The kinds as this module described them, to tell whether one has been
@@ -231,6 +240,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(IndexField_SQLITE, indexFieldKind());
     kinds.emplace(ForeignKey_SQLITE, foreignKeyKind());
     kinds.emplace(Trigger_SQLITE, triggerKind());
+    kinds.emplace(Check_SQLITE, checkKind());
     kinds.emplace(Snippet, snippets::snippetKind());
     kinds.emplace(Range, snippets::rangeKind());
     return kinds;

@@ -262,6 +262,15 @@ enum : std::int32_t {
 };
 }
 
+namespace CheckProp {
+enum : std::int32_t {
+    Name = 0,
+    OldName = 1,
+    DisplayName = 2,
+    Expression = 3,
+};
+}
+
 // Describes the kinds above (again, when a test described one of their
 // types otherwise meanwhile). Any thread.
 void ensureKinds();

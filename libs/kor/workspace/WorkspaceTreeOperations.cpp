@@ -528,8 +528,11 @@ bool addTableNode(Service &ws, void *dataSource, void *object, void *setting)
         if (!base || !server)
             return false;
         node.object = textValue(*base, 0);
-        node.nodeType = base->type() == View_SQLITE ? ChartsDataSourceJoinTreeNodeTypeView
-                                                     : ChartsDataSourceJoinTreeNodeTypeTable;
+        const std::uint32_t type = base->type();
+        node.nodeType = type >= View_DAMENG && type <= View_MSSQL ? ChartsDataSourceJoinTreeNodeTypeView
+                        : type >= MaterializedView_DAMENG && type <= MaterializedView_SNOWFLAKE
+                            ? ChartsDataSourceJoinTreeNodeTypeMView
+                            : ChartsDataSourceJoinTreeNodeTypeTable;
         KorObject *schema = base->parent();
         node.schema = schema && kinds::isSchema(schema->type()) ? textValue(*schema, 0) : std::string("main");
         if (node.schema.empty())
