@@ -37,24 +37,9 @@ protected:
     // A table object of the type; write sets its values before the fetch.
     std::unique_ptr<TCMTable_PGSQL> Table(TCMObjectType type, const std::function<void(TCMTable_PGSQL &)> &write = {})
     {
-        auto table = std::make_unique<TCMTable_PGSQL>();
-        table->FCCHandle = NewRoot(type);
-        TCMAccessBracket bracket(*table, TCMAccessBracket::ReadWrite);
-        if (write)
-            write(*table);
-        table->fetchProperties();
-        return table;
+        return FetchedObject<TCMTable_PGSQL>(type, write);
     }
-
-    static QStringList Lines(TCMBase &object)
-    {
-        StringObjectList info;
-        object.getObjectInfo(info);
-        QStringList lines;
-        for (qsizetype i = 0; i < info.Count(); ++i)
-            lines << info.Strings(i);
-        return lines;
-    }
+    static QStringList Lines(TCMBase &object) { return InfoLines(object); }
 };
 
 TEST_F(PostgresTableTest, TheKindComesFromTheTypeOrFromWhatThePlainTableRecords)

@@ -10,6 +10,7 @@
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
+#include "StringListTarget.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -22,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <functional>
+#include <memory>
 
 #include <utility>
 #include <vector>
@@ -91,6 +95,17 @@ inline bool MakeDatabase(const QString &path, const char *sql)
     return made;
 }
 
+// The information-pane lines of an object, as "caption=value" texts.
+inline QStringList InfoLines(TCMBase &object)
+{
+    StringObjectList info;
+    object.getObjectInfo(info);
+    QStringList lines;
+    for (qsizetype i = 0; i < info.Count(); ++i)
+        lines << info.Strings(i);
+    return lines;
+}
+
 inline const KorTestFixtures &Fixtures()
 {
     auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
@@ -152,6 +167,20 @@ protected:
     void *NewChild(void *parent, TCMObjectType type = Unknown, qint32 list = PChildren)
     {
         return Fixtures().createObject(type, parent, list);
+    }
+
+    // A wrapper of class T over a new root object of type, fetched after
+    // write (if any) set its core values.
+    template <class T>
+    std::unique_ptr<T> FetchedObject(TCMObjectType type, const std::function<void(T &)> &write = {})
+    {
+        auto object = std::make_unique<T>();
+        object->FCCHandle = NewRoot(type);
+        TCMAccessBracket bracket(*object, TCMAccessBracket::ReadWrite);
+        if (write)
+            write(*object);
+        object->fetchProperties();
+        return object;
     }
 
     template <class T> void Register(TCMObjectType type)
