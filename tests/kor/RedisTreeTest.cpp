@@ -2,11 +2,15 @@
 // server reports, and each database its one table entry carrying the same
 // figures, read as the program reads them.
 #include "ChartsWorkspaceTestSupport.h"
+#include "../kordrivers/ServerTestSupport.h"
 
 #include <QProcess>
 
+#include <array>
 #include <chrono>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
