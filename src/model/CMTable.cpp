@@ -6,20 +6,6 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-// name, old name, display name, group; comment, fields, primary key,
-// indexes, triggers, foreign keys, rules, uniques, checks, excludes;
-// dimensional role, data-vault component.
-constexpr TCMTableBindings OracleBindings{0, 1, 2, 3, 14, 4, 5, 6, 10, 7, -1, 8, 9, -1, 73, 74};
-constexpr TCMTableBindings SQLServerBindings{0, 1, 2, 3, 12, 4, 5, 6, 10, 7, -1, 8, 9, -1, 25, 26};
-constexpr TCMTableBindings DamengBindings{0, 1, 2, 3, 15, 4, 6, 5, 10, 7, -1, 8, 9, -1, -1, -1};
-constexpr TCMTableBindings ODBCBindings{0, 1, 2, -1, 6, 3, 4, -1, -1, 5, -1, -1, -1, -1, -1, -1};
-constexpr TCMTableBindings SnowflakeBindings{0, 1, 2, 3, 9, 4, 5, 8, -1, 6, -1, 7, -1, -1, 37, 38};
-constexpr TCMTableBindings MongoDBBindings{0, 1, 2, 3, -1, 5, 7, 8, -1, 9, -1, -1, -1, -1, 52, 53};
-
-} // namespace
-
 TCMTable::TCMTable() : FObjectTypeString(Localization::rsTable) {}
 
 TCMTable::~TCMTable()
@@ -180,12 +166,6 @@ QString TCMTable::GetObjectTypeString()
     return ForwardCompatibleState == JsonForwardCompatibleStateUnknown ? Localization::rsUnknown : FObjectTypeString;
 }
 
-TCMTable_ORA::TCMTable_ORA() { bind(OracleBindings); }
-TCMTable_MSSQL::TCMTable_MSSQL() { bind(SQLServerBindings); }
-TCMTable_DAMENG::TCMTable_DAMENG() { bind(DamengBindings); }
-TCMTable_ODBC::TCMTable_ODBC() { bind(ODBCBindings); }
-TCMTable_SNOWFLAKE::TCMTable_SNOWFLAKE() { bind(SnowflakeBindings); }
-TCMTable_MONGODB::TCMTable_MONGODB() { bind(MongoDBBindings); }
 
 void TCMTable::addMemberOwnerLine(StringObjectList &AInfo)
 {

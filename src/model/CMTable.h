@@ -7,8 +7,7 @@
 // forward-compatibility state, the icons and type text of a table and the
 // table-modelling fields.
 //
-// The per-system classes below only bind their systems' property numbers;
-// what each system adds besides lives with that system's table class.
+// What each system adds lives with that system's table class.
 #pragma once
 
 #include "CMBase.h"
@@ -180,40 +179,13 @@ private:
     std::atomic<QHash<qint32, void *> *> FModelMethodInfoDict{nullptr};
 };
 
-// ---- The systems' table classes: their bindings.
-
-class TCMTable_ORA : public TCMTable {
-public:
-    TCMTable_ORA();
-};
-
-class TCMTable_MSSQL : public TCMTable {
-public:
-    TCMTable_MSSQL();
-};
-
-class TCMTable_DAMENG : public TCMTable {
-public:
-    TCMTable_DAMENG();
-};
-
-class TCMTable_ODBC : public TCMTable {
-public:
-    TCMTable_ODBC();
-};
-
-// Every binding its ODBC parent sets is its own.
-class TCMTable_SNOWFLAKE : public TCMTable_ODBC {
-public:
-    TCMTable_SNOWFLAKE();
-};
-
-class TCMTable_MONGODB : public TCMTable {
-public:
-    TCMTable_MONGODB();
-};
-
-// The systems whose tables show properties of their own.
+// The systems whose tables show properties of their own (Snowflake's, which
+// builds on ODBC's, has its own header).
+#include "CMTable_DAMENG.h"
+#include "CMTable_MONGODB.h"
+#include "CMTable_MSSQL.h"
 #include "CMTable_MYSQL.h"
+#include "CMTable_ODBC.h"
+#include "CMTable_ORA.h"
 #include "CMTable_PGSQL.h"
 #include "CMTable_SQLITE.h"

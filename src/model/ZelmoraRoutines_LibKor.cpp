@@ -18,6 +18,9 @@
 #include "CMSnippet.h"
 #include "CMVirtualGroup.h"
 #include "CMTable.h"
+#include "CMTable_REDIS.h"
+#include "CMTable_SNOWFLAKE.h"
+#include "CMPhysicalAttributes.h"
 #include "CMTableField.h"
 #include "CMCheck.h"
 #include "CMExcludeRule.h"
@@ -124,6 +127,8 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {TableDynamic_SNOWFLAKE, CMClassOf<TCMTable_SNOWFLAKE>()},
         {Table_SQLITE, CMClassOf<TCMTable_SQLITE>()},
         {Table_MSSQL, CMClassOf<TCMTable_MSSQL>()},
+        {Table_REDIS, CMClassOf<TCMTable_REDIS>()},
+        {PhysicalAttributes_ORA, CMClassOf<TCMPhysicalAttributes_ORA>()},
         {TableField_DAMENG, CMClassOf<TCMTableField_DAMENG>()},
         {TableField_MARIADB, CMClassOf<TCMTableField_MARIADB>()},
         {TableField_MONGODB, CMClassOf<TCMTableField_MONGODB>()},

@@ -154,3 +154,41 @@ TEST(RedisDriver, ClusterNodesAreReadFromTheirReply)
     EXPECT_TRUE(parseRedisClusterNodes("", nodes));
 }
 
+
+TEST(RedisDriver, KeyspaceLinesGiveEachDatabasesKeyStatistics)
+{
+    const auto databases = parseRedisKeyspace("# Keyspace\r\n"
+                                              "db0:keys=3,expires=1,avg_ttl=9500,subexpiry=0\r\n"
+                                              "db12:keys=7,expires=0,avg_ttl=0\r\n"
+                                              "db3:keys=x,expires=2\r\n"
+                                              "used_memory:100\r\n");
+    ASSERT_EQ(databases.size(), 2u);
+    EXPECT_EQ(databases.at("db0").keys, 3u);
+    EXPECT_EQ(databases.at("db0").expires, 1u);
+    EXPECT_EQ(databases.at("db0").avgTtl, 9500u);
+    EXPECT_EQ(databases.at("db12").keys, 7u);
+    // A database whose key count is no number is left out.
+    EXPECT_EQ(databases.count("db3"), 0u);
+    EXPECT_TRUE(parseRedisKeyspace("").empty());
+}
+
+TEST(RedisDriver, KeyspaceCountsTheKeysOfTheServer)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("REDIS", server);
+    Status status;
+    auto opened = DriverRegistry::open(redisSettings(server), status);
+    ASSERT_TRUE(opened) << status.message;
+    auto &connection = dynamic_cast<RedisConnection &>(*opened);
+    std::map<std::string, RedisKeyspace> before;
+    ASSERT_TRUE(connection.keyspace(before));
+    ASSERT_TRUE(connection.run("SET \"zelmora keyspace a\" 1").status);
+    ASSERT_TRUE(connection.run("SET \"zelmora keyspace b\" 2 EX 1000").status);
+    std::map<std::string, RedisKeyspace> after;
+    ASSERT_TRUE(connection.keyspace(after));
+    connection.run("DEL \"zelmora keyspace a\" \"zelmora keyspace b\"");
+    ASSERT_EQ(after.count("db0"), 1u);
+    const RedisKeyspace was = before.count("db0") ? before.at("db0") : RedisKeyspace{};
+    EXPECT_EQ(after.at("db0").keys, was.keys + 2);
+    EXPECT_EQ(after.at("db0").expires, was.expires + 1);
+}

@@ -89,6 +89,17 @@ TEST(CatalogTexts, PostgreSQLLinesOfItsOwnKeys)
     EXPECT_EQ(TCMCatalog_SNOWFLAKE::enumToString(9, 0), QString());
 }
 
+TEST(CatalogTexts, TheSnowflakeReplicationLineNamesTheRoleTheFlagGives)
+{
+    TCMCatalog_SNOWFLAKE catalog;
+    QString line;
+    for (const auto &[primary, text] : {std::pair<bool, const char *>{true, "Primary"}, {false, "Secondary"}}) {
+        bool flag = primary;
+        ASSERT_TRUE(catalog.formatToStringHandle(9, &flag, line));
+        EXPECT_EQ(line, QString::fromUtf8(text));
+    }
+}
+
 TEST(CatalogTexts, PicturesFollowTheOpenState)
 {
     struct Row {

@@ -3,6 +3,7 @@
 // threads ask first, and the icons and type texts by the stored
 // definition's state.
 #include "CMTable.h"
+#include "CMTable_SNOWFLAKE.h"
 #include "ModelTestSupport.h"
 
 #include <functional>

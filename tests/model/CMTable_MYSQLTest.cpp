@@ -57,15 +57,7 @@ protected:
     }
 };
 
-QStringList Lines(TCMBase &object)
-{
-    StringObjectList info;
-    object.getObjectInfo(info);
-    QStringList lines;
-    for (qsizetype i = 0; i < info.Count(); ++i)
-        lines << info.Strings(i);
-    return lines;
-}
+QStringList Lines(TCMBase &object) { return InfoLines(object); }
 
 TEST_F(MySqlTableTest, TheRowsLineMarksEstimatesOrNamesTheLastExactCount)
 {

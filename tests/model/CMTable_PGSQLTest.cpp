@@ -37,15 +37,8 @@ protected:
     // A table object of the type; write sets its values before the fetch.
     std::unique_ptr<TCMTable_PGSQL> Table(TCMObjectType type, const std::function<void(TCMTable_PGSQL &)> &write = {})
     {
-        auto table = std::make_unique<TCMTable_PGSQL>();
-        table->FCCHandle = NewRoot(type);
-        TCMAccessBracket bracket(*table, TCMAccessBracket::ReadWrite);
-        if (write)
-            write(*table);
-        table->fetchProperties();
-        return table;
+        return FetchedObject<TCMTable_PGSQL>(type, write);
     }
-
 };
 
 TEST_F(PostgresTableTest, TheKindComesFromTheTypeOrFromWhatThePlainTableRecords)

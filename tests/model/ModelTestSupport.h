@@ -24,6 +24,9 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+#include <memory>
+
 #include <utility>
 #include <vector>
 
@@ -92,6 +95,17 @@ inline bool MakeDatabase(const QString &path, const char *sql)
     return made;
 }
 
+// The information-pane lines of an object, as "caption=value" texts.
+inline QStringList InfoLines(TCMBase &object)
+{
+    StringObjectList info;
+    object.getObjectInfo(info);
+    QStringList lines;
+    for (qsizetype i = 0; i < info.Count(); ++i)
+        lines << info.Strings(i);
+    return lines;
+}
+
 inline const KorTestFixtures &Fixtures()
 {
     auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
@@ -118,16 +132,6 @@ inline void FetchInBracket(TCMBase &object)
     object.fetchProperties();
 }
 
-// The object's information-pane lines, "caption=value" each.
-inline QStringList InfoLines(TCMBase &object)
-{
-    StringObjectList info;
-    object.getObjectInfo(info);
-    QStringList lines;
-    for (qsizetype i = 0; i < info.Count(); ++i)
-        lines << info.Strings(i);
-    return lines;
-}
 
 class ModelTest : public ::testing::Test {
 protected:
@@ -179,6 +183,20 @@ protected:
     {
         Fixtures().defineKind(type, properties.begin(), qint32(properties.size()), rows.begin(), qint32(rows.size()));
         return NewRoot(type);
+    }
+
+    // A wrapper of class T over a new root object of type, fetched after
+    // write (if any) set its core values.
+    template <class T>
+    std::unique_ptr<T> FetchedObject(TCMObjectType type, const std::function<void(T &)> &write = {})
+    {
+        auto object = std::make_unique<T>();
+        object->FCCHandle = NewRoot(type);
+        TCMAccessBracket bracket(*object, TCMAccessBracket::ReadWrite);
+        if (write)
+            write(*object);
+        object->fetchProperties();
+        return object;
     }
 
     template <class T> void Register(TCMObjectType type)

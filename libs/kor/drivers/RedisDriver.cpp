@@ -249,6 +249,60 @@ Status RedisConnection::sentinelsOf(const std::string &master,
     return status;
 }
 
+std::map<std::string, RedisKeyspace> parseRedisKeyspace(std::string_view info)
+{
+    std::map<std::string, RedisKeyspace> databases;
+    std::size_t at = 0;
+    while (at < info.size()) {
+        std::size_t end = info.find('\n', at);
+        if (end == std::string_view::npos)
+            end = info.size();
+        std::string_view line = info.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || line.substr(0, 2) != "db")
+            continue;
+        RedisKeyspace stats;
+        bool sawKeys = false;
+        std::string_view fields = line.substr(colon + 1);
+        while (!fields.empty()) {
+            const std::size_t comma = fields.find(',');
+            const std::string_view field = fields.substr(0, comma);
+            fields = comma == std::string_view::npos ? std::string_view() : fields.substr(comma + 1);
+            const std::size_t equals = field.find('=');
+            if (equals == std::string_view::npos)
+                continue;
+            const std::string_view name = field.substr(0, equals);
+            const std::string_view text = field.substr(equals + 1);
+            std::uint64_t value = 0;
+            const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || stop != text.data() + text.size())
+                continue;
+            if (name == "keys") {
+                stats.keys = value;
+                sawKeys = true;
+            } else if (name == "expires") {
+                stats.expires = value;
+            } else if (name == "avg_ttl") {
+                stats.avgTtl = value;
+            }
+        }
+        if (sawKeys)
+            databases[std::string(line.substr(0, colon))] = stats;
+    }
+    return databases;
+}
+
+Status RedisConnection::keyspace(std::map<std::string, RedisKeyspace> &databases)
+{
+    std::vector<std::string> reply;
+    Status status = command({"INFO", "keyspace"}, reply);
+    databases = status && !reply.empty() ? parseRedisKeyspace(reply.front()) : std::map<std::string, RedisKeyspace>();
+    return status;
+}
+
 Status RedisConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 {
     schemas.clear();

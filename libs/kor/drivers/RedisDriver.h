@@ -1,17 +1,28 @@
 // Redis through hiredis: a password or user and password (AUTH), the
 // server's version (INFO), its numbered databases (CONFIG GET databases) as
-// the catalogue's schemas, and commands run as texts, each reply a result.
+// the catalogue's schemas with their key statistics (INFO keyspace), and
+// commands run as texts, each reply a result.
 // This hiredis has no TLS: a connection that asks for SSL is refused.
 #pragma once
 
 #include "Driver.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 
 struct redisContext;
 
 namespace korlib::drivers {
+
+// The key statistics of one database as INFO keyspace reports them: its
+// keys, those with an expiry, and their average time to live in
+// milliseconds.
+struct RedisKeyspace {
+    std::uint64_t keys = 0;
+    std::uint64_t expires = 0;
+    std::uint64_t avgTtl = 0;
+};
 
 class RedisDriver : public Driver {
 public:
@@ -35,6 +46,10 @@ public:
 
     int databaseCount() const { return m_databases; }
 
+    // What INFO keyspace says of each database that holds keys, by its name
+    // ("db0"); a database without keys is not listed.
+    Status keyspace(std::map<std::string, RedisKeyspace> &databases);
+
     // On a Sentinel: the masters it watches, in its order, and the other
     // Sentinels that watch master, each as the Sentinel describes it
     // ("name", "ip", "port" and the rest).
@@ -53,6 +68,11 @@ private:
     int m_databases = 16;
     std::atomic<bool> m_cancelled{false};
 };
+
+// The databases of an INFO keyspace reply ("db0:keys=3,expires=1,avg_ttl=9"
+// lines); lines of any other form, and fields that are no number, are left
+// out.
+std::map<std::string, RedisKeyspace> parseRedisKeyspace(std::string_view info);
 
 // The words of a command line: blanks separate them, quotes (single or
 // double) keep blanks inside one, a backslash in double quotes escapes the

@@ -1,4 +1,5 @@
 #include "CatalogueSync.h"
+#include "RedisTree.h"
 
 #include "MemberProperties.h"
 #include "Sessions.h"
@@ -1019,6 +1020,13 @@ std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
         default: return 0;
         }
     }
+    if (connType == ccREDIS) {
+        switch (kind) {
+        case TreeKind::Schema: return Schema_REDIS;
+        case TreeKind::Table: return Table_REDIS;
+        default: return 0;
+        }
+    }
     const Layout *layout = layoutOf(connType);
     if (!layout)
         return 0;
@@ -1116,6 +1124,10 @@ void ensureCatalogueKinds()
                                                                  : memberInfoRows(type)});
             described.kinds[type] = kinds::of(type);
         }
+        for (auto &[type, kind] : redisKinds()) {
+            kinds::define(type, std::move(kind));
+            described.kinds[type] = kinds::of(type);
+        }
         return;
     }
     for (auto &[type, kind] : described.kinds) {
@@ -1151,6 +1163,8 @@ Status syncServer(const void *context, void *server)
                                 setBool(catalog, layout->catalogAllowConn, true);
                             });
     }
+    if (connType == ccREDIS)
+        return syncRedisServer(context, server, ServerProp::Children);
     std::vector<drivers::SchemaInfo> schemas;
     Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
         return connection.listSchemas(schemas);
@@ -1196,6 +1210,8 @@ Status syncSchema(const void *context, void *schemaHandle)
         return Status::failure("This object is not a schema.");
     if (const Layout *layout = layoutOf(connTypeOfHolder(schemaHandle)); layout && schema->type() == layout->schema)
         return syncServerSchema(context, schemaHandle, schema, *layout);
+    if (schema->type() == Schema_REDIS)
+        return syncRedisSchema(context, schemaHandle);
     return syncSqliteSchema(context, schemaHandle, schema);
 }
 
