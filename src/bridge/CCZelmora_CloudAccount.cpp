@@ -70,6 +70,11 @@ QString TCCZelmora::zwsObtainCloudInstanceWebURL(const QString &cloudInstanceUUI
     return text(kor::zwsObtainCloudInstanceWebURL, FCCHandle, TextIn(cloudInstanceUUID), result);
 }
 
+QString TCCZelmora::zwsObtainCloudInstanceTermsURL(const QString &cloudInstanceUUID)
+{
+    return text(kor::zwsObtainCloudInstanceTermsURL, FCCHandle, TextIn(cloudInstanceUUID), result);
+}
+
 QString TCCZelmora::zwsObtainCloudInstanceForgotPasswordURL(const QString &cloudInstanceUUID, const QString &userID)
 {
     return text(kor::zwsObtainCloudInstanceForgotPasswordURL, FCCHandle, TextIn(cloudInstanceUUID), TextIn(userID),
@@ -138,6 +143,11 @@ bool TCCZelmora::zelmoraSyncIsSignedIn(const QString &cloudInstanceUUID)
 bool TCCZelmora::zelmoraSyncIsUnderMaintenance(const QString &cloudInstanceUUID)
 {
     return callBool(kor::zelmoraSyncIsUnderMaintenance, FCCHandle, TextIn(cloudInstanceUUID));
+}
+
+bool TCCZelmora::zelmoraSyncIsExpired(const QString &cloudInstanceUUID)
+{
+    return callBool(kor::zelmoraSyncIsExpired, FCCHandle, TextIn(cloudInstanceUUID));
 }
 
 qint32 TCCZelmora::zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID)

@@ -143,13 +143,16 @@ TEST_F(CloudClientTest, APlainAddressOffThisComputerIsRefusedBeforeSending)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(CloudClientTest, AnExpiredSignInIsForgottenAtTheFirstRefusedCall)
+// The session ends at the first refused call, but the account keeps its
+// user, so that the user can sign in again (or out) from the expired page.
+TEST_F(CloudClientTest, AnExpiredSignInKeepsItsUserUntilSignedInAgainOrOut)
 {
     signInPlainUser();
     // The cloud forgets the token (as after a sign-out elsewhere).
     closeClient();
     {
         CloudStandIn other; // no token known there
+        other.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
         QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
         ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
         QByteArray text = accounts.readAll();
@@ -160,9 +163,47 @@ TEST_F(CloudClientTest, AnExpiredSignInIsForgottenAtTheFirstRefusedCall)
         accounts.close();
         openClient(settings, other.base());
         ASSERT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
         EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
         EXPECT_TRUE(waitFor("ZwsSignInExpired"));
+        EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+        void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(readString(user, 1), "ann@example.com");
+        // Nothing that needs the session works meanwhile.
+        EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+
+        facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedIn"));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
+        EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        closeClient();
+    }
+    openClient(settings, server.base());
+}
+
+TEST_F(CloudClientTest, SigningOutOfAnExpiredAccountEndsItHere)
+{
+    signInPlainUser();
+    closeClient();
+    {
+        CloudStandIn other; // no token known there
+        QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
+        ASSERT_TRUE(accounts.open(QIODevice::ReadWrite));
+        QByteArray text = accounts.readAll();
+        text.replace(server.base().toUtf8(), other.base().toUtf8());
+        accounts.resize(0);
+        accounts.write(text);
+        accounts.close();
+        openClient(settings, other.base());
+        EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        ASSERT_TRUE(waitFor("ZwsSignInExpired"));
+        facade.zelmoraSyncSignOut(cloud, cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedOut"));
         EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
+        EXPECT_EQ(facade.zelmoraSyncObtainUserData(PublicCloud), nullptr);
         closeClient();
     }
     openClient(settings, server.base());

@@ -170,6 +170,13 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
     const QByteArray target = request.target;
     const qsizetype question = target.indexOf('?');
     const QString path = QString::fromUtf8(question < 0 ? target : target.left(question));
+    if (path == QLatin1String("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf")) {
+        StandInResponse terms;
+        terms.contentType = "application/rtf";
+        terms.body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Stand-in Terms of Service\\par "
+                     "Use the stand-in kindly.\\par}";
+        return terms;
+    }
     if (!path.startsWith(QLatin1String("/api/v1/")))
         return failure(404, QStringLiteral("Unknown path."));
     const QStringList parts = path.mid(8).split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -43,6 +43,10 @@ struct Account {
     std::string baseURL;
     std::shared_ptr<KorObject> cloud;
     std::string token;
+    // The service ended the session (a signed-in request answered 401): the
+    // account stays signed in with its user, without a token, until the
+    // user signs in again or out.
+    bool expired = false;
     // The saved token as the cipher wrote it, until it is first needed: the
     // program may register its cipher only after the clouds are made.
     std::string savedCipher;
@@ -260,6 +264,7 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
                 const json::Value none;
                 const json::Value &facts = user ? *user : none;
                 account->token = token;
+                account->expired = false;
                 account->userUUID = textMember(facts, "uuid");
                 account->userID = textMember(facts, "userID");
                 account->firstName = textMember(facts, "firstName");
@@ -414,14 +419,21 @@ bool isSignedIn(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !tokenLocked(*account).empty();
+    return account && (account->expired || !tokenLocked(*account).empty());
+}
+
+bool isExpired(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && account->expired;
 }
 
 void *userDataOf(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !tokenLocked(*account).empty() ? account->userData.get() : nullptr;
+    return account && (account->expired || !tokenLocked(*account).empty()) ? account->userData.get() : nullptr;
 }
 
 std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud, bool signedIn)
@@ -467,6 +479,7 @@ void signInExpired(const void *context, const std::string &instanceUUID)
             return;
         account->token.clear();
         account->savedCipher.clear();
+        account->expired = true;
         cloud = account->cloud.get();
         ref = account->ref;
         writeSavedLocked(states[context]);
@@ -545,7 +558,13 @@ bool resendVerifyEmail(const void *context, const std::string &instanceUUID, con
 
 void signOut(const void *context, void *hCloud)
 {
-    if (!endpointOf(context, hCloud, true))
+    bool expired = false;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        expired = account && account->expired;
+    }
+    if (!expired && !endpointOf(context, hCloud, true))
         return;
     post(context, "ZwsSigningOut", hCloud, nullptr);
     worker().post([context, hCloud] {
@@ -561,6 +580,7 @@ void signOut(const void *context, void *hCloud)
                 return;
             account->token.clear();
             account->savedCipher.clear();
+            account->expired = false;
             ref = account->ref;
             writeSavedLocked(states[context]);
         }
@@ -650,6 +670,15 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
         }
         post(context, "ZwsCloudInstanceInfoChanged", cloud, ref);
     });
+}
+
+std::string termsURLOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    if (!account || account->baseURL.empty())
+        return {};
+    return account->baseURL + "/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf";
 }
 
 } // namespace korlib::cloud

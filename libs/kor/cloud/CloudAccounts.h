@@ -71,7 +71,9 @@ KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)
 // The instance of a live cloud object; empty for anything else.
 std::string instanceOfCloud(const void *hCloud);
 
+// Signed in also while the session is expired (the user is kept).
 bool isSignedIn(const void *context, const std::string &instanceUUID);
+bool isExpired(const void *context, const std::string &instanceUUID);
 // The user data object of a signed-in cloud (owned by libkor); nil otherwise.
 void *userDataOf(const void *context, const std::string &instanceUUID);
 
@@ -82,8 +84,8 @@ std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud,
 // The same for the cloud that holds object (a project or a file).
 std::optional<CloudEndpoint> endpointOfObject(const void *context, const void *object, KorObject **cloudOut = nullptr);
 
-// A signed-in request answered 401: the sign-in is over. Forgets it and
-// posts "ZwsSignInExpired".
+// A signed-in request answered 401: the session is over. Forgets the token,
+// keeps the user for signing in again, and posts "ZwsSignInExpired".
 void signInExpired(const void *context, const std::string &instanceUUID);
 
 // ---- Signing in and out: each returns at once; the outcome comes as
@@ -127,6 +129,9 @@ struct InstanceInfo {
     std::vector<std::int32_t> identityProviders;
 };
 InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
+// The address of the instance's terms of service; empty for an unknown
+// instance.
+std::string termsURLOf(const void *context, const std::string &instanceUUID);
 // Asks the instance for its facts on the worker; posts
 // "ZwsCloudInstanceInfoChanged".
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID);

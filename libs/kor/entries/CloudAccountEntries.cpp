@@ -106,6 +106,11 @@ extern "C" void kor_zwsObtainCloudInstanceWebURL(void *context, const char *clou
     handOut(url, cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL);
 }
 
+extern "C" void kor_zwsObtainCloudInstanceTermsURL(void *context, const char *cloudInstanceUUID, char **url)
+{
+    handOut(url, cloud::termsURLOf(context, textOf(cloudInstanceUUID)));
+}
+
 extern "C" void kor_zwsObtainCloudInstanceForgotPasswordURL(void *context, const char *cloudInstanceUUID,
                                                             const char *, char **url)
 {
@@ -170,6 +175,11 @@ extern "C" ZBool kor_zwsResendVerifyEmail(void *context, const char *cloudInstan
 extern "C" ZBool kor_zelmoraSyncIsSignedIn(void *context, const char *cloudInstanceUUID)
 {
     return cloud::isSignedIn(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncIsExpired(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::isExpired(context, textOf(cloudInstanceUUID)) ? 1 : 0;
 }
 
 extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *, const char *) { return 0; }
