@@ -82,6 +82,7 @@ TCloudLoginFrame::TCloudLoginFrame(QWidget *AOwner) : QWidget(AOwner)
     BuildExpiredPage();
     Build2FAPage();
     BuildMaintenancePage();
+    SetLocalization();
 
     tiSigningIn = new QTimer(this);
     tiSigningIn->setInterval(500);
@@ -340,7 +341,6 @@ void TCloudLoginFrame::PrepareShow()
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
                                             QLatin1String(name), nullptr, nullptr);
     }
-    SetLocalization();
     RefreshControls();
     ApplyThemeColors();
 }

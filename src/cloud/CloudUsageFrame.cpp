@@ -270,7 +270,7 @@ bool TCloudUsageFrame::ReadFigures(TCloudUsageFigures &figures, QString &fullNam
     figures.VirtualGroups = user.GetInt64Prop(UserUnitsVirtualGroups);
     figures.PersonalProfile =
         user.GetInt64Prop(UserUnitsConnectionProfiles) + user.GetInt64Prop(UserUnitsTableProfiles);
-    figures.Status = qint32(user.GetInt64Prop(UserUsageStatus));
+    figures.Status = user.GetIntProp(UserUsageStatus);
     user.endAccess();
     return true;
 }

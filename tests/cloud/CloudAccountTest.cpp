@@ -209,10 +209,57 @@ TEST_F(CloudClientTest, SigningOutOfAnExpiredAccountEndsItHere)
     openClient(settings, server.base());
 }
 
+TEST_F(CloudClientTest, FetchingTheUserBringsTheQuotaIntoTheUserData)
+{
+    signInPlainUser();
+    server.setQuota({{"used", 950}, {"total", 1000}, {"workspaces", 900}, {"connections", 30}, {"status", 1}});
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(readInt64(user, 11), 950);
+    EXPECT_EQ(readInt64(user, 12), 1000);
+    EXPECT_EQ(readInt64(user, 17), 900);
+    EXPECT_EQ(readInt64(user, 13), 30);
+    EXPECT_EQ(readInt64(user, 14), 0);
+    EXPECT_EQ(readInt(user, 24), 1);
+}
+
+TEST_F(CloudClientTest, MaintenanceBeginsAndEndsWithTheInstancesAnswers)
+{
+    signInPlainUser();
+    server.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    const auto began = waitFor("ZwsMaintenance");
+    ASSERT_TRUE(began);
+    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(began->userInfo), PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetchFailed"));
+    EXPECT_TRUE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud));
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud)) << "maintenance does not sign the user out";
+
+    server.setMaintenance(false);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsMaintenanceEnded"));
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetched"));
+    EXPECT_FALSE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud));
+}
+
+TEST_F(CloudClientTest, AnEndedSessionFoundByTheUserFetchShowsAsExpired)
+{
+    signInPlainUser();
+    server.expireTokens();
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsSignInExpired"));
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetchFailed"));
+    EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+}
+
 TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
 {
     facade.zwsFetchCloudInstanceInfoAsync(PublicCloud);
-    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    const auto changed = waitFor("ZwsCloudInstanceInfoChanged");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->userText, PublicCloud.toStdString()) << "the notification names the instance";
     QString company, serverName;
     facade.zwsObtainCloudInstanceServerInfo(PublicCloud, company, serverName);
     EXPECT_EQ(company, QStringLiteral("Loopback Ltd"));

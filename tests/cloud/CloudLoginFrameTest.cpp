@@ -54,8 +54,9 @@ TEST_P(PanelFrames, OnlyASignedInUsableAccountShowsItsUsage)
     const TCloudPanelFrame frame = ChooseCloudPanelFrame(
         c.signedIn, [&] { ++asked; return c.maintenance; }, [&] { ++asked; return c.expired; });
     EXPECT_EQ(frame, c.frame);
-    if (!c.signedIn)
+    if (!c.signedIn) {
         EXPECT_EQ(asked, 0) << "a signed-out account is never asked for maintenance or expiry";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PanelFrames,

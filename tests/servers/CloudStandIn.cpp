@@ -28,6 +28,24 @@ void CloudStandIn::addUser(const User &user)
     m_users.append(user);
 }
 
+void CloudStandIn::setMaintenance(bool on)
+{
+    QMutexLocker locker(&m_lock);
+    m_maintenance = on;
+}
+
+void CloudStandIn::setQuota(const QJsonObject &quota)
+{
+    QMutexLocker locker(&m_lock);
+    m_quota = quota;
+}
+
+void CloudStandIn::expireTokens()
+{
+    QMutexLocker locker(&m_lock);
+    m_tokens.clear();
+}
+
 bool CloudStandIn::hasToken() const
 {
     QMutexLocker locker(&m_lock);
@@ -229,8 +247,13 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         m_tokens.remove(token);
         return json(200, {});
     }
-    if (route == QLatin1String("user"))
-        return json(200, userJson(*userByUUID(userUUID)));
+    if (route == QLatin1String("user")) {
+        if (m_maintenance)
+            return json(503, {{"error", "The service is under maintenance."}, {"maintenance", true}});
+        QJsonObject user = userJson(*userByUUID(userUUID));
+        user.insert(QStringLiteral("quota"), m_quota);
+        return json(200, user);
+    }
     if (route == QLatin1String("templates"))
         return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "{user} saved {object}"}}}}});
     if (route == QLatin1String("projects") && request.method == "GET") {

@@ -47,6 +47,9 @@ struct Account {
     // account stays signed in with its user, without a token, until the
     // user signs in again or out.
     bool expired = false;
+    // The instance answered that it is under maintenance; the next answer
+    // that is not a maintenance answer ends it.
+    bool maintenance = false;
     // The saved token as the cipher wrote it, until it is first needed: the
     // program may register its cipher only after the clouds are made.
     std::string savedCipher;
@@ -109,7 +112,19 @@ void defineKinds()
                                                            {UserProp::FirstName, K::Text},
                                                            {UserProp::LastName, K::Text},
                                                            {4, K::Text},
-                                                           {UserProp::AvatarPath, K::Text}},
+                                                           {UserProp::AvatarPath, K::Text},
+                                                           {UserProp::UnitsUsed, K::Int64},
+                                                           {UserProp::UnitsTotal, K::Int64},
+                                                           {UserProp::UnitsConnections, K::Int64},
+                                                           {UserProp::UnitsQueries, K::Int64},
+                                                           {UserProp::UnitsPipelines, K::Int64},
+                                                           {UserProp::UnitsModels, K::Int64},
+                                                           {UserProp::UnitsWorkspaces, K::Int64},
+                                                           {UserProp::UnitsSnippets, K::Int64},
+                                                           {UserProp::UnitsVirtualGroups, K::Int64},
+                                                           {UserProp::UnitsConnectionProfiles, K::Int64},
+                                                           {UserProp::UnitsTableProfiles, K::Int64},
+                                                           {UserProp::UsageStatus, K::Int32}},
                                                           {},
                                                           nullptr});
     });
@@ -422,6 +437,13 @@ bool isSignedIn(const void *context, const std::string &instanceUUID)
     return account && (account->expired || !tokenLocked(*account).empty());
 }
 
+bool isUnderMaintenance(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && account->maintenance;
+}
+
 bool isExpired(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
@@ -652,7 +674,6 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
         const CloudReply reply = cloudCall(*endpoint, "GET", "/instance");
         if (!reply.ok())
             return;
-        void *ref = nullptr;
         {
             std::lock_guard locker(stateLock);
             Account *account = accountLocked(context, instanceUUID);
@@ -666,9 +687,96 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
             if (const json::Value *idps = reply.body.member("idps"))
                 for (const json::Value &idp : idps->items)
                     account->info.identityProviders.push_back(std::int32_t(std::strtol(idp.text.c_str(), nullptr, 10)));
-            ref = account->ref;
         }
-        post(context, "ZwsCloudInstanceInfoChanged", cloud, ref);
+        // The instance's UUID as text, as the notification promises.
+        post(context, "ZwsCloudInstanceInfoChanged", cloud, const_cast<char *>(instanceUUID.c_str()));
+    });
+}
+
+namespace {
+
+// Keeps the maintenance state of an account in line with an answer and
+// tells the program when it changed.
+void settleMaintenance(const void *context, const std::string &instanceUUID, bool underMaintenance)
+{
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account || account->maintenance == underMaintenance)
+            return;
+        account->maintenance = underMaintenance;
+        ref = account->ref;
+    }
+    post(context, underMaintenance ? "ZwsMaintenance" : "ZwsMaintenanceEnded", nullptr, ref);
+}
+
+} // namespace
+
+void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
+{
+    worker().post([context, instanceUUID] {
+        KorObject *cloud = cloudOfInstance(context, instanceUUID);
+        const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+        void *ref = nullptr;
+        {
+            std::lock_guard locker(stateLock);
+            if (Account *account = accountLocked(context, instanceUUID))
+                ref = account->ref;
+        }
+        if (!endpoint) {
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        const CloudReply reply = cloudCall(*endpoint, "GET", "/user");
+        if (reply.answered && reply.status == 503 && boolMember(reply.body, "maintenance")) {
+            settleMaintenance(context, instanceUUID, true);
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        if (reply.answered && reply.status == 401) {
+            signInExpired(context, instanceUUID);
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        if (reply.answered)
+            settleMaintenance(context, instanceUUID, false);
+        if (!reply.ok()) {
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        {
+            std::lock_guard locker(stateLock);
+            Account *account = accountLocked(context, instanceUUID);
+            if (!account || !account->userData)
+                return;
+            account->firstName = textMember(reply.body, "firstName");
+            account->lastName = textMember(reply.body, "lastName");
+            const json::Value *quota = reply.body.member("quota");
+            const json::Value none;
+            const json::Value &units = quota ? *quota : none;
+            auto write = writing();
+            setUserDataLocked(*account);
+            KorObject &user = *account->userData;
+            const std::pair<std::int32_t, const char *> figures[] = {
+                {UserProp::UnitsUsed, "used"},
+                {UserProp::UnitsTotal, "total"},
+                {UserProp::UnitsConnections, "connections"},
+                {UserProp::UnitsQueries, "queries"},
+                {UserProp::UnitsPipelines, "pipelines"},
+                {UserProp::UnitsModels, "models"},
+                {UserProp::UnitsWorkspaces, "workspaces"},
+                {UserProp::UnitsSnippets, "snippets"},
+                {UserProp::UnitsVirtualGroups, "virtualGroups"},
+                {UserProp::UnitsConnectionProfiles, "connectionProfiles"},
+                {UserProp::UnitsTableProfiles, "tableProfiles"},
+            };
+            for (const auto &[property, key] : figures)
+                dbtree::setInt64(user, property, numberMember(units, key));
+            dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
+        }
+        post(context, "ZwsUserInfoFetched", cloud, ref);
+        post(context, "ZwsUserInfoChanged", cloud, ref);
     });
 }
 

@@ -60,7 +60,27 @@ enum : std::int32_t {
 
 // The user data object's texts.
 namespace UserProp {
-enum : std::int32_t { UUID = 0, UserID = 1, FirstName = 2, LastName = 3, AvatarPath = 5 };
+enum : std::int32_t {
+    UUID = 0,
+    UserID = 1,
+    FirstName = 2,
+    LastName = 3,
+    AvatarPath = 5,
+    // Units of the account's quota: used, total, and used by each kind.
+    UnitsUsed = 11,
+    UnitsTotal = 12,
+    UnitsConnections = 13,
+    UnitsQueries = 14,
+    UnitsPipelines = 15,
+    UnitsModels = 16,
+    UnitsWorkspaces = 17,
+    UnitsSnippets = 18,
+    UnitsVirtualGroups = 19,
+    UnitsConnectionProfiles = 20,
+    UnitsTableProfiles = 21,
+    // 1 storage almost full, 2 storage limit reached, 0 normal.
+    UsageStatus = 24,
+};
 }
 
 // Makes the cloud objects of context and reads the saved accounts, once.
@@ -74,6 +94,8 @@ std::string instanceOfCloud(const void *hCloud);
 // Signed in also while the session is expired (the user is kept).
 bool isSignedIn(const void *context, const std::string &instanceUUID);
 bool isExpired(const void *context, const std::string &instanceUUID);
+// The instance answered that it is under maintenance.
+bool isUnderMaintenance(const void *context, const std::string &instanceUUID);
 // The user data object of a signed-in cloud (owned by libkor); nil otherwise.
 void *userDataOf(const void *context, const std::string &instanceUUID);
 
@@ -133,7 +155,12 @@ InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID
 // instance.
 std::string termsURLOf(const void *context, const std::string &instanceUUID);
 // Asks the instance for its facts on the worker; posts
-// "ZwsCloudInstanceInfoChanged".
+// "ZwsCloudInstanceInfoChanged" with the instance's UUID as text.
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID);
+// Asks the instance for the signed-in user and the quota on the worker;
+// posts "ZwsUserInfoFetched" and "ZwsUserInfoChanged", or
+// "ZwsUserInfoFetchFailed" (also when the session expired or the instance
+// is under maintenance, which post their own notifications first).
+void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID);
 
 } // namespace korlib::cloud

@@ -182,7 +182,10 @@ extern "C" ZBool kor_zelmoraSyncIsExpired(void *context, const char *cloudInstan
     return cloud::isExpired(context, textOf(cloudInstanceUUID)) ? 1 : 0;
 }
 
-extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *, const char *) { return 0; }
+extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::isUnderMaintenance(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
 
 // Only identifier and password sign-ins exist here.
 extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *, const char *) { return -1; }
@@ -201,7 +204,7 @@ extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudI
 
 extern "C" void kor_zelmoraSyncFetchUserInfoAndQuotaAsync(void *context, const char *cloudInstanceUUID)
 {
-    cloud::fetchInstanceInfo(context, textOf(cloudInstanceUUID));
+    cloud::fetchUserInfoAndQuota(context, textOf(cloudInstanceUUID));
 }
 
 extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **signInInfo, std::int32_t *method,
