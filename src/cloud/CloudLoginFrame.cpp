@@ -43,6 +43,17 @@ QWidget *centred(QWidget *control, int width)
     return control;
 }
 
+// A cloud button of a style, as high as the style makes it.
+TCloudButton *cloudButton(QWidget *parent, TCloudButtonStyle style, std::function<void()> onClick)
+{
+    auto *button = new TCloudButton(parent);
+    button->SetButtonStyle(style);
+    button->setFixedHeight(qMax(button->height(), 28));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->OnClick = [run = std::move(onClick)](QObject *) { run(); };
+    return button;
+}
+
 QLineEdit *passwordEdit(QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -75,7 +86,7 @@ TCloudLoginFrame::TCloudLoginFrame(QWidget *AOwner) : QWidget(AOwner)
         if (ThreadCenter)
             ThreadCenter->StartThread(std::move(work));
     };
-    setMinimumSize(420, 500);
+    setMinimumSize(360, 400);
     FStack = new QStackedLayout(this);
     FStack->setContentsMargins(0, 0, 0, 0);
     BuildSignInPage();
@@ -128,8 +139,7 @@ void TCloudLoginFrame::BuildSignInPage()
     column->addWidget(centred(edSignInID, 290), 0, Qt::AlignHCenter);
     edSignInPassword = passwordEdit(plSignIn);
     column->addWidget(centred(edSignInPassword, 290), 0, Qt::AlignHCenter);
-    btSignIn = new TCloudButton(plSignIn);
-    btSignIn->OnClick = [this](QObject *) { SignIn(); };
+    btSignIn = cloudButton(plSignIn, cbsPublicCloud, [this] { SignIn(); });
     column->addWidget(centred(btSignIn, 290), 0, Qt::AlignHCenter);
     laSignInErrorMessage = new QLabel(plSignIn);
     laSignInErrorMessage->setWordWrap(true);
@@ -138,9 +148,7 @@ void TCloudLoginFrame::BuildSignInPage()
     spSignIn = new QLabel(plSignIn);
     spSignIn->setAlignment(Qt::AlignCenter);
     column->addWidget(centred(spSignIn, 290), 0, Qt::AlignHCenter);
-    btSignInGoogle = new TCloudButton(plSignIn);
-    btSignInGoogle->SetButtonStyle(cbsGoogle);
-    btSignInGoogle->OnClick = [this](QObject *) { SignInIdP(IdPGoogle); };
+    btSignInGoogle = cloudButton(plSignIn, cbsGoogle, [this] { SignInIdP(IdPGoogle); });
     column->addWidget(centred(btSignInGoogle, 290), 0, Qt::AlignHCenter);
     column->addStretch(3);
     plSignInHelp = new QWidget(plSignIn);
@@ -171,12 +179,9 @@ void TCloudLoginFrame::BuildExpiredPage()
     column->addSpacing(10);
     edExpiredPassword = passwordEdit(plSignInExpired);
     column->addWidget(centred(edExpiredPassword, 290), 0, Qt::AlignHCenter);
-    btExpiredSignIn = new TCloudButton(plSignInExpired);
-    btExpiredSignIn->OnClick = [this](QObject *) { SignInExpired(); };
+    btExpiredSignIn = cloudButton(plSignInExpired, cbsPublicCloud, [this] { SignInExpired(); });
     column->addWidget(centred(btExpiredSignIn, 290), 0, Qt::AlignHCenter);
-    btExpiredSignInGoogle = new TCloudButton(plSignInExpired);
-    btExpiredSignInGoogle->SetButtonStyle(cbsGoogle);
-    btExpiredSignInGoogle->OnClick = [this](QObject *) { SignInIdPExpired(IdPGoogle); };
+    btExpiredSignInGoogle = cloudButton(plSignInExpired, cbsGoogle, [this] { SignInIdPExpired(IdPGoogle); });
     column->addWidget(centred(btExpiredSignInGoogle, 290), 0, Qt::AlignHCenter);
     laExpiredErrorMessage = new QLabel(plSignInExpired);
     laExpiredErrorMessage->setWordWrap(true);
@@ -222,8 +227,7 @@ void TCloudLoginFrame::Build2FAPage()
     column->addWidget(la2FAResendCode, 0, Qt::AlignHCenter);
     ed2FACode = new QLineEdit(plSignIn2FA);
     column->addWidget(centred(ed2FACode, 290), 0, Qt::AlignHCenter);
-    bt2FAVerify = new TCloudButton(plSignIn2FA);
-    bt2FAVerify->OnClick = [this](QObject *) { SignIn2FA(); };
+    bt2FAVerify = cloudButton(plSignIn2FA, cbsPublicCloud, [this] { SignIn2FA(); });
     column->addWidget(centred(bt2FAVerify, 290), 0, Qt::AlignHCenter);
     la2FAErrorMessage = new QLabel(plSignIn2FA);
     la2FAErrorMessage->setWordWrap(true);
@@ -248,8 +252,7 @@ void TCloudLoginFrame::BuildMaintenancePage()
     laMaintenanceMessage = new QLabel(plMaintenance);
     column->addWidget(laMaintenanceMessage, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    btMaintenanceRefresh = new TCloudButton(plMaintenance);
-    btMaintenanceRefresh->OnClick = [this](QObject *) { RequestUserInfoRefresh(); };
+    btMaintenanceRefresh = cloudButton(plMaintenance, cbsPublicCloud, [this] { RequestUserInfoRefresh(); });
     column->addWidget(centred(btMaintenanceRefresh, 122), 0, Qt::AlignHCenter);
     column->addStretch(3);
     laMaintenanceSignOut = MakeCloudLink(plMaintenance, [this] { SignOut(); });

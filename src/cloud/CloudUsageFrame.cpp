@@ -63,6 +63,30 @@ QPixmap discOf(const QImage &picture, int size)
     return disc;
 }
 
+// The thin bar of units used: a share of its width in the status colour.
+class TUsageBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    void SetShare(double share, const QColor &colour)
+    {
+        FShare = qBound(0.0, share, 1.0);
+        FColour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), AppDarkMode() ? QColor(80, 80, 80) : QColor(225, 225, 225));
+        painter.fillRect(QRect(0, 0, int(width() * FShare), height()), FColour);
+    }
+
+private:
+    double FShare = 0;
+    QColor FColour;
+};
+
 QImage defaultAvatar()
 {
     QImage picture(AvatarSize, AvatarSize, QImage::Format_ARGB32);
@@ -141,11 +165,8 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     heading.setBold(true);
     laPlanType->setFont(heading);
     summary->addWidget(laPlanType);
-    plTotalUnit = new QWidget(this);
+    plTotalUnit = new TUsageBar(this);
     plTotalUnit->setFixedHeight(6);
-    plTotalUnit->setAutoFillBackground(true);
-    plUsedUnit = new QWidget(plTotalUnit);
-    plUsedUnit->setAutoFillBackground(true);
     summary->addWidget(plTotalUnit);
     laUnitDescription = new QLabel(this);
     summary->addWidget(laUnitDescription);
@@ -315,7 +336,7 @@ void TCloudUsageFrame::RefreshUsageSummary()
     if (!read || FFetchFailed) {
         laPlanType->setText(QStringLiteral("--"));
         laUnitDescription->setText(QStringLiteral("--"));
-        plUsedUnit->setFixedWidth(0);
+        static_cast<TUsageBar *>(plTotalUnit)->SetShare(0, QColor());
         return;
     }
     laPlanType->setText(QStringLiteral("Usage"));
@@ -324,21 +345,14 @@ void TCloudUsageFrame::RefreshUsageSummary()
         return;
     }
     laUnitDescription->setText(UnitDescription(figures));
-    const int width = figures.Total > 0 ? int(qMin<qint64>(figures.Used, figures.Total) * plTotalUnit->width() /
-                                              figures.Total)
-                                        : 0;
-    plUsedUnit->setGeometry(0, 0, width, plTotalUnit->height());
     QColor bar(58, 173, 218);
     if (figures.Status == 2)
         bar = QColor(249, 90, 73);
     else if (figures.Status == 1)
         bar = QColor(247, 162, 51);
-    QPalette used = plUsedUnit->palette();
-    used.setColor(QPalette::Window, bar);
-    plUsedUnit->setPalette(used);
-    QPalette total = plTotalUnit->palette();
-    total.setColor(QPalette::Window, AppDarkMode() ? QColor(80, 80, 80) : QColor(225, 225, 225));
-    plTotalUnit->setPalette(total);
+    // No total, no bar: the text still gives the figures as read.
+    static_cast<TUsageBar *>(plTotalUnit)
+        ->SetShare(figures.Total > 0 ? double(figures.Used) / double(figures.Total) : 0.0, bar);
 }
 
 void TCloudUsageFrame::RefreshUsage()

@@ -113,7 +113,6 @@ private:
     QWidget *plUserInfo = nullptr;
     QWidget *plBottom = nullptr;
     QWidget *plTotalUnit = nullptr;
-    QWidget *plUsedUnit = nullptr;
     QLabel *laPlanType = nullptr;
     QLabel *laHost = nullptr;
     QLabel *laManageAccount = nullptr;

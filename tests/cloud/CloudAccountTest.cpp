@@ -267,6 +267,8 @@ TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
     EXPECT_EQ(facade.zwsObtainCloudInstanceWebURL(PublicCloud), QStringLiteral("https://cloud.example"));
     EXPECT_TRUE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 0));
     EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
+    EXPECT_EQ(facade.zwsObtainCloudInstanceTermsURL(PublicCloud),
+              server.base() + QStringLiteral("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf"));
 }
 
 } // namespace

@@ -83,6 +83,9 @@ int main(int argc, char **argv)
     // For walking the sign-in pages: a second factor, and changed terms.
     server.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
     server.addUser({"u3", "cy@example.com", "secret-pass-3", "Cy", "Ng", false, QStringLiteral("424242")});
+    // For walking the maintenance page.
+    if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
+        server.setMaintenance(true);
     const QStringList arguments = application.arguments();
     if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.value(2))) {
         std::fprintf(stderr, "The sign-in through libkor failed.\n");
