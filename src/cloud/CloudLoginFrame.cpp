@@ -732,7 +732,9 @@ bool TCloudLoginFrame::ViewTerms()
 
 void TCloudLoginFrame::SignInAcceptTerms()
 {
-    if (FAuthActionInProgress || IsSignedIn())
+    // An expired account counts as signed in, yet its new sign-in may ask
+    // for the terms too.
+    if (FAuthActionInProgress || (IsSignedIn() && !IsExpired()))
         return;
     void *cloud = CloudHandle();
     void *info = FSignInInfo;
