@@ -204,6 +204,8 @@ void TCloudManagerForm::SetLocalization()
         QStringLiteral("You can access your connection settings, queries and models easily with multiple devices and "
                        "share them easily to support collaboration with your coworkers from anywhere, on any "
                        "device."));
+    // A wrapped label in a centred row gets no height of its own.
+    laPrivateCloudAdMessage->setFixedHeight(laPrivateCloudAdMessage->heightForWidth(laPrivateCloudAdMessage->width()));
     if (auto *learnMore = plPrivateCloudAd->findChild<QPushButton *>(QStringLiteral("plPrivateCloudAdLearnMoreContainer")))
         learnMore->setText(QStringLiteral("Learn More"));
     const std::pair<const char *, const char *> texts[] = {

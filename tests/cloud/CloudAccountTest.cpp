@@ -244,6 +244,17 @@ TEST_F(CloudClientTest, MaintenanceBeginsAndEndsWithTheInstancesAnswers)
     EXPECT_FALSE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud));
 }
 
+TEST_F(CloudClientTest, SigningOutEndsTheMaintenanceOfTheSession)
+{
+    signInPlainUser();
+    server.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsMaintenance"));
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    EXPECT_FALSE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud)) << "the signed-out page is the sign-in page";
+}
+
 TEST_F(CloudClientTest, AnEndedSessionFoundByTheUserFetchShowsAsExpired)
 {
     signInPlainUser();

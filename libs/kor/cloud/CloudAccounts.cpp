@@ -441,7 +441,8 @@ bool isUnderMaintenance(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && account->maintenance;
+    // Maintenance is learnt from signed-in calls and concerns the session.
+    return account && account->maintenance && (account->expired || !tokenLocked(*account).empty());
 }
 
 bool isExpired(const void *context, const std::string &instanceUUID)
@@ -603,6 +604,7 @@ void signOut(const void *context, void *hCloud)
             account->token.clear();
             account->savedCipher.clear();
             account->expired = false;
+            account->maintenance = false;
             ref = account->ref;
             writeSavedLocked(states[context]);
         }
