@@ -1594,6 +1594,9 @@ public:
     bool zelmoraSyncIsExpired(const QString &cloudInstanceUUID);
     qint32 zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID);
     QString zelmoraSyncObtainUserAvatarImagePath(const QString &cloudInstanceUUID);
+    // Blocking: upload a prepared PNG as the user's avatar, or remove it.
+    bool zelmoraSyncUpdateUserAvatar(const QString &cloudInstanceUUID, const QString &path, void *clientContext);
+    bool zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, void *clientContext);
     QString zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID, const QString &userUUID);
     // Owned by the core library; nil when signed out.
     void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);

@@ -160,6 +160,18 @@ QString TCCZelmora::zelmoraSyncObtainUserAvatarImagePath(const QString &cloudIns
     return text(kor::zelmoraSyncObtainUserAvatarImagePath, FCCHandle, TextIn(cloudInstanceUUID), result);
 }
 
+bool TCCZelmora::zelmoraSyncUpdateUserAvatar(const QString &cloudInstanceUUID, const QString &path,
+                                             void *clientContext)
+{
+    return callBool(kor::zelmoraSyncUpdateUserAvatar, FCCHandle, TextIn(cloudInstanceUUID), TextIn(path),
+                    clientContext);
+}
+
+bool TCCZelmora::zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, void *clientContext)
+{
+    return callBool(kor::zelmoraSyncDeleteUserAvatar, FCCHandle, TextIn(cloudInstanceUUID), clientContext);
+}
+
 QString TCCZelmora::zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID,
                                                                  const QString &userUUID)
 {

@@ -4,13 +4,20 @@
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CONotificationCenter.h"
+#include "AvatarPicture.h"
 #include "CloudLinks.h"
 #include "CloudWaitingDialog.h"
 #include "DarkTheme.h"
+#include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -143,6 +150,15 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     auto *user = new QHBoxLayout(plUserInfo);
     imgUserAvatar = new QLabel(plUserInfo);
     imgUserAvatar->setFixedSize(AvatarSize, AvatarSize);
+    imgUserAvatar->setCursor(Qt::PointingHandCursor);
+    imgUserAvatar->setToolTip(QStringLiteral("Choose Avatar"));
+    imgUserAvatar->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenuAvatar = new QMenu(this);
+    PopupMenuAvatar->addAction(QStringLiteral("Choose Avatar..."), this, [this] { UploadUserAvatar(); });
+    PopupMenuAvatar->addAction(QStringLiteral("Remove Avatar"), this, [this] { RemoveUserAvatar(); });
+    connect(imgUserAvatar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuAvatar->popup(imgUserAvatar->mapToGlobal(at)); });
+    imgUserAvatar->installEventFilter(this);
     user->addWidget(imgUserAvatar);
     auto *names = new QVBoxLayout;
     laUserName = new QLabel(plUserInfo);
@@ -450,6 +466,87 @@ void TCloudUsageFrame::LoadAvatarAsync(const QString &path)
 }
 
 // ---- Actions
+
+bool TCloudUsageFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgUserAvatar && event->type() == QEvent::MouseButtonRelease && imgUserAvatar->isEnabled() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        UploadUserAvatar();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TCloudUsageFrame::AvatarTempPath() const
+{
+    // The fixed cache folder of the signed-in user, never a folder the user
+    // or the server names.
+    const QString avatar = CoreFacade ? CoreFacade->zelmoraSyncObtainUserAvatarImagePath(CloudInstanceUUID()) : QString();
+    if (avatar.isEmpty())
+        return {};
+    return QFileInfo(avatar).absolutePath() + QStringLiteral("/userIconTemp.png");
+}
+
+void TCloudUsageFrame::UploadUserAvatar()
+{
+    if (!IsSignedIn())
+        return;
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                        QStringLiteral("Pictures (*.png *.jpeg *.jpg *.bmp *.gif)"));
+    if (chosen.isEmpty())
+        return;
+    const QString target = AvatarTempPath();
+    if (target.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("The avatar cannot be changed while the account is not signed in."));
+        return;
+    }
+    QString error;
+    if (!PrepareAvatarFile(chosen, target, error)) {
+        QFile::remove(target);
+        ShowErrorMessage(error);
+        return;
+    }
+    SetUserControlsEnabled(false);
+    const QString instance = CloudInstanceUUID();
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([instance, target, formID, self] {
+        const bool uploaded = CoreFacade && CoreFacade->zelmoraSyncUpdateUserAvatar(instance, target, nullptr);
+        // The temporary file goes whatever became of the upload or the window.
+        QFile::remove(target);
+        if (ThreadCenter)
+            ThreadCenter->Queue([self, formID, uploaded] {
+                if (!self || !IsFormAlive(formID))
+                    return;
+                self->SetUserControlsEnabled(true);
+                if (uploaded)
+                    self->RefreshUserInfo();
+                else
+                    ShowErrorMessage(QStringLiteral("The avatar could not be uploaded."));
+            });
+    });
+}
+
+void TCloudUsageFrame::RemoveUserAvatar()
+{
+    if (!IsSignedIn())
+        return;
+    SetUserControlsEnabled(false);
+    const QString instance = CloudInstanceUUID();
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([instance, formID, self] {
+        const bool removed = CoreFacade && CoreFacade->zelmoraSyncDeleteUserAvatar(instance, nullptr);
+        if (ThreadCenter)
+            ThreadCenter->Queue([self, formID, removed] {
+                if (!self || !IsFormAlive(formID))
+                    return;
+                self->SetUserControlsEnabled(true);
+                if (removed)
+                    self->RefreshUserInfo();
+            });
+    });
+}
 
 void TCloudUsageFrame::OpenManageAccountPage()
 {

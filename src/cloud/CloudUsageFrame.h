@@ -17,6 +17,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMenu;
 class TCMCloud;
 #include "CloudWaitingDialog.h"
 
@@ -84,8 +85,16 @@ public:
     QWidget *plUpgrade = nullptr;
 
     void SignOut();
+    void UploadUserAvatar();
+    void RemoveUserAvatar();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the prepared picture waits for its upload: the user's own avatar
+    // cache folder; empty while nobody is signed in.
+    QString AvatarTempPath() const;
     bool IsSignedIn() const;
     bool IsUsageAvailable() const;
     QString CloudInstanceUUID() const;
@@ -118,6 +127,7 @@ private:
     QLabel *laManageAccount = nullptr;
     QLabel *laSignOut = nullptr;
     QLabel *imgUpgradeDot = nullptr;
+    QMenu *PopupMenuAvatar = nullptr;
     QGridLayout *FItems = nullptr;
     QList<QLabel *> FItemSubtitles;
     QLabel *FProjectTitle = nullptr;

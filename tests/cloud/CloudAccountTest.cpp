@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -263,6 +264,48 @@ TEST_F(CloudClientTest, AnEndedSessionFoundByTheUserFetchShowsAsExpired)
     EXPECT_TRUE(waitFor("ZwsSignInExpired"));
     EXPECT_TRUE(waitFor("ZwsUserInfoFetchFailed"));
     EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+}
+
+TEST_F(CloudClientTest, TheAvatarTravelsAsAPngThroughTheUsersOwnCacheFolder)
+{
+    EXPECT_TRUE(facade.zelmoraSyncObtainUserAvatarImagePath(PublicCloud).isEmpty()) << "nobody is signed in";
+    signInPlainUser();
+    const QString avatar = facade.zelmoraSyncObtainUserAvatarImagePath(PublicCloud);
+    ASSERT_TRUE(avatar.startsWith(settings + QLatin1Char('/'))) << avatar.toStdString();
+    EXPECT_TRUE(avatar.contains(QStringLiteral("/users/u1/")));
+    const QString upload = QFileInfo(avatar).absolutePath() + QStringLiteral("/userIconTemp.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(upload).absolutePath()));
+    QFile text(upload);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(facade.zelmoraSyncUpdateUserAvatar(PublicCloud, upload, nullptr));
+    EXPECT_TRUE(server.avatarOf(QStringLiteral("u1")).isEmpty()) << "only a PNG is sent";
+
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("picture bytes");
+    QFile picture(upload);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    picture.write(png);
+    picture.close();
+    ASSERT_TRUE(facade.zelmoraSyncUpdateUserAvatar(PublicCloud, upload, nullptr));
+    EXPECT_EQ(server.avatarOf(QStringLiteral("u1")), png);
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    EXPECT_EQ(QString::fromStdString(readString(user, 5)), avatar);
+    QFile kept(avatar);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), png);
+    kept.close();
+
+    // Another computer's copy comes with the user's facts.
+    QFile::remove(avatar);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    EXPECT_TRUE(QFile::exists(avatar));
+
+    ASSERT_TRUE(facade.zelmoraSyncDeleteUserAvatar(PublicCloud, nullptr));
+    EXPECT_FALSE(QFile::exists(avatar));
+    EXPECT_TRUE(readString(user, 5).empty());
+    EXPECT_TRUE(server.avatarOf(QStringLiteral("u1")).isEmpty());
 }
 
 TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)

@@ -46,6 +46,12 @@ void CloudStandIn::expireTokens()
     m_tokens.clear();
 }
 
+QByteArray CloudStandIn::avatarOf(const QString &userUUID) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_avatars.value(userUUID);
+}
+
 bool CloudStandIn::hasToken() const
 {
     QMutexLocker locker(&m_lock);
@@ -245,6 +251,19 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
     const QString userUUID = m_tokens.value(token);
     if (route == QLatin1String("signout")) {
         m_tokens.remove(token);
+        return json(200, {});
+    }
+    if (route == QLatin1String("user/avatar")) {
+        if (request.method == "POST") {
+            m_avatars[userUUID] = QByteArray::fromBase64(body.value("content").toString().toLatin1());
+            return json(200, {});
+        }
+        if (!m_avatars.contains(userUUID))
+            return failure(404, QStringLiteral("No avatar."));
+        return json(200, {{"content", QString::fromLatin1(m_avatars.value(userUUID).toBase64())}});
+    }
+    if (route == QLatin1String("user/avatar/delete")) {
+        m_avatars.remove(userUUID);
         return json(200, {});
     }
     if (route == QLatin1String("user")) {

@@ -43,6 +43,7 @@ public:
 
     // ---- What the server holds, for the tests to look at or change
     bool hasToken() const;
+    QByteArray avatarOf(const QString &userUUID) const;
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
@@ -92,6 +93,7 @@ private:
     QMap<QString, QList<Activity>> m_activities;
     int m_next = 1;
     bool m_maintenance = false;
+    QMap<QString, QByteArray> m_avatars; // user UUID -> PNG
     QJsonObject m_quota{{"used", 120}, {"total", 1000}, {"workspaces", 60}, {"connections", 40}, {"queries", 20},
                         {"status", 0}};
     qint64 m_clock = 1000;

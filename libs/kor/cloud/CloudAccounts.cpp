@@ -12,6 +12,7 @@
 #include "workers/SerialWorker.h"
 #include "workspace/WorkspaceFile.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -715,6 +716,8 @@ void settleMaintenance(const void *context, const std::string &instanceUUID, boo
 
 } // namespace
 
+void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint);
+
 void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
 {
     worker().post([context, instanceUUID] {
@@ -777,6 +780,7 @@ void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
                 dbtree::setInt64(user, property, numberMember(units, key));
             dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
         }
+        fetchUserAvatar(context, instanceUUID, *endpoint);
         post(context, "ZwsUserInfoFetched", cloud, ref);
         post(context, "ZwsUserInfoChanged", cloud, ref);
     });
@@ -789,6 +793,140 @@ std::string termsURLOf(const void *context, const std::string &instanceUUID)
     if (!account || account->baseURL.empty())
         return {};
     return account->baseURL + "/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf";
+}
+
+namespace {
+
+constexpr std::size_t MaxAvatarBytes = 4 * 1024 * 1024;
+
+std::string cacheName(const std::string &text)
+{
+    std::string name;
+    for (char c : text)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return name.empty() ? std::string("_") : name;
+}
+
+// The signed-in user's avatar file in the user's own cache folder; empty
+// when nobody is signed in.
+std::string avatarFileLocked(Account &account)
+{
+    if (account.userUUID.empty() || (!account.expired && tokenLocked(account).empty()))
+        return {};
+    return (fs::path(localfile::filePath()).parent_path() / "Cloud" / cacheName(account.instance) / "users" /
+            cacheName(account.userUUID) / "avatar.png")
+        .string();
+}
+
+// Keeps the avatar file (or its absence) and the user data's path in line;
+// empty bytes remove the file.
+void storeAvatar(const void *context, const std::string &instanceUUID, const std::string &bytes)
+{
+    std::string file;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account)
+            return;
+        file = avatarFileLocked(*account);
+    }
+    if (file.empty())
+        return;
+    std::error_code ignored;
+    std::string error;
+    bool present = false;
+    if (bytes.empty()) {
+        fs::remove(file, ignored);
+    } else {
+        fs::create_directories(fs::path(file).parent_path(), ignored);
+        present = workspace::writeFileAtomically(file, bytes, error);
+    }
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    if (!account || !account->userData)
+        return;
+    auto write = writing();
+    dbtree::setText(*account->userData, UserProp::AvatarPath, present ? file : std::string());
+}
+
+bool readSmallFile(const std::string &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return bytes.size() <= MaxAvatarBytes;
+}
+
+} // namespace
+
+std::string avatarPathOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account ? avatarFileLocked(*account) : std::string();
+}
+
+void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint)
+{
+    const CloudReply reply = cloudCall(endpoint, "GET", "/user/avatar");
+    if (reply.ok()) {
+        const std::string bytes = fromBase64(textMember(reply.body, "content"));
+        // Only a PNG is kept, so nothing else ever reaches the picture loader.
+        if (bytes.size() <= MaxAvatarBytes && bytes.rfind("\x89PNG", 0) == 0)
+            storeAvatar(context, instanceUUID, bytes);
+    } else if (reply.answered && reply.status == 404) {
+        storeAvatar(context, instanceUUID, {});
+    }
+}
+
+bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    std::string bytes;
+    if (!endpoint || !readSmallFile(path, bytes) || bytes.rfind("\x89PNG", 0) != 0)
+        return false;
+    json::Value body = json::Value::object();
+    body.add("content", json::Value::string(toBase64(bytes)));
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar", &body);
+    if (reply.answered && reply.status == 401)
+        signInExpired(context, instanceUUID);
+    if (!reply.ok())
+        return false;
+    storeAvatar(context, instanceUUID, bytes);
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            ref = account->ref;
+    }
+    post(context, "ZwsUserInfoChanged", cloud, ref);
+    return true;
+}
+
+bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    if (!endpoint)
+        return false;
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar/delete");
+    if (reply.answered && reply.status == 401)
+        signInExpired(context, instanceUUID);
+    if (!reply.ok())
+        return false;
+    storeAvatar(context, instanceUUID, {});
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            ref = account->ref;
+    }
+    post(context, "ZwsUserInfoChanged", cloud, ref);
+    return true;
 }
 
 } // namespace korlib::cloud

@@ -163,4 +163,16 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID);
 // is under maintenance, which post their own notifications first).
 void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID);
 
+// ---- The signed-in user's avatar, kept as avatar.png in a cache folder of
+// its own per instance and user under the settings folder (also the place
+// of the program's temporary avatar file). Only PNG files of at most 4 MB
+// travel.
+// The avatar file's path (whether the file exists or not); empty while
+// nobody is signed in.
+std::string avatarPathOf(const void *context, const std::string &instanceUUID);
+// Blocking: upload the PNG at path as the user's avatar, or delete it; true
+// when the instance took it. Both post "ZwsUserInfoChanged".
+bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path);
+bool deleteUserAvatar(const void *context, const std::string &instanceUUID);
+
 } // namespace korlib::cloud

@@ -190,7 +190,20 @@ extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *context, const char *cl
 // Only identifier and password sign-ins exist here.
 extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *, const char *) { return -1; }
 
-extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *, const char *, char **path) { handOut(path, {}); }
+extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
+{
+    handOut(path, cloud::avatarPathOf(context, textOf(cloudInstanceUUID)));
+}
+
+extern "C" ZBool kor_zelmoraSyncUpdateUserAvatar(void *context, const char *cloudInstanceUUID, const char *path, void *)
+{
+    return cloud::updateUserAvatar(context, textOf(cloudInstanceUUID), textOf(path)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncDeleteUserAvatar(void *context, const char *cloudInstanceUUID, void *)
+{
+    return cloud::deleteUserAvatar(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
 
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *, const char *, const char *, char **path)
 {
