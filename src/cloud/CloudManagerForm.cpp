@@ -592,8 +592,11 @@ void TCloudManagerForm::ClearCacheForSelectedCloud()
 bool TCloudManagerForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
+        // Only the first delivery, to the focused control: an ignored key
+        // travels on to the parents and must not act twice.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && HandleKey(static_cast<QKeyEvent *>(event)))
+        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
+            HandleKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TBaseForm::eventFilter(watched, event);
