@@ -1575,6 +1575,7 @@ public:
     void zwsObtainCloudInstanceServerInfo(const QString &cloudInstanceUUID, QString &outCompanyName,
                                           QString &outServerName);
     QString zwsObtainCloudInstanceWebURL(const QString &cloudInstanceUUID);
+    QString zwsObtainCloudInstanceTermsURL(const QString &cloudInstanceUUID);
     QString zwsObtainCloudInstanceForgotPasswordURL(const QString &cloudInstanceUUID, const QString &userID);
     QString zwsObtainCloudInstanceTwoFAHelpURL(const QString &cloudInstanceUUID, const QString &userID);
     bool zwsObtainCloudInstanceSignInIdPIsSupported(const QString &cloudInstanceUUID, qint32 identityProvider);
@@ -1588,8 +1589,14 @@ public:
     bool zwsResendVerifyEmail(const QString &cloudInstanceUUID, const QString &userID, void *clientContext);
     bool zelmoraSyncIsSignedIn(const QString &cloudInstanceUUID);
     bool zelmoraSyncIsUnderMaintenance(const QString &cloudInstanceUUID);
+    // Signed in, but the service ended the session: the user must sign in
+    // again.
+    bool zelmoraSyncIsExpired(const QString &cloudInstanceUUID);
     qint32 zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID);
     QString zelmoraSyncObtainUserAvatarImagePath(const QString &cloudInstanceUUID);
+    // Blocking: upload a prepared PNG as the user's avatar, or remove it.
+    bool zelmoraSyncUpdateUserAvatar(const QString &cloudInstanceUUID, const QString &path, void *clientContext);
+    bool zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, void *clientContext);
     QString zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID, const QString &userUUID);
     // Owned by the core library; nil when signed out.
     void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);

@@ -70,6 +70,11 @@ QString TCCZelmora::zwsObtainCloudInstanceWebURL(const QString &cloudInstanceUUI
     return text(kor::zwsObtainCloudInstanceWebURL, FCCHandle, TextIn(cloudInstanceUUID), result);
 }
 
+QString TCCZelmora::zwsObtainCloudInstanceTermsURL(const QString &cloudInstanceUUID)
+{
+    return text(kor::zwsObtainCloudInstanceTermsURL, FCCHandle, TextIn(cloudInstanceUUID), result);
+}
+
 QString TCCZelmora::zwsObtainCloudInstanceForgotPasswordURL(const QString &cloudInstanceUUID, const QString &userID)
 {
     return text(kor::zwsObtainCloudInstanceForgotPasswordURL, FCCHandle, TextIn(cloudInstanceUUID), TextIn(userID),
@@ -140,6 +145,11 @@ bool TCCZelmora::zelmoraSyncIsUnderMaintenance(const QString &cloudInstanceUUID)
     return callBool(kor::zelmoraSyncIsUnderMaintenance, FCCHandle, TextIn(cloudInstanceUUID));
 }
 
+bool TCCZelmora::zelmoraSyncIsExpired(const QString &cloudInstanceUUID)
+{
+    return callBool(kor::zelmoraSyncIsExpired, FCCHandle, TextIn(cloudInstanceUUID));
+}
+
 qint32 TCCZelmora::zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID)
 {
     return call(kor::zelmoraSyncObtainSignedInIdP, FCCHandle, TextIn(cloudInstanceUUID));
@@ -148,6 +158,18 @@ qint32 TCCZelmora::zelmoraSyncObtainSignedInIdP(const QString &cloudInstanceUUID
 QString TCCZelmora::zelmoraSyncObtainUserAvatarImagePath(const QString &cloudInstanceUUID)
 {
     return text(kor::zelmoraSyncObtainUserAvatarImagePath, FCCHandle, TextIn(cloudInstanceUUID), result);
+}
+
+bool TCCZelmora::zelmoraSyncUpdateUserAvatar(const QString &cloudInstanceUUID, const QString &path,
+                                             void *clientContext)
+{
+    return callBool(kor::zelmoraSyncUpdateUserAvatar, FCCHandle, TextIn(cloudInstanceUUID), TextIn(path),
+                    clientContext);
+}
+
+bool TCCZelmora::zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, void *clientContext)
+{
+    return callBool(kor::zelmoraSyncDeleteUserAvatar, FCCHandle, TextIn(cloudInstanceUUID), clientContext);
 }
 
 QString TCCZelmora::zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID,

@@ -62,6 +62,9 @@ public:
     void setUsageExceedHistoryRead(bool value) { SetMappedBoolProp(15, value); }
     QString ConflictDetailsStr() { return GetMappedStringProp(16); }
     void *CloudPersonalProfileSettings() { return GetMappedObjectProp(17); }
+    // The status (1 almost full, 2 full) of the last usage-exceeded notice;
+    // -1 for none.
+    qint32 UsageExceedHistoryStatusCache() const { return FUsageExceedHistoryStatus_Cache; }
     quint32 ConflictDetailsCount();
     void *GetConflictDetail(qint32 Index);
 

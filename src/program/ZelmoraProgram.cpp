@@ -17,6 +17,7 @@
 #include "StartScreenWorkspaceHost.h"
 #include "UpdateDialog.h"
 #include "WhatsNew.h"
+#include "CloudCommands.h"
 #include "WorkspaceDesigners.h"
 #include "ProductInfo.h"
 #include "RuntimeLibrary.h"
@@ -211,6 +212,7 @@ int ApplicationMain()
     };
     RegisterWorkspaceStartScreen();
     RegisterWorkspaceDesigners();
+    RegisterCloudCommands();
     InstallPDFHelp();
     OpenWorkspaceStartupScreen(nullptr);
     if (!parameters.isEmpty() && !CoreFacade->requireRecover() && !(isJob && (inBackground || inSetupContext)))

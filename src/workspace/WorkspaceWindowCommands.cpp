@@ -22,7 +22,6 @@ namespace {
 // The commands of the window whose feature the program does not have yet.
 const char *const NotBuiltYet[] = {
     "acSetDataSource",          // the set-data-source dialog
-    "acOpenCloudWorkspace",     // the cloud manager
 };
 
 // The maker's web pages of the Help menu.
@@ -31,8 +30,9 @@ const char *const WebPageCommands[][2] = {
     {"acFeedback", "https://www.zelmora.example/feedback-survey"},
 };
 
-// The Help menu's commands whose windows the shell hands in.
-const char *const HelpCommands[] = {"acHelp", "acWhatsNew", "acAbout"};
+// The commands whose windows the shell or the program hands in: the Help
+// menu's, and the cloud manager of File > Open > Cloud Workspace.
+const char *const HelpCommands[] = {"acHelp", "acWhatsNew", "acAbout", "acOpenCloudWorkspace"};
 
 // Actions that only carry the caption of a File-menu submenu; the submenu
 // acts, they never do.

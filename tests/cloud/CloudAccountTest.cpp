@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -143,13 +144,16 @@ TEST_F(CloudClientTest, APlainAddressOffThisComputerIsRefusedBeforeSending)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(CloudClientTest, AnExpiredSignInIsForgottenAtTheFirstRefusedCall)
+// The session ends at the first refused call, but the account keeps its
+// user, so that the user can sign in again (or out) from the expired page.
+TEST_F(CloudClientTest, AnExpiredSignInKeepsItsUserUntilSignedInAgainOrOut)
 {
     signInPlainUser();
     // The cloud forgets the token (as after a sign-out elsewhere).
     closeClient();
     {
         CloudStandIn other; // no token known there
+        other.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
         QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
         ASSERT_TRUE(accounts.open(QIODevice::ReadOnly));
         QByteArray text = accounts.readAll();
@@ -160,18 +164,156 @@ TEST_F(CloudClientTest, AnExpiredSignInIsForgottenAtTheFirstRefusedCall)
         accounts.close();
         openClient(settings, other.base());
         ASSERT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
         EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
         EXPECT_TRUE(waitFor("ZwsSignInExpired"));
-        EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+        void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(readString(user, 1), "ann@example.com");
+        // Nothing that needs the session works meanwhile.
+        EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+
+        facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedIn"));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
+        EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
         closeClient();
     }
     openClient(settings, server.base());
 }
 
+TEST_F(CloudClientTest, SigningOutOfAnExpiredAccountEndsItHere)
+{
+    signInPlainUser();
+    closeClient();
+    {
+        CloudStandIn other; // no token known there
+        QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
+        ASSERT_TRUE(accounts.open(QIODevice::ReadWrite));
+        QByteArray text = accounts.readAll();
+        text.replace(server.base().toUtf8(), other.base().toUtf8());
+        accounts.resize(0);
+        accounts.write(text);
+        accounts.close();
+        openClient(settings, other.base());
+        EXPECT_FALSE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        ASSERT_TRUE(waitFor("ZwsSignInExpired"));
+        facade.zelmoraSyncSignOut(cloud, cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedOut"));
+        EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+        EXPECT_FALSE(facade.zelmoraSyncIsExpired(PublicCloud));
+        EXPECT_EQ(facade.zelmoraSyncObtainUserData(PublicCloud), nullptr);
+        closeClient();
+    }
+    openClient(settings, server.base());
+}
+
+TEST_F(CloudClientTest, FetchingTheUserBringsTheQuotaIntoTheUserData)
+{
+    signInPlainUser();
+    server.setQuota({{"used", 950}, {"total", 1000}, {"workspaces", 900}, {"connections", 30}, {"status", 1}});
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(readInt64(user, 11), 950);
+    EXPECT_EQ(readInt64(user, 12), 1000);
+    EXPECT_EQ(readInt64(user, 17), 900);
+    EXPECT_EQ(readInt64(user, 13), 30);
+    EXPECT_EQ(readInt64(user, 14), 0);
+    EXPECT_EQ(readInt(user, 24), 1);
+}
+
+TEST_F(CloudClientTest, MaintenanceBeginsAndEndsWithTheInstancesAnswers)
+{
+    signInPlainUser();
+    server.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    const auto began = waitFor("ZwsMaintenance");
+    ASSERT_TRUE(began);
+    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(began->userInfo), PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetchFailed"));
+    EXPECT_TRUE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud));
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(PublicCloud)) << "maintenance does not sign the user out";
+
+    server.setMaintenance(false);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsMaintenanceEnded"));
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetched"));
+    EXPECT_FALSE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud));
+}
+
+TEST_F(CloudClientTest, SigningOutEndsTheMaintenanceOfTheSession)
+{
+    signInPlainUser();
+    server.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsMaintenance"));
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    EXPECT_FALSE(facade.zelmoraSyncIsUnderMaintenance(PublicCloud)) << "the signed-out page is the sign-in page";
+}
+
+TEST_F(CloudClientTest, AnEndedSessionFoundByTheUserFetchShowsAsExpired)
+{
+    signInPlainUser();
+    server.expireTokens();
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    EXPECT_TRUE(waitFor("ZwsSignInExpired"));
+    EXPECT_TRUE(waitFor("ZwsUserInfoFetchFailed"));
+    EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+}
+
+TEST_F(CloudClientTest, TheAvatarTravelsAsAPngThroughTheUsersOwnCacheFolder)
+{
+    EXPECT_TRUE(facade.zelmoraSyncObtainUserAvatarImagePath(PublicCloud).isEmpty()) << "nobody is signed in";
+    signInPlainUser();
+    const QString avatar = facade.zelmoraSyncObtainUserAvatarImagePath(PublicCloud);
+    ASSERT_TRUE(avatar.startsWith(settings + QLatin1Char('/'))) << avatar.toStdString();
+    EXPECT_TRUE(avatar.contains(QStringLiteral("/users/u1/")));
+    const QString upload = QFileInfo(avatar).absolutePath() + QStringLiteral("/userIconTemp.png");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(upload).absolutePath()));
+    QFile text(upload);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(facade.zelmoraSyncUpdateUserAvatar(PublicCloud, upload, nullptr));
+    EXPECT_TRUE(server.avatarOf(QStringLiteral("u1")).isEmpty()) << "only a PNG is sent";
+
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("picture bytes");
+    QFile picture(upload);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    picture.write(png);
+    picture.close();
+    ASSERT_TRUE(facade.zelmoraSyncUpdateUserAvatar(PublicCloud, upload, nullptr));
+    EXPECT_EQ(server.avatarOf(QStringLiteral("u1")), png);
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    EXPECT_EQ(QString::fromStdString(readString(user, 5)), avatar);
+    QFile kept(avatar);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), png);
+    kept.close();
+
+    // Another computer's copy comes with the user's facts.
+    QFile::remove(avatar);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    EXPECT_TRUE(QFile::exists(avatar));
+
+    ASSERT_TRUE(facade.zelmoraSyncDeleteUserAvatar(PublicCloud, nullptr));
+    EXPECT_FALSE(QFile::exists(avatar));
+    EXPECT_TRUE(readString(user, 5).empty());
+    EXPECT_TRUE(server.avatarOf(QStringLiteral("u1")).isEmpty());
+}
+
 TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
 {
     facade.zwsFetchCloudInstanceInfoAsync(PublicCloud);
-    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    const auto changed = waitFor("ZwsCloudInstanceInfoChanged");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->userText, PublicCloud.toStdString()) << "the notification names the instance";
     QString company, serverName;
     facade.zwsObtainCloudInstanceServerInfo(PublicCloud, company, serverName);
     EXPECT_EQ(company, QStringLiteral("Loopback Ltd"));
@@ -179,6 +321,8 @@ TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
     EXPECT_EQ(facade.zwsObtainCloudInstanceWebURL(PublicCloud), QStringLiteral("https://cloud.example"));
     EXPECT_TRUE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 0));
     EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
+    EXPECT_EQ(facade.zwsObtainCloudInstanceTermsURL(PublicCloud),
+              server.base() + QStringLiteral("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf"));
 }
 
 } // namespace

@@ -16,7 +16,8 @@ constexpr qint32 ProjectName = 0;
 const char *const CloudNotifications[] = {
     "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSignedOut", "ZwsSigningOut",
     "ZwsShowAgreementAndSignInRequired", "ZwsShow2FAAndSignInRequired", "ZwsShowVerifyEmailRequired",
-    "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged"};
+    "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged", "ZwsUserInfoFetched",
+    "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded"};
 
 } // namespace
 

@@ -9,7 +9,12 @@ void NotificationRecorder::dispatch(void *observer, void *, const char *, const 
     auto *recorder = static_cast<NotificationRecorder *>(observer);
     {
         std::lock_guard locker(recorder->m_lock);
-        recorder->m_notifications.push_back({name, subject, userInfo});
+        RecordedNotification recorded{name, subject, userInfo, {}};
+        // The one notification whose user information is a text, valid
+        // only during the delivery.
+        if (recorded.name == "ZwsCloudInstanceInfoChanged" && userInfo)
+            recorded.userText = static_cast<const char *>(userInfo);
+        recorder->m_notifications.push_back(std::move(recorded));
     }
     recorder->m_arrived.notify_all();
 }

@@ -13,6 +13,8 @@ struct RecordedNotification {
     std::string name;
     void *subject = nullptr;
     void *userInfo = nullptr;
+    // The text of a notification whose user information is one.
+    std::string userText;
 };
 
 class NotificationRecorder {

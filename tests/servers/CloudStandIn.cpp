@@ -28,6 +28,30 @@ void CloudStandIn::addUser(const User &user)
     m_users.append(user);
 }
 
+void CloudStandIn::setMaintenance(bool on)
+{
+    QMutexLocker locker(&m_lock);
+    m_maintenance = on;
+}
+
+void CloudStandIn::setQuota(const QJsonObject &quota)
+{
+    QMutexLocker locker(&m_lock);
+    m_quota = quota;
+}
+
+void CloudStandIn::expireTokens()
+{
+    QMutexLocker locker(&m_lock);
+    m_tokens.clear();
+}
+
+QByteArray CloudStandIn::avatarOf(const QString &userUUID) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_avatars.value(userUUID);
+}
+
 bool CloudStandIn::hasToken() const
 {
     QMutexLocker locker(&m_lock);
@@ -170,6 +194,13 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
     const QByteArray target = request.target;
     const qsizetype question = target.indexOf('?');
     const QString path = QString::fromUtf8(question < 0 ? target : target.left(question));
+    if (path == QLatin1String("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf")) {
+        StandInResponse terms;
+        terms.contentType = "application/rtf";
+        terms.body = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Stand-in Terms of Service\\par "
+                     "Use the stand-in kindly.\\par}";
+        return terms;
+    }
     if (!path.startsWith(QLatin1String("/api/v1/")))
         return failure(404, QStringLiteral("Unknown path."));
     const QStringList parts = path.mid(8).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -222,8 +253,26 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         m_tokens.remove(token);
         return json(200, {});
     }
-    if (route == QLatin1String("user"))
-        return json(200, userJson(*userByUUID(userUUID)));
+    if (route == QLatin1String("user/avatar")) {
+        if (request.method == "POST") {
+            m_avatars[userUUID] = QByteArray::fromBase64(body.value("content").toString().toLatin1());
+            return json(200, {});
+        }
+        if (!m_avatars.contains(userUUID))
+            return failure(404, QStringLiteral("No avatar."));
+        return json(200, {{"content", QString::fromLatin1(m_avatars.value(userUUID).toBase64())}});
+    }
+    if (route == QLatin1String("user/avatar/delete")) {
+        m_avatars.remove(userUUID);
+        return json(200, {});
+    }
+    if (route == QLatin1String("user")) {
+        if (m_maintenance)
+            return json(503, {{"error", "The service is under maintenance."}, {"maintenance", true}});
+        QJsonObject user = userJson(*userByUUID(userUUID));
+        user.insert(QStringLiteral("quota"), m_quota);
+        return json(200, user);
+    }
     if (route == QLatin1String("templates"))
         return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "{user} saved {object}"}}}}});
     if (route == QLatin1String("projects") && request.method == "GET") {

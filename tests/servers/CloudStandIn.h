@@ -34,8 +34,16 @@ public:
     QString base() const { return m_server->base(); }
     QList<StandInRequest> requests() const { return m_server->requests(); }
 
+    // The user answer says the service is under maintenance (503).
+    void setMaintenance(bool on);
+    // The "quota" member of the user answer.
+    void setQuota(const QJsonObject &quota);
+    // Every session ends, as after a sign-out elsewhere.
+    void expireTokens();
+
     // ---- What the server holds, for the tests to look at or change
     bool hasToken() const;
+    QByteArray avatarOf(const QString &userUUID) const;
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
@@ -84,6 +92,10 @@ private:
     QMap<QString, QList<File>> m_files; // project UUID -> files
     QMap<QString, QList<Activity>> m_activities;
     int m_next = 1;
+    bool m_maintenance = false;
+    QMap<QString, QByteArray> m_avatars; // user UUID -> PNG
+    QJsonObject m_quota{{"used", 120}, {"total", 1000}, {"workspaces", 60}, {"connections", 40}, {"queries", 20},
+                        {"status", 0}};
     qint64 m_clock = 1000;
     std::unique_ptr<HttpStandIn> m_server; // last: it calls answer()
 };

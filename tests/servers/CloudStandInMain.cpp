@@ -1,6 +1,8 @@
 // cloud-standin: the loopback cloud stand-in as a program of its own, for
-// walking through the program by hand. It serves one user
-// (ann@example.com / secret-pass-1) and, with a settings folder given,
+// walking through the program by hand. It serves three users
+// (ann@example.com / secret-pass-1; bob@example.com / secret-pass-2, who
+// must accept changed terms; cy@example.com / secret-pass-3 with the
+// second-factor code 424242) and, with a settings folder given,
 // signs that folder's user in through libkor, so that the program started
 // with the same folder finds a signed-in cloud with a project and a
 // workspace in it. It prints its address and serves until it is ended.
@@ -78,6 +80,12 @@ int main(int argc, char **argv)
     }
     CloudStandIn server;
     server.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+    // For walking the sign-in pages: a second factor, and changed terms.
+    server.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
+    server.addUser({"u3", "cy@example.com", "secret-pass-3", "Cy", "Ng", false, QStringLiteral("424242")});
+    // For walking the maintenance page.
+    if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
+        server.setMaintenance(true);
     const QStringList arguments = application.arguments();
     if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.value(2))) {
         std::fprintf(stderr, "The sign-in through libkor failed.\n");

@@ -12,6 +12,7 @@
 #include "workers/SerialWorker.h"
 #include "workspace/WorkspaceFile.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,6 +44,13 @@ struct Account {
     std::string baseURL;
     std::shared_ptr<KorObject> cloud;
     std::string token;
+    // The service ended the session (a signed-in request answered 401): the
+    // account stays signed in with its user, without a token, until the
+    // user signs in again or out.
+    bool expired = false;
+    // The instance answered that it is under maintenance; the next answer
+    // that is not a maintenance answer ends it.
+    bool maintenance = false;
     // The saved token as the cipher wrote it, until it is first needed: the
     // program may register its cipher only after the clouds are made.
     std::string savedCipher;
@@ -105,7 +113,19 @@ void defineKinds()
                                                            {UserProp::FirstName, K::Text},
                                                            {UserProp::LastName, K::Text},
                                                            {4, K::Text},
-                                                           {UserProp::AvatarPath, K::Text}},
+                                                           {UserProp::AvatarPath, K::Text},
+                                                           {UserProp::UnitsUsed, K::Int64},
+                                                           {UserProp::UnitsTotal, K::Int64},
+                                                           {UserProp::UnitsConnections, K::Int64},
+                                                           {UserProp::UnitsQueries, K::Int64},
+                                                           {UserProp::UnitsPipelines, K::Int64},
+                                                           {UserProp::UnitsModels, K::Int64},
+                                                           {UserProp::UnitsWorkspaces, K::Int64},
+                                                           {UserProp::UnitsSnippets, K::Int64},
+                                                           {UserProp::UnitsVirtualGroups, K::Int64},
+                                                           {UserProp::UnitsConnectionProfiles, K::Int64},
+                                                           {UserProp::UnitsTableProfiles, K::Int64},
+                                                           {UserProp::UsageStatus, K::Int32}},
                                                           {},
                                                           nullptr});
     });
@@ -260,6 +280,7 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
                 const json::Value none;
                 const json::Value &facts = user ? *user : none;
                 account->token = token;
+                account->expired = false;
                 account->userUUID = textMember(facts, "uuid");
                 account->userID = textMember(facts, "userID");
                 account->firstName = textMember(facts, "firstName");
@@ -414,14 +435,29 @@ bool isSignedIn(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !tokenLocked(*account).empty();
+    return account && (account->expired || !tokenLocked(*account).empty());
+}
+
+bool isUnderMaintenance(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    // Maintenance is learnt from signed-in calls and concerns the session.
+    return account && account->maintenance && (account->expired || !tokenLocked(*account).empty());
+}
+
+bool isExpired(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && account->expired;
 }
 
 void *userDataOf(const void *context, const std::string &instanceUUID)
 {
     std::lock_guard locker(stateLock);
     Account *account = accountLocked(context, instanceUUID);
-    return account && !tokenLocked(*account).empty() ? account->userData.get() : nullptr;
+    return account && (account->expired || !tokenLocked(*account).empty()) ? account->userData.get() : nullptr;
 }
 
 std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud, bool signedIn)
@@ -467,6 +503,7 @@ void signInExpired(const void *context, const std::string &instanceUUID)
             return;
         account->token.clear();
         account->savedCipher.clear();
+        account->expired = true;
         cloud = account->cloud.get();
         ref = account->ref;
         writeSavedLocked(states[context]);
@@ -545,7 +582,13 @@ bool resendVerifyEmail(const void *context, const std::string &instanceUUID, con
 
 void signOut(const void *context, void *hCloud)
 {
-    if (!endpointOf(context, hCloud, true))
+    bool expired = false;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        expired = account && account->expired;
+    }
+    if (!expired && !endpointOf(context, hCloud, true))
         return;
     post(context, "ZwsSigningOut", hCloud, nullptr);
     worker().post([context, hCloud] {
@@ -561,6 +604,8 @@ void signOut(const void *context, void *hCloud)
                 return;
             account->token.clear();
             account->savedCipher.clear();
+            account->expired = false;
+            account->maintenance = false;
             ref = account->ref;
             writeSavedLocked(states[context]);
         }
@@ -632,7 +677,6 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
         const CloudReply reply = cloudCall(*endpoint, "GET", "/instance");
         if (!reply.ok())
             return;
-        void *ref = nullptr;
         {
             std::lock_guard locker(stateLock);
             Account *account = accountLocked(context, instanceUUID);
@@ -646,10 +690,243 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
             if (const json::Value *idps = reply.body.member("idps"))
                 for (const json::Value &idp : idps->items)
                     account->info.identityProviders.push_back(std::int32_t(std::strtol(idp.text.c_str(), nullptr, 10)));
-            ref = account->ref;
         }
-        post(context, "ZwsCloudInstanceInfoChanged", cloud, ref);
+        // The instance's UUID as text, as the notification promises.
+        post(context, "ZwsCloudInstanceInfoChanged", cloud, const_cast<char *>(instanceUUID.c_str()));
     });
+}
+
+namespace {
+
+// Keeps the maintenance state of an account in line with an answer and
+// tells the program when it changed.
+void settleMaintenance(const void *context, const std::string &instanceUUID, bool underMaintenance)
+{
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account || account->maintenance == underMaintenance)
+            return;
+        account->maintenance = underMaintenance;
+        ref = account->ref;
+    }
+    post(context, underMaintenance ? "ZwsMaintenance" : "ZwsMaintenanceEnded", nullptr, ref);
+}
+
+} // namespace
+
+void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint);
+
+void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
+{
+    worker().post([context, instanceUUID] {
+        KorObject *cloud = cloudOfInstance(context, instanceUUID);
+        const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+        void *ref = nullptr;
+        {
+            std::lock_guard locker(stateLock);
+            if (Account *account = accountLocked(context, instanceUUID))
+                ref = account->ref;
+        }
+        if (!endpoint) {
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        const CloudReply reply = cloudCall(*endpoint, "GET", "/user");
+        if (reply.answered && reply.status == 503 && boolMember(reply.body, "maintenance")) {
+            settleMaintenance(context, instanceUUID, true);
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        if (reply.answered && reply.status == 401) {
+            signInExpired(context, instanceUUID);
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        if (reply.answered)
+            settleMaintenance(context, instanceUUID, false);
+        if (!reply.ok()) {
+            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+            return;
+        }
+        {
+            std::lock_guard locker(stateLock);
+            Account *account = accountLocked(context, instanceUUID);
+            if (!account || !account->userData)
+                return;
+            account->firstName = textMember(reply.body, "firstName");
+            account->lastName = textMember(reply.body, "lastName");
+            const json::Value *quota = reply.body.member("quota");
+            const json::Value none;
+            const json::Value &units = quota ? *quota : none;
+            auto write = writing();
+            setUserDataLocked(*account);
+            KorObject &user = *account->userData;
+            const std::pair<std::int32_t, const char *> figures[] = {
+                {UserProp::UnitsUsed, "used"},
+                {UserProp::UnitsTotal, "total"},
+                {UserProp::UnitsConnections, "connections"},
+                {UserProp::UnitsQueries, "queries"},
+                {UserProp::UnitsPipelines, "pipelines"},
+                {UserProp::UnitsModels, "models"},
+                {UserProp::UnitsWorkspaces, "workspaces"},
+                {UserProp::UnitsSnippets, "snippets"},
+                {UserProp::UnitsVirtualGroups, "virtualGroups"},
+                {UserProp::UnitsConnectionProfiles, "connectionProfiles"},
+                {UserProp::UnitsTableProfiles, "tableProfiles"},
+            };
+            for (const auto &[property, key] : figures)
+                dbtree::setInt64(user, property, numberMember(units, key));
+            dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
+        }
+        fetchUserAvatar(context, instanceUUID, *endpoint);
+        post(context, "ZwsUserInfoFetched", cloud, ref);
+        post(context, "ZwsUserInfoChanged", cloud, ref);
+    });
+}
+
+std::string termsURLOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    if (!account || account->baseURL.empty())
+        return {};
+    return account->baseURL + "/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf";
+}
+
+namespace {
+
+constexpr std::size_t MaxAvatarBytes = 4 * 1024 * 1024;
+
+std::string cacheName(const std::string &text)
+{
+    std::string name;
+    for (char c : text)
+        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return name.empty() ? std::string("_") : name;
+}
+
+// The signed-in user's avatar file in the user's own cache folder; empty
+// when nobody is signed in.
+std::string avatarFileLocked(Account &account)
+{
+    if (account.userUUID.empty() || (!account.expired && tokenLocked(account).empty()))
+        return {};
+    return (fs::path(localfile::filePath()).parent_path() / "Cloud" / cacheName(account.instance) / "users" /
+            cacheName(account.userUUID) / "avatar.png")
+        .string();
+}
+
+// Keeps the avatar file (or its absence) and the user data's path in line;
+// empty bytes remove the file.
+void storeAvatar(const void *context, const std::string &instanceUUID, const std::string &bytes)
+{
+    std::string file;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account)
+            return;
+        file = avatarFileLocked(*account);
+    }
+    if (file.empty())
+        return;
+    std::error_code ignored;
+    std::string error;
+    bool present = false;
+    if (bytes.empty()) {
+        fs::remove(file, ignored);
+    } else {
+        fs::create_directories(fs::path(file).parent_path(), ignored);
+        present = workspace::writeFileAtomically(file, bytes, error);
+    }
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    if (!account || !account->userData)
+        return;
+    auto write = writing();
+    dbtree::setText(*account->userData, UserProp::AvatarPath, present ? file : std::string());
+}
+
+bool readSmallFile(const std::string &path, std::string &bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    bytes = content.str();
+    return bytes.size() <= MaxAvatarBytes;
+}
+
+} // namespace
+
+std::string avatarPathOf(const void *context, const std::string &instanceUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account ? avatarFileLocked(*account) : std::string();
+}
+
+void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint)
+{
+    const CloudReply reply = cloudCall(endpoint, "GET", "/user/avatar");
+    if (reply.ok()) {
+        const std::string bytes = fromBase64(textMember(reply.body, "content"));
+        // Only a PNG is kept, so nothing else ever reaches the picture loader.
+        if (bytes.size() <= MaxAvatarBytes && bytes.rfind("\x89PNG", 0) == 0)
+            storeAvatar(context, instanceUUID, bytes);
+    } else if (reply.answered && reply.status == 404) {
+        storeAvatar(context, instanceUUID, {});
+    }
+}
+
+bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    std::string bytes;
+    if (!endpoint || !readSmallFile(path, bytes) || bytes.rfind("\x89PNG", 0) != 0)
+        return false;
+    json::Value body = json::Value::object();
+    body.add("content", json::Value::string(toBase64(bytes)));
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar", &body);
+    if (reply.answered && reply.status == 401)
+        signInExpired(context, instanceUUID);
+    if (!reply.ok())
+        return false;
+    storeAvatar(context, instanceUUID, bytes);
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            ref = account->ref;
+    }
+    post(context, "ZwsUserInfoChanged", cloud, ref);
+    return true;
+}
+
+bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    if (!endpoint)
+        return false;
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar/delete");
+    if (reply.answered && reply.status == 401)
+        signInExpired(context, instanceUUID);
+    if (!reply.ok())
+        return false;
+    storeAvatar(context, instanceUUID, {});
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            ref = account->ref;
+    }
+    post(context, "ZwsUserInfoChanged", cloud, ref);
+    return true;
 }
 
 } // namespace korlib::cloud

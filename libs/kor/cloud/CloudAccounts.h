@@ -60,7 +60,27 @@ enum : std::int32_t {
 
 // The user data object's texts.
 namespace UserProp {
-enum : std::int32_t { UUID = 0, UserID = 1, FirstName = 2, LastName = 3, AvatarPath = 5 };
+enum : std::int32_t {
+    UUID = 0,
+    UserID = 1,
+    FirstName = 2,
+    LastName = 3,
+    AvatarPath = 5,
+    // Units of the account's quota: used, total, and used by each kind.
+    UnitsUsed = 11,
+    UnitsTotal = 12,
+    UnitsConnections = 13,
+    UnitsQueries = 14,
+    UnitsPipelines = 15,
+    UnitsModels = 16,
+    UnitsWorkspaces = 17,
+    UnitsSnippets = 18,
+    UnitsVirtualGroups = 19,
+    UnitsConnectionProfiles = 20,
+    UnitsTableProfiles = 21,
+    // 1 storage almost full, 2 storage limit reached, 0 normal.
+    UsageStatus = 24,
+};
 }
 
 // Makes the cloud objects of context and reads the saved accounts, once.
@@ -71,7 +91,11 @@ KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)
 // The instance of a live cloud object; empty for anything else.
 std::string instanceOfCloud(const void *hCloud);
 
+// Signed in also while the session is expired (the user is kept).
 bool isSignedIn(const void *context, const std::string &instanceUUID);
+bool isExpired(const void *context, const std::string &instanceUUID);
+// The instance answered that it is under maintenance.
+bool isUnderMaintenance(const void *context, const std::string &instanceUUID);
 // The user data object of a signed-in cloud (owned by libkor); nil otherwise.
 void *userDataOf(const void *context, const std::string &instanceUUID);
 
@@ -82,8 +106,8 @@ std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud,
 // The same for the cloud that holds object (a project or a file).
 std::optional<CloudEndpoint> endpointOfObject(const void *context, const void *object, KorObject **cloudOut = nullptr);
 
-// A signed-in request answered 401: the sign-in is over. Forgets it and
-// posts "ZwsSignInExpired".
+// A signed-in request answered 401: the session is over. Forgets the token,
+// keeps the user for signing in again, and posts "ZwsSignInExpired".
 void signInExpired(const void *context, const std::string &instanceUUID);
 
 // ---- Signing in and out: each returns at once; the outcome comes as
@@ -127,8 +151,28 @@ struct InstanceInfo {
     std::vector<std::int32_t> identityProviders;
 };
 InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
+// The address of the instance's terms of service; empty for an unknown
+// instance.
+std::string termsURLOf(const void *context, const std::string &instanceUUID);
 // Asks the instance for its facts on the worker; posts
-// "ZwsCloudInstanceInfoChanged".
+// "ZwsCloudInstanceInfoChanged" with the instance's UUID as text.
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID);
+// Asks the instance for the signed-in user and the quota on the worker;
+// posts "ZwsUserInfoFetched" and "ZwsUserInfoChanged", or
+// "ZwsUserInfoFetchFailed" (also when the session expired or the instance
+// is under maintenance, which post their own notifications first).
+void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID);
+
+// ---- The signed-in user's avatar, kept as avatar.png in a cache folder of
+// its own per instance and user under the settings folder (also the place
+// of the program's temporary avatar file). Only PNG files of at most 4 MB
+// travel.
+// The avatar file's path (whether the file exists or not); empty while
+// nobody is signed in.
+std::string avatarPathOf(const void *context, const std::string &instanceUUID);
+// Blocking: upload the PNG at path as the user's avatar, or delete it; true
+// when the instance took it. Both post "ZwsUserInfoChanged".
+bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path);
+bool deleteUserAvatar(const void *context, const std::string &instanceUUID);
 
 } // namespace korlib::cloud

@@ -106,6 +106,11 @@ extern "C" void kor_zwsObtainCloudInstanceWebURL(void *context, const char *clou
     handOut(url, cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL);
 }
 
+extern "C" void kor_zwsObtainCloudInstanceTermsURL(void *context, const char *cloudInstanceUUID, char **url)
+{
+    handOut(url, cloud::termsURLOf(context, textOf(cloudInstanceUUID)));
+}
+
 extern "C" void kor_zwsObtainCloudInstanceForgotPasswordURL(void *context, const char *cloudInstanceUUID,
                                                             const char *, char **url)
 {
@@ -172,12 +177,33 @@ extern "C" ZBool kor_zelmoraSyncIsSignedIn(void *context, const char *cloudInsta
     return cloud::isSignedIn(context, textOf(cloudInstanceUUID)) ? 1 : 0;
 }
 
-extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *, const char *) { return 0; }
+extern "C" ZBool kor_zelmoraSyncIsExpired(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::isExpired(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::isUnderMaintenance(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
 
 // Only identifier and password sign-ins exist here.
 extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *, const char *) { return -1; }
 
-extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *, const char *, char **path) { handOut(path, {}); }
+extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
+{
+    handOut(path, cloud::avatarPathOf(context, textOf(cloudInstanceUUID)));
+}
+
+extern "C" ZBool kor_zelmoraSyncUpdateUserAvatar(void *context, const char *cloudInstanceUUID, const char *path, void *)
+{
+    return cloud::updateUserAvatar(context, textOf(cloudInstanceUUID), textOf(path)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncDeleteUserAvatar(void *context, const char *cloudInstanceUUID, void *)
+{
+    return cloud::deleteUserAvatar(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
 
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *, const char *, const char *, char **path)
 {
@@ -191,7 +217,7 @@ extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudI
 
 extern "C" void kor_zelmoraSyncFetchUserInfoAndQuotaAsync(void *context, const char *cloudInstanceUUID)
 {
-    cloud::fetchInstanceInfo(context, textOf(cloudInstanceUUID));
+    cloud::fetchUserInfoAndQuota(context, textOf(cloudInstanceUUID));
 }
 
 extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **signInInfo, std::int32_t *method,

@@ -1,0 +1,765 @@
+#include "CloudManagerForm.h"
+
+#include "CCZelmora.h"
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CONotificationCenter.h"
+#include "CloudLinks.h"
+#include "CloudPanel.h"
+#include "DarkTheme.h"
+#include "ImageCollections.h"
+#include "MessageDialogs.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace libkorInterface;
+
+namespace {
+
+enum : int { KindRole = Qt::UserRole + 1, CloudRole };
+
+constexpr int AdImageIndex = 352;
+constexpr int FirstAnimationImage = 241;
+constexpr int AnimationFrames = 20;
+const QString AdCaption = QStringLiteral("Zelmora On-Prem Server");
+const QString OnPremPage = QStringLiteral("https://www.zelmorabi.com/on-prem-server");
+
+// The menu items in order; an empty name is a separator.
+const char *const MenuItems[] = {"acNewCloud", "acNewCloudWithURI", "acEditCloud",  "acRemoveCloud",
+                                 "N1",         "acCopyCloudURI",    "N2",           "acRenameCloud",
+                                 "N3",         "acClearCache",      "N4",           "acEnablePushSync"};
+
+TCloudNodeKind kindOf(const QTreeWidgetItem *node)
+{
+    return node ? TCloudNodeKind(node->data(0, KindRole).toInt()) : cnkNone;
+}
+
+TCMCloud *cloudOf(const QTreeWidgetItem *node)
+{
+    return node ? reinterpret_cast<TCMCloud *>(node->data(0, CloudRole).value<quintptr>()) : nullptr;
+}
+
+
+} // namespace
+
+int CompareCloudNodes(TCloudNodeKind kindA, const QString &textA, TCloudNodeKind kindB, const QString &textB)
+{
+    auto rank = [](TCloudNodeKind kind) { return kind == cnkPublicCloud ? -1 : kind == cnkNone ? 1 : 0; };
+    const int difference = rank(kindA) - rank(kindB);
+    if (difference != 0)
+        return difference;
+    return NaturalCompareStr(textA, textB);
+}
+
+TCloudManagerForm::TCloudManagerForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog) {}
+
+TCloudManagerForm::~TCloudManagerForm() = default;
+
+void TCloudManagerForm::FormCreate()
+{
+    BuildLayout();
+    tiLoadingAnimation = new QTimer(this);
+    tiLoadingAnimation->setInterval(40);
+    connect(tiLoadingAnimation, &QTimer::timeout, this, [this] { AnimationStep(); });
+    tiLoadingAnimation->start();
+    if (NotificationCenter) {
+        for (const char *name :
+             {"ContextObjectListCached", "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSigningOut",
+              "ZwsSignedOut", "ZwsSignOutCancelled", "ZwsShowVerifyEmailRequired",
+              "ZwsShowFirstTimePasswordUpdateRequired", "ZwsShowPasswordUpdateRequired",
+              "ZwsShowBrowserWithURLRequired", "ZwsSignInExpired", "ZwsMaintenance", "ZwsMaintenanceEnded"})
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
+                                            QLatin1String(name), nullptr, nullptr);
+    }
+    SetLocalization();
+    qApp->installEventFilter(this);
+}
+
+void TCloudManagerForm::FormDestroy()
+{
+    qApp->removeEventFilter(this);
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    FLoadingAnimationNodeList.clear();
+}
+
+void TCloudManagerForm::BuildLayout()
+{
+    resize(ScaleValue(940), ScaleValue(700));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *plLeft = new QWidget(this);
+    plLeft->setFixedWidth(ScaleValue(240));
+    auto *left = new QVBoxLayout(plLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    FFilter = new QLineEdit(plLeft);
+    FFilter->setClearButtonEnabled(true);
+    connect(FFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
+    left->addWidget(FFilter);
+    vtCloud = new QTreeWidget(plLeft);
+    vtCloud->setHeaderHidden(true);
+    vtCloud->setRootIsDecorated(false);
+    vtCloud->setIndentation(ScaleValue(14));
+    vtCloud->setIconSize(QSize(16, 16));
+    vtCloud->setContextMenuPolicy(Qt::CustomContextMenu);
+    vtCloud->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(ScaleValue(30)));
+    connect(vtCloud, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node) { ShowCloudPanel(node); });
+    connect(vtCloud, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+        if (QTreeWidgetItem *node = vtCloud->itemAt(point))
+            ShowPopupMenu(node, vtCloud->viewport()->mapToGlobal(point));
+    });
+    left->addWidget(vtCloud, 1);
+    plNewOnPremServer = new QWidget(plLeft);
+    plNewOnPremServer->setFixedHeight(ScaleValue(40));
+    auto *newServer = new QHBoxLayout(plNewOnPremServer);
+    laNewOnPremServer = MakeCloudLink(plNewOnPremServer, [this] {
+        ShowPopupMenu(nullptr, laNewOnPremServer->mapToGlobal(QPoint(0, laNewOnPremServer->height())));
+    });
+    newServer->addWidget(laNewOnPremServer);
+    left->addWidget(plNewOnPremServer);
+    row->addWidget(plLeft);
+
+    plLine = new QWidget(this);
+    plLine->setFixedWidth(1);
+    plLine->setAutoFillBackground(true);
+    row->addWidget(plLine);
+
+    plRight = new QWidget(this);
+    plRight->setAutoFillBackground(true);
+    new QStackedLayout(plRight);
+    row->addWidget(plRight, 1);
+
+    plPrivateCloudAd = new QWidget(plRight);
+    auto *ad = new QVBoxLayout(plPrivateCloudAd);
+    ad->addStretch(1);
+    laPrivateCloudAdMessage = new QLabel(plPrivateCloudAd);
+    laPrivateCloudAdMessage->setWordWrap(true);
+    laPrivateCloudAdMessage->setAlignment(Qt::AlignCenter);
+    laPrivateCloudAdMessage->setFixedWidth(ScaleValue(400));
+    ad->addWidget(laPrivateCloudAdMessage, 0, Qt::AlignHCenter);
+    ad->addSpacing(ScaleValue(16));
+    auto *learnMore = new QPushButton(plPrivateCloudAd);
+    learnMore->setFixedSize(ScaleValue(100), ScaleValue(25));
+    learnMore->setStyleSheet(QStringLiteral("QPushButton { background: rgb(69,173,168); color: white; border: none; }"
+                                            "QPushButton:pressed { background: rgb(49,153,148); }"));
+    connect(learnMore, &QPushButton::clicked, this, [this] { OpenCloudURL(this, OnPremPage); });
+    laPrivateCloudAdLearnMore = new QLabel(plPrivateCloudAd);
+    laPrivateCloudAdLearnMore->hide();
+    learnMore->setObjectName(QStringLiteral("plPrivateCloudAdLearnMoreContainer"));
+    ad->addWidget(learnMore, 0, Qt::AlignHCenter);
+    ad->addSpacing(ScaleValue(16));
+    laPrivateCloudAdNewOnPremServer = MakeCloudLink(plPrivateCloudAd, [this] {
+        ShowPopupMenu(nullptr, laPrivateCloudAdNewOnPremServer->mapToGlobal(
+                                   QPoint(0, laPrivateCloudAdNewOnPremServer->height())));
+    });
+    ad->addWidget(laPrivateCloudAdNewOnPremServer, 0, Qt::AlignHCenter);
+    ad->addStretch(2);
+    plRight->layout()->addWidget(plPrivateCloudAd);
+    plPrivateCloudAd->hide();
+
+    PopupMenuCloud = new QMenu(this);
+    for (const char *name : MenuItems) {
+        const QString key = QLatin1String(name);
+        QAction *action = key.startsWith(QLatin1Char('N')) ? PopupMenuCloud->addSeparator()
+                                                           : PopupMenuCloud->addAction(QString());
+        FActions.insert(key, action);
+    }
+    connect(FActions.value(QStringLiteral("acEditCloud")), &QAction::triggered, this, [this] { EditSelectedCloud(); });
+    connect(FActions.value(QStringLiteral("acRemoveCloud")), &QAction::triggered, this,
+            [this] { RemoveSelectedCloud(); });
+    connect(FActions.value(QStringLiteral("acRenameCloud")), &QAction::triggered, this,
+            [this] { RenameSelectedCloud(); });
+    connect(FActions.value(QStringLiteral("acClearCache")), &QAction::triggered, this,
+            [this] { ClearCacheForSelectedCloud(); });
+}
+
+void TCloudManagerForm::SetLocalization()
+{
+    setWindowTitle(QStringLiteral("Manage Cloud"));
+    const QString newServer = QStringLiteral("+ ") + QStringLiteral("New On-Prem Server");
+    laNewOnPremServer->setText(newServer);
+    laPrivateCloudAdNewOnPremServer->setText(newServer);
+    laPrivateCloudAdMessage->setText(
+        QStringLiteral("Zelmora On-Prem Server delivers sync and share solutions that are flexible and secure.") +
+        QLatin1Char(' ') +
+        QStringLiteral("You can access your connection settings, queries and models easily with multiple devices and "
+                       "share them easily to support collaboration with your coworkers from anywhere, on any "
+                       "device."));
+    // A wrapped label in a centred row gets no height of its own.
+    laPrivateCloudAdMessage->setFixedHeight(laPrivateCloudAdMessage->heightForWidth(laPrivateCloudAdMessage->width()));
+    if (auto *learnMore = plPrivateCloudAd->findChild<QPushButton *>(QStringLiteral("plPrivateCloudAdLearnMoreContainer")))
+        learnMore->setText(QStringLiteral("Learn More"));
+    const std::pair<const char *, const char *> texts[] = {
+        {"acNewCloud", "New On-Prem Server..."},
+        {"acNewCloudWithURI", "New On-Prem Server with URI..."},
+        {"acEditCloud", "Edit On-Prem Server..."},
+        {"acRemoveCloud", "Remove On-Prem Server"},
+        {"acCopyCloudURI", "Copy On-Prem Server URI"},
+        {"acRenameCloud", "Rename..."},
+        {"acClearCache", "Clear Cache and Local Copies"},
+        {"acEnablePushSync", "Enable Push Synchronization"},
+    };
+    for (const auto &[name, text] : texts)
+        FActions.value(QLatin1String(name))->setText(QLatin1String(text));
+    FActions.value(QStringLiteral("acEnablePushSync"))->setCheckable(true);
+    FFilter->setPlaceholderText(QStringLiteral("Search"));
+}
+
+void TCloudManagerForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (!vtCloud)
+        return;
+    const bool dark = AppDarkMode();
+    auto fill = [](QWidget *widget, const QColor &colour) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    };
+    fill(plLine, dark ? QColor(80, 80, 80) : palette().color(QPalette::Mid));
+    fill(plRight, dark ? QColor(48, 48, 48) : palette().color(QPalette::Base));
+    fill(plNewOnPremServer, dark ? QColor(40, 40, 40) : palette().color(QPalette::Base));
+    for (QLabel *link : {laNewOnPremServer, laPrivateCloudAdNewOnPremServer}) {
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(69, 173, 168));
+        link->setPalette(palette);
+    }
+}
+
+void TCloudManagerForm::LayoutPrivateCloudAd() { resize(width(), ScaleValue(500)); }
+
+// ---- The list
+
+void TCloudManagerForm::PrepareShow()
+{
+    LayoutPrivateCloudAd();
+    RefreshCloudList();
+    QTreeWidgetItem *node = FindNodeByCloudHandle(FCMCloudHandleDefault);
+    if (!node && FCMContext)
+        node = FindNodeByCloudHandle(FCMContext->getCloudHandleDefault());
+    if (!node)
+        node = vtCloud->topLevelItem(0);
+    SelectNode(node);
+    if (FCMCloudHandleDefault && !FCloudUsernameDefault.isEmpty())
+        if (auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(FCMCloudHandleDefault, false)))
+            if (TCloudPanel *panel = FCloudPanelDictionary.value(cloud))
+                panel->SetUsername(FCloudUsernameDefault);
+}
+
+void TCloudManagerForm::RefreshCloudList()
+{
+    if (!FCMContext)
+        return;
+    QList<TCMCloud *> candidates;
+    bool privateSeen = false;
+    FCMContext->beginReadAccess();
+    const qint32 count = FCMContext->CloudsCount();
+    for (qint32 index = 0; index < count; ++index)
+        if (auto *cloud = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(FCMContext->GetCloud(index)))) {
+            candidates.append(cloud);
+            privateSeen = privateSeen || cloud->GetObjectType() == PrivateCloud;
+        }
+    FCMContext->endAccess();
+
+    vtCloud->setUpdatesEnabled(false);
+    bool haveAd = false;
+    QList<QTreeWidgetItem *> stale;
+    for (int i = 0; i < vtCloud->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = vtCloud->topLevelItem(i);
+        if (kindOf(node) == cnkAdvertisement) {
+            if (privateSeen)
+                stale.append(node);
+            haveAd = !privateSeen;
+        } else if (!candidates.removeOne(cloudOf(node))) {
+            stale.append(node);
+        }
+    }
+    for (TCMCloud *cloud : candidates) {
+        auto *node = new QTreeWidgetItem(vtCloud);
+        node->setData(0, KindRole, cloud->GetObjectType() == PublicCloud ? cnkPublicCloud : cnkPrivateCloud);
+        node->setData(0, CloudRole, QVariant::fromValue(quintptr(cloud)));
+        UpdateNodeAppearance(node);
+    }
+    if (!privateSeen && !haveAd) {
+        auto *node = new QTreeWidgetItem(vtCloud);
+        node->setData(0, KindRole, cnkAdvertisement);
+        UpdateNodeAppearance(node);
+    }
+    for (QTreeWidgetItem *node : stale) {
+        if (vtCloud->currentItem() == node) {
+            const int index = vtCloud->indexOfTopLevelItem(node);
+            vtCloud->setCurrentItem(index > 0 ? vtCloud->topLevelItem(index - 1) : nullptr);
+        }
+        // A deleted node leaves the animation too: the timer must never
+        // paint it again.
+        FLoadingAnimationNodeList.removeAll(node);
+        delete node;
+    }
+    SortNodes();
+    if (FCMCloudHandleToBeSelected)
+        SelectCloudByHandle(FCMCloudHandleToBeSelected);
+    ApplyTextFilter();
+    vtCloud->setUpdatesEnabled(true);
+}
+
+void TCloudManagerForm::SortNodes()
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = 0; i < vtCloud->topLevelItemCount(); ++i)
+        nodes.append(vtCloud->topLevelItem(i));
+    QList<QTreeWidgetItem *> sorted = nodes;
+    std::stable_sort(sorted.begin(), sorted.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return CompareCloudNodes(kindOf(a), a->text(0), kindOf(b), b->text(0)) < 0;
+    });
+    if (sorted == nodes)
+        return;
+    QTreeWidgetItem *current = vtCloud->currentItem();
+    const QSignalBlocker blocker(vtCloud);
+    while (vtCloud->topLevelItemCount() > 0)
+        vtCloud->takeTopLevelItem(0);
+    vtCloud->addTopLevelItems(sorted);
+    if (current)
+        vtCloud->setCurrentItem(current);
+}
+
+void TCloudManagerForm::ApplyTextFilter()
+{
+    const QString filter = FFilter->text().toUpper();
+    for (int i = 0; i < vtCloud->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *node = vtCloud->topLevelItem(i);
+        QString name;
+        if (TCMCloud *cloud = cloudOf(node))
+            name = cloud->FName_Cache;
+        else if (kindOf(node) == cnkAdvertisement)
+            name = AdCaption;
+        node->setHidden(!filter.isEmpty() && !name.toUpper().contains(filter));
+    }
+}
+
+void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    int image = -1;
+    if (TCMCloud *cloud = cloudOf(node)) {
+        node->setText(0, cloud->FDisplayName_Cache.isEmpty() ? cloud->GetDisplayName() : cloud->FDisplayName_Cache);
+        image = cloud->GetImageIndex();
+    } else if (kindOf(node) == cnkAdvertisement) {
+        node->setText(0, AdCaption);
+        image = AdImageIndex;
+    }
+    if (FLoadingAnimationNodeList.contains(node))
+        image = FirstAnimationImage + FAnimationCounter % AnimationFrames;
+    if (DefaultImageList16x16() && image >= 0)
+        node->setIcon(0, DefaultImageList16x16()->GetIcon(image));
+    else
+        node->setIcon(0, QIcon());
+    // The attention mark of a cloud that needs the user.
+    if (TCMCloud *cloud = cloudOf(node)) {
+        const bool attention = !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
+                               (CoreFacade && CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache));
+        node->setForeground(0, attention ? QBrush(QColor(238, 99, 99)) : QBrush());
+        node->setToolTip(0, node->text(0));
+    }
+}
+
+// ---- Selection and panels
+
+QTreeWidgetItem *TCloudManagerForm::FindNodeByCloudHandle(void *handle) const
+{
+    if (!handle)
+        return nullptr;
+    for (int i = 0; i < vtCloud->topLevelItemCount(); ++i)
+        if (TCMCloud *cloud = cloudOf(vtCloud->topLevelItem(i)); cloud && cloud->FCCHandle == handle)
+            return vtCloud->topLevelItem(i);
+    return nullptr;
+}
+
+QTreeWidgetItem *TCloudManagerForm::FindNodeByCloudInstanceUUID(const QString &uuid) const
+{
+    if (uuid.isEmpty())
+        return nullptr;
+    for (int i = 0; i < vtCloud->topLevelItemCount(); ++i)
+        if (TCMCloud *cloud = cloudOf(vtCloud->topLevelItem(i)); cloud && cloud->FCloudInstanceUUID_Cache == uuid)
+            return vtCloud->topLevelItem(i);
+    return nullptr;
+}
+
+bool TCloudManagerForm::SelectNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return false;
+    vtCloud->setCurrentItem(node);
+    vtCloud->scrollToItem(node);
+    return true;
+}
+
+bool TCloudManagerForm::SelectCloudByHandle(void *handle) { return SelectNode(FindNodeByCloudHandle(handle)); }
+
+TCMCloud *TCloudManagerForm::SelectedCloud() const { return cloudOf(vtCloud->currentItem()); }
+
+void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
+{
+    if (!node || kindOf(node) == cnkNone)
+        return;
+    auto *stack = static_cast<QStackedLayout *>(plRight->layout());
+    for (TCloudPanel *panel : std::as_const(FCloudPanelDictionary))
+        panel->hide();
+    plPrivateCloudAd->hide();
+    if (kindOf(node) == cnkAdvertisement) {
+        stack->setCurrentWidget(plPrivateCloudAd);
+        plPrivateCloudAd->show();
+        return;
+    }
+    TCMCloud *cloud = cloudOf(node);
+    TCloudPanel *panel = FCloudPanelDictionary.value(cloud);
+    if (!panel) {
+        panel = new TCloudPanel(plRight);
+        panel->SetFormID(FormID());
+        panel->SetCMCloud(cloud);
+        panel->SetOnSignInCancel([this](void *hCloud) { StopLoadingAnimation(FindNodeByCloudHandle(hCloud)); });
+        stack->addWidget(panel);
+        panel->PrepareShow();
+        FCloudPanelDictionary.insert(cloud, panel);
+    }
+    stack->setCurrentWidget(panel);
+    panel->show();
+    panel->RefreshControls();
+    if (cloud->FCCHandle == FCMCloudHandleToBeSelected) {
+        if (!FCloudUsernameToBeSet.isEmpty()) {
+            panel->SetUsername(FCloudUsernameToBeSet);
+            FCloudUsernameToBeSet.clear();
+        }
+        FCMCloudHandleToBeSelected = nullptr;
+    }
+    if (QWidget *control = panel->ObtainDefaultActiveControl())
+        control->setFocus();
+}
+
+void TCloudManagerForm::FormShow()
+{
+    if (TCloudPanel *panel = FCloudPanelDictionary.value(SelectedCloud()))
+        if (QWidget *control = panel->ObtainDefaultActiveControl())
+            control->setFocus();
+}
+
+void TCloudManagerForm::RefreshNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (TCMCloud *cloud = cloudOf(node)) {
+        cloud->beginReadAccess();
+        cloud->fetchProperties();
+        cloud->endAccess();
+        if (TCloudPanel *panel = FCloudPanelDictionary.value(cloud))
+            panel->RefreshControls();
+    }
+    UpdateNodeAppearance(node);
+}
+
+// ---- Loading animation
+
+void TCloudManagerForm::StartLoadingAnimation(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (!FLoadingAnimationNodeList.contains(node))
+        FLoadingAnimationNodeList.append(node);
+    if (!tiLoadingAnimation->isActive()) {
+        FAnimationCounter = 0;
+        tiLoadingAnimation->start();
+        AnimationStep();
+    }
+}
+
+void TCloudManagerForm::StopLoadingAnimation(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (FLoadingAnimationNodeList.removeAll(node) > 0)
+        UpdateNodeAppearance(node);
+    if (FLoadingAnimationNodeList.isEmpty())
+        tiLoadingAnimation->stop();
+}
+
+void TCloudManagerForm::AnimationStep()
+{
+    ++FAnimationCounter;
+    for (QTreeWidgetItem *node : std::as_const(FLoadingAnimationNodeList))
+        UpdateNodeAppearance(node);
+}
+
+// ---- Popup menu and the actions on a node
+
+void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLinks)
+{
+    const TCloudNodeKind kind = forNewServerLinks ? cnkNone : kindOf(node);
+    const bool isCloud = kind == cnkPublicCloud || kind == cnkPrivateCloud;
+    const bool isPrivate = kind == cnkPrivateCloud;
+    auto show = [this](const char *name, bool visible) { FActions.value(QLatin1String(name))->setVisible(visible); };
+    show("acNewCloud", true);
+    show("acNewCloudWithURI", true);
+    for (const char *name : {"acEditCloud", "acRemoveCloud", "N1", "acCopyCloudURI", "N2", "acRenameCloud"})
+        show(name, isPrivate);
+    for (const char *name : {"N3", "acClearCache", "N4", "acEnablePushSync"})
+        show(name, isCloud);
+    if (TCMCloud *cloud = cloudOf(node))
+        FActions.value(QStringLiteral("acEnablePushSync"))->setChecked(cloud->FEnablePushSync_Cache);
+    // The on-prem server dialog, the server link, the cache clearing and
+    // the push switch need core-library calls this program does not have
+    // yet: their items stay disabled.
+    for (const char *name : {"acNewCloud", "acNewCloudWithURI", "acEditCloud", "acRemoveCloud", "acCopyCloudURI",
+                             "acRenameCloud", "acClearCache", "acEnablePushSync"})
+        FActions.value(QLatin1String(name))->setEnabled(false);
+}
+
+QStringList TCloudManagerForm::VisibleMenuItems(QTreeWidgetItem *node)
+{
+    PrepareMenu(node, node == nullptr);
+    QStringList visible;
+    for (const char *name : MenuItems)
+        if (FActions.value(QLatin1String(name))->isVisible())
+            visible.append(QLatin1String(name));
+    return visible;
+}
+
+void TCloudManagerForm::ShowPopupMenu(QTreeWidgetItem *node, const QPoint &globalPos)
+{
+    if (node && kindOf(node) == cnkNone)
+        return;
+    PrepareMenu(node, node == nullptr);
+    PopupMenuCloud->popup(globalPos);
+}
+
+void TCloudManagerForm::EditSelectedCloud()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+        return;
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+        ShowErrorMessage(QStringLiteral("Please sign out before editing cloud."));
+}
+
+void TCloudManagerForm::RemoveSelectedCloud()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+        return;
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+        ShowErrorMessage(QStringLiteral("Please sign out before deleting cloud."));
+}
+
+void TCloudManagerForm::RenameSelectedCloud()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+        return;
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+        ShowErrorMessage(QStringLiteral("Please sign out before renaming cloud."));
+}
+
+void TCloudManagerForm::ClearCacheForSelectedCloud()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud)
+        return;
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+        ShowErrorMessage(QStringLiteral("Please sign out before clearing cache."));
+}
+
+// ---- Keyboard: the window sees every key of its controls first.
+
+bool TCloudManagerForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // Only the first delivery, to the focused control: an ignored key
+        // travels on to the parents and must not act twice.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
+            HandleKey(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+bool TCloudManagerForm::HandleKey(QKeyEvent *event)
+{
+    int key = event->key();
+    if (TCloudPanel *panel = FCloudPanelDictionary.value(SelectedCloud()); panel && panel->isVisible())
+        if (panel->HandleKeyDown(key, event->modifiers()))
+            return true;
+    if (key == Qt::Key_Escape) {
+        if (focusWidget() == FFilter)
+            return false;
+        reject();
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !vtCloud->hasFocus() && vtCloud->currentItem()) {
+        const int index = vtCloud->indexOfTopLevelItem(vtCloud->currentItem()) + (key == Qt::Key_Up ? -1 : 1);
+        if (QTreeWidgetItem *next = vtCloud->topLevelItem(index)) {
+            SelectNode(next);
+            vtCloud->setFocus();
+        }
+        return false;
+    }
+    if (key == Qt::Key_Delete && vtCloud->hasFocus()) {
+        RemoveSelectedCloud();
+        return true;
+    }
+    return false;
+}
+
+// ---- Notifications: posting thread; they capture and queue.
+
+void TCloudManagerForm::QueueForCloud(void *handle, std::function<void(QTreeWidgetItem *)> step)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->Queue([formID, self, handle, step = std::move(step)] {
+        if (!self || !IsFormAlive(formID))
+            return;
+        // Looked up now: a refresh may have deleted the node meanwhile.
+        if (QTreeWidgetItem *node = self->FindNodeByCloudHandle(handle))
+            step(node);
+    });
+}
+
+void TCloudManagerForm::QueueForSession(void *session, std::function<void(QTreeWidgetItem *)> step)
+{
+    if (!session || !CoreFacade || !ThreadCenter)
+        return;
+    const QString uuid = CoreFacade->zwsObtainCloudInstanceUUIDOfSignInSession(session);
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->Queue([formID, self, uuid, step = std::move(step)] {
+        if (!self || !IsFormAlive(formID))
+            return;
+        if (QTreeWidgetItem *node = self->FindNodeByCloudInstanceUUID(uuid))
+            step(node);
+    });
+}
+
+void TCloudManagerForm::OnContextObjectListCached(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!FCMContext || qint32(reinterpret_cast<quintptr>(ccUserInfo)) != qint32(PrivateCloud) || !ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->Queue([formID, self] {
+        if (self && IsFormAlive(formID))
+            self->RefreshCloudList();
+    });
+}
+
+void TCloudManagerForm::OnZwsSigningIn(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) { StartLoadingAnimation(node); });
+}
+
+void TCloudManagerForm::OnZwsSignedIn(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) {
+        if (TCMCloud *cloud = cloudOf(node))
+            cloud->FUnderMaintenance_Cache = false;
+        StopLoadingAnimation(node);
+        RefreshNode(node);
+    });
+}
+
+void TCloudManagerForm::OnZwsSignInFailed(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) { StopLoadingAnimation(node); });
+}
+
+void TCloudManagerForm::OnZwsSigningOut(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) { StartLoadingAnimation(node); });
+}
+
+void TCloudManagerForm::OnZwsSignedOut(QObject *o, const QString &n, void *subject, void *c, void *u)
+{
+    OnZwsSignedIn(o, n, subject, c, u);
+}
+
+void TCloudManagerForm::OnZwsSignOutCancelled(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) {
+        StopLoadingAnimation(node);
+        RefreshNode(node);
+    });
+}
+
+void TCloudManagerForm::OnZwsShowVerifyEmailRequired(QObject *, const QString &, void *subject, void *, void *)
+{
+    QueueForCloud(subject, [this](QTreeWidgetItem *node) { StopLoadingAnimation(node); });
+}
+
+void TCloudManagerForm::OnZwsShowFirstTimePasswordUpdateRequired(QObject *o, const QString &n, void *subject, void *c,
+                                                                 void *u)
+{
+    OnZwsShowVerifyEmailRequired(o, n, subject, c, u);
+}
+
+void TCloudManagerForm::OnZwsShowPasswordUpdateRequired(QObject *o, const QString &n, void *subject, void *c, void *u)
+{
+    OnZwsShowVerifyEmailRequired(o, n, subject, c, u);
+}
+
+void TCloudManagerForm::OnZwsShowBrowserWithURLRequired(QObject *o, const QString &n, void *subject, void *c, void *u)
+{
+    OnZwsSigningIn(o, n, subject, c, u);
+}
+
+void TCloudManagerForm::OnZwsSignInExpired(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QueueForSession(ccUserInfo, [this](QTreeWidgetItem *node) { RefreshNode(node); });
+}
+
+void TCloudManagerForm::OnZwsMaintenance(QObject *o, const QString &n, void *s, void *ccUserInfo, void *u)
+{
+    OnZwsSignInExpired(o, n, s, ccUserInfo, u);
+}
+
+void TCloudManagerForm::OnZwsMaintenanceEnded(QObject *o, const QString &n, void *s, void *ccUserInfo, void *u)
+{
+    OnZwsSignInExpired(o, n, s, ccUserInfo, u);
+}
+
+// ---- Opening
+
+void ShowCloudManager(QWidget *owner, void *cloudHandle, const QString &username)
+{
+    if (!CoreFacade)
+        return;
+    TCMContext context;
+    context.FCCHandle = CoreFacade->getZelmoraContext();
+    auto *manager = TBaseForm::Create<TCloudManagerForm>(owner);
+    manager->FCMContext = &context;
+    manager->FCMCloudHandleDefault = cloudHandle;
+    manager->FCloudUsernameDefault = username;
+    manager->PrepareShow();
+    manager->exec();
+    manager->Free();
+}

@@ -1,0 +1,690 @@
+#include "CloudUsageFrame.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "CMCloud.h"
+#include "CONotificationCenter.h"
+#include "AvatarPicture.h"
+#include "CloudLinks.h"
+#include "CloudWaitingDialog.h"
+#include "DarkTheme.h"
+#include "MessageDialogs.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+namespace {
+
+// Properties of the signed-in user's data object.
+enum : qint32 {
+    UserUserID = 1,
+    UserFirstName = 2,
+    UserLastName = 3,
+    UserAvatarPath = 5,
+    UserUnitsUsed = 11,
+    UserUnitsTotal = 12,
+    UserUnitsConnections = 13,
+    UserUnitsQueries = 14,
+    UserUnitsPipelines = 15,
+    UserUnitsModels = 16,
+    UserUnitsWorkspaces = 17,
+    UserUnitsSnippets = 18,
+    UserUnitsVirtualGroups = 19,
+    UserUnitsConnectionProfiles = 20,
+    UserUnitsTableProfiles = 21,
+    UserUsageStatus = 24,
+};
+
+constexpr int AvatarSize = 64;
+
+const char *const ItemTitles[] = {"BI Workspaces", "Connections",    "Model Workspaces", "Pipelines",
+                                  "Queries",       "Snippets",       "Virtual Groups",   "Personal Profile"};
+
+
+// The picture as a disc of side size.
+QPixmap discOf(const QImage &picture, int size)
+{
+    QPixmap disc(size, size);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(0, 0, size, size);
+    painter.setClipPath(circle);
+    painter.drawImage(QRect(0, 0, size, size), picture);
+    return disc;
+}
+
+// The thin bar of units used: a share of its width in the status colour.
+class TUsageBar : public QWidget {
+public:
+    using QWidget::QWidget;
+    void SetShare(double share, const QColor &colour)
+    {
+        FShare = qBound(0.0, share, 1.0);
+        FColour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), AppDarkMode() ? QColor(80, 80, 80) : QColor(225, 225, 225));
+        painter.fillRect(QRect(0, 0, int(width() * FShare), height()), FColour);
+    }
+
+private:
+    double FShare = 0;
+    QColor FColour;
+};
+
+QImage defaultAvatar()
+{
+    QImage picture(AvatarSize, AvatarSize, QImage::Format_ARGB32);
+    picture.fill(QColor(180, 190, 198));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(AvatarSize / 2.0, AvatarSize * 0.38), AvatarSize * 0.18, AvatarSize * 0.18);
+    painter.drawEllipse(QPointF(AvatarSize / 2.0, AvatarSize * 0.95), AvatarSize * 0.34, AvatarSize * 0.3);
+    return picture;
+}
+
+} // namespace
+
+QString UnitsText(qint64 units)
+{
+    return QString::number(qint32(units)) + QLatin1Char(' ') +
+           (qint32(units) <= 1 ? QStringLiteral("Unit") : QStringLiteral("Units"));
+}
+
+QString UnitDescription(const TCloudUsageFigures &figures)
+{
+    QString text = QStringLiteral("%1 of %2 Units Used").arg(figures.Used).arg(figures.Total);
+    const qint64 sum = figures.Workspaces + figures.Connections + figures.Models + figures.Pipelines + figures.Queries +
+                       figures.Snippets + figures.VirtualGroups + figures.PersonalProfile;
+    if (sum < figures.Used)
+        text += QStringLiteral(" (") + QStringLiteral("Including %1 unsupported").arg(figures.Used - sum) +
+                QStringLiteral(")");
+    return text;
+}
+
+QString UsageWarningText(qint32 status, bool publicCloud)
+{
+    if (status == 1)
+        return publicCloud ? QStringLiteral("Your Zelmora Cloud storage is almost full.")
+                           : QStringLiteral("Your cloud storage is almost full.");
+    if (status == 2)
+        return publicCloud ? QStringLiteral("You have reached your Zelmora Cloud storage limit.")
+                           : QStringLiteral("You have reached your cloud storage limit.");
+    return {};
+}
+
+TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
+{
+    RunWorker = [](std::function<void()> work) {
+        if (ThreadCenter)
+            ThreadCenter->StartThread(std::move(work));
+    };
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 23, 24, 8);
+
+    plUserInfo = new QWidget(this);
+    auto *user = new QHBoxLayout(plUserInfo);
+    imgUserAvatar = new QLabel(plUserInfo);
+    imgUserAvatar->setFixedSize(AvatarSize, AvatarSize);
+    imgUserAvatar->setCursor(Qt::PointingHandCursor);
+    imgUserAvatar->setToolTip(QStringLiteral("Choose Avatar"));
+    imgUserAvatar->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenuAvatar = new QMenu(this);
+    PopupMenuAvatar->addAction(QStringLiteral("Choose Avatar..."), this, [this] { UploadUserAvatar(); });
+    PopupMenuAvatar->addAction(QStringLiteral("Remove Avatar"), this, [this] { RemoveUserAvatar(); });
+    connect(imgUserAvatar, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenuAvatar->popup(imgUserAvatar->mapToGlobal(at)); });
+    imgUserAvatar->installEventFilter(this);
+    user->addWidget(imgUserAvatar);
+    auto *names = new QVBoxLayout;
+    laUserName = new QLabel(plUserInfo);
+    QFont big = laUserName->font();
+    big.setPointSize(14);
+    laUserName->setFont(big);
+    laUserID = new QLabel(plUserInfo);
+    laHost = new QLabel(plUserInfo);
+    laManageAccount = MakeCloudLink(plUserInfo, [this] { OpenManageAccountPage(); });
+    names->addWidget(laUserName);
+    names->addWidget(laUserID);
+    names->addWidget(laHost);
+    names->addWidget(laManageAccount);
+    user->addLayout(names, 1);
+    column->addWidget(plUserInfo);
+
+    auto *summary = new QVBoxLayout;
+    laPlanType = new QLabel(this);
+    QFont heading = laPlanType->font();
+    heading.setBold(true);
+    laPlanType->setFont(heading);
+    summary->addWidget(laPlanType);
+    plTotalUnit = new TUsageBar(this);
+    plTotalUnit->setFixedHeight(6);
+    summary->addWidget(plTotalUnit);
+    laUnitDescription = new QLabel(this);
+    summary->addWidget(laUnitDescription);
+    column->addLayout(summary);
+
+    FItems = new QGridLayout;
+    FProjectTitle = new QLabel(this);
+    FItems->addWidget(FProjectTitle, 0, 0, 1, 4);
+    for (int i = 0; i < int(std::size(ItemTitles)); ++i) {
+        auto *title = new QLabel(QString::fromLatin1(ItemTitles[i]), this);
+        auto *subtitle = new QLabel(this);
+        const int row = 1 + (i / 4) * 2;
+        FItems->addWidget(title, row, i % 4);
+        FItems->addWidget(subtitle, row + 1, i % 4);
+        FItemSubtitles.append(subtitle);
+    }
+    column->addLayout(FItems);
+    column->addStretch(1);
+
+    plUpgrade = new QWidget(this);
+    auto *upgrade = new QHBoxLayout(plUpgrade);
+    imgUpgradeDot = new QLabel(QStringLiteral("\u25CF"), plUpgrade);
+    QPalette red = imgUpgradeDot->palette();
+    red.setColor(QPalette::WindowText, QColor(238, 99, 99));
+    imgUpgradeDot->setPalette(red);
+    laUpgradeMessage = new QLabel(plUpgrade);
+    laUpgradeMessage->setWordWrap(true);
+    upgrade->addWidget(imgUpgradeDot);
+    upgrade->addWidget(laUpgradeMessage, 1);
+    plUpgrade->hide();
+    column->addWidget(plUpgrade);
+
+    plBottom = new QWidget(this);
+    auto *bottom = new QHBoxLayout(plBottom);
+    laSignOut = MakeCloudLink(plBottom, [this] { SignOut(); });
+    bottom->addWidget(laSignOut);
+    bottom->addStretch();
+    column->addWidget(plBottom);
+
+    laManageAccount->setText(QStringLiteral("Manage Account"));
+    laSignOut->setText(QStringLiteral("Sign Out"));
+    for (QLabel *link : {laManageAccount, laSignOut}) {
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, QColor(58, 173, 218));
+        link->setPalette(palette);
+    }
+}
+
+TCloudUsageFrame::~TCloudUsageFrame()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    delete FWaitingDialog;
+}
+
+void TCloudUsageFrame::PrepareShow()
+{
+    if (!FCMCloud)
+        return;
+    FInstanceUUID = FCMCloud->FCloudInstanceUUID_Cache;
+    if (NotificationCenter) {
+        void *subject = FCMCloud->FCCHandle;
+        for (const char *name : {"ZwsSignedIn", "ZwsSigningOut", "ZwsSignedOut", "ZwsSignOutCancelled"})
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
+                                            QLatin1String(name), subject, nullptr);
+        for (const char *name : {"ZwsSignInExpired", "ZwsCloudInstanceInfoChanged", "ZwsUserInfoChanged",
+                                 "ZwsUserInfoFetched", "ZwsUserInfoFetchFailed"})
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
+                                            QLatin1String(name), nullptr, nullptr);
+    }
+    RefreshCloudInfo();
+    RefreshAll();
+    SetUserControlsEnabled(IsSignedIn());
+    FetchUsage();
+}
+
+void TCloudUsageFrame::RefreshAll()
+{
+    RefreshUserInfo();
+    RefreshUsageSummary();
+    RefreshUsage();
+    RefreshUsageWarning();
+}
+
+// ---- Account state
+
+QString TCloudUsageFrame::CloudInstanceUUID() const { return FCMCloud ? FCMCloud->FCloudInstanceUUID_Cache : QString(); }
+
+bool TCloudUsageFrame::IsSignedIn() const
+{
+    return CoreFacade && FCMCloud && CoreFacade->zelmoraSyncIsSignedIn(CloudInstanceUUID());
+}
+
+bool TCloudUsageFrame::IsUsageAvailable() const
+{
+    return IsSignedIn() && !CoreFacade->zelmoraSyncIsUnderMaintenance(CloudInstanceUUID()) &&
+           !CoreFacade->zelmoraSyncIsExpired(CloudInstanceUUID());
+}
+
+bool TCloudUsageFrame::ReadFigures(TCloudUsageFigures &figures, QString &fullName, QString &userID,
+                                   QString &avatarPath) const
+{
+    if (!IsSignedIn())
+        return false;
+    void *handle = CoreFacade->zelmoraSyncObtainUserData(CloudInstanceUUID());
+    if (!handle)
+        return false;
+    TCMObject user;
+    user.FCCHandle = handle;
+    user.beginReadAccess();
+    userID = user.GetStringProp(UserUserID);
+    fullName = (user.GetStringProp(UserFirstName) + QLatin1Char(' ') + user.GetStringProp(UserLastName)).trimmed();
+    avatarPath = user.GetStringProp(UserAvatarPath);
+    figures.Used = user.GetInt64Prop(UserUnitsUsed);
+    figures.Total = user.GetInt64Prop(UserUnitsTotal);
+    figures.Connections = user.GetInt64Prop(UserUnitsConnections);
+    figures.Queries = user.GetInt64Prop(UserUnitsQueries);
+    figures.Pipelines = user.GetInt64Prop(UserUnitsPipelines);
+    figures.Models = user.GetInt64Prop(UserUnitsModels);
+    figures.Workspaces = user.GetInt64Prop(UserUnitsWorkspaces);
+    figures.Snippets = user.GetInt64Prop(UserUnitsSnippets);
+    figures.VirtualGroups = user.GetInt64Prop(UserUnitsVirtualGroups);
+    figures.PersonalProfile =
+        user.GetInt64Prop(UserUnitsConnectionProfiles) + user.GetInt64Prop(UserUnitsTableProfiles);
+    figures.Status = user.GetIntProp(UserUsageStatus);
+    user.endAccess();
+    return true;
+}
+
+// ---- Refreshes
+
+void TCloudUsageFrame::RefreshCloudInfo()
+{
+    if (!FCMCloud)
+        return;
+    const bool isPrivate = FCMCloud->GetObjectType() == PrivateCloud;
+    laHost->setVisible(isPrivate);
+    if (isPrivate)
+        laHost->setText(FCMCloud->FHost_Cache + QLatin1Char(':') + QString::number(FCMCloud->FPort_Cache));
+}
+
+void TCloudUsageFrame::RefreshUserInfo()
+{
+    if (FAuthActionInProgress)
+        return;
+    TCloudUsageFigures figures;
+    QString fullName, userID, avatarPath;
+    imgUserAvatar->setPixmap(discOf(defaultAvatar(), AvatarSize));
+    if (!ReadFigures(figures, fullName, userID, avatarPath)) {
+        laUserName->setText(QStringLiteral("--"));
+        laUserID->clear();
+        return;
+    }
+    laUserName->setText(fullName.isEmpty() ? QStringLiteral("--") : fullName);
+    laUserID->setText(userID);
+    if (!avatarPath.isEmpty())
+        LoadAvatarAsync(avatarPath);
+}
+
+void TCloudUsageFrame::RefreshUsageSummary()
+{
+    if (FAuthActionInProgress)
+        return;
+    TCloudUsageFigures figures;
+    QString fullName, userID, avatarPath;
+    const bool read = IsUsageAvailable() && ReadFigures(figures, fullName, userID, avatarPath);
+    if (!read || FFetchFailed) {
+        laPlanType->setText(QStringLiteral("--"));
+        laUnitDescription->setText(QStringLiteral("--"));
+        static_cast<TUsageBar *>(plTotalUnit)->SetShare(0, QColor());
+        return;
+    }
+    laPlanType->setText(QStringLiteral("Usage"));
+    if (FUsageActionInProgress) {
+        laUnitDescription->setText(QStringLiteral("Loading..."));
+        return;
+    }
+    laUnitDescription->setText(UnitDescription(figures));
+    QColor bar(58, 173, 218);
+    if (figures.Status == 2)
+        bar = QColor(249, 90, 73);
+    else if (figures.Status == 1)
+        bar = QColor(247, 162, 51);
+    // No total, no bar: the text still gives the figures as read.
+    static_cast<TUsageBar *>(plTotalUnit)
+        ->SetShare(figures.Total > 0 ? double(figures.Used) / double(figures.Total) : 0.0, bar);
+}
+
+void TCloudUsageFrame::RefreshUsage()
+{
+    if (FAuthActionInProgress)
+        return;
+    TCloudUsageFigures figures;
+    QString fullName, userID, avatarPath;
+    const bool read = IsUsageAvailable() && !FFetchFailed && ReadFigures(figures, fullName, userID, avatarPath);
+    const qint64 ordered[] = {figures.Workspaces, figures.Connections, figures.Models,        figures.Pipelines,
+                              figures.Queries,    figures.Snippets,    figures.VirtualGroups, figures.PersonalProfile};
+    for (int i = 0; i < FItemSubtitles.size(); ++i)
+        FItemSubtitles[i]->setText(!read                    ? QStringLiteral("--")
+                                   : FUsageActionInProgress ? QStringLiteral("Loading...")
+                                                            : UnitsText(ordered[i]));
+    const quint32 projects = read && FCMCloud ? FCMCloud->getChildrenCount() : 0;
+    FProjectTitle->setText(read ? QStringLiteral("You have %1 Project(s)").arg(projects) : QStringLiteral("--"));
+}
+
+void TCloudUsageFrame::RefreshUsageWarning()
+{
+    if (FAuthActionInProgress)
+        return;
+    if (FUsageActionInProgress || !IsUsageAvailable()) {
+        plUpgrade->hide();
+        return;
+    }
+    QPalette palette = laUpgradeMessage->palette();
+    if (FFetchFailed) {
+        imgUpgradeDot->hide();
+        laUpgradeMessage->setText(
+            QStringLiteral("Cloud service is temporarily unavailable. Please try again later."));
+        palette.setColor(QPalette::WindowText, QColor(238, 99, 99));
+        laUpgradeMessage->setPalette(palette);
+        plUpgrade->show();
+        return;
+    }
+    TCloudUsageFigures figures;
+    QString fullName, userID, avatarPath;
+    ReadFigures(figures, fullName, userID, avatarPath);
+    const bool publicCloud = FCMCloud->GetObjectType() == PublicCloud;
+    const bool isCloud = publicCloud || FCMCloud->GetObjectType() == PrivateCloud;
+    const bool unread = !FCMCloud->FUsageExceedHistoryRead_Cache;
+    imgUpgradeDot->setVisible(unread);
+    QString text;
+    if (figures.Status == 1 || figures.Status == 2) {
+        text = UsageWarningText(figures.Status, publicCloud);
+    } else if (figures.Status == 0 && unread) {
+        const QString history = UsageWarningText(FCMCloud->UsageExceedHistoryStatusCache(), publicCloud);
+        if (!history.isEmpty())
+            text = QStringLiteral("(") +
+                   QDateTime::fromSecsSinceEpoch(FCMCloud->FUsageExceedHistoryUnixTimestamp_Cache, Qt::UTC)
+                       .toLocalTime()
+                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                   QStringLiteral(") ") + history;
+    }
+    palette.setColor(QPalette::WindowText, AppDarkMode() ? QColor(240, 240, 240) : this->palette().color(QPalette::WindowText));
+    laUpgradeMessage->setPalette(palette);
+    laUpgradeMessage->setText(text);
+    plUpgrade->setVisible(isCloud && !text.isEmpty());
+}
+
+void TCloudUsageFrame::FetchUsage()
+{
+    if (!IsUsageAvailable())
+        return;
+    FUsageActionInProgress = true;
+    RefreshUsageSummary();
+    RefreshUsage();
+    RefreshUsageWarning();
+    CoreFacade->zelmoraSyncFetchUserInfoAndQuotaAsync(CloudInstanceUUID());
+}
+
+void TCloudUsageFrame::SetUserControlsEnabled(bool enabled)
+{
+    plUserInfo->setEnabled(enabled);
+    plBottom->setEnabled(enabled);
+}
+
+void TCloudUsageFrame::LoadAvatarAsync(const QString &path)
+{
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([path, formID, self] {
+        QImage picture;
+        const bool loaded = picture.load(path);
+        if (!ThreadCenter)
+            return;
+        ThreadCenter->Queue([self, formID, loaded, picture] {
+            // A picture that cannot be read leaves the default one.
+            if (self && loaded && IsFormAlive(formID))
+                self->imgUserAvatar->setPixmap(discOf(picture, AvatarSize));
+        });
+    });
+}
+
+// ---- Actions
+
+bool TCloudUsageFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == imgUserAvatar && event->type() == QEvent::MouseButtonRelease && imgUserAvatar->isEnabled() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        UploadUserAvatar();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TCloudUsageFrame::AvatarTempPath() const
+{
+    // The fixed cache folder of the signed-in user, never a folder the user
+    // or the server names.
+    const QString avatar = CoreFacade ? CoreFacade->zelmoraSyncObtainUserAvatarImagePath(CloudInstanceUUID()) : QString();
+    if (avatar.isEmpty())
+        return {};
+    return QFileInfo(avatar).absolutePath() + QStringLiteral("/userIconTemp.png");
+}
+
+void TCloudUsageFrame::UploadUserAvatar()
+{
+    if (!IsSignedIn())
+        return;
+    const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                        QStringLiteral("Pictures (*.png *.jpeg *.jpg *.bmp *.gif)"));
+    if (chosen.isEmpty())
+        return;
+    const QString target = AvatarTempPath();
+    if (target.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("The avatar cannot be changed while the account is not signed in."));
+        return;
+    }
+    QString error;
+    if (!PrepareAvatarFile(chosen, target, error)) {
+        QFile::remove(target);
+        ShowErrorMessage(error);
+        return;
+    }
+    SetUserControlsEnabled(false);
+    const QString instance = CloudInstanceUUID();
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([instance, target, formID, self] {
+        const bool uploaded = CoreFacade && CoreFacade->zelmoraSyncUpdateUserAvatar(instance, target, nullptr);
+        // The temporary file goes whatever became of the upload or the window.
+        QFile::remove(target);
+        if (ThreadCenter)
+            ThreadCenter->Queue([self, formID, uploaded] {
+                if (!self || !IsFormAlive(formID))
+                    return;
+                self->SetUserControlsEnabled(true);
+                if (uploaded)
+                    self->RefreshUserInfo();
+                else
+                    ShowErrorMessage(QStringLiteral("The avatar could not be uploaded."));
+            });
+    });
+}
+
+void TCloudUsageFrame::RemoveUserAvatar()
+{
+    if (!IsSignedIn())
+        return;
+    SetUserControlsEnabled(false);
+    const QString instance = CloudInstanceUUID();
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([instance, formID, self] {
+        const bool removed = CoreFacade && CoreFacade->zelmoraSyncDeleteUserAvatar(instance, nullptr);
+        if (ThreadCenter)
+            ThreadCenter->Queue([self, formID, removed] {
+                if (!self || !IsFormAlive(formID))
+                    return;
+                self->SetUserControlsEnabled(true);
+                if (removed)
+                    self->RefreshUserInfo();
+            });
+    });
+}
+
+void TCloudUsageFrame::OpenManageAccountPage()
+{
+    if (IsSignedIn())
+        OpenCloudURL(this, CoreFacade->zwsObtainCloudInstanceWebURL(CloudInstanceUUID()));
+}
+
+void TCloudUsageFrame::SignOut()
+{
+    if (FAuthActionInProgress || !IsSignedIn())
+        return;
+    SetUserControlsEnabled(false);
+    void *cloud = FCMCloud->FCCHandle;
+    RunWorker([cloud] {
+        if (CoreFacade)
+            CoreFacade->zelmoraSyncSignOut(cloud, cloud);
+    });
+}
+
+void TCloudUsageFrame::SignOutCancel()
+{
+    if (!IsSignedIn())
+        return;
+    void *cloud = FCMCloud->FCCHandle;
+    RunWorker([cloud] {
+        if (CoreFacade)
+            CoreFacade->zelmoraSyncCancelSignOut(cloud);
+    });
+}
+
+// ---- Notifications
+
+void TCloudUsageFrame::DoSigningOut()
+{
+    FAuthActionInProgress = true;
+    delete FWaitingDialog;
+    auto *dialog = new TCloudWaitingDialog(QStringLiteral("Signing Out"), QStringLiteral("Waiting Sync to Complete..."));
+    FWaitingDialog = dialog;
+    dialog->RunModal();
+    // Every ending counts as a cancel; it sends nothing once signed out.
+    SignOutCancel();
+}
+
+void TCloudUsageFrame::DoSignedOut()
+{
+    FAuthActionInProgress = false;
+    SetUserControlsEnabled(false);
+    RefreshAll();
+    if (FWaitingDialog)
+        FWaitingDialog->CloseByOutcome();
+}
+
+void TCloudUsageFrame::DoSignOutCancelled()
+{
+    FAuthActionInProgress = false;
+    SetUserControlsEnabled(true);
+    if (FWaitingDialog)
+        FWaitingDialog->CloseByOutcome();
+}
+
+void TCloudUsageFrame::DoUserInfoFetched(bool failed)
+{
+    FUsageActionInProgress = false;
+    FFetchFailed = failed;
+    RefreshAll();
+}
+
+void TCloudUsageFrame::QueueStep(std::function<void(TCloudUsageFrame *)> step)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    ThreadCenter->Queue([formID, self, step = std::move(step)] {
+        if (self && IsFormAlive(formID))
+            step(self);
+    });
+}
+
+void TCloudUsageFrame::QueueForSession(void *session, std::function<void(TCloudUsageFrame *)> step)
+{
+    if (!session || !CoreFacade)
+        return;
+    if (CoreFacade->zwsObtainCloudInstanceUUIDOfSignInSession(session) == FInstanceUUID)
+        QueueStep(std::move(step));
+}
+
+void TCloudUsageFrame::OnZwsSignedIn(QObject *, const QString &, void *, void *, void *)
+{
+    QueueStep([](TCloudUsageFrame *frame) {
+        frame->RefreshAll();
+        frame->SetUserControlsEnabled(true);
+        frame->FetchUsage();
+        frame->repaint();
+    });
+}
+
+void TCloudUsageFrame::OnZwsSigningOut(QObject *, const QString &, void *, void *, void *)
+{
+    QueueStep([](TCloudUsageFrame *frame) { frame->DoSigningOut(); });
+}
+
+void TCloudUsageFrame::OnZwsSignedOut(QObject *, const QString &, void *, void *, void *)
+{
+    QueueStep([](TCloudUsageFrame *frame) { frame->DoSignedOut(); });
+}
+
+void TCloudUsageFrame::OnZwsSignOutCancelled(QObject *, const QString &, void *, void *, void *)
+{
+    QueueStep([](TCloudUsageFrame *frame) { frame->DoSignOutCancelled(); });
+}
+
+void TCloudUsageFrame::OnZwsSignInExpired(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) {
+        frame->SetUserControlsEnabled(false);
+        frame->RefreshUsage();
+        frame->RefreshUsageWarning();
+    });
+}
+
+void TCloudUsageFrame::OnZwsCloudInstanceInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (ccUserInfo && QString::fromUtf8(static_cast<const char *>(ccUserInfo)) == FInstanceUUID)
+        QueueStep([](TCloudUsageFrame *frame) { frame->RefreshCloudInfo(); });
+}
+
+void TCloudUsageFrame::OnZwsUserInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) { frame->RefreshAll(); });
+}
+
+void TCloudUsageFrame::OnZwsUserInfoFetched(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) { frame->DoUserInfoFetched(false); });
+}
+
+void TCloudUsageFrame::OnZwsUserInfoFetchFailed(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) { frame->DoUserInfoFetched(true); });
+}

@@ -1,0 +1,134 @@
+// TCloudUsageFrame: the page a cloud panel shows for a signed-in account:
+// the user's avatar, name and ID, the "Manage Account" link, the units used
+// of the account's total as a bar and a line of text, the units per kind,
+// a warning line when the storage is nearly or fully used, and "Sign Out".
+//
+// The frame does no network work itself: account calls go through the
+// facade, slow ones on thread-centre threads, and every change reaches it
+// as a "Zws" notification, whose handler queues the work to the main thread
+// where it runs only while the hosting window (FormID) lives.
+#pragma once
+
+#include <QWidget>
+
+#include <QPointer>
+
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QMenu;
+class TCMCloud;
+#include "CloudWaitingDialog.h"
+
+// The figures of the user data object the frame shows.
+struct TCloudUsageFigures {
+    qint64 Used = 0;
+    qint64 Total = 0;
+    // Units by kind: BI workspaces, connections, model workspaces,
+    // pipelines, queries, snippets, virtual groups, personal profile.
+    qint64 Workspaces = 0, Connections = 0, Models = 0, Pipelines = 0, Queries = 0, Snippets = 0, VirtualGroups = 0,
+           PersonalProfile = 0;
+    qint32 Status = 0; // 1 almost full, 2 limit reached
+};
+
+// "%1 of %2 Units Used", with the units no kind accounts for in brackets.
+QString UnitDescription(const TCloudUsageFigures &figures);
+// "n Unit" for n at most 1, else "n Units".
+QString UnitsText(qint64 units);
+// The warning line for a status (1 almost full, 2 full) of a public or a
+// private cloud; empty for any other status.
+QString UsageWarningText(qint32 status, bool publicCloud);
+
+class TCloudUsageFrame : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TCloudUsageFrame(QWidget *AOwner = nullptr);
+    ~TCloudUsageFrame() override;
+
+    quint32 FormID() const { return FFormID; }
+    void SetFormID(quint32 AValue) { FFormID = AValue; }
+    TCMCloud *CMCloud() const { return FCMCloud; }
+    void SetCMCloud(TCMCloud *AValue) { FCMCloud = AValue; }
+    bool AuthActionInProgress() const { return FAuthActionInProgress; }
+    bool UsageActionInProgress() const { return FUsageActionInProgress; }
+    // Runs a facade call off the main thread; the thread centre by default.
+    std::function<void(std::function<void()>)> RunWorker;
+
+    void PrepareShow();
+    void RefreshUsageWarning();
+    // All refreshes of what the account shows.
+    void RefreshAll();
+
+    // ---- Main-thread steps of the notifications.
+    void DoSigningOut();
+    void DoSignedOut();
+    void DoSignOutCancelled();
+    void DoUserInfoFetched(bool failed);
+
+    Q_INVOKABLE void OnZwsSignedIn(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnZwsSigningOut(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnZwsSignedOut(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnZwsSignOutCancelled(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnZwsSignInExpired(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    Q_INVOKABLE void OnZwsCloudInstanceInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    Q_INVOKABLE void OnZwsUserInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    Q_INVOKABLE void OnZwsUserInfoFetched(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    Q_INVOKABLE void OnZwsUserInfoFetchFailed(QObject *, const QString &, void *, void *ccUserInfo, void *);
+
+    QLabel *laUserName = nullptr;
+    QLabel *laUserID = nullptr;
+    QLabel *laUnitDescription = nullptr;
+    QLabel *laUpgradeMessage = nullptr;
+    QLabel *imgUserAvatar = nullptr;
+    QWidget *plUpgrade = nullptr;
+
+    void SignOut();
+    void UploadUserAvatar();
+    void RemoveUserAvatar();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Where the prepared picture waits for its upload: the user's own avatar
+    // cache folder; empty while nobody is signed in.
+    QString AvatarTempPath() const;
+    bool IsSignedIn() const;
+    bool IsUsageAvailable() const;
+    QString CloudInstanceUUID() const;
+    bool ReadFigures(TCloudUsageFigures &figures, QString &fullName, QString &userID, QString &avatarPath) const;
+    void RefreshCloudInfo();
+    void RefreshUserInfo();
+    void RefreshUsageSummary();
+    void RefreshUsage();
+    void FetchUsage();
+    void SetUserControlsEnabled(bool enabled);
+    void LoadAvatarAsync(const QString &path);
+    void OpenManageAccountPage();
+    void SignOutCancel();
+    void QueueStep(std::function<void(TCloudUsageFrame *)> step);
+    void QueueForSession(void *session, std::function<void(TCloudUsageFrame *)> step);
+
+    quint32 FFormID = 0;
+    TCMCloud *FCMCloud = nullptr;
+    QString FInstanceUUID;
+    QPointer<TCloudWaitingDialog> FWaitingDialog;
+    bool FAuthActionInProgress = false;
+    bool FUsageActionInProgress = false;
+    bool FFetchFailed = false;
+
+    QWidget *plUserInfo = nullptr;
+    QWidget *plBottom = nullptr;
+    QWidget *plTotalUnit = nullptr;
+    QLabel *laPlanType = nullptr;
+    QLabel *laHost = nullptr;
+    QLabel *laManageAccount = nullptr;
+    QLabel *laSignOut = nullptr;
+    QLabel *imgUpgradeDot = nullptr;
+    QMenu *PopupMenuAvatar = nullptr;
+    QGridLayout *FItems = nullptr;
+    QList<QLabel *> FItemSubtitles;
+    QLabel *FProjectTitle = nullptr;
+};

@@ -1,0 +1,11 @@
+#include "CloudCommands.h"
+
+#include "ChartsWorkspaceDesignForm.h"
+#include "CloudManagerForm.h"
+#include "WorkspaceWindowCommands.h"
+
+void RegisterCloudCommands()
+{
+    SetWorkspaceHelpCommand("acOpenCloudWorkspace",
+                            [](TChartsWorkspaceDesignForm *window) { ShowCloudManager(window); });
+}
