@@ -41,6 +41,8 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
     }
     if (type == ImportTypeODBC)
         return openOdbcTable(path, table, query, error);
+    if (type == ImportTypeExcel)
+        return openWorkbookSheet(path, table, settings.fileSettings(), error);
     return openFileTable(path, settings.fileSettings(), error);
 }
 
@@ -120,7 +122,7 @@ bool ImportSession::detectDelimiters(void *source)
     {
         auto locker = reading();
         KorObject *object = objectAt(source);
-        if (!object || valueOf<std::int32_t>(*object, SourceProp::FileType) == ImportTypeODBC)
+        if (!object || !delimitedTextType(valueOf<std::int32_t>(*object, SourceProp::FileType)))
             return false;
         path = textOf(*object, SourceProp::Path);
     }
@@ -157,7 +159,7 @@ bool ImportSession::preparePossibleRecordDelimiter()
 {
     std::lock_guard guard(m_lock);
     const Settings s = settings();
-    if (s.importType == ImportTypeODBC)
+    if (!delimitedTextType(s.importType))
         return true;
     void *source = nullptr;
     {
@@ -198,7 +200,7 @@ bool ImportSession::prepareFixedWidth()
 {
     std::lock_guard guard(m_lock);
     const Settings s = settings();
-    if (s.importType == ImportTypeODBC)
+    if (!delimitedTextType(s.importType))
         return true;
     auto locker = writing();
     KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));

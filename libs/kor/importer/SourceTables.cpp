@@ -1,7 +1,10 @@
 #include "SourceTables.h"
 
 #include "SourceText.h"
+#include "XlsxWorkbook.h"
 #include "drivers/OdbcDriver.h"
+
+#include <algorithm>
 
 namespace korlib::importer {
 
@@ -92,7 +95,59 @@ private:
     std::int32_t m_row = 0;
 };
 
+// The rows of a sheet, with the same rows for names and data as a text file.
+class SheetRows : public RowSource {
+public:
+    SheetRows(std::vector<XlsxWorkbook::Cells> rows, const FileReadSettings &settings)
+        : m_rows(std::move(rows)), m_settings(settings)
+    {
+        const std::size_t width = m_rows.empty() ? 0 : m_rows.front().size();
+        if (settings.fieldNameRow > 0 && settings.fieldNameRow <= m_rows.size())
+            for (const auto &cell : m_rows[settings.fieldNameRow - 1])
+                m_columns.push_back(cell.value_or(std::string()));
+        m_columns.resize(width);
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].empty())
+                m_columns[i] = "Field" + std::to_string(i + 1);
+        m_next = std::max<std::uint32_t>(settings.firstDataRow, 1) - 1;
+    }
+
+    bool next(Row &row) override
+    {
+        for (; m_next < m_rows.size(); ++m_next) {
+            if (m_settings.lastDataRow && m_next + 1 > m_settings.lastDataRow)
+                return false;
+            const XlsxWorkbook::Cells &cells = m_rows[m_next];
+            // A row without a value is no row.
+            if (std::none_of(cells.begin(), cells.end(), [](const auto &cell) { return cell.has_value(); }))
+                continue;
+            row.assign(cells.begin(), cells.end());
+            row.resize(m_columns.size());
+            ++m_next;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<XlsxWorkbook::Cells> m_rows;
+    FileReadSettings m_settings;
+    std::size_t m_next = 0;
+};
+
 } // namespace
+
+std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
+                                             const FileReadSettings &settings, std::string &error)
+{
+    const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(path, error);
+    if (!book)
+        return nullptr;
+    std::optional<std::vector<XlsxWorkbook::Cells>> rows = book->rows(sheet, 0, error);
+    if (!rows)
+        return nullptr;
+    return std::make_unique<SheetRows>(std::move(*rows), settings);
+}
 
 std::optional<std::string> fileText(const std::string &path, std::uint32_t codePage, std::string &error)
 {

@@ -1,4 +1,5 @@
 // The rows of one source table: a delimited or fixed-width text file read
+// (or a workbook's sheet)
 // with the import's settings (its code page, layout, field-name row, first
 // and last data rows), or a table or query of an ODBC data source reached
 // through a connection string. Rows come one at a time as texts, NULL as
@@ -45,6 +46,10 @@ std::optional<std::string> fileText(const std::string &path, std::uint32_t codeP
 
 std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileReadSettings &settings,
                                          std::string &error);
+
+// The rows of a sheet of a workbook (.xlsx).
+std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
+                                             const FileReadSettings &settings, std::string &error);
 
 // ---- ODBC ---------------------------------------------------------------------
 
