@@ -10,6 +10,7 @@
 #include "CONotificationCenter.h"
 #include "DialogServices.h"
 #include "Connection.h"
+#include "ComboBoxEditLink.h"
 #include "ImportWizardFrame.h"
 #include "KorAbi.h"
 #include "MessageDialog.h"
