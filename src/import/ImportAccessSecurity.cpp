@@ -81,8 +81,13 @@ void TImportAccessSecurityForm::SaveTo(TCMImport &import) const
     import.writeString(ImportProp::AccessLogonName, edLogonName->text(), -1);
     // The mask left alone keeps the stored password; anything typed, even
     // the mask itself, replaces it.
-    if (FDBPasswordEdited || edDBPassword->text() != PasswordMask)
+    if (PasswordReplaced(edDBPassword->text(), FDBPasswordEdited))
         import.SetAccessDBPassword(edDBPassword->text());
-    if (FLogonPasswordEdited || edLogonPassword->text() != PasswordMask)
+    if (PasswordReplaced(edLogonPassword->text(), FLogonPasswordEdited))
         import.SetAccessLogonPassword(edLogonPassword->text());
+}
+
+bool TImportAccessSecurityForm::PasswordReplaced(const QString &text, bool edited)
+{
+    return edited || text != PasswordMask;
 }

@@ -28,6 +28,9 @@ public:
     // password is written unless its edit still holds the untouched mask.
     void SaveTo(TCMImport &import) const;
     void btFileNameClick();
+    // Whether a password edit's text replaces the stored password: always
+    // once the user typed in it, else unless it is the mask shown for it.
+    static bool PasswordReplaced(const QString &text, bool edited);
 
     QLabel *laSystemDBFile = nullptr, *laDBPassword = nullptr, *laLogonName = nullptr, *laLogonPassword = nullptr;
     QLineEdit *edSystemDBFile = nullptr, *edLogonName = nullptr;

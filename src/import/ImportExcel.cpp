@@ -217,7 +217,11 @@ void TImportExcel::LoadSheetTree(const QString &SelectName)
     const QSignalBlocker blocker(vtSheets);
     vtSheets->clear();
     QTreeWidgetItem *select = nullptr;
-    const QList<void *> mappings = FCMImport ? FCMImport->GetTableMappings() : QList<void *>();
+    QList<void *> mappings;
+    if (FCMImport) {
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
+        mappings = FCMImport->GetTableMappings();
+    }
     for (void *source : FExcelSourceHandles) {
         TCMImportSource wrapper;
         wrapper.FCCHandle = source;

@@ -106,10 +106,19 @@ void TImportWizardFrame::AddImportSourceWithTableMappings(const QStringList &sou
             }
         },
         [this, made] {
-            for (void *handle : *made)
-                if (handle && IsContainerImportType(sourceTypeOf(handle)))
+            void *lastSingle = nullptr;
+            for (void *handle : *made) {
+                if (!handle)
+                    continue;
+                if (IsContainerImportType(sourceTypeOf(handle)))
                     FInsertedExcelSourceList.append(handle);
+                else
+                    lastSingle = handle;
+            }
             RefreshSourceTree();
+            for (const auto &object : FTableMappingNodes)
+                if (lastSingle && object->sourceHandle == lastSingle && !object->node->parent())
+                    vtSourceFile->setCurrentItem(object->node);
             if (!FInsertedExcelSourceList.isEmpty())
                 ChooseInsertedSheets();
         });

@@ -10,12 +10,28 @@
 
 #include <QDir>
 
+#include <xlsxwriter.h>
+
 #include <mutex>
 #include <thread>
 
 #include <unistd.h>
 
 namespace importtest {
+
+// A workbook of text cells: each sheet by name with its rows.
+using SheetRows = std::vector<std::vector<std::string>>;
+inline bool writeTextWorkbook(const QString &path, const std::vector<std::pair<std::string, SheetRows>> &sheets)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    for (const auto &[name, rows] : sheets) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, name.c_str());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
 
 using namespace chartstest;
 using namespace korimport;

@@ -1,0 +1,263 @@
+// The wizard's sources over a real import service: new sources go after the
+// selected one, workbooks open the sheet chooser, whose OK keeps the ticked
+// sheets and whose Cancel removes the workbook again; the chooser's rules;
+// the open dialog's filters; the field-type list; the profile prompts.
+#include "ImportWizardTestSupport.h"
+
+#include "ComboBoxEditLink.h"
+#include "DarkThemeInputControls.h"
+#include "ImportAccessSecurity.h"
+#include "ImportExcel.h"
+#include "ImportQry.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace importtest;
+using namespace importwizardtest;
+
+class ImportWizardSourcesTest : public ImportWizardFrameTest {
+protected:
+    QString workbook(const QString &name, int sheets)
+    {
+        std::vector<std::pair<std::string, SheetRows>> content;
+        for (int i = 1; i <= sheets; ++i)
+            content.push_back({"Sheet" + std::to_string(i), {{"id", "name"}, {std::to_string(i), "x"}}});
+        const QString path = documents.filePath(name);
+        EXPECT_TRUE(writeTextWorkbook(path, content));
+        return path;
+    }
+    std::vector<std::string> sourcePaths()
+    {
+        std::vector<std::string> paths;
+        for (void *source : sources())
+            paths.push_back(QFileInfo(QString::fromStdString(readString(source, SourceProp::Path))).fileName().toStdString());
+        return paths;
+    }
+    std::vector<std::string> selectedTables()
+    {
+        std::vector<std::string> names;
+        for (void *mapping : mappings())
+            if (readFlag(mapping, TableMappingProp::IsSelected))
+                names.push_back(readString(mapping, TableMappingProp::SourceTableName));
+        return names;
+    }
+    // Answers the chooser as a user would: ticks the named tables and
+    // presses OK, or cancels.
+    void answerChooser(std::vector<std::string> tick, bool ok)
+    {
+        frame->FChooseTables = [this, tick, ok](const QList<void *> &chosenSources, void *) {
+            chooserCalls.append(chosenSources);
+            auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+            chooser->FImportFormHandle = service;
+            chooser->FCMImport = frame->FCMImport.get();
+            chooser->FExcelSourceHandles = chosenSources;
+            chooser->prepareShow();
+            for (QTreeWidgetItemIterator it(chooser->vtSheets); *it; ++it)
+                if ((*it)->parent())
+                    (*it)->setCheckState(0, std::find(tick.begin(), tick.end(), (*it)->text(0).toStdString()) != tick.end()
+                                                ? Qt::Checked
+                                                : Qt::Unchecked);
+            if (ok)
+                chooser->btOKClick();
+            const bool saved = chooser->FSaved;
+            chooser->Free();
+            return saved;
+        };
+    }
+    QList<QList<void *>> chooserCalls;
+};
+
+TEST_F(ImportWizardSourcesTest, ANewSourceGoesAfterTheSelectedOneAndAMultiAddOpensTheChooserForWorkbooksOnly)
+{
+    for (const char *name : {"a.csv", "b.csv", "c.csv"})
+        addSource(writeSource(QString::fromLatin1(name), "x,y\n1,2\n"));
+    attach(false);
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 3);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(1));
+    frame->AddImportSourceWithTableMappings({writeSource(QStringLiteral("new.csv"), "x\n1\n")});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"a.csv", "b.csv", "new.csv", "c.csv"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 4);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(2)->text(1), QStringLiteral("new.csv"));
+    EXPECT_EQ(frame->vtSourceFile->currentItem(), frame->vtSourceFile->topLevelItem(2));
+
+    answerChooser({"Sheet1"}, true);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(0));
+    frame->AddImportSourceWithTableMappings(
+        {writeSource(QStringLiteral("d.csv"), "x\n1\n"), workbook(QStringLiteral("book.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"a.csv", "d.csv", "book.xlsx", "b.csv", "new.csv", "c.csv"}));
+    ASSERT_EQ(chooserCalls.size(), 1);
+    EXPECT_EQ(chooserCalls.first(), QList<void *>{sources()[2]}) << "only the workbook needs its sheets chosen";
+}
+
+TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
+{
+    attach(true);
+    answerChooser({"Sheet1", "Sheet3"}, true);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("three.xlsx"), 3)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"Sheet1", "Sheet3"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    QTreeWidgetItem *book = frame->vtSourceFile->topLevelItem(0);
+    ASSERT_EQ(book->childCount(), 2);
+    EXPECT_EQ(book->child(1)->text(1), QStringLiteral("Sheet3"));
+
+    answerChooser({"Sheet1"}, false);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("other.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"three.xlsx"})) << "the cancelled workbook is gone";
+    EXPECT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+}
+
+TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
+{
+    attach(true);
+    void *lone = addSource(workbook(QStringLiteral("lone.xlsx"), 1));
+    auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+    chooser->FImportFormHandle = service;
+    chooser->FCMImport = frame->FCMImport.get();
+    chooser->FExcelSourceHandles = {lone};
+    chooser->prepareShow();
+    ASSERT_EQ(chooser->vtSheets->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(chooser->vtSheets->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(chooser->btOK->isEnabled());
+    EXPECT_TRUE(chooser->vtSheets->topLevelItem(0)->text(0).endsWith(QStringLiteral("lone.xlsx (1/1)")));
+    chooser->Free();
+
+    const QStringList sheets{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")};
+    EXPECT_TRUE(TImportExcel::NameTaken(sheets, QStringLiteral("Sheet2"), QString()));
+    EXPECT_FALSE(TImportExcel::NameTaken(sheets, QStringLiteral("Sheet2"), QStringLiteral("Sheet2")))
+        << "a query keeps its own name";
+    EXPECT_FALSE(TImportExcel::NameTaken({QStringLiteral("Other")}, QStringLiteral("Sheet2"), QString()))
+        << "another workbook's sheet names do not count";
+}
+
+TEST(ImportExcelRules, OKNeedsACheckedTableInEverySource)
+{
+    struct Case {
+        QList<QList<bool>> checks;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{true, false}}, true},
+        {{{false, false}}, false},
+        {{{true}, {false, false}}, false}, // the second workbook has nothing ticked
+        {{{true}, {false, true}}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TImportExcel::OKAllowed(c.checks), c.allowed);
+}
+
+TEST(ImportWizardHostRules, TheOpenDialogOffersTheTypesOwnFilterFirst)
+{
+    const QList<QPair<QString, qint32>> lines{{QStringLiteral("All files (*.*)|*.*"), -1},
+                                              {QStringLiteral("dBase files (*.dbf)|*.dbf"), 0},
+                                              {QStringLiteral("CSV files (*.csv)|*.csv"), 2},
+                                              {QStringLiteral("Excel files (*.xls;*.xlsx)|*.xls;*.xlsx"), 3}};
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeCSV),
+              (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}));
+    // dBase has a line of its own; the untagged line is never a type's.
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeDBase),
+              (QStringList{QStringLiteral("dBase files (*.dbf)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeExcel).first(),
+              QStringLiteral("Excel files (*.xls *.xlsx)"));
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeJSON).size(), 4) << "no line: all in order";
+}
+
+TEST(ImportWizardHostRules, EmbeddedUsesTheChartsFieldTypesAndOtherTargetsTheirOwn)
+{
+    struct Case {
+        bool embedded;
+        TCCConnType connType;
+        int list;
+    };
+    const Case cases[] = {{true, ccPGSQL, 628}, {true, ccUnknown, 628}, {false, ccPGSQL, 634},
+                          {false, ccSQLITE, 635}, {false, ccODBC, 632}, {false, ccREDIS, 632},
+                          {false, ccUnknown, 632}, {false, ccMARIADB, 629}};
+    for (const Case &c : cases)
+        EXPECT_EQ(int(TImportWizardFrame::FieldTypeListFor(c.embedded, c.connType)), c.list)
+            << c.embedded << " " << int(c.connType);
+}
+
+TEST_F(ImportWizardSourcesTest, SavingWithoutAProfileAsksForANameAndAFailedSaveAsksAgain)
+{
+    addSource(writeSource(QStringLiteral("a.csv"), "x\n1\n"));
+    attach(false);
+    QStringList asked;
+    frame->FInputName = [&asked](const QString &title, const QString &, QString &value) {
+        asked.append(title + QLatin1Char('|') + value);
+        value = QStringLiteral("nightly");
+        // The second question is cancelled.
+        return asked.size() == 1 ? 1 : 2;
+    };
+    // The options name no profiles folder here, so the save fails.
+    frame->SaveProfile(false, QString());
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(serveEventsUntil([&] { return asked.size() == 2; }, 5000));
+    EXPECT_EQ(asked.at(0), QStringLiteral("Save Profile As|"));
+    EXPECT_EQ(asked.at(1), QStringLiteral("Save Profile As|nightly")) << "asked again with the name given";
+    EXPECT_TRUE(frame->FProfileName.isEmpty());
+}
+
+TEST(ImportAccessSecurityRules, TheUntouchedMaskKeepsThePasswordAndAnythingTypedReplacesIt)
+{
+    struct Case {
+        const char *text;
+        bool edited, replaced;
+    };
+    const Case cases[] = {
+        {"********", false, false}, // shown for a stored password, left alone
+        {"********", true, true},   // typed: a password of eight asterisks
+        {"", true, true},           // cleared: the stored password goes
+        {"", false, true},          // none stored, none given
+        {"new", true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TImportAccessSecurityForm::PasswordReplaced(QString::fromLatin1(c.text), c.edited), c.replaced)
+            << c.text << " " << c.edited;
+}
+
+TEST_F(ImportWizardSourcesTest, TheSecurityDialogShowsNoStoredPasswordAndKeepsTheFileOnCancel)
+{
+    attach(false);
+    auto *dialog = TBaseForm::Create<TImportAccessSecurityForm>(frame);
+    {
+        TCMAccessBracket bracket(*frame->FCMImport, TCMAccessBracket::ReadWrite);
+        frame->FCMImport->writeString(ImportProp::AccessSystemDBFile, QStringLiteral("/data/system.mdw"), -1);
+        dialog->LoadFrom(*frame->FCMImport);
+    }
+    EXPECT_EQ(dialog->edSystemDBFile->text(), QStringLiteral("/data/system.mdw"));
+    EXPECT_TRUE(dialog->edDBPassword->text().isEmpty());
+    dialog->FChooseFile = [](const QString &) { return QString(); };
+    dialog->btFileNameClick();
+    EXPECT_EQ(dialog->edSystemDBFile->text(), QStringLiteral("/data/system.mdw"));
+    dialog->Free();
+}
+
+TEST(ImportQryFormTest, OKNeedsANameAndAQueryButBlanksCount)
+{
+    zplatform::MessageDialogHook saved = zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
+    struct Case {
+        const char *name, *query;
+        bool accepted;
+    };
+    const Case cases[] = {{"", "select 1", false}, {"q", "", false}, {" ", " ", true}, {"q", "select 1", true}};
+    for (const Case &c : cases) {
+        auto *dialog = TBaseForm::Create<TImportQryForm>();
+        dialog->edTableName->setText(QString::fromLatin1(c.name));
+        dialog->meQry->setPlainText(QString::fromLatin1(c.query));
+        dialog->btOkClick();
+        EXPECT_EQ(dialog->ModalResult() == mrOk, c.accepted) << c.name << "/" << c.query;
+        dialog->Free();
+    }
+    zplatform::SetMessageDialogHook(saved);
+}
+
+} // namespace
