@@ -685,6 +685,9 @@ void TChartsAddDataSourceConnectionForm::UpdateCaption()
         }
     }
     setWindowTitle(caption);
+    // The wizard's busy prefixes go before the dialog's own caption.
+    if (FImportWizardFrame)
+        FImportWizardFrame->FTitleCaption = caption;
     if (icon != -1)
         setWindowIcon(ListIcon(this, icon));
 }

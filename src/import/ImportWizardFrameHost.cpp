@@ -10,12 +10,14 @@
 #include "ImportWizardTexts.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "OdbcSourceDialog.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "CMObject.h"
 #include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFileDialog>
+#include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -92,12 +94,16 @@ void TImportWizardFrame::ObtainMiscLists()
 QString TImportWizardFrame::AskForFilePath(TCMImportType ImportType)
 {
     if (ImportType == ImportTypeODBC) {
-        QString connection;
-        const auto ask = FInputName ? FInputName : InputText;
-        return ask(Localization::rsIWOdbcSource, Localization::rsIWOdbcConnectionString + QLatin1Char(':'),
-                   connection) == 1
-                   ? connection.trimmed()
-                   : QString();
+        auto *dialog = TBaseForm::Create<TOdbcSourceDialog>(this);
+        dialog->LoadSources();
+        if (dialog->lbDataSources->count() == 0 && dialog->lbDrivers->count() == 0) {
+            dialog->Free();
+            ShowWarningMessage(Localization::rsIWOdbcNothingListed);
+            return {};
+        }
+        const QString connection = dialog->ShowModal() == mrOk ? dialog->ConnectionString() : QString();
+        dialog->Free();
+        return connection;
     }
     ObtainMiscLists();
     const QStringList filters = OpenDialogFilters(FTypeFilterList, ImportType);

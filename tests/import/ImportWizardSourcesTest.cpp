@@ -9,8 +9,10 @@
 #include "ImportAccessSecurity.h"
 #include "ImportExcel.h"
 #include "ImportQry.h"
+#include "OdbcSourceDialog.h"
 
 #include <QLineEdit>
+#include <sqlite3.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -136,6 +138,83 @@ TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQue
         << "a query keeps its own name";
     EXPECT_FALSE(TImportExcel::NameTaken({QStringLiteral("Other")}, QStringLiteral("Sheet2"), QString()))
         << "another workbook's sheet names do not count";
+}
+
+// An ODBC source (SQLite's driver through a data source of a private
+// odbc.ini) lists its tables in the chooser, and a query added there
+// becomes a table of its own.
+TEST_F(ImportWizardSourcesTest, AnOdbcSourceListsItsTablesAndTakesAQuery)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const QString database = documents.filePath(QStringLiteral("shop.db"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER, name TEXT); CREATE TABLE veg(id INTEGER);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const QString ini = documents.filePath(QStringLiteral("odbc.ini"));
+    writeFile(ini, QStringLiteral("[shop]\nDriver=%1\nDatabase=%2\n").arg(driver, database).toUtf8());
+    qputenv("ODBCSYSINI", documents.path().toLocal8Bit());
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    attach(true);
+
+    QStringList listed;
+    frame->FChooseTables = [&](const QList<void *> &chosenSources, void *) {
+        auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+        chooser->FImportFormHandle = service;
+        chooser->FCMImport = frame->FCMImport.get();
+        chooser->FExcelSourceHandles = chosenSources;
+        chooser->prepareShow();
+        QTreeWidgetItem *source = chooser->vtSheets->topLevelItem(0);
+        for (int i = 0; i < source->childCount(); ++i)
+            listed.append(source->child(i)->text(0));
+        EXPECT_FALSE(chooser->plQuery->isHidden()) << "an ODBC source takes queries";
+        chooser->FEditQuery = [](const QString &, const QString &, QString &name, QString &query) {
+            name = QStringLiteral("named");
+            query = QStringLiteral("SELECT name FROM fruit");
+            return true;
+        };
+        chooser->btAddQryClick();
+        EXPECT_TRUE(serveEventsUntil([&] { return source->childCount() == 0 || chooser->vtSheets->topLevelItem(0)->childCount() == 3; }, 10000));
+        source = chooser->vtSheets->topLevelItem(0);
+        for (int i = 0; i < source->childCount(); ++i)
+            source->child(i)->setCheckState(0, source->child(i)->text(0) == QStringLiteral("veg") ? Qt::Unchecked : Qt::Checked);
+        chooser->btOKClick();
+        const bool saved = chooser->FSaved;
+        chooser->Free();
+        return saved;
+    };
+    frame->FBrowseSourceFileType = ImportTypeODBC;
+    frame->AddImportSourceWithTableMappings({QStringLiteral("DSN=shop")});
+    ASSERT_TRUE(waitIdle());
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("fruit"), QStringLiteral("veg")})) << popupText();
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"fruit", "named"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 2);
+}
+
+TEST(OdbcSourceDialogRules, TheChoiceBecomesAConnectionStringWithValuesBracedWhereNeeded)
+{
+    struct Case {
+        bool driver;
+        const char *name, *attributes, *user, *password, *expected;
+    };
+    const Case cases[] = {
+        {false, "shop", "", "", "", "DSN=shop"},
+        {true, "PostgreSQL Unicode", " Server=db;Port=5432 ", "ann", "p;w}d",
+         "Driver=PostgreSQL Unicode;Server=db;Port=5432;UID=ann;PWD={p;w}}d}"},
+        {false, " spaced", "", "", " x", "DSN={ spaced};PWD={ x}"},
+        {false, "", "Database=a", "u", "p", ""}, // nothing chosen
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TOdbcSourceDialog::ComposeConnectionString(c.driver, QString::fromLatin1(c.name),
+                                                             QString::fromLatin1(c.attributes),
+                                                             QString::fromLatin1(c.user), QString::fromLatin1(c.password)),
+                  QString::fromLatin1(c.expected));
 }
 
 TEST(ImportExcelRules, OKNeedsACheckedTableInEverySource)

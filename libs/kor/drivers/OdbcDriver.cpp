@@ -386,4 +386,32 @@ void OdbcConnection::close()
     }
 }
 
+std::optional<std::vector<OdbcListEntry>> odbcDataSourcesOrDrivers(bool drivers, std::string &error)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+        error = "The ODBC driver manager could not be started.";
+        return std::nullopt;
+    }
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    std::vector<OdbcListEntry> entries;
+    SQLCHAR name[512];
+    SQLCHAR description[1024];
+    SQLSMALLINT nameLength = 0, descriptionLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        const SQLRETURN result =
+            drivers ? SQLDrivers(env, direction, name, SQLSMALLINT(sizeof name), &nameLength, description,
+                                 SQLSMALLINT(sizeof description), &descriptionLength)
+                    : SQLDataSources(env, direction, name, SQLSMALLINT(sizeof name), &nameLength, description,
+                                     SQLSMALLINT(sizeof description), &descriptionLength);
+        if (!SQL_SUCCEEDED(result))
+            break;
+        entries.push_back({reinterpret_cast<const char *>(name), reinterpret_cast<const char *>(description)});
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return entries;
+}
+
 } // namespace korlib::drivers

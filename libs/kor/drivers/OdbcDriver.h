@@ -9,7 +9,20 @@
 
 #include <sql.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace korlib::drivers {
+
+// The data sources the driver manager knows (user and system, by
+// SQLDataSources), or its installed drivers (by SQLDrivers): each name with
+// its description; nullopt, with the reason, when it cannot be asked.
+struct OdbcListEntry {
+    std::string name;
+    std::string description;
+};
+std::optional<std::vector<OdbcListEntry>> odbcDataSourcesOrDrivers(bool drivers, std::string &error);
 
 class OdbcDriver : public Driver {
 public:

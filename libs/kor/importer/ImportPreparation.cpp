@@ -7,6 +7,7 @@
 #include "SourceText.h"
 #include "resultset/Datasets.h"
 #include "text/Identifiers.h"
+#include "text/StringEncryption.h"
 #include "tree/Sessions.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
                                            std::string &error)
 {
     std::string path, table, query;
+    StoredText credential;
     std::int32_t type = -1;
     {
         auto locker = reading();
@@ -35,12 +37,21 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
         }
         path = textOf(*source, SourceProp::Path);
         type = valueOf<std::int32_t>(*source, SourceProp::FileType);
+        credential = valueOf<StoredText>(*source, SourceProp::Credential);
         table = textOf(*mapping, TableMappingProp::SourceTableName);
         if (valueOf<bool>(*mapping, TableMappingProp::IsUserDefinedQuery))
             query = textOf(*mapping, TableMappingProp::UserDefinedQuery);
     }
-    if (type == ImportTypeODBC)
-        return openOdbcTable(path, table, query, error);
+    if (type == ImportTypeODBC) {
+        std::optional<std::string> password = credential.bytes;
+        if (credential.encrypted)
+            password = decryptString(credential.bytes);
+        if (!password) {
+            error = "The password of the ODBC source cannot be read.";
+            return nullptr;
+        }
+        return openOdbcTable(withOdbcPassword(path, *password), table, query, error);
+    }
     if (type == ImportTypeExcel)
         return openWorkbookSheet(path, table, settings.fileSettings(), error);
     return openFileTable(path, settings.fileSettings(), error);

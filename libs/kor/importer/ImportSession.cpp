@@ -4,6 +4,7 @@
 #include "KorInterface.h"
 #include "SourceText.h"
 #include "XlsxWorkbook.h"
+#include "text/StringEncryption.h"
 #include "forms/FormService.h"
 #include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
@@ -260,6 +261,10 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
     std::int32_t type = ImportTypeODBC;
     std::vector<std::string> tables;
     std::string error;
+    // The password of a connection is kept apart from its text, encrypted,
+    // so the source's path, the import's file list and profiles show none.
+    std::string shownPath = pathOrConnection;
+    std::optional<StoredText> credential;
     if (odbc) {
         const auto names = odbcTableNames(pathOrConnection, error);
         if (!names) {
@@ -267,6 +272,16 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             return false;
         }
         tables = *names;
+        OdbcConnectionParts parts = splitOdbcPassword(pathOrConnection);
+        shownPath = parts.withoutPassword;
+        if (!parts.password.empty()) {
+            std::optional<std::string> cipher = encryptString(parts.password);
+            if (!cipher) {
+                reportError("The password of the ODBC source cannot be stored safely: no encryption is available.");
+                return false;
+            }
+            credential = StoredText{*cipher, true};
+        }
     } else {
         const std::optional<std::int32_t> fileType = importTypeOfPath(pathOrConnection);
         if (!fileType) {
@@ -324,14 +339,16 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
                                            !container, group++));
     {
         auto locker = writing();
-        setText(*source, SourceProp::Path, pathOrConnection);
+        setText(*source, SourceProp::Path, shownPath);
+        if (credential)
+            setValueOf(*source, SourceProp::Credential, *credential);
         setValueOf<std::int32_t>(*source, SourceProp::FileType, type);
         ObjectElements *sources = listOf(*import, ImportProp::ImportSources);
         const int after = indexIn(*sources, insertAfter);
         const std::size_t at = after < 0 ? sources->size() : std::size_t(after + 1);
         sources->insert(sources->begin() + std::ptrdiff_t(at), source);
         std::vector<StoredText> files = valueOf<std::vector<StoredText>>(*import, ImportProp::SourceFiles);
-        files.insert(files.begin() + std::ptrdiff_t(std::min(at, files.size())), StoredText{pathOrConnection, false});
+        files.insert(files.begin() + std::ptrdiff_t(std::min(at, files.size())), StoredText{shownPath, false});
         setValueOf(*import, ImportProp::SourceFiles, std::move(files));
         ObjectElements *tableMappings = listOf(*import, ImportProp::TableMappings);
         tableMappings->insert(tableMappings->end(), mappings.begin(), mappings.end());

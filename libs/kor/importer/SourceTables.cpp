@@ -5,6 +5,7 @@
 #include "drivers/OdbcDriver.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace korlib::importer {
 
@@ -163,6 +164,62 @@ std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileRead
     if (!text)
         return nullptr;
     return std::make_unique<FileRows>(std::move(*text), settings);
+}
+
+OdbcConnectionParts splitOdbcPassword(const std::string &connectionString)
+{
+    OdbcConnectionParts parts;
+    std::size_t at = 0;
+    while (at < connectionString.size()) {
+        // One attribute: key=value or key={value with ;}, up to its ';'.
+        const std::size_t equals = connectionString.find('=', at);
+        std::size_t end = connectionString.find(';', at);
+        if (equals != std::string::npos && (end == std::string::npos || equals < end) &&
+            connectionString.compare(equals + 1, 1, "{") == 0) {
+            std::size_t close = equals + 1;
+            for (;;) {
+                close = connectionString.find('}', close + 1);
+                if (close == std::string::npos || connectionString.compare(close + 1, 1, "}") != 0)
+                    break;
+                ++close; // "}}" stands for a brace
+            }
+            end = close == std::string::npos ? std::string::npos : connectionString.find(';', close);
+        }
+        const std::string attribute =
+            connectionString.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? connectionString.size() : end + 1;
+        std::string key = attribute.substr(0, attribute.find('='));
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        if ((key == "PWD" || key == "PASSWORD") && attribute.find('=') != std::string::npos) {
+            std::string value = attribute.substr(attribute.find('=') + 1);
+            if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+                value = value.substr(1, value.size() - 2);
+                for (std::size_t brace = value.find("}}"); brace != std::string::npos; brace = value.find("}}", brace + 1))
+                    value.erase(brace, 1);
+            }
+            parts.password = value;
+            continue;
+        }
+        if (attribute.empty())
+            continue;
+        if (!parts.withoutPassword.empty())
+            parts.withoutPassword += ';';
+        parts.withoutPassword += attribute;
+    }
+    return parts;
+}
+
+std::string withOdbcPassword(const std::string &withoutPassword, const std::string &password)
+{
+    if (password.empty())
+        return withoutPassword;
+    std::string braced = "{";
+    for (char c : password)
+        braced += c == '}' ? std::string("}}") : std::string(1, c);
+    braced += '}';
+    return withoutPassword + (withoutPassword.empty() ? "" : ";") + "PWD=" + braced;
 }
 
 std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error)

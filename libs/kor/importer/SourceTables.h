@@ -53,6 +53,16 @@ std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std:
 
 // ---- ODBC ---------------------------------------------------------------------
 
+// A connection text split into the text without its password (the PWD or
+// Password attribute, braced or not) and the password.
+struct OdbcConnectionParts {
+    std::string withoutPassword;
+    std::string password;
+};
+OdbcConnectionParts splitOdbcPassword(const std::string &connectionString);
+// The connection text with the password put back.
+std::string withOdbcPassword(const std::string &withoutPassword, const std::string &password);
+
 // A connection to the data source of connectionString; nullptr and why in
 // error when it cannot be opened.
 std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error);
