@@ -150,6 +150,8 @@ void TImportWizardFrame::UpdateImportType(TCMImportType ImportType, const QStrin
 {
     if (!FIsEmbbedMode || FImportSteps.isEmpty())
         return;
+    // The type chosen stands for the import's type, as its radio button would.
+    CoreFacade->importFormSetImportType(FCSFormHandle, qint32(ImportType));
     CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(korimport::ImportProp::ImportType));
     ShowStepAndLoad(FImportSteps.first());
     if (!FIsNewFormInEmbbedMode || FilePath.isEmpty())

@@ -98,6 +98,40 @@ TEST_F(ImportWizardSourcesTest, ANewSourceGoesAfterTheSelectedOneAndAMultiAddOpe
     EXPECT_EQ(chooserCalls.first(), QList<void *>{sources()[2]}) << "only the workbook needs its sheets chosen";
 }
 
+// As the add-data-source dialog drives it: a service of its own without a
+// target, a CSV first, then a workbook chosen again replaces the CSV's row,
+// and the import moves on to the data-mapping page as a workbook import.
+TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSourceAndTheImportMovesOn)
+{
+    void *own = facade.createFormService(FormTypeImport);
+    facade.openFormService(own);
+    services.push_back(own);
+    frame->AttachFormService(own, nullptr, ccUnknown, true);
+    host->show();
+    frame->FIsNewFormInEmbbedMode = true;
+    frame->UpdateImportType(ImportTypeCSV, writeSource(QStringLiteral("first.csv"), "a,b\n1,2\n"));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(0));
+    frame->FChooseTables = [&](const QList<void *> &, void *) {
+        for (void *mapping : list(frame->FCMImport->FCCHandle, ImportProp::TableMappings)) {
+            void *accessor = facade.beginReadWriteAccess(mapping);
+            kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+            facade.endAccess(accessor);
+        }
+        return true;
+    };
+    frame->UpdateImportType(ImportTypeExcel, workbook(QStringLiteral("second.xlsx"), 2));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QStringLiteral("second.xlsx"));
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(readInt(frame->FCMImport->FCCHandle, ImportProp::ImportType), ImportTypeExcel);
+    frame->NextStep();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+}
+
 TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
 {
     attach(true);
