@@ -398,6 +398,17 @@ bool TImportExcel::EditQuery(const QString &caption, const QString &source, QStr
     return accepted;
 }
 
+bool TImportExcel::RefuseTakenName(const QTreeWidgetItem *source, const QString &name, const QString &except)
+{
+    QStringList siblings;
+    for (int j = 0; j < source->childCount(); ++j)
+        siblings.append(source->child(j)->text(0));
+    if (!NameTaken(siblings, name, except))
+        return false;
+    ShowErrorMessage(Localization::rsIETableNameExists);
+    return true;
+}
+
 void TImportExcel::btAddQryClick()
 {
     QTreeWidgetItem *source = SelectedSourceNode();
@@ -407,13 +418,8 @@ void TImportExcel::btAddQryClick()
     QString name, query;
     if (!EditQuery(Localization::rsIEAddQuery, path, name, query))
         return;
-    QStringList siblings;
-    for (int j = 0; j < source->childCount(); ++j)
-        siblings.append(source->child(j)->text(0));
-    if (NameTaken(siblings, name, QString())) {
-        ShowErrorMessage(Localization::rsIETableNameExists);
+    if (RefuseTakenName(source, name, QString()))
         return;
-    }
     void *service = FImportFormHandle;
     PerformActionAsync([service, path, name, query] { CoreFacade->importFormAddQuery(service, path, name, query); },
                        [this, name] { LoadSheetTree(name); });
@@ -440,13 +446,8 @@ void TImportExcel::btModQryClick()
     if (!EditQuery(Localization::rsIEModify + QLatin1Char(' ') + Localization::rsIEQuery,
                    current->parent()->data(0, PreviewRole).toString(), name, query))
         return;
-    QStringList siblings;
-    for (int j = 0; j < current->parent()->childCount(); ++j)
-        siblings.append(current->parent()->child(j)->text(0));
-    if (NameTaken(siblings, name, oldName)) {
-        ShowErrorMessage(Localization::rsIETableNameExists);
+    if (RefuseTakenName(current->parent(), name, oldName))
         return;
-    }
     if (name == oldName && query == oldQuery)
         return;
     void *service = FImportFormHandle;

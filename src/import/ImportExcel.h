@@ -79,6 +79,8 @@ private:
     void LoadPreview();
     void ApplyFilter();
     QTreeWidgetItem *SelectedSourceNode() const;
+    // Shows "Table name exists" and answers true when name is taken in source.
+    static bool RefuseTakenName(const QTreeWidgetItem *source, const QString &name, const QString &except);
     bool EditQuery(const QString &caption, const QString &source, QString &name, QString &query);
     void PerformActionAsync(std::function<void()> ActionProc, std::function<void()> UIFinalizeProc);
 };

@@ -79,6 +79,7 @@ TEST_F(ImportWizardSourcesTest, ANewSourceGoesAfterTheSelectedOneAndAMultiAddOpe
     for (const char *name : {"a.csv", "b.csv", "c.csv"})
         addSource(writeSource(QString::fromLatin1(name), "x,y\n1,2\n"));
     attach(false);
+    ASSERT_TRUE(waitIdle());
     ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 3);
     frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(1));
     frame->AddImportSourceWithTableMappings({writeSource(QStringLiteral("new.csv"), "x\n1\n")});
@@ -108,6 +109,7 @@ TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSource
     services.push_back(own);
     frame->AttachFormService(own, nullptr, ccUnknown, true);
     host->show();
+    ASSERT_TRUE(waitIdle());
     frame->FIsNewFormInEmbbedMode = true;
     frame->UpdateImportType(ImportTypeCSV, writeSource(QStringLiteral("first.csv"), "a,b\n1,2\n"));
     ASSERT_TRUE(waitIdle());
@@ -135,6 +137,7 @@ TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSource
 TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
 {
     attach(true);
+    ASSERT_TRUE(waitIdle());
     answerChooser({"Sheet1", "Sheet3"}, true);
     frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("three.xlsx"), 3)});
     ASSERT_TRUE(waitIdle());
@@ -154,6 +157,7 @@ TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
 TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
 {
     attach(true);
+    ASSERT_TRUE(waitIdle());
     void *lone = addSource(workbook(QStringLiteral("lone.xlsx"), 1));
     auto *chooser = TBaseForm::Create<TImportExcel>(frame);
     chooser->FImportFormHandle = service;
@@ -193,6 +197,7 @@ TEST_F(ImportWizardSourcesTest, AnOdbcSourceListsItsTablesAndTakesAQuery)
     qputenv("ODBCSYSINI", documents.path().toLocal8Bit());
     qputenv("ODBCINI", ini.toLocal8Bit());
     attach(true);
+    ASSERT_TRUE(waitIdle());
 
     QStringList listed;
     frame->FChooseTables = [&](const QList<void *> &chosenSources, void *) {
@@ -303,6 +308,7 @@ TEST_F(ImportWizardSourcesTest, SavingWithoutAProfileAsksForANameAndAFailedSaveA
 {
     addSource(writeSource(QStringLiteral("a.csv"), "x\n1\n"));
     attach(false);
+    ASSERT_TRUE(waitIdle());
     QStringList asked;
     frame->FInputName = [&asked](const QString &title, const QString &, QString &value) {
         asked.append(title + QLatin1Char('|') + value);
@@ -340,6 +346,7 @@ TEST(ImportAccessSecurityRules, TheUntouchedMaskKeepsThePasswordAndAnythingTyped
 TEST_F(ImportWizardSourcesTest, TheSecurityDialogShowsNoStoredPasswordAndKeepsTheFileOnCancel)
 {
     attach(false);
+    ASSERT_TRUE(waitIdle());
     auto *dialog = TBaseForm::Create<TImportAccessSecurityForm>(frame);
     {
         TCMAccessBracket bracket(*frame->FCMImport, TCMAccessBracket::ReadWrite);

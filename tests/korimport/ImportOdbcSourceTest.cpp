@@ -5,52 +5,34 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
 
 namespace {
 
 using namespace importtest;
 
-// A visible stand-in for the program's cipher: "enc:" and the text reversed.
-void testEncrypt(const char *plain, char *buffer, std::int32_t capacity)
-{
-    std::string text(plain);
-    const std::string cipher = "enc:" + std::string(text.rbegin(), text.rend());
-    std::strncpy(buffer, cipher.c_str(), std::size_t(capacity - 1));
-    buffer[capacity - 1] = 0;
-}
-void testDecrypt(const char *cipher, char *buffer, std::int32_t capacity)
-{
-    std::string text(cipher);
-    text = text.rfind("enc:", 0) == 0 ? text.substr(4) : std::string();
-    const std::string plain(text.rbegin(), text.rend());
-    std::strncpy(buffer, plain.c_str(), std::size_t(capacity - 1));
-    buffer[capacity - 1] = 0;
-}
-
-class ImportOdbcSourceTest : public ImportFormTest {
+class ImportOdbcSourceTest : public SqliteImportFormTest {
 protected:
-    void SetUp() override
+    static constexpr const char *Driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    static bool driverInstalled() { return QFileInfo::exists(QString::fromLatin1(Driver)); }
+    // A SQLite database made by sql; its DSN-less connection text.
+    std::string database(const char *name, const char *sql)
     {
-        ImportFormTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+        const std::string path = documents.filePath(QString::fromLatin1(name)).toStdString();
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return std::string("Driver=") + Driver + ";Database=" + path;
     }
 };
 
 TEST_F(ImportOdbcSourceTest, APasswordIsKeptOutOfTheConnectionTextAndStoredEncrypted)
 {
-    const std::string driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
-    if (!QFileInfo::exists(QString::fromStdString(driver)))
+    if (!driverInstalled())
         GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
-    const std::string database = documents.filePath(QStringLiteral("shop.db")).toStdString();
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER, name TEXT); INSERT INTO fruit VALUES(1, 'apple');", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-    const std::string connection = "Driver=" + driver + ";Database=" + database + ";PWD={se;c}}ret}";
+    const std::string plain =
+        database("shop.db", "CREATE TABLE fruit(id INTEGER, name TEXT); INSERT INTO fruit VALUES(1, 'apple');");
+    const std::string connection = plain + ";PWD={se;c}}ret}";
 
     void *source = nullptr;
     // Without a cipher the password has nowhere safe to go.
@@ -58,14 +40,12 @@ TEST_F(ImportOdbcSourceTest, APasswordIsKeptOutOfTheConnectionTextAndStoredEncry
                                                                    source));
     EXPECT_NE(popupText().find("cannot be stored safely"), std::string::npos) << popupText();
 
-    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, testEncrypt,
-                           testDecrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr);
+    useTestCipher();
     ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
                                                                   source))
         << popupText();
     const std::string shown = readString(source, SourceProp::Path);
-    EXPECT_EQ(shown, "Driver=" + driver + ";Database=" + database);
+    EXPECT_EQ(shown, plain);
     EXPECT_EQ(readString(source, SourceProp::Credential), "se;c}ret") << "read back through the cipher";
     EXPECT_EQ(shown.find("se;c"), std::string::npos);
 
@@ -81,10 +61,45 @@ TEST_F(ImportOdbcSourceTest, APasswordIsKeptOutOfTheConnectionTextAndStoredEncry
 
     // Without the decryption routine the stored cipher text gives nothing:
     // the password was never kept in the clear.
-    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, testEncrypt,
-                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr);
+    useTestCipher(false);
     EXPECT_EQ(readString(source, SourceProp::Credential), "");
+}
+
+// A condition filters the rows on the source; a table whose name holds the
+// source's quote is still named exactly.
+TEST_F(ImportOdbcSourceTest, AConditionFiltersTheRowsOfATableOnTheSource)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string connection = database("odd.db", "CREATE TABLE \"odd \"\"name\"(id INTEGER, name TEXT); "
+                                                      "INSERT INTO \"odd \"\"name\" VALUES(1, 'apple'), (2, 'pear'), (3, 'plum');");
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                  source))
+        << popupText();
+    ASSERT_EQ(mappings().size(), 1u);
+    void *mapping = mappings()[0];
+    EXPECT_EQ(readString(mapping, TableMappingProp::SourceTableName), "odd \"name");
+
+    struct Case {
+        const char *condition;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"WHERE id > 1", {{"2", "pear"}, {"3", "plum"}}},
+        {"  where(name = 'plum')", {{"3", "plum"}}},
+        {"WHERE ", {{"1", "apple"}, {"2", "pear"}, {"3", "plum"}}}, // the dialog's start: no condition
+    };
+    for (const Case &c : cases) {
+        void *accessor = facade.beginReadWriteAccess(mapping);
+        kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+        kor::objectWriteString(accessor, TableMappingProp::ConditionalQuery, c.condition, -1);
+        facade.endAccess(accessor);
+        ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+        void *preview = readObject(mapping, TableMappingProp::PreviewDataset);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(rows(preview), c.rows) << c.condition;
+    }
 }
 
 } // namespace

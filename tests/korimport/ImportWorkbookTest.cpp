@@ -10,15 +10,8 @@ namespace {
 
 using namespace importtest;
 
-class ImportWorkbookTest : public ImportFormTest {
+class ImportWorkbookTest : public SqliteImportFormTest {
 protected:
-    void SetUp() override
-    {
-        ImportFormTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
-    }
 
     // Regions (names and amounts), Dates (a date and a date-time per row)
     // and an empty Notes sheet.

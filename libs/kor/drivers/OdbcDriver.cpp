@@ -344,18 +344,20 @@ QueryResult OdbcConnection::run(std::string_view sql, const QueryOptions &option
     });
 }
 
+std::string OdbcConnection::quotedName(const std::string &name) const
+{
+    std::string text = m_quote;
+    for (const char c : name) {
+        text += c;
+        if (!m_quote.empty() && c == m_quote.front())
+            text += c;
+    }
+    return text + m_quote;
+}
+
 QueryResult OdbcConnection::openTable(const ObjectRef &table, const QueryOptions &options)
 {
-    // The names quoted by the data source's own rule, its quote doubled.
-    const auto quoted = [this](const std::string &name) {
-        std::string text = m_quote;
-        for (const char c : name) {
-            text += c;
-            if (!m_quote.empty() && c == m_quote.front())
-                text += c;
-        }
-        return text + m_quote;
-    };
+    const auto quoted = [this](const std::string &name) { return quotedName(name); };
     const bool schema = !table.schema.empty() && table.schema != DefaultSchema;
     return run("SELECT * FROM " + (schema ? quoted(table.schema) + "." : std::string()) + quoted(table.name),
                options);

@@ -44,6 +44,8 @@ public:
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
     QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    // A name quoted by the data source's own rule, its quote doubled.
+    std::string quotedName(const std::string &name) const;
     PostReport postChanges(resultset::ResultStore &store) override;
     void cancel() override;
     void close() override;

@@ -24,7 +24,7 @@ using namespace korimport;
 std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSession::Settings &settings,
                                            std::string &error)
 {
-    std::string path, table, query;
+    std::string path, table, query, condition;
     StoredText credential;
     std::int32_t type = -1;
     {
@@ -38,6 +38,7 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
         path = textOf(*source, SourceProp::Path);
         type = valueOf<std::int32_t>(*source, SourceProp::FileType);
         credential = valueOf<StoredText>(*source, SourceProp::Credential);
+        condition = textOf(*mapping, TableMappingProp::ConditionalQuery);
         table = textOf(*mapping, TableMappingProp::SourceTableName);
         if (valueOf<bool>(*mapping, TableMappingProp::IsUserDefinedQuery))
             query = textOf(*mapping, TableMappingProp::UserDefinedQuery);
@@ -50,7 +51,7 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
             error = "The password of the ODBC source cannot be read.";
             return nullptr;
         }
-        return openOdbcTable(withOdbcPassword(path, *password), table, query, error);
+        return openOdbcTable(withOdbcPassword(path, *password), table, query, error, condition);
     }
     if (type == ImportTypeExcel)
         return openWorkbookSheet(path, table, settings.fileSettings(), error);

@@ -256,14 +256,40 @@ std::optional<std::vector<std::string>> odbcTableNames(const std::string &connec
     return names;
 }
 
+std::string conditionBody(const std::string &condition)
+{
+    std::string body = condition;
+    const auto trim = [](std::string &text) {
+        text.erase(0, text.find_first_not_of(" \t\r\n"));
+        text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    };
+    trim(body);
+    if (body.size() >= 5) {
+        std::string head = body.substr(0, 5);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        if (head == "WHERE" && (body.size() == 5 || std::isspace(static_cast<unsigned char>(body[5])) || body[5] == '('))
+            body.erase(0, 5);
+    }
+    trim(body);
+    return body;
+}
+
 std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
-                                         const std::string &query, std::string &error)
+                                         const std::string &query, std::string &error, const std::string &condition)
 {
     std::unique_ptr<drivers::DriverConnection> connection = openOdbcSource(connectionString, error);
     if (!connection)
         return nullptr;
     drivers::QueryResult result;
-    if (query.empty()) {
+    const std::string filter = conditionBody(condition);
+    if (!filter.empty()) {
+        auto *odbc = dynamic_cast<drivers::OdbcConnection *>(connection.get());
+        const std::string from = query.empty() ? (odbc ? odbc->quotedName(table) : table) : "(" + query + ") filtered";
+        drivers::QueryOptions options;
+        // The condition filters what is read; it never changes the source.
+        options.readOnly = true;
+        result = connection->run("SELECT * FROM " + from + " WHERE (" + filter + ")", options);
+    } else if (query.empty()) {
         result = connection->openTable(drivers::ObjectRef{drivers::ObjectKind::Table, {}, table, {}});
     } else {
         drivers::QueryOptions options;

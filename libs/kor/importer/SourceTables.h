@@ -68,8 +68,14 @@ std::string withOdbcPassword(const std::string &withoutPassword, const std::stri
 std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error);
 // The tables and views of the data source.
 std::optional<std::vector<std::string>> odbcTableNames(const std::string &connectionString, std::string &error);
-// The rows of a table (query empty) or of a query that reads.
+// The rows of a table (query empty) or of a query that reads; a condition
+// (with or without its leading WHERE) filters them on the source, as
+// SELECT * FROM table WHERE (condition), the table's name quoted by the
+// source's rule.
 std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
-                                         const std::string &query, std::string &error);
+                                         const std::string &query, std::string &error,
+                                         const std::string &condition = {});
+// The condition without a leading WHERE and blanks; empty for none.
+std::string conditionBody(const std::string &condition);
 
 } // namespace korlib::importer
