@@ -278,6 +278,8 @@ public:
     std::unique_ptr<TCMImportWizardForm> FCMForm;
     std::unique_ptr<TCMImport> FCMImport;
     bool FIsEmbbedMode = false;
+    // The wizard made its form service and closes it when it goes.
+    bool FOwnsFormService = false;
     libkorInterface::TCCConnType FCCConnType = libkorInterface::ccUnknown;
     QList<TImportStep> FImportSteps;
     TImportStep FCurrentStep = isType;
