@@ -149,6 +149,9 @@ enum : std::int32_t {
     FilePreview = 6,
     FileType = 7,
     ErrorText = 8,
+    // The password of an ODBC source, kept out of its connection text
+    // (Path) and stored encrypted.
+    Credential = 9,
 };
 } // namespace SourceProp
 

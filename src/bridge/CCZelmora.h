@@ -1445,6 +1445,9 @@ public:
                                       void *hCMFieldMapping);
     bool importFormInsertSourceWithTableMapping(void *hCMFormService, void *hCMImportSourceInsertAfter,
                                                 const QString &newSourcePath, void *&hNewCMImportSource);
+    // The ODBC data sources (or, with drivers, the installed drivers) of the
+    // driver manager: each a name and its description.
+    QList<QPair<QString, QString>> importListOdbcSources(bool drivers);
     bool importFormInsertODBCSourceWithTableMapping(void *hCMFormService, void *hCMImportSourceInsertAfter,
                                                     const QString &newConnStr, void *&hNewCMImportSource);
     bool importFormUpdateSourceWithTableMapping(void *hCMFormService, void *hCMImportSource,

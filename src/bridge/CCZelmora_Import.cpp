@@ -324,3 +324,12 @@ bool TCCZelmora::importFormObtainFieldTypeDefaultLengthAndScale(void *hCMFormSer
     return callBool(kor::importFormObtainFieldTypeDefaultLengthAndScale, FCCHandle, hCMFormService,
                     std::uint32_t(connType), TextIn(fieldType), &length, &scale);
 }
+
+QList<QPair<QString, QString>> TCCZelmora::importListOdbcSources(bool drivers)
+{
+    QList<QPair<QString, QString>> entries;
+    const QString lines = adoptText(call(kor::importListOdbcSources, FCCHandle, ZBool(drivers ? 1 : 0)));
+    for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        entries.append({line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1)});
+    return entries;
+}

@@ -1,5 +1,7 @@
 #include "AddDataSourceDialog.h"
 
+#include "ImportWizardFrame.h"
+
 #include "CCZelmora.h"
 #include "CMContext.h"
 #include "CMServer.h"
@@ -297,6 +299,13 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     // The import page: the import wizard's place.
     plImportFileEmbed = new QWidget(plMain);
     mainLayout->addWidget(plImportFileEmbed, 1);
+    auto *embedLayout = new QVBoxLayout(plImportFileEmbed);
+    embedLayout->setContentsMargins(0, 0, 0, 0);
+    FImportWizardFrame = new TImportWizardFrame(plImportFileEmbed);
+    embedLayout->addWidget(FImportWizardFrame);
+    FImportWizardFrame->FParentFormID = FormID();
+    FImportWizardFrame->FOnImportDone = [this](TImportWizardFrame *) { ImportWizardImportDone(); };
+    FImportWizardFrame->FOnImportBack = [this](TImportWizardFrame *) { ImportWizardImportBack(); };
 
     plBottom = new QWidget(plMain);
     plBottom->setFixedHeight(41);
@@ -484,8 +493,7 @@ void TChartsAddDataSourceConnectionForm::PrepareShow(void *WorkspaceDesignFormHa
             self->FocusDataSourceName();
             if (self->FServerHandle) {
                 // An imported file is edited on the import page.
-                if (self->OnImportFileRequested)
-                    self->OnImportFileRequested(ImportTypeText);
+                self->PrepareForImportFile(ImportTypeText, QString());
                 return;
             }
             if (NotificationCenter) {
@@ -635,8 +643,7 @@ void TChartsAddDataSourceConnectionForm::UpdateButtons()
     const bool typePage = IsTypePageShown();
     const bool serversPage = !plServers->isHidden();
     btNext->setVisible(typePage && (!plServerTypes->isHidden() || !plImportFile->isHidden()));
-    // A file or ODBC source needs a host for the import wizard.
-    btNext->setEnabled(plImportFile->isHidden() || bool(OnImportFileRequested));
+    btNext->setEnabled(true);
     btOK->setVisible((serversPage && !plLinkServers->isHidden()) || (typePage && !plUsedServers->isHidden()));
     btCancel->setVisible(true);
     btBack->setVisible(serversPage);
@@ -678,6 +685,9 @@ void TChartsAddDataSourceConnectionForm::UpdateCaption()
         }
     }
     setWindowTitle(caption);
+    // The wizard's busy prefixes go before the dialog's own caption.
+    if (FImportWizardFrame)
+        FImportWizardFrame->FTitleCaption = caption;
     if (icon != -1)
         setWindowIcon(ListIcon(this, icon));
 }
@@ -814,9 +824,8 @@ void TChartsAddDataSourceConnectionForm::btNextClick()
         FPreparedServiceProvider = node->data(0, ProviderRole).toInt();
         PrepareConnectionForm();
     } else if (!plImportFile->isHidden()) {
-        QTreeWidgetItem *node = vtImportFile->currentItem();
-        if (node && OnImportFileRequested)
-            OnImportFileRequested(TCMImportType(node->data(0, NodeKindRole).toInt()));
+        if (QTreeWidgetItem *node = vtImportFile->currentItem())
+            ChooseImportFile(TCMImportType(node->data(0, NodeKindRole).toInt()));
     }
 }
 
@@ -922,6 +931,16 @@ void TChartsAddDataSourceConnectionForm::btManageCloudConnectionsClick()
 void TChartsAddDataSourceConnectionForm::FormCloseQuery(bool &CanClose)
 {
     CanClose = true;
+    if (!plImportFileEmbed->isHidden() && FImportWizardFrame) {
+        CanClose = FImportWizardFrame->CheckCanClose();
+        // The wizard's OK was given but the data source has not taken the
+        // import: finishing runs instead of closing.
+        if (CanClose && FImportWizardFrame->FImportDone && !FImportFileFinished) {
+            CanClose = false;
+            ImportWizardImportDone();
+            return;
+        }
+    }
     if (FConnectionForm)
         FConnectionForm->close();
 }
@@ -937,6 +956,11 @@ void TChartsAddDataSourceConnectionForm::FormDestroy()
     if (FConnectionForm) {
         FConnectionForm->Free();
         FConnectionForm = nullptr;
+    }
+    if (FImportFileSessionHandle && !FImportFileFinished) {
+        void *service = FWorkspaceDesignFormHandle;
+        void *session = FImportFileSessionHandle;
+        ThreadCenter->StartThread([service, session] { CoreFacade->chartsWorkspaceFormCancelImportFile(service, session); });
     }
 }
 

@@ -33,6 +33,7 @@ class QTreeWidgetItem;
 class TCMBase;
 class TCMServer;
 class TConnectionForm;
+class TImportWizardFrame;
 class TNotificationBar;
 
 // The level of a node in the full link-servers tree and what decides whether
@@ -69,9 +70,6 @@ public:
     Q_INVOKABLE void OnProjectObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
                                                 void *ccUserInfo, void *uiUserInfo);
 
-    // The import of a file or an ODBC source is started from the file-format
-    // page; the import wizard takes it over through this hook.
-    std::function<void(libkorInterface::TCMImportType AImportType)> OnImportFileRequested;
     // Picks an existing connection of a type and provider to copy settings
     // from (the connection picker); without it the editor offers no Load
     // Settings.
@@ -80,6 +78,8 @@ public:
     // ---- What callers and tests look at
     void *DataSourceHandle() const { return FDataSourceHandle; }
     TConnectionForm *ConnectionForm() const { return FConnectionForm; }
+    TImportWizardFrame *ImportWizardFrame() const { return FImportWizardFrame; }
+    void *ImportFileSessionHandle() const { return FImportFileSessionHandle; }
     bool IsLinkServerListEmpty() const { return FIsLinkServerListEmpty; }
     bool ShowFullCloudConnectionsTree() const { return FShowFullCloudConnectionsTree; }
     QTreeWidgetItem *MyConnectionsNode() const { return FMyConnectionsNode; }
@@ -193,6 +193,15 @@ private:
     void ConnectionFormBack();
     void ImportFromZelmora();
 
+    // The import of a file or ODBC source (AddDataSourceImportFile.cpp).
+    void ChooseImportFile(libkorInterface::TCMImportType AImportType);
+    void PrepareForImportFile(libkorInterface::TCMImportType AImportType, const QString &AFilePath);
+    void ImportWizardImportDone();
+    void ImportWizardImportBack();
+    // Hands the session's import to the data source on a worker; the
+    // dialog closes when that succeeds.
+    void FinishImportFile();
+
     QTreeWidgetItem *FMyConnectionsNode = nullptr;
     // The project whose connections the tree shows; nil for the full tree.
     void *FLinkServersOwner = nullptr;
@@ -214,6 +223,8 @@ private:
     void *FDataSourceHandle = nullptr;
     void *FServerHandle = nullptr;
     void *FImportFileSessionHandle = nullptr;
+    TImportWizardFrame *FImportWizardFrame = nullptr;
+    libkorInterface::TCMImportType FImportFileType = libkorInterface::ImportTypeText;
     bool FImportFileFinished = false;
     QList<QPair<QString, libkorInterface::TCMImportType>> FImportFileImportTypeList;
     QList<void *> FOldCheckedServersList;

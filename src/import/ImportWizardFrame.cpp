@@ -55,9 +55,9 @@ TImportWizardFrame::~TImportWizardFrame()
         NotificationCenter->removeAllObserver(this);
     if (FCMImport && FCMImport->CSAccessorHandle())
         FCMImport->endAccess();
-    // The host owns an embedded wizard's form service; a wizard of its own
-    // closes its service in the background.
-    if (!FIsEmbbedMode && FCSFormHandle && CoreFacade) {
+    // Whoever handed the wizard its form service closes it; only a service
+    // the wizard made itself is closed here, in the background.
+    if (FOwnsFormService && FCSFormHandle && CoreFacade) {
         void *service = FCSFormHandle;
         ThreadCenter->StartThread([service] {
             CoreFacade->closeFormService(service);

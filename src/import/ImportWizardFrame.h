@@ -65,6 +65,8 @@ public:
     std::function<void(TImportWizardFrame *)> FOnImportBack;
     QStringList FSuggestedTableList;
     bool FIsNewFormInEmbbedMode = false;
+    // Set by OK in embedded mode: the host takes the import over.
+    bool FImportDone = false;
 
     // Binds the wizard to an import form service that is open already and
     // shows its first step: the wrappers of the form record and the import
@@ -72,6 +74,59 @@ public:
     // preferences, the option lists, the controls and the step list.
     // embedded: the host owns the service and the wizard has no progress page.
     void AttachFormService(void *hCSForm, void *hUsingHolder, libkorInterface::TCCConnType connType, bool embedded);
+
+    // ---- Host operations (ImportWizardFrameHost.cpp)
+    // Asks for the first source of a new import: a file chosen in the open
+    // dialog, filtered by libkor's list with the type's own line first, or
+    // for ODBC a connection; empty when the user cancelled.
+    QString AskForFilePath(libkorInterface::TCMImportType ImportType);
+    // Prepares the wizard over the host's import form service, for the type
+    // and first source given, and adds that source.
+    void PrepareShow_EmbbedMode(void *AFormService, libkorInterface::TCMImportType EmbbedModeImportType,
+                                const QString &FilePath, bool IsNewForm);
+    // The host chose a type and source again: back to the first step, and
+    // in a new import the source is added or replaces the selected one.
+    void UpdateImportType(libkorInterface::TCMImportType ImportType, const QString &FilePath);
+    // The filters of the open dialog in Qt's notation: the line tagged with
+    // the wanted type, then the first line; without one, every line in order.
+    // A negative tag marks a line that serves no one type.
+    static QStringList OpenDialogFilters(const QList<QPair<QString, qint32>> &lines, qint32 wanted);
+    // The field-type list that the type column offers.
+    static libkorInterface::TCMMiscInfo FieldTypeListFor(bool embedded, libkorInterface::TCCConnType connType);
+    // The choice lists of the import, from libkor.
+    void ObtainMiscLists();
+
+    // Runs ActionProc on a worker while the wizard is busy, then
+    // UIFinalizeProc on the main thread while the host still lives.
+    void PerformActionAsync(std::function<void()> ActionProc, std::function<void()> UIFinalizeProc);
+
+    // ---- Sources (ImportWizardFrameSources.cpp)
+    // The source a new one is inserted after: that of the selected row (a
+    // child row gives its container's); nil without a selection.
+    void *AdditionAnchor() const;
+    void AddImportSourceWithTableMapping(const QString &sourcePath, std::function<void(bool)> AfterThreadDone);
+    void AddImportSourceWithTableMappings(const QStringList &sourceList);
+    void UpdateImportSourceWithTableMapping(const QString &newPath, void *replaceSourceHandle);
+    void ChooseInsertedSheets();
+    void ChangeSourceTables(void *SourceHandle, void *TableMappingHandle);
+    void RemoveSelectedSources();
+    void RefreshSourceTree();
+    // Saves the import settings as a profile; without a profile, or for
+    // SaveAs, the user names it first (and again after a failed save).
+    void SaveProfile(bool SaveAs, const QString &suggestedName);
+    // Loads a profile into the import and shows the first step again.
+    void LoadProfile(void *hProfile);
+
+    libkorInterface::TCMImportType FBrowseSourceFileType = libkorInterface::ImportTypeText;
+    QList<void *> FInsertedExcelSourceList;
+    QList<QPair<QString, qint32>> FTypeFilterList;
+    QStringList FFieldTypeNames;
+    void *FCMProfileHandle = nullptr;
+    // Seams that tests replace: the open dialog (filters, several files) and
+    // the sheet and table chooser (sources, focused mapping; true for OK).
+    std::function<QStringList(const QStringList &filters, bool multiple)> FBrowseFiles;
+    std::function<bool(const QList<void *> &sources, void *selectMapping)> FChooseTables;
+    std::function<int(const QString &title, const QString &prompt, QString &value)> FInputName;
 
     // ---- Steps
     void PrepareImportSteps();
@@ -223,6 +278,8 @@ public:
     std::unique_ptr<TCMImportWizardForm> FCMForm;
     std::unique_ptr<TCMImport> FCMImport;
     bool FIsEmbbedMode = false;
+    // The wizard made its form service and closes it when it goes.
+    bool FOwnsFormService = false;
     libkorInterface::TCCConnType FCCConnType = libkorInterface::ccUnknown;
     QList<TImportStep> FImportSteps;
     TImportStep FCurrentStep = isType;

@@ -133,6 +133,7 @@ QWidget *TImportWizardFrame::BuildButtonBar()
     });
     connect(btOK, &QPushButton::clicked, this, [this] {
         SaveControlDataToLibKor(FCurrentStep);
+        FImportDone = true;
         if (FOnImportDone)
             FOnImportDone(this);
     });

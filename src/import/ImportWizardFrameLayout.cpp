@@ -101,8 +101,10 @@ void TImportWizardFrame::SetLocalization()
     btStop->setText(rsIWStop);
     btRestart->setText(rsIWStart);
     PopupSave->clear();
-    PopupSave->addAction(rsIWSaveProfile)->setObjectName(QStringLiteral("miSave"));
-    PopupSave->addAction(rsIWSaveProfileAs + QStringLiteral("..."))->setObjectName(QStringLiteral("miSaveAs"));
+    PopupSave->addAction(rsIWSaveProfile, this, [this] { SaveProfile(false, QString()); })
+        ->setObjectName(QStringLiteral("miSave"));
+    PopupSave->addAction(rsIWSaveProfileAs + QStringLiteral("..."), this, [this] { SaveProfile(true, QString()); })
+        ->setObjectName(QStringLiteral("miSaveAs"));
 
     laImportType->setText(colon(rsIWImportType));
     laImportFrom->setText(colon(rsIWFile));

@@ -479,13 +479,13 @@ void TImportWizardFrame::UpdateStepButtons(TImportStep Step)
     btCancelClose->setVisible(!last || embedded);
     btCancelClose->setEnabled(!busy);
     // The run itself belongs to the run's own commands; until they are in,
-    // Start and Save show where they will be but cannot be pressed.
+    // Start shows where it will be but cannot be pressed.
     btStart->setVisible(last && !embedded);
     btStart->setEnabled(false);
     btOK->setVisible(embedded && (last || preview));
     btOK->setEnabled(!busy);
     btSave->setVisible(last && !embedded);
-    btSave->setEnabled(false);
+    btSave->setEnabled(!busy);
     for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})
         run->hide();
 }

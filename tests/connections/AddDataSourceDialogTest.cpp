@@ -10,6 +10,8 @@
 #include "CONotificationCenter.h"
 #include "DialogServices.h"
 #include "Connection.h"
+#include "ComboBoxEditLink.h"
+#include "ImportWizardFrame.h"
 #include "KorAbi.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
@@ -266,25 +268,55 @@ TEST_F(AddDataSourceDialogTest, WorkspaceWithoutUsedConnectionsOffersNoRecentCon
     EXPECT_TRUE(dialog->vtType->topLevelItem(2)->isHidden());
 }
 
-// Next on the file page does its work only through the import wizard's
-// host; without one it stays disabled rather than doing nothing.
-TEST_F(AddDataSourceDialogTest, FilePageNextIsEnabledOnlyWithAnImportHost)
+// A format of the file page asks for the file; the chosen CSV opens an
+// import session whose wizard shows it on its file page, Back returns to the
+// formats with the session kept, and closing the dialog cancels the session.
+TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageShowsTheEmbeddedWizardAndBackReturns)
 {
     void *service = Workspace(false);
     Open(service, nullptr, nullptr, nullptr);
     dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
     ASSERT_FALSE(dialog->plImportFile->isHidden());
-    EXPECT_FALSE(dialog->btNext->isHidden());
-    EXPECT_FALSE(dialog->btNext->isEnabled());
+    EXPECT_TRUE(dialog->btNext->isEnabled());
+    QTreeWidgetItem *csv = nullptr;
+    for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
+        if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ImportTypeCSV)
+            csv = dialog->vtImportFile->topLevelItem(i);
+    ASSERT_NE(csv, nullptr);
+    dialog->vtImportFile->setCurrentItem(csv);
 
-    bool requested = false;
-    dialog->OnImportFileRequested = [&requested](TCMImportType) { requested = true; };
-    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(0));
-    EXPECT_TRUE(dialog->btNext->isEnabled());
-    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
-    EXPECT_TRUE(dialog->btNext->isEnabled());
+    QStringList offered;
+    QString answer;
+    dialog->ImportWizardFrame()->FBrowseFiles = [&](const QStringList &filters, bool) {
+        offered = filters;
+        return answer.isEmpty() ? QStringList() : QStringList{answer};
+    };
     dialog->btNextClick();
-    EXPECT_TRUE(requested);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(offered.first().startsWith(QStringLiteral("CSV files"))) << offered.join(';').toStdString();
+    EXPECT_TRUE(dialog->plImportFileEmbed->isHidden()) << "a cancelled file question changes nothing";
+    EXPECT_EQ(dialog->ImportFileSessionHandle(), nullptr);
+
+    answer = documents.filePath(QStringLiteral("sales.csv"));
+    QFile file(answer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\nNorth,12\nSouth,7\n");
+    file.close();
+    dialog->btNextClick();
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    ASSERT_TRUE(WaitFor([&] { return wizard->vtSourceFile->topLevelItemCount() == 1 && !wizard->IsBusy(); }))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(dialog->plImportFileEmbed->isHidden());
+    EXPECT_EQ(wizard->CurrentStep(), isFile);
+    EXPECT_EQ(wizard->vtSourceFile->topLevelItem(0)->text(1), QStringLiteral("sales.csv"));
+    EXPECT_EQ(wizard->vtSourceFile->topLevelItem(0)->text(2), QStringLiteral("sales"));
+    void *session = dialog->ImportFileSessionHandle();
+    EXPECT_NE(session, nullptr);
+
+    wizard->btPrev->click();
+    EXPECT_TRUE(dialog->plImportFileEmbed->isHidden());
+    EXPECT_FALSE(dialog->plImportFile->isHidden());
+    EXPECT_EQ(dialog->ImportFileSessionHandle(), session) << "the session stays open for the next format";
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)

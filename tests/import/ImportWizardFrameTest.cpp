@@ -2,7 +2,7 @@
 // SQLite target: the step machine with validation and preparation on the
 // worker, the data-mapping page's preview of the file's first rows, every
 // page filled from and written back to the service, and the busy state.
-#include "../korimport/ImportFormTestSupport.h"
+#include "ImportWizardTestSupport.h"
 
 #include "BaseForm.h"
 #include "CCDataset.h"
@@ -35,102 +35,7 @@
 namespace {
 
 using namespace importtest;
-
-// Serves events until done answers true or the time is up.
-bool serveEventsUntil(const std::function<bool()> &done, int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-class ImportWizardFrameTest : public ImportFormTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        ImportFormTest::SetUpTestSuite();
-        LoadLibolm();
-        if (!ThreadCenter)
-            ThreadCenter = new TZelmoraThreadCenter;
-    }
-    void SetUp() override
-    {
-        ImportFormTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(settings.isValid());
-        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toLocal8Bit());
-        savedFacade = CoreFacade;
-        CoreFacade = &facade;
-        ownCenter = !NotificationCenter;
-        if (ownCenter)
-            NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
-        savedHook = zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
-            boxes.append(text);
-            return 1;
-        });
-        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
-        host = TBaseForm::Create<TBaseForm>(nullptr);
-        host->resize(900, 640);
-        frame = new TImportWizardFrame(host);
-        frame->FParentFormID = host->FormID();
-        auto *layout = new QVBoxLayout(host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(frame);
-    }
-    void TearDown() override
-    {
-        if (frame)
-            waitIdle();
-        if (host)
-            host->Free();
-        zplatform::SetMessageDialogHook(savedHook);
-        if (ownCenter) {
-            delete NotificationCenter;
-            NotificationCenter = nullptr;
-        }
-        CoreFacade = savedFacade;
-        qunsetenv("ZELMORA_SETTINGS_DIR");
-        ImportFormTest::TearDown();
-    }
-
-    void attach(bool embedded = true)
-    {
-        frame->AttachFormService(service, schema, ccSQLITE, embedded);
-        host->show();
-    }
-    // Waits until no background action of the wizard runs.
-    bool waitIdle()
-    {
-        return serveEventsUntil([this] { return !frame->IsBusy(); }, 20000);
-    }
-    void next()
-    {
-        frame->NextStep();
-        ASSERT_TRUE(waitIdle());
-    }
-    // The rows the data-mapping page's preview shows.
-    std::vector<std::vector<std::string>> settingPreviewRows()
-    {
-        TDataEditFrame *preview = frame->FSettingPreviewDataFrame;
-        if (!preview || !preview->isVisibleTo(frame) || !preview->CCDatasetForDisplay())
-            return {};
-        return rows(preview->CCDatasetForDisplay()->CCHandle());
-    }
-
-    QTemporaryDir settings;
-    TCCZelmora *savedFacade = nullptr;
-    bool ownCenter = false;
-    zplatform::MessageDialogHook savedHook;
-    QStringList boxes;
-    TBaseForm *host = nullptr;
-    TImportWizardFrame *frame = nullptr;
-};
+using namespace importwizardtest;
 
 struct FileCase {
     const char *name;

@@ -284,6 +284,8 @@ TEST_F(ImportRunTest, ATableOfAnOdbcSourceImportsIntoSqlite)
                                                source + " VALUES (1, 'one'), (2, NULL), (3, 'th''ree')")
                     .ok);
     ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+    // The password is kept encrypted, apart from the connection text.
+    useTestCipher();
     const QString connection = QString::fromStdString("Driver={PostgreSQL Unicode};Server=" + pg->host +
                                                       ";Port=" + std::to_string(pg->port) + ";Database=" +
                                                       pg->database + ";Uid=" + pg->user + ";Pwd={" + pg->password + "}");

@@ -10,12 +10,29 @@
 
 #include <QDir>
 
+#include <xlsxwriter.h>
+
+#include <cstring>
 #include <mutex>
 #include <thread>
 
 #include <unistd.h>
 
 namespace importtest {
+
+// A workbook of text cells: each sheet by name with its rows.
+using SheetRows = std::vector<std::vector<std::string>>;
+inline bool writeTextWorkbook(const QString &path, const std::vector<std::pair<std::string, SheetRows>> &sheets)
+{
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    for (const auto &[name, rows] : sheets) {
+        lxw_worksheet *sheet = workbook_add_worksheet(book, name.c_str());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), rows[r][c].c_str(), nullptr);
+    }
+    return workbook_close(book) == LXW_NO_ERROR;
+}
 
 using namespace chartstest;
 using namespace korimport;
@@ -277,6 +294,43 @@ protected:
     void *progress = nullptr;
     void *flow = nullptr;
     void *importCenter = nullptr;
+};
+
+// A visible stand-in for the program's cipher: "enc:" and the text reversed.
+inline void testEncrypt(const char *plain, char *buffer, std::int32_t capacity)
+{
+    const std::string text(plain);
+    const std::string cipher = "enc:" + std::string(text.rbegin(), text.rend());
+    std::strncpy(buffer, cipher.c_str(), std::size_t(capacity - 1));
+    buffer[capacity - 1] = 0;
+}
+inline void testDecrypt(const char *cipher, char *buffer, std::int32_t capacity)
+{
+    std::string text(cipher);
+    text = text.rfind("enc:", 0) == 0 ? text.substr(4) : std::string();
+    const std::string plain(text.rbegin(), text.rend());
+    std::strncpy(buffer, plain.c_str(), std::size_t(capacity - 1));
+    buffer[capacity - 1] = 0;
+}
+// The error capture of the fixture with the test cipher (decryption only
+// when decrypt).
+inline void useTestCipher(bool decrypt = true)
+{
+    kor::registerCallbacks(nullptr, chartstest::captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           testEncrypt, decrypt ? testDecrypt : nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// An import service under a SQLite schema, ready in every test.
+class SqliteImportFormTest : public ImportFormTest {
+protected:
+    void SetUp() override
+    {
+        ImportFormTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+    }
 };
 
 } // namespace importtest

@@ -344,18 +344,20 @@ QueryResult OdbcConnection::run(std::string_view sql, const QueryOptions &option
     });
 }
 
+std::string OdbcConnection::quotedName(const std::string &name) const
+{
+    std::string text = m_quote;
+    for (const char c : name) {
+        text += c;
+        if (!m_quote.empty() && c == m_quote.front())
+            text += c;
+    }
+    return text + m_quote;
+}
+
 QueryResult OdbcConnection::openTable(const ObjectRef &table, const QueryOptions &options)
 {
-    // The names quoted by the data source's own rule, its quote doubled.
-    const auto quoted = [this](const std::string &name) {
-        std::string text = m_quote;
-        for (const char c : name) {
-            text += c;
-            if (!m_quote.empty() && c == m_quote.front())
-                text += c;
-        }
-        return text + m_quote;
-    };
+    const auto quoted = [this](const std::string &name) { return quotedName(name); };
     const bool schema = !table.schema.empty() && table.schema != DefaultSchema;
     return run("SELECT * FROM " + (schema ? quoted(table.schema) + "." : std::string()) + quoted(table.name),
                options);
@@ -384,6 +386,34 @@ void OdbcConnection::close()
         SQLFreeHandle(SQL_HANDLE_ENV, m_env);
         m_env = SQL_NULL_HENV;
     }
+}
+
+std::optional<std::vector<OdbcListEntry>> odbcDataSourcesOrDrivers(bool drivers, std::string &error)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+        error = "The ODBC driver manager could not be started.";
+        return std::nullopt;
+    }
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    std::vector<OdbcListEntry> entries;
+    SQLCHAR name[512];
+    SQLCHAR description[1024];
+    SQLSMALLINT nameLength = 0, descriptionLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        const SQLRETURN result =
+            drivers ? SQLDrivers(env, direction, name, SQLSMALLINT(sizeof name), &nameLength, description,
+                                 SQLSMALLINT(sizeof description), &descriptionLength)
+                    : SQLDataSources(env, direction, name, SQLSMALLINT(sizeof name), &nameLength, description,
+                                     SQLSMALLINT(sizeof description), &descriptionLength);
+        if (!SQL_SUCCEEDED(result))
+            break;
+        entries.push_back({reinterpret_cast<const char *>(name), reinterpret_cast<const char *>(description)});
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return entries;
 }
 
 } // namespace korlib::drivers

@@ -9,7 +9,20 @@
 
 #include <sql.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace korlib::drivers {
+
+// The data sources the driver manager knows (user and system, by
+// SQLDataSources), or its installed drivers (by SQLDrivers): each name with
+// its description; nullopt, with the reason, when it cannot be asked.
+struct OdbcListEntry {
+    std::string name;
+    std::string description;
+};
+std::optional<std::vector<OdbcListEntry>> odbcDataSourcesOrDrivers(bool drivers, std::string &error);
 
 class OdbcDriver : public Driver {
 public:
@@ -31,6 +44,8 @@ public:
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
     QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    // A name quoted by the data source's own rule, its quote doubled.
+    std::string quotedName(const std::string &name) const;
     PostReport postChanges(resultset::ResultStore &store) override;
     void cancel() override;
     void close() override;

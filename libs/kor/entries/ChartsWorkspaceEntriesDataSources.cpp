@@ -301,7 +301,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddDataSourceWithImportFile(void *contex
 {
     const auto ws = workspace(context, formService);
     giveHandles(dataSource, diagram, nullptr);
-    // No session is ever open (files are not read yet): ending one is refused.
+    // Data sources read no files yet: the session stays open and the user is told.
     if (ws && session)
         ops::endImportFile(*ws, session);
     return 0;

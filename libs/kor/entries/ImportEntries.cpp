@@ -2,6 +2,7 @@
 // (importer/ImportSession.h, importer/ExportSession.h, importer/FlowController.h).
 #include "KorEntryDecls.h"
 
+#include "drivers/OdbcDriver.h"
 #include "importer/ExportSession.h"
 #include "importer/FlowController.h"
 #include "importer/ImportSession.h"
@@ -403,4 +404,16 @@ extern "C" ZBool kor_validateExportFilesProperty(void *context, void *formServic
 {
     auto session = exportOf(context, formService);
     return flag(session && session->validateFiles(exportFileProperty));
+}
+
+extern "C" char *kor_importListOdbcSources(void *, ZBool drivers)
+{
+    std::string error;
+    const auto entries = korlib::drivers::odbcDataSourcesOrDrivers(drivers != 0, error);
+    if (!entries)
+        return nullptr;
+    std::string lines;
+    for (const auto &entry : *entries)
+        lines += entry.name + "\t" + entry.description + "\n";
+    return korlib::handOutText(lines);
 }

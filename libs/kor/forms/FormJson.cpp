@@ -1,5 +1,7 @@
 #include "FormJson.h"
 
+#include "text/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -186,24 +188,7 @@ private:
         return value;
     }
 
-    static void appendUtf8(std::string &out, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
+    static void appendUtf8(std::string &out, std::uint32_t code) { text::appendUtf8(out, code); }
 
     std::optional<std::string> readString()
     {

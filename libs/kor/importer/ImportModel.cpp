@@ -180,7 +180,8 @@ void describeImportKinds()
                                                     {Queries, K::ObjectList},
                                                     {SourceProp::FilePreview, K::Text},
                                                     {FileType, K::Int32},
-                                                    {ErrorText, K::Text}}),
+                                                    {ErrorText, K::Text},
+                                                    {Credential, K::Text}}),
                                            {},
                                            completeSource});
     kinds::define(ImportSourceQuery, ObjectKind{numbered({{QueryProp::Name, K::Text}, {QueryProp::Query, K::Text}}), {}});

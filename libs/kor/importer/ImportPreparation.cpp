@@ -7,6 +7,7 @@
 #include "SourceText.h"
 #include "resultset/Datasets.h"
 #include "text/Identifiers.h"
+#include "text/StringEncryption.h"
 #include "tree/Sessions.h"
 
 #include <algorithm>
@@ -23,7 +24,8 @@ using namespace korimport;
 std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSession::Settings &settings,
                                            std::string &error)
 {
-    std::string path, table, query;
+    std::string path, table, query, condition;
+    StoredText credential;
     std::int32_t type = -1;
     {
         auto locker = reading();
@@ -35,12 +37,24 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
         }
         path = textOf(*source, SourceProp::Path);
         type = valueOf<std::int32_t>(*source, SourceProp::FileType);
+        credential = valueOf<StoredText>(*source, SourceProp::Credential);
+        condition = textOf(*mapping, TableMappingProp::ConditionalQuery);
         table = textOf(*mapping, TableMappingProp::SourceTableName);
         if (valueOf<bool>(*mapping, TableMappingProp::IsUserDefinedQuery))
             query = textOf(*mapping, TableMappingProp::UserDefinedQuery);
     }
-    if (type == ImportTypeODBC)
-        return openOdbcTable(path, table, query, error);
+    if (type == ImportTypeODBC) {
+        std::optional<std::string> password = credential.bytes;
+        if (credential.encrypted)
+            password = decryptString(credential.bytes);
+        if (!password) {
+            error = "The password of the ODBC source cannot be read.";
+            return nullptr;
+        }
+        return openOdbcTable(withOdbcPassword(path, *password), table, query, error, condition);
+    }
+    if (type == ImportTypeExcel)
+        return openWorkbookSheet(path, table, settings.fileSettings(), error);
     return openFileTable(path, settings.fileSettings(), error);
 }
 
@@ -120,7 +134,7 @@ bool ImportSession::detectDelimiters(void *source)
     {
         auto locker = reading();
         KorObject *object = objectAt(source);
-        if (!object || valueOf<std::int32_t>(*object, SourceProp::FileType) == ImportTypeODBC)
+        if (!object || !delimitedTextType(valueOf<std::int32_t>(*object, SourceProp::FileType)))
             return false;
         path = textOf(*object, SourceProp::Path);
     }
@@ -157,7 +171,7 @@ bool ImportSession::preparePossibleRecordDelimiter()
 {
     std::lock_guard guard(m_lock);
     const Settings s = settings();
-    if (s.importType == ImportTypeODBC)
+    if (!delimitedTextType(s.importType))
         return true;
     void *source = nullptr;
     {
@@ -198,7 +212,7 @@ bool ImportSession::prepareFixedWidth()
 {
     std::lock_guard guard(m_lock);
     const Settings s = settings();
-    if (s.importType == ImportTypeODBC)
+    if (!delimitedTextType(s.importType))
         return true;
     auto locker = writing();
     KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));

@@ -3,6 +3,8 @@
 #include "ImportSessionState.h"
 #include "KorInterface.h"
 #include "SourceText.h"
+#include "XlsxWorkbook.h"
+#include "text/StringEncryption.h"
 #include "forms/FormService.h"
 #include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
@@ -68,9 +70,20 @@ std::optional<std::int32_t> importTypeOfPath(const std::string &path)
     return std::nullopt;
 }
 
+std::string unreadableReason(const std::string &path, std::int32_t importType)
+{
+    if (importType == ImportTypeExcel && lower(std::filesystem::path(path).extension().string()) == ".xls")
+        return "Excel 97-2003 workbooks (.xls) cannot be imported here, because no reader of that format is "
+               "available; save the workbook as .xlsx.";
+    if (!readableImportType(importType))
+        return importTypeName(importType) + " files cannot be imported here; CSV, text and Excel (.xlsx) files can.";
+    return {};
+}
+
 bool readableImportType(std::int32_t importType)
 {
-    return importType == ImportTypeText || importType == ImportTypeCSV || importType == ImportTypeODBC;
+    return importType == ImportTypeText || importType == ImportTypeCSV || importType == ImportTypeODBC ||
+           importType == ImportTypeExcel;
 }
 
 std::string importTypeName(std::int32_t importType)
@@ -248,6 +261,10 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
     std::int32_t type = ImportTypeODBC;
     std::vector<std::string> tables;
     std::string error;
+    // The password of a connection is kept apart from its text, encrypted,
+    // so the source's path, the import's file list and profiles show none.
+    std::string shownPath = pathOrConnection;
+    std::optional<StoredText> credential;
     if (odbc) {
         const auto names = odbcTableNames(pathOrConnection, error);
         if (!names) {
@@ -255,6 +272,16 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             return false;
         }
         tables = *names;
+        OdbcConnectionParts parts = splitOdbcPassword(pathOrConnection);
+        shownPath = parts.withoutPassword;
+        if (!parts.password.empty()) {
+            std::optional<std::string> cipher = encryptString(parts.password);
+            if (!cipher) {
+                reportError("The password of the ODBC source cannot be stored safely: no encryption is available.");
+                return false;
+            }
+            credential = StoredText{*cipher, true};
+        }
     } else {
         const std::optional<std::int32_t> fileType = importTypeOfPath(pathOrConnection);
         if (!fileType) {
@@ -262,16 +289,31 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             return false;
         }
         type = *fileType;
-        if (!readableImportType(type)) {
-            reportError(importTypeName(type) + " files cannot be imported here; CSV and text files can.");
+        if (const std::string refusal = unreadableReason(pathOrConnection, type); !refusal.empty()) {
+            reportError(refusal);
             return false;
         }
         if (!sourceFileReadable(pathOrConnection, error)) {
             reportError(error);
             return false;
         }
-        tables = {stemOf(pathOrConnection)};
+        if (type == ImportTypeExcel) {
+            const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(pathOrConnection, error);
+            if (!book) {
+                reportError(error);
+                return false;
+            }
+            if (book->sheetNames().empty()) {
+                reportError("The workbook \"" + pathOrConnection + "\" has no sheet.");
+                return false;
+            }
+            tables = book->sheetNames();
+        } else {
+            tables = {stemOf(pathOrConnection)};
+        }
     }
+    // A container's tables are chosen by the user; a single table is taken.
+    const bool container = odbc || type == ImportTypeExcel;
     std::shared_ptr<KorObject> held;
     {
         auto locker = reading();
@@ -294,17 +336,19 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
     }();
     for (const std::string &table : tables)
         mappings.push_back(newTableMapping(import, source.get(), odbc ? std::string() : pathOrConnection, table,
-                                           !odbc, group++));
+                                           !container, group++));
     {
         auto locker = writing();
-        setText(*source, SourceProp::Path, pathOrConnection);
+        setText(*source, SourceProp::Path, shownPath);
+        if (credential)
+            setValueOf(*source, SourceProp::Credential, *credential);
         setValueOf<std::int32_t>(*source, SourceProp::FileType, type);
         ObjectElements *sources = listOf(*import, ImportProp::ImportSources);
         const int after = indexIn(*sources, insertAfter);
         const std::size_t at = after < 0 ? sources->size() : std::size_t(after + 1);
         sources->insert(sources->begin() + std::ptrdiff_t(at), source);
         std::vector<StoredText> files = valueOf<std::vector<StoredText>>(*import, ImportProp::SourceFiles);
-        files.insert(files.begin() + std::ptrdiff_t(std::min(at, files.size())), StoredText{pathOrConnection, false});
+        files.insert(files.begin() + std::ptrdiff_t(std::min(at, files.size())), StoredText{shownPath, false});
         setValueOf(*import, ImportProp::SourceFiles, std::move(files));
         ObjectElements *tableMappings = listOf(*import, ImportProp::TableMappings);
         tableMappings->insert(tableMappings->end(), mappings.begin(), mappings.end());
@@ -328,8 +372,8 @@ bool ImportSession::updateSource(void *source, const std::string &path)
     std::lock_guard guard(m_lock);
     std::string error;
     const std::optional<std::int32_t> type = importTypeOfPath(path);
-    if (!type || !readableImportType(*type)) {
-        reportError("\"" + path + "\" is not a kind of file that can be imported here.");
+    if (!type || !delimitedTextType(*type)) {
+        reportError("\"" + path + "\" is not a kind of file that can replace a text source.");
         return false;
     }
     if (!sourceFileReadable(path, error)) {
@@ -414,6 +458,8 @@ bool ImportSession::refreshFilePreview(void *source)
     }
     if (type == ImportTypeODBC)
         return true;
+    if (type == ImportTypeExcel)
+        return refreshSheetPreviews(source, path);
     const Settings s = settings();
     std::string error;
     const std::optional<std::string> text = fileText(path, s.codePage, error);
@@ -440,6 +486,40 @@ bool ImportSession::refreshFilePreview(void *source)
             if (handleOf(*mapping, TableMappingProp::ImportSource) == source)
                 setText(*mapping, TableMappingProp::FilePreview, preview);
     return true;
+}
+
+bool ImportSession::refreshSheetPreviews(void *source, const std::string &path)
+{
+    std::string error;
+    const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(path, error);
+    std::vector<std::pair<std::string, std::string>> previews; // sheet, preview
+    if (book) {
+        for (const std::string &sheet : book->sheetNames()) {
+            const auto rows = book->rows(sheet, 20, error);
+            if (!rows)
+                break;
+            std::string preview;
+            for (const XlsxWorkbook::Cells &cells : *rows) {
+                for (std::size_t i = 0; i < cells.size(); ++i)
+                    preview += (i ? "\t" : "") + cells[i].value_or(std::string());
+                preview += "\n";
+            }
+            previews.emplace_back(sheet, std::move(preview));
+        }
+    }
+    void *importHandle = importObject();
+    auto locker = writing();
+    if (KorObject *object = objectAt(source))
+        setText(*object, SourceProp::ErrorText, book ? std::string() : error);
+    if (KorObject *import = objectAt(importHandle))
+        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
+            if (handleOf(*mapping, TableMappingProp::ImportSource) != source)
+                continue;
+            for (const auto &[sheet, preview] : previews)
+                if (textOf(*mapping, TableMappingProp::SourceTableName) == sheet)
+                    setText(*mapping, TableMappingProp::FilePreview, preview);
+        }
+    return book != nullptr;
 }
 
 // ---- Queries ---------------------------------------------------------------------------------

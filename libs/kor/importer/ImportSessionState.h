@@ -56,6 +56,13 @@ struct ImportSession::Settings {
 std::optional<std::int32_t> importTypeOfPath(const std::string &path);
 // Whether sources of the type can be read here.
 bool readableImportType(std::int32_t importType);
+// Why a file of the type cannot be imported here; empty when it can.
+std::string unreadableReason(const std::string &path, std::int32_t importType);
+// Whether sources of the type are delimited or fixed-width text.
+inline bool delimitedTextType(std::int32_t importType)
+{
+    return importType == libkorInterface::ImportTypeText || importType == libkorInterface::ImportTypeCSV;
+}
 std::string importTypeName(std::int32_t importType);
 
 // The object behind a handle, for a caller holding the store's lock.

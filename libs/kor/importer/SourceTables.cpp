@@ -1,7 +1,11 @@
 #include "SourceTables.h"
 
 #include "SourceText.h"
+#include "XlsxWorkbook.h"
 #include "drivers/OdbcDriver.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace korlib::importer {
 
@@ -92,7 +96,59 @@ private:
     std::int32_t m_row = 0;
 };
 
+// The rows of a sheet, with the same rows for names and data as a text file.
+class SheetRows : public RowSource {
+public:
+    SheetRows(std::vector<XlsxWorkbook::Cells> rows, const FileReadSettings &settings)
+        : m_rows(std::move(rows)), m_settings(settings)
+    {
+        const std::size_t width = m_rows.empty() ? 0 : m_rows.front().size();
+        if (settings.fieldNameRow > 0 && settings.fieldNameRow <= m_rows.size())
+            for (const auto &cell : m_rows[settings.fieldNameRow - 1])
+                m_columns.push_back(cell.value_or(std::string()));
+        m_columns.resize(width);
+        for (std::size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].empty())
+                m_columns[i] = "Field" + std::to_string(i + 1);
+        m_next = std::max<std::uint32_t>(settings.firstDataRow, 1) - 1;
+    }
+
+    bool next(Row &row) override
+    {
+        for (; m_next < m_rows.size(); ++m_next) {
+            if (m_settings.lastDataRow && m_next + 1 > m_settings.lastDataRow)
+                return false;
+            const XlsxWorkbook::Cells &cells = m_rows[m_next];
+            // A row without a value is no row.
+            if (std::none_of(cells.begin(), cells.end(), [](const auto &cell) { return cell.has_value(); }))
+                continue;
+            row.assign(cells.begin(), cells.end());
+            row.resize(m_columns.size());
+            ++m_next;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<XlsxWorkbook::Cells> m_rows;
+    FileReadSettings m_settings;
+    std::size_t m_next = 0;
+};
+
 } // namespace
+
+std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
+                                             const FileReadSettings &settings, std::string &error)
+{
+    const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(path, error);
+    if (!book)
+        return nullptr;
+    std::optional<std::vector<XlsxWorkbook::Cells>> rows = book->rows(sheet, 0, error);
+    if (!rows)
+        return nullptr;
+    return std::make_unique<SheetRows>(std::move(*rows), settings);
+}
 
 std::optional<std::string> fileText(const std::string &path, std::uint32_t codePage, std::string &error)
 {
@@ -108,6 +164,62 @@ std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileRead
     if (!text)
         return nullptr;
     return std::make_unique<FileRows>(std::move(*text), settings);
+}
+
+OdbcConnectionParts splitOdbcPassword(const std::string &connectionString)
+{
+    OdbcConnectionParts parts;
+    std::size_t at = 0;
+    while (at < connectionString.size()) {
+        // One attribute: key=value or key={value with ;}, up to its ';'.
+        const std::size_t equals = connectionString.find('=', at);
+        std::size_t end = connectionString.find(';', at);
+        if (equals != std::string::npos && (end == std::string::npos || equals < end) &&
+            connectionString.compare(equals + 1, 1, "{") == 0) {
+            std::size_t close = equals + 1;
+            for (;;) {
+                close = connectionString.find('}', close + 1);
+                if (close == std::string::npos || connectionString.compare(close + 1, 1, "}") != 0)
+                    break;
+                ++close; // "}}" stands for a brace
+            }
+            end = close == std::string::npos ? std::string::npos : connectionString.find(';', close);
+        }
+        const std::string attribute =
+            connectionString.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? connectionString.size() : end + 1;
+        std::string key = attribute.substr(0, attribute.find('='));
+        key.erase(0, key.find_first_not_of(' '));
+        key.erase(key.find_last_not_of(' ') + 1);
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        if ((key == "PWD" || key == "PASSWORD") && attribute.find('=') != std::string::npos) {
+            std::string value = attribute.substr(attribute.find('=') + 1);
+            if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
+                value = value.substr(1, value.size() - 2);
+                for (std::size_t brace = value.find("}}"); brace != std::string::npos; brace = value.find("}}", brace + 1))
+                    value.erase(brace, 1);
+            }
+            parts.password = value;
+            continue;
+        }
+        if (attribute.empty())
+            continue;
+        if (!parts.withoutPassword.empty())
+            parts.withoutPassword += ';';
+        parts.withoutPassword += attribute;
+    }
+    return parts;
+}
+
+std::string withOdbcPassword(const std::string &withoutPassword, const std::string &password)
+{
+    if (password.empty())
+        return withoutPassword;
+    std::string braced = "{";
+    for (char c : password)
+        braced += c == '}' ? std::string("}}") : std::string(1, c);
+    braced += '}';
+    return withoutPassword + (withoutPassword.empty() ? "" : ";") + "PWD=" + braced;
 }
 
 std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error)
@@ -144,14 +256,40 @@ std::optional<std::vector<std::string>> odbcTableNames(const std::string &connec
     return names;
 }
 
+std::string conditionBody(const std::string &condition)
+{
+    std::string body = condition;
+    const auto trim = [](std::string &text) {
+        text.erase(0, text.find_first_not_of(" \t\r\n"));
+        text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    };
+    trim(body);
+    if (body.size() >= 5) {
+        std::string head = body.substr(0, 5);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        if (head == "WHERE" && (body.size() == 5 || std::isspace(static_cast<unsigned char>(body[5])) || body[5] == '('))
+            body.erase(0, 5);
+    }
+    trim(body);
+    return body;
+}
+
 std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
-                                         const std::string &query, std::string &error)
+                                         const std::string &query, std::string &error, const std::string &condition)
 {
     std::unique_ptr<drivers::DriverConnection> connection = openOdbcSource(connectionString, error);
     if (!connection)
         return nullptr;
     drivers::QueryResult result;
-    if (query.empty()) {
+    const std::string filter = conditionBody(condition);
+    if (!filter.empty()) {
+        auto *odbc = dynamic_cast<drivers::OdbcConnection *>(connection.get());
+        const std::string from = query.empty() ? (odbc ? odbc->quotedName(table) : table) : "(" + query + ") filtered";
+        drivers::QueryOptions options;
+        // The condition filters what is read; it never changes the source.
+        options.readOnly = true;
+        result = connection->run("SELECT * FROM " + from + " WHERE (" + filter + ")", options);
+    } else if (query.empty()) {
         result = connection->openTable(drivers::ObjectRef{drivers::ObjectKind::Table, {}, table, {}});
     } else {
         drivers::QueryOptions options;

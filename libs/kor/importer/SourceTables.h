@@ -1,4 +1,5 @@
 // The rows of one source table: a delimited or fixed-width text file read
+// (or a workbook's sheet)
 // with the import's settings (its code page, layout, field-name row, first
 // and last data rows), or a table or query of an ODBC data source reached
 // through a connection string. Rows come one at a time as texts, NULL as
@@ -46,15 +47,35 @@ std::optional<std::string> fileText(const std::string &path, std::uint32_t codeP
 std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileReadSettings &settings,
                                          std::string &error);
 
+// The rows of a sheet of a workbook (.xlsx).
+std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
+                                             const FileReadSettings &settings, std::string &error);
+
 // ---- ODBC ---------------------------------------------------------------------
+
+// A connection text split into the text without its password (the PWD or
+// Password attribute, braced or not) and the password.
+struct OdbcConnectionParts {
+    std::string withoutPassword;
+    std::string password;
+};
+OdbcConnectionParts splitOdbcPassword(const std::string &connectionString);
+// The connection text with the password put back.
+std::string withOdbcPassword(const std::string &withoutPassword, const std::string &password);
 
 // A connection to the data source of connectionString; nullptr and why in
 // error when it cannot be opened.
 std::unique_ptr<drivers::DriverConnection> openOdbcSource(const std::string &connectionString, std::string &error);
 // The tables and views of the data source.
 std::optional<std::vector<std::string>> odbcTableNames(const std::string &connectionString, std::string &error);
-// The rows of a table (query empty) or of a query that reads.
+// The rows of a table (query empty) or of a query that reads; a condition
+// (with or without its leading WHERE) filters them on the source, as
+// SELECT * FROM table WHERE (condition), the table's name quoted by the
+// source's rule.
 std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
-                                         const std::string &query, std::string &error);
+                                         const std::string &query, std::string &error,
+                                         const std::string &condition = {});
+// The condition without a leading WHERE and blanks; empty for none.
+std::string conditionBody(const std::string &condition);
 
 } // namespace korlib::importer

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <shared_mutex>
 
 namespace korlib::workspace::ops {
@@ -829,15 +830,69 @@ namespace {
 
 constexpr const char *FilesNotReadable = "Data sources cannot read files yet; import the file into a database first.";
 
+// The import-file session: property 0 the file server (none until data
+// sources read files), property 1 the import form service of its wizard.
+constexpr std::int32_t SessionFileServer = 0;
+constexpr std::int32_t SessionImportFormService = 1;
+
+void describeImportFileSession()
+{
+    static std::once_flag described;
+    std::call_once(described, [] {
+        kinds::define(ChartsDataSourceImportFileSession,
+                      ObjectKind{{{SessionFileServer, PropertyKind::Handle}, {SessionImportFormService, PropertyKind::Interface}},
+                                 {}});
+    });
+}
+
+void *sessionFormService(const std::shared_ptr<KorObject> &session)
+{
+    auto locker = reading();
+    const StoredValue *value = session ? session->properties().find(SessionImportFormService) : nullptr;
+    return value && std::holds_alternative<InterfaceRef>(*value) ? std::get<InterfaceRef>(*value).pointer : nullptr;
+}
+
 } // namespace
 
-bool prepareImportFile(Service &, void *, void **session)
+bool prepareImportFile(Service &ws, void *fileServer, void **session)
 {
     if (session)
         *session = nullptr;
-    forms::showError(FilesNotReadable);
-    return false;
+    // Re-importing needs a file server, which no data source has yet.
+    if (fileServer) {
+        forms::showError(FilesNotReadable);
+        return false;
+    }
+    describeImportFileSession();
+    const std::shared_ptr<forms::FormService> service = forms::services::create(ws.context(), FormTypeImport);
+    if (!service)
+        return false;
+    std::shared_ptr<KorObject> made = ObjectStore::create(ChartsDataSourceImportFileSession, nullptr);
+    {
+        auto locker = writing();
+        if (StoredValue *value = made->properties().find(SessionImportFormService))
+            *value = InterfaceRef{service.get()};
+    }
+    ws.handOut(made.get(), WorkingCopyKind::ImportFile, made, nullptr, nullptr);
+    if (session)
+        *session = made.get();
+    return true;
 }
+
+namespace {
+
+// Ends an import-file session with the form service it carries.
+bool closeImportFile(Service &ws, void *session)
+{
+    const std::optional<Service::WorkingCopy> copy = ws.endCopy(session, WorkingCopyKind::ImportFile);
+    if (!copy)
+        return false;
+    if (void *service = sessionFormService(copy->object))
+        forms::services::remove(ws.context(), service);
+    return true;
+}
+
+} // namespace
 
 bool changeLinkedFilePath(Service &ws, void *dataSource, void *, const std::string &)
 {
@@ -863,9 +918,17 @@ bool putPipelineNode(Service &ws, void *dataSource)
     return false;
 }
 
-void cancelImportFile(Service &ws, void *session) { ws.endCopy(session, WorkingCopyKind::ImportFile); }
+void cancelImportFile(Service &ws, void *session) { closeImportFile(ws, session); }
 
-bool endImportFile(Service &ws, void *session) { return ws.endCopy(session, WorkingCopyKind::ImportFile).has_value(); }
+bool endImportFile(Service &ws, void *session)
+{
+    // The session stays open, so the wizard keeps its import and the user
+    // can go back or cancel.
+    if (!ws.openCopy(session, WorkingCopyKind::ImportFile))
+        return false;
+    forms::showError(FilesNotReadable);
+    return false;
+}
 
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting)
 {

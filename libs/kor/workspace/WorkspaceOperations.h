@@ -67,8 +67,13 @@ bool createServerInProject(Service &ws, void *dataSource, void *server);
 bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *replacement);
 
 // ---- Files and data-structure settings (document sources)
+// A new import-file session whose import form service the wizard edits (a
+// file server to re-import is refused: data sources read no files yet).
 bool prepareImportFile(Service &ws, void *fileServer, void **session);
+// Ends the session and deletes its form service.
 void cancelImportFile(Service &ws, void *session);
+// Turning the session's import into a data source is refused with a message;
+// the session stays open.
 bool endImportFile(Service &ws, void *session);
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);

@@ -1,0 +1,48 @@
+// An Office Open XML workbook (.xlsx) read as an import source: the names of
+// its sheets, in the workbook's order, and the cells of a sheet as texts.
+//
+// The package is opened through libzip; its parts are small, machine-written
+// XML that a plain scanner reads: the workbook and its relationships, the
+// shared strings, the number formats of the cell styles (a number whose
+// style shows a date or a time becomes an ISO date or date-time text), and
+// the sheets' rows. Formulas give their cached value.
+//
+// Failures come back as false or nullopt with a reason fit to show. Any
+// thread; one object is used by one thread.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korlib::importer {
+
+class XlsxWorkbook {
+public:
+    using Cells = std::vector<std::optional<std::string>>;
+
+    // The workbook at path; nullptr and why in error when it cannot be read.
+    static std::unique_ptr<XlsxWorkbook> open(const std::string &path, std::string &error);
+
+    const std::vector<std::string> &sheetNames() const { return m_sheetNames; }
+
+    // Up to maxRows rows (0 for all) of the sheet named name, from its first
+    // row; a missing cell is nullopt, and every row is as wide as the widest.
+    std::optional<std::vector<Cells>> rows(const std::string &name, std::size_t maxRows, std::string &error) const;
+
+    // The number as the text a date or date-time style shows, from the
+    // spreadsheet's day count (day 1 = 1900-01-01, with its leap-day slip).
+    static std::string serialDateText(double serial, bool withTime);
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_sheetNames;
+    std::vector<std::string> m_sheetParts;
+    std::vector<std::string> m_sharedStrings;
+    // For each cell style: 0 plain, 1 date, 2 date and time.
+    std::vector<int> m_styleKinds;
+};
+
+} // namespace korlib::importer

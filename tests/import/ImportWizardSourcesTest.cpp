@@ -1,0 +1,383 @@
+// The wizard's sources over a real import service: new sources go after the
+// selected one, workbooks open the sheet chooser, whose OK keeps the ticked
+// sheets and whose Cancel removes the workbook again; the chooser's rules;
+// the open dialog's filters; the field-type list; the profile prompts.
+#include "ImportWizardTestSupport.h"
+
+#include "ComboBoxEditLink.h"
+#include "DarkThemeInputControls.h"
+#include "ImportAccessSecurity.h"
+#include "ImportExcel.h"
+#include "ImportQry.h"
+#include "OdbcSourceDialog.h"
+
+#include <QLineEdit>
+#include <sqlite3.h>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace importtest;
+using namespace importwizardtest;
+
+class ImportWizardSourcesTest : public ImportWizardFrameTest {
+protected:
+    QString workbook(const QString &name, int sheets)
+    {
+        std::vector<std::pair<std::string, SheetRows>> content;
+        for (int i = 1; i <= sheets; ++i)
+            content.push_back({"Sheet" + std::to_string(i), {{"id", "name"}, {std::to_string(i), "x"}}});
+        const QString path = documents.filePath(name);
+        EXPECT_TRUE(writeTextWorkbook(path, content));
+        return path;
+    }
+    std::vector<std::string> sourcePaths()
+    {
+        std::vector<std::string> paths;
+        for (void *source : sources())
+            paths.push_back(QFileInfo(QString::fromStdString(readString(source, SourceProp::Path))).fileName().toStdString());
+        return paths;
+    }
+    std::vector<std::string> selectedTables()
+    {
+        std::vector<std::string> names;
+        for (void *mapping : mappings())
+            if (readFlag(mapping, TableMappingProp::IsSelected))
+                names.push_back(readString(mapping, TableMappingProp::SourceTableName));
+        return names;
+    }
+    // Answers the chooser as a user would: ticks the named tables and
+    // presses OK, or cancels.
+    void answerChooser(std::vector<std::string> tick, bool ok)
+    {
+        frame->FChooseTables = [this, tick, ok](const QList<void *> &chosenSources, void *) {
+            chooserCalls.append(chosenSources);
+            auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+            chooser->FImportFormHandle = service;
+            chooser->FCMImport = frame->FCMImport.get();
+            chooser->FExcelSourceHandles = chosenSources;
+            chooser->prepareShow();
+            for (QTreeWidgetItemIterator it(chooser->vtSheets); *it; ++it)
+                if ((*it)->parent())
+                    (*it)->setCheckState(0, std::find(tick.begin(), tick.end(), (*it)->text(0).toStdString()) != tick.end()
+                                                ? Qt::Checked
+                                                : Qt::Unchecked);
+            if (ok)
+                chooser->btOKClick();
+            const bool saved = chooser->FSaved;
+            chooser->Free();
+            return saved;
+        };
+    }
+    QList<QList<void *>> chooserCalls;
+};
+
+TEST_F(ImportWizardSourcesTest, ANewSourceGoesAfterTheSelectedOneAndAMultiAddOpensTheChooserForWorkbooksOnly)
+{
+    for (const char *name : {"a.csv", "b.csv", "c.csv"})
+        addSource(writeSource(QString::fromLatin1(name), "x,y\n1,2\n"));
+    attach(false);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 3);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(1));
+    frame->AddImportSourceWithTableMappings({writeSource(QStringLiteral("new.csv"), "x\n1\n")});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"a.csv", "b.csv", "new.csv", "c.csv"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 4);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(2)->text(1), QStringLiteral("new.csv"));
+    EXPECT_EQ(frame->vtSourceFile->currentItem(), frame->vtSourceFile->topLevelItem(2));
+
+    answerChooser({"Sheet1"}, true);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(0));
+    frame->AddImportSourceWithTableMappings(
+        {writeSource(QStringLiteral("d.csv"), "x\n1\n"), workbook(QStringLiteral("book.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"a.csv", "d.csv", "book.xlsx", "b.csv", "new.csv", "c.csv"}));
+    ASSERT_EQ(chooserCalls.size(), 1);
+    EXPECT_EQ(chooserCalls.first(), QList<void *>{sources()[2]}) << "only the workbook needs its sheets chosen";
+}
+
+// As the add-data-source dialog drives it: a service of its own without a
+// target, a CSV first, then a workbook chosen again replaces the CSV's row,
+// and the import moves on to the data-mapping page as a workbook import.
+TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSourceAndTheImportMovesOn)
+{
+    void *own = facade.createFormService(FormTypeImport);
+    facade.openFormService(own);
+    services.push_back(own);
+    frame->AttachFormService(own, nullptr, ccUnknown, true);
+    host->show();
+    ASSERT_TRUE(waitIdle());
+    frame->FIsNewFormInEmbbedMode = true;
+    frame->UpdateImportType(ImportTypeCSV, writeSource(QStringLiteral("first.csv"), "a,b\n1,2\n"));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    frame->vtSourceFile->setCurrentItem(frame->vtSourceFile->topLevelItem(0));
+    frame->FChooseTables = [&](const QList<void *> &, void *) {
+        for (void *mapping : list(frame->FCMImport->FCCHandle, ImportProp::TableMappings)) {
+            void *accessor = facade.beginReadWriteAccess(mapping);
+            kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+            facade.endAccess(accessor);
+        }
+        return true;
+    };
+    frame->UpdateImportType(ImportTypeExcel, workbook(QStringLiteral("second.xlsx"), 2));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QStringLiteral("second.xlsx"));
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(readInt(frame->FCMImport->FCCHandle, ImportProp::ImportType), ImportTypeExcel);
+    frame->NextStep();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+}
+
+TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    answerChooser({"Sheet1", "Sheet3"}, true);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("three.xlsx"), 3)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"Sheet1", "Sheet3"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    QTreeWidgetItem *book = frame->vtSourceFile->topLevelItem(0);
+    ASSERT_EQ(book->childCount(), 2);
+    EXPECT_EQ(book->child(1)->text(1), QStringLiteral("Sheet3"));
+
+    answerChooser({"Sheet1"}, false);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("other.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"three.xlsx"})) << "the cancelled workbook is gone";
+    EXPECT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+}
+
+TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    void *lone = addSource(workbook(QStringLiteral("lone.xlsx"), 1));
+    auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+    chooser->FImportFormHandle = service;
+    chooser->FCMImport = frame->FCMImport.get();
+    chooser->FExcelSourceHandles = {lone};
+    chooser->prepareShow();
+    ASSERT_EQ(chooser->vtSheets->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(chooser->vtSheets->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(chooser->btOK->isEnabled());
+    EXPECT_TRUE(chooser->vtSheets->topLevelItem(0)->text(0).endsWith(QStringLiteral("lone.xlsx (1/1)")));
+    chooser->Free();
+
+    const QStringList sheets{QStringLiteral("Sheet1"), QStringLiteral("Sheet2")};
+    EXPECT_TRUE(TImportExcel::NameTaken(sheets, QStringLiteral("Sheet2"), QString()));
+    EXPECT_FALSE(TImportExcel::NameTaken(sheets, QStringLiteral("Sheet2"), QStringLiteral("Sheet2")))
+        << "a query keeps its own name";
+    EXPECT_FALSE(TImportExcel::NameTaken({QStringLiteral("Other")}, QStringLiteral("Sheet2"), QString()))
+        << "another workbook's sheet names do not count";
+}
+
+// An ODBC source (SQLite's driver through a data source of a private
+// odbc.ini) lists its tables in the chooser, and a query added there
+// becomes a table of its own.
+TEST_F(ImportWizardSourcesTest, AnOdbcSourceListsItsTablesAndTakesAQuery)
+{
+    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    if (!QFileInfo::exists(driver))
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const QString database = documents.filePath(QStringLiteral("shop.db"));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER, name TEXT); CREATE TABLE veg(id INTEGER);", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    const QString ini = documents.filePath(QStringLiteral("odbc.ini"));
+    writeFile(ini, QStringLiteral("[shop]\nDriver=%1\nDatabase=%2\n").arg(driver, database).toUtf8());
+    qputenv("ODBCSYSINI", documents.path().toLocal8Bit());
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+
+    QStringList listed;
+    frame->FChooseTables = [&](const QList<void *> &chosenSources, void *) {
+        auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+        chooser->FImportFormHandle = service;
+        chooser->FCMImport = frame->FCMImport.get();
+        chooser->FExcelSourceHandles = chosenSources;
+        chooser->prepareShow();
+        QTreeWidgetItem *source = chooser->vtSheets->topLevelItem(0);
+        for (int i = 0; i < source->childCount(); ++i)
+            listed.append(source->child(i)->text(0));
+        EXPECT_FALSE(chooser->plQuery->isHidden()) << "an ODBC source takes queries";
+        chooser->FEditQuery = [](const QString &, const QString &, QString &name, QString &query) {
+            name = QStringLiteral("named");
+            query = QStringLiteral("SELECT name FROM fruit");
+            return true;
+        };
+        chooser->btAddQryClick();
+        EXPECT_TRUE(serveEventsUntil([&] { return source->childCount() == 0 || chooser->vtSheets->topLevelItem(0)->childCount() == 3; }, 10000));
+        source = chooser->vtSheets->topLevelItem(0);
+        for (int i = 0; i < source->childCount(); ++i)
+            source->child(i)->setCheckState(0, source->child(i)->text(0) == QStringLiteral("veg") ? Qt::Unchecked : Qt::Checked);
+        chooser->btOKClick();
+        const bool saved = chooser->FSaved;
+        chooser->Free();
+        return saved;
+    };
+    frame->FBrowseSourceFileType = ImportTypeODBC;
+    frame->AddImportSourceWithTableMappings({QStringLiteral("DSN=shop")});
+    ASSERT_TRUE(waitIdle());
+    qunsetenv("ODBCSYSINI");
+    qunsetenv("ODBCINI");
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("fruit"), QStringLiteral("veg")})) << popupText();
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"fruit", "named"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 2);
+}
+
+TEST(OdbcSourceDialogRules, TheChoiceBecomesAConnectionStringWithValuesBracedWhereNeeded)
+{
+    struct Case {
+        bool driver;
+        const char *name, *attributes, *user, *password, *expected;
+    };
+    const Case cases[] = {
+        {false, "shop", "", "", "", "DSN=shop"},
+        {true, "PostgreSQL Unicode", " Server=db;Port=5432 ", "ann", "p;w}d",
+         "Driver=PostgreSQL Unicode;Server=db;Port=5432;UID=ann;PWD={p;w}}d}"},
+        {false, " spaced", "", "", " x", "DSN={ spaced};PWD={ x}"},
+        {false, "", "Database=a", "u", "p", ""}, // nothing chosen
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TOdbcSourceDialog::ComposeConnectionString(c.driver, QString::fromLatin1(c.name),
+                                                             QString::fromLatin1(c.attributes),
+                                                             QString::fromLatin1(c.user), QString::fromLatin1(c.password)),
+                  QString::fromLatin1(c.expected));
+}
+
+TEST(ImportExcelRules, OKNeedsACheckedTableInEverySource)
+{
+    struct Case {
+        QList<QList<bool>> checks;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{true, false}}, true},
+        {{{false, false}}, false},
+        {{{true}, {false, false}}, false}, // the second workbook has nothing ticked
+        {{{true}, {false, true}}, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TImportExcel::OKAllowed(c.checks), c.allowed);
+}
+
+TEST(ImportWizardHostRules, TheOpenDialogOffersTheTypesOwnFilterFirst)
+{
+    const QList<QPair<QString, qint32>> lines{{QStringLiteral("All files (*.*)|*.*"), -1},
+                                              {QStringLiteral("dBase files (*.dbf)|*.dbf"), 0},
+                                              {QStringLiteral("CSV files (*.csv)|*.csv"), 2},
+                                              {QStringLiteral("Excel files (*.xls;*.xlsx)|*.xls;*.xlsx"), 3}};
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeCSV),
+              (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}));
+    // dBase has a line of its own; the untagged line is never a type's.
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeDBase),
+              (QStringList{QStringLiteral("dBase files (*.dbf)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeExcel).first(),
+              QStringLiteral("Excel files (*.xls *.xlsx)"));
+    EXPECT_EQ(TImportWizardFrame::OpenDialogFilters(lines, ImportTypeJSON).size(), 4) << "no line: all in order";
+}
+
+TEST(ImportWizardHostRules, EmbeddedUsesTheChartsFieldTypesAndOtherTargetsTheirOwn)
+{
+    struct Case {
+        bool embedded;
+        TCCConnType connType;
+        int list;
+    };
+    const Case cases[] = {{true, ccPGSQL, 628}, {true, ccUnknown, 628}, {false, ccPGSQL, 634},
+                          {false, ccSQLITE, 635}, {false, ccODBC, 632}, {false, ccREDIS, 632},
+                          {false, ccUnknown, 632}, {false, ccMARIADB, 629}};
+    for (const Case &c : cases)
+        EXPECT_EQ(int(TImportWizardFrame::FieldTypeListFor(c.embedded, c.connType)), c.list)
+            << c.embedded << " " << int(c.connType);
+}
+
+TEST_F(ImportWizardSourcesTest, SavingWithoutAProfileAsksForANameAndAFailedSaveAsksAgain)
+{
+    addSource(writeSource(QStringLiteral("a.csv"), "x\n1\n"));
+    attach(false);
+    ASSERT_TRUE(waitIdle());
+    QStringList asked;
+    frame->FInputName = [&asked](const QString &title, const QString &, QString &value) {
+        asked.append(title + QLatin1Char('|') + value);
+        value = QStringLiteral("nightly");
+        // The second question is cancelled.
+        return asked.size() == 1 ? 1 : 2;
+    };
+    // The options name no profiles folder here, so the save fails.
+    frame->SaveProfile(false, QString());
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(serveEventsUntil([&] { return asked.size() == 2; }, 5000));
+    EXPECT_EQ(asked.at(0), QStringLiteral("Save Profile As|"));
+    EXPECT_EQ(asked.at(1), QStringLiteral("Save Profile As|nightly")) << "asked again with the name given";
+    EXPECT_TRUE(frame->FProfileName.isEmpty());
+}
+
+TEST(ImportAccessSecurityRules, TheUntouchedMaskKeepsThePasswordAndAnythingTypedReplacesIt)
+{
+    struct Case {
+        const char *text;
+        bool edited, replaced;
+    };
+    const Case cases[] = {
+        {"********", false, false}, // shown for a stored password, left alone
+        {"********", true, true},   // typed: a password of eight asterisks
+        {"", true, true},           // cleared: the stored password goes
+        {"", false, true},          // none stored, none given
+        {"new", true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TImportAccessSecurityForm::PasswordReplaced(QString::fromLatin1(c.text), c.edited), c.replaced)
+            << c.text << " " << c.edited;
+}
+
+TEST_F(ImportWizardSourcesTest, TheSecurityDialogShowsNoStoredPasswordAndKeepsTheFileOnCancel)
+{
+    attach(false);
+    ASSERT_TRUE(waitIdle());
+    auto *dialog = TBaseForm::Create<TImportAccessSecurityForm>(frame);
+    {
+        TCMAccessBracket bracket(*frame->FCMImport, TCMAccessBracket::ReadWrite);
+        frame->FCMImport->writeString(ImportProp::AccessSystemDBFile, QStringLiteral("/data/system.mdw"), -1);
+        dialog->LoadFrom(*frame->FCMImport);
+    }
+    EXPECT_EQ(dialog->edSystemDBFile->text(), QStringLiteral("/data/system.mdw"));
+    EXPECT_TRUE(dialog->edDBPassword->text().isEmpty());
+    dialog->FChooseFile = [](const QString &) { return QString(); };
+    dialog->btFileNameClick();
+    EXPECT_EQ(dialog->edSystemDBFile->text(), QStringLiteral("/data/system.mdw"));
+    dialog->Free();
+}
+
+TEST(ImportQryFormTest, OKNeedsANameAndAQueryButBlanksCount)
+{
+    zplatform::MessageDialogHook saved = zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
+    struct Case {
+        const char *name, *query;
+        bool accepted;
+    };
+    const Case cases[] = {{"", "select 1", false}, {"q", "", false}, {" ", " ", true}, {"q", "select 1", true}};
+    for (const Case &c : cases) {
+        auto *dialog = TBaseForm::Create<TImportQryForm>();
+        dialog->edTableName->setText(QString::fromLatin1(c.name));
+        dialog->meQry->setPlainText(QString::fromLatin1(c.query));
+        dialog->btOkClick();
+        EXPECT_EQ(dialog->ModalResult() == mrOk, c.accepted) << c.name << "/" << c.query;
+        dialog->Free();
+    }
+    zplatform::SetMessageDialogHook(saved);
+}
+
+} // namespace

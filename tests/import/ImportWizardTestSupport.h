@@ -1,0 +1,121 @@
+// The fixture of the wizard's tests: a wizard frame in a host form over a
+// real import form service of libkor with a SQLite target.
+#pragma once
+
+#include "../korimport/ImportFormTestSupport.h"
+
+#include "BaseForm.h"
+#include "CCDataset.h"
+#include "CONotificationCenter.h"
+#include "DataEditFrame.h"
+#include "ImportWizardFrame.h"
+#include "MessageDialog.h"
+#include "ZelmoraThreadCenter.h"
+#include "libolm.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace importwizardtest {
+
+using namespace importtest;
+
+// Serves events until done answers true or the time is up.
+inline bool serveEventsUntil(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class ImportWizardFrameTest : public ImportFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ImportFormTest::SetUpTestSuite();
+        LoadLibolm();
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+    }
+    void SetUp() override
+    {
+        ImportFormTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(settings.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toLocal8Bit());
+        savedFacade = CoreFacade;
+        CoreFacade = &facade;
+        ownCenter = !NotificationCenter;
+        if (ownCenter)
+            NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        savedHook = zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            boxes.append(text);
+            return 1;
+        });
+        ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+        host = TBaseForm::Create<TBaseForm>(nullptr);
+        host->resize(900, 640);
+        frame = new TImportWizardFrame(host);
+        frame->FParentFormID = host->FormID();
+        auto *layout = new QVBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(frame);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            waitIdle();
+        if (host)
+            host->Free();
+        zplatform::SetMessageDialogHook(savedHook);
+        if (ownCenter) {
+            delete NotificationCenter;
+            NotificationCenter = nullptr;
+        }
+        CoreFacade = savedFacade;
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+        ImportFormTest::TearDown();
+    }
+
+    void attach(bool embedded = true)
+    {
+        frame->AttachFormService(service, schema, ccSQLITE, embedded);
+        host->show();
+    }
+    // Waits until no background action of the wizard runs.
+    bool waitIdle()
+    {
+        return serveEventsUntil([this] { return !frame->IsBusy(); }, 20000);
+    }
+    void next()
+    {
+        frame->NextStep();
+        ASSERT_TRUE(waitIdle());
+    }
+    // The rows the data-mapping page's preview shows.
+    std::vector<std::vector<std::string>> settingPreviewRows()
+    {
+        TDataEditFrame *preview = frame->FSettingPreviewDataFrame;
+        if (!preview || !preview->isVisibleTo(frame) || !preview->CCDatasetForDisplay())
+            return {};
+        return rows(preview->CCDatasetForDisplay()->CCHandle());
+    }
+
+    QTemporaryDir settings;
+    TCCZelmora *savedFacade = nullptr;
+    bool ownCenter = false;
+    zplatform::MessageDialogHook savedHook;
+    QStringList boxes;
+    TBaseForm *host = nullptr;
+    TImportWizardFrame *frame = nullptr;
+};
+
+} // namespace importwizardtest

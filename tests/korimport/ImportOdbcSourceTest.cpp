@@ -1,0 +1,105 @@
+// ODBC sources of the import: the password of a connection text is kept out
+// of the source's path and the import's file list, stored encrypted, and put
+// back only to read the rows; connection texts are split by ODBC's rules.
+#include "ImportFormTestSupport.h"
+
+#include <sqlite3.h>
+
+
+namespace {
+
+using namespace importtest;
+
+class ImportOdbcSourceTest : public SqliteImportFormTest {
+protected:
+    static constexpr const char *Driver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+    static bool driverInstalled() { return QFileInfo::exists(QString::fromLatin1(Driver)); }
+    // A SQLite database made by sql; its DSN-less connection text.
+    std::string database(const char *name, const char *sql)
+    {
+        const std::string path = documents.filePath(QString::fromLatin1(name)).toStdString();
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return std::string("Driver=") + Driver + ";Database=" + path;
+    }
+};
+
+TEST_F(ImportOdbcSourceTest, APasswordIsKeptOutOfTheConnectionTextAndStoredEncrypted)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string plain =
+        database("shop.db", "CREATE TABLE fruit(id INTEGER, name TEXT); INSERT INTO fruit VALUES(1, 'apple');");
+    const std::string connection = plain + ";PWD={se;c}}ret}";
+
+    void *source = nullptr;
+    // Without a cipher the password has nowhere safe to go.
+    EXPECT_FALSE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                   source));
+    EXPECT_NE(popupText().find("cannot be stored safely"), std::string::npos) << popupText();
+
+    useTestCipher();
+    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                  source))
+        << popupText();
+    const std::string shown = readString(source, SourceProp::Path);
+    EXPECT_EQ(shown, plain);
+    EXPECT_EQ(readString(source, SourceProp::Credential), "se;c}ret") << "read back through the cipher";
+    EXPECT_EQ(shown.find("se;c"), std::string::npos);
+
+    // The rows are read with the password put back.
+    ASSERT_EQ(mappings().size(), 1u);
+    void *accessorMapping = facade.beginReadWriteAccess(mappings()[0]);
+    kor::objectWriteBool(accessorMapping, TableMappingProp::IsSelected, 1, -1);
+    facade.endAccess(accessorMapping);
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    void *preview = readObject(mappings()[0], TableMappingProp::PreviewDataset);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(rows(preview), (Rows{{"1", "apple"}}));
+
+    // Without the decryption routine the stored cipher text gives nothing:
+    // the password was never kept in the clear.
+    useTestCipher(false);
+    EXPECT_EQ(readString(source, SourceProp::Credential), "");
+}
+
+// A condition filters the rows on the source; a table whose name holds the
+// source's quote is still named exactly.
+TEST_F(ImportOdbcSourceTest, AConditionFiltersTheRowsOfATableOnTheSource)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string connection = database("odd.db", "CREATE TABLE \"odd \"\"name\"(id INTEGER, name TEXT); "
+                                                      "INSERT INTO \"odd \"\"name\" VALUES(1, 'apple'), (2, 'pear'), (3, 'plum');");
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                  source))
+        << popupText();
+    ASSERT_EQ(mappings().size(), 1u);
+    void *mapping = mappings()[0];
+    EXPECT_EQ(readString(mapping, TableMappingProp::SourceTableName), "odd \"name");
+
+    struct Case {
+        const char *condition;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"WHERE id > 1", {{"2", "pear"}, {"3", "plum"}}},
+        {"  where(name = 'plum')", {{"3", "plum"}}},
+        {"WHERE ", {{"1", "apple"}, {"2", "pear"}, {"3", "plum"}}}, // the dialog's start: no condition
+    };
+    for (const Case &c : cases) {
+        void *accessor = facade.beginReadWriteAccess(mapping);
+        kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+        kor::objectWriteString(accessor, TableMappingProp::ConditionalQuery, c.condition, -1);
+        facade.endAccess(accessor);
+        ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+        void *preview = readObject(mapping, TableMappingProp::PreviewDataset);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(rows(preview), c.rows) << c.condition;
+    }
+}
+
+} // namespace
