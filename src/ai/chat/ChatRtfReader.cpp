@@ -221,7 +221,7 @@ private:
         format.setFontWeight(state.Bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(state.Italic);
         format.setFontStrikeOut(state.Strike);
-        if (FFonts.contains(state.Font))
+        if (!FFonts.value(state.Font).isEmpty())
             format.setFontFamilies({FFonts.value(state.Font)});
         if (state.HalfPoints > 0)
             format.setFontPointSize(state.HalfPoints / 2.0);
