@@ -41,9 +41,9 @@ TAIAssistantChatMessagePanel::TAIAssistantChatMessagePanel(QWidget *AOwner) : QW
 
 TAIAssistantChatMessagePanel::~TAIAssistantChatMessagePanel()
 {
-    ReleaseHeaderButton(btAttachment);
-    ReleaseHeaderButton(btCopyRawMessage);
-    ReleaseHeaderButton(btFork);
+    ReleaseChatButton(btAttachment, this);
+    ReleaseChatButton(btCopyRawMessage, this);
+    ReleaseChatButton(btFork, this);
     if (FAttachmentAccess)
         FMessageAttachment.endAccess();
     if (FMessageAccess)
@@ -284,39 +284,12 @@ void TAIAssistantChatMessagePanel::SetHovered(bool AValue)
     update();
 }
 
-TThemedSpeedButton *TAIAssistantChatMessagePanel::CreateHeaderButton(const QString &AHint, const QString &APicture,
-                                                                      const QString &AFallback)
-{
-    TThemedSpeedButton *button = AIAssistantControlPool().AcquirePngSpeedButton();
-    button->hide();
-    button->setParent(this);
-    button->setAutoRaise(true);
-    button->setToolTip(AHint);
-    button->setFixedSize(S(23), S(22));
-    button->setIcon(QIcon());
-    if (!APicture.isEmpty())
-        LoadImageFromResourceName(this, button, APicture, false, false);
-    button->setText(button->icon().isNull() ? AFallback : QString());
-    return button;
-}
-
-void TAIAssistantChatMessagePanel::ReleaseHeaderButton(QPointer<TThemedSpeedButton> &AButton)
-{
-    if (!AButton || QCoreApplication::closingDown())
-        return;
-    AButton->disconnect(this);
-    AButton->hide();
-    AButton->setParent(nullptr);
-    AIAssistantControlPool().ReleaseControl(AButton);
-    AButton = nullptr;
-}
-
 void TAIAssistantChatMessagePanel::UpdateButtons()
 {
     const TCMAIAssistantChatMessageType type = MessageType();
     const bool request = type == AIAssistantChatMessageTypeRequest;
     if (request && FMessageAttachment.FCCHandle && FMessageAttachment.Value() && !btAttachment) {
-        btAttachment = CreateHeaderButton(ObtainAttachmentHint(), QString(), QStringLiteral("\U0001F4CE"));
+        btAttachment = AcquireChatButton(this, ObtainAttachmentHint(), QString(), QStringLiteral("\U0001F4CE"));
         LoadImageFromImageList(il16x16, this, btAttachment, 525, false);
         btAttachment->setText(btAttachment->icon().isNull() ? QStringLiteral("@") : QString());
         connect(btAttachment, &QToolButton::clicked, this, [this] { ShowAttachments(); });
@@ -325,16 +298,16 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
     if (hovered && !FWaiting && FMessage.FCCHandle) {
         if (request || type == AIAssistantChatMessageTypeResponse) {
             if (!btCopyRawMessage) {
-                btCopyRawMessage = CreateHeaderButton(QStringLiteral("Copy Raw Message"),
+                btCopyRawMessage = AcquireChatButton(this, QStringLiteral("Copy Raw Message"),
                                                       QStringLiteral("BTN_COPY_TO_CLIPBOARD"), QStringLiteral("\u29c9"));
                 connect(btCopyRawMessage, &QToolButton::clicked, this, [this] { CopyRawMessage(); });
             }
         } else {
-            ReleaseHeaderButton(btCopyRawMessage);
+            ReleaseChatButton(btCopyRawMessage, this);
         }
         if (type == AIAssistantChatMessageTypeResponse && !QuerySession && OnFork) {
             if (!btFork) {
-                btFork = CreateHeaderButton(QStringLiteral("Fork Conversation"), QStringLiteral("TB_FORK"),
+                btFork = AcquireChatButton(this, QStringLiteral("Fork Conversation"), QStringLiteral("TB_FORK"),
                                             QStringLiteral("\u2442"));
                 connect(btFork, &QToolButton::clicked, this, [this] {
                     if (OnFork)
@@ -342,11 +315,11 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
                 });
             }
         } else {
-            ReleaseHeaderButton(btFork);
+            ReleaseChatButton(btFork, this);
         }
     } else {
-        ReleaseHeaderButton(btCopyRawMessage);
-        ReleaseHeaderButton(btFork);
+        ReleaseChatButton(btCopyRawMessage, this);
+        ReleaseChatButton(btFork, this);
     }
     const int y = FMessageFrameRect.bottom() + 1 + S(2);
     if (request) {

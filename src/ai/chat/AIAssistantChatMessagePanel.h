@@ -86,8 +86,6 @@ private:
     void LayoutPending();
     int FrameTop();
     void UpdateButtons();
-    TThemedSpeedButton *CreateHeaderButton(const QString &AHint, const QString &APicture, const QString &AFallback);
-    void ReleaseHeaderButton(QPointer<TThemedSpeedButton> &AButton);
     void ShowAttachments();
 
     TCMAIAssistantChatMessage FMessage;

@@ -71,8 +71,8 @@ TAIAssistantChatMessageValuePanel::~TAIAssistantChatMessageValuePanel()
         FMessageValue.endAccess();
     // Pooled controls go back to the pool; the editor goes with the panel.
     ReleaseValueControl();
-    ReleaseButton(btCopy);
-    ReleaseButton(btRetry);
+    ReleaseChatButton(btCopy, this);
+    ReleaseChatButton(btRetry, this);
 }
 
 int TAIAssistantChatMessageValuePanel::S(int AValue) const
@@ -399,28 +399,10 @@ void TAIAssistantChatMessageValuePanel::ReleaseValueControl()
     FValueControl = nullptr;
 }
 
-void TAIAssistantChatMessageValuePanel::ReleaseButton(QPointer<TThemedSpeedButton> &AButton)
-{
-    if (!AButton || QCoreApplication::closingDown())
-        return;
-    AButton->disconnect(this);
-    AButton->hide();
-    AButton->setParent(nullptr);
-    AIAssistantControlPool().ReleaseControl(AButton);
-    AButton = nullptr;
-}
-
 TThemedSpeedButton *TAIAssistantChatMessageValuePanel::AcquireButton(const QString &AHint, const QString &APicture,
                                                                      const QString &AFallback)
 {
-    TThemedSpeedButton *button = AIAssistantControlPool().AcquirePngSpeedButton();
-    button->hide();
-    button->setAutoRaise(true);
-    button->setToolTip(AHint);
-    button->setFixedSize(S(23), S(22));
-    button->setIcon(QIcon());
-    LoadImageFromResourceName(this, button, APicture, false, false);
-    button->setText(button->icon().isNull() ? AFallback : QString());
+    TThemedSpeedButton *button = AcquireChatButton(this, AHint, APicture, AFallback);
     if (Dark()) {
         button->setProperty("ColorButtonHot", QVariant::fromValue<TColor>(ColorToRGB(FMetaBackgroundColor) + 0x101010));
         button->setProperty("ColorButtonClick", QVariant::fromValue<TColor>(ColorToRGB(FMetaBackgroundColor) + 0x080808));
@@ -449,14 +431,14 @@ void TAIAssistantChatMessageValuePanel::UpdateButtons()
         btRetry->move(FRetryRect.left(), FRetryRect.top() + (FRetryRect.height() - btRetry->height()) / 2);
         btRetry->show();
     } else {
-        ReleaseButton(btRetry);
+        ReleaseChatButton(btRetry, this);
     }
 
     // Copy only: "Copy to New Query" and "New Model Workspace" have no action
     // in this program, and no window offers further code-block actions yet.
     const bool wanted = FNeedShow && ValueType() == AIAssistantChatMessageValueTypeCodeBlock && underMouse();
     if (!wanted) {
-        ReleaseButton(btCopy);
+        ReleaseChatButton(btCopy, this);
         if (FCodeBlockButtons)
             FCodeBlockButtons->hide();
         return;

@@ -86,7 +86,6 @@ private:
     void ShowCodeEditor();
     void ShowRichEdit();
     void ReleaseValueControl();
-    void ReleaseButton(QPointer<TThemedSpeedButton> &AButton);
     TThemedSpeedButton *AcquireButton(const QString &AHint, const QString &APicture, const QString &AFallback);
     void CopyValue();
     void ShowContextMenu(const QPoint &AGlobal);

@@ -4,6 +4,7 @@
 #include "DarkTheme.h"
 #include "DarkThemeControls.h"
 #include "EEMemo.h"
+#include "ImageLoadFunctions.h"
 #include "ZelmoraOptions.h"
 
 #include <QCoreApplication>
@@ -109,4 +110,32 @@ TAIAssistantControlPool &AIAssistantControlPool()
         }
     }
     return *pool;
+}
+
+TPngSpeedButton *AcquireChatButton(QWidget *AParent, const QString &AHint, const QString &APicture,
+                                   const QString &AFallback)
+{
+    TPngSpeedButton *button = AIAssistantControlPool().AcquirePngSpeedButton();
+    button->hide();
+    button->setParent(AParent);
+    button->setAutoRaise(true);
+    button->setToolTip(AHint);
+    const double scale = AParent ? ControlScaleFactor(AParent) : 1.0;
+    button->setFixedSize(qRound(23 * scale), qRound(22 * scale));
+    button->setIcon(QIcon());
+    if (!APicture.isEmpty())
+        LoadImageFromResourceName(AParent, button, APicture, false, false);
+    button->setText(button->icon().isNull() ? AFallback : QString());
+    return button;
+}
+
+void ReleaseChatButton(QPointer<TPngSpeedButton> &AButton, QObject *AOwner)
+{
+    if (!AButton || QCoreApplication::closingDown())
+        return;
+    AButton->disconnect(AOwner);
+    AButton->hide();
+    AButton->setParent(nullptr);
+    AIAssistantControlPool().ReleaseControl(AButton);
+    AButton = nullptr;
 }

@@ -12,6 +12,8 @@
 #include "SpeedButtonFace.h"
 
 #include <QList>
+#include <QPointer>
+#include <QString>
 
 class QWidget;
 class TEEMemo;
@@ -54,3 +56,12 @@ private:
 // The pool of the program; made on first use, freed when the event loop
 // ends.
 TAIAssistantControlPool &AIAssistantControlPool();
+
+// A flat button of the pool under AParent, hidden: its hint, its picture
+// (AFallback as its text when the picture cannot be loaded), 23 x 22 design
+// pixels.
+TPngSpeedButton *AcquireChatButton(QWidget *AParent, const QString &AHint, const QString &APicture,
+                                   const QString &AFallback);
+// Hides the button, cuts it from AOwner's slots and gives it back to the
+// pool; nothing while the application shuts down.
+void ReleaseChatButton(QPointer<TPngSpeedButton> &AButton, QObject *AOwner);
