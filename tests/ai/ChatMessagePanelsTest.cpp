@@ -1,8 +1,8 @@
 // The chat's message panels over a real core library and a loopback chat
 // endpoint: a Markdown answer becomes formatted text and a read-only SQL
 // editor under its language strip; each kind of message is laid out; copy
-// and fork appear only while the mouse is over a message. With
-// ZELMORA_CHAT_SHOTS set to a folder, the host is saved there in both themes.
+// and fork appear only while the mouse is over a message. The host is the
+// stand-in for the session panel until that exists.
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatRichEdit.h"
 #include "ChatStandIn.h"
@@ -132,11 +132,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // With ZELMORA_CHAT_SHOTS the host is saved there; with
+    // ZELMORA_CHAT_HOLD_MS it stays on the display that long, for a look at
+    // the real screen.
     void Shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("ZELMORA_CHAT_SHOTS");
         if (!folder.isEmpty())
             host->grab().save(folder + u'/' + name + QStringLiteral(".png"));
+        const int hold = qEnvironmentVariableIntValue("ZELMORA_CHAT_HOLD_MS");
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < hold)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     // Everything of one chat: request, answer, a failed request, a pending one.
