@@ -258,14 +258,12 @@ void TAIAssistantChatMessageValuePanel::LayoutPlainText(bool AFitSize)
 
 QString TAIAssistantChatMessageValuePanel::ValueRtf()
 {
-    // The font tables name the families the text is really drawn in.
-    QFont font = FFont;
-    font.setFamily(QFontInfo(FFont).family());
-    TMarkdownFont text{font, FTextColor, 96};
+    // The font tables name the families as the options do, so the text
+    // falls back on this system exactly as the plain text does.
+    TMarkdownFont text{FFont, FTextColor, 96};
     QFont code = FFont;
     code.setFamily(ZelmoraOptions.EditorFontName.isEmpty() ? QStringLiteral("monospace")
                                                            : ZelmoraOptions.EditorFontName);
-    code.setFamily(QFontInfo(code).family());
     TMarkdownFont codeFont{code, FMarkdownCodeColor, 96};
     return TMarkdownHelper::TextToRTF(ObtainValueText(), text, codeFont, FMarkdownCodeBackgroundColor);
 }
