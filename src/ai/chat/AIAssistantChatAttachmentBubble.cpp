@@ -1,5 +1,6 @@
 #include "AIAssistantChatAttachmentBubble.h"
 
+#include "Localization.h"
 #include "CMBase.h"
 #include "CMSchema.h"
 #include "CMTable.h"
@@ -34,7 +35,7 @@ QString ObtainObjectBubbleCaption(const QList<TCMBase *> &AObjects)
     TCMBase *first = AObjects.first();
     if (AObjects.size() == 1)
         return DisplayNameOf(first);
-    const QString kind = dynamic_cast<TCMTable *>(first) ? QStringLiteral("Table") : first->ObjectTypeString();
+    const QString kind = dynamic_cast<TCMTable *>(first) ? Localization::rsTable : first->ObjectTypeString();
     return QString::number(AObjects.size()) + u' ' + kind;
 }
 
@@ -45,7 +46,6 @@ TAIAssistantChatAttachmentBubble::TAIAssistantChatAttachmentBubble(QWidget *AOwn
     plDetach->setAutoFillBackground(true);
     btDetach = new QToolButton(plDetach);
     btDetach->setAutoRaise(true);
-    btDetach->setToolTip(QStringLiteral("Detach"));
     connect(btDetach, &QToolButton::clicked, this, [this] {
         if (OnDetachClick)
             OnDetachClick(this);
@@ -99,8 +99,9 @@ void TAIAssistantChatAttachmentBubble::SetupControls()
                 lines << DisplayNameOf(object);
             setToolTip(lines.join(QStringLiteral("\r\n")));
         } else if (AttachObjectList.size() == 1) {
-            const QString format = ConnTypeHasSchemas(first->GetConnType()) ? QStringLiteral("Attach Schema \"%1\"")
-                                                                            : QStringLiteral("Attach Database \"%1\"");
+            const QString format = QString(ConnTypeHasSchemas(first->GetConnType()) ? Localization::rsAIChatAttachSchema
+                                                                                    : Localization::rsAIChatAttachDatabase)
+                                       .replace(QStringLiteral("%s"), QStringLiteral("%1"));
             setToolTip(format.arg(first->FName_Cache.isEmpty() ? DisplayNameOf(first) : first->FName_Cache));
         }
         auto *schema = dynamic_cast<TCMSchema *>(first);

@@ -1,5 +1,6 @@
 #include "AIAssistantChatComparePanel.h"
 
+#include "Localization.h"
 #include "AIAssistantChatRoutines.h"
 #include "CCZelmora.h"
 #include "CMOptions.h"
@@ -26,7 +27,7 @@ TAIAssistantChatComparePanel::TAIAssistantChatComparePanel(QWidget *AOwner) : QW
     laTitle = new TLabel(this);
     plMore = new TAIAssistantChatOptionPanel(this);
     plMore->OptionType = otMore;
-    plMore->Text = QStringLiteral("More");
+    plMore->Text = Localization::rsAIChatMore;
     plMore->setCursor(Qt::PointingHandCursor);
     plMore->OnClick = [this](QObject *) {
         FExpanded = true;
@@ -86,7 +87,7 @@ void TAIAssistantChatComparePanel::SetupControls()
     }
     show();
     const auto S = [this](int n) { return qRound(n * ControlScaleFactor(this)); };
-    laTitle->setText(QStringLiteral("You can compare this answer with..."));
+    laTitle->setText(Localization::rsAIChatCompareWith);
     laTitle->adjustSize();
     laTitle->move(S(16), S(4));
     int bottom = laTitle->geometry().bottom() + 1;

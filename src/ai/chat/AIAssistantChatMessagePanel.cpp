@@ -1,5 +1,6 @@
 #include "AIAssistantChatMessagePanel.h"
 
+#include "Localization.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantControlPool.h"
 #include "AIAssistantInstructionsDialog.h"
@@ -298,7 +299,7 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
     if (hovered && !FWaiting && FMessage.FCCHandle) {
         if (request || type == AIAssistantChatMessageTypeResponse) {
             if (!btCopyRawMessage) {
-                btCopyRawMessage = AcquireChatButton(this, QStringLiteral("Copy Raw Message"),
+                btCopyRawMessage = AcquireChatButton(this, Localization::rsAIChatCopyRawMessage,
                                                       QStringLiteral("BTN_COPY_TO_CLIPBOARD"), QStringLiteral("\u29c9"));
                 connect(btCopyRawMessage, &QToolButton::clicked, this, [this] { CopyRawMessage(); });
             }
@@ -307,7 +308,7 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
         }
         if (type == AIAssistantChatMessageTypeResponse && !QuerySession && OnFork) {
             if (!btFork) {
-                btFork = AcquireChatButton(this, QStringLiteral("Fork Conversation"), QStringLiteral("TB_FORK"),
+                btFork = AcquireChatButton(this, Localization::rsAIChatForkConversation, QStringLiteral("TB_FORK"),
                                             QStringLiteral("\u2442"));
                 connect(btFork, &QToolButton::clicked, this, [this] {
                     if (OnFork)

@@ -1,5 +1,6 @@
 #include "AIAssistantChatMessageValuePanel.h"
 
+#include "Localization.h"
 #include "AIAssistantChatRichEdit.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantControlPool.h"
@@ -413,7 +414,7 @@ void TAIAssistantChatMessageValuePanel::UpdateButtons()
     const bool error = MessageType == AIAssistantChatMessageTypeError;
     if (FNeedShow && error) {
         if (!btRetry) {
-            btRetry = AcquireButton(QStringLiteral("Retry"), QStringLiteral("REFRESH_GREY"), QStringLiteral("\u21bb"));
+            btRetry = AcquireButton(Localization::rsAIChatRetry, QStringLiteral("REFRESH_GREY"), QStringLiteral("\u21bb"));
             btRetry->setParent(this);
             connect(btRetry, &QToolButton::clicked, this, [this] {
                 if (OnValueEnter)
@@ -445,7 +446,7 @@ void TAIAssistantChatMessageValuePanel::UpdateButtons()
         FCodeBlockButtons = new QWidget(this);
     SetControlColor(FCodeBlockButtons, FMetaBackgroundColor);
     if (!btCopy) {
-        btCopy = AcquireButton(QStringLiteral("Copy to Clipboard"), QStringLiteral("BTN_COPY_TO_CLIPBOARD"),
+        btCopy = AcquireButton(Localization::rsCopyToClipboard, QStringLiteral("BTN_COPY_TO_CLIPBOARD"),
                                QStringLiteral("\u29c9"));
         btCopy->setParent(FCodeBlockButtons);
         connect(btCopy, &QToolButton::clicked, this, [this] { CopyValue(); });
@@ -469,21 +470,21 @@ void TAIAssistantChatMessageValuePanel::CopyValue()
 void TAIAssistantChatMessageValuePanel::ShowContextMenu(const QPoint &AGlobal)
 {
     QMenu menu(this);
-    QAction *copy = menu.addAction(QStringLiteral("Copy"));
+    QAction *copy = menu.addAction(Localization::rsAIChatCopy);
     const bool selected = FRichEdit && FRichEdit->textCursor().hasSelection();
     copy->setEnabled(selected);
     connect(copy, &QAction::triggered, this, [this] {
         if (FRichEdit)
             FRichEdit->copy();
     });
-    connect(menu.addAction(QStringLiteral("Select All")), &QAction::triggered, this, [this] {
+    connect(menu.addAction(Localization::rsAIChatSelectAll), &QAction::triggered, this, [this] {
         if (FRichEdit)
             FRichEdit->selectAll();
     });
     if (MessageType == AIAssistantChatMessageTypeError || MessageType == AIAssistantChatMessageTypeRequest ||
         MessageType == AIAssistantChatMessageTypeResponse) {
         menu.addSeparator();
-        connect(menu.addAction(QStringLiteral("Copy Raw Message")), &QAction::triggered, this, [this] {
+        connect(menu.addAction(Localization::rsAIChatCopyRawMessage), &QAction::triggered, this, [this] {
             if (OnCopyRawMessage)
                 OnCopyRawMessage(this);
         });

@@ -1,5 +1,6 @@
 #include "AIAssistantInstructionsDialog.h"
 
+#include "Localization.h"
 #include "CCZelmora.h"
 #include "CMAIAssistantChatSession.h"
 #include "TextHintMemo.h"
@@ -39,7 +40,7 @@ TAIAssistantInstructionsDialog::TAIAssistantInstructionsDialog(QWidget *AOwner)
     meInstructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meInstructions->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     meInstructions->SetForwardEnterKey(true);
-    btClose = new QPushButton(QStringLiteral("Close"), this);
+    btClose = new QPushButton(Localization::rsAIChatClose, this);
     btClose->setDefault(true);
     btClose->setFixedSize(ScaleValue(75), ScaleValue(25));
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -62,7 +63,7 @@ QString TAIAssistantInstructionsDialog::InstructionsText() const { return meInst
 void TAIAssistantInstructionsDialog::PrepareShow()
 {
     if (FMessageAttachment) {
-        setWindowTitle(QStringLiteral("Attachments"));
+        setWindowTitle(Localization::rsAIChatAttachments);
         void *value = FMessageAttachment->FCCHandle ? FMessageAttachment->Value() : nullptr;
         meInstructions->setPlainText(value && CoreFacade ? CrLf(CoreFacade->variantAsString(value)) : QString());
         UpdateControls();
@@ -72,7 +73,7 @@ void TAIAssistantInstructionsDialog::PrepareShow()
         UpdateControls();
         return;
     }
-    setWindowTitle(QStringLiteral("View Instructions"));
+    setWindowTitle(Localization::rsAIChatViewInstructions);
     FPreparing = true;
     UpdateControls();
     const quint32 formID = FormID();
@@ -102,7 +103,7 @@ void TAIAssistantInstructionsDialog::UpdateControls()
 {
     const bool dark = Dark();
     if (FPreparing) {
-        laPreparing->setText(QStringLiteral("Preparing..."));
+        laPreparing->setText(Localization::rsPreparing + QStringLiteral("..."));
         SetControlColor(plInstructions, dark ? 0x282828 : clWindow);
         SetControlFontColor(laPreparing, dark ? 0xB0B0B0 : 0x707070);
         laPreparing->show();
