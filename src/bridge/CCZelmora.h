@@ -1565,6 +1565,14 @@ public:
     libkorInterface::TCMAIAssistantChatMessageType aiAssistantMessageObtainType(void *msg);
     QString aiAssistantMessageObtainText(void *msg);
     QString aiAssistantSessionObtainName(void *session);
+    // What the session has attached; each call replaces that kind's set. May
+    // be called on a background thread.
+    void aiAssistantSetAttachForms(void *session, const QList<void *> &forms);
+    void aiAssistantSetAttachObjects(void *session, const QList<void *> &objects, bool includesType,
+                                     bool includesPkey, bool includesFkey);
+    // The session's instructions and the description of its attached objects;
+    // blocking (it reads the databases' catalogues).
+    QString aiAssistantObtainAssistantProperties(void *session);
 
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"

@@ -94,3 +94,20 @@ QString TCCZelmora::aiAssistantSessionObtainName(void *session)
 {
     return adoptText(call(kor::aiAssistantSessionObtainName, FCCHandle, session));
 }
+
+void TCCZelmora::aiAssistantSetAttachForms(void *session, const QList<void *> &forms)
+{
+    call(kor::aiAssistantSetAttachForms, FCCHandle, session, HandleVectorIn(&forms));
+}
+
+void TCCZelmora::aiAssistantSetAttachObjects(void *session, const QList<void *> &objects, bool includesType,
+                                             bool includesPkey, bool includesFkey)
+{
+    call(kor::aiAssistantSetAttachObjects, FCCHandle, session, HandleVectorIn(&objects), ZBool(includesType ? 1 : 0),
+         ZBool(includesPkey ? 1 : 0), ZBool(includesFkey ? 1 : 0));
+}
+
+QString TCCZelmora::aiAssistantObtainAssistantProperties(void *session)
+{
+    return adoptText(call(kor::aiAssistantObtainAssistantProperties, FCCHandle, session));
+}

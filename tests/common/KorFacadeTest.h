@@ -73,6 +73,26 @@ protected:
         kor::objectWriteString(accessor, property, value.c_str(), -1);
         facade.endAccess(accessor);
     }
+    // Where a connection's settings object finds its server: the property
+    // numbers of host, port, user, password and initial database (-1 for
+    // none), and their values.
+    struct ServerAddress {
+        qint32 hostProperty, portProperty, userProperty, passwordProperty, initialDatabaseProperty;
+        std::string host;
+        int port;
+        std::string user, password, database;
+    };
+    void writeServerAddress(void *settings, const ServerAddress &address)
+    {
+        writeString(settings, address.hostProperty, address.host);
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, address.portProperty, std::uint32_t(address.port), -1);
+        facade.endAccess(accessor);
+        writeString(settings, address.userProperty, address.user);
+        writeString(settings, address.passwordProperty, address.password);
+        if (address.initialDatabaseProperty >= 0)
+            writeString(settings, address.initialDatabaseProperty, address.database);
+    }
     void writeInt(void *object, qint32 property, std::int32_t value)
     {
         void *accessor = facade.beginReadWriteAccess(object);

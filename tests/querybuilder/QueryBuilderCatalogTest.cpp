@@ -159,28 +159,7 @@ protected:
             sqlite3_close(db);
             return done;
         }
-        if (system().connType == ccPGSQL) {
-            const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) +
-                                     " user=" + server.user + " password=" + server.password +
-                                     " dbname=" + server.database;
-            PGconn *connection = PQconnectdb(info.c_str());
-            bool done = PQstatus(connection) == CONNECTION_OK;
-            if (!done)
-                error = PQerrorMessage(connection);
-            for (const std::string &sql : script)
-                done = done && pgRows(connection, sql, ignored, error);
-            PQfinish(connection);
-            return done;
-        }
-        MYSQL *connection = mysql_init(nullptr);
-        bool done = mysql_real_connect(connection, server.host.c_str(), server.user.c_str(), server.password.c_str(),
-                                       server.database.c_str(), unsigned(server.port), nullptr, 0) != nullptr;
-        if (!done)
-            error = mysql_error(connection);
-        for (const std::string &sql : script)
-            done = done && mariaRows(connection, sql, ignored, error);
-        mysql_close(connection);
-        return done;
+        return runOnServer(system().connType == ccPGSQL, server, script, error);
     }
 
     std::string sqlitePath() const { return QDir(documents.path()).filePath(QStringLiteral("shop.db")).toStdString(); }
@@ -233,14 +212,9 @@ protected:
         if (system().connType == ccSQLITE) {
             writeString(settings, SettingsDatabaseFile, sqlitePath());
         } else {
-            writeString(settings, system().host, server.host);
-            accessor = facade.beginReadWriteAccess(settings);
-            kor::objectWriteUInt(accessor, system().port, std::uint32_t(server.port), -1);
-            facade.endAccess(accessor);
-            writeString(settings, system().user, server.user);
-            writeString(settings, system().password, server.password);
-            if (system().initialDatabase >= 0)
-                writeString(settings, system().initialDatabase, server.database);
+            writeServerAddress(settings, {system().host, system().port, system().user, system().password,
+                                          system().initialDatabase, server.host, server.port, server.user,
+                                          server.password, server.database});
         }
         holder = connection;
         if (system().connType == ccPGSQL)

@@ -2,6 +2,8 @@
 // client libraries, with the rows they return as texts ("NULL" for null).
 #pragma once
 
+#include "ServerTestSupport.h"
+
 #include <libpq-fe.h>
 #include <mysql.h>
 #include <sqlite3.h>
@@ -92,6 +94,38 @@ inline bool mariaRows(MYSQL *connection, const std::string &sql, Rows &rows, std
     }
     mysql_free_result(result);
     return true;
+}
+
+// ---- A script on a test server
+
+// Runs the statements in order on the PostgreSQL (APostgres) or MariaDB test
+// server through its own client; false with the message in error.
+inline bool runOnServer(bool APostgres, const kordrivers_test::TestServer &server,
+                        const std::vector<std::string> &script, std::string &error)
+{
+    Rows ignored;
+    if (APostgres) {
+        const std::string info = "host=" + server.host + " port=" + std::to_string(server.port) +
+                                 " user=" + server.user + " password=" + server.password +
+                                 " dbname=" + server.database;
+        PGconn *connection = PQconnectdb(info.c_str());
+        bool done = PQstatus(connection) == CONNECTION_OK;
+        if (!done)
+            error = PQerrorMessage(connection);
+        for (const std::string &sql : script)
+            done = done && pgRows(connection, sql, ignored, error);
+        PQfinish(connection);
+        return done;
+    }
+    MYSQL *connection = mysql_init(nullptr);
+    bool done = mysql_real_connect(connection, server.host.c_str(), server.user.c_str(), server.password.c_str(),
+                                   server.database.c_str(), unsigned(server.port), nullptr, 0) != nullptr;
+    if (!done)
+        error = mysql_error(connection);
+    for (const std::string &sql : script)
+        done = done && mariaRows(connection, sql, ignored, error);
+    mysql_close(connection);
+    return done;
 }
 
 } // namespace wysetest

@@ -1,6 +1,8 @@
 #include "ChatCenter.h"
 
 #include "AIAssistantCenter.h"
+#include "ChatAttachments.h"
+#include "ChatObjects.h"
 #include "HttpRequest.h"
 #include "KorInterface.h"
 #include "forms/FormJson.h"
@@ -8,6 +10,7 @@
 #include "options/OptionsObject.h"
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
+#include "text/Guid.h"
 #include "workspace/WorkspaceFile.h"
 
 #include <algorithm>
@@ -37,14 +40,28 @@ struct Message {
     std::int32_t type = AIAssistantChatMessageTypeUnknown;
     std::string text;
     std::int64_t time = 0;
+    bool adhoc = false; // served by a configuration other than the session's
+    std::string configUUID;
+    std::string configName;
+    std::int32_t provider = AIAssistantProviderUnknown;
+    std::string model;
+    ChatAttachment attachment; // of a request: what was attached when it was sent
+    // The store objects the program reads the message through.
+    std::shared_ptr<KorObject> object;
+    std::shared_ptr<KorObject> attachmentObject;
 };
 
 struct Session {
+    std::string uuid;
     std::string name;
     std::string config; // the UUID of its AI configuration, empty for the default one
+    void *configHandle = nullptr; // that configuration's object, nil when none
+    std::int64_t modified = 0;
     std::vector<Message *> messages;
     std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
     bool busy = false;
+    ChatAttachments attachments;
+    std::shared_ptr<KorObject> object;
 };
 
 struct Exchange {
@@ -59,7 +76,8 @@ struct CenterState {
     // Everything ever handed out, so that a stale handle is never dangling.
     std::vector<std::unique_ptr<Session>> ownedSessions;
     std::vector<std::unique_ptr<Message>> ownedMessages;
-    std::unordered_set<const void *> messages;
+    std::unordered_map<const void *, Message *> messages; // by handle
+    std::unordered_map<const void *, Session *> sessionHandles;
     std::vector<Exchange> exchanges;
 };
 
@@ -77,33 +95,80 @@ std::int64_t now()
         .count();
 }
 
-Message *newMessageLocked(CenterState &state, std::int32_t type, std::string text)
+void *handleOf(const Session *session) { return session ? session->object.get() : nullptr; }
+void *handleOf(const Message *message) { return message ? message->object.get() : nullptr; }
+
+// Writes a message's facts into its store objects.
+void syncMessage(Message &message)
+{
+    ChatMessageFacts facts;
+    facts.type = message.type;
+    facts.text = message.text;
+    facts.adhoc = message.adhoc;
+    facts.time = message.time;
+    facts.configUUID = message.configUUID;
+    facts.configName = message.configName;
+    facts.provider = message.provider;
+    facts.model = message.model;
+    facts.attachment = message.attachment;
+    std::shared_ptr<KorObject> attachment = writeMessageObject(message.object, facts);
+    message.attachmentObject.swap(attachment);
+}
+
+void syncSession(Session &session)
+{
+    std::vector<std::shared_ptr<KorObject>> messages;
+    std::int64_t modified = session.modified;
+    for (const Message *message : session.messages) {
+        messages.push_back(message->object);
+        modified = std::max(modified, message->time);
+    }
+    writeSessionObject(session.object, session.uuid, session.name, session.configHandle, messages, modified);
+}
+
+Message *newMessageLocked(CenterState &state, Session *session, std::int32_t type, std::string text)
 {
     auto made = std::make_unique<Message>();
     made->type = type;
     made->text = std::move(text);
     made->time = now();
+    made->object = makeMessageObject(session ? session->object.get() : nullptr);
     Message *message = made.get();
     state.ownedMessages.push_back(std::move(made));
-    state.messages.insert(message);
+    state.messages.emplace(handleOf(message), message);
     return message;
 }
 
 Session *newSessionLocked(CenterState &state, std::string name, std::string config)
 {
     auto made = std::make_unique<Session>();
+    made->uuid = newGuid(true, false);
     made->name = std::move(name);
     made->config = std::move(config);
+    made->modified = now();
+    made->object = makeSessionObject();
     Session *session = made.get();
     state.ownedSessions.push_back(std::move(made));
     state.sessions.push_back(session);
+    state.sessionHandles.emplace(handleOf(session), session);
     return session;
 }
 
 Session *sessionLocked(CenterState &state, const void *handle)
 {
-    const auto found = std::find(state.sessions.begin(), state.sessions.end(), handle);
-    return found == state.sessions.end() ? nullptr : *found;
+    const auto found = state.sessionHandles.find(handle);
+    if (found == state.sessionHandles.end())
+        return nullptr;
+    // A deleted session keeps its handle but is no longer listed.
+    return std::find(state.sessions.begin(), state.sessions.end(), found->second) == state.sessions.end()
+               ? nullptr
+               : found->second;
+}
+
+Message *messageLocked(CenterState &state, const void *handle)
+{
+    const auto found = state.messages.find(handle);
+    return found == state.messages.end() ? nullptr : found->second;
 }
 
 json::Value documentLocked(const CenterState &state)
@@ -116,9 +181,29 @@ json::Value documentLocked(const CenterState &state)
             item.add("type", json::Value::number(std::to_string(message->type)));
             item.add("time", json::Value::number(std::to_string(message->time)));
             item.add("text", json::Value::string(message->text));
+            if (message->adhoc)
+                item.add("adhoc", json::Value::of(true));
+            item.add("config_uuid", json::Value::string(message->configUUID));
+            item.add("config_name", json::Value::string(message->configName));
+            item.add("provider", json::Value::number(std::to_string(message->provider)));
+            item.add("model", json::Value::string(message->model));
+            if (!message->attachment.empty()) {
+                json::Value groups = json::Value::object();
+                for (const auto &[key, names] : message->attachment.groups) {
+                    json::Value list = json::Value::array();
+                    for (const std::string &name : names)
+                        list.push(json::Value::string(name));
+                    groups.add(key, std::move(list));
+                }
+                json::Value attachment = json::Value::object();
+                attachment.add("text", json::Value::string(message->attachment.text));
+                attachment.add("groups", std::move(groups));
+                item.add("attachment", std::move(attachment));
+            }
             messages.push(std::move(item));
         }
         json::Value item = json::Value::object();
+        item.add("uuid", json::Value::string(session->uuid));
         item.add("name", json::Value::string(session->name));
         item.add("config", json::Value::string(session->config));
         item.add("messages", std::move(messages));
@@ -165,8 +250,10 @@ std::int64_t numberMember(const json::Value &value, const char *name)
     }
 }
 
+void *configHandleOf(const void *context, const std::string &uuid);
+
 // False when a file is there but cannot be read as sessions.
-bool loadLocked(CenterState &state)
+bool loadLocked(const void *context, CenterState &state)
 {
     std::ifstream in(ChatCenter::filePath(), std::ios::binary);
     if (!in)
@@ -179,17 +266,45 @@ bool loadLocked(CenterState &state)
         return false;
     for (const json::Value &item : sessions->items) {
         Session *session = newSessionLocked(state, textMember(item, "name"), textMember(item, "config"));
+        if (const std::string uuid = textMember(item, "uuid"); !uuid.empty())
+            session->uuid = uuid;
+        if (!session->config.empty())
+            session->configHandle = configHandleOf(context, session->config);
         if (const json::Value *messages = item.member("messages"); messages && messages->type == json::Value::Type::Array) {
             for (const json::Value &entry : messages->items) {
                 const std::int64_t type = numberMember(entry, "type");
                 Message *message = newMessageLocked(
-                    state, type >= 0 && type < std::int64_t(TCMAIAssistantChatMessageTypeCount) ? std::int32_t(type) : 0,
+                    state, session, type >= 0 && type < std::int64_t(TCMAIAssistantChatMessageTypeCount) ? std::int32_t(type) : 0,
                     textMember(entry, "text"));
                 message->time = numberMember(entry, "time");
+                if (const json::Value *adhoc = entry.member("adhoc"))
+                    message->adhoc = adhoc->type == json::Value::Type::Bool && adhoc->boolean;
+                message->configUUID = textMember(entry, "config_uuid");
+                message->configName = textMember(entry, "config_name");
+                message->provider = std::int32_t(numberMember(entry, "provider"));
+                message->model = textMember(entry, "model");
+                if (const json::Value *attachment = entry.member("attachment");
+                    attachment && attachment->type == json::Value::Type::Object) {
+                    message->attachment.text = textMember(*attachment, "text");
+                    if (const json::Value *groups = attachment->member("groups");
+                        groups && groups->type == json::Value::Type::Object) {
+                        for (std::size_t g = 0; g < groups->keys.size() && g < groups->items.size(); ++g) {
+                            const std::string &key = groups->keys[g];
+                            std::vector<std::string> names;
+                            for (const json::Value &name : groups->items[g].items)
+                                if (name.type == json::Value::Type::String)
+                                    names.push_back(name.text);
+                            message->attachment.groups.emplace_back(key, std::move(names));
+                        }
+                    }
+                }
+                syncMessage(*message);
                 session->messages.push_back(message);
             }
         }
     }
+    for (Session *session : state.sessions)
+        syncSession(*session);
     return true;
 }
 
@@ -207,7 +322,7 @@ CenterState *stateLocked(const void *context, bool &loadFailed)
     CenterState &state = states[context];
     if (!state.loaded) {
         state.loaded = true;
-        if (!loadLocked(state)) {
+        if (!loadLocked(context, state)) {
             state.damaged = true;
             loadFailed = true;
         }
@@ -276,7 +391,9 @@ void forgetContext(const void *context)
 struct Endpoint {
     bool found = false;
     bool allowed = true; // the options allow the AI assistant
+    const void *handle = nullptr; // the configuration object
     std::string uuid;
+    std::string name;
     std::int32_t provider = AIAssistantProviderUnknown;
     std::string host;
     std::string key;
@@ -319,7 +436,9 @@ Endpoint endpointOf(const void *context, const void *handle, const std::string &
         return endpoint;
     PropertyBag *bag = options->propertiesOf(chosen);
     endpoint.found = true;
+    endpoint.handle = chosen;
     endpoint.uuid = bag->get<std::string>(AIAssistantConfigProperty::UUID).value_or("");
+    endpoint.name = bag->get<std::string>(AIAssistantConfigProperty::Name).value_or("");
     endpoint.provider = bag->get<std::int32_t>(AIAssistantConfigProperty::Provider).value_or(0);
     endpoint.host = bag->get<std::string>(AIAssistantConfigProperty::APIHost).value_or("");
     endpoint.key = bag->get<std::string>(AIAssistantConfigProperty::APIKey).value_or("");
@@ -329,6 +448,12 @@ Endpoint endpointOf(const void *context, const void *handle, const std::string &
     endpoint.temperature = bag->get<double>(AIAssistantConfigProperty::Temperature).value_or(1.0);
     endpoint.instructions = bag->get<std::string>(AIAssistantConfigProperty::UserInstructions).value_or("");
     return endpoint;
+}
+
+void *configHandleOf(const void *context, const std::string &uuid)
+{
+    const Endpoint endpoint = endpointOf(context, nullptr, uuid);
+    return endpoint.found && endpoint.uuid == uuid ? const_cast<void *>(endpoint.handle) : nullptr;
 }
 
 std::string configUUIDOf(const void *context, const void *handle)
@@ -430,13 +555,23 @@ private:
     bool m_sawEvent = false;
 };
 
+// Which configuration served a message.
+void stampConfig(Message &message, const Endpoint &endpoint, bool adhoc)
+{
+    message.adhoc = adhoc;
+    message.configUUID = endpoint.uuid;
+    message.configName = endpoint.name;
+    message.provider = endpoint.provider;
+    message.model = endpoint.model;
+}
+
 const char NotAllowed[] = "The AI assistant is not allowed on this computer.";
 const char NoConfiguration[] = "No AI configuration is set up for this chat. Add one in the options.";
 
 // One request of a session on its own thread: the answer grows as its
 // pieces arrive; the end is the completed notification of the request or
 // the retry.
-void runExchange(const void *context, Session *session, Endpoint endpoint,
+void runExchange(const void *context, Session *session, Endpoint endpoint, bool adhoc,
                  std::vector<std::pair<std::int32_t, std::string>> history, bool isRetry,
                  std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> finished)
 {
@@ -446,11 +581,14 @@ void runExchange(const void *context, Session *session, Endpoint endpoint,
             return;
         const bool posted = withState(context, [&](CenterState &state, Outbox &outbox) {
             if (!answer) {
-                answer = newMessageLocked(state, AIAssistantChatMessageTypeResponse, std::string());
+                answer = newMessageLocked(state, session, AIAssistantChatMessageTypeResponse, std::string());
+                stampConfig(*answer, endpoint, adhoc);
                 session->messages.push_back(answer);
+                syncSession(*session);
             }
             answer->text += piece;
-            outbox.add("CSAIAssistantCenterMessageUpdated", session, answer);
+            syncMessage(*answer);
+            outbox.add("CSAIAssistantCenterMessageUpdated", handleOf(session), handleOf(answer));
         });
         (void)posted;
     };
@@ -505,16 +643,19 @@ void runExchange(const void *context, Session *session, Endpoint endpoint,
     }
 
     withState(context, [&](CenterState &state, Outbox &outbox) {
-        void *last = answer;
+        void *last = handleOf(answer);
         if (!failure.empty()) {
-            Message *error = newMessageLocked(state, AIAssistantChatMessageTypeError, failure);
+            Message *error = newMessageLocked(state, session, AIAssistantChatMessageTypeError, failure);
+            stampConfig(*error, endpoint, adhoc);
+            syncMessage(*error);
             session->messages.push_back(error);
-            last = error;
+            last = handleOf(error);
         }
         session->busy = false;
+        syncSession(*session);
         saveOrReport(state, outbox);
-        outbox.add(isRetry ? "CSAIAssistantCenterRetryCompleted" : "CSAIAssistantCenterRequestCompleted", session,
-                   last);
+        outbox.add(isRetry ? "CSAIAssistantCenterRetryCompleted" : "CSAIAssistantCenterRequestCompleted",
+                   handleOf(session), last);
     });
     finished->store(true);
 }
@@ -522,7 +663,7 @@ void runExchange(const void *context, Session *session, Endpoint endpoint,
 // Starts the exchange of a session whose last message is the request to
 // send. The caller holds the lock.
 void startExchangeLocked(const void *context, CenterState &state, Session *session, Endpoint endpoint,
-                         bool isRetry)
+                         bool adhoc, bool isRetry)
 {
     std::erase_if(state.exchanges, [](Exchange &exchange) {
         if (!exchange.finished->load())
@@ -537,7 +678,7 @@ void startExchangeLocked(const void *context, CenterState &state, Session *sessi
     session->busy = true;
     session->cancel = std::make_shared<std::atomic<bool>>(false);
     Exchange exchange;
-    exchange.thread = std::thread(runExchange, context, session, std::move(endpoint), std::move(history), isRetry,
+    exchange.thread = std::thread(runExchange, context, session, std::move(endpoint), adhoc, std::move(history), isRetry,
                                   session->cancel, exchange.finished);
     state.exchanges.push_back(std::move(exchange));
 }
@@ -569,8 +710,11 @@ void *ChatCenter::addSession(const void *context, const std::string &name, void 
     const std::string uuid = configUUIDOf(context, config);
     void *made = nullptr;
     withState(context, [&](CenterState &state, Outbox &outbox) {
-        made = newSessionLocked(state, name, uuid);
+        Session *session = newSessionLocked(state, name, uuid);
+        session->configHandle = uuid.empty() ? nullptr : config;
+        syncSession(*session);
         saveOrReport(state, outbox);
+        made = handleOf(session);
     });
     return made;
 }
@@ -601,9 +745,12 @@ bool ChatCenter::updateSession(const void *context, void *handle, const std::str
         const bool renamed = session->name != name;
         session->name = name;
         session->config = uuid;
+        session->configHandle = uuid.empty() ? nullptr : config;
+        session->modified = now();
+        syncSession(*session);
         saveOrReport(state, outbox);
         if (renamed)
-            outbox.add("CSAIAssistantCenterChatSessionTitleChanged", session, nullptr);
+            outbox.add("CSAIAssistantCenterChatSessionTitleChanged", handleOf(session), nullptr);
         done = true;
     });
     return done;
@@ -617,8 +764,10 @@ bool ChatCenter::clearSession(const void *context, void *handle)
         if (!session || session->busy)
             return;
         for (Message *message : session->messages)
-            outbox.add("CSAIAssistantCenterMessageDeleted", session, message);
+            outbox.add("CSAIAssistantCenterMessageDeleted", handleOf(session), handleOf(message));
         session->messages.clear();
+        session->modified = now();
+        syncSession(*session);
         saveOrReport(state, outbox);
         done = true;
     });
@@ -628,7 +777,10 @@ bool ChatCenter::clearSession(const void *context, void *handle)
 std::vector<void *> ChatCenter::sessions(const void *context)
 {
     std::vector<void *> list;
-    withState(context, [&](CenterState &state, Outbox &) { list.assign(state.sessions.begin(), state.sessions.end()); });
+    withState(context, [&](CenterState &state, Outbox &) {
+        for (const Session *session : state.sessions)
+            list.push_back(handleOf(session));
+    });
     return list;
 }
 
@@ -637,7 +789,8 @@ std::vector<void *> ChatCenter::history(const void *context, void *handle)
     std::vector<void *> list;
     withState(context, [&](CenterState &state, Outbox &) {
         if (Session *session = sessionLocked(state, handle))
-            list.assign(session->messages.begin(), session->messages.end());
+            for (const Message *message : session->messages)
+                list.push_back(handleOf(message));
     });
     return list;
 }
@@ -666,8 +819,8 @@ std::int32_t ChatCenter::messageType(const void *context, void *handle)
 {
     std::int32_t type = AIAssistantChatMessageTypeUnknown;
     withState(context, [&](CenterState &state, Outbox &) {
-        if (state.messages.contains(handle))
-            type = static_cast<Message *>(handle)->type;
+        if (const Message *message = messageLocked(state, handle))
+            type = message->type;
     });
     return type;
 }
@@ -676,26 +829,98 @@ std::string ChatCenter::messageText(const void *context, void *handle)
 {
     std::string text;
     withState(context, [&](CenterState &state, Outbox &) {
-        if (state.messages.contains(handle))
-            text = static_cast<Message *>(handle)->text;
+        if (const Message *message = messageLocked(state, handle))
+            text = message->text;
     });
     return text;
 }
 
 void ChatCenter::sendRequest(const void *context, void *handle, const std::string &request, void *config)
 {
-    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
+    const std::string sessionConfig = sessionConfigOf(context, handle);
+    Endpoint endpoint = endpointOf(context, config, sessionConfig);
+    const bool adhoc = config && endpoint.found && endpoint.uuid != sessionConfig;
+    // The attached objects are described before the centre is locked: that
+    // reads the databases' catalogues.
+    ChatAttachments attachments;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            attachments = session->attachments;
+    });
+    const AttachmentDescription described = describeAttachments(context, attachments);
+    if (!described.text.empty())
+        endpoint.instructions += (endpoint.instructions.empty() ? "" : "\n\n") + described.text;
     withState(context, [&](CenterState &state, Outbox &outbox) {
         Session *session = sessionLocked(state, handle);
         if (!session || session->busy)
             return;
-        Message *message = newMessageLocked(state, AIAssistantChatMessageTypeRequest, request);
+        Message *message = newMessageLocked(state, session, AIAssistantChatMessageTypeRequest, request);
+        stampConfig(*message, endpoint, adhoc);
+        message->attachment.text = described.text;
+        message->attachment.groups = described.groups;
+        syncMessage(*message);
         session->messages.push_back(message);
+        syncSession(*session);
         if (!endpoint.found)
-            outbox.add("CSAIAssistantCenterSessionDisabled", session, nullptr);
-        outbox.add("CSAIAssistantCenterRequestStarted", session, message);
-        startExchangeLocked(context, state, session, std::move(endpoint), false);
+            outbox.add("CSAIAssistantCenterSessionDisabled", handleOf(session), nullptr);
+        outbox.add("CSAIAssistantCenterRequestStarted", handleOf(session), handleOf(message));
+        startExchangeLocked(context, state, session, std::move(endpoint), adhoc, false);
     });
+}
+
+void ChatCenter::setAttachedForms(const void *context, void *handle, std::vector<void *> forms)
+{
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            session->attachments.forms = std::move(forms);
+    });
+}
+
+void ChatCenter::setAttachedObjects(const void *context, void *handle, std::vector<void *> objects,
+                                    bool includesType, bool includesPkey, bool includesFkey)
+{
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle)) {
+            session->attachments.objects = std::move(objects);
+            session->attachments.includesType = includesType;
+            session->attachments.includesPkey = includesPkey;
+            session->attachments.includesFkey = includesFkey;
+        }
+    });
+}
+
+ChatAttachments ChatCenter::attachments(const void *context, void *handle)
+{
+    ChatAttachments attachments;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle))
+            attachments = session->attachments;
+    });
+    return attachments;
+}
+
+std::string ChatCenter::assistantProperties(const void *context, void *handle)
+{
+    bool known = false;
+    ChatAttachments attachments;
+    std::string config;
+    withState(context, [&](CenterState &state, Outbox &) {
+        if (Session *session = sessionLocked(state, handle)) {
+            known = true;
+            attachments = session->attachments;
+            config = session->config;
+        }
+    });
+    if (!known)
+        return std::string();
+    const Endpoint endpoint = endpointOf(context, nullptr, config);
+    std::string text;
+    if (!endpoint.instructions.empty())
+        text = endpoint.instructions;
+    const AttachmentDescription described = describeAttachments(context, attachments);
+    if (!described.text.empty())
+        text += (text.empty() ? "" : "\n\n") + described.text;
+    return text;
 }
 
 void ChatCenter::cancelRequest(const void *context, void *handle)
@@ -711,13 +936,15 @@ void ChatCenter::retry(const void *context, void *handle, void *error, void *con
     Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
     withState(context, [&](CenterState &state, Outbox &outbox) {
         Session *session = sessionLocked(state, handle);
-        if (!session || session->busy || session->messages.empty() || session->messages.back() != error ||
+        if (!session || session->busy || session->messages.empty() || handleOf(session->messages.back()) != error ||
             session->messages.back()->type != AIAssistantChatMessageTypeError)
             return;
         session->messages.pop_back();
-        outbox.add("CSAIAssistantCenterRetryStarted", session, error);
-        outbox.add("CSAIAssistantCenterMessageDeleted", session, error);
-        startExchangeLocked(context, state, session, std::move(endpoint), true);
+        syncSession(*session);
+        outbox.add("CSAIAssistantCenterRetryStarted", handleOf(session), error);
+        outbox.add("CSAIAssistantCenterMessageDeleted", handleOf(session), error);
+        const bool adhoc = config && endpoint.found && endpoint.uuid != session->config;
+        startExchangeLocked(context, state, session, std::move(endpoint), adhoc, true);
     });
 }
 
@@ -728,18 +955,26 @@ void *ChatCenter::fork(const void *context, void *handle, void *message)
         Session *session = sessionLocked(state, handle);
         if (!session)
             return;
-        const auto until = std::find(session->messages.begin(), session->messages.end(), message);
+        const auto until = std::find_if(session->messages.begin(), session->messages.end(),
+                                        [message](const Message *item) { return handleOf(item) == message; });
         if (until == session->messages.end())
             return;
         Session *copy = newSessionLocked(state, session->name, session->config);
+        copy->configHandle = session->configHandle;
         for (auto it = session->messages.begin(); it != std::next(until); ++it) {
-            Message *item = newMessageLocked(state, (*it)->type, (*it)->text);
-            item->time = (*it)->time;
+            Message *item = newMessageLocked(state, copy, (*it)->type, (*it)->text);
+            const std::shared_ptr<KorObject> object = item->object;
+            *item = **it;
+            item->object = object;
+            item->attachmentObject = nullptr;
+            state.messages[handleOf(item)] = item;
+            syncMessage(*item);
             copy->messages.push_back(item);
         }
+        syncSession(*copy);
         saveOrReport(state, outbox);
-        outbox.add("CSAIAssistantCenterSessionForked", copy, session);
-        made = copy;
+        outbox.add("CSAIAssistantCenterSessionForked", handleOf(copy), handleOf(session));
+        made = handleOf(copy);
     });
     return made;
 }
@@ -756,10 +991,10 @@ std::vector<void *> ChatCenter::searchBefore(const void *context, void *handle, 
         if (!session)
             return;
         for (Message *item : session->messages) {
-            if (message && item == message)
+            if (message && handleOf(item) == message)
                 break;
             if (lower(item->text).find(wanted) != std::string::npos)
-                found.push_back(item);
+                found.push_back(handleOf(item));
         }
     });
     return found;
@@ -776,7 +1011,8 @@ std::vector<ChatSearchHit> ChatCenter::searchAll(const void *context, const std:
         for (Session *session : state.sessions)
             for (Message *item : session->messages)
                 if (const std::size_t at = lower(item->text).find(wanted); at != std::string::npos) {
-                    hits.push_back({session, item, item->time, item->text, static_cast<std::int32_t>(at),
+                    hits.push_back({handleOf(session), handleOf(item), item->time, item->text,
+                                    static_cast<std::int32_t>(at),
                                     item->type, AIAssistantProviderUnknown});
                     configs.push_back(session->config);
                 }

@@ -8,6 +8,11 @@
 // from a window never points at freed memory; every call checks that a
 // handle belongs to the context before it uses it.
 //
+// Sessions, messages and message values are store objects (ChatObjects.h):
+// their handles are what the program reads with the object accessors. An
+// answer is split into values at its fenced code blocks; a request carries
+// an attachment value describing the objects attached when it was sent.
+//
 // A request posts "CSAIAssistantCenterRequestStarted" (subject the session,
 // user info the request message), "CSAIAssistantCenterMessageUpdated" for
 // each streamed piece of the answer (user info the answer message) and
@@ -21,6 +26,8 @@
 //
 // Every function may be called on any thread.
 #pragma once
+
+#include "ChatAttachments.h"
 
 #include <cstdint>
 #include <string>
@@ -71,6 +78,15 @@ public:
     static std::vector<ChatSearchHit> searchAll(const void *context, const std::string &text);
 
     static std::vector<std::string> sampleQuestions();
+
+    // What a session has attached; each call replaces that kind's set.
+    static void setAttachedForms(const void *context, void *session, std::vector<void *> forms);
+    static void setAttachedObjects(const void *context, void *session, std::vector<void *> objects,
+                                   bool includesType, bool includesPkey, bool includesFkey);
+    static ChatAttachments attachments(const void *context, void *session);
+    // The configuration's instructions and the description of the attached
+    // objects; blocks while catalogues are read. Empty for a foreign handle.
+    static std::string assistantProperties(const void *context, void *session);
 
     // The sessions file of the current environment.
     static std::string filePath();

@@ -1,6 +1,7 @@
 // Connections, catalogs and schemas, and the operations on whole objects
 // (deleting and renaming among them).
 #include "KorEntryDecls.h"
+#include "HandleVectors.h"
 
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
@@ -37,15 +38,6 @@ ZBool answer(const Status &status, bool show = true)
     if (!status && show)
         korlib::forms::showError(status.message);
     return status ? 1 : 0;
-}
-
-std::vector<void *> handlesOf(void *vector)
-{
-    std::vector<void *> handles;
-    const std::int32_t count = vector ? kor_handleVectorCount(vector) : 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        handles.push_back(kor_handleVectorItem(vector, i));
-    return handles;
 }
 
 std::vector<std::string> textsOf(void *vector)

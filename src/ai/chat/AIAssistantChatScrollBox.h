@@ -1,0 +1,29 @@
+// The scrolling column that holds the message panels of one chat. A resize
+// keeps a view that was at the bottom at the bottom; focusing an editor in a
+// message never makes the chat jump; a rectangle can be brought into view.
+// Main thread.
+#pragma once
+
+#include "DarkThemeControls.h"
+
+class TAIAssistantChatScrollBox : public TScrollBox
+{
+    Q_OBJECT
+
+public:
+    explicit TAIAssistantChatScrollBox(QWidget *AOwner = nullptr);
+
+    TNotifyEvent OnVScroll;
+
+    bool IsVertScrollBarAtBottom() const;
+    void ScrollToBottom();
+    // A rectangle relative to the visible area; one larger than the view
+    // shows its top-left.
+    void ScrollToClientRect(QRect ARect);
+    void ScrollToScreenRect(const QRect &ARect);
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
+    void scrollContentsBy(int ADx, int ADy) override;
+    bool focusNextPrevChild(bool ANext) override;
+};
