@@ -8,4 +8,6 @@ void RegisterCloudCommands()
 {
     SetWorkspaceHelpCommand("acOpenCloudWorkspace",
                             [](TChartsWorkspaceDesignForm *window) { ShowCloudManager(window); });
+    SetWorkspaceCloudManagerOpener(
+        [](TChartsWorkspaceDesignForm *window, void *cloudHandle) { ShowCloudManager(window, cloudHandle); });
 }

@@ -235,10 +235,20 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
     // The frame follows the hub's list changes also while the window shows a
     // workspace, so the start screen is current when the window returns to it.
     QPointer<TStartupScreenFrame> shown = frame;
-    hub->registerObjectListChangeCallback(window, [shown](TCMBase *holder, TGroupName group) {
+    // The window's cloud user header follows the clouds and the start
+    // screen's navigation.
+    QPointer<TChartsWorkspaceDesignForm> owner = qobject_cast<TChartsWorkspaceDesignForm *>(window);
+    const auto updateCloudUser = [owner] {
+        if (owner)
+            owner->UpdateCloudUserInfo();
+    };
+    frame->SetupListBoxViewTargetClickCallback(updateCloudUser);
+    hub->registerObjectListChangeCallback(window, [shown, updateCloudUser](TCMBase *holder, TGroupName group) {
         if (!shown || !holder)
             return;
         if (dynamic_cast<TCMContext *>(holder)) {
+            if (group == gnCloud)
+                updateCloudUser();
             if (group == gnCloud || group == gnCharts)
                 shown->ObjectListChanged(holder, group);
         } else if (dynamic_cast<TCMCloud *>(holder)) {
@@ -254,7 +264,9 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
             shown->UpdateStatusBar();
     });
     // A changed object (a rename, a cloud's sign-in) is drawn again.
-    hub->registerObjectPropertiesChangeCallback(window, [shown](TCMBase *) {
+    hub->registerObjectPropertiesChangeCallback(window, [shown, updateCloudUser](TCMBase *object) {
+        if (dynamic_cast<TCMCloud *>(object))
+            updateCloudUser();
         if (QAbstractItemView *view = shown ? shown->GetCurrentListControl() : nullptr)
             view->viewport()->update();
     });
@@ -315,6 +327,18 @@ void RegisterWorkspaceStartScreen()
     });
     SetWorkspaceStartScreenFactory([](TChartsWorkspaceDesignForm *window) -> QWidget * {
         return CreateWorkspaceStartScreen(window, std::make_shared<TStartScreenObjectSource>());
+    });
+    // The header shows the cloud the start screen shows, once one is signed in.
+    SetWorkspaceCloudUserSource([](TChartsWorkspaceDesignForm *window) {
+        TWorkspaceCloudUserState state;
+        TCMContext *context = PlotforgeMainForm ? PlotforgeMainForm->CMContext() : nullptr;
+        if (!context)
+            return state;
+        state.BadgeNumber = context->getCloudBadgeNumber();
+        if (context->getCloudLoggedInCount() > 0)
+            if (auto *frame = qobject_cast<TStartupScreenFrame *>(window->StartScreen()))
+                state.Cloud = dynamic_cast<TCMCloud *>(frame->CurrentViewTarget());
+        return state;
     });
     // The Help menu: the manual at the window's page, the about box and the
     // tour of what is new.

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "MessageDialogs.h"
+#include "WorkspaceCloudHeader.h"
 #include "WorkspaceObjectList.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "CONotificationCenter.h"
@@ -312,6 +313,7 @@ void TChartsWorkspaceDesignForm::ShowStartScreen()
     // The tool bar and the keys act on the same commands as the menus, so
     // their states follow the screen, not only a visit to the menu bar.
     RebuildMenuState();
+    UpdateCloudUserInfo();
 }
 
 void TChartsWorkspaceDesignForm::ShowWorkspaceView()
@@ -323,6 +325,7 @@ void TChartsWorkspaceDesignForm::ShowWorkspaceView()
     UpdateTitleCap();
     RefreshCaption();
     RebuildMenuState();
+    UpdateCloudUserInfo();
 }
 
 QString TChartsWorkspaceDesignForm::ExternalFilePath() const
@@ -720,6 +723,9 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
 
     FWorkspaceActions = new TWorkspaceActions(this);
     FWorkspaceActions->BuildMenuBar(menuBar());
+    FCloudHeader = new TWorkspaceCloudHeader(menuBar());
+    menuBar()->setCornerWidget(FCloudHeader, Qt::TopRightCorner);
+    connect(FCloudHeader, &TWorkspaceCloudHeader::Clicked, this, &TChartsWorkspaceDesignForm::ShowCloudManager);
     FActionToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
     FActionToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
     FWorkspaceActions->UpdateActionToolBar(FActionToolBar, {});

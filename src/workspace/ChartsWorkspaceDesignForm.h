@@ -31,6 +31,8 @@ class TCMChartsWorkspace;
 class TNotificationBar;
 class TVFContext;
 class TCMHolder;
+class TCMCloud;
+class TWorkspaceCloudHeader;
 class IWorkspaceDesigner;
 class TChartsWorkspaceDesignForm;
 struct TUIResponseInfo;
@@ -45,6 +47,21 @@ void SetWorkspaceSaveFileChooser(TWorkspaceSaveFileChooser chooser);
 // and out; the modal result. Tests replace it.
 using TWorkspaceSaveToCloudAsker = std::function<int(void *&location, QString &name)>;
 void SetWorkspaceSaveToCloudAsker(TWorkspaceSaveToCloudAsker asker);
+
+// The cloud a window's start screen shows, when a cloud is signed in, and
+// the number of clouds that need the user. The shell registers it, since
+// the start screen lives above this folder; without one the header offers
+// the cloud manager with no badge.
+struct TWorkspaceCloudUserState {
+    TCMCloud *Cloud = nullptr;
+    qint32 BadgeNumber = 0;
+};
+using TWorkspaceCloudUserSource = std::function<TWorkspaceCloudUserState(TChartsWorkspaceDesignForm *window)>;
+void SetWorkspaceCloudUserSource(TWorkspaceCloudUserSource source);
+// Opens the cloud manager with a cloud chosen (nil for none). The program
+// registers it; without one the header does nothing.
+using TWorkspaceCloudManagerOpener = std::function<void(TChartsWorkspaceDesignForm *window, void *cloudHandle)>;
+void SetWorkspaceCloudManagerOpener(TWorkspaceCloudManagerOpener opener);
 
 // Makes the start screen of a new workspace window. The shell registers it,
 // since the start screen lives above this folder; without one the window
@@ -87,6 +104,11 @@ public:
     QWidget *StartScreen() const { return FStartScreen; }
     void ShowStartScreen();
     void ShowWorkspaceView();
+    // The cloud user header: the shown cloud's user or "Manage Cloud", and
+    // the badge; a click opens the cloud manager on the shown cloud.
+    void UpdateCloudUserInfo();
+    void ShowCloudManager();
+    TWorkspaceCloudHeader *CloudHeader() const { return FCloudHeader; }
     bool IsStartScreenShown() const;
 
     // Makes the form service and starts reading the document; returns once
@@ -383,6 +405,7 @@ private:
     QString FExternalFilePath;
     bool FIsOpenSample = false;
     bool FStartScreenShown = true;
+    TWorkspaceCloudHeader *FCloudHeader = nullptr;
     bool FPreparingWorkspace = false;
     bool FReopeningWorkspace = false;
     bool FCanClose = true;
