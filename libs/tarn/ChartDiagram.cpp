@@ -64,16 +64,43 @@ ChartDiagram::~ChartDiagram()
 
 bool ChartDiagram::setResult(const TDVChartResult *result)
 {
-    if (!readChartResult(result, m_table, m_style))
+    tarn::ChartTable table;
+    tarn::ChartStyle look;
+    {
+        const std::lock_guard guard(m_lock);
+        look = m_style;
+    }
+    if (!readChartResult(result, table, look))
         return false;
-    m_hasResult = true;
+    {
+        const std::lock_guard guard(m_lock);
+        m_table = std::move(table);
+        m_style = std::move(look);
+        m_hasResult = true;
+    }
     refresh();
     return true;
 }
 
+bool ChartDiagram::hasResult() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_hasResult;
+}
+
+tarn::ChartTable ChartDiagram::table() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_table;
+}
+
 tarn::ChartStyle ChartDiagram::style() const
 {
-    tarn::ChartStyle look = m_style;
+    tarn::ChartStyle look;
+    {
+        const std::lock_guard guard(m_lock);
+        look = m_style;
+    }
     look.theme = m_workspace.darkCharts() ? tarn::ChartTheme::Dark : tarn::ChartTheme::Light;
     return look;
 }
@@ -87,7 +114,7 @@ void ChartDiagram::refresh() const
 void ChartDiagram::paint(QPainter &painter, const QRectF &rect) const
 {
     // Before the first result the chart draws as one without data.
-    tarn::renderChart(painter, rect, m_table, style());
+    tarn::renderChart(painter, rect, table(), style());
 }
 
 bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QString &format) const
@@ -100,12 +127,12 @@ bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QS
         return false;
     bool written = false;
     if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        const QImage image = tarn::renderChartImage(m_table, style(), size);
+        const QImage image = tarn::renderChartImage(table(), style(), size);
         written = !image.isNull() && image.save(&file, suffix == QLatin1String("png") ? "PNG" : "JPG");
     } else if (suffix == QLatin1String("svg")) {
-        written = tarn::writeChartSvg(file, m_table, style(), size);
+        written = tarn::writeChartSvg(file, table(), style(), size);
     } else if (suffix == QLatin1String("pdf")) {
-        written = tarn::writeChartPdf(file, m_table, style(), size);
+        written = tarn::writeChartPdf(file, table(), style(), size);
     }
     if (!written) {
         file.cancelWriting();

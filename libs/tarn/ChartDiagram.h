@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <mutex>
+
 class QPainter;
 class QRectF;
 
@@ -33,9 +35,12 @@ public:
     Workspace &workspace() const { return m_workspace; }
 
     // Takes a new result; false (nothing changes) for a malformed record.
+    // Results arrive on the core library's data thread while views paint on
+    // the main thread: the table and the look change and are read under the
+    // diagram's lock, and painting works on a copy.
     bool setResult(const TDVChartResult *result);
-    bool hasResult() const { return m_hasResult; }
-    const tarn::ChartTable &table() const { return m_table; }
+    bool hasResult() const;
+    tarn::ChartTable table() const;
     // The chart's look with the workspace's theme applied.
     tarn::ChartStyle style() const;
 
@@ -59,6 +64,7 @@ private:
     void *m_chart = nullptr;
     void *m_diagram = nullptr;
     const TVFDiagramHost *m_host = nullptr;
+    mutable std::mutex m_lock;
     tarn::ChartTable m_table;
     tarn::ChartStyle m_style;
     bool m_hasResult = false;

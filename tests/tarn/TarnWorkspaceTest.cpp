@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <dlfcn.h>
 
 #include <string>
@@ -189,6 +192,32 @@ TEST_F(TarnWorkspace, SnapshotDrawsTheLastResultInTheWorkspaceTheme)
     tarn<void (*)(void *, std::int32_t)>("dv_workspaceUpdateChartTheme")(workspace, DVChartThemeStyleDark);
     ASSERT_TRUE(snapshot(&chartA, path, 320, 200));
     EXPECT_LT(qGray(QImage(path).pixel(2, 2)), 96);
+}
+
+// Results come from the core library's data thread while the main thread
+// draws the chart: each drawing sees one whole result, never one being
+// replaced under it.
+TEST_F(TarnWorkspace, AResultSetOnAnotherThreadWhileTheChartDrawsIsSeenWhole)
+{
+    ResultRecord small;
+    ResultRecord large;
+    large.cells.clear();
+    static const char *const regions[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (int r = 0; r < 400; ++r) {
+        large.cells.push_back({dvCellText, 0, 0, regions[r % 8]});
+        large.cells.push_back({dvCellNumber, 0, double(r), nullptr});
+    }
+    large.refresh();
+    ASSERT_TRUE(setResult(&chartA, &small.result));
+    std::atomic<bool> stop = false;
+    std::thread data([&] {
+        for (int i = 0; !stop; ++i)
+            setResult(&chartA, i % 2 ? &small.result : &large.result);
+    });
+    for (int drawn = 0; drawn < 40; ++drawn)
+        EXPECT_FALSE(snapshotBytes(&chartA).isEmpty());
+    stop = true;
+    data.join();
 }
 
 TEST_F(TarnWorkspace, SnapshotFormatsFollowTheExtension)
