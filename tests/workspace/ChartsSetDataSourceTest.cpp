@@ -3,10 +3,15 @@
 // OK gives all the added charts the chosen data source and closes, and a
 // dialog freed while the call runs leaves the call to finish.
 #include "ChartsSetDataSource.h"
+#include "WorkspaceActions.h"
+#include "WorkspaceObjectList.h"
 #include "WorkspaceWindowFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -94,6 +99,45 @@ TEST_F(SetDataSourceTest, CancelAfterOkStillSetsTheDataSourceAndTouchesNoFreedDi
     QApplication::processEvents();
     EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, charts.at(0)), chosen);
     EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, charts.at(1)), chosen);
+}
+
+TEST_F(SetDataSourceTest, TheWindowCommandOffersTheSelectedChartsAndTheFirstOnesDataSource)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
+    ASSERT_TRUE(waitUntil([&] { return !list->Objects().empty(); }));
+    QTreeView *view = list->ListView();
+    QList<void *> selected;
+    for (int row = 0; row < int(list->Objects().size()); ++row) {
+        const TChartsListObject &object = *list->Objects()[size_t(row)];
+        // A data source among the charts is left out of the dialog.
+        if (object.Kind != TChartsObjectKind::Chart && !(object.Kind == TChartsObjectKind::DataSource && row == 0))
+            continue;
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (object.Kind == TChartsObjectKind::Chart)
+            selected << object.Handle;
+    }
+    ASSERT_GE(selected.size(), 2);
+    QAction *command = window->WorkspaceActions()->Action(QStringLiteral("acSetDataSource"));
+    ASSERT_TRUE(command->isEnabled());
+
+    QList<void *> offered;
+    void *preselected = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        if (auto *dialog = qobject_cast<TChartsSetDataSourceForm *>(QApplication::activeModalWidget())) {
+            shown = true;
+            offered = dialog->Charts();
+            preselected = dialog->cbDataSource->currentData().value<void *>();
+            dialog->SetModalResult(mrCancel);
+        }
+    });
+    command->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(offered, selected);
+    EXPECT_EQ(preselected, facade.chartsWorkspaceFormObtainChartDataSource(service, selected.first()));
 }
 
 } // namespace
