@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
+#include "ChartsSmoothScroll.h"
 #include "MessageDialogs.h"
 #include "WorkspaceCloudHeader.h"
 #include "WorkspaceObjectList.h"
@@ -33,7 +34,9 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QThread>
+#include <QListView>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -708,6 +711,9 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 void TChartsWorkspaceDesignForm::SetupObjectsSection()
 {
     FObjectListFrame = new TWorkspaceObjectListFrame;
+    // Both views of the list glide on the wheel; the scrollers go with them.
+    new TChartsVTreeSmoothScroll(FObjectListFrame->ListView());
+    new TChartsVTreeSmoothScroll(FObjectListFrame->GridView());
     FDesignerTabs = new TWorkspaceDesignerTabs(FObjectListFrame, FMainView);
     FMainView->layout()->addWidget(FDesignerTabs);
     FDesignerTabs->SetCloseRequest([this](const QList<void *> &handles) {

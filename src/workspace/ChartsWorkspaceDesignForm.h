@@ -179,6 +179,14 @@ public:
     void ObjectsSectionWorkspaceOpened();
     // Empties the list and closes every designer tab.
     void ObjectsSectionReset();
+    // The dashboards of the object list for the dashboard designers'
+    // switcher: in list order, or sorted compatible first and then by name.
+    // The entries belong to the list.
+    QList<const struct TChartsListObject *> ObtainDashboardList(bool ANeedSort) const;
+    // Opens or activates the designer of that dashboard; nil does nothing.
+    void SwitchToDashboard(void *DashboardHandle);
+    // The share dialog of the open workspace document; nothing without one.
+    void ShareWorkspace();
 
     // --- information pane and view settings ---
     // The pane right of the object list: the selection's information and

@@ -6,6 +6,7 @@
 #include "ChartsNewChart.h"
 #include "ChartsNewDashboard.h"
 #include "ChartsParameterForm.h"
+#include "ChartsSetDataSource.h"
 #include "ChartsUpdateTheme.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceActions.h"
@@ -120,6 +121,22 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
     });
     QObject::connect(action("acNewParameter"), &QAction::triggered, window,
                      [window] { ShowWorkspaceParameterDialog(window, nullptr, false); });
+    QObject::connect(action("acSetDataSource"), &QAction::triggered, window, [window] {
+        if (!window->FormServiceHandle() || window->ObjectListFrame()->DataSourceList().isEmpty())
+            return;
+        QList<void *> charts;
+        for (const TChartsListObject *object : window->ObjectListFrame()->GetSelectedObjects())
+            if (object->Kind == TChartsObjectKind::Chart)
+                charts << object->Handle;
+        if (charts.isEmpty())
+            return;
+        void *proposed = chartDataSource(charts.first());
+        showDialog<TChartsSetDataSourceForm>(window, [window, proposed, charts](TChartsSetDataSourceForm *dialog) {
+            dialog->PrepareShow(window->FormServiceHandle(), proposed);
+            for (void *chart : charts)
+                dialog->AddChart(chart);
+        });
+    });
     QObject::connect(action("acSwitchTheme"), &QAction::triggered, window,
                      [window] { ShowChartsUpdateThemeDialog(window, window->DVContextHandle()); });
 }

@@ -378,3 +378,19 @@ qint32 ColumnWidthAt100(qint32 width, double scaleFactor)
     const qint64 numerator = qint64(width) * 100;
     return qint32((numerator + percent / 2) / percent);
 }
+
+QList<const TChartsListObject *> DashboardsOf(const std::vector<std::unique_ptr<TChartsListObject>> &objects,
+                                              bool ANeedSort)
+{
+    QList<const TChartsListObject *> list;
+    for (const auto &object : objects)
+        if (object->Kind == TChartsObjectKind::Dashboard)
+            list << object.get();
+    if (ANeedSort)
+        std::stable_sort(list.begin(), list.end(), [](const TChartsListObject *a, const TChartsListObject *b) {
+            if (a->CompatibleState != b->CompatibleState)
+                return a->CompatibleState < b->CompatibleState;
+            return a->Name.compare(b->Name, Qt::CaseSensitive) < 0;
+        });
+    return list;
+}

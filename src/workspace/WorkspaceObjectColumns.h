@@ -141,6 +141,12 @@ bool ApplyFilterButtonClick(TObjectListFilter &filter, TFilterButton button, boo
 // several-kinds column type when two or more are.
 TChartsListViewColumnTypeSet GetListViewColumnTypes(const TObjectListFilter &filter);
 
+// The dashboards of a list, in list order; with ANeedSort, compatible ones
+// first (by compatibility state, unknown last), then by name in ordinal,
+// case-sensitive order. The entries point into the given list.
+QList<const TChartsListObject *> DashboardsOf(const std::vector<std::unique_ptr<TChartsListObject>> &objects,
+                                              bool ANeedSort);
+
 // The kind rank of the default order.
 int KindRank(TChartsObjectKind kind);
 // "Data Source", "Chart", "Dashboard", "Parameter", or an unknown object's

@@ -42,10 +42,7 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
         TCCZelmora *core = CoreFacade;
         return FCSFormHandle && core && core->designFormIsNew(FCSFormHandle);
     };
-    host.ShareWorkspace = [this] {
-        if (FDirtyObject)
-            ShowURIShareDialog(this, FDirtyObject);
-    };
+    host.ShareWorkspace = [this] { ShareWorkspace(); };
     host.Design = [this](TChartsObjectKind kind, void *handle) { FObjectOperations->Design(kind, handle); };
     FInfoPane = new TWorkspaceInfoPane(FObjectListFrame, host);
     FObjectListFrame->SetRightPane(FInfoPane);
@@ -94,6 +91,12 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
         action("acGridView")->setChecked(grid);
         action("acListView")->setChecked(!grid);
     });
+}
+
+void TChartsWorkspaceDesignForm::ShareWorkspace()
+{
+    if (FDirtyObject)
+        ShowURIShareDialog(this, FDirtyObject);
 }
 
 void TChartsWorkspaceDesignForm::ShowRightPanel(bool show)

@@ -19,11 +19,6 @@
 
 namespace {
 
-// The commands of the window whose feature the program does not have yet.
-const char *const NotBuiltYet[] = {
-    "acSetDataSource",          // the set-data-source dialog
-};
-
 // The maker's web pages of the Help menu.
 const char *const WebPageCommands[][2] = {
     {"acCustomerCenter", "https://www.zelmora.example/customer-center"},
@@ -97,8 +92,6 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         const QUrl page(QString::fromLatin1(address));
         QObject::connect(action(name), &QAction::triggered, window, [page] { QDesktopServices::openUrl(page); });
     }
-    for (const char *name : NotBuiltYet)
-        MarkCommandNotBuilt(action(name));
     for (const char *name : SubmenuCaptions)
         action(name)->setEnabled(false);
     // Printing and export of the active tab's chart or dashboard.

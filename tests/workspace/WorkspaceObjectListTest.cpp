@@ -319,6 +319,31 @@ TEST_F(ObjectListTest, RemovingAnObjectKeepsTheRestSortedAndCounted)
     EXPECT_EQ(frame.ListView()->model()->rowCount(), 1);
 }
 
+TEST(DashboardListTest, CompatibleDashboardsComeFirstThenOrdinalNames)
+{
+    std::vector<std::unique_ptr<TChartsListObject>> objects;
+    auto add = [&](TChartsObjectKind kind, const char *name, qint32 state = 0) {
+        auto object = std::make_unique<TChartsListObject>();
+        object->Kind = kind;
+        object->Name = QString::fromUtf8(name);
+        object->CompatibleState = state;
+        objects.push_back(std::move(object));
+    };
+    add(TChartsObjectKind::Dashboard, "b");
+    add(TChartsObjectKind::Chart, "B chart");
+    add(TChartsObjectKind::Dashboard, "0", 1); // partially incompatible
+    add(TChartsObjectKind::Dashboard, "A");
+    add(TChartsObjectKind::Dashboard, "a");
+    auto names = [](const QList<const TChartsListObject *> &list) {
+        QStringList texts;
+        for (const TChartsListObject *object : list)
+            texts << object->Name;
+        return texts;
+    };
+    EXPECT_EQ(names(DashboardsOf(objects, true)), (QStringList{"A", "a", "b", "0"}));
+    EXPECT_EQ(names(DashboardsOf(objects, false)), (QStringList{"b", "0", "A", "a"})) << "list order";
+}
+
 TEST(ObjectListTextsTest, DataRefreshTimeAndCatalogueLookups)
 {
     EXPECT_EQ(DataRefreshTimeText(true, QStringLiteral("boom"), 5), QStringLiteral("Updating..."));

@@ -1,0 +1,143 @@
+// The set-data-source dialog over the real core library: the list offers
+// every data source without an empty entry and falls back to the first one,
+// OK gives all the added charts the chosen data source and closes, and a
+// dialog freed while the call runs leaves the call to finish.
+#include "ChartsSetDataSource.h"
+#include "WorkspaceActions.h"
+#include "WorkspaceObjectList.h"
+#include "WorkspaceWindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+class SetDataSourceTest : public WorkspaceWindowFixture {
+protected:
+    TChartsWorkspaceDesignForm *openSample()
+    {
+        TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+        window->OpenWorkspaceFile(QString(), nullptr, true);
+        EXPECT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+        return window;
+    }
+    // The sample's charts, last first, so that the order handed over differs
+    // from the workspace's own.
+    QList<void *> chartsReversed(void *service)
+    {
+        QList<void *> charts;
+        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfCharts(service);
+        for (qint32 index = count - 1; index >= 0; --index)
+            charts << facade.chartsWorkspaceFormObtainChart(service, index);
+        return charts;
+    }
+};
+
+TEST_F(SetDataSourceTest, TheListHasNoEmptyEntryAndAnUnlistedDataSourceSelectsTheFirst)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    std::unique_ptr<TChartsSetDataSourceForm> dialog(TBaseForm::Create<TChartsSetDataSourceForm>(window));
+    int unknown = 0;
+    for (void *selected : {static_cast<void *>(nullptr), static_cast<void *>(&unknown)}) {
+        dialog->PrepareShow(service, selected);
+        ASSERT_EQ(dialog->cbDataSource->count(), 3);
+        EXPECT_EQ(dialog->cbDataSource->currentIndex(), 0);
+        EXPECT_FALSE(dialog->cbDataSource->itemText(0).isEmpty());
+        EXPECT_LE(dialog->cbDataSource->itemText(0), dialog->cbDataSource->itemText(1));
+    }
+    void *last = dialog->cbDataSource->itemData(2).value<void *>();
+    dialog->PrepareShow(service, last);
+    EXPECT_EQ(dialog->cbDataSource->currentIndex(), 2);
+}
+
+TEST_F(SetDataSourceTest, OkGivesEveryAddedChartTheChosenDataSourceAndCloses)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    const QList<void *> charts = chartsReversed(service);
+    ASSERT_GE(charts.size(), 2);
+    std::unique_ptr<TChartsSetDataSourceForm> dialog(TBaseForm::Create<TChartsSetDataSourceForm>(window));
+    dialog->PrepareShow(service, nullptr);
+    for (void *chart : charts)
+        dialog->AddChart(chart);
+    EXPECT_EQ(dialog->Charts(), charts) << "kept in the order they were added";
+    // A data source that the first chart does not use yet.
+    void *current = facade.chartsWorkspaceFormObtainChartDataSource(service, charts.first());
+    int choice = 0;
+    while (choice < dialog->cbDataSource->count() && dialog->cbDataSource->itemData(choice).value<void *>() == current)
+        ++choice;
+    ASSERT_LT(choice, dialog->cbDataSource->count());
+    dialog->cbDataSource->setCurrentIndex(choice);
+    void *chosen = dialog->cbDataSource->currentData().value<void *>();
+
+    QTimer::singleShot(0, dialog.get(), [&] { dialog->btOKClick(); });
+    QTimer::singleShot(3000, dialog.get(), [&] { dialog->SetModalResult(mrCancel); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    for (void *chart : charts)
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, chart), chosen);
+}
+
+TEST_F(SetDataSourceTest, CancelAfterOkStillSetsTheDataSourceAndTouchesNoFreedDialog)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    const QList<void *> charts = chartsReversed(service);
+    ASSERT_GE(charts.size(), 2);
+    auto *dialog = TBaseForm::Create<TChartsSetDataSourceForm>(window);
+    dialog->PrepareShow(service, nullptr);
+    dialog->AddChart(charts.at(0));
+    dialog->AddChart(charts.at(1));
+    dialog->cbDataSource->setCurrentIndex(dialog->cbDataSource->count() - 1);
+    void *chosen = dialog->cbDataSource->currentData().value<void *>();
+    dialog->btOKClick();
+    delete dialog;
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, charts.at(0)), chosen);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, charts.at(1)), chosen);
+}
+
+TEST_F(SetDataSourceTest, TheWindowCommandOffersTheSelectedChartsAndTheFirstOnesDataSource)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
+    ASSERT_TRUE(waitUntil([&] { return !list->Objects().empty(); }));
+    QTreeView *view = list->ListView();
+    QList<void *> selected;
+    for (int row = 0; row < int(list->Objects().size()); ++row) {
+        const TChartsListObject &object = *list->Objects()[size_t(row)];
+        // A data source among the charts is left out of the dialog.
+        if (object.Kind != TChartsObjectKind::Chart && !(object.Kind == TChartsObjectKind::DataSource && row == 0))
+            continue;
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (object.Kind == TChartsObjectKind::Chart)
+            selected << object.Handle;
+    }
+    ASSERT_GE(selected.size(), 2);
+    QAction *command = window->WorkspaceActions()->Action(QStringLiteral("acSetDataSource"));
+    ASSERT_TRUE(command->isEnabled());
+
+    QList<void *> offered;
+    void *preselected = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        if (auto *dialog = qobject_cast<TChartsSetDataSourceForm *>(QApplication::activeModalWidget())) {
+            shown = true;
+            offered = dialog->Charts();
+            preselected = dialog->cbDataSource->currentData().value<void *>();
+            dialog->SetModalResult(mrCancel);
+        }
+    });
+    command->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(offered, selected);
+    EXPECT_EQ(preselected, facade.chartsWorkspaceFormObtainChartDataSource(service, selected.first()));
+}
+
+} // namespace
