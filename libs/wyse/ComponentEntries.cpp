@@ -1,6 +1,7 @@
 // Entries of the components (creation, records, release), the vectors and
 // the clause access of the layer being edited.
 #include "Engine.h"
+#include "QueryFormatter.h"
 #include "EngineGlobals.h"
 #include "EntryDeclarations.h"
 
@@ -365,8 +366,16 @@ void wyse_qb_setJoinInfo(void *component, const TQBSQLJoinSourceNodeComponent *i
     if (!j || !info)
         return;
     j->alias = text(info->alias);
-    j->joinType = info->joinType <= JoinTypeFULL_OUTER_JOIN ? info->joinType : std::uint8_t{JoinTypeUNDEF};
-    j->joinTypeText = text(info->joinTypeStr);
+    // A custom join keyword goes into the statement as it stands, so only a
+    // keyword that SQL knows is taken; any other text leaves the join's type
+    // and text as they were.
+    const std::uint8_t type = info->joinType <= JoinTypeFULL_OUTER_JOIN ? info->joinType : std::uint8_t{JoinTypeUNDEF};
+    const std::string custom = text(info->joinTypeStr);
+    if (type != JoinTypeUNDEF || custom.find_first_not_of(" \t\r\n") == std::string::npos ||
+        QueryFormatter::isKnownJoinKeyword(custom)) {
+        j->joinType = type;
+        j->joinTypeText = custom;
+    }
     if (info->joinCondition != j->condition) {
         delete j->condition;
         j->condition = asCondition(info->joinCondition);

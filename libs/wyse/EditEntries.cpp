@@ -180,6 +180,14 @@ void *wyse_qb_addSourceForIdentifier(void *engine, void *sender, void *candidate
     return e->addSourceForCandidate(sender, static_cast<Candidate *>(c));
 }
 
+void wyse_qb_makeAutoJoin(void *engine, void *sender, void *source)
+{
+    // The source may have left the query while its fields were fetched: the
+    // engine looks it up among the layer's sources before touching it.
+    if (auto e = Engine::fromHandle(engine))
+        e->makeAutoJoin(sender, source);
+}
+
 void wyse_qb_modifyColumnComponent(void *engine, std::int32_t clause, void *sender, void *modifier)
 {
     // The modifier of the SELECT clause receives its column list, whose

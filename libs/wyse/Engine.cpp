@@ -307,64 +307,101 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
             source->qualifiers->push_back(up->name);
             break;
         }
-
-    ComponentVector present;
-    CollectSources(*statement->from.items, present);
-    std::unique_ptr<RelationList> relations;
-    if (m_relationProvider && !present.empty())
-        relations.reset(static_cast<RelationList *>(m_relationProvider(m_relationHolder, source, &present)));
-
-    if (!statement->from.items->empty()) {
-        auto *join = new Join;
-        join->right = source;
-        source->join = join;
-        Condition *last = nullptr;
-        if (relations) {
-            for (const Relation &relation : relations->relations) {
-                Component *other = relation.otherSource;
-                if (!other)
-                    for (Component *candidateSource : present)
-                        if (candidateSource->kind == QBKindObjectSource) {
-                            auto *object = static_cast<ObjectSource *>(candidateSource);
-                            if (iequals(object->objectName, relation.otherObject) &&
-                                (relation.otherSchema.empty() || object->schema().empty() ||
-                                 iequals(object->schema(), relation.otherSchema))) {
-                                other = object;
-                                break;
-                            }
-                        }
-                if (!other)
-                    continue;
-                auto *compare = new CompareCondition;
-                auto side = [](Component *parent, const std::string &field) {
-                    auto *value = new Expression;
-                    auto *column = new FieldColumn;
-                    column->parentRef = parent;
-                    column->fieldName = field;
-                    value->elements->push_back(column);
-                    return value;
-                };
-                compare->left = side(other, relation.otherField);
-                compare->right = side(source, relation.newField);
-                if (last) {
-                    compare->logicRelation = LogicRelationAND;
-                    last->next = compare;
-                } else {
-                    join->condition = compare;
-                }
-                last = compare;
-            }
-        }
-        join->joinType = join->condition ? JoinTypeINNER_JOIN : JoinTypeCOMMA_SEPERATED;
-    }
     {
         std::lock_guard modelLock(lock);
+        if (!statement->from.items->empty()) {
+            auto *join = new Join;
+            join->right = source;
+            source->join = join;
+        }
         statement->from.items->push_back(source);
+        joinByRelations(*statement, source);
     }
     ElementSet set;
     set.add(QBClauseFROM);
     notifyModified(sender, set);
     return source;
+}
+
+bool Engine::joinByRelations(Statement &statement, Source *source)
+{
+    Join *join = source->join;
+    if (!join || join->condition || join->joinType == JoinTypeCROSS_JOIN || !m_relationProvider)
+        return false;
+    ComponentVector present;
+    CollectSources(*statement.from.items, present);
+    present.erase(std::remove(present.begin(), present.end(), source), present.end());
+    if (present.empty())
+        return false;
+    std::unique_ptr<RelationList> relations(
+        static_cast<RelationList *>(m_relationProvider(m_relationHolder, source, &present)));
+    if (!relations)
+        return false;
+    Condition *last = nullptr;
+    for (const Relation &relation : relations->relations) {
+        Component *other = relation.otherSource;
+        if (!other)
+            for (Component *candidateSource : present)
+                if (candidateSource->kind == QBKindObjectSource) {
+                    auto *object = static_cast<ObjectSource *>(candidateSource);
+                    if (iequals(object->objectName, relation.otherObject) &&
+                        (relation.otherSchema.empty() || object->schema().empty() ||
+                         iequals(object->schema(), relation.otherSchema))) {
+                        other = object;
+                        break;
+                    }
+                }
+        if (!other || other == source)
+            continue;
+        auto *compare = new CompareCondition;
+        auto side = [](Component *parent, const std::string &field) {
+            auto *value = new Expression;
+            auto *column = new FieldColumn;
+            column->parentRef = parent;
+            column->fieldName = field;
+            value->elements->push_back(column);
+            return value;
+        };
+        compare->left = side(other, relation.otherField);
+        compare->right = side(source, relation.newField);
+        if (last) {
+            compare->logicRelation = LogicRelationAND;
+            last->next = compare;
+        } else {
+            join->condition = compare;
+        }
+        last = compare;
+    }
+    if (!join->condition)
+        return false;
+    // A join found by a key is an inner join unless the user chose a kind
+    // that takes a condition already.
+    join->isUsingMode = false;
+    if (join->joinType == JoinTypeCOMMA_SEPERATED || join->joinType == JoinTypeUNDEF)
+        join->joinType = JoinTypeINNER_JOIN;
+    return true;
+}
+
+void Engine::makeAutoJoin(void *sender, void *source)
+{
+    Statement *statement = currentLayer();
+    if (!statement || !source)
+        return;
+    bool changed = false;
+    {
+        std::lock_guard modelLock(lock);
+        ComponentVector present;
+        CollectSources(*statement->from.items, present);
+        const auto it = std::find(present.begin(), present.end(), source);
+        if (it == present.end())
+            return;
+        changed = joinByRelations(*statement, static_cast<Source *>(*it));
+    }
+    if (!changed)
+        return;
+    ElementSet set;
+    set.add(QBClauseFROM);
+    notifyModified(sender, set);
 }
 
 } // namespace wyse

@@ -137,10 +137,20 @@ public:
     // Adds a source for a table, view or materialized view candidate to the
     // current layer, joined by the relations the provider proposes.
     Source *addSourceForCandidate(void *sender, Candidate *candidate);
+    // Gives the source's join, when it has no condition yet, the ON
+    // conditions of the relations the provider proposes between the source
+    // and the others of its layer; a comma join found related becomes an
+    // inner join. The panes hear of a change.
+    // A source that is not one of the current layer's is left alone, unread.
+    void makeAutoJoin(void *sender, void *source);
 
     std::string text; // qb_obtainQuery's answer, kept until the next call
 
 private:
+    // The relation part of makeAutoJoin, under the lock; true when a
+    // condition was made.
+    bool joinByRelations(Statement &statement, Source *source);
+
     struct Layer {
         Statement *statement;
         std::string name;

@@ -13,8 +13,109 @@
 
 using namespace wyse;
 
+namespace {
+
+void addSourceItems(Layout &layout, const ComponentVector &sources, std::int32_t indent)
+{
+    for (Component *c : sources) {
+        auto *source = static_cast<Source *>(c);
+        if (source->join) {
+            auto *join = new LayoutItem(&layout);
+            join->component = source->join;
+            join->indentLevel = indent;
+            join->showAddButtons = false;
+            layout.items.push_back(join);
+        }
+        auto *item = new LayoutItem(&layout);
+        item->component = c;
+        item->indentLevel = indent;
+        layout.items.push_back(item);
+        if (c->kind == QBKindSourceBracket) {
+            addSourceItems(layout, static_cast<SourceBracket *>(c)->items, indent + 1);
+            auto *close = new LayoutItem(&layout);
+            close->partner = item;
+            close->indentLevel = indent;
+            item->partner = close;
+            layout.items.push_back(close);
+        }
+    }
+}
+
+} // namespace
+
+void wyse::BuildSourceItems(Layout &layout)
+{
+    layout.clear();
+    if (!layout.from)
+        return;
+    addSourceItems(layout, *layout.from->items, 0);
+    auto *placeholder = new LayoutItem(&layout);
+    placeholder->isPlaceholder = true;
+    layout.items.push_back(placeholder);
+}
+
+ComponentVector *wyse::ContainerOf(ComponentVector &items, Component *item)
+{
+    if (std::find(items.begin(), items.end(), item) != items.end())
+        return &items;
+    for (Component *c : items)
+        if (c->kind == QBKindSourceBracket)
+            if (ComponentVector *inner = ContainerOf(static_cast<SourceBracket *>(c)->items, item))
+                return inner;
+    return nullptr;
+}
+
+bool wyse::RemoveSourceItems(Statement &statement, const std::vector<LayoutItem *> &items)
+{
+    FromExpression &from = statement.from;
+    bool changed = false;
+    for (LayoutItem *item : items) {
+        // An earlier removal (a bracket's) may have freed the component: it
+        // is looked up among the live ones before it is read.
+        Component *c = item->component;
+        ComponentVector sources;
+        CollectSources(*from.items, sources);
+        if (!c)
+            continue;
+        const auto joined = std::find_if(sources.begin(), sources.end(),
+                                         [c](Component *s) { return static_cast<Source *>(s)->join == c; });
+        if (joined != sources.end()) {
+            Join *join = static_cast<Source *>(*joined)->join;
+            delete join->condition;
+            join->condition = nullptr;
+            join->isUsingMode = false;
+            join->joinType = JoinTypeCOMMA_SEPERATED;
+            join->joinTypeText.clear();
+            changed = true;
+            continue;
+        }
+        ComponentVector *container = ContainerOf(*from.items, c);
+        if (!container)
+            continue;
+        const auto at = std::find(container->begin(), container->end(), c) - container->begin();
+        container->erase(container->begin() + at);
+        if (at == 0 && !container->empty()) {
+            auto *next = static_cast<Source *>(container->front());
+            delete next->join;
+            next->join = nullptr;
+        }
+        ComponentVector gone{c};
+        if (c->kind == QBKindSourceBracket)
+            CollectSources(static_cast<SourceBracket *>(c)->items, gone);
+        for (Component *source : gone)
+            ForgetSource(statement, source);
+        delete c;
+        changed = true;
+    }
+    return changed;
+}
+
 void wyse::Layout::rebuild()
 {
+    if (from) {
+        BuildSourceItems(*this);
+        return;
+    }
     if (conditions) {
         BuildConditionItems(*this);
         return;
@@ -222,6 +323,7 @@ void wyse_qb_setLayoutColumns(void *layout, void *columns)
     if (Layout *l = asLayout(layout)) {
         l->conditions = false;
         l->first = nullptr;
+        l->from = nullptr;
         l->columns = static_cast<ComponentVector *>(columns);
         l->rebuild();
     }
@@ -234,6 +336,50 @@ void wyse_qb_setLayoutSelectColumns(void *layout, void *selectList)
                              list && list->kind == KindSelectList ? static_cast<SelectList *>(list)->columns : nullptr);
 }
 
+void wyse_qb_setLayoutSources(void *layout, void *sources)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    auto *c = static_cast<Component *>(sources);
+    l->conditions = false;
+    l->columns = nullptr;
+    l->first = nullptr;
+    l->from = c && c->kind == KindFromExpression ? static_cast<FromExpression *>(c) : nullptr;
+    l->rebuild();
+}
+
+void wyse_qb_normalizeJoinAt(void *engine, void *sender, void *layout, std::int32_t index)
+{
+    // After a removal the item at the index may be a join whose source is
+    // now the first of its list: such a join goes.
+    Layout *l = asLayout(layout);
+    if (!l || !l->from)
+        return;
+    runLayoutEdit(engine, QBClauseFROM, sender, [&](Engine &e) {
+        Statement *s = e.currentLayer();
+        if (!s || &s->from != l->from)
+            return false;
+        l->rebuild();
+        if (index < 0 || index >= static_cast<std::int32_t>(l->items.size()))
+            return false;
+        Component *c = l->items[static_cast<std::size_t>(index)]->component;
+        if (!c || c->kind != QBKindJoin)
+            return false;
+        // The join stands right before its source.
+        if (index + 1 >= static_cast<std::int32_t>(l->items.size()))
+            return false;
+        auto *source = static_cast<Source *>(l->items[static_cast<std::size_t>(index) + 1]->component);
+        ComponentVector *container = source ? ContainerOf(*s->from.items, source) : nullptr;
+        if (!container || container->front() != source || source->join != c)
+            return false;
+        delete source->join;
+        source->join = nullptr;
+        l->rebuild();
+        return true;
+    });
+}
+
 void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
 {
     Layout *l = asLayout(layout);
@@ -242,6 +388,7 @@ void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
     auto *c = static_cast<Component *>(firstCondition);
     l->conditions = true;
     l->columns = nullptr;
+    l->from = nullptr;
     l->first = c && (c->kind == QBKindExpression || c->kind == QBKindCompareCondition ||
                      c->kind == QBKindConditionBracket)
                    ? static_cast<Condition *>(c)
@@ -396,6 +543,16 @@ void wyse_qb_removeLayoutItems(void *layout, void *engine, std::int32_t clause, 
     if (isConditionLayout(layout)) {
         editConditions(layout, engine, clause, sender,
                        [&](Condition **root, Layout &) { return RemoveConditionItems(root, items); });
+        return;
+    }
+    if (Layout *l = asLayout(layout); l->from) {
+        runLayoutEdit(engine, clause, sender, [&](Engine &e) {
+            Statement *s = e.currentLayer();
+            if (!s || &s->from != l->from || !RemoveSourceItems(*s, items))
+                return false;
+            l->rebuild();
+            return true;
+        });
         return;
     }
     editColumns(layout, engine, clause, sender, [&](ComponentVector &columns) {

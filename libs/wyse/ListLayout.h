@@ -46,8 +46,21 @@ struct Layout {
     void *engine;
     ComponentVector *columns = nullptr; // the bound clause's columns
     bool conditions = false;            // bound to a condition chain
+    FromExpression *from = nullptr;     // bound to a FROM clause
     Condition *first = nullptr;         // the bound chain's first condition
     std::vector<LayoutItem *> items;
 };
+
+// A FROM layout: every source that follows another is preceded by the item
+// of the join that brings it in; a source bracket opens with its own item,
+// holds its sources one level deeper and closes with an item without
+// component; the placeholder ends the clause.
+void BuildSourceItems(Layout &layout);
+// Takes the source items out of their FROM clause (a join item dissolves its
+// join into a comma without condition and keeps the source); a source that
+// becomes the first of its list loses its join. True when anything changed.
+bool RemoveSourceItems(Statement &statement, const std::vector<LayoutItem *> &items);
+// The list (the clause's or a bracket's) that holds the item, or nil.
+ComponentVector *ContainerOf(ComponentVector &items, Component *item);
 
 } // namespace wyse

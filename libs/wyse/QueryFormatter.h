@@ -33,6 +33,9 @@ public:
     // Whether the dialect can express LIMIT and OFFSET at all.
     static bool dialectHasLimit(std::int32_t databaseType, std::int32_t databaseVersion);
     static const char *joinKeyword(std::int32_t joinType);
+    // Whether a join keyword typed by the user is one that SQL knows (case
+    // and spacing aside): only such a text is ever written into a statement.
+    static bool isKnownJoinKeyword(const std::string &text);
 
     // How identifiers are quoted; the engine installs the program's callback.
     static std::string quoteIdentifier(const std::string &name, std::int32_t databaseType,

@@ -170,4 +170,52 @@ void CollectSubqueries(Statement *statement, std::vector<Statement *> &out)
     collectFromChain(statement->having.first, out);
 }
 
+namespace {
+
+void forgetInValue(Component *value, const Component *source);
+
+void forgetInChain(Condition *node, const Component *source)
+{
+    for (; node; node = node->next) {
+        if (node->kind == QBKindConditionBracket)
+            forgetInChain(static_cast<ConditionBracket *>(node)->first, source);
+        else if (node->kind == QBKindCompareCondition) {
+            forgetInValue(static_cast<CompareCondition *>(node)->left, source);
+            forgetInValue(static_cast<CompareCondition *>(node)->right, source);
+        } else {
+            forgetInValue(node, source);
+        }
+    }
+}
+
+void forgetInValue(Component *value, const Component *source)
+{
+    if (!value)
+        return;
+    if (value->kind == QBKindFieldColumn) {
+        auto *field = static_cast<FieldColumn *>(value);
+        if (field->parentRef == source)
+            field->parentRef = nullptr;
+    } else if (value->kind == QBKindExpression) {
+        for (Component *element : *static_cast<Expression *>(value)->elements)
+            forgetInValue(element, source);
+    }
+}
+
+} // namespace
+
+void ForgetSource(Statement &statement, const Component *source)
+{
+    for (ComponentVector *columns : {statement.selectList.columns, statement.groupBy, statement.orderBy})
+        for (Component *c : *columns)
+            forgetInValue(c, source);
+    forgetInChain(statement.where.first, source);
+    forgetInChain(statement.having.first, source);
+    ComponentVector sources;
+    CollectSources(*statement.from.items, sources);
+    for (Component *c : sources)
+        if (Join *join = static_cast<Source *>(c)->join)
+            forgetInChain(join->condition, source);
+}
+
 } // namespace wyse

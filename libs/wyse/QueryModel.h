@@ -206,6 +206,9 @@ void ResetStatement(Statement &statement);
 
 // Every source of a FROM list, depth first (brackets opened).
 void CollectSources(const ComponentVector &items, ComponentVector &out);
+// Columns of the statement that name the source keep their names but no
+// longer point at it: it is about to go.
+void ForgetSource(Statement &statement, const Component *source);
 // The subquery statements directly inside a statement (FROM, and values).
 void CollectSubqueries(Statement *statement, std::vector<Statement *> &out);
 

@@ -1,5 +1,7 @@
 #include "QueryParser.h"
 
+#include "QueryFormatter.h"
+
 #include "SqlLexer.h"
 
 #include <algorithm>
@@ -484,6 +486,8 @@ private:
             ++m_pos;
             join.joinType = JoinTypeUNDEF;
             join.joinTypeText = slice(from, m_pos);
+            if (!QueryFormatter::isKnownJoinKeyword(join.joinTypeText))
+                fail("unknown join keyword");
             return true;
         }
         return false;

@@ -9,6 +9,7 @@
 #include "MessageDialogs.h"
 #include "QBBreadcrumbFrame.h"
 #include "QBEngineEvents.h"
+#include "QBObjectTreeFrame.h"
 #include "QBQueryPreviewFrame.h"
 #include "QBSQLGroupByNestedList.h"
 #include "QBSQLOrderByNestedList.h"
@@ -232,6 +233,9 @@ void TQueryBuilderForm::BuildControls()
     FSplitter->setStretchFactor(2, 0);
 
     void *engine = QBEngineHandle();
+    FQBObjectTreeFrame = new TQBObjectTreeFrame(FPanelLeft, engine);
+    FQBObjectTreeFrame->SetActive(true);
+    FPanelLeft->layout()->addWidget(FQBObjectTreeFrame);
     FQBSQLSelectNestedListFrame = new TQBSQLSelectNestedListFrame(this, engine);
     FQBSQLGroupByNestedListFrame = new TQBSQLGroupByNestedListFrame(this, engine);
     FQBSQLOrderByNestedListFrame = new TQBSQLOrderByNestedListFrame(this, engine);
@@ -327,7 +331,8 @@ void TQueryBuilderForm::BuildControls()
     FEngine->PanelNavigation = FPanelNavigation;
     // The fan-out order; the diagram, object tree and the other clause panes
     // join it where they stand once they are there.
-    FEngine->FQBFrames = {FQBQueryPreviewFrame,         FQBSQLSelectNestedListFrame, FQBSQLWhereNestedListFrame,
+    FEngine->FQBFrames = {FQBObjectTreeFrame,           FQBQueryPreviewFrame,        FQBSQLSelectNestedListFrame,
+                          FQBSQLWhereNestedListFrame,
                           FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame,
                           FQBSQLLimitFrame};
     FPageControl->setCurrentIndex(0);

@@ -18,6 +18,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TQBBaseFrame;
+class TQBObjectTreeFrame;
 class TQBBreadcrumbFrame;
 class TQBEngineEvents;
 class TQBNestedListFrame;
@@ -118,6 +119,7 @@ public:
     TQBSQLWhereNestedListFrame *WhereFrame() const { return FQBSQLWhereNestedListFrame; }
     TQBSQLHavingNestedListFrame *HavingFrame() const { return FQBSQLHavingNestedListFrame; }
     TQBSQLLimitFrame *LimitFrame() const { return FQBSQLLimitFrame; }
+    TQBObjectTreeFrame *ObjectTreeFrame() const { return FQBObjectTreeFrame; }
     QList<QPointer<TQBBaseFrame>> Frames() const;
 
 protected:
@@ -165,6 +167,7 @@ private:
     QWidget *FPanelBottom = nullptr;
 
     TQBBreadcrumbFrame *FQBBreadcrumbFrame = nullptr;
+    TQBObjectTreeFrame *FQBObjectTreeFrame = nullptr;
     TQBQueryPreviewFrame *FQBQueryPreviewFrame = nullptr;
     TQBSQLSelectNestedListFrame *FQBSQLSelectNestedListFrame = nullptr;
     TQBSQLGroupByNestedListFrame *FQBSQLGroupByNestedListFrame = nullptr;

@@ -1,11 +1,14 @@
 // The candidate and relation providers over a real engine, with the core
 // library's lists and keys given by the test.
+#include "QBObjectTreeFrame.h"
 #include "QueryBuilderCallbacks.h"
 #include "QueryBuilderProviders.h"
 #include "WyseTestSupport.h"
 
 #include <QHash>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace wysetest;
 using namespace libkorInterface;
@@ -177,6 +180,202 @@ TEST_F(ProvidersTest, WithoutAScopeNothingIsListedAndNoRelationProposed)
     wyse::qb_setIdentifierCandidateProvider(engine, nullptr, 0, QBIdentifierCandidateProvider);
     EXPECT_TRUE(load(nullptr).isEmpty());
     EXPECT_TRUE(asked.isEmpty());
+}
+
+// The object tree pane over the same catalog: the engine's candidate events
+// reach the pane as the window hands them on.
+class ObjectTreeTest : public ProvidersTest {
+protected:
+    void SetUp() override
+    {
+        ProvidersTest::SetUp();
+        lists[MiscSchema] = {QStringLiteral("public"), QStringLiteral("s")};
+        lists[MiscTable] = {QStringLiteral("lines"), QStringLiteral("orders")};
+        lists[MiscView] = {QStringLiteral("open_orders")};
+        lists[MiscTableField] = {QStringLiteral("id")};
+        tables.insert(QStringLiteral("s.lines"), 0);
+        tables.insert(QStringLiteral("s.orders"), 0);
+        keys[QStringLiteral("s.lines")] = {TQBForeignKeyInfo{
+            {QStringLiteral("order_id")}, {QStringLiteral("id")}, QStringLiteral("s"), QStringLiteral("orders")}};
+        wyse::qb_setEngineEventCallbacks(engine, nullptr, nullptr, &ObjectTreeTest::begun, &ObjectTreeTest::ended,
+                                         nullptr, nullptr, nullptr, nullptr);
+        wyse::qb_setCurrentSchema(engine, "s");
+        tree = std::make_unique<TQBObjectTreeFrame>(nullptr, engine);
+        wyse::qb_createStatement(engine);
+    }
+    void TearDown() override
+    {
+        // The catalog of this fixture serves the fetches still out.
+        EXPECT_TRUE(waitFor([this] { return updatesBegun == updatesEnded; }));
+        tree.reset();
+        ProvidersTest::TearDown();
+    }
+    static void begun(void *context, void *candidate)
+    {
+        auto *self = static_cast<ObjectTreeTest *>(context);
+        ++self->updatesBegun;
+        if (self->forward)
+            self->tree->HandleIdentifierCandidateChildrenUpdateBegun(candidate);
+    }
+    static void ended(void *context, void *candidate)
+    {
+        auto *self = static_cast<ObjectTreeTest *>(context);
+        ++self->updatesEnded;
+        if (self->forward)
+            self->tree->HandleIdentifierCandidateChildrenUpdateEnded(candidate);
+    }
+    // Loads the roots; the pane then asks for the current schema's tables.
+    void loadRoots()
+    {
+        load(nullptr);
+        ASSERT_TRUE(waitFor([this] { return schemaNode() && schemaNode()->childCount() == 3; }));
+    }
+    QTreeWidgetItem *schemaNode() const { return tree->ObjectTree()->topLevelItem(1); }
+    QStringList texts(QTreeWidgetItem *parent) const
+    {
+        QStringList out;
+        for (int i = 0; i < parent->childCount(); ++i)
+            out << tree->NodeText(parent->child(i));
+        return out;
+    }
+    std::string sql() { return wyse::qb_obtainQuery(engine); }
+
+    std::unique_ptr<TQBObjectTreeFrame> tree;
+    int updatesBegun = 0;
+    bool forward = true;
+};
+
+TEST_F(ObjectTreeTest, ListsSchemasAndTheCurrentSchemasObjects)
+{
+    loadRoots();
+    ASSERT_EQ(tree->ObjectTree()->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->NodeText(tree->ObjectTree()->topLevelItem(0)), QStringLiteral("public"));
+    EXPECT_TRUE(schemaNode()->isSelected());
+    EXPECT_TRUE(schemaNode()->isExpanded());
+    EXPECT_EQ(tree->NodeData(schemaNode())->FFetchStatus, fsFetched);
+    EXPECT_EQ(texts(schemaNode()),
+              (QStringList{QStringLiteral("lines"), QStringLiteral("orders"), QStringLiteral("open_orders")}));
+    EXPECT_EQ(tree->NodeData(schemaNode()->child(2))->FIdentifierType, IdentifierTypeVIEW);
+    EXPECT_TRUE(tree->ObjectTree()->isEnabled());
+    // Fields are never listed here.
+    EXPECT_EQ(schemaNode()->child(0)->childCount(), 0);
+
+    // The filter matches the shown text; a schema stays while a child matches.
+    tree->FilterEdit()->setText(QStringLiteral("ORD"));
+    EXPECT_TRUE(schemaNode()->child(0)->isHidden());
+    EXPECT_FALSE(schemaNode()->child(1)->isHidden());
+    EXPECT_FALSE(schemaNode()->isHidden());
+    EXPECT_TRUE(tree->ObjectTree()->topLevelItem(0)->isHidden());
+}
+
+TEST_F(ObjectTreeTest, AFetchingNodeSaysPreparingAndARefreshRebuildsIt)
+{
+    loadRoots();
+    tree->HandleIdentifierCandidateChildrenUpdateBegun(tree->NodeData(schemaNode())->FIdentifierHandle);
+    EXPECT_EQ(tree->NodeText(schemaNode()), QStringLiteral("s (Preparing)"));
+    EXPECT_EQ(schemaNode()->childCount(), 0);
+    lists[MiscTable] = {QStringLiteral("orders")};
+    const int before = updatesEnded;
+    schemaNode()->setSelected(true);
+    tree->acRefreshClick();
+    ASSERT_TRUE(waitFor([&] { return updatesEnded > before; }));
+    EXPECT_EQ(tree->NodeText(schemaNode()), QStringLiteral("s"));
+    EXPECT_EQ(texts(schemaNode()), (QStringList{QStringLiteral("orders"), QStringLiteral("open_orders")}));
+}
+
+// Two tables related by a key, double-clicked one after the other, give an
+// inner join on the key's columns once the second table's fields are known.
+TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
+{
+    loadRoots();
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines
+    void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
+    ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(lines).isEmpty(); }));
+    EXPECT_NE(sql().find("FROM\n\t\"s\".\"orders\"\n\tINNER JOIN \"s\".\"lines\" ON \"s\".\"orders\".\"id\" = "
+                         "\"s\".\"lines\".\"order_id\""),
+              std::string::npos)
+        << sql();
+}
+
+TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChangeDropsThem)
+{
+    loadRoots();
+    // The fields of the table stay out: the pane hears no end of their
+    // update until the test says so.
+    lists[MiscTableField].clear();
+    forward = false;
+    QTreeWidgetItem *ordersNode = schemaNode()->child(1);
+    void *orders = tree->NodeData(ordersNode)->FIdentifierHandle;
+    tree->ObjectTreeColumnDblClick(ordersNode);
+    tree->ObjectTreeColumnDblClick(ordersNode);
+    const QList<void *> pending = tree->PendingAdditions(orders);
+    ASSERT_EQ(pending.size(), 2);
+    EXPECT_NE(pending[0], pending[1]);
+    EXPECT_NE(sql().find("FROM\n\t\"s\".\"orders\",\n\t\"s\".\"orders\""), std::string::npos) << sql();
+
+    tree->HandleIdentifierCandidateChildrenUpdateBegun(orders);
+    EXPECT_EQ(tree->NodeText(ordersNode), QStringLiteral("orders (Preparing)"));
+    tree->HandleIdentifierCandidateChildrenUpdateEnded(orders);
+    EXPECT_EQ(tree->NodeText(ordersNode), QStringLiteral("orders"));
+    EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
+
+    tree->ObjectTreeColumnDblClick(ordersNode);
+    ASSERT_EQ(tree->PendingAdditions(orders).size(), 1);
+    tree->HandleTopLevelQueryComponentLayerChanged(nullptr);
+    EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
+}
+
+// A double-click on a schema already fetched sends no request.
+TEST_F(ObjectTreeTest, AFetchedSchemaIsNotAskedAgainByADoubleClick)
+{
+    loadRoots();
+    const int before = updatesEnded;
+    tree->ObjectTreeColumnDblClick(schemaNode());
+    QTest::qWait(50);
+    EXPECT_EQ(updatesEnded, before);
+}
+
+// The auto-join of a source added before its key was known: a comma join
+// becomes an inner join on the key; a cross join, a source already joined
+// and a source that is not in the query are left alone.
+TEST_F(ObjectTreeTest, AutoJoinCompletesACommaJoinOnceTheKeyIsKnown)
+{
+    loadRoots();
+    const auto savedKeys = keys;
+    keys.clear();
+    void *orders = wyse::qb_addSourceForIdentifier(engine, nullptr, tree->NodeData(schemaNode()->child(1))->FIdentifierHandle);
+    void *lines = wyse::qb_addSourceForIdentifier(engine, nullptr, tree->NodeData(schemaNode()->child(0))->FIdentifierHandle);
+    ASSERT_TRUE(orders && lines);
+    EXPECT_NE(sql().find("\"s\".\"orders\",\n"), std::string::npos) << sql();
+
+    keys = savedKeys;
+    int stranger = 0;
+    wyse::qb_makeAutoJoin(engine, nullptr, &stranger);
+    wyse::qb_makeAutoJoin(engine, nullptr, orders); // the first source has no join
+    EXPECT_NE(sql().find("\"s\".\"orders\",\n"), std::string::npos) << sql();
+    wyse::qb_makeAutoJoin(engine, nullptr, lines);
+    const std::string joined = sql();
+    EXPECT_NE(joined.find("INNER JOIN \"s\".\"lines\" ON \"s\".\"orders\".\"id\" = \"s\".\"lines\".\"order_id\""),
+              std::string::npos)
+        << joined;
+    // Once joined, a second call adds nothing.
+    wyse::qb_makeAutoJoin(engine, nullptr, lines);
+    EXPECT_EQ(sql(), joined);
+
+    // A cross join takes no condition.
+    TQBSQLJoinSourceNodeComponent join{};
+    TQBFromItemJoinInfo item{};
+    wyse::qb_getFromItemJoinInfo(lines, &item);
+    void *joinHandle = item.join;
+    ASSERT_NE(joinHandle, nullptr);
+    wyse::qb_getJoinInfo(joinHandle, &join);
+    join.joinCondition = nullptr; // the engine frees the old condition
+    join.joinType = JoinTypeCROSS_JOIN;
+    wyse::qb_setJoinInfo(joinHandle, &join);
+    wyse::qb_makeAutoJoin(engine, nullptr, lines);
+    EXPECT_NE(sql().find("CROSS JOIN \"s\".\"lines\""), std::string::npos) << sql();
+    EXPECT_EQ(sql().find(" ON "), std::string::npos) << sql();
 }
 
 } // namespace

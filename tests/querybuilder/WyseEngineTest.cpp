@@ -271,3 +271,54 @@ TEST_F(WyseEngineTest, SubqueryFieldsArriveLaterWithTheirNames)
 }
 
 } // namespace
+
+namespace {
+
+// The join that brings in the second source of a parsed statement.
+void *secondJoin(void *statement)
+{
+    TQBStatementInfo info{};
+    wyse::qb_getStatementInfo(statement, &info);
+    void *items = wyse::qb_getAllFromItems(info.fromExpression);
+    TQBFromItemJoinInfo join{};
+    for (qint32 i = 0; i < wyse::qb_getComponentVectorCount(items) && !join.join; ++i)
+        wyse::qb_getFromItemJoinInfo(wyse::qb_getComponentVectorItem(items, i), &join);
+    wyse::qb_freeComponentVector(items);
+    return join.join;
+}
+
+} // namespace
+
+// A custom join keyword is written into the statement as it stands, so only
+// keywords that SQL knows are taken, from a statement or from the user.
+TEST_F(WyseEngineTest, OnlyKnownCustomJoinKeywordsAreTaken)
+{
+    EXPECT_EQ(rewrite("SELECT * FROM a NATURAL LEFT JOIN b", QBDatabaseSQLite),
+              "SELECT\n\t*\nFROM\n\t\"a\"\n\tNATURAL LEFT JOIN \"b\"");
+    EXPECT_EQ(parse("SELECT * FROM a NATURAL x JOIN b", QBDatabaseSQLite), nullptr);
+
+    void *statement = parse("SELECT * FROM a INNER JOIN b ON a.x = b.y", QBDatabaseSQLite);
+    ASSERT_NE(statement, nullptr);
+    void *join = secondJoin(statement);
+    ASSERT_NE(join, nullptr);
+    struct Case {
+        const char *text;
+        bool taken;
+    };
+    for (const Case &c : {Case{"JOIN x; DELETE", false}, Case{"LEFT JOIN -- x", false},
+                          Case{"INNER JOIN b ON 1=1", false}, Case{"  natural   left outer join ", true},
+                          Case{"STRAIGHT_JOIN", true}}) {
+        SCOPED_TRACE(c.text);
+        TQBSQLJoinSourceNodeComponent info{};
+        wyse::qb_getJoinInfo(join, &info);
+        const std::string before = info.joinTypeStr;
+        const std::uint8_t typeBefore = info.joinType;
+        info.joinType = JoinTypeUNDEF;
+        info.joinTypeStr = c.text;
+        wyse::qb_setJoinInfo(join, &info);
+        wyse::qb_getJoinInfo(join, &info);
+        EXPECT_EQ(std::string(info.joinTypeStr), c.taken ? std::string(c.text) : before);
+        EXPECT_EQ(info.joinType, c.taken ? std::uint8_t{JoinTypeUNDEF} : typeBefore);
+    }
+    wyse::qb_freeStatement(statement);
+}
