@@ -272,6 +272,7 @@ void TStartupScreenFrame::createControls()
     lbViewTarget->setItemDelegate(new TViewTargetDelegate(this));
     leftLayout->addWidget(lbViewTarget);
     connect(lbViewTarget, &QListWidget::itemClicked, this, [this] { listBoxViewTargetClick(); });
+    lbViewTarget->installEventFilter(this);
 
     // Object area
     plClient = new QWidget(plMain);
@@ -840,6 +841,38 @@ void TStartupScreenFrame::listBoxViewTargetClick()
         FListBoxViewTargetClickCallback();
 }
 
+bool TStartupScreenFrame::viewTargetKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool onRecents = lbViewTarget->currentRow() == FViewTargetTopItemIndex;
+    if (key == Qt::Key_Home) {
+        lbViewTarget->setCurrentRow(FViewTargetTopItemIndex);
+        listBoxViewTargetClick();
+        return true;
+    }
+    // The selection never moves onto the fixed entries above "Recents".
+    if ((key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_PageUp) && onRecents) {
+        lbViewTarget->scrollToTop();
+        return true;
+    }
+    if (key == Qt::Key_F && (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        if (beSearch->isVisible() && beSearch->isEnabled())
+            beSearch->setFocus();
+        return false;
+    }
+    // Moving the selection with the keys chooses the target, as a click does.
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End) {
+        const int before = lbViewTarget->currentRow();
+        QMetaObject::invokeMethod(this, [this, before] {
+            const int row = lbViewTarget->currentRow();
+            if (row != before && row >= FViewTargetTopItemIndex)
+                listBoxViewTargetClick();
+        }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
 void TStartupScreenFrame::SetCurrentViewTarget(TCMBase *target)
 {
     int index = target ? -1 : FViewTargetTopItemIndex;
@@ -1373,6 +1406,8 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         beSearch->clear();
         return true;
     }
+    if (watched == lbViewTarget && event->type() == QEvent::KeyPress && viewTargetKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
     // Enter opens the selected entry of a list.
     if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView *>(watched) &&
         watched == GetCurrentListControl()) {

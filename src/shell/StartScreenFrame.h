@@ -248,6 +248,9 @@ private:
     void prepareIntroInfo();
     void fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr);
     void listBoxViewTargetClick();
+    // Home, the arrows on "Recents" and Ctrl+F in the navigation pane; true
+    // when the key is used up.
+    bool viewTargetKeyPress(class QKeyEvent *event);
     void searchTextChanged(const QString &text);
     void searchTimerTimer();
     void pathButtonClick();
