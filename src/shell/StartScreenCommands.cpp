@@ -98,6 +98,7 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::MoveTo:
     case C::MoveToGroup:
     case C::ExcludeFromGroup:
+    case C::Rename:
     case C::None:
         return true;
     default:
@@ -168,6 +169,7 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
     case C::NewGroup: newVirtualGroup(); break;
     case C::MoveToGroup: AddObjectToVirtualGroup(selectedHandles(), item.handle); break;
     case C::ExcludeFromGroup: RemoveObjectFromVirtualGroup(selectedHandles()); break;
+    case C::Rename: renameMenuExecute(); break;
     default: break;
     }
 }
@@ -276,4 +278,22 @@ void TStartupScreenFrame::openContainingFolderMenuExecute()
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TStartupScreenFrame::renameMenuExecute()
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (view && view->currentIndex().isValid())
+        view->edit(view->model()->index(view->currentIndex().row(), 0));
+}
+
+bool TStartupScreenFrame::ListViewEdited(TCMBase *object, const QString &newName)
+{
+    // The same name (letter case counts) makes no call.
+    if (!object || newName == object->FName_Cache)
+        return false;
+    void *handle = object->FCCHandle;
+    runCoreCommand([handle, newName] { return handle && CoreFacade->renameObject(handle, newName); },
+                   Localization::rsStartNotRenamed);
+    return true;
 }

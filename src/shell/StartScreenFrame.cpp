@@ -111,6 +111,23 @@ public:
         return FList && row >= 0 && row < FList->size() && row < FCount ? FList->at(row) : nullptr;
     }
 
+    // Captions are edited in place, except in the recent list; the new name
+    // goes to the core library, and the list changes when it reports back.
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (index.column() == 0 && objectAt(index.row()) && FFrame->GetCurrentViewBase() &&
+            FView != FFrame->lvObjectInfo)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role == Qt::EditRole && index.column() == 0)
+            FFrame->ListViewEdited(objectAt(index.row()), value.toString());
+        return false;
+    }
+
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : FCount; }
     int columnCount(const QModelIndex &parent) const override
     {
@@ -395,7 +412,7 @@ void TStartupScreenFrame::createControls()
         view->setRootIsDecorated(false);
         view->setUniformRowHeights(true);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
         view->header()->setSectionsClickable(true);
         view->header()->setSortIndicatorShown(false);
         view->header()->setStretchLastSection(false);
@@ -418,7 +435,7 @@ void TStartupScreenFrame::createControls()
         view->setResizeMode(QListView::Adjust);
         view->setMovement(QListView::Static);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
         view->setUniformItemSizes(true);
         view->setWordWrap(true);
         view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));

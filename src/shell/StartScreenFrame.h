@@ -196,6 +196,10 @@ public:
     void AddObjectToVirtualGroup(const QList<void *> &handles, void *group);
     void RemoveObjectFromVirtualGroup(const QList<void *> &handles);
     void clearAllRecentsMenuExecute();
+    void renameMenuExecute();
+    // The end of an in-place edit: true when a rename was handed to the
+    // core library (not for the same name).
+    bool ListViewEdited(TCMBase *object, const QString &newName);
     void openContainingFolderMenuExecute();
 
     // ---- Read by the host and the tests

@@ -4,6 +4,7 @@
 #include "CMProject.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
+#include "MessageDialog.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
 
@@ -223,7 +224,7 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
     frame->SetCurrentViewTarget(cloud9.get());
     frame->lvCloudAllProjectsInfo->setCurrentIndex(frame->lvCloudAllProjectsInfo->model()->index(0, 0));
     frame->PopupMainPopup(&menu);
-    EXPECT_EQ(menuShape(menu), QStringList({"!New Project", "!Delete Project", "!Rename", "-", "!Manage Members...", "-",
+    EXPECT_EQ(menuShape(menu), QStringList({"!New Project", "!Delete Project", "Rename", "-", "!Manage Members...", "-",
                                             "Refresh"}));
 }
 
@@ -248,6 +249,36 @@ TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
     enter(frame->GetCurrentListControl());
     EXPECT_EQ(opened, nullptr);
     EXPECT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+}
+
+TEST_F(StartScreenFrameTest, RenameToTheSameNameMakesNoCallAndRecentsAreReadOnly)
+{
+    std::unique_ptr<TCMFile> workspace(named<TCMFile>("Sales", "Sales"));
+    recents = {workspace.get()};
+    prepare();
+    frame->btListView->click();
+    QAbstractItemModel *recentModel = frame->lvObjectInfo->model();
+    EXPECT_FALSE(recentModel->flags(recentModel->index(0, 0)) & Qt::ItemIsEditable);
+
+    frame->SetCurrentViewTarget(cloud9.get());
+    QAbstractItemModel *model = frame->lvCloudAllProjectsInfo->model();
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    QStringList boxes;
+    const zplatform::MessageDialogHook previous =
+        zplatform::SetMessageDialogHook([&boxes](zplatform::MessageType, const QString &text, unsigned) {
+            boxes << text;
+            return int(zplatform::mrOk);
+        });
+    EXPECT_FALSE(frame->ListViewEdited(projects[0].get(), "p0")); // its own name
+    EXPECT_TRUE(boxes.isEmpty());
+    // Another name goes to the core library; without one the failure is shown
+    // and the list stays as it was.
+    EXPECT_TRUE(frame->ListViewEdited(projects[0].get(), "P0"));
+    EXPECT_EQ(boxes, QStringList({"The item could not be renamed."}));
+    EXPECT_EQ(projects[0]->FName_Cache, "p0");
+    zplatform::SetMessageDialogHook(previous);
 }
 
 TEST_F(StartScreenFrameTest, IntroViewOnlyForEmptyRecentsWithoutSearch)
