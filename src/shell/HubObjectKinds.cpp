@@ -15,6 +15,8 @@ bool isInstanceOfType(const TCMBase *object, libkorInterface::TCMObjectType type
 
 } // namespace
 
+bool IsHubObjectOfType(const TCMBase *object, libkorInterface::TCMObjectType type) { return isInstanceOfType(object, type); }
+
 bool IsHubChartsWorkspace(const TCMBase *object) { return isInstanceOfType(object, libkorInterface::ChartsWorkspace); }
 
 bool IsHubVirtualGroup(const TCMBase *object) { return isInstanceOfType(object, libkorInterface::VirtualGroup); }

@@ -4,7 +4,11 @@
 // so it follows whatever class the model registers for the type.
 #pragma once
 
+#include "KorInterface.h"
+
 class TCMBase;
 
 bool IsHubChartsWorkspace(const TCMBase *object);
 bool IsHubVirtualGroup(const TCMBase *object);
+// Whether the object is an instance of the class the model maps the type to.
+bool IsHubObjectOfType(const TCMBase *object, libkorInterface::TCMObjectType type);

@@ -11,6 +11,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ResourcePictures.h"
+#include "StartScreenSettings.h"
 #include "URIShareDialog.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -108,6 +109,23 @@ public:
     TCMBase *objectAt(int row) const
     {
         return FList && row >= 0 && row < FList->size() && row < FCount ? FList->at(row) : nullptr;
+    }
+
+    // Captions are edited in place, except in the recent list; the new name
+    // goes to the core library, and the list changes when it reports back.
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+        if (index.column() == 0 && objectAt(index.row()) && FFrame->GetCurrentViewBase() &&
+            FView != FFrame->lvObjectInfo)
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role == Qt::EditRole && index.column() == 0)
+            FFrame->ListViewEdited(objectAt(index.row()), value.toString());
+        return false;
     }
 
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : FCount; }
@@ -271,6 +289,7 @@ void TStartupScreenFrame::createControls()
     lbViewTarget->setItemDelegate(new TViewTargetDelegate(this));
     leftLayout->addWidget(lbViewTarget);
     connect(lbViewTarget, &QListWidget::itemClicked, this, [this] { listBoxViewTargetClick(); });
+    lbViewTarget->installEventFilter(this);
 
     // Object area
     plClient = new QWidget(plMain);
@@ -373,20 +392,17 @@ void TStartupScreenFrame::createControls()
     objectClientLayout->setContentsMargins(0, scaled(this, 8), 0, 0);
     mainViewLayout->addWidget(plObjectMainViewClient, 1);
 
-    // The list's menu offers "Share" while exactly one object that has a
-    // link is selected.
-    const auto addObjectMenu = [this](QAbstractItemView *view) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &point) {
-            TCMBaseList selected;
-            ObtainSelectedObjects(selected);
-            if (selected.size() != 1 || !CoreFacade || !CoreFacade->isSupportZelmoraURI(selected.first()->FCCHandle))
+    // One context menu for the lists, the empty views and the introduction
+    // page, built anew at every opening for what it is opened on.
+    const auto addObjectMenu = [this](QWidget *widget) {
+        widget->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &point) {
+            QMenu menu(widget);
+            PopupMainPopup(&menu);
+            if (menu.isEmpty())
                 return;
-            TCMBase *object = selected.first();
-            QMenu menu(view);
-            QAction *share = menu.addAction(Localization::rsStartShare);
-            if (menu.exec(view->viewport()->mapToGlobal(point)) == share)
-                ShowURIShareDialog(FParentForm ? FParentForm.data() : window(), object);
+            auto *view = qobject_cast<QAbstractItemView *>(widget);
+            menu.exec((view ? view->viewport() : widget)->mapToGlobal(point));
         });
     };
     auto makeTree = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
@@ -396,7 +412,7 @@ void TStartupScreenFrame::createControls()
         view->setRootIsDecorated(false);
         view->setUniformRowHeights(true);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
         view->header()->setSectionsClickable(true);
         view->header()->setSortIndicatorShown(false);
         view->header()->setStretchLastSection(false);
@@ -406,6 +422,7 @@ void TStartupScreenFrame::createControls()
                 FOpenObjectCallback(object);
         });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        view->installEventFilter(this);
         return view;
     };
     auto makeGrid = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
@@ -418,7 +435,7 @@ void TStartupScreenFrame::createControls()
         view->setResizeMode(QListView::Adjust);
         view->setMovement(QListView::Static);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
         view->setUniformItemSizes(true);
         view->setWordWrap(true);
         view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
@@ -428,6 +445,7 @@ void TStartupScreenFrame::createControls()
                 FOpenObjectCallback(object);
         });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        view->installEventFilter(this);
         return view;
     };
 
@@ -438,6 +456,7 @@ void TStartupScreenFrame::createControls()
     lvObjectInfo = makeTree(plObjectInfo, "lvObjectInfo", TStartScreenListModel::Objects);
     addObjectMenu(lvObjectInfo);
     lvCloudObjectInfo = makeTree(plObjectInfo, "lvCloudObjectInfo", TStartScreenListModel::Objects);
+    addObjectMenu(lvCloudObjectInfo);
     FGridViewFrame = makeGrid(plObjectInfo, "FGridViewFrame", TStartScreenListModel::Objects);
     addObjectMenu(FGridViewFrame);
     objectInfoLayout->addWidget(lvObjectInfo);
@@ -452,6 +471,8 @@ void TStartupScreenFrame::createControls()
     lvCloudAllProjectsInfo = makeTree(plCloudAllProjectsInfo, "lvCloudAllProjectsInfo", TStartScreenListModel::Projects);
     FCloudAllProjectsGridViewFrame =
         makeGrid(plCloudAllProjectsInfo, "FCloudAllProjectsGridViewFrame", TStartScreenListModel::Projects);
+    addObjectMenu(lvCloudAllProjectsInfo);
+    addObjectMenu(FCloudAllProjectsGridViewFrame);
     projectsLayout->addWidget(lvCloudAllProjectsInfo);
     projectsLayout->addWidget(FCloudAllProjectsGridViewFrame);
     objectClientLayout->addWidget(plCloudAllProjectsInfo);
@@ -461,6 +482,8 @@ void TStartupScreenFrame::createControls()
     for (QTreeView *view : {lvObjectInfo, lvCloudObjectInfo, lvCloudAllProjectsInfo}) {
         connect(view->header(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { ListViewColumnClick(view, column); });
+        // The end of a divider drag is the mouse release on the header.
+        view->header()->viewport()->installEventFilter(this);
     }
 
     // The empty views lie in front of their lists.
@@ -486,6 +509,8 @@ void TStartupScreenFrame::createControls()
     };
     plObjectEmptyView = makeEmpty(plObjectInfo, "plObjectEmptyView", laObjectEmpty);
     plCloudProjectEmptyView = makeEmpty(plCloudAllProjectsInfo, "plCloudProjectEmptyView", laCloudProjectEmpty);
+    for (QWidget *widget : {plObjectEmptyView, plCloudProjectEmptyView, plIntroView})
+        addObjectMenu(widget);
 
     // Information pane
     plRight = new QWidget(plMain);
@@ -526,7 +551,21 @@ void TStartupScreenFrame::createControls()
     plMain->setStretchFactor(1, 1);
     plMain->setStretchFactor(2, 0);
     plMain->installEventFilter(this);
-    connect(plMain, &QSplitter::splitterMoved, this, [this] { FPaneWidthsMoved = true; });
+    // A changed pane width is saved once, a second after the last move.
+    FLastLeftPanelWidth = scaled(this, 230);
+    FLastRightPanelWidth = scaled(this, 200);
+    FLeftPanelResizeTimer = new QTimer(this);
+    FRightPanelResizeTimer = new QTimer(this);
+    for (QTimer *timer : {FLeftPanelResizeTimer, FRightPanelResizeTimer}) {
+        timer->setInterval(1000);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, timer] { paneResizeTimerTimer(timer); });
+    }
+    connect(plMain, &QSplitter::splitterMoved, this, [this] {
+        FPaneWidthsMoved = true;
+        FLeftPanelResizeTimer->start();
+        FRightPanelResizeTimer->start();
+    });
 
     // Status bar with the view and pane buttons
     auto *plStatusBar = new QWidget(this);
@@ -553,8 +592,10 @@ void TStartupScreenFrame::createControls()
     btGridView->setAutoExclusive(true);
     btShowViewTarget = makeButton("btShowViewTarget", true);
     btShowInfoPane = makeButton("btShowInfoPane", true);
-    connect(btListView, &QToolButton::clicked, this, [this] { RefreshObjectList(); });
-    connect(btGridView, &QToolButton::clicked, this, [this] { RefreshObjectList(); });
+    connect(btListView, &QToolButton::clicked, this, [this] { RefreshObjectList(); SaveViewStyle(); });
+    connect(btGridView, &QToolButton::clicked, this, [this] { RefreshObjectList(); SaveViewStyle(); });
+    connect(btShowViewTarget, &QToolButton::clicked, this, [this] { SavePaneVisibility(); });
+    connect(btShowInfoPane, &QToolButton::clicked, this, [this] { SavePaneVisibility(); });
     connect(btShowViewTarget, &QToolButton::toggled, plLeft, &QWidget::setVisible);
     connect(btShowInfoPane, &QToolButton::toggled, plRight, &QWidget::setVisible);
     mainLayout->addWidget(plStatusBar);
@@ -641,6 +682,7 @@ void TStartupScreenFrame::PrepareShow()
     plRightGeneral->show();
     plRightProject->hide();
 
+    LoadStartupSettings();
     RefreshViewTarget();
     RefreshObjectList();
     ApplyTheme();
@@ -814,6 +856,38 @@ void TStartupScreenFrame::listBoxViewTargetClick()
     RefreshObjectList();
     if (FListBoxViewTargetClickCallback)
         FListBoxViewTargetClickCallback();
+}
+
+bool TStartupScreenFrame::viewTargetKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool onRecents = lbViewTarget->currentRow() == FViewTargetTopItemIndex;
+    if (key == Qt::Key_Home) {
+        lbViewTarget->setCurrentRow(FViewTargetTopItemIndex);
+        listBoxViewTargetClick();
+        return true;
+    }
+    // The selection never moves onto the fixed entries above "Recents".
+    if ((key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_PageUp) && onRecents) {
+        lbViewTarget->scrollToTop();
+        return true;
+    }
+    if (key == Qt::Key_F && (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier)) {
+        if (beSearch->isVisible() && beSearch->isEnabled())
+            beSearch->setFocus();
+        return false;
+    }
+    // Moving the selection with the keys chooses the target, as a click does.
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End) {
+        const int before = lbViewTarget->currentRow();
+        QMetaObject::invokeMethod(this, [this, before] {
+            const int row = lbViewTarget->currentRow();
+            if (row != before && row >= FViewTargetTopItemIndex)
+                listBoxViewTargetClick();
+        }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void TStartupScreenFrame::SetCurrentViewTarget(TCMBase *target)
@@ -1071,6 +1145,8 @@ TStartScreenListModel *TStartupScreenFrame::modelOf(QAbstractItemView *view) con
     return view ? static_cast<TStartScreenListModel *>(view->model()) : nullptr;
 }
 
+TListColumns &TStartupScreenFrame::columnsOf(QTreeView *view) const { return modelOf(view)->FColumns; }
+
 void TStartupScreenFrame::fillRow(QTreeView *view, int row, TListItemData &item)
 {
     if (!FInitObjectInfoItemCallback || !FObjectList || row < 0 || row >= FObjectList->size())
@@ -1242,6 +1318,8 @@ void TStartupScreenFrame::ListViewColumnClick(QTreeView *view, int column)
     }
     *found = info;
     RefreshObjectList();
+    if (view == FCurrentObjectListView)
+        SaveSortSettings(info);
 }
 
 const TListViewColumnSortInfo *TStartupScreenFrame::SortInfo(QTreeView *view) const
@@ -1323,12 +1401,12 @@ void TStartupScreenFrame::showEvent(QShowEvent *event)
 
 void TStartupScreenFrame::applyPaneWidths()
 {
-    // Until the user drags a splitter the navigation pane is 230 and the
-    // information pane 200 design pixels wide, whatever the frame's first
+    // Until the user drags a splitter the panes keep their stored widths (by
+    // default 230 and 200 design pixels), whatever the frame's first
     // sizes were: a window that grows after its first layout would otherwise
     // leave the panes at the shares of that layout.
-    const int left = scaled(this, 230);
-    const int right = scaled(this, 200);
+    const int left = FLastLeftPanelWidth;
+    const int right = FLastRightPanelWidth;
     int handles = 0;
     for (int i = 1; i < plMain->count(); ++i)
         if (!plMain->widget(i)->isHidden())
@@ -1345,6 +1423,17 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         beSearch->clear();
         return true;
     }
+    if (watched == lbViewTarget && event->type() == QEvent::KeyPress && viewTargetKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
+    // Enter opens the selected entry of a list.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView *>(watched) &&
+        watched == GetCurrentListControl()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenSelectedObject();
+            return true;
+        }
+    }
     if ((watched == plObjectInfo || watched == plCloudAllProjectsInfo) && event->type() == QEvent::Resize)
         layoutOverlays();
     // The splitter shares out its new width only after its filters ran, so
@@ -1360,6 +1449,9 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         btnPathRight->setVisible(overflow);
     }
     if (event->type() == QEvent::MouseButtonRelease) {
+        for (QTreeView *view : {lvObjectInfo, lvCloudObjectInfo, lvCloudAllProjectsInfo})
+            if (watched == view->header()->viewport())
+                columnDragEnded(view);
         if (watched == imInformationGeneral)
             SwitchInformationTab(imInformationGeneral, QStringLiteral("INFO_GENERAL"),
                                  QStringLiteral("INFO_GENERAL_SELECTED"), plRightGeneral);
@@ -1408,9 +1500,17 @@ bool TStartupScreenFrame::getShowGridView() const { return btGridView->isChecked
 void TStartupScreenFrame::showListView() { btListView->click(); }
 void TStartupScreenFrame::showGridView() { btGridView->click(); }
 bool TStartupScreenFrame::getShowViewTarget() const { return btShowViewTarget->isChecked(); }
-void TStartupScreenFrame::showViewTarget(bool show) { btShowViewTarget->setChecked(show); }
+void TStartupScreenFrame::showViewTarget(bool show)
+{
+    btShowViewTarget->setChecked(show);
+    SavePaneVisibility();
+}
 bool TStartupScreenFrame::getShowInfoPane() const { return btShowInfoPane->isChecked(); }
-void TStartupScreenFrame::showInfoPane(bool show) { btShowInfoPane->setChecked(show); }
+void TStartupScreenFrame::showInfoPane(bool show)
+{
+    btShowInfoPane->setChecked(show);
+    SavePaneVisibility();
+}
 
 bool TStartupScreenFrame::getCurrentObjectListSupportSort() const
 {
@@ -1462,5 +1562,7 @@ void TStartupScreenFrame::flipCurrentSortOrder(TSortOrder sortOrder)
         header->setSortIndicatorShown(true);
         header->setSortIndicator(info.Index, sortOrder == sortOrderDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
+    const TListViewColumnSortInfo saved = info;
     RefreshObjectList();
+    SaveSortSettings(saved);
 }

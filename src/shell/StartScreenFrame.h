@@ -10,6 +10,7 @@
 // the frame keeps; the objects in them belong to the object model.
 #pragma once
 
+#include "StartScreenPopup.h"
 #include "StartScreenSorting.h"
 
 #include <QHash>
@@ -96,6 +97,8 @@ public:
     using TObtainSortColumnCallback = std::function<TCMBaseCompareFunc(const TListColumn &column, bool descending)>;
     using TObtainInfoTipCallback = std::function<QString(TCMBase *)>;
     using TObtainSnapshotCallback = std::function<QPixmap(TCMBase *, int width, int height)>;
+    using TObtainSortColumnKeyCallback = std::function<QString(int tag)>;
+    using TObtainSortColumnTagCallback = std::function<int(const QString &key)>;
 
     explicit TStartupScreenFrame(QWidget *owner = nullptr);
     ~TStartupScreenFrame() override;
@@ -119,6 +122,10 @@ public:
     void SetupObtainSortColumnCallback(TObtainSortColumnCallback callback) { FObtainSortColumnCallback = std::move(callback); }
     void SetupObtainInfoTipCallback(TObtainInfoTipCallback callback) { FObtainInfoTipCallback = std::move(callback); }
     void SetupObtainSnapshotCallback(TObtainSnapshotCallback callback) { FObtainSnapshotCallback = std::move(callback); }
+    // The stored name of a workspace-list column and its reverse; without
+    // them the widths of those lists and their sort are not kept.
+    void SetupObtainSortColumnKeyCallback(TObtainSortColumnKeyCallback callback) { FObtainSortColumnKeyCallback = std::move(callback); }
+    void SetupObtainSortColumnTagCallback(TObtainSortColumnTagCallback callback) { FObtainSortColumnTagCallback = std::move(callback); }
     void SetupListBoxViewTargetClickCallback(std::function<void()> callback) { FListBoxViewTargetClickCallback = std::move(callback); }
     // Replaces the introduction steps with copies of the given ones.
     void SetupIntroInfo(const QList<TIntroInfo> &introInfoList) { FIntroInfoList = introInfoList; }
@@ -168,6 +175,32 @@ public:
     TSortOrder getCurrentSortOrder() const;
     void flipCurrentSortColumn(int tag);
     void flipCurrentSortOrder(TSortOrder sortOrder);
+
+    // ---- Layout kept between runs (StartScreenSettings.cpp)
+    void LoadStartupSettings();
+    void SaveViewStyle();
+    void SavePaneVisibility();
+    void SaveNavigationPaneWidth();
+    void SaveInformationPaneWidth();
+    void SaveSortSettings(const TListViewColumnSortInfo &info);
+    void SaveColumnWidth(QTreeView *view, int column);
+    void ApplyStoredSort(QTreeView *view, const QString &key, const QString &orderText);
+
+    // ---- Context menu and object commands (StartScreenCommands.cpp)
+    // What the menu is opened on, and the menu built for it.
+    TStartPopupSituation PopupSituation() const;
+    void PopupMainPopup(class QMenu *menu);
+    void OpenSelectedObject();
+    void RefreshCurrentHolder();
+    void newVirtualGroup();
+    void AddObjectToVirtualGroup(const QList<void *> &handles, void *group);
+    void RemoveObjectFromVirtualGroup(const QList<void *> &handles);
+    void clearAllRecentsMenuExecute();
+    void renameMenuExecute();
+    // The end of an in-place edit: true when a rename was handed to the
+    // core library (not for the same name).
+    bool ListViewEdited(TCMBase *object, const QString &newName);
+    void openContainingFolderMenuExecute();
 
     // ---- Read by the host and the tests
     TCMBase *CurrentViewTarget() const { return FCurrentViewTarget; }
@@ -219,12 +252,28 @@ private:
     void prepareIntroInfo();
     void fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr);
     void listBoxViewTargetClick();
+    // Home, the arrows on "Recents" and Ctrl+F in the navigation pane; true
+    // when the key is used up.
+    bool viewTargetKeyPress(class QKeyEvent *event);
     void searchTextChanged(const QString &text);
     void searchTimerTimer();
     void pathButtonClick();
     void scrollPath(int direction);
     void layoutOverlays();
     void applyPaneWidths();
+    void paneResizeTimerTimer(QTimer *timer);
+    // The stored name of a list view's column, empty when it has none.
+    QString columnKey(QTreeView *view, int column) const;
+    TListColumns &columnsOf(QTreeView *view) const;
+    QString columnWidthWord(QTreeView *view) const;
+    void columnDragEnded(QTreeView *view);
+    void addPopupItems(class QMenu *menu, const TStartPopupItems &items);
+    void runPopupCommand(const TStartPopupItem &item);
+    bool popupCommandAvailable(TStartPopupCommand command) const;
+    QList<void *> selectedHandles() const;
+    // Runs a core-library call on a worker; a failure is reported with the
+    // text once back on the main thread, while the frame still exists.
+    void runCoreCommand(std::function<bool()> work, const QString &failure);
     void detachLists();
     void fillRow(QTreeView *view, int row, TListItemData &item);
     TStartScreenListModel *modelOf(QAbstractItemView *view) const;
@@ -249,6 +298,12 @@ private:
     TObtainInfoTipCallback FObtainInfoTipCallback;
     TObtainSnapshotCallback FObtainSnapshotCallback;
     std::function<void()> FListBoxViewTargetClickCallback;
+    TObtainSortColumnKeyCallback FObtainSortColumnKeyCallback;
+    TObtainSortColumnTagCallback FObtainSortColumnTagCallback;
+    int FLastLeftPanelWidth = 0;
+    int FLastRightPanelWidth = 0;
+    QTimer *FLeftPanelResizeTimer = nullptr;
+    QTimer *FRightPanelResizeTimer = nullptr;
     int FViewTargetTopItemIndex = -1;
     bool FSupportNewObject = false;
     TViewTargetItemInfo FNewObjectItem;

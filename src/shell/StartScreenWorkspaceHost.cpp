@@ -214,6 +214,11 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
     frame->SetupInitColumn(InitWorkspaceColumns);
     frame->SetupObtainSortColumnCallback(
         [](const TListColumn &column, bool descending) { return WorkspaceSortCompare(column.tag, descending); });
+    // The column tags are the hub's workspace columns.
+    frame->SetupObtainSortColumnKeyCallback(
+        [](int tag) { return TPlotforgeMainForm::getWorkspaceColumnKey(TWorkspaceColumn(tag)); });
+    frame->SetupObtainSortColumnTagCallback(
+        [](const QString &key) { return int(TPlotforgeMainForm::getWorkspaceColumn(key)); });
     frame->SetupIntroInfo({
         {QStringLiteral("INTRO_NEW_CHARTS"), {}, Localization::rsStartIntroNewCharts, {}, {}},
         {QStringLiteral("INTRO_OPEN_CHARTS"), {}, Localization::rsStartIntroOpenCharts, {}, {}},

@@ -1,17 +1,21 @@
 #include "CMCloud.h"
 #include "CMContext.h"
+#include "CMFile.h"
 #include "CMProject.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
+#include "MessageDialog.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
@@ -155,6 +159,126 @@ TEST_F(StartScreenFrameTest, SignedInCloudsFollowTheHostedOneInNaturalOrder)
     EXPECT_EQ(navigationCaptions().mid(3), QStringList({"Zelmora Cloud", "Cloud 9", "Cloud 10"}));
     EXPECT_EQ(frame->lbViewTarget->currentRow(), frame->ViewTargetTopItemIndex());
     EXPECT_EQ(frame->CurrentViewTarget(), nullptr);
+}
+
+TEST_F(StartScreenFrameTest, KeysChooseTargetsButNeverTheFixedEntries)
+{
+    prepare(true);
+    QListWidget *box = frame->lbViewTarget;
+    box->setFocus();
+    const int recents = frame->ViewTargetTopItemIndex();
+    auto press = [box](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(box, &event);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_Up); // on "Recents": stays there
+    EXPECT_EQ(box->currentRow(), recents);
+    press(Qt::Key_Down);
+    EXPECT_EQ(box->currentRow(), recents + 1);
+    EXPECT_EQ(frame->CurrentViewTarget(), hosted.get());
+    press(Qt::Key_Down);
+    EXPECT_EQ(frame->CurrentViewTarget(), cloud9.get());
+    press(Qt::Key_Home);
+    EXPECT_EQ(box->currentRow(), recents);
+    EXPECT_EQ(frame->CurrentViewTarget(), nullptr);
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(frame->beSearch->hasFocus() || !frame->beSearch->isVisible());
+}
+
+namespace {
+
+// The menu's items as "caption" or "!caption" (disabled), separators "-".
+QStringList menuShape(QMenu &menu)
+{
+    QStringList items;
+    for (QAction *action : menu.actions())
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : (action->isEnabled() ? QString() : QStringLiteral("!")) + action->text());
+    return items;
+}
+
+} // namespace
+
+TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
+{
+    recents = {projects[0].get(), projects[1].get()};
+    prepare(true);
+    frame->SetupOpenObjectCallback("Design Workspace", [](TCMBase *) {});
+    frame->btListView->click();
+    QTreeView *view = frame->lvObjectInfo;
+    QMenu menu;
+
+    frame->PopupMainPopup(&menu);
+    EXPECT_EQ(menuShape(menu), QStringList({"New Workspace", "-", "Clear All Recents"}));
+
+    view->setCurrentIndex(view->model()->index(0, 0));
+    frame->PopupMainPopup(&menu);
+    EXPECT_EQ(menuShape(menu), QStringList({"Design Workspace", "New Workspace", "-", "Open Containing Folder...", "-",
+                                            "Clear All Recents"}));
+    view->selectAll();
+    frame->PopupMainPopup(&menu);
+    EXPECT_TRUE(menuShape(menu).contains("!Open Containing Folder..."));
+
+    // Commands this screen cannot run yet show disabled.
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->lvCloudAllProjectsInfo->setCurrentIndex(frame->lvCloudAllProjectsInfo->model()->index(0, 0));
+    frame->PopupMainPopup(&menu);
+    EXPECT_EQ(menuShape(menu), QStringList({"!New Project", "!Delete Project", "Rename", "-", "!Manage Members...", "-",
+                                            "Refresh"}));
+}
+
+TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
+{
+    std::unique_ptr<TCMFile> workspace(named<TCMFile>("w", "Sales"));
+    recents = {workspace.get()};
+    prepare();
+    TCMBase *opened = nullptr;
+    frame->SetupOpenObjectCallback("Design Workspace", [&opened](TCMBase *object) { opened = object; });
+    auto enter = [](QAbstractItemView *view) {
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    enter(frame->GetCurrentListControl());
+    EXPECT_EQ(opened, workspace.get());
+
+    // In a cloud, a project is entered rather than opened.
+    opened = nullptr;
+    frame->SetCurrentViewTarget(cloud9.get());
+    enter(frame->GetCurrentListControl());
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+}
+
+TEST_F(StartScreenFrameTest, RenameToTheSameNameMakesNoCallAndRecentsAreReadOnly)
+{
+    std::unique_ptr<TCMFile> workspace(named<TCMFile>("Sales", "Sales"));
+    recents = {workspace.get()};
+    prepare();
+    frame->btListView->click();
+    QAbstractItemModel *recentModel = frame->lvObjectInfo->model();
+    EXPECT_FALSE(recentModel->flags(recentModel->index(0, 0)) & Qt::ItemIsEditable);
+
+    frame->SetCurrentViewTarget(cloud9.get());
+    QAbstractItemModel *model = frame->lvCloudAllProjectsInfo->model();
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+
+    QStringList boxes;
+    const zplatform::MessageDialogHook previous =
+        zplatform::SetMessageDialogHook([&boxes](zplatform::MessageType, const QString &text, unsigned) {
+            boxes << text;
+            return int(zplatform::mrOk);
+        });
+    EXPECT_FALSE(frame->ListViewEdited(projects[0].get(), "p0")); // its own name
+    EXPECT_TRUE(boxes.isEmpty());
+    // Another name goes to the core library; without one the failure is shown
+    // and the list stays as it was.
+    EXPECT_TRUE(frame->ListViewEdited(projects[0].get(), "P0"));
+    EXPECT_EQ(boxes, QStringList({"The item could not be renamed."}));
+    EXPECT_EQ(projects[0]->FName_Cache, "p0");
+    zplatform::SetMessageDialogHook(previous);
 }
 
 TEST_F(StartScreenFrameTest, IntroViewOnlyForEmptyRecentsWithoutSearch)

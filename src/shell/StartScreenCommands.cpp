@@ -1,0 +1,299 @@
+// The start screen's context menu and the commands it runs on the listed
+// objects. Commands that change data make one core-library call on a
+// worker thread; the list changes only when the core library reports the
+// changed list through the hub, so a failed call leaves it as it was.
+#include "StartScreenFrame.h"
+
+#include "CCZelmora.h"
+#include "CMCloud.h"
+#include "CMFile.h"
+#include "CMProject.h"
+#include "HubObjectKinds.h"
+#include "KorInterface.h"
+#include "Localization.h"
+#include "MessageDialog.h"
+#include "URIShareDialog.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+TStartPopupSync syncOf(const TCMBaseList &objects)
+{
+    if (objects.isEmpty())
+        return TStartPopupSync::None;
+    bool conflict = true, pending = true;
+    for (TCMBase *object : objects) {
+        conflict = conflict && object->FCloudSyncStatus_Cache == libkorInterface::CloudSyncStatusConflict;
+        pending = pending && object->FCloudSyncStatus_Cache == libkorInterface::CloudSyncStatusPending;
+    }
+    return conflict ? TStartPopupSync::AllConflict : pending ? TStartPopupSync::AllPending : TStartPopupSync::None;
+}
+
+} // namespace
+
+TStartPopupSituation TStartupScreenFrame::PopupSituation() const
+{
+    TStartPopupSituation s;
+    TCMBase *base = GetCurrentViewBase();
+    if (!base)
+        s.base = TStartPopupBase::Recents;
+    else if (dynamic_cast<TCMCloud *>(base))
+        s.base = TStartPopupBase::Cloud;
+    else if (IsVirtualGroupObject(base))
+        s.base = TStartPopupBase::VirtualGroup;
+    else
+        s.base = TStartPopupBase::Project;
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    TCMBase *object = selected.isEmpty() ? nullptr : selected.first();
+    s.selectedCount = int(selected.size());
+    if (!object)
+        s.selection = TStartPopupSelection::None;
+    else if (dynamic_cast<TCMProject *>(object) && s.base == TStartPopupBase::Cloud)
+        s.selection = TStartPopupSelection::Project;
+    else if (IsVirtualGroupObject(object))
+        s.selection = TStartPopupSelection::VirtualGroup;
+    else
+        s.selection = TStartPopupSelection::Other;
+    s.supportNewObject = FSupportNewObject;
+    s.newObjectCaption = FNewObjectItem.caption;
+    s.designObjectCaption = FDesignObjectCaption;
+    s.deleteObjectCaption = FDeleteObjectCaption;
+    s.mainViewVisible = plMainView->isVisibleTo(this);
+    s.supportsShareLink = object && CoreFacade && CoreFacade->isSupportZelmoraURI(object->FCCHandle);
+    if (auto *project = dynamic_cast<TCMProject *>(object))
+        s.sharedByOthers = project->FCloudProjectIsSharedByOthers_Cache;
+    s.inVirtualGroup = object && object->VirtualGroupHandle_Cache();
+    if (auto *file = dynamic_cast<TCMFile *>(object); file && file->IsCloudFile()) {
+        s.sync = syncOf(selected);
+        s.uploadCaption = IsHubChartsWorkspace(object) ? Localization::rsStartUploadPendingWorkspace
+                          : IsHubObjectOfType(object, libkorInterface::ModelWorkspaceFile)
+                              ? Localization::rsStartUploadPendingModel
+                              : Localization::rsStartUploadNow;
+    }
+    return s;
+}
+
+bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) const
+{
+    using C = TStartPopupCommand;
+    switch (command) {
+    case C::Open:
+    case C::NewObject:
+    case C::Share:
+    case C::OpenContainingFolder:
+    case C::ClearAllRecents:
+    case C::Refresh:
+    case C::NewGroup:
+    case C::MoveTo:
+    case C::MoveToGroup:
+    case C::ExcludeFromGroup:
+    case C::Rename:
+    case C::None:
+        return true;
+    default:
+        // Commands whose dialogs or cloud calls this screen does not offer
+        // yet show disabled.
+        return false;
+    }
+}
+
+void TStartupScreenFrame::PopupMainPopup(QMenu *menu)
+{
+    menu->clear();
+    if (!GetCurrentListControl() && !plIntroView->isVisibleTo(this))
+        return;
+    TStartPopupItems items = BuildStartScreenPopup(PopupSituation());
+    // "Move To" lists the groups of the current project.
+    if (TStartPopupItem *manage = const_cast<TStartPopupItem *>(FindStartPopupItem(items, TStartPopupCommand::MoveTo))) {
+        QList<TStartPopupGroup> groups;
+        if (FObtainObjectListCallback && GetCurrentProject())
+            if (std::unique_ptr<TCMBaseList> list = FObtainObjectListCallback(GetCurrentProject(), {}))
+                for (TCMBase *object : std::as_const(*list))
+                    if (IsVirtualGroupObject(object))
+                        groups.append({StartScreenDisplayName(object), object->FCCHandle});
+        TCMBaseList selected;
+        ObtainSelectedObjects(selected);
+        manage->items = MoveToGroupItems(groups, selected.isEmpty() ? nullptr : selected.first()->VirtualGroupHandle_Cache());
+        manage->enabled = !manage->items.isEmpty();
+    }
+    addPopupItems(menu, items);
+}
+
+void TStartupScreenFrame::addPopupItems(QMenu *menu, const TStartPopupItems &items)
+{
+    for (const TStartPopupItem &item : items) {
+        if (item.caption == QLatin1String("-")) {
+            menu->addSeparator();
+        } else if (item.command == TStartPopupCommand::None || item.command == TStartPopupCommand::MoveTo) {
+            QMenu *sub = menu->addMenu(item.caption);
+            sub->setEnabled(item.enabled);
+            addPopupItems(sub, item.items);
+        } else {
+            QAction *action = menu->addAction(item.caption);
+            action->setEnabled(item.enabled && popupCommandAvailable(item.command));
+            connect(action, &QAction::triggered, this, [this, item] { runPopupCommand(item); });
+        }
+    }
+}
+
+void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
+{
+    using C = TStartPopupCommand;
+    switch (item.command) {
+    case C::Open: OpenSelectedObject(); break;
+    case C::NewObject:
+        if (FNewObjectItem.action)
+            FNewObjectItem.action();
+        break;
+    case C::Share: {
+        TCMBaseList selected;
+        ObtainSelectedObjects(selected);
+        if (selected.size() == 1)
+            ShowURIShareDialog(FParentForm ? FParentForm.data() : window(), selected.first());
+        break;
+    }
+    case C::OpenContainingFolder: openContainingFolderMenuExecute(); break;
+    case C::ClearAllRecents: clearAllRecentsMenuExecute(); break;
+    case C::Refresh: RefreshCurrentHolder(); break;
+    case C::NewGroup: newVirtualGroup(); break;
+    case C::MoveToGroup: AddObjectToVirtualGroup(selectedHandles(), item.handle); break;
+    case C::ExcludeFromGroup: RemoveObjectFromVirtualGroup(selectedHandles()); break;
+    case C::Rename: renameMenuExecute(); break;
+    default: break;
+    }
+}
+
+QList<void *> TStartupScreenFrame::selectedHandles() const
+{
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    QList<void *> handles;
+    for (TCMBase *object : std::as_const(selected))
+        if (object->FCCHandle)
+            handles.append(object->FCCHandle);
+    return handles;
+}
+
+void TStartupScreenFrame::runCoreCommand(std::function<bool()> work, const QString &failure)
+{
+    if (!ThreadCenter || !CoreFacade) {
+        zplatform::MessageDlg(failure, zplatform::MessageType::Error, zplatform::ButtonOK);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<TStartupScreenFrame> alive = this;
+    ThreadCenter->StartThread([alive, work = std::move(work), failure] {
+        const bool done = work();
+        ThreadCenter->Queue([alive, done, failure] {
+            QApplication::restoreOverrideCursor();
+            if (alive && !done)
+                zplatform::MessageDlg(failure, zplatform::MessageType::Error, zplatform::ButtonOK);
+        });
+    });
+}
+
+void TStartupScreenFrame::OpenSelectedObject()
+{
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    if (selected.isEmpty())
+        return;
+    TCMBase *object = selected.first();
+    if (dynamic_cast<TCMProject *>(object) || IsVirtualGroupObject(object))
+        NavigateToObject(object);
+    else if (FOpenObjectCallback)
+        FOpenObjectCallback(object);
+}
+
+void TStartupScreenFrame::RefreshCurrentHolder()
+{
+    TCMBase *base = GetCurrentViewBase();
+    if (!FCurrentViewTarget || !FFetchObjectCallback || !base)
+        return;
+    // A group is fetched with the project that holds it.
+    FFetchObjectCallback(IsVirtualGroupObject(base) ? GetCurrentProject() : base);
+}
+
+void TStartupScreenFrame::newVirtualGroup()
+{
+    auto *project = dynamic_cast<TCMProject *>(GetCurrentViewBase());
+    if (!project || !project->FCCHandle)
+        return;
+    void *handle = project->FCCHandle;
+    runCoreCommand([handle] {
+        return CoreFacade->addVirtualGroup(handle, libkorInterface::VirtualGroupChartsWorkspace) != nullptr;
+    }, Localization::rsStartGroupNotCreated);
+}
+
+void TStartupScreenFrame::AddObjectToVirtualGroup(const QList<void *> &handles, void *group)
+{
+    if (!group || handles.isEmpty())
+        return;
+    runCoreCommand([handles, group] { return CoreFacade->addObjectToVirtualGroup(handles, group); },
+                   Localization::rsStartNotMovedToGroup);
+}
+
+void TStartupScreenFrame::RemoveObjectFromVirtualGroup(const QList<void *> &handles)
+{
+    if (handles.isEmpty())
+        return;
+    runCoreCommand([handles] { return CoreFacade->removeObjectFromVirtualGroup(handles); },
+                   Localization::rsStartNotExcludedFromGroup);
+}
+
+void TStartupScreenFrame::clearAllRecentsMenuExecute()
+{
+    runCoreCommand([] {
+        CoreFacade->removeAllRecents();
+        return true;
+    }, QString());
+}
+
+void TStartupScreenFrame::openContainingFolderMenuExecute()
+{
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    TCMBase *object = selected.isEmpty() ? GetCurrentProject() : selected.first();
+    if (!object)
+        return;
+    // Only a folder that exists is handed to the desktop, as a file URL:
+    // a path read from the data is never run.
+    QString folder;
+    if (auto *file = dynamic_cast<TCMFile *>(object); file && QFileInfo(file->FPath_Cache).isFile())
+        folder = QFileInfo(file->FPath_Cache).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        zplatform::MessageDlg(Localization::rsStartContainingFolderMissing, zplatform::MessageType::Error,
+                              zplatform::ButtonOK);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void TStartupScreenFrame::renameMenuExecute()
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (view && view->currentIndex().isValid())
+        view->edit(view->model()->index(view->currentIndex().row(), 0));
+}
+
+bool TStartupScreenFrame::ListViewEdited(TCMBase *object, const QString &newName)
+{
+    // The same name (letter case counts) makes no call.
+    if (!object || newName == object->FName_Cache)
+        return false;
+    void *handle = object->FCCHandle;
+    runCoreCommand([handle, newName] { return handle && CoreFacade->renameObject(handle, newName); },
+                   Localization::rsStartNotRenamed);
+    return true;
+}
