@@ -85,7 +85,12 @@ void TZelmoraGrid::onVerticalAction(int action)
     case QAbstractSlider::SliderToMinimum: VScrollMessage(scTop); break;
     case QAbstractSlider::SliderToMaximum: VScrollMessage(scBottom); break;
     case QAbstractSlider::SliderMove:
-        VScrollMessage(verticalScrollBar()->isSliderDown() ? scThumbTrack : scThumbPosition);
+        // Only a dragged thumb holds posting back; the release comes as
+        // sliderReleased. A wheel over the bar moves it like a line step.
+        if (verticalScrollBar()->isSliderDown())
+            VScrollMessage(scThumbTrack);
+        else
+            TCustomDBGrid::onVerticalAction(action);
         break;
     default: TCustomDBGrid::onVerticalAction(action); break;
     }
