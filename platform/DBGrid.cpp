@@ -250,7 +250,7 @@ TCustomDBGrid::TCustomDBGrid(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FDefaultRowHeight = QFontMetrics(font()).height() + 6;
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TCustomDBGrid::onVerticalAction);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this](int action) { onVerticalAction(action); });
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &TCustomDBGrid::onHorizontalAction);
     InternalLayout();
 }
@@ -637,6 +637,7 @@ void TCustomDBGrid::ShowEditor(const QString &startText, bool replaceText)
     FInplaceEdit->setText(replaceText ? startText : GetEditText(FCol, Row()));
     FInplaceEdit->setModified(replaceText);
     FInplaceEdit->setGeometry(rect);
+    EditorPlaced();
     FEditorMode = true;
     FInplaceEdit->show();
     FInplaceEdit->setFocus();

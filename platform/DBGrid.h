@@ -382,6 +382,8 @@ protected:
 
     // --- Editing hooks ---------------------------------------------------------------
     virtual TInplaceEdit *CreateEditor();
+    // The editor has been placed on the current cell and is about to show.
+    virtual void EditorPlaced() {}
     // The entries the editor of a column's cells drops down; the column's
     // pick list here.
     virtual QStringList EditorPickList(TColumn *column) const;
@@ -415,8 +417,11 @@ protected:
     // runs; Row stays the current row meanwhile.
     void WithBufferRow(int bufferRow, const std::function<void()> &fn);
 
+protected:
+    // A vertical scroll-bar action (QAbstractSlider::SliderAction).
+    virtual void onVerticalAction(int action);
+
 private:
-    void onVerticalAction(int action);
     void onHorizontalAction(int action);
     int columnX(int col) const; // left edge in viewport coordinates, -1 hidden
     void paintGridLines(QPainter &painter, int gridRight, int gridBottom);

@@ -72,6 +72,8 @@ public:
     void SetDisablePostAll(bool value);
     bool PostAllThreadActive = false;
     TMemoryStream &ActiveBufferForBlob() { return FActiveBufferForBlob; }
+    // The code page of the set's cell texts.
+    quint32 DisplayCodePage() const { return FDisplayCodePage; }
     bool AllowToSetFieldData = true;
     bool AllowToSetFieldChange = true;
     bool ForReport = false;

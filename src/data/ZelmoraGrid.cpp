@@ -21,7 +21,20 @@ const char *const IconNames[12] = {
 
 } // namespace
 
-TZelmoraPopupListbox::TZelmoraPopupListbox(QWidget *parent) : QListWidget(parent) {}
+TZelmoraPopupListbox::TZelmoraPopupListbox(QWidget *parent) : QListWidget(parent)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TZelmoraPopupListbox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (InplaceEdit)
+        InplaceEdit->CloseUpSearch(at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < height(), false);
+}
 
 // ---------------------------------------------------------------------------
 // Creation and destruction
@@ -30,13 +43,16 @@ TZelmoraPopupListbox::TZelmoraPopupListbox(QWidget *parent) : QListWidget(parent
 TZelmoraGrid::TZelmoraGrid(QWidget *owner) : TCustomDBGrid(owner)
 {
     FRowHeight = ScaleValue(17);
-    FSearchListbox = new TZelmoraPopupListbox(viewport());
+    FSearchListbox = new TZelmoraPopupListbox(this);
     FSearchListbox->setVisible(false);
     FSearchListbox->IntegralHeight = true;
     FOldRecNo = 1;
     FOldColNo = IndicatorOffset();
     FExternalDragRowTimer = new QTimer(this);
     FExternalDragColTimer = new QTimer(this);
+    connect(FExternalDragRowTimer, &QTimer::timeout, this, [this] { dragRowTimerTick(); });
+    connect(FExternalDragColTimer, &QTimer::timeout, this, [this] { dragColTimerTick(); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { VScrollMessage(scThumbPosition); });
     FHeaderCustomControlHeight = ScaleValue(100);
     RowTopPadding = ScaleValue(2);
     FDefaultFont = font();
@@ -151,7 +167,22 @@ void TZelmoraGrid::LayoutChanged()
     const int leftCol = LeftCol();
     const int topRow = TopRow();
     const int col = Col();
+    // Columns are made anew: the column selection follows its fields by name.
+    QStringList selectedNames;
+    for (const TColumn *column : std::as_const(FSelectedCols))
+        selectedNames << column->FieldName;
+    FSelectedCols.clear();
+    FSelectedColIndexes.clear();
     TCustomDBGrid::LayoutChanged();
+    for (const QString &name : std::as_const(selectedNames)) {
+        for (int i = 0; i < ColumnCount(); ++i) {
+            if (Column(i)->FieldName == name) {
+                FSelectedCols << Column(i);
+                FSelectedColIndexes.insert(i, Column(i));
+                break;
+            }
+        }
+    }
     // Button styles go with the fields that left the grid.
     for (auto it = FColumnButtonStyles.begin(); it != FColumnButtonStyles.end();) {
         bool shown = false;
@@ -408,11 +439,6 @@ void TZelmoraGrid::UpdateHeaderCustomControls()
         UpdateHeaderCustomControl(i);
 }
 
-void TZelmoraGrid::TriggerUpdateStatusBar()
-{
-    // The selection summary for the host's status bar is not reported yet.
-}
-
 // ---------------------------------------------------------------------------
 // Icons, theme, scroll-bar marks
 // ---------------------------------------------------------------------------
@@ -455,17 +481,6 @@ void TZelmoraGrid::SetScrollBarHighlightOn(bool value)
 // ---------------------------------------------------------------------------
 // Editing gate, mouse
 // ---------------------------------------------------------------------------
-
-bool TZelmoraGrid::CanEditShow()
-{
-    if (!TCustomDBGrid::CanEditShow())
-        return false;
-    if (OnCanEditShow) {
-        TColumn *column = Column(Col() - IndicatorOffset());
-        return OnCanEditShow(this, column ? column->Field : nullptr);
-    }
-    return true;
-}
 
 QStringList TZelmoraGrid::EditorPickList(TColumn *column) const
 {
@@ -515,11 +530,14 @@ void TZelmoraGrid::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    TCustomDBGrid::mousePressEvent(event);
+    selectionMousePress(event);
 }
 
 void TZelmoraGrid::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!DataSet())
+        return;
+    trackMouseDrag(event->position().toPoint());
     TCustomDBGrid::mouseMoveEvent(event);
     const QPoint cell = MouseCoord(event->position().toPoint());
     const int hot = cell.y() >= 0 && cell.y() < TitleOffset() && cell.x() >= IndicatorOffset() ? cell.x() : -1;

@@ -15,6 +15,7 @@
 #include "CCDataset.h"
 #include "DBGrid.h"
 #include "ThemeColors.h"
+#include "ZelmoraInplaceEdit.h"
 #include "ZelmoraOptions.h" // TGridRowShadingStyle
 
 #include <QHash>
@@ -51,6 +52,9 @@ enum TCustomCellProperty { cpBackgroundColor, cpTextColor, cpTextBold };
 // at the cell's right edge that fires OnEditButtonClick, cbsNone nothing.
 enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 
+// The codes of vertical scrolling, in the order of the system's scroll bar.
+enum TGridScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scThumbPosition, scThumbTrack, scTop, scBottom };
+
 // Left grid column, top record number, right grid column, bottom record
 // number; -1 is unset.
 using TSelectedCellsCoordinate = std::array<qint32, 4>;
@@ -72,6 +76,9 @@ using TGetStateImageEvent = std::function<void(TZelmoraGrid *sender, TField *fie
 using TCUAfterDatasetDoneEvent = std::function<void(bool success, bool usedDataset)>;
 using TCUAfterDatasetDoneRef = std::function<void(bool success, bool usedDataset)>;
 using TUpdateStatusBar = std::function<void(const QString &updateMessage)>;
+// The end of a save started with CloseAfterFinish: closeDecision says whether
+// the owner may close its window now.
+using TCUCloseEvent = std::function<void(bool closeDecision)>;
 using TObtainStatementAtIndex = std::function<QString(int rowIndex)>;
 using TObtainCopyStringAtIndex = std::function<QString(int columnIndex, int rowIndex)>;
 using TObtainBatchStatement = std::function<QString(const QList<int> &rows)>;
@@ -86,12 +93,18 @@ using TCanEditShow = std::function<bool(TZelmoraGrid *sender, TField *field)>;
 using TObtainFieldIsSelection = std::function<bool(TZelmoraGrid *sender, TField *field)>;
 using TObtainLogicallyFocused = std::function<bool(TZelmoraGrid *sender)>;
 
-// The pick-list search list of the grid.
+// The pick-list search list of the grid: a popup that never takes the
+// keyboard from the editor it serves.
 class TZelmoraPopupListbox : public QListWidget {
     Q_OBJECT
 public:
     explicit TZelmoraPopupListbox(QWidget *parent = nullptr);
     bool IntegralHeight = false;
+    TZelmoraInplaceEdit *InplaceEdit = nullptr;
+
+protected:
+    // A release inside the list takes the item; outside it only closes.
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 class TZelmoraGrid : public TCustomDBGrid {
@@ -191,11 +204,13 @@ public:
     QPoint SortingPopupPoint{-1, -1};
     TNotifyEvent OnSortingPopupClick;
     bool AllowMouseDrag = false;
-    TNotifyEvent CUDisableUIEvent, CUEnableUIEvent, CUCloseEvent;
+    TNotifyEvent CUDisableUIEvent, CUEnableUIEvent;
+    TCUCloseEvent CUCloseEvent;
     TCUAfterDatasetDoneEvent CUAfterDatasetDoneEvent;
     TCUAfterDatasetDoneRef CUAfterDatasetDoneRef;
     bool CUClosing = false;
     bool CUForceClose = false;
+    void SetCUForceClose(bool value);
     bool CUUIDisabled = false;
     TUpdateStatusBar UpdateStatusBar;
     std::function<qint64()> ObtainCurrentPageForStatusBar;
@@ -250,6 +265,87 @@ public:
     // The best width in pixels of data column aIndex.
     int CalcColWidth(int aIndex);
     void TriggerUpdateStatusBar();
+    // --- Selection (ZelmoraGridInput.cpp) ------------------------------------------
+    // Adds the columns from the anchor column to Col to the column selection.
+    void SelectCol();
+    // Marks the rows from the anchor record to the current record.
+    void SelectFT();
+    void SelectAll();
+    void UpdateSelectedCellsCoordinate();
+    void ResetCellRectangle() { SelectedCellsCoordinate = {-1, -1, -1, -1}; }
+    void ResetMouseDrag();
+    // The anchor of Shift gestures: grid column and record number.
+    QPoint SelectionAnchor() const { return {FOldColNo, FOldRecNo}; }
+    // Asked before Esc discards two or more modified records; the default
+    // asks the user.
+    std::function<bool()> ConfirmDiscardChanges;
+    // Clears selected columns, the cell rectangle and, when more than one,
+    // the selected rows; then reports the selection.
+    void ClearSelection();
+
+    // --- Zoom (ZelmoraGridStatus.cpp) ----------------------------------------------------
+    static constexpr std::array<double, 8> ZoomSteps{0.5, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 2.0};
+    void SetZoomRatio(double aRatio);
+    // One step up or down in ZoomSteps; a ratio between two steps goes to
+    // the neighbouring step in that direction.
+    void SetZoomRatio(bool aNextZoomStep);
+
+    // --- Saving cached updates (ZelmoraGridStatus.cpp) --------------------------------
+    // True when a save must run; the owner's controls are then disabled.
+    bool DisableUIBeforeCUDatasetThreadStart();
+    bool CUSaveDataset(bool closeAfterFinish);
+    bool CUDeleteRecordsInDataset(bool closeAfterFinish);
+    // The owner calls this on the main thread when its save thread ends.
+    void DatasetPostAllDoneHandler(bool success);
+    void CUDisableUI();
+    void CUEnableUI();
+    // Fires the continuation: the event, else the closure.
+    void CUAfterDatasetDone(bool success, bool usedDataset);
+
+    // --- Editing gates and scrolling (ZelmoraGridGates.cpp) ---------------------------
+    // A vertical scroll with its posting rules: a thumb drag holds back the
+    // posting of cached updates; the release of the thumb posts them for a
+    // root set whose current row is not being edited. Line and page
+    // scrolling never post.
+    void VScrollMessage(TGridScrollCode code);
+    // Whether the current cell may be edited in place.
+    bool CanEditModify();
+    // Right-click menus: the title's, the indicator's.
+    void ShowContextMenuAt(const QPoint &viewportPoint);
+
+    // --- Multi-cell editing (ZelmoraGridMultiEdit.cpp) ---------------------------------
+    // Checks never touch the core library; writes go in as cached updates.
+    bool ValidCharsForCUMultiEditFields(QChar key, bool checkSelectedFieldBlobType);
+    bool ValidCharsForCUMultiEditFields(const QString &str, bool checkSelectedFieldBlobType);
+    bool AllowSetValueForCUMultiEditField(TField *field, const QString &inputStr);
+    bool AllowSetValueForCUMultiEditFields(const QString &value, bool checkSelectedFieldBlobType);
+    bool ValidCharsAndAllowSetValueForCUMultiEditFields(const QString &value, bool checkSelectedFieldBlobType);
+    bool AllowSetBlobForCUMultiEditFields();
+    void UpdateSelectedCellsForCUMultiEdit(const QString &value, bool useActiveBufferData,
+                                           bool skipCurrentEditingCell);
+    void RestoreSelectedCellsForCUMultiEdit();
+    bool IsSelectedCellsChanged();
+
+    // The editor's kill-focus handler: InplaceEditExit, and a repaint for
+    // row highlighting.
+    void InplaceEditKillFocus(QObject *editor);
+    // After an edit or a cancel: the host hears of it, the column repaints.
+    void NotifyEditingChanged();
+    // Fills the search list with the pick-list values holding the editor's
+    // text and completes the text with the first value starting with it.
+    void UpdatePickListSearch(bool complete);
+
+    // --- Copying (ZelmoraGridCopy.cpp) ------------------------------------------------
+    // The name of the grid's private clipboard format.
+    static QString GridClipboardFormat();
+    // The private clipboard block of lines of values: line count, value
+    // count of the last line, then each value as byte length and UTF-16LE.
+    static QByteArray GridCopyBlock(const QList<QStringList> &lines);
+    void Copy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
+    void CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
+    void CopyAsTabSeparatedValuesWithData() { Copy(true, false, true); }
+    void CopyAsTabSeparatedValuesWithFieldName() { Copy(false, true, true); }
+    void CopyAsTabSeparatedValuesWithFieldNameAndData() { Copy(true, true, true); }
     int FirstScrollableColumn() const;
     int LastVisibleColumn() const;
 
@@ -296,6 +392,18 @@ protected:
     QStringList EditorPickList(TColumn *column) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void onVerticalAction(int action) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    TInplaceEdit *CreateEditor() override;
+    void EditorPlaced() override;
+    void SetEditText(int col, int row, const QString &value) override;
+    void ColumnMoved(int fromIndex, int toIndex) override;
+    void LinkActive(bool value) override;
     void leaveEvent(QEvent *event) override;
     void GridMouseLeave();
 
@@ -324,6 +432,32 @@ private:
     void drawStateImage(const QRect &rect, TField *field);
     void drawBlobImage(const QRect &rect, TField *field);
     void drawFormattedValue(const QRect &rect, TField *field, TColumn *column);
+
+    // Multi-cell editing: the target cells, per column.
+    struct TMultiEditTarget {
+        TColumn *Column = nullptr;
+        QList<int> RecNos;
+    };
+    // Empty with single set: only the selected field's cell of the current record.
+    QList<TMultiEditTarget> multiEditTargets(bool &single);
+    TField *selectedField() const;
+    bool multiEditPrecheck(bool checkSelectedFieldBlobType);
+    void repaintRecordCell(int recNo, int gridCol, bool withIndicator);
+
+    // Input (ZelmoraGridInput.cpp).
+    void selectionMousePress(QMouseEvent *event);
+    void trackMouseDrag(const QPoint &point);
+    void moveWhileDragging(int distance);
+    void selectOneColumn(TColumn *column);
+    void toggleColumn(TColumn *column);
+    void clearColumnSelection();
+    void sortSelectedCols();
+    void spanCellRectangle(int gridCol);
+    void selectWholeRowRectangle();
+    bool onTitleBorder(const QPoint &point, const QPoint &cell) const;
+    bool postAllRunning();
+    void dragRowTimerTick();
+    void dragColTimerTick();
 
     void drawEditButton(const QRect &cellRect);
     QRect editButtonIn(const QRect &cellRect) const;
@@ -358,7 +492,7 @@ private:
     int FExternalDragColTimerInterval = 0;
     QPoint FPreviousCursorPos{-1, -1};
     bool FCUDisableUIByMouseDown = false;
-    bool FVScrolling = false;
+    bool FVScrolling = false; // a thumb drag runs
     std::array<std::unique_ptr<QImage>, 12> FCachedIconImages;
     QImage FCacheDrawBMP;
     bool FIsScaling = false;

@@ -139,13 +139,7 @@ void TDataEditFrame::UpdatePageRecordViewControls()
     PanelRecordControls->setVisible(mode == vmForm || mode == vmTree);
 }
 
-void TDataEditFrame::callDone(bool success, bool usedDataset)
-{
-    if (NGrid->CUAfterDatasetDoneEvent)
-        NGrid->CUAfterDatasetDoneEvent(success, usedDataset);
-    else if (NGrid->CUAfterDatasetDoneRef)
-        NGrid->CUAfterDatasetDoneRef(success, usedDataset);
-}
+void TDataEditFrame::callDone(bool success, bool usedDataset) { NGrid->CUAfterDatasetDone(success, usedDataset); }
 
 void TDataEditFrame::runSaveThenAct(const TCUAfterDatasetDoneEvent &done, bool needAsk)
 {
@@ -438,13 +432,10 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
     dataset = FCCDatasetForDisplay;
     // The grid's save: a post of all changes when there are any, else done at once.
     FCloseAfterPost = closeAfterFinish;
-    if (dataset && dataset->Active() && !dataset->ReadOnly() && !dataset->PostAllThreadActive &&
-        !dataset->DisablePostAll() && dataset->GetCachedUpdateContentChanged()) {
-        dataset->PostAll();
-        if (FPostRunning)
-            return;
-    }
-    callDone(true, false);
+    // The grid fires the continuation itself when there is nothing to save.
+    const bool started = NGrid->CUSaveDataset(closeAfterFinish);
+    if (started ? !FPostRunning : !dynamic_cast<TCCDataset *>(NGrid->DataSet()))
+        callDone(true, false);
 }
 
 void TDataEditFrame::OnDatasetPostAll()
@@ -500,7 +491,6 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     if (FCCDatasetForDisplay)
         FCCDatasetForDisplay->PostAllThreadActive = false;
     FPostRunning = false;
-    NGrid->CUUIDisabled = false;
     const TViewMode mode = ViewMode();
     if (mode == vmTree || mode == vmJson)
         FNeedToUpdateGridView = true;
@@ -514,7 +504,7 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     reloadFormEdits();
     ShowHidePostAllPanel(false);
     unsubscribePoster();
-    callDone(success, true);
+    NGrid->DatasetPostAllDoneHandler(success);
 }
 
 void TDataEditFrame::OnDatasetInsert()

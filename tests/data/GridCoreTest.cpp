@@ -1,9 +1,7 @@
 // The data grid over real result sets: frozen columns, title heights,
 // column widths, horizontal positioning, and that scrolling reads the cells
 // of the rows it shows and no others.
-#include "DataTestSupport.h"
-
-#include "ZelmoraGrid.h"
+#include "GridTestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,11 +14,6 @@
 using namespace libkorInterface;
 
 namespace {
-
-KorFixtureColumn column(const char *name, TCMDatasetFieldType type, std::int32_t length = 0)
-{
-    return {name, std::uint32_t(type), length, 1};
-}
 
 // Remembers every row whose cells were read.
 class CountingDataset : public TCCDataset {
@@ -45,54 +38,7 @@ private:
     }
 };
 
-class GridCoreTest : public LibkorDataTest {
-protected:
-    void SetUp() override
-    {
-        LibkorDataTest::SetUp();
-        grid = std::make_unique<TZelmoraGrid>();
-        grid->resize(640, 300);
-        grid->show();
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        dataset.reset();
-        LibkorDataTest::TearDown();
-    }
-    // columns text columns named c1, c2 ... with rows rows of "rN cM".
-    void *table(int columns, int rows)
-    {
-        names.clear();
-        for (int c = 1; c <= columns; ++c)
-            names.push_back("c" + std::to_string(c));
-        std::vector<KorFixtureColumn> defs;
-        for (const auto &name : names)
-            defs.push_back(column(name.c_str(), DatasetFieldTypeString, 40));
-        texts.clear();
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c)
-                texts.push_back("r" + std::to_string(r) + " c" + std::to_string(c));
-        std::vector<const char *> cells;
-        for (const auto &text : texts)
-            cells.push_back(text.c_str());
-        return resultSet(ccMYSQL, defs, cells);
-    }
-    TCCDataset *link(void *set, bool open = true)
-    {
-        dataset = std::make_unique<TCCDataset>();
-        dataset->SetCCHandle(set);
-        grid->SetDataSet(dataset.get());
-        if (open)
-            dataset->Open();
-        return dataset.get();
-    }
-
-    std::unique_ptr<TCCDataset> dataset;
-    std::unique_ptr<TZelmoraGrid> grid;
-    std::vector<std::string> names;
-    std::vector<std::string> texts;
-};
+class GridCoreTest : public GridFixture {};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // What the data grid paints: the background rules, the markers of NULL-like
 // values, grouped numbers and reformatted dates. Texts are caught on their
 // way to the screen by a paint device that records them.
-#include "DataTestSupport.h"
+#include "GridTestSupport.h"
 
 #include "GridCellText.h"
 #include "../common/PaintedTextRecorder.h"
@@ -18,44 +18,14 @@ using namespace libkorInterface;
 
 namespace {
 
-KorFixtureColumn column(const char *name, TCMDatasetFieldType type, std::int32_t length = 0)
-{
-    return {name, std::uint32_t(type), length, 1};
-}
-
-class GridPaintingTest : public LibkorDataTest {
+class GridPaintingTest : public GridFixture {
 protected:
-    void SetUp() override
-    {
-        LibkorDataTest::SetUp();
-        grid = std::make_unique<TZelmoraGrid>();
-        grid->resize(640, 300);
-        grid->show();
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        dataset.reset();
-        LibkorDataTest::TearDown();
-    }
-    TCCDataset *link(void *set)
-    {
-        dataset = std::make_unique<TCCDataset>();
-        dataset->SetCCHandle(set);
-        dataset->CMHolder = &holder;
-        grid->SetDataSet(dataset.get());
-        dataset->Open();
-        return dataset.get();
-    }
     std::unique_ptr<TextRecorder> paint()
     {
         auto recorder = std::make_unique<TextRecorder>(grid->size());
         grid->render(recorder.get());
         return recorder;
     }
-
-    std::unique_ptr<TCCDataset> dataset;
-    std::unique_ptr<TZelmoraGrid> grid;
 };
 
 } // namespace

@@ -1,0 +1,227 @@
+#include "ZelmoraInplaceEdit.h"
+
+#include "ZelmoraGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+using namespace libkorInterface;
+
+TInplaceEditHighlight::TInplaceEditHighlight(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void TInplaceEditHighlight::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), HighlightColor);
+    painter.fillRect(rect().adjusted(2, 2, -2, -2), InnerColor);
+}
+
+TZelmoraInplaceEdit::TZelmoraInplaceEdit(TZelmoraGrid *grid) : TInplaceEditList(grid), FGrid(grid)
+{
+    FHighlight = new TInplaceEditHighlight(grid->viewport());
+    FHighlight->HighlightColor = grid->ToQColor(grid->HighlightColor);
+    FHighlight->InnerColor = Color();
+}
+
+TZelmoraInplaceEdit::~TZelmoraInplaceEdit() { delete FHighlight.data(); }
+
+QColor TZelmoraInplaceEdit::Color() const { return palette().color(QPalette::Base); }
+
+void TZelmoraInplaceEdit::SetColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+    if (FHighlight) {
+        FHighlight->InnerColor = color;
+        FHighlight->update();
+    }
+}
+
+void TZelmoraInplaceEdit::RefreshContents()
+{
+    TColumn *column = FGrid->Column(FGrid->Col() - FGrid->IndicatorOffset());
+    TField *field = column ? column->Field : nullptr;
+    setReadOnly(!column || (field && field->ReadOnly));
+    const bool masked = dynamic_cast<TWideStringField *>(field) && (field->Tag & FieldTagMasked);
+    setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    TAlignment alignment = column ? column->Alignment : taLeftJustify;
+    // MongoDB numbers are right-justified whatever their column says.
+    auto *dataset = dynamic_cast<TCCDataset *>(FGrid->DataSet());
+    if (dataset && field && dataset->ConnType() == ccMONGODB) {
+        switch (dataset->GetCellValueType(field->FieldNo, dataset->RecNo())) {
+        case DatasetValueTypeDouble: case DatasetValueTypeInt32: case DatasetValueTypeInt64:
+        case DatasetValueTypeDecimal128:
+            alignment = taRightJustify;
+            break;
+        default:
+            break;
+        }
+    }
+    setAlignment(Qt::AlignVCenter | (alignment == taRightJustify ? Qt::AlignRight
+                                     : alignment == taCenter     ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft));
+    if (FHighlight)
+        FHighlight->HighlightColor = FGrid->ToQColor(FGrid->HighlightColor);
+}
+
+void TZelmoraInplaceEdit::placeHighlight()
+{
+    if (!FHighlight)
+        return;
+    if (!UseHighlight || !isVisible() || geometry().isEmpty()) {
+        FHighlight->hide();
+        return;
+    }
+    const int m = FGrid->ScaleValue(2);
+    QRect ring = geometry().adjusted(-m, -m - TopPadding, m, m);
+    FHighlight->setGeometry(ring);
+    FHighlight->show();
+    FHighlight->stackUnder(this);
+    FHighlight->update();
+}
+
+void TZelmoraInplaceEdit::moveEvent(QMoveEvent *event)
+{
+    TInplaceEditList::moveEvent(event);
+    placeHighlight();
+}
+
+void TZelmoraInplaceEdit::resizeEvent(QResizeEvent *event)
+{
+    TInplaceEditList::resizeEvent(event);
+    placeHighlight();
+}
+
+void TZelmoraInplaceEdit::showEvent(QShowEvent *event)
+{
+    TInplaceEditList::showEvent(event);
+    if (TopPadding > 0 && !property("zPadded").toBool()) {
+        setProperty("zPadded", true);
+        setGeometry(geometry().adjusted(0, TopPadding, 0, 0));
+        setProperty("zPadded", false);
+    }
+    placeHighlight();
+}
+
+void TZelmoraInplaceEdit::hideEvent(QHideEvent *event)
+{
+    if (FHighlight)
+        FHighlight->hide();
+    CloseUpSearch(false, false);
+    TInplaceEditList::hideEvent(event);
+}
+
+void TZelmoraInplaceEdit::DropDownSearch()
+{
+    if (!FSearchListbox || FSearchListbox->isVisible())
+        return;
+    int width = this->width();
+    const QFontMetrics metrics(FSearchListbox->font());
+    for (int i = 0; i < FSearchListbox->count(); ++i)
+        width = std::max(width, metrics.horizontalAdvance(FSearchListbox->item(i)->text()) + 30);
+    const int rows = std::min(FSearchListbox->count(), 8);
+    const int height =
+        std::max(1, rows) * std::max(1, FSearchListbox->sizeHintForRow(0)) + 2 * FSearchListbox->frameWidth();
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    const QScreen *screen = QGuiApplication::screenAt(topLeft);
+    const QRect available = screen ? screen->geometry() : QGuiApplication::primaryScreen()->geometry();
+    int top = topLeft.y() + this->height();
+    if (top + height > available.bottom() + 1)
+        top = topLeft.y() - height;
+    FSearchListbox->setGeometry(topLeft.x(), top, width, height);
+    FSearchListbox->show();
+    FSearchListVisible = true;
+    update();
+}
+
+void TZelmoraInplaceEdit::CloseUpSearch(bool accept, bool isReturnKey)
+{
+    Q_UNUSED(isReturnKey);
+    if (!FSearchListbox || !FSearchListbox->isVisible())
+        return;
+    const QListWidgetItem *chosen = FSearchListbox->currentItem();
+    FSearchListbox->hide();
+    FSearchListVisible = false;
+    update();
+    if (accept && chosen && chosen->isSelected() && !isReadOnly())
+        takeValue(chosen->text());
+}
+
+void TZelmoraInplaceEdit::takeValue(const QString &value)
+{
+    setText(value);
+    setModified(true);
+    FGrid->UpdateEditorData();
+    FGrid->viewport()->update();
+}
+
+bool TZelmoraInplaceEdit::pasteAllowed()
+{
+    return FGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(QGuiApplication::clipboard()->text(), true);
+}
+
+void TZelmoraInplaceEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (FSearchListVisible && FSearchListbox) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            CloseUpSearch(true, true);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int step = event->key() == Qt::Key_Up ? -1 : 1;
+            const int row = std::clamp(FSearchListbox->currentRow() + step, 0, FSearchListbox->count() - 1);
+            FSearchListbox->setCurrentRow(row);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && (event->modifiers() & Qt::AltModifier))
+        CloseUpSearch(false, false);
+    if (event->matches(QKeySequence::Paste)) {
+        if (pasteAllowed())
+            paste();
+        else
+            QApplication::beep();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut) && dynamic_cast<TCCDataset *>(FGrid->DataSet()))
+        return; // nothing is cut out of a result-set cell
+    TInplaceEditList::keyPressEvent(event);
+}
+
+void TZelmoraInplaceEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's paste and cut follow the same rules as the keys.
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste") && !pasteAllowed())
+            action->setEnabled(false);
+        if (action->objectName() == QLatin1String("edit-cut") && dynamic_cast<TCCDataset *>(FGrid->DataSet()))
+            action->setEnabled(false);
+    }
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void TZelmoraInplaceEdit::focusOutEvent(QFocusEvent *event)
+{
+    TInplaceEditList::focusOutEvent(event);
+    CloseUpSearch(false, false);
+    if (OnKillFocus)
+        OnKillFocus(this);
+}
