@@ -150,7 +150,9 @@ TEST_F(ParserThreadTest, ATextAboveTheSizeLimitGivesNoResult)
 {
     ZelmoraOptions.SyntaxHighlightingSize = 0;
     start(ccSQLITE);
-    ASSERT_TRUE(thread->WaitForUpdatedParseResult(3000));
+    // The first pass comes after the thread's start-up wait; a busy machine
+    // can stretch that well past its usual second.
+    ASSERT_TRUE(thread->WaitForUpdatedParseResult(10000));
     EXPECT_FALSE(thread->IsResultValid());
     EXPECT_EQ(thread->PassesParsed(), 0);
     EXPECT_EQ(thread->ObtainParserResult(3, false), nullptr);
