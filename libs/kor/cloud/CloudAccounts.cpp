@@ -882,16 +882,14 @@ void fetchUserAvatar(const void *context, const std::string &instanceUUID, const
     }
 }
 
-bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path)
+namespace {
+
+// The end of an avatar upload or removal: an expired session is noted; on
+// success the avatar kept for the user becomes bytes (none when empty) and
+// the user's data is reported changed.
+bool avatarChanged(const void *context, const std::string &instanceUUID, KorObject *cloud, const CloudReply &reply,
+                   const std::string &bytes)
 {
-    KorObject *cloud = cloudOfInstance(context, instanceUUID);
-    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
-    std::string bytes;
-    if (!endpoint || !readSmallFile(path, bytes) || bytes.rfind("\x89PNG", 0) != 0)
-        return false;
-    json::Value body = json::Value::object();
-    body.add("content", json::Value::string(toBase64(bytes)));
-    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar", &body);
     if (reply.answered && reply.status == 401)
         signInExpired(context, instanceUUID);
     if (!reply.ok())
@@ -907,6 +905,21 @@ bool updateUserAvatar(const void *context, const std::string &instanceUUID, cons
     return true;
 }
 
+} // namespace
+
+bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    std::string bytes;
+    if (!endpoint || !readSmallFile(path, bytes) || bytes.rfind("\x89PNG", 0) != 0)
+        return false;
+    json::Value body = json::Value::object();
+    body.add("content", json::Value::string(toBase64(bytes)));
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar", &body);
+    return avatarChanged(context, instanceUUID, cloud, reply, bytes);
+}
+
 bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
 {
     KorObject *cloud = cloudOfInstance(context, instanceUUID);
@@ -914,19 +927,7 @@ bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
     if (!endpoint)
         return false;
     const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar/delete");
-    if (reply.answered && reply.status == 401)
-        signInExpired(context, instanceUUID);
-    if (!reply.ok())
-        return false;
-    storeAvatar(context, instanceUUID, {});
-    void *ref = nullptr;
-    {
-        std::lock_guard locker(stateLock);
-        if (Account *account = accountLocked(context, instanceUUID))
-            ref = account->ref;
-    }
-    post(context, "ZwsUserInfoChanged", cloud, ref);
-    return true;
+    return avatarChanged(context, instanceUUID, cloud, reply, {});
 }
 
 } // namespace korlib::cloud
