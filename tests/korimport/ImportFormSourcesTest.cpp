@@ -139,7 +139,7 @@ TEST_F(ImportFormSourcesTest, FilesThatCannotBeReadAreRefusedWithTheReason)
 {
     void *source = nullptr;
     const std::pair<QString, const char *> refused[] = {
-        {writeSource("table.json", "[]"), "JSON files cannot be imported here"},
+        {writeSource("table.json", "[]"), "holds no object to import"},
         {documents.filePath("missing.csv"), "cannot be read"},
         {writeSource("notes.unknown", "x"), "not a kind of file"},
     };

@@ -93,13 +93,12 @@ TEST_F(ImportWorkbookTest, TheChosenSheetsGiveTheirFieldsAndRowsWithDatesByStyle
     }
 }
 
-TEST_F(ImportWorkbookTest, FilesNoReaderHereCanReadAreRefusedWithTheirFormatNamed)
+TEST_F(ImportWorkbookTest, DamagedWorkbooksAreRefusedWithTheReason)
 {
     void *source = nullptr;
     const std::pair<QString, const char *> refused[] = {
         {writeSource("broken.xlsx", "PK"), "cannot be read as a workbook"},
-        {writeSource("old.xls", "\xD0\xCF\x11\xE0"), "Excel 97-2003 workbooks (.xls)"},
-        {writeSource("table.dbf", "\x03"), "dBase files cannot be imported here"},
+        {writeSource("old.xls", "\xD0\xCF\x11\xE0"), "cannot be read as a workbook"},
     };
     for (const auto &[path, message] : refused) {
         forgetImportPosts();

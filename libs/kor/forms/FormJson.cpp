@@ -417,4 +417,45 @@ std::string write(const Value &value)
     return out;
 }
 
+namespace {
+
+void writeCompactTo(const Value &value, std::string &out)
+{
+    switch (value.type) {
+    case Value::Type::Null: out += "null"; break;
+    case Value::Type::Bool: out += value.boolean ? "true" : "false"; break;
+    case Value::Type::Number: out += value.text; break;
+    case Value::Type::String: writeString(out, value.text); break;
+    case Value::Type::Array:
+        out += '[';
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            if (i)
+                out += ',';
+            writeCompactTo(value.items[i], out);
+        }
+        out += ']';
+        break;
+    case Value::Type::Object:
+        out += '{';
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            if (i)
+                out += ',';
+            writeString(out, value.keys[i]);
+            out += ':';
+            writeCompactTo(value.items[i], out);
+        }
+        out += '}';
+        break;
+    }
+}
+
+} // namespace
+
+std::string writeCompact(const Value &value)
+{
+    std::string out;
+    writeCompactTo(value, out);
+    return out;
+}
+
 } // namespace korlib::forms::json

@@ -57,4 +57,8 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure);
 // The value as text, laid out with two blanks per level.
 std::string write(const Value &value);
 
+// The value as one line of JSON; members keep their order and numbers
+// their spelling.
+std::string writeCompact(const Value &value);
+
 } // namespace korlib::forms::json

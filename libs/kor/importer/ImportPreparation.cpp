@@ -55,6 +55,13 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
     }
     if (type == ImportTypeExcel)
         return openWorkbookSheet(path, table, settings.fileSettings(), error);
+    if (recordFileType(type)) {
+        if (!conditionBody(condition).empty() || !query.empty()) {
+            error = importTypeName(type) + " sources cannot be filtered by a condition or read by a query here.";
+            return nullptr;
+        }
+        return openRecordTable(path, type, table, settings.recordSettings(), error);
+    }
     return openFileTable(path, settings.fileSettings(), error);
 }
 
@@ -240,11 +247,89 @@ bool ImportSession::prepareFixedWidth()
 
 bool ImportSession::preparePossibleTagIdentifiers()
 {
+    std::lock_guard guard(m_lock);
     const Settings s = settings();
-    if (s.importType == ImportTypeJSON || s.importType == ImportTypeXML) {
-        reportError(importTypeName(s.importType) + " files cannot be imported here.");
+    if (s.importType != ImportTypeJSON && s.importType != ImportTypeXML)
+        return true;
+    // The candidates of the current source, else of the first source.
+    std::string path;
+    void *formatting = nullptr;
+    {
+        auto locker = reading();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return false;
+        KorObject *source = objectAt(handleOf(*import, ImportProp::CurrentSource));
+        const ObjectElements *sources = listOf(*import, ImportProp::ImportSources);
+        if (!source && sources && !sources->empty())
+            source = sources->front().get();
+        if (!source)
+            return true;
+        path = textOf(*source, SourceProp::Path);
+        formatting = handleOf(*source, SourceProp::Formattings);
+    }
+    std::string error;
+    if (s.importType == ImportTypeXML) {
+        const std::optional<std::vector<std::string>> names = xmlTagCandidates(path, error);
+        if (!names) {
+            reportError(error);
+            return false;
+        }
+        auto locker = writing();
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        if (!import)
+            return false;
+        setTexts(*import, ImportProp::PossibleXMLTags, *names);
+        if (textOf(*import, ImportProp::XMLTagIdentifier).empty() && !names->empty())
+            setText(*import, ImportProp::XMLTagIdentifier, names->front());
+        if (KorObject *format = objectAt(formatting)) {
+            setTexts(*format, SourceFormattingProp::PossibleXMLTags, *names);
+            setText(*format, SourceFormattingProp::XMLTagIdentifier, textOf(*import, ImportProp::XMLTagIdentifier));
+        }
+        return true;
+    }
+    const std::optional<std::vector<JsonTag>> tags = jsonTagCandidates(path, s.codePage, error);
+    if (!tags) {
+        reportError(error);
         return false;
     }
+    void *importHandle = importObject();
+    KorObject *importObjectFound = ObjectStore::instance().find(importHandle);
+    if (!importObjectFound)
+        return false;
+    // Candidate objects are made before the lock: the store takes it itself.
+    std::vector<std::shared_ptr<KorObject>> made;
+    for (std::size_t i = 0; i < tags->size(); ++i)
+        made.push_back(ObjectStore::create(ImportJsonTagIdentifier, importObjectFound));
+    std::shared_ptr<KorObject> chosen = ObjectStore::create(ImportJsonTagIdentifier, importObjectFound);
+    ObjectElements dropped; // let go after the lock
+    auto locker = writing();
+    KorObject *import = objectAt(importHandle);
+    if (!import)
+        return false;
+    for (std::size_t i = 0; i < tags->size(); ++i) {
+        KorObject &tag = *made[i];
+        setText(tag, JsonTagProp::Tag, (*tags)[i].path);
+        setText(tag, JsonTagProp::Text, (*tags)[i].parent);
+        setValueOf<std::uint32_t>(tag, JsonTagProp::Third, (*tags)[i].level);
+        setValueOf<std::int32_t>(tag, JsonTagProp::Fourth, 0);
+    }
+    if (ObjectElements *candidates = listOf(*import, ImportProp::PossibleJsonTags)) {
+        dropped.swap(*candidates);
+        candidates->assign(made.begin(), made.end());
+    }
+    // Without a chosen tag the first candidate is taken.
+    KorObject *current = objectAt(handleOf(*import, ImportProp::JsonTagIdentifierObj));
+    if ((!current || textOf(*current, JsonTagProp::Tag).empty()) && !made.empty()) {
+        for (std::int32_t p : {JsonTagProp::Tag, JsonTagProp::Text})
+            setText(*chosen, p, textOf(*made.front(), p));
+        setValueOf<std::uint32_t>(*chosen, JsonTagProp::Third, valueOf<std::uint32_t>(*made.front(), JsonTagProp::Third));
+        setHandle(*import, ImportProp::JsonTagIdentifierObj, chosen.get());
+        m_formattings.push_back(chosen);
+    }
+    if (KorObject *format = objectAt(formatting))
+        if (ObjectElements *list = listOf(*format, SourceFormattingProp::PossibleJsonTags))
+            list->assign(made.begin(), made.end());
     return true;
 }
 

@@ -3,7 +3,8 @@
 #include "ImportSessionState.h"
 #include "KorInterface.h"
 #include "SourceText.h"
-#include "XlsxWorkbook.h"
+#include "RecordFiles.h"
+#include "Workbook.h"
 #include "text/StringEncryption.h"
 #include "forms/FormService.h"
 #include "notify/NotificationHub.h"
@@ -70,20 +71,17 @@ std::optional<std::int32_t> importTypeOfPath(const std::string &path)
     return std::nullopt;
 }
 
-std::string unreadableReason(const std::string &path, std::int32_t importType)
+std::string unreadableReason(const std::string &, std::int32_t importType)
 {
-    if (importType == ImportTypeExcel && lower(std::filesystem::path(path).extension().string()) == ".xls")
-        return "Excel 97-2003 workbooks (.xls) cannot be imported here, because no reader of that format is "
-               "available; save the workbook as .xlsx.";
     if (!readableImportType(importType))
-        return importTypeName(importType) + " files cannot be imported here; CSV, text and Excel (.xlsx) files can.";
+        return importTypeName(importType) + " files cannot be imported here.";
     return {};
 }
 
 bool readableImportType(std::int32_t importType)
 {
     return importType == ImportTypeText || importType == ImportTypeCSV || importType == ImportTypeODBC ||
-           importType == ImportTypeExcel;
+           importType == ImportTypeExcel || recordFileType(importType);
 }
 
 std::string importTypeName(std::int32_t importType)
@@ -185,6 +183,13 @@ ImportSession::Settings ImportSession::settings() const
     s.emptyAsNull = valueOf<bool>(*import, UseEmptyStringAsNull);
     s.batchSize = std::max<std::uint32_t>(valueOf<std::uint32_t>(*import, BatchReadBufferSize), 1);
     s.schemaName = textOf(*import, SchemaName);
+    if (s.importType == ImportTypeJSON) {
+        if (KorObject *tag = objectAt(handleOf(*import, JsonTagIdentifierObj)))
+            s.tag = textOf(*tag, JsonTagProp::Tag);
+    } else if (s.importType == ImportTypeXML) {
+        s.tag = textOf(*import, XMLTagIdentifier);
+    }
+    s.includeAttributes = valueOf<bool>(*import, IncludeTagAttributesAsTableField);
     return s;
 }
 
@@ -298,7 +303,7 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             return false;
         }
         if (type == ImportTypeExcel) {
-            const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(pathOrConnection, error);
+            const std::unique_ptr<Workbook> book = Workbook::open(pathOrConnection, error);
             if (!book) {
                 reportError(error);
                 return false;
@@ -308,12 +313,19 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
                 return false;
             }
             tables = book->sheetNames();
+        } else if (recordFileType(type)) {
+            std::optional<std::vector<std::string>> names = recordFileTables(pathOrConnection, type, error);
+            if (!names) {
+                reportError(error);
+                return false;
+            }
+            tables = std::move(*names);
         } else {
             tables = {stemOf(pathOrConnection)};
         }
     }
     // A container's tables are chosen by the user; a single table is taken.
-    const bool container = odbc || type == ImportTypeExcel;
+    const bool container = odbc || type == ImportTypeExcel || type == ImportTypeMSAccessDatabase;
     std::shared_ptr<KorObject> held;
     {
         auto locker = reading();
@@ -460,6 +472,8 @@ bool ImportSession::refreshFilePreview(void *source)
         return true;
     if (type == ImportTypeExcel)
         return refreshSheetPreviews(source, path);
+    if (recordFileType(type) && type != ImportTypeJSON && type != ImportTypeXML)
+        return refreshTablePreviews(source);
     const Settings s = settings();
     std::string error;
     const std::optional<std::string> text = fileText(path, s.codePage, error);
@@ -491,7 +505,7 @@ bool ImportSession::refreshFilePreview(void *source)
 bool ImportSession::refreshSheetPreviews(void *source, const std::string &path)
 {
     std::string error;
-    const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(path, error);
+    const std::unique_ptr<Workbook> book = Workbook::open(path, error);
     std::vector<std::pair<std::string, std::string>> previews; // sheet, preview
     if (book) {
         for (const std::string &sheet : book->sheetNames()) {
@@ -499,7 +513,7 @@ bool ImportSession::refreshSheetPreviews(void *source, const std::string &path)
             if (!rows)
                 break;
             std::string preview;
-            for (const XlsxWorkbook::Cells &cells : *rows) {
+            for (const Workbook::Cells &cells : *rows) {
                 for (std::size_t i = 0; i < cells.size(); ++i)
                     preview += (i ? "\t" : "") + cells[i].value_or(std::string());
                 preview += "\n";
@@ -520,6 +534,56 @@ bool ImportSession::refreshSheetPreviews(void *source, const std::string &path)
                     setText(*mapping, TableMappingProp::FilePreview, preview);
         }
     return book != nullptr;
+}
+
+bool ImportSession::refreshTablePreviews(void *source)
+{
+    std::string path;
+    std::int32_t type = 0;
+    std::vector<std::pair<void *, std::string>> mappings; // mapping, table
+    void *importHandle = importObject();
+    {
+        auto locker = reading();
+        KorObject *object = objectAt(source);
+        KorObject *import = objectAt(importHandle);
+        if (!object || !import)
+            return false;
+        path = textOf(*object, SourceProp::Path);
+        type = valueOf<std::int32_t>(*object, SourceProp::FileType);
+        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
+            if (handleOf(*mapping, TableMappingProp::ImportSource) == source)
+                mappings.emplace_back(mapping.get(), textOf(*mapping, TableMappingProp::SourceTableName));
+    }
+    const Settings s = settings();
+    std::string error;
+    std::vector<std::string> previews;
+    for (const auto &[mapping, table] : mappings) {
+        std::unique_ptr<RowSource> rows = openRecordTable(path, type, table, s.recordSettings(), error);
+        if (!rows)
+            break;
+        std::string preview;
+        for (std::size_t i = 0; i < rows->columns().size(); ++i)
+            preview += (i ? "\t" : "") + rows->columns()[i];
+        preview += "\n";
+        Row row;
+        for (int n = 0; n < 20 && rows->next(row); ++n) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                preview += (i ? "\t" : "") + row[i].value_or(std::string());
+            preview += "\n";
+        }
+        previews.push_back(std::move(preview));
+    }
+    const bool read = previews.size() == mappings.size();
+    auto locker = writing();
+    if (KorObject *object = objectAt(source)) {
+        setText(*object, SourceProp::ErrorText, read ? std::string() : error);
+        if (!previews.empty())
+            setText(*object, SourceProp::FilePreview, previews.front());
+    }
+    for (std::size_t i = 0; i < previews.size(); ++i)
+        if (KorObject *mapping = objectAt(mappings[i].first))
+            setText(*mapping, TableMappingProp::FilePreview, previews[i]);
+    return read;
 }
 
 // ---- Queries ---------------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 //
 // The service's form object is the wizard's form record; it holds the import
 // settings and the progress of the run (ImportModel.h). Sources are files
-// (CSV and delimited or fixed-width text, Excel workbooks) or ODBC connection
-// strings; a text file gives one table mapping, a workbook one per sheet and
-// an ODBC source one per table (these two unselected until the user chooses). Preparing
+// (CSV and delimited or fixed-width text, Excel workbooks, dBase, Paradox,
+// Access, Parquet, JSON and XML files) or ODBC connection strings; a
+// single-table file gives one table mapping, a workbook one per sheet, and
+// an Access or ODBC source one per table (these unselected until the user
+// chooses). Preparing
 // reads the real source: record and field delimiters, sample lines,
 // fixed-width breaks, the field mappings with the types guessed from the
 // first rows, and a preview dataset of the first 100 rows. The run (through
@@ -126,6 +128,9 @@ private:
     // The previews of a workbook's sheets; a workbook that cannot be read
     // sets the source's error text.
     bool refreshSheetPreviews(void *source, const std::string &path);
+    // The previews of the tables of a file of a database format, each from
+    // its first rows.
+    bool refreshTablePreviews(void *source);
     void runJob(FlowController &flow);
     void keepDataset(void *dataset);
     // The columns of the mapping's target table when it exists already.

@@ -43,7 +43,7 @@ void ImportSession::verifySupport()
         {FormProp::IsSupportImportFrom, true},
         {FormProp::IsSupportEncoding, text || tagged || type == ImportTypeDBase},
         {FormProp::IsSupportTableSelection, container},
-        {FormProp::IsSupportTableQuery, type == ImportTypeMSAccessDatabase || type == ImportTypeODBC},
+        {FormProp::IsSupportTableQuery, type == ImportTypeODBC},
         {FormProp::IsSupportDatabaseSecurity, type == ImportTypeMSAccessDatabase},
         {FormProp::IsSupportDelimited, text},
         {FormProp::IsSupportRecordDelimiter, text},
@@ -66,7 +66,7 @@ void ImportSession::verifySupport()
         {FormProp::IsSupportBinaryDataEncoding, formats},
         {FormProp::IsSupportTableMapping, true},
         {FormProp::IsSupportFieldMapping, true},
-        {FormProp::IsSupportConditionalQuery, type == ImportTypeMSAccessDatabase || type == ImportTypeODBC},
+        {FormProp::IsSupportConditionalQuery, type == ImportTypeODBC},
         {FormProp::IsSupportImportModeAppend, true},
         {FormProp::IsSupportImportModeUpdate, false},
         {FormProp::IsSupportImportModeAppendUpdate, false},
@@ -176,8 +176,14 @@ bool ImportSession::validateImport(std::int32_t importProperty)
         return true;
     case ImportProp::JsonTagIdentifierObj:
     case ImportProp::XMLTagIdentifier:
-        if (s.importType == ImportTypeJSON || s.importType == ImportTypeXML)
-            return fail(importTypeName(s.importType) + " files cannot be imported here.");
+        // The tag must mark records in every source it applies to.
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (types[i] != s.importType || (types[i] != ImportTypeJSON && types[i] != ImportTypeXML))
+                continue;
+            std::string error;
+            if (!openRecordTable(paths[i], types[i], {}, s.recordSettings(), error))
+                return fail(error);
+        }
         return true;
     case ImportProp::DecimalSymbol:
         return s.decimalSymbol == s.fieldDelimiter && s.separation == SeparationDelimited

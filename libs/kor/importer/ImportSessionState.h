@@ -7,6 +7,7 @@
 #include "ImportModel.h"
 #include "ImportSession.h"
 #include "KorInterface.h"
+#include "RecordFiles.h"
 #include "SourceTables.h"
 
 #include <cstdint>
@@ -35,6 +36,12 @@ struct ImportSession::Settings {
     bool emptyAsNull = false;
     std::uint32_t batchSize = 1000;
     std::string schemaName;
+    // The tag that marks a JSON or XML source's records; empty for the first
+    // candidate.
+    std::string tag;
+    bool includeAttributes = false;
+
+    RecordReadSettings recordSettings() const { return {codePage, tag, includeAttributes}; }
 
     FileReadSettings fileSettings() const
     {

@@ -1,7 +1,7 @@
 #include "SourceTables.h"
 
 #include "SourceText.h"
-#include "XlsxWorkbook.h"
+#include "Workbook.h"
 #include "drivers/OdbcDriver.h"
 
 #include <algorithm>
@@ -99,7 +99,7 @@ private:
 // The rows of a sheet, with the same rows for names and data as a text file.
 class SheetRows : public RowSource {
 public:
-    SheetRows(std::vector<XlsxWorkbook::Cells> rows, const FileReadSettings &settings)
+    SheetRows(std::vector<Workbook::Cells> rows, const FileReadSettings &settings)
         : m_rows(std::move(rows)), m_settings(settings)
     {
         const std::size_t width = m_rows.empty() ? 0 : m_rows.front().size();
@@ -118,7 +118,7 @@ public:
         for (; m_next < m_rows.size(); ++m_next) {
             if (m_settings.lastDataRow && m_next + 1 > m_settings.lastDataRow)
                 return false;
-            const XlsxWorkbook::Cells &cells = m_rows[m_next];
+            const Workbook::Cells &cells = m_rows[m_next];
             // A row without a value is no row.
             if (std::none_of(cells.begin(), cells.end(), [](const auto &cell) { return cell.has_value(); }))
                 continue;
@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    std::vector<XlsxWorkbook::Cells> m_rows;
+    std::vector<Workbook::Cells> m_rows;
     FileReadSettings m_settings;
     std::size_t m_next = 0;
 };
@@ -141,10 +141,10 @@ private:
 std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
                                              const FileReadSettings &settings, std::string &error)
 {
-    const std::unique_ptr<XlsxWorkbook> book = XlsxWorkbook::open(path, error);
+    const std::unique_ptr<Workbook> book = Workbook::open(path, error);
     if (!book)
         return nullptr;
-    std::optional<std::vector<XlsxWorkbook::Cells>> rows = book->rows(sheet, 0, error);
+    std::optional<std::vector<Workbook::Cells>> rows = book->rows(sheet, 0, error);
     if (!rows)
         return nullptr;
     return std::make_unique<SheetRows>(std::move(*rows), settings);

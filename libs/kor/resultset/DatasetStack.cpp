@@ -120,62 +120,6 @@ std::string pathLocked(const Place &place, const ResultStore &store, std::int32_
 
 // --- From JSON to rows -------------------------------------------------------------
 
-void writeString(const std::string &text, std::string &out)
-{
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
-// The value as one line of JSON; members keep their order and numbers
-// their spelling.
-void writeCompact(const json::Value &value, std::string &out)
-{
-    switch (value.type) {
-    case json::Value::Type::Null: out += "null"; break;
-    case json::Value::Type::Bool: out += value.boolean ? "true" : "false"; break;
-    case json::Value::Type::Number: out += value.text; break;
-    case json::Value::Type::String: writeString(value.text, out); break;
-    case json::Value::Type::Array:
-        out += '[';
-        for (std::size_t i = 0; i < value.items.size(); ++i) {
-            if (i)
-                out += ',';
-            writeCompact(value.items[i], out);
-        }
-        out += ']';
-        break;
-    case json::Value::Type::Object:
-        out += '{';
-        for (std::size_t i = 0; i < value.items.size(); ++i) {
-            if (i)
-                out += ',';
-            writeString(value.keys[i], out);
-            out += ':';
-            writeCompact(value.items[i], out);
-        }
-        out += '}';
-        break;
-    }
-}
 
 bool isIntegerLiteral(const std::string &literal, std::int64_t &number)
 {
@@ -214,7 +158,7 @@ CellValue cellOf(const json::Value *value)
     case json::Value::Type::Array:
     case json::Value::Type::Object:
         cell.kind = CellKind::Text;
-        writeCompact(*value, cell.bytes);
+        cell.bytes += json::writeCompact(*value);
         break;
     }
     return cell;

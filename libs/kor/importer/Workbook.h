@@ -1,7 +1,9 @@
-// An Office Open XML workbook (.xlsx) read as an import source: the names of
-// its sheets, in the workbook's order, and the cells of a sheet as texts.
+// A workbook read as an import source: the names of its sheets, in the
+// workbook's order, and the cells of a sheet as texts. An Office Open XML
+// workbook (.xlsx) is read a sheet at a time; an Excel 97-2003 workbook
+// (.xls, a compound file) is read whole through libfreexl when opened.
 //
-// The package is opened through libzip; its parts are small, machine-written
+// An .xlsx package is opened through libzip; its parts are small, machine-written
 // XML that a plain scanner reads: the workbook and its relationships, the
 // shared strings, the number formats of the cell styles (a number whose
 // style shows a date or a time becomes an ISO date or date-time text), and
@@ -19,12 +21,12 @@
 
 namespace korlib::importer {
 
-class XlsxWorkbook {
+class Workbook {
 public:
     using Cells = std::vector<std::optional<std::string>>;
 
     // The workbook at path; nullptr and why in error when it cannot be read.
-    static std::unique_ptr<XlsxWorkbook> open(const std::string &path, std::string &error);
+    static std::unique_ptr<Workbook> open(const std::string &path, std::string &error);
 
     const std::vector<std::string> &sheetNames() const { return m_sheetNames; }
 
@@ -32,12 +34,21 @@ public:
     // row; a missing cell is nullopt, and every row is as wide as the widest.
     std::optional<std::vector<Cells>> rows(const std::string &name, std::size_t maxRows, std::string &error) const;
 
+    // The number as the text a plain cell shows: integral values without a
+    // fraction, others with up to 15 significant digits.
+    static std::string doubleText(double value);
+
     // The number as the text a date or date-time style shows, from the
     // spreadsheet's day count (day 1 = 1900-01-01, with its leap-day slip).
     static std::string serialDateText(double serial, bool withTime);
 
 private:
+    static std::unique_ptr<Workbook> openXls(const std::string &path, std::string &error);
+
     std::string m_path;
+    // The sheets of an .xls workbook, read when it was opened.
+    std::vector<std::vector<Cells>> m_loadedSheets;
+    bool m_loaded = false;
     std::vector<std::string> m_sheetNames;
     std::vector<std::string> m_sheetParts;
     std::vector<std::string> m_sharedStrings;

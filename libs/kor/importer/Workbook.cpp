@@ -1,4 +1,4 @@
-#include "XlsxWorkbook.h"
+#include "Workbook.h"
 
 #include "text/Utf8.h"
 
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace korlib::importer {
@@ -282,7 +283,7 @@ std::string timeText(double fraction)
 
 } // namespace
 
-std::string XlsxWorkbook::serialDateText(double serial, bool withTime)
+std::string Workbook::serialDateText(double serial, bool withTime)
 {
     // Day 60 is the 29th of February 1900 that never was; days before it
     // count from the last day of 1899, the others from the 30th of December.
@@ -312,8 +313,18 @@ std::string XlsxWorkbook::serialDateText(double serial, bool withTime)
     return buffer;
 }
 
-std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const std::string &path, std::string &error)
+std::unique_ptr<Workbook> Workbook::open(const std::string &path, std::string &error)
 {
+    // A compound file (the container of Excel 97-2003 workbooks) starts with
+    // its own signature; everything else is taken for a zip package.
+    static const char compoundSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (std::FILE *file = std::fopen(path.c_str(), "rb")) {
+        char head[8] = {};
+        const std::size_t read = std::fread(head, 1, sizeof head, file);
+        std::fclose(file);
+        if (read == sizeof head && std::memcmp(head, compoundSignature, sizeof head) == 0)
+            return openXls(path, error);
+    }
     ZipArchive archive = openArchive(path, error);
     if (!archive)
         return nullptr;
@@ -323,7 +334,7 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const std::string &path, std::s
         error = "\"" + path + "\" is no Excel workbook: it has no workbook part.";
         return nullptr;
     }
-    auto book = std::make_unique<XlsxWorkbook>();
+    auto book = std::make_unique<Workbook>();
     book->m_path = path;
     std::vector<std::pair<std::string, std::string>> targets; // id, part
     std::size_t pos = 0;
@@ -362,13 +373,18 @@ std::unique_ptr<XlsxWorkbook> XlsxWorkbook::open(const std::string &path, std::s
     return book;
 }
 
-std::optional<std::vector<XlsxWorkbook::Cells>> XlsxWorkbook::rows(const std::string &name, std::size_t maxRows,
+std::optional<std::vector<Workbook::Cells>> Workbook::rows(const std::string &name, std::size_t maxRows,
                                                                    std::string &error) const
 {
     const auto found = std::find(m_sheetNames.begin(), m_sheetNames.end(), name);
     if (found == m_sheetNames.end()) {
         error = "The workbook has no sheet named \"" + name + "\".";
         return std::nullopt;
+    }
+    if (m_loaded) {
+        const std::vector<Cells> &all = m_loadedSheets[std::size_t(found - m_sheetNames.begin())];
+        return std::vector<Cells>(all.begin(), all.begin() + std::ptrdiff_t(maxRows ? std::min(maxRows, all.size())
+                                                                                    : all.size()));
     }
     ZipArchive archive = openArchive(m_path, error);
     if (!archive)

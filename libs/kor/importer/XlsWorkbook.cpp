@@ -1,0 +1,104 @@
+// Excel 97-2003 workbooks (.xls) through libfreexl: every sheet is read whole
+// when the workbook is opened, since the library answers cells one at a time
+// from a file it keeps open.
+#include "Workbook.h"
+
+#include <freexl.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace korlib::importer {
+
+namespace {
+
+struct XlsCloser {
+    void operator()(const void *handle) const { freexl_close(handle); }
+};
+using XlsHandle = std::unique_ptr<const void, XlsCloser>;
+
+std::string freexlReason(int code)
+{
+    switch (code) {
+    case FREEXL_FILE_NOT_FOUND: return "the file does not exist";
+    case FREEXL_INSUFFICIENT_MEMORY: return "there is not enough memory";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "it holds no Excel workbook";
+    default: return "it is damaged or not an Excel workbook (error " + std::to_string(code) + ")";
+    }
+}
+
+} // namespace
+
+std::string Workbook::doubleText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string &error)
+{
+    const void *raw = nullptr;
+    const int opened = freexl_open(path.c_str(), &raw);
+    XlsHandle handle(raw);
+    if (opened != FREEXL_OK) {
+        error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: " + freexlReason(opened) + ".";
+        return nullptr;
+    }
+    unsigned int protection = 0;
+    if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &protection) == FREEXL_OK && protection == FREEXL_BIFF_OBFUSCATED) {
+        error = "\"" + path + "\" cannot be read: the workbook is protected by a password.";
+        return nullptr;
+    }
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) {
+        error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its sheets cannot be listed.";
+        return nullptr;
+    }
+    auto book = std::make_unique<Workbook>();
+    book->m_path = path;
+    book->m_loaded = true;
+    for (unsigned short sheet = 0; sheet < sheetCount; ++sheet) {
+        const char *name = nullptr;
+        unsigned int rowCount = 0;
+        unsigned short columnCount = 0;
+        if (freexl_get_worksheet_name(raw, sheet, &name) != FREEXL_OK ||
+            freexl_select_active_worksheet(raw, sheet) != FREEXL_OK ||
+            freexl_worksheet_dimensions(raw, &rowCount, &columnCount) != FREEXL_OK) {
+            error = "The sheet " + std::to_string(sheet + 1) + " of \"" + path + "\" cannot be read.";
+            return nullptr;
+        }
+        std::vector<Cells> rows(rowCount, Cells(columnCount));
+        for (unsigned int r = 0; r < rowCount; ++r)
+            for (unsigned short c = 0; c < columnCount; ++c) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK)
+                    continue;
+                std::optional<std::string> &value = rows[r][c];
+                switch (cell.type) {
+                case FREEXL_CELL_INT: value = std::to_string(cell.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: value = doubleText(cell.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    if (cell.value.text_value)
+                        value = std::string(cell.value.text_value);
+                    break;
+                default: break;
+                }
+            }
+        book->m_sheetNames.push_back(name ? name : "Sheet" + std::to_string(sheet + 1));
+        book->m_sheetParts.emplace_back();
+        book->m_loadedSheets.push_back(std::move(rows));
+    }
+    return book;
+}
+
+} // namespace korlib::importer

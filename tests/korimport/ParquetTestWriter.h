@@ -1,0 +1,266 @@
+// Writes small flat Parquet files for the import's tests: one row group,
+// each column in one data page (version 1), PLAIN values, or dictionary
+// encoded with a dictionary page, optional columns with definition levels,
+// pages compressed with the codec asked for.
+#pragma once
+
+#include <snappy-c.h>
+#include <zlib.h>
+#include <zstd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace parquettest {
+
+enum Type { Boolean = 0, Int32 = 1, Int64 = 2, Double = 5, ByteArray = 6 };
+enum Codec { Uncompressed = 0, Snappy = 1, Gzip = 2, Zstd = 6 };
+
+struct Column {
+    std::string name;
+    Type type;
+    bool optional = false;
+    int convertedType = -1; // 0 UTF8, 6 DATE
+    bool dictionary = false;
+    // The values as raw little-endian bytes (strings as they are); nullopt
+    // for NULL.
+    std::vector<std::optional<std::string>> values;
+};
+
+inline std::string int32Bytes(std::int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+inline std::string int64Bytes(std::int64_t v) { return std::string(reinterpret_cast<const char *>(&v), 8); }
+inline std::string doubleBytes(double v) { return std::string(reinterpret_cast<const char *>(&v), 8); }
+
+// Thrift's compact protocol, as far as the file's headers need it.
+class Compact {
+public:
+    std::string out;
+
+    void i32(int id, std::int64_t v) { header(id, 5), varint(zigzag(v)); }
+    void i64(int id, std::int64_t v) { header(id, 6), varint(zigzag(v)); }
+    void binary(int id, const std::string &s) { header(id, 8), varint(s.size()), out += s; }
+    void beginStruct(int id) { header(id, 12), m_stack.push_back(m_last), m_last = 0; }
+    void endStruct() { out += '\0', m_last = m_stack.back(), m_stack.pop_back(); }
+    void beginList(int id, int elementType, std::size_t count)
+    {
+        header(id, 9);
+        out += char((count < 15 ? count << 4 : 0xF0) | std::size_t(elementType));
+        if (count >= 15)
+            varint(count);
+    }
+    // A struct as an element of a list.
+    void beginElement() { m_stack.push_back(m_last), m_last = 0; }
+    void listI32(std::int64_t v) { varint(zigzag(v)); }
+    void listBinary(const std::string &s) { varint(s.size()), out += s; }
+    void stop() { out += '\0'; }
+
+private:
+    void header(int id, int type)
+    {
+        const int delta = id - m_last;
+        if (delta > 0 && delta <= 15)
+            out += char(delta << 4 | type);
+        else
+            out += char(type), varint(zigzag(id));
+        m_last = id;
+    }
+    void varint(std::uint64_t v)
+    {
+        while (v >= 0x80)
+            out += char(v & 0x7F | 0x80), v >>= 7;
+        out += char(v);
+    }
+    static std::uint64_t zigzag(std::int64_t v) { return std::uint64_t(v << 1) ^ std::uint64_t(v >> 63); }
+
+    int m_last = 0;
+    std::vector<int> m_stack;
+};
+
+inline std::string compress(Codec codec, const std::string &plain)
+{
+    std::string out;
+    switch (codec) {
+    case Snappy: {
+        std::size_t length = snappy_max_compressed_length(plain.size());
+        out.resize(length);
+        snappy_compress(plain.data(), plain.size(), out.data(), &length);
+        out.resize(length);
+        return out;
+    }
+    case Gzip: {
+        z_stream stream{};
+        deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        out.resize(deflateBound(&stream, uLong(plain.size())) + 32);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.data()));
+        stream.avail_in = uInt(plain.size());
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    }
+    case Zstd: {
+        out.resize(ZSTD_compressBound(plain.size()));
+        out.resize(ZSTD_compress(out.data(), out.size(), plain.data(), plain.size(), 3));
+        return out;
+    }
+    default: return plain;
+    }
+}
+
+// A run of the RLE / bit-packed hybrid encoding per value (bit width 8 at
+// most), simple and valid.
+inline std::string runs(const std::vector<std::uint32_t> &values, int width)
+{
+    std::string out;
+    for (std::uint32_t v : values) {
+        out += char(1 << 1); // a run of one
+        for (int b = 0; b < (width + 7) / 8; ++b)
+            out += char((v >> (8 * b)) & 0xFF);
+    }
+    return out;
+}
+
+inline std::string plain(const Column &column, const std::optional<std::string> &value)
+{
+    if (column.type == ByteArray)
+        return int32Bytes(std::int32_t(value->size())) + *value;
+    return *value;
+}
+
+inline void pageHeader(std::string &file, int type, std::size_t plainSize, std::size_t storedSize, std::size_t count,
+                       int encoding)
+{
+    Compact h;
+    h.i32(1, type);
+    h.i32(2, std::int64_t(plainSize));
+    h.i32(3, std::int64_t(storedSize));
+    h.beginStruct(type == 2 ? 7 : 5);
+    h.i32(1, std::int64_t(count));
+    h.i32(2, encoding);
+    if (type == 0) {
+        h.i32(3, 3);
+        h.i32(4, 3);
+    }
+    h.endStruct();
+    h.stop();
+    file += h.out;
+}
+
+inline std::string write(const std::vector<Column> &columns, Codec codec)
+{
+    std::string file = "PAR1";
+    const std::size_t rows = columns.empty() ? 0 : columns.front().values.size();
+    std::vector<std::int64_t> offsets, dictionaryOffsets, sizes;
+    for (const Column &column : columns) {
+        const std::size_t start = file.size();
+        std::vector<std::string> dictionary;
+        std::vector<std::uint32_t> indexes;
+        if (column.dictionary) {
+            for (const auto &value : column.values) {
+                if (!value)
+                    continue;
+                std::size_t at = 0;
+                while (at < dictionary.size() && dictionary[at] != *value)
+                    ++at;
+                if (at == dictionary.size())
+                    dictionary.push_back(*value);
+                indexes.push_back(std::uint32_t(at));
+            }
+            std::string page;
+            for (const std::string &value : dictionary)
+                page += plain(column, value);
+            const std::string stored = compress(codec, page);
+            pageHeader(file, 2, page.size(), stored.size(), dictionary.size(), 0);
+            file += stored;
+            dictionaryOffsets.push_back(std::int64_t(start));
+        } else {
+            dictionaryOffsets.push_back(-1);
+        }
+        const std::size_t dataStart = file.size();
+        std::string page;
+        if (column.optional) {
+            std::vector<std::uint32_t> levels;
+            for (const auto &value : column.values)
+                levels.push_back(value ? 1 : 0);
+            const std::string encoded = runs(levels, 1);
+            page += int32Bytes(std::int32_t(encoded.size())) + encoded;
+        }
+        if (column.dictionary) {
+            page += char(8);
+            page += runs(indexes, 8);
+        } else if (column.type == Boolean) {
+            std::string bits((rows + 7) / 8, '\0');
+            std::size_t i = 0;
+            for (const auto &value : column.values)
+                if (value) {
+                    if (*value == "1")
+                        bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
+                    ++i;
+                }
+            page += bits;
+        } else {
+            for (const auto &value : column.values)
+                if (value)
+                    page += plain(column, value);
+        }
+        const std::string stored = compress(codec, page);
+        pageHeader(file, 0, page.size(), stored.size(), rows, column.dictionary ? 8 : 0);
+        file += stored;
+        offsets.push_back(std::int64_t(dataStart));
+        sizes.push_back(std::int64_t(file.size() - start));
+    }
+    Compact meta;
+    meta.i32(1, 1);
+    meta.beginList(2, 12, columns.size() + 1);
+    meta.beginElement();
+    meta.binary(4, "schema");
+    meta.i32(5, std::int64_t(columns.size()));
+    meta.endStruct();
+    for (const Column &column : columns) {
+        meta.beginElement();
+        meta.i32(1, column.type);
+        meta.i32(3, column.optional ? 1 : 0);
+        meta.binary(4, column.name);
+        if (column.convertedType >= 0)
+            meta.i32(6, column.convertedType);
+        meta.endStruct();
+    }
+    meta.i64(3, std::int64_t(rows));
+    meta.beginList(4, 12, 1);
+    meta.beginElement();
+    meta.beginList(1, 12, columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        meta.beginElement();
+        meta.i64(2, offsets[c]);
+        meta.beginStruct(3);
+        meta.i32(1, columns[c].type);
+        meta.beginList(2, 5, 1);
+        meta.listI32(columns[c].dictionary ? 8 : 0);
+        meta.beginList(3, 8, 1);
+        meta.listBinary(columns[c].name);
+        meta.i32(4, codec);
+        meta.i64(5, std::int64_t(rows));
+        meta.i64(6, sizes[c]);
+        meta.i64(7, sizes[c]);
+        meta.i64(9, offsets[c]);
+        if (dictionaryOffsets[c] >= 0)
+            meta.i64(11, dictionaryOffsets[c]);
+        meta.endStruct();
+        meta.endStruct();
+    }
+    meta.i64(2, 0);
+    meta.i64(3, std::int64_t(rows));
+    meta.endStruct();
+    meta.stop();
+    file += meta.out;
+    file += int32Bytes(std::int32_t(meta.out.size()));
+    file += "PAR1";
+    return file;
+}
+
+} // namespace parquettest
