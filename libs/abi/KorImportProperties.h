@@ -152,6 +152,9 @@ enum : std::int32_t {
     // The password of an ODBC source, kept out of its connection text
     // (Path) and stored encrypted.
     Credential = 9,
+    // The private copy of a source added by web address, read in its place
+    // and removed with the source.
+    LocalCopy = 10,
 };
 } // namespace SourceProp
 

@@ -2,9 +2,11 @@
 // (written by shapelib), Paradox (pxlib), Parquet (our test writer, every
 // codec), JSON and XML. Each gives its detected type, its table mappings and
 // the field names and rows of its preview; files that cannot be read are
-// refused with the reason.
+// refused with the reason. Sources named by a web address are fetched from a
+// loopback server into a private copy that goes with the source.
 #include "ImportFormTestSupport.h"
 #include "ParquetTestWriter.h"
+#include "../common/LoopbackHttpServer.h"
 
 // pxlib's header declares its functions without C linkage for C++.
 extern "C" {
@@ -13,6 +15,7 @@ extern "C" {
 #include <shapefil.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -245,6 +248,51 @@ TEST_F(ImportFileFormatsTest, XmlEntitiesAreNeitherFetchedNorExpanded)
     for (const auto &row : rows)
         for (const std::string &cell : row)
             EXPECT_EQ(cell.find("TOPSECRET"), std::string::npos);
+}
+
+TEST_F(ImportFileFormatsTest, AWebAddressIsFetchedIntoAPrivateCopyThatGoesWithTheSource)
+{
+    LoopbackHttpServer server;
+    server.answer("/data/orders.csv?day=1", {200, "id,item\n1,Tea\n2,Jam\n"});
+    server.answer("/feed", {200, R"([{"n": 1}, {"n": 2}])"});
+    server.answer("/missing.csv", {404, "gone"});
+
+    void *source = addSource(QString::fromStdString(server.url("/data/orders.csv?day=1")));
+    ASSERT_NE(source, nullptr) << popupText();
+    EXPECT_EQ(readInt(source, SourceProp::FileType), ImportTypeCSV);
+    EXPECT_EQ(readString(source, SourceProp::Path), server.url("/data/orders.csv?day=1")) << "the user sees the address";
+    const std::string copy = readString(source, SourceProp::LocalCopy);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(QFile::permissions(QFileInfo(QString::fromStdString(copy)).path()) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions{})
+        << "the copy's folder is this user's alone";
+    ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(service)) << popupText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    EXPECT_EQ(tableOf(mappings()[0]),
+              (std::pair<std::vector<std::string>, Rows>{{"id", "item"}, {{"1", "Tea"}, {"2", "Jam"}}}));
+    facade.importFormRemoveImportSource(service, source);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(copy)));
+
+    // An address that names no known file takes the kind of the import's
+    // sources so far.
+    ASSERT_TRUE(openService());
+    ASSERT_NE(addSource(writeSource("first.json", R"([{"n": 0}])")), nullptr) << popupText();
+    void *feed = addSource(QString::fromStdString(server.url("/feed")));
+    ASSERT_NE(feed, nullptr) << popupText();
+    EXPECT_EQ(readInt(feed, SourceProp::FileType), ImportTypeJSON);
+
+    void *refused = nullptr;
+    const std::pair<std::string, const char *> failures[] = {
+        {"https://", "Type the address of the file"},
+        {"ftp://127.0.0.1/file.csv", "Only http and https addresses"},
+        {server.url("/missing.csv"), "the server answered 404"},
+    };
+    for (const auto &[url, message] : failures) {
+        forgetImportPosts();
+        EXPECT_FALSE(facade.importFormInsertSourceWithTableMapping(service, nullptr, QString::fromStdString(url), refused));
+        EXPECT_NE(popupText().find(message), std::string::npos) << url << ": " << popupText();
+    }
 }
 
 } // namespace

@@ -13,11 +13,17 @@ namespace {
 struct BodySink {
     std::string *body;
     const std::function<void(std::string_view)> *onData;
+    std::size_t maxBytes;
+    bool tooLarge = false;
 };
 
 size_t appendBody(char *data, size_t size, size_t count, void *target)
 {
-    const auto *sink = static_cast<BodySink *>(target);
+    auto *sink = static_cast<BodySink *>(target);
+    if (sink->maxBytes && sink->body->size() + size * count > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0; // ends the transfer
+    }
     sink->body->append(data, size * count);
     if (*sink->onData)
         (*sink->onData)(std::string_view(data, size * count));
@@ -87,7 +93,9 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    BodySink sink{&result.body, &request.onData};
+    BodySink sink{&result.body, &request.onData, request.maxBodyBytes};
+    if (request.maxBodyBytes)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (cancel) {
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -100,6 +108,9 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.cancelled = true;
+    } else if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.tooLarge = true;
+        result.error = "The answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes.";
     } else {
         result.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
     }

@@ -28,6 +28,7 @@ struct NetworkSettings {
 struct HttpResult {
     bool transferred = false; // the server answered
     bool cancelled = false;
+    bool tooLarge = false;
     long status = 0;
     std::string body;
     std::string error; // what went wrong before an answer came
@@ -42,6 +43,8 @@ struct HttpRequestSpec {
     // Called with each piece of the body as it arrives (a streamed answer);
     // the body is gathered in the result as well.
     std::function<void(std::string_view)> onData;
+    // A body larger than this (0 for no cap) ends the transfer with tooLarge.
+    std::size_t maxBodyBytes = 0;
 };
 
 // The proxy settings of a context's options object (none for an unknown

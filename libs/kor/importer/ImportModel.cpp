@@ -181,7 +181,8 @@ void describeImportKinds()
                                                     {SourceProp::FilePreview, K::Text},
                                                     {FileType, K::Int32},
                                                     {ErrorText, K::Text},
-                                                    {Credential, K::Text}}),
+                                                    {Credential, K::Text},
+                                                    {LocalCopy, K::Text}}),
                                            {},
                                            completeSource});
     kinds::define(ImportSourceQuery, ObjectKind{numbered({{QueryProp::Name, K::Text}, {QueryProp::Query, K::Text}}), {}});

@@ -35,7 +35,7 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
             error = "The table mapping has no source.";
             return nullptr;
         }
-        path = textOf(*source, SourceProp::Path);
+        path = readPathOf(*source);
         type = valueOf<std::int32_t>(*source, SourceProp::FileType);
         credential = valueOf<StoredText>(*source, SourceProp::Credential);
         condition = textOf(*mapping, TableMappingProp::ConditionalQuery);
@@ -143,7 +143,7 @@ bool ImportSession::detectDelimiters(void *source)
         KorObject *object = objectAt(source);
         if (!object || !delimitedTextType(valueOf<std::int32_t>(*object, SourceProp::FileType)))
             return false;
-        path = textOf(*object, SourceProp::Path);
+        path = readPathOf(*object);
     }
     const Settings s = settings();
     std::string error;
@@ -265,7 +265,7 @@ bool ImportSession::preparePossibleTagIdentifiers()
             source = sources->front().get();
         if (!source)
             return true;
-        path = textOf(*source, SourceProp::Path);
+        path = readPathOf(*source);
         formatting = handleOf(*source, SourceProp::Formattings);
     }
     std::string error;

@@ -4,6 +4,7 @@
 #include "KorInterface.h"
 #include "SourceText.h"
 #include "RecordFiles.h"
+#include "UrlSource.h"
 #include "Workbook.h"
 #include "text/StringEncryption.h"
 #include "forms/FormService.h"
@@ -104,6 +105,8 @@ ImportSession::~ImportSession()
     flows::release(m_flowHandle);
     for (void *dataset : m_datasets)
         resultset::releaseDataset(dataset);
+    for (const std::string &copy : m_localCopies)
+        removeDownloadedSource(copy);
 }
 
 std::shared_ptr<ImportSession> ImportSession::of(const void *context, const void *formService)
@@ -270,6 +273,12 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
     // so the source's path, the import's file list and profiles show none.
     std::string shownPath = pathOrConnection;
     std::optional<StoredText> credential;
+    std::string readPath = pathOrConnection;
+    // Removes a fetched copy unless the source keeps it.
+    struct CopyGuard {
+        std::string path;
+        ~CopyGuard() { removeDownloadedSource(path); }
+    } localCopy;
     if (odbc) {
         const auto names = odbcTableNames(pathOrConnection, error);
         if (!names) {
@@ -288,22 +297,38 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             credential = StoredText{*cipher, true};
         }
     } else {
-        const std::optional<std::int32_t> fileType = importTypeOfPath(pathOrConnection);
+        // A web address is fetched once into a private copy, which is read in
+        // its place; the copy goes when the source or the session goes.
+        if (looksLikeUrl(pathOrConnection)) {
+            std::optional<std::string> copy = downloadUrlSource(m_context, pathOrConnection, error);
+            if (!copy) {
+                reportError(error);
+                return false;
+            }
+            localCopy.path = readPath = *copy;
+        }
+        std::optional<std::int32_t> fileType = importTypeOfPath(readPath);
+        if (!fileType && !localCopy.path.empty()) {
+            // An address that names no known file takes the import's kind.
+            const std::int32_t chosen = settings().importType;
+            if (chosen != ImportTypeODBC && readableImportType(chosen))
+                fileType = chosen;
+        }
         if (!fileType) {
             reportError("\"" + pathOrConnection + "\" is not a kind of file that can be imported.");
             return false;
         }
         type = *fileType;
-        if (const std::string refusal = unreadableReason(pathOrConnection, type); !refusal.empty()) {
+        if (const std::string refusal = unreadableReason(readPath, type); !refusal.empty()) {
             reportError(refusal);
             return false;
         }
-        if (!sourceFileReadable(pathOrConnection, error)) {
+        if (!sourceFileReadable(readPath, error)) {
             reportError(error);
             return false;
         }
         if (type == ImportTypeExcel) {
-            const std::unique_ptr<Workbook> book = Workbook::open(pathOrConnection, error);
+            const std::unique_ptr<Workbook> book = Workbook::open(readPath, error);
             if (!book) {
                 reportError(error);
                 return false;
@@ -314,14 +339,14 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             }
             tables = book->sheetNames();
         } else if (recordFileType(type)) {
-            std::optional<std::vector<std::string>> names = recordFileTables(pathOrConnection, type, error);
+            std::optional<std::vector<std::string>> names = recordFileTables(readPath, type, error);
             if (!names) {
                 reportError(error);
                 return false;
             }
             tables = std::move(*names);
         } else {
-            tables = {stemOf(pathOrConnection)};
+            tables = {stemOf(readPath)};
         }
     }
     // A container's tables are chosen by the user; a single table is taken.
@@ -352,6 +377,7 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
     {
         auto locker = writing();
         setText(*source, SourceProp::Path, shownPath);
+        setText(*source, SourceProp::LocalCopy, localCopy.path);
         if (credential)
             setValueOf(*source, SourceProp::Credential, *credential);
         setValueOf<std::int32_t>(*source, SourceProp::FileType, type);
@@ -369,6 +395,10 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
             setValueOf<std::int32_t>(*import, ImportProp::ImportType, type);
         if (!handleOf(*import, ImportProp::CurrentSource))
             setHandle(*import, ImportProp::CurrentSource, source.get());
+    }
+    if (!localCopy.path.empty()) {
+        m_localCopies.push_back(localCopy.path);
+        localCopy.path.clear();
     }
     if (!odbc) {
         detectDelimiters(source.get());
@@ -436,6 +466,10 @@ void ImportSession::removeSource(void *source)
         return;
     std::vector<StoredText> files = valueOf<std::vector<StoredText>>(*import, ImportProp::SourceFiles);
     const std::string path = textOf(*object, SourceProp::Path);
+    if (const std::string copy = textOf(*object, SourceProp::LocalCopy); !copy.empty()) {
+        removeDownloadedSource(copy);
+        m_localCopies.erase(std::remove(m_localCopies.begin(), m_localCopies.end(), copy), m_localCopies.end());
+    }
     files.erase(std::remove_if(files.begin(), files.end(), [&](const StoredText &t) { return t.bytes == path; }),
                 files.end());
     setValueOf(*import, ImportProp::SourceFiles, std::move(files));
@@ -465,7 +499,7 @@ bool ImportSession::refreshFilePreview(void *source)
         KorObject *object = objectAt(source);
         if (!object)
             return false;
-        path = textOf(*object, SourceProp::Path);
+        path = readPathOf(*object);
         type = valueOf<std::int32_t>(*object, SourceProp::FileType);
     }
     if (type == ImportTypeODBC)
@@ -548,7 +582,7 @@ bool ImportSession::refreshTablePreviews(void *source)
         KorObject *import = objectAt(importHandle);
         if (!object || !import)
             return false;
-        path = textOf(*object, SourceProp::Path);
+        path = readPathOf(*object);
         type = valueOf<std::int32_t>(*object, SourceProp::FileType);
         for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
             if (handleOf(*mapping, TableMappingProp::ImportSource) == source)

@@ -146,6 +146,8 @@ private:
     std::vector<void *> m_datasets;
     std::shared_ptr<RunPlan> m_plan;
     std::vector<std::shared_ptr<KorObject>> m_formattings;
+    // The fetched copies of the sources added by web address.
+    std::vector<std::string> m_localCopies;
 };
 
 } // namespace korlib::importer

@@ -125,7 +125,7 @@ bool ImportSession::validateImport(std::int32_t importProperty)
         if (!import)
             return false;
         for (const auto &source : *listOf(*import, ImportProp::ImportSources)) {
-            paths.push_back(textOf(*source, SourceProp::Path));
+            paths.push_back(readPathOf(*source));
             types.push_back(valueOf<std::int32_t>(*source, SourceProp::FileType));
         }
     }

@@ -72,6 +72,14 @@ inline bool delimitedTextType(std::int32_t importType)
 }
 std::string importTypeName(std::int32_t importType);
 
+// The file a source is read from: the fetched copy of a web address, else
+// its own path. The caller holds the store's lock.
+inline std::string readPathOf(const KorObject &source)
+{
+    std::string copy = textOf(source, korimport::SourceProp::LocalCopy);
+    return copy.empty() ? textOf(source, korimport::SourceProp::Path) : copy;
+}
+
 // The object behind a handle, for a caller holding the store's lock.
 inline KorObject *objectAt(const void *handle) { return ObjectStore::instance().findLocked(handle); }
 
