@@ -28,10 +28,11 @@ constexpr int FormatVersion = 1;
 constexpr std::string_view Extension = ".json";
 
 // The kinds a profile keeps, by the index of their StoredValue alternative;
-// empty for the pointers that mean nothing in a file.
+// empty for the pointers that mean nothing in a file. A handle is kept only
+// as the place of an object inside the profile ("link").
 constexpr std::string_view kindNames[PropertyKindCount] = {
     "bool", "uint8", "int32", "uint32", "int64", "uint64", "double", "text",
-    "",     "",      "",      "int32List", "doubleList", "textList", "objectList",
+    "link", "",      "",      "int32List", "doubleList", "textList", "objectList",
 };
 
 std::optional<std::size_t> kindIndex(std::string_view name)
@@ -75,6 +76,12 @@ Value objectValue(const ObjectCopy &object);
 
 std::optional<Value> propertyValue(const ObjectCopy::Property &property)
 {
+    if (property.target) {
+        Value place = Value::array();
+        for (const std::int32_t step : *property.target)
+            place.push(integer(step));
+        return place;
+    }
     return std::visit(
         [&](const auto &stored) -> std::optional<Value> {
             using T = std::decay_t<decltype(stored)>;
@@ -245,6 +252,15 @@ std::optional<ObjectCopy::Property> propertyOf(const Value &entry, int depth)
     case PropertyKind::Text:
         ok = set(textOf);
         break;
+    case PropertyKind::Handle: {
+        std::optional<std::vector<std::int32_t>> place = listOf<std::int32_t>(*value, integerOf<std::int32_t>);
+        if (place && place->size() % 2 == 0) {
+            property.value = HandleRef{};
+            property.target = std::move(place);
+            ok = true;
+        }
+        break;
+    }
     case PropertyKind::Int32List:
         ok = set([](const Value &v) { return listOf<std::int32_t>(v, integerOf<std::int32_t>); });
         break;

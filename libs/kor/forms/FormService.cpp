@@ -662,6 +662,16 @@ std::optional<std::pair<std::string, std::string>> FormService::listedProfile(co
     return std::nullopt;
 }
 
+void *FormService::profileSubject() const
+{
+    if (m_definition.profileSubjectProperty < 0)
+        return workingCopy();
+    std::shared_lock locker(ObjectStore::instance().lock());
+    StoredValue *value = m_formObject->properties().find(m_definition.profileSubjectProperty);
+    const auto *handle = value ? std::get_if<HandleRef>(value) : nullptr;
+    return handle ? handle->handle : nullptr;
+}
+
 bool FormService::saveAsNewProfile(const std::string &name)
 {
     if (name.empty()) {
@@ -673,7 +683,7 @@ bool FormService::saveAsNewProfile(const std::string &name)
         showError("No folder for profiles is set in the options.");
         return false;
     }
-    const std::optional<ObjectCopy> copy = copyOf(workingCopy());
+    const std::optional<ObjectCopy> copy = copyOf(profileSubject());
     if (!copy) {
         showError("There is nothing to save in a profile.");
         return false;
@@ -703,7 +713,7 @@ bool FormService::saveProfile()
         showError("No profile is in use; save the settings as a new profile first.");
         return false;
     }
-    const std::optional<ObjectCopy> copy = copyOf(workingCopy());
+    const std::optional<ObjectCopy> copy = copyOf(profileSubject());
     if (!copy) {
         showError("There is nothing to save in a profile.");
         return false;
@@ -739,13 +749,30 @@ bool FormService::loadProfile(const void *profile, const std::string &filePath)
         std::lock_guard locker(m_lock);
         working = m_state->working;
     }
-    const std::optional<ObjectCopy> current = working ? copyOf(working.get()) : std::nullopt;
+    void *const settings = m_definition.profileSubjectProperty >= 0 ? profileSubject() : nullptr;
+    const std::optional<ObjectCopy> current =
+        settings ? copyOf(settings) : working ? copyOf(working.get()) : std::nullopt;
     if (current && current->type != loaded->object.type) {
         showError("The profile \"" + loaded->name + "\" was saved for another kind of object.");
         return false;
     }
     // What a file cannot hold (handles of other objects) stays as it was.
     const ObjectCopy next = current ? overlaid(*current, loaded->object) : loaded->object;
+    if (m_definition.profileSubjectProperty >= 0) {
+        // The settings object stays the form's own; only its values change.
+        if (!settings || !writeInto(settings, next)) {
+            showError("The profile \"" + loaded->name + "\" cannot be loaded: there are no settings to load it into.");
+            return false;
+        }
+        {
+            std::lock_guard locker(m_lock);
+            m_state->currentProfile = std::pair(loaded->name, path);
+        }
+        if (m_definition.profileLoaded)
+            m_definition.profileLoaded(*this);
+        refreshProfiles();
+        return true;
+    }
     void *parent = working ? tree::parentOf(working.get()) : usingHolder();
     {
         std::lock_guard locker(m_lock);

@@ -64,6 +64,9 @@ public:
     const void *context() const { return m_context; }
     std::uint32_t formType() const { return m_formType; }
     KorObject *formObject() const { return m_formObject.get(); }
+    // The object a profile keeps: the working copy, or the settings object
+    // the form type names under its form object.
+    void *profileSubject() const;
 
     void open();
     // Drops the working copy (unsaved edits go); fetch and save answer

@@ -57,6 +57,13 @@ struct FormTypeDefinition {
     // The service's sheet of keyboard shortcuts as a new variant map (the
     // caller owns it), or nil. Nil: the form type has none.
     std::function<void *(FormService &)> shortcutSheet;
+    // For a form type whose settings live under its form object rather than
+    // in a working copy: the form object's property whose handle names the
+    // settings object that profiles keep; -1 for the working copy.
+    std::int32_t profileSubjectProperty = -1;
+    // Called after a profile was loaded into the settings object. Nil: nothing
+    // more to do.
+    std::function<void(FormService &)> profileLoaded;
 };
 
 // The definition of a form type; nullopt for FormTypeUnknown and anything

@@ -1,5 +1,6 @@
 #include "ObjectCopy.h"
 
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 
@@ -11,8 +12,12 @@ namespace {
 // object or one above it, so this only bounds the work.
 constexpr int MaximumDepth = 512;
 
-ObjectCopy copyLocked(KorObject &object, int depth)
+using Place = std::vector<std::int32_t>;
+
+// places: where each copied object stands in the copied tree.
+ObjectCopy copyLocked(KorObject &object, int depth, const Place &place, std::map<const void *, Place> &places)
 {
+    places.emplace(&object, place);
     ObjectCopy copy;
     copy.type = object.type();
     copy.connection = object.connectionFacts();
@@ -21,9 +26,14 @@ ObjectCopy copyLocked(KorObject &object, int depth)
         property.number = number;
         if (const auto *list = std::get_if<ObjectElements>(&value)) {
             property.value = ObjectElements();
+            std::int32_t position = 0;
             for (const std::shared_ptr<KorObject> &element : *list) {
-                if (element && depth < MaximumDepth)
-                    property.objects.push_back(copyLocked(*element, depth + 1));
+                if (element && depth < MaximumDepth) {
+                    Place inner = place;
+                    inner.push_back(number);
+                    inner.push_back(position++);
+                    property.objects.push_back(copyLocked(*element, depth + 1, inner, places));
+                }
             }
         } else {
             property.value = value;
@@ -31,6 +41,19 @@ ObjectCopy copyLocked(KorObject &object, int depth)
         copy.properties.push_back(std::move(property));
     });
     return copy;
+}
+
+// Marks the handles of copied objects with their places in the tree.
+void markInnerHandles(ObjectCopy &copy, const std::map<const void *, Place> &places)
+{
+    for (ObjectCopy::Property &property : copy.properties) {
+        if (const auto *handle = std::get_if<HandleRef>(&property.value)) {
+            if (const auto found = places.find(handle->handle); handle->handle && found != places.end())
+                property.target = found->second;
+        }
+        for (ObjectCopy &element : property.objects)
+            markInnerHandles(element, places);
+    }
 }
 
 // Objects made from a copy before their values are filled in, so that every
@@ -68,13 +91,40 @@ Made build(const ObjectCopy &copy, KorObject *parent)
     return made;
 }
 
-ObjectElements fillLocked(std::vector<Made> &elements, ObjectElements &released);
+// The made object at place in the tree whose root is made; nil when the
+// place names no made object.
+KorObject *objectAt(const Made &root, const Place &place)
+{
+    const Made *at = &root;
+    for (std::size_t step = 0; step + 1 < place.size(); step += 2) {
+        std::size_t listIndex = 0;
+        const Made *next = nullptr;
+        for (const ObjectCopy::Property &property : at->copy->properties) {
+            if (!std::holds_alternative<ObjectElements>(property.value))
+                continue;
+            if (property.number == place[step]) {
+                const std::vector<Made> &list = at->lists[listIndex];
+                if (place[step + 1] >= 0 && std::size_t(place[step + 1]) < list.size())
+                    next = &list[std::size_t(place[step + 1])];
+                break;
+            }
+            ++listIndex;
+        }
+        if (!next)
+            return nullptr;
+        at = next;
+    }
+    return at->object.get();
+}
+
+ObjectElements fillLocked(std::vector<Made> &elements, const Made &root, ObjectElements &released);
 
 // Writes the copy's values into target. Object lists take the objects in
 // lists (the made objects of the copy's lists, in order); what they held
-// before goes to released.
+// before goes to released. Handles of objects inside the copy link to the
+// made objects in their places under root.
 void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::vector<Made>> &lists,
-                  ObjectElements &released)
+                  const Made &root, ObjectElements &released)
 {
     if (copy.connection)
         target.setConnectionFacts(*copy.connection);
@@ -86,10 +136,13 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
         if (!slot || slot->index() != property.value.index())
             continue;
         if (!isList) {
-            *slot = property.value;
+            if (property.target)
+                *slot = HandleRef{objectAt(root, *property.target)};
+            else
+                *slot = property.value;
             continue;
         }
-        ObjectElements filled = fillLocked(*elements, released);
+        ObjectElements filled = fillLocked(*elements, root, released);
         ObjectElements &list = std::get<ObjectElements>(*slot);
         for (std::shared_ptr<KorObject> &old : list)
             released.push_back(std::move(old));
@@ -97,11 +150,11 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
     }
 }
 
-ObjectElements fillLocked(std::vector<Made> &elements, ObjectElements &released)
+ObjectElements fillLocked(std::vector<Made> &elements, const Made &root, ObjectElements &released)
 {
     ObjectElements filled;
     for (Made &element : elements) {
-        assignLocked(*element.object, *element.copy, element.lists, released);
+        assignLocked(*element.object, *element.copy, element.lists, root, released);
         filled.push_back(element.object);
     }
     return filled;
@@ -124,7 +177,10 @@ std::optional<ObjectCopy> copyOf(const void *handle)
     KorObject *object = store.findLocked(handle);
     if (!object)
         return std::nullopt;
-    return copyLocked(*object, 0);
+    std::map<const void *, Place> places;
+    ObjectCopy copy = copyLocked(*object, 0, {}, places);
+    markInnerHandles(copy, places);
+    return copy;
 }
 
 std::shared_ptr<KorObject> make(const ObjectCopy &copy, KorObject *parent)
@@ -133,7 +189,7 @@ std::shared_ptr<KorObject> make(const ObjectCopy &copy, KorObject *parent)
     ObjectElements released;
     {
         std::unique_lock locker(ObjectStore::instance().lock());
-        assignLocked(*made.object, copy, made.lists, released);
+        assignLocked(*made.object, copy, made.lists, made, released);
     }
     // Made objects that no list took go here, after the lock.
     return made.object;
@@ -153,13 +209,13 @@ bool writeInto(const void *target, const ObjectCopy &copy)
     }
     // The new list objects are the target's own: their parent is the object
     // whose lists hold them, as for any object the store makes for a list.
-    std::vector<std::vector<Made>> lists = buildLists(copy, owner);
+    Made root{held, &copy, buildLists(copy, owner)};
     ObjectElements released;
     bool written = false;
     {
         std::unique_lock locker(store.lock());
         if (store.findLocked(target) == owner) {
-            assignLocked(*owner, copy, lists, released);
+            assignLocked(*owner, copy, root.lists, root, released);
             written = true;
         }
     }

@@ -3,8 +3,10 @@
 //
 // A copy holds an object's type, its connection facts and every property
 // value, deep through its object lists (the objects a list holds are copied
-// too); handles of other objects, variant references and interface pointers
-// are copied as the pointers they are. Copies are taken under the store's
+// too). A handle of an object inside the copied tree is kept as that
+// object's place in the tree, so the objects made from the copy link to one
+// another as the originals did; handles of other objects, variant references
+// and interface pointers are copied as the pointers they are. Copies are taken under the store's
 // lock and turned into objects after it, so neither step ever holds the lock
 // while an object is made or destroyed.
 #pragma once
@@ -26,6 +28,10 @@ struct ObjectCopy {
         // For an object list: an empty list; its objects are in `objects`.
         StoredValue value;
         std::vector<ObjectCopy> objects;
+        // For a handle of an object inside the copy: its place, as pairs of
+        // (object list number, position in the list) from the copy's root;
+        // empty for the root itself. Unset for any other handle.
+        std::optional<std::vector<std::int32_t>> target;
     };
 
     std::uint32_t type = 0;

@@ -4,6 +4,7 @@
 #include "KorInterface.h"
 #include "SourceText.h"
 #include "RecordFiles.h"
+#include "forms/FormTypes.h"
 #include "UrlSource.h"
 #include "Workbook.h"
 #include "text/StringEncryption.h"
@@ -27,6 +28,19 @@ using namespace korimport;
 namespace {
 
 const bool describedAtLoad = (describeImportKinds(), true);
+
+// Import profiles keep the import settings, which live under the wizard's
+// form record; a loaded profile may bring another kind of source.
+const bool profilesDefined = [] {
+    std::optional<forms::FormTypeDefinition> definition = forms::definitionOf(FormTypeImport);
+    definition->profileSubjectProperty = FormProp::Import;
+    definition->profileLoaded = [](forms::FormService &service) {
+        if (const std::shared_ptr<ImportSession> session = ImportSession::of(service.context(), &service))
+            session->verifySupport();
+    };
+    forms::defineFormType(FormTypeImport, *definition);
+    return true;
+}();
 
 std::mutex registryLock;
 std::unordered_map<const void *, std::shared_ptr<ImportSession>> &registry()
