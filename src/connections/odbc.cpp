@@ -49,11 +49,9 @@ QString LoadOdbc()
     // In the order of the table; the first one missing stops the binding,
     // the ones before it stay bound.
     QString error;
-    Bind(BoundEntries.SQLDriversW, "SQLDriversW", error);
-    Bind(BoundEntries.SQLAllocHandle, "SQLAllocHandle", error);
-    Bind(BoundEntries.SQLFreeHandle, "SQLFreeHandle", error);
-    Bind(BoundEntries.SQLSetEnvAttr, "SQLSetEnvAttr", error);
-    Bind(BoundEntries.SQLDataSourcesW, "SQLDataSourcesW", error);
+#define ZELMORA_ODBC_BIND(name) Bind(BoundEntries.name, #name, error);
+    ZELMORA_ODBC_ENTRIES(ZELMORA_ODBC_BIND)
+#undef ZELMORA_ODBC_BIND
     return error;
 }
 

@@ -323,6 +323,79 @@ TEST_F(ConnectionAdvancedTest, OracleTNSModeHidesTheAddressRows)
     EXPECT_FALSE(editor->IsRowVisible(editor->edServiceName));
 }
 
+TEST_F(ConnectionAdvancedTest, TheConfigurationMethodChoosesTheDataSourceOrTheAddressRows)
+{
+    struct Case {
+        TCCConnType type;
+        TCMConfigMethod_ODBC method;
+        const char *shown;
+        const char *hidden;
+    };
+    const Case cases[] = {
+        {ccSNOWFLAKE, ConfigMethodDefault_ODBC, "edHost edWarehouse_SNOWFLAKE cbRole_SNOWFLAKE edUserName ckUseMFAPasscode",
+         "edPort edDataSourceName edNativeSSOUrl_SNOWFLAKE"},
+        {ccSNOWFLAKE, ConfigMethodDSN_ODBC, "edDataSourceName edPassword ckSavePassword",
+         "edHost edWarehouse_SNOWFLAKE cbRole_SNOWFLAKE edUserName ckUseMFAPasscode edNativeSSOUrl_SNOWFLAKE"},
+        {ccSNOWFLAKE, ConfigMethodSSOUseNative_ODBC, "edHost edWarehouse_SNOWFLAKE edNativeSSOUrl_SNOWFLAKE edUserName",
+         "edDataSourceName ckUseMFAPasscode"},
+        {ccSNOWFLAKE, ConfigMethodSSOUseBrowser_ODBC, "edHost cbRole_SNOWFLAKE edUserName",
+         "edDataSourceName edNativeSSOUrl_SNOWFLAKE ckUseMFAPasscode"},
+        {ccDAMENG, ConfigMethodDefault_ODBC, "edHost edPort edUserName edPassword",
+         "edDataSourceName edWarehouse_SNOWFLAKE ckUseMFAPasscode"},
+        {ccDAMENG, ConfigMethodDSN_ODBC, "edDataSourceName edPassword", "edHost edPort edUserName"},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type);
+        ASSERT_TRUE(editor->IsRowVisible(editor->cbConfigMethod));
+        const int index = editor->cbConfigMethod->findData(qint32(c.method));
+        ASSERT_GE(index, 0) << c.type << " " << c.method;
+        editor->cbConfigMethod->setCurrentIndex(index);
+        editor->cbConfigMethodChange();
+        for (const QString &name : QString::fromLatin1(c.shown).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(editor->IsRowVisible(editor->findChild<QWidget *>(name)))
+                << c.type << " " << c.method << " " << name.toStdString();
+        for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(editor->IsRowVisible(editor->findChild<QWidget *>(name)))
+                << c.type << " " << c.method << " " << name.toStdString();
+    }
+    // The other systems never show the method.
+    TConnectionForm *postgres = Prepared(ccPGSQL);
+    EXPECT_FALSE(postgres->IsRowVisible(postgres->cbConfigMethod));
+}
+
+TEST_F(ConnectionAdvancedTest, SnowflakeRowsAreWrittenAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccSNOWFLAKE);
+    editor->cbConfigMethod->setCurrentIndex(editor->cbConfigMethod->findData(qint32(ConfigMethodSSOUseNative_ODBC)));
+    editor->edWarehouse_SNOWFLAKE->setText(QStringLiteral("COMPUTE_WH"));
+    editor->cbRole_SNOWFLAKE->setCurrentText(QStringLiteral("ANALYST"));
+    editor->edNativeSSOUrl_SNOWFLAKE->setText(QStringLiteral("https://example.okta.com"));
+    editor->ckUseMFAPasscode->setChecked(true);
+    editor->SaveControlsToSettings();
+
+    editor->cbConfigMethod->setCurrentIndex(0);
+    editor->edWarehouse_SNOWFLAKE->clear();
+    editor->cbRole_SNOWFLAKE->setCurrentText(QString());
+    editor->edNativeSSOUrl_SNOWFLAKE->clear();
+    editor->ckUseMFAPasscode->setChecked(false);
+    editor->LoadControlsFromSettings();
+
+    EXPECT_EQ(editor->cbConfigMethod->currentData().toInt(), qint32(ConfigMethodSSOUseNative_ODBC));
+    EXPECT_EQ(editor->edWarehouse_SNOWFLAKE->text(), QStringLiteral("COMPUTE_WH"));
+    EXPECT_EQ(editor->cbRole_SNOWFLAKE->currentText(), QStringLiteral("ANALYST"));
+    EXPECT_EQ(editor->edNativeSSOUrl_SNOWFLAKE->text(), QStringLiteral("https://example.okta.com"));
+    EXPECT_TRUE(editor->ckUseMFAPasscode->isChecked());
+    EXPECT_TRUE(editor->IsRowVisible(editor->edNativeSSOUrl_SNOWFLAKE));
+
+    // A method list that could not be read keeps the stored method.
+    editor->cbConfigMethod->clear();
+    editor->SaveControlsToSettings();
+    editor->cbConfigMethod->addItem(QStringLiteral("Default"), qint32(ConfigMethodDefault_ODBC));
+    editor->cbConfigMethod->addItem(QStringLiteral("Native"), qint32(ConfigMethodSSOUseNative_ODBC));
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->cbConfigMethod->currentData().toInt(), qint32(ConfigMethodSSOUseNative_ODBC));
+}
+
 TEST_F(ConnectionAdvancedTest, TheDiagramStaysResetUntilAResultClearsTheLatch)
 {
     TConnectionForm *editor = Prepared(ccMYSQL);
