@@ -105,6 +105,23 @@ TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)
     EXPECT_GT(odbc->cbEncoding->count(), 0);
 }
 
+TEST_F(ConnectionAdvancedTest, ClientDriverVersionsNameTheLinkedClientLibraries)
+{
+    const std::pair<TCCConnType, QString> cases[] = {
+        {ccMYSQL, QStringLiteral("MariaDB Connector/C ")},
+        {ccMARIADB, QStringLiteral("MariaDB Connector/C ")},
+        {ccMONGODB, QStringLiteral("MongoDB C Driver 1.")},
+    };
+    for (const auto &[type, name] : cases) {
+        TConnectionForm *editor = Prepared(type);
+        ASSERT_EQ(editor->cbClientDriverVersion->count(), 1) << type;
+        EXPECT_TRUE(editor->cbClientDriverVersion->itemText(0).startsWith(name))
+            << editor->cbClientDriverVersion->itemText(0).toStdString();
+        // The version as one number is what the settings keep.
+        EXPECT_GT(editor->cbClientDriverVersion->itemData(0).toInt(), 10000) << type;
+    }
+}
+
 TEST_F(ConnectionAdvancedTest, TheEncodingRowFollowsAnExplicitCharacterSet)
 {
     TConnectionForm *editor = Prepared(ccMYSQL);
