@@ -16,7 +16,7 @@ template <typename T> bool Bind(T &entry, const char *name, QString &error)
         return false;
     entry = reinterpret_cast<T>(dlsym(OdbcModule, name));
     if (!entry)
-        error = QStringLiteral("ODBC function %1 cannot be linked").arg(QLatin1String(name));
+        error = QStringLiteral("MSSQL function %1 cannot linked").arg(QLatin1String(name));
     return entry != nullptr;
 }
 

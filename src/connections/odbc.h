@@ -41,8 +41,9 @@ const TOdbcEntries &Entries();
 
 // Unloads, then loads the driver manager and binds its entries. Answers an
 // empty text on success, else why not: "Missing required library " with the
-// file name and the loader's message, or "ODBC function <name> cannot be
-// linked". The program goes on without the lists when it fails.
+// file name and the loader's message, or "MSSQL function <name> cannot
+// linked" (the program's own wording). The program goes on without the
+// lists when it fails.
 QString LoadOdbc();
 void UnloadOdbc();
 bool IsOdbcLoaded();
