@@ -66,6 +66,8 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
         {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
          "edReadTimeout btCompatibility"},
         {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
+        {ccSNOWFLAKE, "edSessionLimit edConnectionParameters edInitialQueries", "edPingInterval edConnectionTimeout"},
+        {ccDAMENG, "edSessionLimit edConnectionParameters edInitialQueries", "edPingInterval cbClientDriverVersion"},
     };
     for (const Case &c : cases) {
         TConnectionForm *editor = Prepared(c.type);
