@@ -133,6 +133,19 @@ TEST_F(ConnectionAdvancedTest, TheEncodingRowFollowsAnExplicitCharacterSet)
     EXPECT_TRUE(editor->IsRowVisible(editor->cbEncoding));
     editor->cbClientCharacterSet->setCurrentIndex(0);
     EXPECT_FALSE(editor->IsRowVisible(editor->cbEncoding));
+
+    // With nothing chosen (a list that failed), Oracle still offers the
+    // encoding; MySQL and PostgreSQL do not.
+    const std::pair<TCCConnType, bool> cases[] = {{ccORA, true}, {ccMYSQL, false}, {ccPGSQL, false}};
+    for (const auto &[type, shown] : cases) {
+        TConnectionForm *empty = Prepared(type);
+        for (QComboBox *box : {empty->cbOracleCharsetID, empty->cbClientCharacterSet, empty->cbClientDriverEncoding})
+            box->setCurrentIndex(-1);
+        empty->cbOracleCharsetIDChange();
+        empty->cbClientCharacterSetChange();
+        empty->cbClientDriverEncodingChange();
+        EXPECT_EQ(empty->IsRowVisible(empty->cbEncoding), shown) << type;
+    }
 }
 
 TEST_F(ConnectionAdvancedTest, TimeoutBoxesEnableTheirNumbers)
