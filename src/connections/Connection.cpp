@@ -53,21 +53,6 @@ constexpr qint32 SaveSuccess = 0;
 constexpr qint32 TestStatusUnknown = 0;
 constexpr qint32 TestStatusSuccess = 1;
 
-// The item data of every entry, in list order.
-QList<qint32> OptionValues(const QComboBox *ABox)
-{
-    QList<qint32> values;
-    for (int index = 0; index < ABox->count(); ++index)
-        values.append(ABox->itemData(index).toInt());
-    return values;
-}
-
-// The value to store for a box filled from an option list.
-qint32 OptionToStore(const QComboBox *ABox, qint32 AStored)
-{
-    return DropDownValueToStore(ABox->currentIndex(), OptionValues(ABox), AStored);
-}
-
 TCMFormType FormTypeOf(TCCConnType connType)
 {
     switch (connType) {
@@ -339,6 +324,7 @@ void TConnectionForm::BuildControls()
     // Advanced
     BuildAdvancedPage(tsAdvanced);
     BuildHostModeRows();
+    BuildConfigMethodRows();
     BuildMemberButtons();
 
     // SSL
@@ -678,16 +664,8 @@ void TConnectionForm::SetupControls()
     SetRowVisible(rbExisting->parentWidget(), sqlite);
     SetRowVisible(edDatabaseFile, sqlite);
     SetRowVisible(edDataSourceName, odbc);
-    if (odbc) {
-        // The machine's data sources to pick from; a typed name stays.
-        const QString typed = edDataSourceName->text();
-        QStringList sources;
-        FillODBCDataSourceList(&sources);
-        sources.sort(Qt::CaseInsensitive);
-        cbODBCDataSources->clear();
-        cbODBCDataSources->addItems(sources);
-        edDataSourceName->setText(typed);
-    }
+    if (odbc)
+        RefillODBCDataSources();
     SetRowVisible(cbConnTypeOra, type == ccORA && provider != spOceanBaseEnterprise_ORA &&
                                      provider != spAliyunOceanBase_ORA);
     SetRowVisible(edHost, server);
@@ -710,6 +688,7 @@ void TConnectionForm::SetupControls()
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
 
     SetupAdvancedPage(type, provider);
+    SetupConfigMethodRows(type);
 
     // The link panel offers the database's own link for MongoDB only.
     FURIPanel->hide();
@@ -1543,6 +1522,7 @@ void TConnectionForm::LoadControlsFromSettings()
     ckAutoConnect->setChecked(s.IsAutoConnect());
     LoadMemberList(s);
     LoadAdvancedControls(s);
+    LoadConfigMethodControls(s);
     ckSQLiteEncrypted->setChecked(s.IsEncrypted());
     ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
     if (ShouldMaskSecret(FMode, s.SaveEncryptPassword(), s.GetEncryptPassword(TCMServerSettings::siEncryptPassword)))
@@ -1669,6 +1649,7 @@ void TConnectionForm::SaveControlsToSettings()
     s.setIsAutoConnect(ckAutoConnect->isChecked());
     SaveMemberList(s);
     SaveAdvancedControls(s);
+    SaveConfigMethodControls(s);
     s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
     s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());
     if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text(), edEncryptedPassword->isModified()))

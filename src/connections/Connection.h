@@ -244,6 +244,15 @@ public:
     QLineEdit *edSQLMode = nullptr, *edServerVersion = nullptr;
     QLabel *laOverrideLowerCaseTableNamesDesc = nullptr;
     QComboBox *cbODBCDataSources = nullptr;
+    // Snowflake and Dameng: reached through a data source name or their
+    // own address rows, as the configuration method says.
+    QComboBox *cbConfigMethod = nullptr, *cbRole_SNOWFLAKE = nullptr;
+    QLineEdit *edWarehouse_SNOWFLAKE = nullptr, *edNativeSSOUrl_SNOWFLAKE = nullptr;
+    QCheckBox *ckUseMFAPasscode = nullptr;
+    void cbConfigMethodChange();
+    // Refills the data source box with the machine's ODBC data sources,
+    // sorted; a typed name stays.
+    void RefillODBCDataSources();
     void cbClientCharacterSetChange();
     void cbClientDriverEncodingChange();
     void cbOracleCharsetIDChange();
@@ -319,6 +328,10 @@ private:
     void BuildAdvancedPage(QWidget *APage);
     void BuildCompatibilityPage();
     void BuildHostModeRows();
+    void BuildConfigMethodRows();
+    void SetupConfigMethodRows(libkorInterface::TCCConnType AType);
+    void LoadConfigMethodControls(TCMServerSettings &ASettings);
+    void SaveConfigMethodControls(TCMServerSettings &ASettings);
     void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
     // Runs after the other General-page rules, which hide the member rows.
     void SetupHostMode(libkorInterface::TCCConnType AType, qint32 AProvider);

@@ -48,13 +48,6 @@ void SelectData(QComboBox *ABox, qint64 AValue)
         ABox->setCurrentIndex(index);
 }
 
-// The value a box filled from an option list writes: the chosen entry's
-// data, or the stored value when nothing is chosen (a failed list).
-qint32 DataToStore(const QComboBox *ABox, qint32 AStored)
-{
-    return ABox->currentIndex() < 0 ? AStored : ABox->currentData().toInt();
-}
-
 // The compatibility overrides of a MySQL or Redis connection; none for the
 // other systems or without the sub-object.
 std::unique_ptr<TCMServerCompatibility> CompatibilityOf(TCCConnType AType, void *AHandle)
@@ -554,7 +547,7 @@ void TConnectionForm::LoadAdvancedControls(TCMServerSettings &s)
 
 void TConnectionForm::SaveAdvancedControls(TCMServerSettings &s)
 {
-    s.setClientDriverVersion(DataToStore(cbClientDriverVersion, s.ClientDriverVersion()));
+    s.setClientDriverVersion(OptionToStore(cbClientDriverVersion, s.ClientDriverVersion()));
     // "Auto" (position 0) stores no character set and UTF-8; a list that
     // did not load keeps what is stored.
     const auto characterSetText = [](const QComboBox *box, const QString &stored) {
@@ -609,24 +602,24 @@ void TConnectionForm::SaveAdvancedControls(TCMServerSettings &s)
     }
     if (FConnType == ccPGSQL)
         s.setPGSQLHostTypePreference(TCMHostTypePreference_PGSQL(
-            DataToStore(cbHostTypePreference_PGSQL, qint32(s.PGSQLHostTypePreference()))));
+            OptionToStore(cbHostTypePreference_PGSQL, qint32(s.PGSQLHostTypePreference()))));
 
     s.setUseCompatibilityMode(ckCompatibilityMode->isChecked());
     if (std::unique_ptr<TCMServerCompatibility> c = CompatibilityOf(FConnType, s.Compatibility())) {
         c->beginReadWriteAccess();
         if (FConnType == ccMYSQL) {
             c->setOverrideLowerCaseTableNames(ckOverrideLowerCaseTableNames->isChecked());
-            c->setLowerCaseTableNames(DataToStore(cbLowerCaseTableNames, c->LowerCaseTableNames()));
+            c->setLowerCaseTableNames(OptionToStore(cbLowerCaseTableNames, c->LowerCaseTableNames()));
             c->setOverrideSQLMode(ckOverrideSQLMode->isChecked());
             c->setSQLMode(edSQLMode->text());
             c->setOverrideIsSupportNDB(ckOverrideIsSupportNDB->isChecked());
-            c->setIsSupportNDB(DataToStore(cbIsSupportNDB, c->IsSupportNDB() ? 1 : 0) != 0);
+            c->setIsSupportNDB(OptionToStore(cbIsSupportNDB, c->IsSupportNDB() ? 1 : 0) != 0);
             c->setOverrideDatabaseListingMethod(ckOverrideDatabaseListingMethod->isChecked());
             c->setDatabaseListingMethod(TCMServerDatabaseListingMethod_MYSQL(
-                DataToStore(cbDatabaseListingMethod, qint32(c->DatabaseListingMethod()))));
+                OptionToStore(cbDatabaseListingMethod, qint32(c->DatabaseListingMethod()))));
             c->setOverrideViewListingMethod(ckOverrideViewListingMethod->isChecked());
             c->setViewListingMethod(
-                TCMServerViewListingMethod_MYSQL(DataToStore(cbViewListingMethod, qint32(c->ViewListingMethod()))));
+                TCMServerViewListingMethod_MYSQL(OptionToStore(cbViewListingMethod, qint32(c->ViewListingMethod()))));
         } else {
             c->setOverrideServerVersion(ckOverrideServerVersion->isChecked());
             c->setServerVersion(qint32(NumberOrDefault(edServerVersion->text(), 0)));

@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 
+#include <QComboBox>
 #include <QList>
 
 QString ConnectionFormTitle(TConnectionFormMode mode, const QString &serverName, const QString &typeDisplayName)
@@ -88,6 +89,14 @@ qint32 DropDownValueToStore(int itemIndex, const QList<qint32> &itemValues, qint
     if (itemIndex < 0 || itemIndex >= itemValues.size())
         return storedValue;
     return itemValues.at(itemIndex);
+}
+
+qint32 OptionToStore(const QComboBox *ABox, qint32 AStored)
+{
+    QList<qint32> values;
+    for (int index = 0; index < ABox->count(); ++index)
+        values.append(ABox->itemData(index).toInt());
+    return DropDownValueToStore(ABox->currentIndex(), values, AStored);
 }
 
 namespace {

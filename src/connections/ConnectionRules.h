@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+class QComboBox;
+
 enum TConnectionFormMode : quint8 { cfNewConnection = 0, cfEditConnection = 1, cfDuplicateConnection = 2 };
 
 // The text a password edit shows for a secret that stays as stored.
@@ -66,6 +68,9 @@ QString ValidateConnectionSettings(const TConnectionValidationInput &input);
 // stored value when its option list could not be loaded (no item chosen), so
 // that a failed list never overwrites the setting with 0.
 qint32 DropDownValueToStore(int itemIndex, const QList<qint32> &itemValues, qint32 storedValue);
+// The same for a box filled from an option list: the chosen entry's item
+// data, or the stored value when nothing is chosen (a failed list).
+qint32 OptionToStore(const QComboBox *ABox, qint32 AStored);
 
 // The example texts shown in the empty connection-parameters and
 // initial-queries editors: "e.g." and two example lines, joined by CR LF;

@@ -38,6 +38,9 @@ QList<TOptionListRequest> OptionListRequests(TCCConnType AConnType)
         return {first(516, false, {&F::cbConnType_REDIS}), first(515, false, {&F::cbConnRole_REDIS}),
                 first(513, false,
                       {&F::cbAuthentication_REDIS, &F::cbSentinelAuthentication, &F::cbSentinelMasterAuthentication})};
+    case ccSNOWFLAKE:
+        return {after(543, false, {&F::cbConfigMethod}), after(539, false, {&F::cbRole_SNOWFLAKE})};
+    case ccDAMENG: return {after(577, false, {&F::cbConfigMethod})};
     default: return {};
     }
 }

@@ -16,7 +16,7 @@ template <typename T> bool Bind(T &entry, const char *name, QString &error)
         return false;
     entry = reinterpret_cast<T>(dlsym(OdbcModule, name));
     if (!entry)
-        error = QStringLiteral("ODBC function %1 cannot be linked").arg(QLatin1String(name));
+        error = QStringLiteral("MSSQL function %1 cannot linked").arg(QLatin1String(name));
     return entry != nullptr;
 }
 
@@ -49,11 +49,9 @@ QString LoadOdbc()
     // In the order of the table; the first one missing stops the binding,
     // the ones before it stay bound.
     QString error;
-    Bind(BoundEntries.SQLDriversW, "SQLDriversW", error);
-    Bind(BoundEntries.SQLAllocHandle, "SQLAllocHandle", error);
-    Bind(BoundEntries.SQLFreeHandle, "SQLFreeHandle", error);
-    Bind(BoundEntries.SQLSetEnvAttr, "SQLSetEnvAttr", error);
-    Bind(BoundEntries.SQLDataSourcesW, "SQLDataSourcesW", error);
+#define ZELMORA_ODBC_BIND(name) Bind(BoundEntries.name, #name, error);
+    ZELMORA_ODBC_ENTRIES(ZELMORA_ODBC_BIND)
+#undef ZELMORA_ODBC_BIND
     return error;
 }
 

@@ -16,16 +16,24 @@ namespace odbc {
 // The driver manager's file name, fixed by its ABI.
 inline constexpr const char *OdbcLibraryName = "libodbc.so.2";
 
-// The entry points, each null until bound; the wide-character variants
-// where the name ends in W.
+// The driver manager's entries the program binds, in the order they are
+// bound; the wide-character variants where the name ends in W. The lists of
+// drivers and data sources call SQLAllocHandle, SQLSetEnvAttr, SQLDriversW,
+// SQLDataSourcesW and SQLFreeHandle; the others are bound with them.
+#define ZELMORA_ODBC_ENTRIES(X)                                                                                       \
+    X(SQLDriversW) X(SQLAllocHandle) X(SQLBindCol) X(SQLBindParameter) X(SQLCancel) X(SQLColAttributeW)              \
+    X(SQLDisconnect) X(SQLDriverConnectW) X(SQLEndTran) X(SQLExecDirectW) X(SQLTablesW) X(SQLColumnsW)              \
+    X(SQLPrimaryKeysW) X(SQLForeignKeysW) X(SQLExecute) X(SQLFetch) X(SQLFetchScroll) X(SQLFreeHandle)              \
+    X(SQLFreeStmt) X(SQLGetData) X(SQLGetDiagRecW) X(SQLGetDiagFieldW) X(SQLGetInfoW) X(SQLMoreResults)             \
+    X(SQLNumResultCols) X(SQLPrepareW) X(SQLRowCount) X(SQLSetConnectAttr) X(SQLSetEnvAttr) X(SQLSetPos)            \
+    X(SQLSetStmtAttr) X(SQLGetStmtAttr) X(SQLSetDescField) X(SQLDataSourcesW)
+
+// The entry points, each typed as the driver manager declares it and null
+// until bound.
 struct TOdbcEntries {
-    SQLRETURN (*SQLDriversW)(SQLHENV, SQLUSMALLINT, SQLWCHAR *, SQLSMALLINT, SQLSMALLINT *, SQLWCHAR *, SQLSMALLINT,
-                             SQLSMALLINT *) = nullptr;
-    SQLRETURN (*SQLAllocHandle)(SQLSMALLINT, SQLHANDLE, SQLHANDLE *) = nullptr;
-    SQLRETURN (*SQLFreeHandle)(SQLSMALLINT, SQLHANDLE) = nullptr;
-    SQLRETURN (*SQLSetEnvAttr)(SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER) = nullptr;
-    SQLRETURN (*SQLDataSourcesW)(SQLHENV, SQLUSMALLINT, SQLWCHAR *, SQLSMALLINT, SQLSMALLINT *, SQLWCHAR *,
-                                 SQLSMALLINT, SQLSMALLINT *) = nullptr;
+#define ZELMORA_ODBC_ENTRY_FIELD(name) decltype(&::name) name = nullptr;
+    ZELMORA_ODBC_ENTRIES(ZELMORA_ODBC_ENTRY_FIELD)
+#undef ZELMORA_ODBC_ENTRY_FIELD
 };
 
 // The bound entries; all null while the library is not loaded.
@@ -33,8 +41,9 @@ const TOdbcEntries &Entries();
 
 // Unloads, then loads the driver manager and binds its entries. Answers an
 // empty text on success, else why not: "Missing required library " with the
-// file name and the loader's message, or "ODBC function <name> cannot be
-// linked". The program goes on without the lists when it fails.
+// file name and the loader's message, or "MSSQL function <name> cannot
+// linked" (the program's own wording). The program goes on without the
+// lists when it fails.
 QString LoadOdbc();
 void UnloadOdbc();
 bool IsOdbcLoaded();

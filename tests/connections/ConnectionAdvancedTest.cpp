@@ -66,6 +66,8 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
         {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
          "edReadTimeout btCompatibility"},
         {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
+        {ccSNOWFLAKE, "edSessionLimit edConnectionParameters edInitialQueries", "edPingInterval edConnectionTimeout"},
+        {ccDAMENG, "edSessionLimit edConnectionParameters edInitialQueries", "edPingInterval cbClientDriverVersion"},
     };
     for (const Case &c : cases) {
         TConnectionForm *editor = Prepared(c.type);
@@ -105,6 +107,23 @@ TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)
     EXPECT_GT(odbc->cbEncoding->count(), 0);
 }
 
+TEST_F(ConnectionAdvancedTest, ClientDriverVersionsNameTheLinkedClientLibraries)
+{
+    const std::pair<TCCConnType, QString> cases[] = {
+        {ccMYSQL, QStringLiteral("MariaDB Connector/C ")},
+        {ccMARIADB, QStringLiteral("MariaDB Connector/C ")},
+        {ccMONGODB, QStringLiteral("MongoDB C Driver 1.")},
+    };
+    for (const auto &[type, name] : cases) {
+        TConnectionForm *editor = Prepared(type);
+        ASSERT_EQ(editor->cbClientDriverVersion->count(), 1) << type;
+        EXPECT_TRUE(editor->cbClientDriverVersion->itemText(0).startsWith(name))
+            << editor->cbClientDriverVersion->itemText(0).toStdString();
+        // The version as one number is what the settings keep.
+        EXPECT_GT(editor->cbClientDriverVersion->itemData(0).toInt(), 10000) << type;
+    }
+}
+
 TEST_F(ConnectionAdvancedTest, TheEncodingRowFollowsAnExplicitCharacterSet)
 {
     TConnectionForm *editor = Prepared(ccMYSQL);
@@ -114,6 +133,19 @@ TEST_F(ConnectionAdvancedTest, TheEncodingRowFollowsAnExplicitCharacterSet)
     EXPECT_TRUE(editor->IsRowVisible(editor->cbEncoding));
     editor->cbClientCharacterSet->setCurrentIndex(0);
     EXPECT_FALSE(editor->IsRowVisible(editor->cbEncoding));
+
+    // With nothing chosen (a list that failed), Oracle still offers the
+    // encoding; MySQL and PostgreSQL do not.
+    const std::pair<TCCConnType, bool> cases[] = {{ccORA, true}, {ccMYSQL, false}, {ccPGSQL, false}};
+    for (const auto &[type, shown] : cases) {
+        TConnectionForm *empty = Prepared(type);
+        for (QComboBox *box : {empty->cbOracleCharsetID, empty->cbClientCharacterSet, empty->cbClientDriverEncoding})
+            box->setCurrentIndex(-1);
+        empty->cbOracleCharsetIDChange();
+        empty->cbClientCharacterSetChange();
+        empty->cbClientDriverEncodingChange();
+        EXPECT_EQ(empty->IsRowVisible(empty->cbEncoding), shown) << type;
+    }
 }
 
 TEST_F(ConnectionAdvancedTest, TimeoutBoxesEnableTheirNumbers)
@@ -321,6 +353,79 @@ TEST_F(ConnectionAdvancedTest, OracleTNSModeHidesTheAddressRows)
     EXPECT_FALSE(editor->IsRowVisible(editor->edHost));
     EXPECT_FALSE(editor->IsRowVisible(editor->edPort));
     EXPECT_FALSE(editor->IsRowVisible(editor->edServiceName));
+}
+
+TEST_F(ConnectionAdvancedTest, TheConfigurationMethodChoosesTheDataSourceOrTheAddressRows)
+{
+    struct Case {
+        TCCConnType type;
+        TCMConfigMethod_ODBC method;
+        const char *shown;
+        const char *hidden;
+    };
+    const Case cases[] = {
+        {ccSNOWFLAKE, ConfigMethodDefault_ODBC, "edHost edWarehouse_SNOWFLAKE cbRole_SNOWFLAKE edUserName ckUseMFAPasscode",
+         "edPort edDataSourceName edNativeSSOUrl_SNOWFLAKE"},
+        {ccSNOWFLAKE, ConfigMethodDSN_ODBC, "edDataSourceName edPassword ckSavePassword",
+         "edHost edWarehouse_SNOWFLAKE cbRole_SNOWFLAKE edUserName ckUseMFAPasscode edNativeSSOUrl_SNOWFLAKE"},
+        {ccSNOWFLAKE, ConfigMethodSSOUseNative_ODBC, "edHost edWarehouse_SNOWFLAKE edNativeSSOUrl_SNOWFLAKE edUserName",
+         "edDataSourceName ckUseMFAPasscode"},
+        {ccSNOWFLAKE, ConfigMethodSSOUseBrowser_ODBC, "edHost cbRole_SNOWFLAKE edUserName",
+         "edDataSourceName edNativeSSOUrl_SNOWFLAKE ckUseMFAPasscode"},
+        {ccDAMENG, ConfigMethodDefault_ODBC, "edHost edPort edUserName edPassword",
+         "edDataSourceName edWarehouse_SNOWFLAKE ckUseMFAPasscode"},
+        {ccDAMENG, ConfigMethodDSN_ODBC, "edDataSourceName edPassword", "edHost edPort edUserName"},
+    };
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type);
+        ASSERT_TRUE(editor->IsRowVisible(editor->cbConfigMethod));
+        const int index = editor->cbConfigMethod->findData(qint32(c.method));
+        ASSERT_GE(index, 0) << c.type << " " << c.method;
+        editor->cbConfigMethod->setCurrentIndex(index);
+        editor->cbConfigMethodChange();
+        for (const QString &name : QString::fromLatin1(c.shown).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(editor->IsRowVisible(editor->findChild<QWidget *>(name)))
+                << c.type << " " << c.method << " " << name.toStdString();
+        for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(editor->IsRowVisible(editor->findChild<QWidget *>(name)))
+                << c.type << " " << c.method << " " << name.toStdString();
+    }
+    // The other systems never show the method.
+    TConnectionForm *postgres = Prepared(ccPGSQL);
+    EXPECT_FALSE(postgres->IsRowVisible(postgres->cbConfigMethod));
+}
+
+TEST_F(ConnectionAdvancedTest, SnowflakeRowsAreWrittenAndReadBack)
+{
+    TConnectionForm *editor = Prepared(ccSNOWFLAKE);
+    editor->cbConfigMethod->setCurrentIndex(editor->cbConfigMethod->findData(qint32(ConfigMethodSSOUseNative_ODBC)));
+    editor->edWarehouse_SNOWFLAKE->setText(QStringLiteral("COMPUTE_WH"));
+    editor->cbRole_SNOWFLAKE->setCurrentText(QStringLiteral("ANALYST"));
+    editor->edNativeSSOUrl_SNOWFLAKE->setText(QStringLiteral("https://example.okta.com"));
+    editor->ckUseMFAPasscode->setChecked(true);
+    editor->SaveControlsToSettings();
+
+    editor->cbConfigMethod->setCurrentIndex(0);
+    editor->edWarehouse_SNOWFLAKE->clear();
+    editor->cbRole_SNOWFLAKE->setCurrentText(QString());
+    editor->edNativeSSOUrl_SNOWFLAKE->clear();
+    editor->ckUseMFAPasscode->setChecked(false);
+    editor->LoadControlsFromSettings();
+
+    EXPECT_EQ(editor->cbConfigMethod->currentData().toInt(), qint32(ConfigMethodSSOUseNative_ODBC));
+    EXPECT_EQ(editor->edWarehouse_SNOWFLAKE->text(), QStringLiteral("COMPUTE_WH"));
+    EXPECT_EQ(editor->cbRole_SNOWFLAKE->currentText(), QStringLiteral("ANALYST"));
+    EXPECT_EQ(editor->edNativeSSOUrl_SNOWFLAKE->text(), QStringLiteral("https://example.okta.com"));
+    EXPECT_TRUE(editor->ckUseMFAPasscode->isChecked());
+    EXPECT_TRUE(editor->IsRowVisible(editor->edNativeSSOUrl_SNOWFLAKE));
+
+    // A method list that could not be read keeps the stored method.
+    editor->cbConfigMethod->clear();
+    editor->SaveControlsToSettings();
+    editor->cbConfigMethod->addItem(QStringLiteral("Default"), qint32(ConfigMethodDefault_ODBC));
+    editor->cbConfigMethod->addItem(QStringLiteral("Native"), qint32(ConfigMethodSSOUseNative_ODBC));
+    editor->LoadControlsFromSettings();
+    EXPECT_EQ(editor->cbConfigMethod->currentData().toInt(), qint32(ConfigMethodSSOUseNative_ODBC));
 }
 
 TEST_F(ConnectionAdvancedTest, TheDiagramStaysResetUntilAResultClearsTheLatch)

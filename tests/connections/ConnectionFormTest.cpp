@@ -77,6 +77,8 @@ TEST_F(ConnectionFormTest, PagesPerSystem)
         {ccODBC, "tsGeneral tsRemarks", "tsAdvanced tsDatabases tsSSL tsSSH tsHTTP"},
         {ccORA, "tsGeneral tsAdvanced tsDatabases tsSSH", "tsSSL tsHTTP"},
         {ccPGSQL, "tsSSL tsSSH tsHTTP", ""},
+        {ccSNOWFLAKE, "tsGeneral tsAdvanced tsRemarks", "tsDatabases tsSSL tsSSH tsHTTP tsSentinels"},
+        {ccDAMENG, "tsGeneral tsAdvanced tsSSH tsRemarks", "tsDatabases tsSSL tsHTTP"},
     };
     for (const Case &c : cases) {
         TConnectionForm *editor = Prepared(c.type);

@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "EditorOptionLists.h"
 #include "LocalClientLists.h"
+#include "odbc.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,24 @@ TEST(EditorOptionLists, RedisCopiesOneListIntoItsThreeAuthenticationBoxes)
     EXPECT_TRUE(OptionListRequests(ccODBC).isEmpty());
 }
 
+TEST(EditorOptionLists, SnowflakeAndDamengAskForTheirMethodsAfterTheFinalStep)
+{
+    using F = TConnectionForm;
+    const QList<TOptionListRequest> snowflake = OptionListRequests(ccSNOWFLAKE);
+    ASSERT_EQ(snowflake.size(), 2);
+    EXPECT_EQ(int(snowflake[0].kind), 543);
+    EXPECT_EQ(snowflake[0].targets, (QList<QComboBox *F::*>{&F::cbConfigMethod}));
+    EXPECT_EQ(int(snowflake[1].kind), 539);
+    EXPECT_EQ(snowflake[1].targets, (QList<QComboBox *F::*>{&F::cbRole_SNOWFLAKE}));
+    const QList<TOptionListRequest> dameng = OptionListRequests(ccDAMENG);
+    ASSERT_EQ(dameng.size(), 1);
+    EXPECT_EQ(int(dameng[0].kind), 577);
+    for (const TOptionListRequest &request : snowflake + dameng) {
+        EXPECT_TRUE(request.afterFinalStep);
+        EXPECT_FALSE(request.refresh);
+    }
+}
+
 TEST(TNSNames, EntriesSpreadOverLinesCommentsAndOddForms)
 {
     const QString text = QStringLiteral(
@@ -131,6 +150,37 @@ TEST(LocalClientLists, SQLServerDriverNames)
     EXPECT_TRUE(IsSQLServerDriverName(QStringLiteral("SQL Server Native Client 11.0")));
     EXPECT_FALSE(IsSQLServerDriverName(QStringLiteral("SQL Server")));
     EXPECT_FALSE(IsSQLServerDriverName(QStringLiteral("PostgreSQL Unicode")));
+}
+
+TEST(OdbcBinding, EveryEntryBindsAndUnloadingClearsThem)
+{
+    ASSERT_EQ(odbc::LoadOdbc(), QString());
+    EXPECT_TRUE(odbc::IsOdbcLoaded());
+    const odbc::TOdbcEntries &entries = odbc::Entries();
+    int bound = 0;
+#define ZELMORA_COUNT_BOUND(name)                                                                                     \
+    EXPECT_NE(entries.name, nullptr) << #name;                                                                        \
+    bound += entries.name != nullptr;
+    ZELMORA_ODBC_ENTRIES(ZELMORA_COUNT_BOUND)
+#undef ZELMORA_COUNT_BOUND
+    EXPECT_EQ(bound, 34);
+    odbc::UnloadOdbc();
+    EXPECT_FALSE(odbc::IsOdbcLoaded());
+    EXPECT_EQ(odbc::Entries().SQLDriversW, nullptr);
+    EXPECT_EQ(odbc::Entries().SQLDataSourcesW, nullptr);
+    // The lists load the driver manager again when they need it.
+    QStringList drivers;
+    FillSQLServerDriverList(&drivers);
+    EXPECT_TRUE(odbc::IsOdbcLoaded());
+}
+
+TEST(OdbcBinding, NoHostAnnouncesSQLServerUnlessATestSaysSo)
+{
+    EXPECT_TRUE(odbc::ServerHosts().isEmpty());
+    odbc::SetServerHostSource([] { return QStringList{QStringLiteral("db1")}; });
+    EXPECT_EQ(odbc::ServerHosts(), QStringList{QStringLiteral("db1")});
+    odbc::SetServerHostSource(nullptr);
+    EXPECT_TRUE(odbc::ServerHosts().isEmpty());
 }
 
 TEST(LocalClientLists, DataSourcesComeFromTheODBCConfiguration)

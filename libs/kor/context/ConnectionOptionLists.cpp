@@ -1,6 +1,7 @@
 #include "ConnectionOptionLists.h"
 
 #include "KorInterface.h"
+#include "drivers/MongoDriver.h"
 
 #include <mysql.h>
 
@@ -114,6 +115,13 @@ std::span<const OptionItem> clientDriverVersions_MARIADB()
     return items;
 }
 
+std::span<const OptionItem> clientDriverVersions_MONGODB()
+{
+    static const std::string text = drivers::MongoDriver::clientVersionText();
+    static const OptionItem items[] = {{text.c_str(), std::intptr_t(drivers::MongoDriver::clientVersion())}};
+    return items;
+}
+
 } // namespace
 
 std::optional<std::span<const OptionItem>> connectionOptionList(std::uint32_t miscEnum)
@@ -144,7 +152,7 @@ std::optional<std::span<const OptionItem>> connectionOptionList(std::uint32_t mi
         // here: there is no cipher to offer, and opening one is refused.
         return std::span<const OptionItem>();
     case MiscClientDriverVersion_MONGODB:
-        return std::nullopt;
+        return clientDriverVersions_MONGODB();
     case MiscConfigMethod_SNOWFLAKE:
         return std::span<const OptionItem>(configMethods_SNOWFLAKE);
     case MiscConnectionRole_SNOWFLAKE:

@@ -317,6 +317,14 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     return uri;
 }
 
+std::string MongoDriver::clientVersionText() { return std::string("MongoDB C Driver ") + mongoc_get_version(); }
+
+std::uint32_t MongoDriver::clientVersion()
+{
+    return std::uint32_t(mongoc_get_major_version() * 10000 + mongoc_get_minor_version() * 100 +
+                         mongoc_get_micro_version());
+}
+
 std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &settings, Status &status)
 {
     mongoc_uri_t *uri = mongoUriOf(settings, status);

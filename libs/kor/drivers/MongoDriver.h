@@ -20,6 +20,12 @@ class MongoDriver : public Driver {
 public:
     libkorInterface::TCCConnType connType() const override { return libkorInterface::ccMONGODB; }
     std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
+
+    // The linked libmongoc: its name with its version, and the version as
+    // one number (major * 10000 + minor * 100 + micro), the value stored as
+    // a connection's client driver version.
+    static std::string clientVersionText();
+    static std::uint32_t clientVersion();
 };
 
 class MongoConnection : public DriverConnection {
