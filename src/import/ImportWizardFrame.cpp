@@ -14,7 +14,9 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QRadioButton>
 
 using namespace libkorInterface;
 using namespace korimport;
@@ -27,6 +29,7 @@ constexpr TCMMiscInfo MiscImportDateOrder = TCMMiscInfo(624);
 constexpr TCMMiscInfo MiscImportDateTimeOrder = TCMMiscInfo(625);
 constexpr TCMMiscInfo MiscImportEncoding = TCMMiscInfo(626);
 constexpr TCMMiscInfo MiscImportFieldDelimiter = TCMMiscInfo(627);
+constexpr TCMMiscInfo MiscImportMode = TCMMiscInfo(638);
 constexpr TCMMiscInfo MiscImportRecordDelimiter = TCMMiscInfo(639);
 
 void fillCombo(QComboBox *combo, TCMMiscInfo list)
@@ -126,6 +129,20 @@ void TImportWizardFrame::FillOptionLists()
     fillCombo(cbDateOrder, MiscImportDateOrder);
     fillCombo(cbDateTimeOrder, MiscImportDateTimeOrder);
     fillCombo(cbBinaryDataEncoding, MiscImportBinaryDataEncoding);
+    // The mode choices are the list's entries, in its order.
+    StringObjectList modes;
+    if (CoreFacade && CoreFacade->obtainMiscList(nullptr, MiscImportMode, nullptr, false, true, &modes)) {
+        for (qsizetype i = 0; i < FImportModeRadioButtonList.size(); ++i) {
+            QRadioButton *choice = FImportModeRadioButtonList[i];
+            const bool listed = i < modes.Count();
+            choice->setVisible(listed);
+            if (!listed)
+                continue;
+            choice->setText(modes.Strings(i));
+            choice->setProperty("Tag", qint32(reinterpret_cast<quintptr>(modes.Objects(i))));
+            FImportModeGroup->setId(choice, qint32(reinterpret_cast<quintptr>(modes.Objects(i))));
+        }
+    }
 }
 
 bool TImportWizardFrame::IsSupport(qint32 formProperty)

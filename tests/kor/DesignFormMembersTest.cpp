@@ -163,7 +163,7 @@ const MemberCase memberCases[] = {
          t.forgetErrors();
          EXPECT_FALSE(t.facade.chartsWorkspaceFormChangeLinkedFilePath(service, dataSource, nullptr,
                                                                        QStringLiteral("/tmp/other.csv")));
-         t.expectOneErrorSaying("cannot read files");
+         t.expectOneErrorSaying("importing it again");
      }},
     {"chartsWorkspaceFormAddFieldToDataStructureSetting and RemoveFieldInDataStructureSetting",
      [](DesignFormMembersTest &t) {

@@ -296,31 +296,30 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareImportFile(void *context, void *f
     return flag(ops::prepareImportFile(*ws, fileServer, session));
 }
 
-extern "C" ZBool kor_chartsWorkspaceFormAddDataSourceWithImportFile(void *context, void *formService, const char *,
-                                                                    void *session, void **dataSource, void **diagram)
+extern "C" ZBool kor_chartsWorkspaceFormAddDataSourceWithImportFile(void *context, void *formService,
+                                                                    const char *name, void *session,
+                                                                    void **dataSource, void **diagram)
 {
     const auto ws = workspace(context, formService);
-    giveHandles(dataSource, diagram, nullptr);
-    // Data sources read no files yet: the session stays open and the user is told.
-    if (ws && session)
-        ops::endImportFile(*ws, session);
-    return 0;
+    void *made = nullptr;
+    const bool done = ws && session && ops::addDataSourceWithImportFile(*ws, text(name), session, &made);
+    giveHandles(dataSource, diagram, made);
+    return flag(done);
 }
 
-extern "C" ZBool kor_chartsWorkspaceFormAddImportFileToDataSource(void *context, void *formService, void *,
-                                                                  void *session)
+extern "C" ZBool kor_chartsWorkspaceFormAddImportFileToDataSource(void *context, void *formService,
+                                                                  void *dataSource, void *session)
 {
-    if (const auto ws = workspace(context, formService); ws && session)
-        ops::endImportFile(*ws, session);
-    return 0;
+    const auto ws = workspace(context, formService);
+    return flag(ws && session && ops::addImportFileToDataSource(*ws, dataSource, session));
 }
 
-extern "C" ZBool kor_chartsWorkspaceFormUpdateImportFileInDataSource(void *context, void *formService, void *, void *,
+extern "C" ZBool kor_chartsWorkspaceFormUpdateImportFileInDataSource(void *context, void *formService,
+                                                                     void *dataSource, void *fileServer,
                                                                      void *session)
 {
-    if (const auto ws = workspace(context, formService); ws && session)
-        ops::endImportFile(*ws, session);
-    return 0;
+    const auto ws = workspace(context, formService);
+    return flag(ws && session && ops::updateImportFileInDataSource(*ws, dataSource, fileServer, session));
 }
 
 extern "C" void kor_chartsWorkspaceFormCancelImportFile(void *context, void *formService, void *session)

@@ -97,22 +97,7 @@ std::shared_ptr<KorObject> makeObject(std::uint32_t type, KorObject *parent,
     return object;
 }
 
-std::string productFolder(const void *context)
-{
-    const Context *found = Context::find(context);
-    KorObject *product = found ? found->productContext() : nullptr;
-    if (!product)
-        return {};
-    std::string documents;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        if (product->properties().find(dbtree::ContextProp::DocumentsFolder))
-            documents = textOf(*product, dbtree::ContextProp::DocumentsFolder);
-    }
-    if (documents.empty())
-        return {};
-    return (fs::path(documents) / dbtree::ProductFolderName).string();
-}
+std::string productFolder(const void *context) { return dbtree::productFolderOf(context); }
 
 bool isWorkspaceFile(const fs::directory_entry &entry)
 {

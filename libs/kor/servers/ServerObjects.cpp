@@ -327,6 +327,8 @@ std::uint32_t settingsTypeOf(System system) { return systemTypes(system).setting
 
 std::optional<System> systemOfServerType(std::uint32_t serverType)
 {
+    if (serverType == ChartsFileServer)
+        return systemOfConnType(ccSQLITE);
     for (const SystemTypes &row : systemTypeRows) {
         if (row.serverType == serverType)
             return System(&row - systemTypeRows);
@@ -358,17 +360,20 @@ void ensureServerKinds()
     }
 }
 
-std::shared_ptr<KorObject> makeServer(TCCConnType connType, KorObject *parent)
+std::shared_ptr<KorObject> makeServer(TCCConnType connType, KorObject *parent, std::uint32_t objectType,
+                                      const std::vector<PropertyDefinition> &extra)
 {
     const std::optional<System> system = systemOfConnType(connType);
     if (!system)
         return nullptr;
     ensureServerKinds();
     // Made past the kinds: the connection's numbers are those of its system.
-    auto server = std::make_shared<KorObject>(systemTypes(*system).serverType, parent);
+    auto server = std::make_shared<KorObject>(objectType ? objectType : systemTypes(*system).serverType, parent);
     {
         std::unique_lock locker(ObjectStore::instance().lock());
-        server->properties() = PropertySet(systemServerProperties(*system));
+        std::vector<PropertyDefinition> properties = systemServerProperties(*system);
+        properties.insert(properties.end(), extra.begin(), extra.end());
+        server->properties() = PropertySet(properties);
         server->setConnectionFacts({std::uint32_t(connType), 0, 0});
     }
     std::shared_ptr<KorObject> settings = makeSettings(*system, server.get());

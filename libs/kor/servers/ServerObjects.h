@@ -87,8 +87,12 @@ void ensureServerKinds();
 
 // A new connection of connType with its default settings active, not yet in
 // any list, whose parent is parent (the object it is meant for, or nil);
-// nullptr for a type without connections of its own.
-std::shared_ptr<KorObject> makeServer(libkorInterface::TCCConnType connType, KorObject *parent);
+// nullptr for a type without connections of its own. objectType, when not
+// 0, is the object's type in place of the system's connection type (a
+// workspace's file server), with the extra properties that type has.
+std::shared_ptr<KorObject> makeServer(libkorInterface::TCCConnType connType, KorObject *parent,
+                                      std::uint32_t objectType = 0,
+                                      const std::vector<PropertyDefinition> &extra = {});
 
 // Makes settings the default and active settings of server, held by it. The
 // caller holds the store's lock exclusively, and keeps its own pointer to

@@ -55,7 +55,11 @@ bool isCloud(std::uint32_t type) { return type == PublicCloud || type == Private
 
 bool isProject(std::uint32_t type) { return type == Project; }
 
-bool isServer(std::uint32_t type) { return within(type, Server_CONCEPTUAL, Server_UNKNOWN); }
+// A workspace's file server is the SQLite connection of an imported file.
+bool isServer(std::uint32_t type)
+{
+    return within(type, Server_CONCEPTUAL, Server_UNKNOWN) || type == ChartsFileServer;
+}
 
 bool isCatalog(std::uint32_t type) { return within(type, Catalog_LOGICAL, Catalog_UNKNOWN); }
 

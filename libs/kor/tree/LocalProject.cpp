@@ -68,6 +68,23 @@ KorObject *productContextOf(const void *context)
     return found->productContext();
 }
 
+std::string productFolderOf(const void *context)
+{
+    const Context *found = Context::find(context);
+    KorObject *product = found ? found->productContext() : nullptr;
+    if (!product)
+        return {};
+    std::string documents;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (product->properties().find(ContextProp::DocumentsFolder))
+            documents = textOf(*product, ContextProp::DocumentsFolder);
+    }
+    if (documents.empty())
+        return {};
+    return (std::filesystem::path(documents) / ProductFolderName).string();
+}
+
 std::string sampleDatabasePath(const std::string &documentsFolder)
 {
     return (std::filesystem::path(documentsFolder) / ProductFolderName / drivers::SampleDatabase::FileName).string();

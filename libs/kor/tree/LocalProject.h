@@ -31,6 +31,10 @@ KorObject *localProjectOf(const void *context);
 // message (the connection is added all the same and reports it when used).
 bool setDocumentsFolder(const void *context, const std::string &folder, std::string &message);
 
+// The program's folder under the user's documents folder; empty before the
+// documents folder is known.
+std::string productFolderOf(const void *context);
+
 // The sample database's path for a documents folder.
 std::string sampleDatabasePath(const std::string &documentsFolder);
 

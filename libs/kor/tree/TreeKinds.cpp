@@ -65,6 +65,16 @@ ObjectKind serverKind(std::uint32_t type)
     return {std::move(properties), {}};
 }
 
+// A file server is a SQLite connection to the database an imported file was
+// read into, which also names the file and keeps the import's settings.
+ObjectKind fileServerKind()
+{
+    ObjectKind kind = serverKind(Server_SQLITE);
+    for (const PropertyDefinition &extra : fileServerProperties())
+        kind.properties.push_back(extra);
+    return kind;
+}
+
 ObjectKind schemaKind()
 {
     using namespace SchemaProp;
@@ -231,6 +241,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(Project, projectKind());
     for (std::uint32_t type = Server_CONCEPTUAL; type <= Server_UNKNOWN; ++type)
         kinds.emplace(type, serverKind(type));
+    kinds.emplace(ChartsFileServer, fileServerKind());
     kinds.emplace(Schema_SQLITE, schemaKind());
     kinds.emplace(Table_SQLITE, tableKind());
     kinds.emplace(View_SQLITE, viewKind());
@@ -280,6 +291,15 @@ void adoptProductContext(KorObject *productContext)
     productContext->properties() = PropertySet(contextProperties());
 }
 
+std::vector<PropertyDefinition> fileServerProperties()
+{
+    return {{FileServerProp::FileDatabaseName, K::Text},
+            {FileServerProp::Import, K::Handle},
+            {FileServerProp::SourceFile, K::Text},
+            {FileServerProp::FileType, K::Int32},
+            {FileServerProp::HeldImport, K::ObjectList}};
+}
+
 TCCConnType connTypeOfServerType(std::uint32_t type)
 {
     switch (type) {
@@ -292,7 +312,8 @@ TCCConnType connTypeOfServerType(std::uint32_t type)
     case Server_REDIS: return ccREDIS;
     case Server_SNOWFLAKE: return ccSNOWFLAKE;
     case Server_DAMENG: return ccDAMENG;
-    case Server_SQLITE: return ccSQLITE;
+    case Server_SQLITE:
+    case ChartsFileServer: return ccSQLITE;
     case Server_MSSQL: return ccMSSQL;
     case Server_CONCEPTUAL: return ccConceptual;
     case Server_LOGICAL: return ccLogical;

@@ -91,6 +91,18 @@ enum : std::int32_t {
 };
 }
 
+// The numbers a workspace's file server (the SQLite connection of an
+// imported file) has beyond those of a SQLite connection.
+namespace FileServerProp {
+enum : std::int32_t {
+    FileDatabaseName = 44, // the database file the import wrote
+    Import = 45,           // handle of the import settings, held in HeldImport
+    SourceFile = 46,       // the imported file (or ODBC source), as the user chose it
+    FileType = 47,         // TCMImportType
+    HeldImport = 948,
+};
+}
+
 // The settings of a SQLite connection.
 namespace SettingsProp {
 constexpr std::int32_t sqliteNumber(servers::Setting setting)
@@ -282,6 +294,8 @@ void adoptProductContext(KorObject *productContext);
 // The connection type of a connection's object type; ccUnknown for any
 // other type.
 libkorInterface::TCCConnType connTypeOfServerType(std::uint32_t type);
+// The properties a file server has beyond those of a SQLite connection.
+std::vector<PropertyDefinition> fileServerProperties();
 // The object type of each kind of object of a system; Unknown when the
 // system has no such kind.
 std::uint32_t serverTypeOf(libkorInterface::TCCConnType connType);

@@ -200,6 +200,14 @@ private:
         out.add("name", json::Value::string(textOf(server, dbtree::ServerProp::Name)));
         out.add("connType",
                 json::Value::number(std::to_string(std::uint32_t(dbtree::connTypeOfServerType(server.type)))));
+        if (server.type == ChartsFileServer) {
+            // The connection of an imported file also names that file.
+            json::Value file = json::Value::object();
+            file.add("source", json::Value::string(textOf(server, dbtree::FileServerProp::SourceFile)));
+            const auto *type = server.valueOf<std::int32_t>(dbtree::FileServerProp::FileType);
+            file.add("type", json::Value::number(std::to_string(type ? *type : 0)));
+            out.add("importedFile", std::move(file));
+        }
         const ObjectCopy::Property *held = propertyOf(server, dbtree::ServerProp::HeldSettings);
         if (!held || held->objects.empty())
             return out;
@@ -506,6 +514,20 @@ private:
         if (dbtree::connTypeOfServerType(out.type) != TCCConnType(*type))
             return fail("a connection names a database system this version does not know");
         out.connection = ConnectionFacts{std::uint32_t(*type), 0, 0};
+        if (const json::Value *file = in.member("importedFile"); file && file->type == json::Value::Type::Object) {
+            if (TCCConnType(*type) != ccSQLITE)
+                return fail("an imported file's connection is not a SQLite connection");
+            out.type = ChartsFileServer;
+            const json::Value *source = file->member("source");
+            putText(out, dbtree::FileServerProp::SourceFile,
+                    source && source->type == json::Value::Type::String ? source->text : std::string());
+            const json::Value *kind = file->member("type");
+            const std::optional<std::int64_t> fileType = kind ? integer(*kind) : std::nullopt;
+            ObjectCopy::Property property;
+            property.number = dbtree::FileServerProp::FileType;
+            property.value = std::int32_t(fileType && *fileType >= 0 && *fileType < 10 ? *fileType : 0);
+            out.properties.push_back(std::move(property));
+        }
         putText(out, dbtree::ServerProp::Name, name->text);
         putText(out, dbtree::ServerProp::DisplayName, name->text);
         auto member = [&](const char *key) {
@@ -519,6 +541,8 @@ private:
             putText(settings, dbtree::SettingsProp::ProfileName, name->text);
             if (TCCConnType(*type) == ccSQLITE) {
                 putText(settings, dbtree::SettingsProp::DatabaseFile, member("database"));
+                if (out.type == ChartsFileServer)
+                    putText(out, dbtree::FileServerProp::FileDatabaseName, member("database"));
                 putText(settings, dbtree::SettingsProp::Username, member("user"));
             } else {
                 for (const auto &[setting, key] : ServerAddressKeys) {

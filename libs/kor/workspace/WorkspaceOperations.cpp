@@ -41,7 +41,8 @@ bool isServerObject(const void *handle)
     return object && kinds::isServer(object->type());
 }
 
-// A new, empty data source named name.
+} // namespace
+
 std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
 {
     // A new data source pages by the rows per page of the options.
@@ -59,6 +60,8 @@ std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
     setIntValue(*dataSource, DataSourceProp::ObjectVersion, FormatVersion);
     return dataSource;
 }
+
+namespace {
 
 // Links the project's connections to a data source (not recorded).
 void linkServers(KorObject &dataSource, const std::vector<void *> &servers)
@@ -826,79 +829,11 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
 
 // ---- Files and data-structure settings ----------------------------------------------------------------------
 
-namespace {
-
-constexpr const char *FilesNotReadable = "Data sources cannot read files yet; import the file into a database first.";
-
-// The import-file session: property 0 the file server (none until data
-// sources read files), property 1 the import form service of its wizard.
-constexpr std::int32_t SessionFileServer = 0;
-constexpr std::int32_t SessionImportFormService = 1;
-
-void describeImportFileSession()
-{
-    static std::once_flag described;
-    std::call_once(described, [] {
-        kinds::define(ChartsDataSourceImportFileSession,
-                      ObjectKind{{{SessionFileServer, PropertyKind::Handle}, {SessionImportFormService, PropertyKind::Interface}},
-                                 {}});
-    });
-}
-
-void *sessionFormService(const std::shared_ptr<KorObject> &session)
-{
-    auto locker = reading();
-    const StoredValue *value = session ? session->properties().find(SessionImportFormService) : nullptr;
-    return value && std::holds_alternative<InterfaceRef>(*value) ? std::get<InterfaceRef>(*value).pointer : nullptr;
-}
-
-} // namespace
-
-bool prepareImportFile(Service &ws, void *fileServer, void **session)
-{
-    if (session)
-        *session = nullptr;
-    // Re-importing needs a file server, which no data source has yet.
-    if (fileServer) {
-        forms::showError(FilesNotReadable);
-        return false;
-    }
-    describeImportFileSession();
-    const std::shared_ptr<forms::FormService> service = forms::services::create(ws.context(), FormTypeImport);
-    if (!service)
-        return false;
-    std::shared_ptr<KorObject> made = ObjectStore::create(ChartsDataSourceImportFileSession, nullptr);
-    {
-        auto locker = writing();
-        if (StoredValue *value = made->properties().find(SessionImportFormService))
-            *value = InterfaceRef{service.get()};
-    }
-    ws.handOut(made.get(), WorkingCopyKind::ImportFile, made, nullptr, nullptr);
-    if (session)
-        *session = made.get();
-    return true;
-}
-
-namespace {
-
-// Ends an import-file session with the form service it carries.
-bool closeImportFile(Service &ws, void *session)
-{
-    const std::optional<Service::WorkingCopy> copy = ws.endCopy(session, WorkingCopyKind::ImportFile);
-    if (!copy)
-        return false;
-    if (void *service = sessionFormService(copy->object))
-        forms::services::remove(ws.context(), service);
-    return true;
-}
-
-} // namespace
-
 bool changeLinkedFilePath(Service &ws, void *dataSource, void *, const std::string &)
 {
     if (!ws.dataSource(dataSource))
         return false;
-    forms::showError(FilesNotReadable);
+    forms::showError("An imported file is changed by importing it again: edit the file connection's settings.");
     return false;
 }
 
@@ -915,18 +850,6 @@ bool putPipelineNode(Service &ws, void *dataSource)
     if (!ws.dataSource(dataSource))
         return false;
     forms::showError("Aggregation pipelines read MongoDB collections, which data sources cannot read yet.");
-    return false;
-}
-
-void cancelImportFile(Service &ws, void *session) { closeImportFile(ws, session); }
-
-bool endImportFile(Service &ws, void *session)
-{
-    // The session stays open, so the wizard keeps its import and the user
-    // can go back or cancel.
-    if (!ws.openCopy(session, WorkingCopyKind::ImportFile))
-        return false;
-    forms::showError(FilesNotReadable);
     return false;
 }
 

@@ -66,21 +66,32 @@ void finishDuplicateServer(Service &ws, void *copy);
 bool createServerInProject(Service &ws, void *dataSource, void *server);
 bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *replacement);
 
-// ---- Files and data-structure settings (document sources)
-// A new import-file session whose import form service the wizard edits (a
-// file server to re-import is refused: data sources read no files yet).
+// A new, empty data source named name, not yet in the workspace.
+std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name);
+
+// ---- Imported files (ImportFiles.cpp)
+// A file, or an ODBC source, becomes a source of a data source by importing
+// it into a SQLite database of its own: the data source's file server. A
+// session carries the import wizard's form service, whose import writes
+// into a new file server; for fileServer (a re-import) the new database
+// replaces that server's when the session ends.
 bool prepareImportFile(Service &ws, void *fileServer, void **session);
-// Ends the session and deletes its form service.
+// Ends the session, deletes its form service and the database it made.
 void cancelImportFile(Service &ws, void *session);
-// Turning the session's import into a data source is refused with a message;
-// the session stays open.
-bool endImportFile(Service &ws, void *session);
+// Run the session's import and put its file server into a new data source
+// (whose node is the first imported table), into dataSource, or in place of
+// the database of fileServer. False, after telling why, when the import
+// fails; the session then stays open, so the user can change it or cancel.
+bool addDataSourceWithImportFile(Service &ws, const std::string &name, void *session, void **dataSource);
+bool addImportFileToDataSource(Service &ws, void *dataSource, void *session);
+bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServer, void *session);
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
 bool endSetting(Service &ws, void *setting, bool keep);
-// File sources and data-structure settings come only from document sources
-// (collections and files), which data sources cannot read here: these
-// answer false after an error box saying so, for a data source of ws.
+// Data-structure settings come only from document sources (collections),
+// which data sources cannot read here, and an imported file changes by
+// importing it again: these answer false after an error box saying so, for
+// a data source of ws.
 bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path);
 bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add);
 // Aggregation-pipeline nodes read MongoDB collections: as above.
@@ -88,6 +99,9 @@ bool putPipelineNode(Service &ws, void *dataSource);
 
 // ---- Join trees
 bool addTableNode(Service &ws, void *dataSource, void *object, void *setting);
+// A node of table in schema of server, a connection of the data source.
+bool addServerTableNode(Service &ws, void *dataSource, void *server, const std::string &schema,
+                        const std::string &table);
 std::string availableNodeName(Service &ws, void *dataSource, std::uint32_t nodeType);
 bool isNodeNameAvailable(Service &ws, void *dataSource, const std::string &name);
 bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string &name, const std::string &sql);

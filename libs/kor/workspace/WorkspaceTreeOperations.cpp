@@ -542,6 +542,23 @@ bool addTableNode(Service &ws, void *dataSource, void *object, void *setting)
     return addNode(ws, target, server, node);
 }
 
+bool addServerTableNode(Service &ws, void *dataSource, void *server, const std::string &schema,
+                        const std::string &table)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !server)
+        return false;
+    NodeModel node;
+    node.object = table;
+    node.schema = schema;
+    node.nodeType = ChartsDataSourceJoinTreeNodeTypeTable;
+    {
+        auto locker = reading();
+        node.name = freeNodeName(*target, table, false);
+    }
+    return addNode(ws, target, server, node);
+}
+
 std::string availableNodeName(Service &ws, void *dataSource, std::uint32_t nodeType)
 {
     KorObject *target = ws.dataSource(dataSource);

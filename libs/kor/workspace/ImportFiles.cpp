@@ -1,0 +1,377 @@
+// Data sources built on an imported file: the import wizard's form service
+// writes into a SQLite database of the program's folder ("Imported Files"),
+// whose connection (a file server) becomes a connection of the data source.
+#include "WorkspaceOperations.h"
+
+#include "KorImportProperties.h"
+#include "WorkspaceKinds.h"
+#include "forms/FormMessages.h"
+#include "forms/FormService.h"
+#include "forms/ObjectCopy.h"
+#include "importer/FlowController.h"
+#include "importer/ImportModel.h"
+#include "importer/ImportSession.h"
+#include "servers/ServerObjects.h"
+#include "store/ObjectKinds.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+namespace korlib::workspace::ops {
+
+using namespace libkorInterface;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *ImportedFolderName = "Imported Files";
+
+// The import-file session: the file server the import writes into, the
+// import form service of its wizard, the file server held until a data
+// source takes it, and the file server a re-import replaces.
+namespace SessionProp {
+enum : std::int32_t { FileServer = 0, ImportFormService = 1, HeldFileServer = 2, Replaces = 3 };
+}
+
+void describeImportFileSession()
+{
+    static std::once_flag described;
+    std::call_once(described, [] {
+        kinds::define(ChartsDataSourceImportFileSession,
+                      ObjectKind{{{SessionProp::FileServer, PropertyKind::Handle},
+                                  {SessionProp::ImportFormService, PropertyKind::Interface},
+                                  {SessionProp::HeldFileServer, PropertyKind::ObjectList},
+                                  {SessionProp::Replaces, PropertyKind::Handle}},
+                                 {}});
+    });
+}
+
+struct SessionParts {
+    std::shared_ptr<KorObject> fileServer;
+    void *formService = nullptr;
+    void *replaces = nullptr;
+};
+
+SessionParts partsOf(const std::shared_ptr<KorObject> &session)
+{
+    SessionParts parts;
+    if (!session)
+        return parts;
+    auto locker = reading();
+    PropertySet &properties = session->properties();
+    if (const auto *held = std::get_if<ObjectElements>(properties.find(SessionProp::HeldFileServer)); held && !held->empty())
+        parts.fileServer = held->front();
+    if (const auto *service = std::get_if<InterfaceRef>(properties.find(SessionProp::ImportFormService)))
+        parts.formService = service->pointer;
+    if (const auto *replaces = std::get_if<HandleRef>(properties.find(SessionProp::Replaces)))
+        parts.replaces = replaces->handle;
+    return parts;
+}
+
+std::string databaseOf(const KorObject &server)
+{
+    auto *settings = static_cast<KorObject *>(handleValue(server, dbtree::ServerProp::Settings));
+    return settings ? textValue(*settings, dbtree::SettingsProp::DatabaseFile) : std::string();
+}
+
+// A new, empty database file for an import; empty, after telling why, when
+// none can be made.
+std::string newDatabaseFile(const void *context)
+{
+    const std::string product = dbtree::productFolderOf(context);
+    if (product.empty()) {
+        forms::showError("Files cannot be imported before the documents folder is known.");
+        return {};
+    }
+    const fs::path folder = fs::path(product) / ImportedFolderName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const std::string path = (folder / (newIdentifier() + ".db")).string();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        forms::showError("No database for the imported file can be made in \"" + folder.string() + "\".");
+        return {};
+    }
+    return path;
+}
+
+void removeDatabaseFile(const std::string &path)
+{
+    if (path.empty())
+        return;
+    std::error_code ignored;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        fs::remove(path + suffix, ignored);
+}
+
+// Ends the session: its form service goes, and so does the database of a
+// file server no data source took.
+void closeSession(Service &ws, void *session, bool keepDatabase)
+{
+    const std::optional<Service::WorkingCopy> copy = ws.endCopy(session, WorkingCopyKind::ImportFile);
+    if (!copy)
+        return;
+    const SessionParts parts = partsOf(copy->object);
+    if (parts.formService)
+        forms::services::remove(ws.context(), parts.formService);
+    if (!keepDatabase && parts.fileServer) {
+        std::string database;
+        {
+            auto locker = reading();
+            database = databaseOf(*parts.fileServer);
+        }
+        removeDatabaseFile(database);
+    }
+}
+
+// What an import wrote: its tables, in mapping order, and its first source.
+struct ImportResult {
+    std::vector<std::string> tables;
+    std::string sourceFile;
+    std::int32_t fileType = ImportTypeCSV;
+    std::shared_ptr<KorObject> settings; // a copy of the import settings
+};
+
+// Runs the import of the session's form service into its file server;
+// nullopt after telling why.
+std::optional<ImportResult> runImport(Service &ws, const SessionParts &parts)
+{
+    using namespace korimport;
+    const std::shared_ptr<importer::ImportSession> import =
+        parts.formService ? importer::ImportSession::of(ws.context(), parts.formService) : nullptr;
+    const std::shared_ptr<importer::FlowController> flow =
+        import ? importer::flows::find(import->flowHandle()) : nullptr;
+    if (!import || !flow || !parts.fileServer) {
+        forms::showError("The import of the file is no longer open.");
+        return std::nullopt;
+    }
+    ImportResult result;
+    void *importHandle = import->importObject();
+    {
+        auto locker = reading();
+        KorObject *object = ObjectStore::instance().findLocked(importHandle);
+        if (!object)
+            return std::nullopt;
+        for (const auto &mapping : *importer::listOf(*object, ImportProp::TableMappings))
+            if (importer::valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+                result.tables.push_back(importer::textOf(*mapping, TableMappingProp::TargetTableName));
+        if (const ObjectElements *sources = importer::listOf(*object, ImportProp::ImportSources); sources && !sources->empty()) {
+            result.sourceFile = importer::textOf(*sources->front(), SourceProp::Path);
+            result.fileType = importer::valueOf<std::int32_t>(*sources->front(), SourceProp::FileType);
+        }
+    }
+    if (result.tables.empty()) {
+        forms::showError("Choose at least one table to import.");
+        return std::nullopt;
+    }
+    import->prepareStart();
+    flow->start();
+    bool succeeded = false;
+    std::vector<std::string> messages;
+    {
+        auto locker = reading();
+        KorObject *progress = ObjectStore::instance().findLocked(import->progressObject());
+        if (progress) {
+            succeeded = importer::valueOf<bool>(*progress, ProgressProp::Succeeded);
+            messages = importer::textsOf(*progress, ProgressProp::Messages);
+        }
+    }
+    if (!succeeded) {
+        forms::showError("The file could not be imported" +
+                         (messages.empty() ? std::string(".") : ": " + messages.back()));
+        return std::nullopt;
+    }
+    // The import's settings go with the file server, so that it can be
+    // imported again as it was.
+    if (const std::optional<forms::ObjectCopy> copy = forms::copyOf(importHandle))
+        result.settings = forms::make(*copy, parts.fileServer.get());
+    return result;
+}
+
+// Names the file server after its source, unlike the other connections of
+// the data source, and records what it was imported from.
+void describeFileServer(KorObject &server, const ImportResult &result, const std::vector<std::string> &taken)
+{
+    std::string base = fs::path(result.sourceFile).stem().string();
+    if (base.empty())
+        base = "Imported File";
+    std::string name = base;
+    for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
+        name = base + " " + std::to_string(n);
+    auto locker = writing();
+    setTextValue(server, dbtree::ServerProp::Name, name);
+    setTextValue(server, dbtree::ServerProp::DisplayName, name);
+    setTextValue(server, dbtree::FileServerProp::SourceFile, result.sourceFile);
+    setIntValue(server, dbtree::FileServerProp::FileType, result.fileType);
+    setTextValue(server, dbtree::FileServerProp::FileDatabaseName, databaseOf(server));
+    if (result.settings) {
+        if (ObjectElements *held = listValue(server, dbtree::FileServerProp::HeldImport)) {
+            held->clear();
+            held->push_back(result.settings);
+        }
+        if (StoredValue *value = server.properties().find(dbtree::FileServerProp::Import))
+            *value = HandleRef{result.settings.get()};
+    }
+}
+
+std::vector<std::string> serverNames(Service &ws, KorObject *dataSource)
+{
+    std::vector<std::string> names;
+    if (dataSource)
+        for (const SourceServer &source : ws.sourceServers(dataSource))
+            names.push_back(source.name);
+    return names;
+}
+
+} // namespace
+
+bool prepareImportFile(Service &ws, void *fileServer, void **session)
+{
+    if (session)
+        *session = nullptr;
+    if (fileServer) {
+        auto locker = reading();
+        KorObject *replaced = ObjectStore::instance().findLocked(fileServer);
+        if (!replaced || replaced->type() != ChartsFileServer) {
+            locker.unlock();
+            forms::showError("Only the connection of an imported file can be imported again.");
+            return false;
+        }
+    }
+    describeImportFileSession();
+    const std::string database = newDatabaseFile(ws.context());
+    if (database.empty())
+        return false;
+    std::shared_ptr<KorObject> server =
+        servers::makeServer(ccSQLITE, ws.charts(), ChartsFileServer, dbtree::fileServerProperties());
+    const std::shared_ptr<forms::FormService> service = forms::services::create(ws.context(), FormTypeImport);
+    if (!server || !service) {
+        removeDatabaseFile(database);
+        return false;
+    }
+    {
+        auto locker = writing();
+        if (auto *settings = static_cast<KorObject *>(handleValue(*server, dbtree::ServerProp::Settings)))
+            setTextValue(*settings, dbtree::SettingsProp::DatabaseFile, database);
+    }
+    // The import writes into the file server's database.
+    service->setUsingHolder(server.get());
+    std::shared_ptr<KorObject> made = ObjectStore::create(ChartsDataSourceImportFileSession, nullptr);
+    {
+        auto locker = writing();
+        PropertySet &properties = made->properties();
+        *properties.find(SessionProp::ImportFormService) = InterfaceRef{service.get()};
+        *properties.find(SessionProp::FileServer) = HandleRef{server.get()};
+        *properties.find(SessionProp::Replaces) = HandleRef{fileServer};
+        std::get<ObjectElements>(*properties.find(SessionProp::HeldFileServer)).push_back(server);
+    }
+    ws.handOut(made.get(), WorkingCopyKind::ImportFile, made, nullptr, nullptr);
+    if (session)
+        *session = made.get();
+    return true;
+}
+
+void cancelImportFile(Service &ws, void *session) { closeSession(ws, session, false); }
+
+bool addDataSourceWithImportFile(Service &ws, const std::string &name, void *session, void **dataSource)
+{
+    if (dataSource)
+        *dataSource = nullptr;
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(session, WorkingCopyKind::ImportFile);
+    if (!copy)
+        return false;
+    if (name.empty() || ws.isNameTaken(ObjectKindCode::DataSource, name, nullptr)) {
+        forms::showError(name.empty() ? "A data source needs a name."
+                                      : "A data source named \"" + name + "\" exists already.");
+        return false;
+    }
+    const SessionParts parts = partsOf(copy->object);
+    const std::optional<ImportResult> result = runImport(ws, parts);
+    if (!result)
+        return false;
+    describeFileServer(*parts.fileServer, *result, {});
+    std::shared_ptr<KorObject> made = makeDataSource(ws, name);
+    {
+        auto locker = writing();
+        listValue(*made, DataSourceProp::WorkspaceServers)->push_back(parts.fileServer);
+    }
+    ws.add(made);
+    closeSession(ws, session, true);
+    // The first imported table is what the data source shows.
+    addServerTableNode(ws, made.get(), parts.fileServer.get(), "main", result->tables.front());
+    ws.showContent(made.get());
+    if (dataSource)
+        *dataSource = made.get();
+    return true;
+}
+
+bool addImportFileToDataSource(Service &ws, void *dataSource, void *session)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(session, WorkingCopyKind::ImportFile);
+    if (!target || !copy)
+        return false;
+    const SessionParts parts = partsOf(copy->object);
+    const std::optional<ImportResult> result = runImport(ws, parts);
+    if (!result)
+        return false;
+    describeFileServer(*parts.fileServer, *result, serverNames(ws, target));
+    const bool added = ws.edit(target, [&](KorObject &object) {
+        auto locker = writing();
+        listValue(object, DataSourceProp::WorkspaceServers)->push_back(parts.fileServer);
+        return true;
+    });
+    closeSession(ws, session, added);
+    return added;
+}
+
+bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServer, void *session)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(session, WorkingCopyKind::ImportFile);
+    if (!target || !copy)
+        return false;
+    const SessionParts parts = partsOf(copy->object);
+    const std::vector<SourceServer> sources = ws.sourceServers(target);
+    const bool ofDataSource = std::any_of(sources.begin(), sources.end(),
+                                          [&](const SourceServer &item) { return item.handle == fileServer; });
+    if (!fileServer || parts.replaces != fileServer || !ofDataSource) {
+        forms::showError("The import was not opened for this file connection of the data source.");
+        return false;
+    }
+    const std::optional<ImportResult> result = runImport(ws, parts);
+    if (!result)
+        return false;
+    auto *replaced = static_cast<KorObject *>(fileServer);
+    std::string name, newDatabase;
+    {
+        auto locker = reading();
+        name = textValue(*replaced, dbtree::ServerProp::Name);
+        newDatabase = databaseOf(*parts.fileServer);
+    }
+    // The data source keeps its connection, by name; only the database it
+    // reads and the file it came from change.
+    describeFileServer(*parts.fileServer, *result, {});
+    const bool updated = ws.edit(target, [&](KorObject &) {
+        auto locker = writing();
+        if (auto *settings = static_cast<KorObject *>(handleValue(*replaced, dbtree::ServerProp::Settings)))
+            setTextValue(*settings, dbtree::SettingsProp::DatabaseFile, newDatabase);
+        setTextValue(*replaced, dbtree::FileServerProp::FileDatabaseName, newDatabase);
+        setTextValue(*replaced, dbtree::FileServerProp::SourceFile, result->sourceFile);
+        setIntValue(*replaced, dbtree::FileServerProp::FileType, result->fileType);
+        setTextValue(*replaced, dbtree::ServerProp::Name, name);
+        return true;
+    });
+    // The database read before stays: undoing the step reads it again.
+    closeSession(ws, session, updated);
+    return updated;
+}
+
+} // namespace korlib::workspace::ops

@@ -1,0 +1,127 @@
+// Data sources built on an imported file: the import wizard's form service
+// of an import-file session writes a CSV file into a SQLite database of its
+// own, whose connection (a file server) becomes the data source's, with the
+// first imported table as its node. The connection travels with the
+// workspace file; a cancelled session leaves no database behind.
+#include "ChartsWorkspaceTestSupport.h"
+
+#include "KorImportProperties.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace chartstest;
+
+constexpr qint32 SessionFormService = 1;
+constexpr qint32 FileServerSourceFile = 46;
+constexpr qint32 FileServerFileType = 47;
+
+class ChartsImportFileTest : public ChartsWorkspaceTest {
+protected:
+    // A session on a new file server, with sales.csv added to its import
+    // and its field mappings prepared as the wizard's pages would.
+    void *openSession(void *service)
+    {
+        void *session = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, nullptr, session)) << errorsText();
+        if (!session)
+            return nullptr;
+        void *accessor = facade.beginReadAccess(session);
+        importService = kor::objectReadInterface(accessor, SessionFormService, -1);
+        facade.endAccess(accessor);
+        EXPECT_NE(importService, nullptr);
+        void *source = nullptr;
+        EXPECT_TRUE(facade.importFormInsertSourceWithTableMapping(importService, nullptr, csv, source)) << errorsText();
+        EXPECT_TRUE(facade.importFormPreparePossibleRecordDelimiter(importService)) << errorsText();
+        EXPECT_TRUE(facade.importFormPrepareTableMappings(importService)) << errorsText();
+        EXPECT_TRUE(facade.importFormPrepareFieldMappings(importService)) << errorsText();
+        return session;
+    }
+    QStringList importedDatabases() const
+    {
+        return QDir(documents.filePath(QStringLiteral("Zelmora Plotforge/Imported Files")))
+            .entryList({QStringLiteral("*.db")}, QDir::Files);
+    }
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        csv = documents.filePath(QStringLiteral("sales.csv"));
+        writeFile(csv, "region,amount\r\nNorth,12\r\nSouth,7\r\n");
+    }
+
+    QString csv;
+    void *importService = nullptr;
+};
+
+TEST_F(ChartsImportFileTest, AnImportedCsvBecomesADataSourceThatReadsItsRowsFromSqlite)
+{
+    const QString file = documents.filePath(QStringLiteral("imported.zbi"));
+    writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, file));
+    void *session = openSession(service);
+    ASSERT_NE(session, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                     dataSource, diagram))
+        << errorsText();
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    EXPECT_EQ(kor::objectGetType(server), ChartsFileServer);
+    EXPECT_EQ(objectName(server), "sales");
+    EXPECT_EQ(readString(server, FileServerSourceFile), csv.toStdString());
+    EXPECT_EQ(readInt(server, FileServerFileType), ImportTypeCSV);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, server),
+              ChartsDataSourceServerOwnershipWorkspace);
+    EXPECT_EQ(importedDatabases().size(), 1);
+
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(columns(dataset), (std::vector<std::string>{"sales.region", "sales.amount"}));
+    EXPECT_EQ(rows(dataset), (Rows{{"North", "12"}, {"South", "7"}}));
+
+    // The file's connection travels with the workspace file.
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, file));
+    void *again = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+    void *kept = facade.chartsWorkspaceFormObtainSourceServer(reopened, again, 0);
+    EXPECT_EQ(kor::objectGetType(kept), ChartsFileServer);
+    EXPECT_EQ(readString(kept, FileServerSourceFile), csv.toStdString());
+    void *reread = refreshed(reopened, again);
+    ASSERT_NE(reread, nullptr) << errorsText();
+    EXPECT_EQ(rows(reread), (Rows{{"North", "12"}, {"South", "7"}}));
+}
+
+TEST_F(ChartsImportFileTest, AFailedImportKeepsTheSessionAndACancelLeavesNoDatabase)
+{
+    void *service = newService();
+    void *session = openSession(service);
+    ASSERT_NE(session, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    // A name that is taken is refused before anything is imported.
+    void *first = nullptr;
+    facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Taken"), {}, first, diagram);
+    forgetErrors();
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Taken"), session,
+                                                                      dataSource, diagram));
+    EXPECT_NE(errorsText().find("exists already"), std::string::npos) << errorsText();
+    // The file went away meanwhile: the import fails and says why.
+    QFile::remove(csv);
+    forgetErrors();
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                      dataSource, diagram));
+    EXPECT_NE(errorsText().find("could not be imported"), std::string::npos) << errorsText();
+    EXPECT_EQ(importedDatabases().size(), 1) << "the session stays open";
+
+    facade.chartsWorkspaceFormCancelImportFile(service, session);
+    EXPECT_TRUE(importedDatabases().isEmpty());
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                      dataSource, diagram));
+}
+
+} // namespace
