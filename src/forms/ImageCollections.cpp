@@ -105,6 +105,17 @@ constexpr IndexedName collection16x16[] = {
     {153, "Field_Number"},
     {155, "Field_Text"},
     {173, "Field"},
+    // The kinds of imported files: the connections of data sources built
+    // on a file show a file.
+    {176, "Object_File"},
+    {177, "Object_File"},
+    {178, "Object_File"},
+    {179, "Object_File"},
+    {180, "Object_File"},
+    {181, "Object_File"},
+    {182, "Object_File"},
+    {184, "Object_File"},
+    {185, "Object_File"},
     {268, "Object_Materialized_View"},
     {352, "Object_Cloud"},
     {396, "Object_Project"},

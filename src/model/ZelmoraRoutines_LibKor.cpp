@@ -4,6 +4,7 @@
 #include "CMChartsChart.h"
 #include "CMChartsDashboard.h"
 #include "CMChartsDataSource.h"
+#include "CMChartsFileServer.h"
 #include "CMChartsDataSourceJoin.h"
 #include "CMChartsDataSourceJoinCondition.h"
 #include "CMChartsParameter.h"
@@ -73,6 +74,8 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {Server_SNOWFLAKE, CMClassOf<TCMServer_SNOWFLAKE>()},
         {Server_DAMENG, CMClassOf<TCMServer_DAMENG>()},
         {Server_SQLITE, CMClassOf<TCMServer_SQLITE>()},
+        {ChartsFileServer, CMClassOf<TCMChartsFileServer>()},
+        {ChartsDataSourceImportFileSession, CMClassOf<TCMChartsDataSourceImportFileSession>()},
         {Server_MSSQL, CMClassOf<TCMServer_MSSQL>()},
         {ServerSettings_MARIADB, CMClassOf<TCMServerSettings_MARIADB>()},
         {ServerSettings_MONGODB, CMClassOf<TCMServerSettings_MONGODB>()},
@@ -403,4 +406,22 @@ libkorInterface::TCMCloudLanguage ObtainLibKorLanguage()
     const qint32 language = qint32(ZelmoraOptions.UILanguage);
     return language >= 2 && language <= 12 ? static_cast<libkorInterface::TCMCloudLanguage>(language - 1)
                                            : libkorInterface::CloudLanguageEnglish;
+}
+
+qint32 ObtainImportTypeImageIndex(libkorInterface::TCMImportType importType)
+{
+    using namespace libkorInterface;
+    switch (importType) {
+    case ImportTypeDBase: return 178;
+    case ImportTypeText: return 184;
+    case ImportTypeCSV: return 176;
+    case ImportTypeExcel: return 179;
+    case ImportTypeXML: return 185;
+    case ImportTypeJSON: return 180;
+    case ImportTypeMSAccessDatabase: return 181;
+    case ImportTypeODBC: return 351;
+    case ImportTypeParadox: return 177;
+    case ImportTypeParquet: return 182;
+    default: return -1;
+    }
 }

@@ -50,6 +50,9 @@ QString ObtainObjectDisplayName(void *handle);
 // The index of the object's picture in the shared object image list; 2
 // schema, 3 table, 4 table field, 5 view ...; 0 for every unlisted type.
 qint32 ObtainObjectImageIndex(void *handle);
+// The picture of a kind of imported file in the shared image list (the
+// picture of a file's connection); -1 for any other value.
+qint32 ObtainImportTypeImageIndex(libkorInterface::TCMImportType importType);
 // FormTypeDesignForm for a design form (TDesignDockableBaseForm or a
 // descendant), FormTypeUnknown for any other.
 libkorInterface::TCMFormType ObtainFormTypeOfForm(const QObject *form);

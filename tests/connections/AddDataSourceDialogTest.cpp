@@ -270,8 +270,9 @@ TEST_F(AddDataSourceDialogTest, WorkspaceWithoutUsedConnectionsOffersNoRecentCon
 
 // A format of the file page asks for the file; the chosen CSV opens an
 // import session whose wizard shows it on its file page, Back returns to the
-// formats with the session kept, and closing the dialog cancels the session.
-TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageShowsTheEmbeddedWizardAndBackReturns)
+// formats with the session kept, and the wizard's OK imports the file into a
+// new data source built on the file's connection.
+TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageIsImportedThroughTheEmbeddedWizardIntoANewDataSource)
 {
     void *service = Workspace(false);
     Open(service, nullptr, nullptr, nullptr);
@@ -317,6 +318,26 @@ TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageShowsTheEmbeddedWizardAnd
     EXPECT_TRUE(dialog->plImportFileEmbed->isHidden());
     EXPECT_FALSE(dialog->plImportFile->isHidden());
     EXPECT_EQ(dialog->ImportFileSessionHandle(), session) << "the session stays open for the next format";
+
+    // Next on the format again goes back to the same session; the wizard's
+    // last page then imports the file into a new data source.
+    dialog->edDataSourceName->setText(QStringLiteral("Sales"));
+    dialog->btNextClick();
+    ASSERT_FALSE(dialog->plImportFileEmbed->isHidden());
+    EXPECT_EQ(dialog->ImportFileSessionHandle(), session);
+    for (int page = 0; page < 6 && !wizard->btOK->isVisible(); ++page) {
+        wizard->btNext->click();
+        ASSERT_TRUE(WaitFor([&] { return !wizard->IsBusy(); }));
+    }
+    ASSERT_TRUE(wizard->btOK->isVisible());
+    wizard->btOK->click();
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource), QStringLiteral("Sales"));
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    EXPECT_EQ(ObtainObjectTypeOfHandle(server), ChartsFileServer);
+    EXPECT_EQ(ObtainObjectName(server, false), QStringLiteral("sales"));
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)
