@@ -109,7 +109,7 @@ protected:
 
     QByteArray sessionsFile() const
     {
-        QFile file(settings + QStringLiteral("/AIAssistantChats.json"));
+        QFile file(settings + QStringLiteral("/AIAssistantChats.db"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -354,9 +354,9 @@ TEST_F(AIAssistantChatTest, SearchFindsMessagesAndListsAreClearedFirst)
 TEST_F(AIAssistantChatTest, ADamagedSessionsFileIsReportedAndKeptAside)
 {
     closeContext();
-    QFile damaged(settings + QStringLiteral("/AIAssistantChats.json"));
+    QFile damaged(settings + QStringLiteral("/AIAssistantChats.db"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("{\"sessions\": [ not json");
+    damaged.write("{\"sessions\": [ not a database");
     damaged.close();
     openContext();
 
@@ -365,10 +365,45 @@ TEST_F(AIAssistantChatTest, ADamagedSessionsFileIsReportedAndKeptAside)
     EXPECT_TRUE(sessions.isEmpty());
     EXPECT_TRUE(waitFor("CSAIAssistantCenterSaveLoadError"));
     ASSERT_NE(facade.aiAssistantAddSession(QStringLiteral("New"), nullptr), nullptr);
-    QFile kept(settings + QStringLiteral("/AIAssistantChats.json.damaged"));
+    QFile kept(settings + QStringLiteral("/AIAssistantChats.db.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("{\"sessions\": [ not json"));
-    EXPECT_TRUE(sessionsFile().contains("\"New\""));
+    EXPECT_EQ(kept.readAll(), QByteArray("{\"sessions\": [ not a database"));
+    EXPECT_TRUE(sessionsFile().contains("New"));
+}
+
+// Chats an earlier version kept as JSON are read until the database is
+// first written; the JSON file itself is left as it was.
+TEST_F(AIAssistantChatTest, ChatsOfTheEarlierJsonFileMoveIntoTheDatabase)
+{
+    closeContext();
+    const QByteArray legacy = R"({"sessions": [{"uuid": "u-1", "name": "Old talk", "config": "", "messages": [
+        {"type": 2, "time": 5, "text": "hello", "config_uuid": "", "config_name": "", "provider": 0, "model": "",
+         "attachment": {"text": "Tables: orders", "groups": {"Tables": ["orders"]}}},
+        {"type": 3, "time": 6, "text": "hi", "config_uuid": "", "config_name": "", "provider": 0, "model": "m"}]}]})";
+    QFile json(settings + QStringLiteral("/AIAssistantChats.json"));
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(legacy);
+    json.close();
+    openContext();
+
+    QList<void *> sessions;
+    facade.aiAssistantObtainSessions(sessions);
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_EQ(facade.aiAssistantSessionObtainName(sessions.at(0)), QStringLiteral("Old talk"));
+    ASSERT_NE(facade.aiAssistantAddSession(QStringLiteral("New talk"), nullptr), nullptr);
+
+    closeContext();
+    openContext();
+    facade.aiAssistantObtainSessions(sessions);
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_EQ(historyOf(sessions.at(0)), (std::vector<Line>{{AIAssistantChatMessageTypeRequest, "hello"},
+                                                             {AIAssistantChatMessageTypeResponse, "hi"}}));
+    EXPECT_EQ(facade.aiAssistantSessionObtainName(sessions.at(1)), QStringLiteral("New talk"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_EQ(json.readAll(), legacy);
+    EXPECT_EQ(QFile::permissions(settings + QStringLiteral("/AIAssistantChats.db")) &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions{});
 }
 
 TEST_F(AIAssistantChatTest, NoKeyIsWrittenToAnyFileAfterAFullRun)

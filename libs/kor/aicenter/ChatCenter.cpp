@@ -3,6 +3,7 @@
 #include "AIAssistantCenter.h"
 #include "ChatAttachments.h"
 #include "ChatObjects.h"
+#include "ChatStore.h"
 #include "HttpRequest.h"
 #include "KorInterface.h"
 #include "forms/FormJson.h"
@@ -11,14 +12,12 @@
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
 #include "text/Guid.h"
-#include "workspace/WorkspaceFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,7 +33,9 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr char FileName[] = "AIAssistantChats.json";
+constexpr char FileName[] = "AIAssistantChats.db";
+// Where earlier versions kept the chats.
+constexpr char LegacyFileName[] = "AIAssistantChats.json";
 
 struct Message {
     std::int32_t type = AIAssistantChatMessageTypeUnknown;
@@ -171,49 +172,6 @@ Message *messageLocked(CenterState &state, const void *handle)
     return found == state.messages.end() ? nullptr : found->second;
 }
 
-json::Value documentLocked(const CenterState &state)
-{
-    json::Value sessions = json::Value::array();
-    for (const Session *session : state.sessions) {
-        json::Value messages = json::Value::array();
-        for (const Message *message : session->messages) {
-            json::Value item = json::Value::object();
-            item.add("type", json::Value::number(std::to_string(message->type)));
-            item.add("time", json::Value::number(std::to_string(message->time)));
-            item.add("text", json::Value::string(message->text));
-            if (message->adhoc)
-                item.add("adhoc", json::Value::of(true));
-            item.add("config_uuid", json::Value::string(message->configUUID));
-            item.add("config_name", json::Value::string(message->configName));
-            item.add("provider", json::Value::number(std::to_string(message->provider)));
-            item.add("model", json::Value::string(message->model));
-            if (!message->attachment.empty()) {
-                json::Value groups = json::Value::object();
-                for (const auto &[key, names] : message->attachment.groups) {
-                    json::Value list = json::Value::array();
-                    for (const std::string &name : names)
-                        list.push(json::Value::string(name));
-                    groups.add(key, std::move(list));
-                }
-                json::Value attachment = json::Value::object();
-                attachment.add("text", json::Value::string(message->attachment.text));
-                attachment.add("groups", std::move(groups));
-                item.add("attachment", std::move(attachment));
-            }
-            messages.push(std::move(item));
-        }
-        json::Value item = json::Value::object();
-        item.add("uuid", json::Value::string(session->uuid));
-        item.add("name", json::Value::string(session->name));
-        item.add("config", json::Value::string(session->config));
-        item.add("messages", std::move(messages));
-        sessions.push(std::move(item));
-    }
-    json::Value document = json::Value::object();
-    document.add("sessions", std::move(sessions));
-    return document;
-}
-
 // Writes the sessions; false when the file cannot be written.
 bool saveLocked(CenterState &state)
 {
@@ -225,82 +183,53 @@ bool saveLocked(CenterState &state)
         fs::rename(path, path + ".damaged", ignored);
         state.damaged = false;
     }
-    std::string error;
-    if (!workspace::writeFileAtomically(path, json::write(documentLocked(state)), error))
-        return false;
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
-    return true;
-}
-
-std::string textMember(const json::Value &value, const char *name)
-{
-    const json::Value *member = value.member(name);
-    return member && member->type == json::Value::Type::String ? member->text : std::string();
-}
-
-std::int64_t numberMember(const json::Value &value, const char *name)
-{
-    const json::Value *member = value.member(name);
-    if (!member || member->type != json::Value::Type::Number)
-        return 0;
-    try {
-        return std::stoll(member->text);
-    } catch (...) {
-        return 0;
+    std::vector<StoredSession> sessions;
+    for (const Session *session : state.sessions) {
+        StoredSession stored{session->uuid, session->name, session->config, {}};
+        for (const Message *message : session->messages)
+            stored.messages.push_back({message->type, message->text, message->time, message->adhoc,
+                                       message->configUUID, message->configName, message->provider, message->model,
+                                       message->attachment.text, message->attachment.groups});
+        sessions.push_back(std::move(stored));
     }
+    std::string error;
+    return writeChats(path, sessions, error);
 }
 
 void *configHandleOf(const void *context, const std::string &uuid);
 
-// False when a file is there but cannot be read as sessions.
+// False when a file is there but cannot be read as sessions. Chats of an
+// earlier version's JSON file are read until the database is first written.
 bool loadLocked(const void *context, CenterState &state)
 {
-    std::ifstream in(ChatCenter::filePath(), std::ios::binary);
-    if (!in)
-        return true;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<json::Value> document = json::parse(text.str());
-    const json::Value *sessions = document ? document->member("sessions") : nullptr;
-    if (!sessions || sessions->type != json::Value::Type::Array)
+    const std::string path = ChatCenter::filePath();
+    std::error_code ignored;
+    const std::optional<std::vector<StoredSession>> stored =
+        fs::exists(path, ignored) ? readChats(path)
+                                  : readChatsJson((fs::path(path).parent_path() / LegacyFileName).string());
+    if (!stored)
         return false;
-    for (const json::Value &item : sessions->items) {
-        Session *session = newSessionLocked(state, textMember(item, "name"), textMember(item, "config"));
-        if (const std::string uuid = textMember(item, "uuid"); !uuid.empty())
-            session->uuid = uuid;
+    for (const StoredSession &item : *stored) {
+        Session *session = newSessionLocked(state, item.name, item.config);
+        if (!item.uuid.empty())
+            session->uuid = item.uuid;
         if (!session->config.empty())
             session->configHandle = configHandleOf(context, session->config);
-        if (const json::Value *messages = item.member("messages"); messages && messages->type == json::Value::Type::Array) {
-            for (const json::Value &entry : messages->items) {
-                const std::int64_t type = numberMember(entry, "type");
-                Message *message = newMessageLocked(
-                    state, session, type >= 0 && type < std::int64_t(TCMAIAssistantChatMessageTypeCount) ? std::int32_t(type) : 0,
-                    textMember(entry, "text"));
-                message->time = numberMember(entry, "time");
-                if (const json::Value *adhoc = entry.member("adhoc"))
-                    message->adhoc = adhoc->type == json::Value::Type::Bool && adhoc->boolean;
-                message->configUUID = textMember(entry, "config_uuid");
-                message->configName = textMember(entry, "config_name");
-                message->provider = std::int32_t(numberMember(entry, "provider"));
-                message->model = textMember(entry, "model");
-                if (const json::Value *attachment = entry.member("attachment");
-                    attachment && attachment->type == json::Value::Type::Object) {
-                    message->attachment.text = textMember(*attachment, "text");
-                    if (const json::Value *groups = attachment->member("groups");
-                        groups && groups->type == json::Value::Type::Object) {
-                        for (std::size_t g = 0; g < groups->keys.size() && g < groups->items.size(); ++g) {
-                            const std::string &key = groups->keys[g];
-                            std::vector<std::string> names;
-                            for (const json::Value &name : groups->items[g].items)
-                                if (name.type == json::Value::Type::String)
-                                    names.push_back(name.text);
-                            message->attachment.groups.emplace_back(key, std::move(names));
-                        }
-                    }
-                }
-                syncMessage(*message);
-                session->messages.push_back(message);
-            }
+        for (const StoredMessage &entry : item.messages) {
+            Message *message = newMessageLocked(
+                state, session,
+                entry.type >= 0 && entry.type < std::int32_t(TCMAIAssistantChatMessageTypeCount) ? entry.type : 0,
+                entry.text);
+            message->time = entry.time;
+            message->adhoc = entry.adhoc;
+            message->configUUID = entry.configUUID;
+            message->configName = entry.configName;
+            message->provider = entry.provider;
+            message->model = entry.model;
+            message->attachment.text = entry.attachmentText;
+            message->attachment.groups = entry.attachmentGroups;
+            syncMessage(*message);
+            session->messages.push_back(message);
         }
     }
     for (Session *session : state.sessions)
@@ -521,7 +450,7 @@ std::string pieceText(const json::Value &value)
         content && content->type == json::Value::Type::Array) {
         std::string text;
         for (const json::Value &block : content->items)
-            text += textMember(block, "text");
+            text += json::textMember(block, "text");
         return text;
     }
     return std::string();

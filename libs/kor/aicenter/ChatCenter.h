@@ -1,6 +1,6 @@
 // The chat sessions of a context's AI assistant centre: the sessions and
-// their messages, kept in "AIAssistantChats.json" in the user's settings
-// folder, and the requests to the chat endpoint of an AI configuration of
+// their messages, kept in the SQLite file "AIAssistantChats.db" in the
+// user's settings folder (ChatStore.h), and the requests to the chat endpoint of an AI configuration of
 // the options object, run on threads of libkor.
 //
 // A session and a message are handed out as plain pointers that stay valid

@@ -76,26 +76,6 @@ CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const st
     return reply;
 }
 
-std::string textMember(const json::Value &object, std::string_view key)
-{
-    const json::Value *member = object.member(key);
-    return member && member->type == json::Value::Type::String ? member->text : std::string();
-}
-
-long long numberMember(const json::Value &object, std::string_view key, long long fallback)
-{
-    const json::Value *member = object.member(key);
-    if (!member || member->type != json::Value::Type::Number)
-        return fallback;
-    return std::strtoll(member->text.c_str(), nullptr, 10);
-}
-
-bool boolMember(const json::Value &object, std::string_view key)
-{
-    const json::Value *member = object.member(key);
-    return member && member->type == json::Value::Type::Bool && member->boolean;
-}
-
 json::Value numberValue(long long n) { return json::Value::number(std::to_string(n)); }
 
 namespace {

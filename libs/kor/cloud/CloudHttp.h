@@ -42,10 +42,9 @@ bool isSafeBase(std::string_view baseURL);
 CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const std::string &path,
                      const json::Value *body = nullptr);
 
-// The member's text, number or flag; the fallback when it is missing.
-std::string textMember(const json::Value &object, std::string_view key);
-long long numberMember(const json::Value &object, std::string_view key, long long fallback = 0);
-bool boolMember(const json::Value &object, std::string_view key);
+using json::boolMember;
+using json::numberMember;
+using json::textMember;
 // A JSON number value of n.
 json::Value numberValue(long long n);
 

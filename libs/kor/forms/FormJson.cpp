@@ -3,6 +3,7 @@
 #include "text/Utf8.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
 namespace korlib::forms::json {
@@ -456,6 +457,26 @@ std::string writeCompact(const Value &value)
     std::string out;
     writeCompactTo(value, out);
     return out;
+}
+
+std::string textMember(const Value &object, std::string_view key)
+{
+    const Value *member = object.member(key);
+    return member && member->type == Value::Type::String ? member->text : std::string();
+}
+
+long long numberMember(const Value &object, std::string_view key, long long fallback)
+{
+    const Value *member = object.member(key);
+    if (!member || member->type != Value::Type::Number)
+        return fallback;
+    return std::strtoll(member->text.c_str(), nullptr, 10);
+}
+
+bool boolMember(const Value &object, std::string_view key)
+{
+    const Value *member = object.member(key);
+    return member && member->type == Value::Type::Bool && member->boolean;
 }
 
 } // namespace korlib::forms::json

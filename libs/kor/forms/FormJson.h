@@ -57,6 +57,12 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure);
 // The value as text, laid out with two blanks per level.
 std::string write(const Value &value);
 
+// The member's text, number or flag; the fallback when it is missing or of
+// another type.
+std::string textMember(const Value &object, std::string_view key);
+long long numberMember(const Value &object, std::string_view key, long long fallback = 0);
+bool boolMember(const Value &object, std::string_view key);
+
 // The value as one line of JSON; members keep their order and numbers
 // their spelling.
 std::string writeCompact(const Value &value);
