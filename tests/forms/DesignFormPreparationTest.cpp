@@ -142,6 +142,36 @@ TEST_F(DesignFormPreparation, TheDirtyObjectFollowsTheServicesWorkingCopy)
     EXPECT_NE(form->DirtyObject()->CSAccessorHandle(), nullptr);
 }
 
+TEST_F(DesignFormPreparation, AWindowFreedWhileItsJobWaitsForTheFirstShowEndsCleanly)
+{
+    int ready = 0;
+    form->PrepareShowLibkor(ccUnknown, nullptr, project, false, nullptr, [&](TDesignDockableBaseForm *) { ++ready; });
+    ASSERT_TRUE(form->ThreadOpened());
+    form->Free();
+    form = nullptr;
+    ThreadCenter->WaitThreadsTerminate(); // returns: the job was let go
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ready, 0);
+}
+
+TEST_F(DesignFormPreparation, AFailedPreparationNeitherBlocksClosingNorTheNextPreparation)
+{
+    void *gone = fixtures().createObject(DesignedType, nullptr, -1);
+    form->PrepareShowLibkor(ccUnknown, gone, nullptr, false, nullptr, {});
+    fixtures().destroyRoot(gone); // the fetch finds nothing to read
+    form->show();
+    ASSERT_TRUE(waitFor([&] { return !form->ThreadOpened(); }));
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Error - "))) << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->CanClose());
+
+    int ready = 0;
+    form->PrepareShowLibkor(ccUnknown, nullptr, project, false, nullptr, [&](TDesignDockableBaseForm *) { ++ready; });
+    EXPECT_TRUE(form->ThreadOpened()) << "a new job starts";
+    form->PrepareShowEvent()->Set();
+    ASSERT_TRUE(waitFor([&] { return ready == 1; }));
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("Preparing")));
+}
+
 TEST_F(DesignFormPreparation, WaitingForAHolderEndsWithItsStatus)
 {
     void *object = fixtures().createObject(DesignedType, project, PChildren);

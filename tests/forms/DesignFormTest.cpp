@@ -235,6 +235,24 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
     }
 }
 
+TEST_F(DesignForm, AFailedSaveAfterYesLeavesALaterSaveByHandOpen)
+{
+    form->SetModified();
+    dialogs.askAnswer = mrYes;
+    saveResult = 1;
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    EXPECT_FALSE(form->closed);
+    EXPECT_FALSE(form->CloseAfterSave());
+
+    saveResult = 0;
+    form->acSaveExecute(nullptr);
+    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->closed) << "the user only saved";
+    EXPECT_TRUE(form->CanClose());
+}
+
 TEST_F(DesignForm, DuplicateNameWarnsAndAsksAgain)
 {
     form->SetModified();
