@@ -8,6 +8,7 @@
 #include "MessageDialog.h"
 #include "OracleClient.h"
 #include "ResourceLibraries.h"
+#include "SQLPreviewTabSheet.h"
 #include "RuntimeLibrary.h"
 #include "ZParser.h"
 #include "ZelmoraThreadCenter.h"
@@ -155,6 +156,7 @@ void StartUpApplication()
     LoadResvista();
     LoadResgrid();
     InstallDesignFormDialogs();
+    InstallSQLPreviewTabSheet();
 }
 
 void ShutDownApplication()
