@@ -5,6 +5,7 @@
 #include "CONotificationCenter.h"
 #include "CodePage.h"
 #include "DesignFormDialogs.h"
+#include "EEMemoSQLPreviewView.h"
 #include "MessageDialog.h"
 #include "OracleClient.h"
 #include "ResourceLibraries.h"
@@ -157,6 +158,7 @@ void StartUpApplication()
     LoadResgrid();
     InstallDesignFormDialogs();
     InstallSQLPreviewTabSheet();
+    InstallEEMemoSQLPreviewView();
 }
 
 void ShutDownApplication()

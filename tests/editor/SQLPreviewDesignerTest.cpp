@@ -4,6 +4,7 @@
 // statement preview and is in the database file afterwards.
 #include "CMHolder.h"
 #include "DesignerSampleFixture.h"
+#include "EEMemoSQLPreviewView.h"
 #include "EEPairMemo.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
@@ -69,6 +70,7 @@ public:
     int ShowModal() override
     {
         nameRowShown = !dialog->plClientTop->isHidden();
+        inCodeEditor = dialog->SQLPreview()->Control()->findChild<TEEMemo *>() != nullptr;
         dialog->edObjectName->setText(name);
         previewSeen = dialog->SQLPreview()->Text();
         dialog->btOKClick();
@@ -80,6 +82,7 @@ public:
     QString name;
     QString &previewSeen;
     static inline bool nameRowShown = false;
+    static inline bool inCodeEditor = false;
 };
 
 class SQLPreviewDesignerTest : public SampleWorkspaceTest {
@@ -90,10 +93,12 @@ protected:
         LoadLibolm();
         RegisterLibolmCallbacks();
         InstallSQLPreviewTabSheet();
+        InstallEEMemoSQLPreviewView();
     }
     static void TearDownTestSuite()
     {
         SetSQLPreviewPageFactory({});
+        SetSQLPreviewViewFactory({});
         UnloadLibolm();
         unloadChartLibraries();
     }
@@ -241,6 +246,7 @@ TEST_F(SQLPreviewDesignerTest, ANewTableIsNamedInTheSaveDialogAndIsInTheDatabase
     designer->acSaveExecute(nullptr);
     ASSERT_TRUE(waitUntil([&] { return !designer->ThreadOpened(); }));
     EXPECT_TRUE(TypedNameDialog::nameRowShown) << "a new object asks its name";
+    EXPECT_TRUE(TypedNameDialog::inCodeEditor);
     EXPECT_EQ(previewSeen, QStringLiteral("CREATE TABLE \"parcels\" (\n  \"id\" INTEGER,\n  \"label\" TEXT\n);\n"));
     EXPECT_TRUE(tableInFile("parcels"));
     EXPECT_FALSE(designer->IsNewDesignForm());
