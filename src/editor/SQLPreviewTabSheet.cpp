@@ -126,7 +126,8 @@ void TSQLPreviewTabSheet::SetupControls()
     auto *noChange = new TLabel(Localization::rsNoChanges, FLeftNoChangePanel);
     noChange->setAlignment(Qt::AlignCenter);
     QFont font = noChange->font();
-    font.setFamily(ZelmoraOptions.InterfaceFont.family());
+    if (!ZelmoraOptions.InterfaceFont.family().isEmpty())
+        font.setFamily(ZelmoraOptions.InterfaceFont.family());
     font.setPointSize(10);
     noChange->setFont(font);
     SetControlFontColor(noChange, 0xACACAC);
