@@ -9,6 +9,7 @@
 #include "DesignDockableBaseForm.h"
 #include "ModelableDesignDockableBaseForm.h"
 #include "SQLPreviewPage.h"
+#include "WindowPlacement.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
@@ -264,6 +265,10 @@ TEST_F(ModelableDesignForm, ADesignerOfAModelShowsNoModifiedMark)
     EXPECT_FALSE(designer->UnderModelWorkspaceDesignForm());
     designer->PrepareModelWorkspaceForm(&workspaceStandIn, &modelStandIn, DesignedType);
     EXPECT_TRUE(designer->UnderModelWorkspaceDesignForm());
+    const QRect placed = designer->geometry();
+    EXPECT_TRUE(LoadFormPlacement(QStringLiteral("Software\\Placed\\Pos"), designer, true))
+        << "the model workspace places it";
+    EXPECT_EQ(designer->geometry(), placed);
     designer->UpdateCaption();
     EXPECT_EQ(designer->windowTitle(), QStringLiteral("Orders"));
     EXPECT_FALSE(designer->CanClose()) << "still modified, only not marked";

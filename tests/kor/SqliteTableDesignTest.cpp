@@ -158,4 +158,34 @@ TEST_F(SqliteTableDesignTest, AChangeSqliteCannotMakeInPlaceIsRefusedAndTheFileK
     EXPECT_EQ(columnsInFile("item"), (std::vector<std::string>{"id", "name", "qty"})) << "nothing ran";
 }
 
+TEST_F(SqliteTableDesignTest, AColumnTextThatWouldAddAStatementIsRefused)
+{
+    constexpr qint32 FieldDefault = 7;
+    struct Case {
+        const char *type;
+        const char *defaultValue;
+    } cases[] = {
+        {"INT); DROP TABLE item; --", ""},
+        {"TEXT", "'x'); DROP TABLE item; --"},
+        {"TEXT", "1; DROP TABLE item"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type + std::string(" / ") + c.defaultValue);
+        if (service)
+            facade.deleteFormService(service);
+        void *working = design(item);
+        void *field = addField(working, "note", c.type);
+        writeString(field, FieldDefault, c.defaultValue);
+        EXPECT_EQ(preview(0).rfind("-- The ", 0), 0u) << preview(0);
+        EXPECT_EQ(facade.designFormSave(service, false), 2);
+        EXPECT_EQ(columnsInFile("item"), (std::vector<std::string>{"id", "name", "qty"}));
+    }
+    // A quoted semicolon is part of the value.
+    facade.deleteFormService(service);
+    void *field = addField(design(item), "note", "TEXT");
+    writeString(field, FieldDefault, "'a;b'");
+    EXPECT_EQ(preview(0), "ALTER TABLE \"item\" ADD COLUMN \"note\" TEXT DEFAULT 'a;b';\n");
+    EXPECT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+}
+
 } // namespace

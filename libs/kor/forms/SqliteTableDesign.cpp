@@ -7,6 +7,7 @@
 #include "tree/TreeKinds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,44 @@ std::vector<Column> columnsOf(const ObjectCopy &table)
     return columns;
 }
 
+// A declared type is a type name with an optional size: "VARCHAR(20)",
+// "DECIMAL(10, 2)", "UNSIGNED BIG INT".
+bool plainType(const std::string &type)
+{
+    return std::all_of(type.begin(), type.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == ' ' || c == '_' || c == '(' || c == ')' || c == ',' || c == '.' || c == '+' ||
+               c == '-';
+    });
+}
+
+// A default is one expression: no statement end outside its quotes, and
+// every quote closed.
+bool oneExpression(const std::string &expression)
+{
+    char quote = 0;
+    for (const char c : expression) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            quote = c == '[' ? ']' : c;
+        } else if (c == ';') {
+            return false;
+        }
+    }
+    return quote == 0 && expression.find("--") == std::string::npos && expression.find("/*") == std::string::npos;
+}
+
+// Why a column cannot be written as given; empty when it can.
+std::string columnProblem(const Column &column)
+{
+    if (!plainType(column.type))
+        return "-- The type of the column " + quoted(column.name) + " is not a type name.\n";
+    if (!oneExpression(column.defaultValue))
+        return "-- The default of the column " + quoted(column.name) + " is not one expression.\n";
+    return {};
+}
+
 std::string columnText(const Column &column, bool inlineKey)
 {
     std::string out = quoted(column.name);
@@ -93,6 +132,11 @@ std::string createStatement(const ObjectCopy &table, const std::string &name)
         if (column.keyPosition > 0)
             key.push_back(&column);
     std::sort(key.begin(), key.end(), [](const Column *a, const Column *b) { return a->keyPosition < b->keyPosition; });
+    std::string problems;
+    for (const Column &column : columns)
+        problems += columnProblem(column);
+    if (!problems.empty())
+        return problems;
     std::string out = "CREATE TABLE " + quoted(name) + " (";
     const char *separator = "\n  ";
     for (const Column &column : columns) {
@@ -148,7 +192,9 @@ std::string alterStatements(const ObjectCopy &original, const ObjectCopy &workin
             }
         }
         if (!was) {
-            out += "ALTER TABLE " + table + " ADD COLUMN " + columnText(column, false) + ";\n";
+            const std::string problem = columnProblem(column);
+            out += problem.empty() ? "ALTER TABLE " + table + " ADD COLUMN " + columnText(column, false) + ";\n"
+                                   : problem;
             continue;
         }
         kept.push_back(was->name);

@@ -9,7 +9,9 @@
 // name in OldName) and drops columns with ALTER TABLE. SQLite cannot change
 // the type, nullability, default or key of a column in place: such a change
 // shows as a comment in the statement and saving it fails with a message,
-// so that no data is ever rebuilt away.
+// so that no data is ever rebuilt away. A declared type that is no type
+// name, or a default that is more than one expression, is refused the same
+// way, so that the text of a column never adds a statement of its own.
 //
 // Statements run in one transaction on a session of the table's database;
 // a failure rolls them back and is shown to the user.
