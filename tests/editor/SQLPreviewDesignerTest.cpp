@@ -6,6 +6,7 @@
 #include "DesignerSampleFixture.h"
 #include "EEMemoSQLPreviewView.h"
 #include "EEPairMemo.h"
+#include "KorFacadeTest.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
 #include "SQLPreviewTabSheet.h"
@@ -129,40 +130,17 @@ protected:
         stopCore();
     }
 
-    void *readObject(void *object, qint32 property, qint32 index = -1)
-    {
-        void *accessor = facade.beginReadAccess(object);
-        void *value = kor::objectReadObject(accessor, property, index);
-        facade.endAccess(accessor);
-        return value;
-    }
-    std::vector<void *> list(void *object, qint32 property)
-    {
-        std::vector<void *> items;
-        void *accessor = facade.beginReadAccess(object);
-        for (std::int32_t i = 0, count = kor::objectReadListCount(accessor, property); i < count; ++i)
-            items.push_back(kor::objectReadObject(accessor, property, i));
-        facade.endAccess(accessor);
-        return items;
-    }
+    void *readObject(void *object, qint32 property) { return ztest::KorTreeAccess{facade}.readObject(object, property); }
+    std::vector<void *> list(void *object, qint32 property) { return ztest::KorTreeAccess{facade}.list(object, property); }
     void writeString(void *object, qint32 property, const std::string &value)
     {
-        void *accessor = facade.beginReadWriteAccess(object);
-        kor::objectWriteString(accessor, property, value.c_str(), -1);
-        facade.endAccess(accessor);
+        ztest::KorTreeAccess{facade}.writeString(object, property, value);
     }
     void *named(const std::vector<void *> &objects, const std::string &name)
     {
-        for (void *object : objects) {
-            void *accessor = facade.beginReadAccess(object);
-            char *text = nullptr;
-            kor::objectReadString(accessor, 0, -1, &text);
-            facade.endAccess(accessor);
-            const bool same = text && name == text;
-            kor::stringFree(text);
-            if (same)
+        for (void *object : objects)
+            if (ztest::KorTreeAccess{facade}.readString(object, 0) == name)
                 return object;
-        }
         return nullptr;
     }
     void addField(const std::string &name, const std::string &type)
