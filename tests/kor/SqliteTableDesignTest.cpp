@@ -29,13 +29,7 @@ protected:
             ASSERT_TRUE(file.exec("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL, qty INT DEFAULT 0);"
                                   "INSERT INTO item VALUES (1, 'bolt', 4);"));
         }
-        server = newConnection(ccSQLITE, "shop");
-        ASSERT_NE(server, nullptr);
-        writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path);
-        forgetPosts();
-        ASSERT_TRUE(fetcher.fetchServerChildren(server));
-        ASSERT_TRUE(waitForPost("ServerObjectListFetched", server));
-        schema = named(list(server, ServerSchemas), "main");
+        std::tie(server, schema) = sqliteConnection("shop", path);
         ASSERT_NE(schema, nullptr);
         item = named(fetchedTables(schema, SchemaTables), "item");
         ASSERT_NE(item, nullptr);
