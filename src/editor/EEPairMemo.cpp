@@ -68,19 +68,21 @@ void TEEPairMemo::WatchScrollBars()
     window->installEventFilter(this);
     if (QWidget *viewport = area->viewport())
         viewport->installEventFilter(this);
-    connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SyncFirstVisibleLine(); },
-            Qt::UniqueConnection);
-    connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] {
-                if (!CanSync())
-                    return;
-                Synced([this] {
-                    ShareScrollWidth();
-                    if (FPairMemo->GetXOffset() != GetXOffset())
-                        FPairMemo->SetXOffset(GetXOffset());
-                });
-            },
-            Qt::UniqueConnection);
+    // A lambda cannot be a unique connection: the old ones go first, so that
+    // watching again (a new editing window) never doubles them.
+    disconnect(FVScrollConnection);
+    disconnect(FHScrollConnection);
+    FVScrollConnection =
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { SyncFirstVisibleLine(); });
+    FHScrollConnection = connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!CanSync())
+            return;
+        Synced([this] {
+            ShareScrollWidth();
+            if (FPairMemo->GetXOffset() != GetXOffset())
+                FPairMemo->SetXOffset(GetXOffset());
+        });
+    });
 }
 
 bool TEEPairMemo::eventFilter(QObject *Watched, QEvent *Event)

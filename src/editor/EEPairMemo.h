@@ -75,4 +75,6 @@ private:
     qint64 FResizeAnchorPos = -1;
     bool FResizeRestoreReady = false;
     bool FDestroying = false;
+    QMetaObject::Connection FVScrollConnection;
+    QMetaObject::Connection FHScrollConnection;
 };

@@ -3,6 +3,7 @@
 #include "DarkTheme.h"
 #include "ImageCollections.h"
 #include "ScaledFont.h"
+#include "WindowList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +130,26 @@ TFormIDRegistry &FormIDRegistry()
 {
     static TFormIDRegistry registry;
     return registry;
+}
+
+void StartUpBaseFormsUnit()
+{
+    WindowList();
+    WindowCycleList();
+    taskBarButtonForms.clear();
+    closeMainFormWithLastTaskBarForm = true;
+    BringToFrontMessage();
+    FormIDRegistry();
+}
+
+void ShutDownBaseFormsUnit()
+{
+    if (!FormIDRegistry().List().isEmpty())
+        return;
+    WindowList().clear();
+    WindowCycleList().clear();
+    taskBarButtonForms.clear();
+    applicationMainForm = nullptr;
 }
 
 bool IsFormAlive(quint32 AFormID)

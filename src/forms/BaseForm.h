@@ -87,6 +87,15 @@ private:
 // The registry of the application's windows.
 TFormIDRegistry &FormIDRegistry();
 
+// The unit-wide state of the base forms (the window lists, the task-bar
+// windows and their close rule, the bring-to-front event, the identifiers):
+// made in that order once at start-up, before the first window, and emptied
+// in the same order at shut-down, after the last window has gone. Shut-down
+// does nothing while a window is still registered, so that no identifier is
+// ever handed out twice.
+void StartUpBaseFormsUnit();
+void ShutDownBaseFormsUnit();
+
 // True while a base form with that identifier exists, has not begun its
 // destruction and has not renewed its identifier. Every callback that comes
 // back from a background thread or the core library carries the identifier

@@ -170,8 +170,13 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
                 job->PrepareShowEvent->Wait();
                 bool abort = true;
                 synchronize([&] {
-                    if (IsFormAlive(job->FormID))
-                        abort = job->Form->FCloseAfterSave;
+                    if (!IsFormAlive(job->FormID))
+                        return;
+                    abort = job->Form->FCloseAfterSave;
+                    // A window closed before its first show: the job ends
+                    // here, and must not leave it unable to close.
+                    if (abort)
+                        job->Form->EndPrepareJob();
                 });
                 if (abort)
                     return;
@@ -202,8 +207,15 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
                     if (IsFormAlive(job->FormID))
                         job->Form->HandlePrepareShowWizardCancelled();
                 });
-                if (cancelled)
+                if (cancelled) {
+                    // The wizard may have changed its mind meanwhile: the job
+                    // ends all the same.
+                    synchronize([&] {
+                        if (IsFormAlive(job->FormID))
+                            job->Form->EndPrepareJob();
+                    });
                     return;
+                }
                 if (job->ObjectHandle) {
                     if (!CoreFacade->designFormFetch(job->FormService)) {
                         synchronize([&] { job->Form->HandlePrepareShowError(job); });
@@ -241,10 +253,9 @@ void TDesignDockableBaseForm::HandlePrepareShowSuccess(const std::shared_ptr<TPr
     BuildTitleCaption();
     FStatusCap.clear();
     UpdateCaption();
-    FThreadOpened = false;
+    EndPrepareJob();
     DoPrepareShowDone();
     PrepareJumpInfo(AJob->JumpFollowUpInfoHandle);
-    FIsPrepareShowLibkorWaitingForSingleObject = false;
     if (AJob->Proc)
         AJob->Proc(this);
 }
@@ -259,7 +270,9 @@ void TDesignDockableBaseForm::HandlePrepareShowError(const std::shared_ptr<TPrep
     BuildTitleCaption();
     FStatusCap = statusText(Localization::rsError);
     UpdateCaption();
-    FThreadOpened = false;
+    // A failed job must neither block closing nor keep a later preparation
+    // from starting its own job.
+    EndPrepareJob();
 }
 
 void TDesignDockableBaseForm::HandlePrepareShowWizardCancelled()
@@ -267,8 +280,14 @@ void TDesignDockableBaseForm::HandlePrepareShowWizardCancelled()
     if (!IsWizardCancelled())
         return;
     FCanClose = true;
-    FThreadOpened = false;
+    EndPrepareJob();
     close();
+}
+
+void TDesignDockableBaseForm::EndPrepareJob()
+{
+    FThreadOpened = false;
+    FIsPrepareShowLibkorWaitingForSingleObject = false;
 }
 
 void TDesignDockableBaseForm::acSaveExecute(QObject *Sender)
@@ -373,6 +392,10 @@ void TDesignDockableBaseForm::CompleteSave(const std::shared_ptr<TSaveJob> &AJob
     }
     if (AJob->Result == 0)
         FCanClose = true;
+    else
+        // A close that waited for this save is off: a later save made by
+        // hand must not close the window unasked.
+        FCloseAfterSave = false;
     UpdateCaption();
     BuildTitleCaption();
     FStatusCap.clear();

@@ -127,6 +127,8 @@ private:
     void HandlePrepareShowSuccess(const std::shared_ptr<TPrepareJob> &AJob, const TCCZelmora::TPropertySet &AProperties);
     void HandlePrepareShowError(const std::shared_ptr<TPrepareJob> &AJob);
     void HandlePrepareShowWizardCancelled();
+    // Every end of a preparation job: the window may close and prepare anew.
+    void EndPrepareJob();
     void CompleteSave(const std::shared_ptr<TSaveJob> &AJob);
 
     TCMBase *FVirtualGroup = nullptr;

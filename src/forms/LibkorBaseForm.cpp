@@ -1,5 +1,6 @@
 #include "LibkorBaseForm.h"
 
+#include "SQLPreviewPage.h"
 #include "ShortCutOverlay.h"
 
 #include "CMBase.h"
@@ -14,6 +15,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <stdexcept>
 
@@ -249,6 +251,20 @@ bool TLibkorBaseForm::GetIsNewDesignForm()
 QByteArray TLibkorBaseForm::ObtainSQLForPreviewType(quint8 APreviewType)
 {
     return CoreFacade->designFormObtainSQLForPreviewType(FCSFormHandle, APreviewType);
+}
+
+void TLibkorBaseForm::CreateSQLPreviewTabSheet(QTabWidget *APageControl)
+{
+    if (FSQLPreviewTabSheet || !APageControl || !SQLPreviewPageFactory())
+        return;
+    FSQLPreviewTabSheet = SQLPreviewPageFactory()(this);
+    APageControl->addTab(FSQLPreviewTabSheet, FSQLPreviewTabSheet->windowTitle());
+}
+
+void TLibkorBaseForm::SetupSQLPreviewTabSheet()
+{
+    if (FSQLPreviewTabSheet)
+        FSQLPreviewTabSheet->SetupControls();
 }
 
 void *TLibkorBaseForm::GetShortCutVariant()

@@ -42,7 +42,8 @@ class TCMBase;
 class TDataSet;
 class TField;
 class TIntegerField;
-class TSQLPreviewTabSheet;
+class TSQLPreviewPage;
+class QTabWidget;
 
 // An event that a waiting thread consumes: Set lets exactly one Wait through
 // (or the next one to come), Reset takes a pending signal back.
@@ -159,6 +160,12 @@ public:
     virtual bool GetIsNewDesignForm();
     virtual QByteArray ObtainSQLForPreviewType(quint8 APreviewType);
     virtual bool IsSingleSQLPreview() { return false; }
+    // The statement preview page: made once (owned by the form) and put on
+    // the page control; its controls are built by SetupSQLPreviewTabSheet.
+    // Nothing while no page maker is registered.
+    void CreateSQLPreviewTabSheet(QTabWidget *APageControl);
+    void SetupSQLPreviewTabSheet();
+    TSQLPreviewPage *SQLPreviewTabSheet() const { return FSQLPreviewTabSheet; }
     virtual void UpdateCaption();
     // Row layout: controls stacked in rows 26 apart, a label 2 lower (96-DPI
     // lengths, scaled to the form's DPI).
@@ -242,7 +249,7 @@ protected:
     int FPosOffset_ForReposition = 0;
     TCCZelmora::TPropertySet FPropertySet_General;
     TCCZelmora::TPropertySet FPropertySet_ObjectRelated;
-    TSQLPreviewTabSheet *FSQLPreviewTabSheet = nullptr;
+    TSQLPreviewPage *FSQLPreviewTabSheet = nullptr;
     bool FIsControlsSetup = false;
     QString FSheetTitle;
     TShortCutSections FSheetSections;

@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include "BaseForm.h"
+#include "ModelableDesignDockableBaseForm.h"
 #include "ImageLoadFunctions.h"
 #include "SettingsStore.h"
 
@@ -168,6 +169,10 @@ bool SaveFormPlacement(const QString &Key, QWidget *AForm)
 
 bool LoadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize)
 {
+    // A designer inside a model workspace is placed by that workspace.
+    if (auto *modelable = dynamic_cast<TModelableDesignDockableBaseForm *>(AForm))
+        if (modelable->UnderModelWorkspaceDesignForm())
+            return true;
     bool maximized = false;
     return ReadFormPlacement(Key, AForm, ARestoreSize, maximized);
 }

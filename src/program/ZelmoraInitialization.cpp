@@ -5,9 +5,11 @@
 #include "CONotificationCenter.h"
 #include "CodePage.h"
 #include "DesignFormDialogs.h"
+#include "EEMemoSQLPreviewView.h"
 #include "MessageDialog.h"
 #include "OracleClient.h"
 #include "ResourceLibraries.h"
+#include "SQLPreviewTabSheet.h"
 #include "RuntimeLibrary.h"
 #include "ZParser.h"
 #include "ZelmoraThreadCenter.h"
@@ -155,6 +157,8 @@ void StartUpApplication()
     LoadResvista();
     LoadResgrid();
     InstallDesignFormDialogs();
+    InstallSQLPreviewTabSheet();
+    InstallEEMemoSQLPreviewView();
 }
 
 void ShutDownApplication()

@@ -1,5 +1,6 @@
 #include "ZelmoraProgram.h"
 
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -240,6 +241,7 @@ int RunZelmoraProgram()
     int exitCode = 0;
     try {
         InitializeCurlUnit();
+        StartUpBaseFormsUnit();
         StartUpApplication();
         RegisterCoreCallbacks();
         exitCode = ApplicationMain();
@@ -251,6 +253,7 @@ int RunZelmoraProgram()
         exitCode = 217;
     }
     ShutDownApplication();
+    ShutDownBaseFormsUnit();
     FinalizeCurlUnit();
     return exitCode;
 }

@@ -145,6 +145,14 @@ void TSaveDialogWithSQLPreviewForm::resizeEvent(QResizeEvent *AEvent)
     PlaceControls();
 }
 
+void TSaveDialogWithSQLPreviewForm::DoShow()
+{
+    TBaseForm::DoShow();
+    if (layout())
+        layout()->activate();
+    PlaceControls();
+}
+
 void TSaveDialogWithSQLPreviewForm::SetupControls()
 {
     setWindowTitle(FAsNew ? FAskNameTitle : Localization::rsSave);

@@ -82,6 +82,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
+    // The panels have their final widths only once the dialog shows.
+    void DoShow() override;
 
 private:
     void PlaceControls();

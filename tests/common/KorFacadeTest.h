@@ -20,10 +20,10 @@
 
 namespace ztest {
 
-class KorFacadeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { LoadLibkor(); }
-    static void TearDownTestSuite() { UnloadLibkor(); }
+// Reads and writes of the object tree through a facade's accessors, for
+// fixtures that hold a facade of their own.
+struct KorTreeAccess {
+    TCCZelmora &facade;
 
     void *readObject(void *object, qint32 property, qint32 index = -1)
     {
@@ -53,6 +53,26 @@ protected:
         kor::stringFree(text);
         return value;
     }
+    void writeString(void *object, qint32 property, const std::string &value)
+    {
+        void *accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteString(accessor, property, value.c_str(), -1);
+        facade.endAccess(accessor);
+    }
+};
+
+class KorFacadeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadLibkor(); }
+    static void TearDownTestSuite() { UnloadLibkor(); }
+
+    void *readObject(void *object, qint32 property, qint32 index = -1)
+    {
+        return KorTreeAccess{facade}.readObject(object, property, index);
+    }
+    std::vector<void *> list(void *object, qint32 property) { return KorTreeAccess{facade}.list(object, property); }
+    // The text of a string property, empty when there is none.
+    std::string readString(void *object, qint32 property) { return KorTreeAccess{facade}.readString(object, property); }
     std::int32_t readInt(void *object, qint32 property)
     {
         void *accessor = facade.beginReadAccess(object);
@@ -69,9 +89,7 @@ protected:
     }
     void writeString(void *object, qint32 property, const std::string &value)
     {
-        void *accessor = facade.beginReadWriteAccess(object);
-        kor::objectWriteString(accessor, property, value.c_str(), -1);
-        facade.endAccess(accessor);
+        KorTreeAccess{facade}.writeString(object, property, value);
     }
     // Where a connection's settings object finds its server: the property
     // numbers of host, port, user, password and initial database (-1 for

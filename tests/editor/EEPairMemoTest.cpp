@@ -4,7 +4,9 @@
 #include "libolm.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QHBoxLayout>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,16 @@ TEST_F(EEPairMemoTest, ScrollingOneEditorScrollsItsPartnerAndTheCopyDoesNotEchoB
     QApplication::processEvents();
     EXPECT_EQ(left->GetFirstVisibleLine(), 10);
     EXPECT_EQ(right->GetFirstVisibleLine(), 10);
+}
+
+TEST_F(EEPairMemoTest, MovingAScrollBarScrollsThePartner)
+{
+    left->SetPairMemo(right);
+    auto *area = qobject_cast<QAbstractScrollArea *>(left->EditingWindow());
+    ASSERT_NE(area, nullptr);
+    area->verticalScrollBar()->setValue(75); // as dragging the thumb does
+    EXPECT_EQ(left->GetFirstVisibleLine(), 75);
+    EXPECT_EQ(right->GetFirstVisibleLine(), 75);
 }
 
 TEST_F(EEPairMemoTest, ZoomFollowsThePartner)

@@ -235,6 +235,24 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
     }
 }
 
+TEST_F(DesignForm, AFailedSaveAfterYesLeavesALaterSaveByHandOpen)
+{
+    form->SetModified();
+    dialogs.askAnswer = mrYes;
+    saveResult = 1;
+    form->close();
+    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    EXPECT_FALSE(form->closed);
+    EXPECT_FALSE(form->CloseAfterSave());
+
+    saveResult = 0;
+    form->acSaveExecute(nullptr);
+    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->closed) << "the user only saved";
+    EXPECT_TRUE(form->CanClose());
+}
+
 TEST_F(DesignForm, DuplicateNameWarnsAndAsksAgain)
 {
     form->SetModified();
@@ -286,6 +304,11 @@ TEST_F(DesignForm, SaveDialogForANewAndAnExistingObject)
     EXPECT_TRUE(dialog->btOK->isEnabled());
     EXPECT_EQ(dialog->SQLPreview()->Text(), QString::fromUtf8(previewText));
     EXPECT_EQ(dialog->ckPreviewOption->text(), QStringLiteral("Don't show SQL preview again"));
+    // Shown, the name field and the buttons follow the panels' final widths.
+    dialog->show();
+    EXPECT_EQ(dialog->edObjectName->width(), dialog->plClientTop->width() - 32);
+    EXPECT_EQ(dialog->btCancel->geometry().right() + 1, dialog->plClientBottom->width() - 4);
+    EXPECT_EQ(dialog->btOK->geometry().right() + 1, dialog->btCancel->x() - 8);
     dialog->Free();
 
     form->SetCCConnType(libkorInterface::ccMONGODB);

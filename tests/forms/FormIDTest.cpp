@@ -175,3 +175,33 @@ TEST_F(StaleCallback, RenewedIdentifierTurnsAwayCallbacksForTheOldOne)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BaseFormsUnit, ShutDownWaitsForTheLastWindowAndNeverResetsTheIdentifiers)
+{
+    if (!FormIDRegistry().List().isEmpty())
+        GTEST_SKIP() << "windows of other tests are still alive";
+    StartUpBaseFormsUnit();
+    EXPECT_TRUE(CloseMainFormWithLastTaskBarForm());
+    QPointer<TBaseForm> form = TBaseForm::Create<TBaseForm>();
+    const quint32 id = form->FormID();
+    SetApplicationMainForm(form);
+    ShutDownBaseFormsUnit();
+    EXPECT_EQ(ApplicationMainForm(), form.data()) << "a window is still there";
+
+    form->Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form.isNull());
+    ShutDownBaseFormsUnit();
+    EXPECT_EQ(ApplicationMainForm(), nullptr);
+    EXPECT_TRUE(TaskBarButtonForms().isEmpty());
+
+    StartUpBaseFormsUnit();
+    QPointer<TBaseForm> next = TBaseForm::Create<TBaseForm>();
+    EXPECT_GT(next->FormID(), id);
+    next->Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace

@@ -421,6 +421,20 @@ protected:
     }
 
     // ---- Connections
+    // A connection of the local project to the SQLite file at path, with its
+    // catalogue listed: the connection and its schema "main" (nil when the
+    // listing failed).
+    std::pair<void *, void *> sqliteConnection(const std::string &name, const std::string &path)
+    {
+        void *made = newConnection(ccSQLITE, name);
+        if (!made)
+            return {nullptr, nullptr};
+        writeString(readObject(made, ServerSettings), SettingsDatabaseFile, path);
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(made));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", made));
+        return {made, named(list(made, ServerSchemas), "main")};
+    }
     // A connection of the local project, named, with its settings untouched.
     void *newConnection(TCCConnType connType, const std::string &name)
     {

@@ -98,13 +98,7 @@ protected:
         path = documents.filePath(QStringLiteral("shop.db")).toStdString();
         sqldialect_test::SqliteFile file(path);
         ASSERT_TRUE(file.exec(ShopSql));
-        server = newConnection(ccSQLITE, "shop");
-        ASSERT_NE(server, nullptr);
-        writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path);
-        forgetPosts();
-        ASSERT_TRUE(fetcher.fetchServerChildren(server));
-        ASSERT_TRUE(waitForPost("ServerObjectListFetched", server));
-        schema = named(list(server, ServerSchemas), "main");
+        std::tie(server, schema) = sqliteConnection("shop", path);
         ASSERT_NE(schema, nullptr);
         tables = fetchedTables(schema, SchemaTables);
     }

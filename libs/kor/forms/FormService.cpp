@@ -403,7 +403,18 @@ std::int32_t FormService::save(bool saveAs)
     const auto kept = [&](void *saved) {
         return !rules || !rules->afterSave || rules->afterSave(m_context, saved) ? SaveSuccess : SaveFail;
     };
+    // The database first: a statement it refuses leaves the tree as it was.
+    const auto runStatement = [&](void *place, const ObjectCopy *original) {
+        if (!rules || !rules->execute || !rules->saveStatement)
+            return true;
+        const bool asNew = !original || saveAs || mode != DesignMode::ExistingObject;
+        const std::optional<std::string> statement = rules->saveStatement(original, *copy, asNew, std::string());
+        return !statement || statement->empty() || rules->execute(place, *statement);
+    };
     if (!saveAs && mode == DesignMode::ExistingObject) {
+        const std::optional<ObjectCopy> original = copyOf(designed);
+        if (designed && !runStatement(designed, original ? &*original : nullptr))
+            return SaveFail;
         if (!designed || !writeInto(designed, *copy)) {
             showError("The object no longer exists; the changes were not saved.");
             return SaveFail;
@@ -447,6 +458,8 @@ std::int32_t FormService::save(bool saveAs)
             return SaveFailObjectExist;
         }
     }
+    if (!runStatement(parent, nullptr))
+        return SaveFail;
     std::shared_ptr<KorObject> saved = make(*copy, asObject(parent));
     if (!appendToList(parent, list, saved)) {
         showError("There is no place to save the new object.");

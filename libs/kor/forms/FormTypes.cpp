@@ -1,5 +1,7 @@
 #include "FormTypes.h"
 
+#include "SqliteTableDesign.h"
+
 #include "KorInterface.h"
 #include "store/ObjectKinds.h"
 
@@ -176,6 +178,10 @@ struct Registry {
 Registry &registry()
 {
     static Registry made;
+    static std::once_flag builtIn;
+    std::call_once(builtIn, [] {
+        made.rules[libkorInterface::Table_SQLITE] = std::make_shared<const DesignRules>(sqliteTableDesignRules());
+    });
     return made;
 }
 

@@ -113,6 +113,12 @@ struct DesignRules {
     // telling the user why, turns the save into a failure. Nil: nothing to
     // keep.
     std::function<bool(const void *context, void *saved)> afterSave;
+    // Runs the statement that saving makes (saveStatement) on the database
+    // before the store takes the working copy: place is the designed object
+    // or, for a new one, the parent it goes under. False, after telling the
+    // user why, fails the save and leaves the store as it was. Nil: saving
+    // runs nothing.
+    std::function<bool(void *place, const std::string &statement)> execute;
 };
 
 void defineDesignRules(std::uint32_t objectType, DesignRules rules);
