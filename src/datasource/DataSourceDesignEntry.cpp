@@ -353,6 +353,8 @@ void TChartsDataSourceDesignForm::FocusModeChanged()
     const bool entered = IsFocusMode();
     FActions->Action("acFocusMode")->setChecked(entered);
     FActions->MainMenuBar()->setVisible(entered);
+    if (TDataSourcePreview *preview = Preview(); preview && preview->InfoStatusPanel())
+        preview->InfoStatusPanel()->UpdateFocusModeButtonState(entered);
     SetStatusBar(TntStatusBar1);
 }
 

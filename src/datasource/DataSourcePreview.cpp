@@ -113,13 +113,20 @@ void TDataSourcePreview::BuildControls()
 {
     // The header strip above the general body.
     FInfoStatusPanel = new TChartsInfoStatusPanel(FForm->plGeneral);
-    FInfoStatusPanel->SetButtonCaption(QStringLiteral("Apply and Refresh Data"));
+    FInfoStatusPanel->setObjectName(QStringLiteral("FInfoStatusPanel"));
+    FInfoStatusPanel->SetupControls();
+    FInfoStatusPanel->SetShowStatus(false);
+    FInfoStatusPanel->SetShowWarning(false);
+    FInfoStatusPanel->SetApplyCaption(QStringLiteral("Apply and Refresh Data"));
     FInfoStatusPanel->setFixedHeight(28);
     if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->plGeneral->layout()))
         layout->insertWidget(0, FInfoStatusPanel);
-    FInfoStatusPanel->OnApply = [this] { ApplyChanges(); };
-    FInfoStatusPanel->OnDiscard = [this] { DiscardPendingChanges(); };
-    FInfoStatusPanel->OnRefresh = [this] { RefreshData(); };
+    FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
+    FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
+    FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
+    FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FForm->FocusModeExecute(sender); };
+    FInfoStatusPanel->UpdateUIControlsLayout();
+    FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
 
     // The bottom panel: the grid, or the loading panel over it.
     QWidget *bottom = FForm->plBottom;
