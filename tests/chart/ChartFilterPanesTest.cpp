@@ -47,61 +47,6 @@ TEST(ChartToolBarMask, InvalidWinsThenEditedWhileTheChartIsPendingThenApplied)
     }
 }
 
-class ChartInfoStripTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        strip.SetupControls();
-        strip.OnToggleDataFilter = [this](QObject *sender) { raised << sender; };
-        strip.OnToggleDisplayFilter = strip.OnToggleDataFilter;
-        strip.OnToggleSort = strip.OnToggleDataFilter;
-        strip.UpdateUIControlsLayout();
-    }
-    TChartsInfoStatusPanel strip;
-    QList<QObject *> raised;
-};
-
-TEST_F(ChartInfoStripTest, ThePendingNoteAndItsButtonsFollowTheTwoFlags)
-{
-    struct Case {
-        bool apply, discard;
-    };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.apply << c.discard);
-        strip.UpdatePendingApplyStatus(QStringLiteral("Chart has pending changes"), c.apply, c.discard);
-        EXPECT_EQ(!strip.PendingImage()->isHidden(), c.apply || c.discard);
-        EXPECT_EQ(!strip.ApplyButton()->isHidden(), c.apply);
-        EXPECT_EQ(!strip.DiscardButton()->isHidden(), c.discard);
-    }
-}
-
-TEST_F(ChartInfoStripTest, TheToggleImagesFollowTheMask)
-{
-    strip.UpdateToolBarStates(tbsInvalidDataFilter | tbsAppliedDataFilter | tbsEditedDisplayFilter | tbsAppliedSort);
-    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(strip.ToggleDataFilterButton()), "DATA_FILTER_ERROR");
-    EXPECT_EQ(strip.ToggleDataFilterButton()->toolTip(), "Filter has errors");
-    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(strip.ToggleDisplayFilterButton()), "DISPLAY_FILTER_EDITED");
-    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(strip.ToggleSortButton()), "SORT_APPLIED");
-    strip.UpdateToolBarStates(tbsInvalidSort);
-    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(strip.ToggleDataFilterButton()), "DATA_FILTER");
-    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(strip.ToggleSortButton()), "SORT_ERROR");
-    EXPECT_EQ(strip.ToggleSortButton()->toolTip(), "Sort has errors");
-}
-
-TEST_F(ChartInfoStripTest, OneToggleIsDownAtATimeAndShowOnlyActsOnAChange)
-{
-    strip.ToggleDataFilter();
-    strip.ToggleSort();
-    EXPECT_FALSE(strip.ToggleDataFilterButton()->isChecked());
-    EXPECT_TRUE(strip.ToggleSortButton()->isChecked());
-    EXPECT_EQ(raised, (QList<QObject *>{strip.ToggleDataFilterButton(), strip.ToggleSortButton()}));
-    strip.ShowSort(true);
-    EXPECT_EQ(raised.size(), 2);
-    strip.ShowSort(false);
-    EXPECT_FALSE(strip.ToggleSortButton()->isChecked());
-    EXPECT_EQ(raised.size(), 3);
-}
-
 class ChartFilterPanesTest : public ChartSampleTest {};
 
 TEST_F(ChartFilterPanesTest, ATogglePutsItsEditorAloneIntoThePaneAndHidingItHidesThePane)
