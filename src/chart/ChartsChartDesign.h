@@ -284,7 +284,6 @@ public:
     // An "Item Order" entry: saves the order and tells the core library,
     // which answers with "ChartsFieldSortTypeChanged".
     void ColumnsSortByExecute(quint32 order);
-    static bool SaveColumnsSortType(quint32 order);
     QMenu *FieldsPopupMenu() const { return PopupMenuFields; }
     QAction *ColumnsSortByAction(quint32 order) const;
     QLineEdit *FieldsTextFilter() const { return beTextFilter; }

@@ -1,5 +1,7 @@
 #include "DataSourcePreview.h"
 
+#include "ChartsFieldSortType.h"
+
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "CMObject.h"
@@ -76,15 +78,6 @@ QPair<QString, QString> fieldIdentity(void *handle)
     custom.FCCHandle = handle;
     TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
     return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
-}
-
-quint32 loadColumnsSortType()
-{
-    zplatform::SettingsKey key;
-    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
-                          QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace")))
-        return 0;
-    return key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
 }
 
 QAction *separator(QObject *owner, const QString &name)
@@ -413,7 +406,7 @@ void TDataSourcePreview::RebuildCustomFieldMap(void *H)
     // identifier.
     QList<void *> fields;
     const bool fetched = core->chartsWorkspaceFormFetchDataSourceFields(
-        service, dataSource, TCMChartsFieldSortType(loadColumnsSortType()), fields);
+        service, dataSource, TCMChartsFieldSortType(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr)), fields);
     QHash<QString, QString> identifierOfName;
     for (void *field : std::as_const(fields)) {
         const auto [name, identifier] = fieldIdentity(field);
