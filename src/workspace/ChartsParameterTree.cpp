@@ -7,6 +7,7 @@
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -46,10 +47,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The row's background and selection, without the default text.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, widget);
         const QVariant data = index.data(NodeRole);
         if (!data.canConvert<TChartsParameterVTItemNodeObject>())
             return;
