@@ -100,14 +100,7 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
     filterRows->addWidget(FSortNestedListFrame);
     FSortNestedListFrame->hide();
 
-    auto *header = new QVBoxLayout(plHeaderView);
-    header->setContentsMargins(0, 0, 0, 0);
-    FInfoStatusPanel = new TChartsInfoStatusPanel(plHeaderView);
-    FInfoStatusPanel->setObjectName(QStringLiteral("FInfoStatusPanel"));
-    FInfoStatusPanel->SetupControls();
-    header->addWidget(FInfoStatusPanel);
-    FInfoStatusPanel->SetShowStatus(false);
-    FInfoStatusPanel->SetShowWarning(false);
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
     FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };

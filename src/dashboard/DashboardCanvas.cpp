@@ -94,14 +94,7 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
     plHeaderView = new QWidget(plClientRight);
     plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     plHeaderView->setFixedHeight(ScaleValue(28));
-    auto *header = new QVBoxLayout(plHeaderView);
-    header->setContentsMargins(0, 0, 0, 0);
-    FInfoStatusPanel = new TChartsInfoStatusPanel(plHeaderView);
-    FInfoStatusPanel->setObjectName(QStringLiteral("FInfoStatusPanel"));
-    FInfoStatusPanel->SetupControls();
-    header->addWidget(FInfoStatusPanel);
-    FInfoStatusPanel->SetShowStatus(false);
-    FInfoStatusPanel->SetShowWarning(false);
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     static_cast<QVBoxLayout *>(plClientRight->layout())->insertWidget(0, plHeaderView);
     FToggleAddChartButton = FInfoStatusPanel->ToggleAddChartButton();
     FToggleAddLabelButton = FInfoStatusPanel->ToggleAddLabelButton();

@@ -105,15 +105,9 @@ TDataSourcePreview::~TDataSourcePreview()
 void TDataSourcePreview::BuildControls()
 {
     // The header strip above the general body.
-    FInfoStatusPanel = new TChartsInfoStatusPanel(FForm->plGeneral);
-    FInfoStatusPanel->setObjectName(QStringLiteral("FInfoStatusPanel"));
-    FInfoStatusPanel->SetupControls();
-    FInfoStatusPanel->SetShowStatus(false);
-    FInfoStatusPanel->SetShowWarning(false);
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(FForm->plGeneral);
     FInfoStatusPanel->SetApplyCaption(QStringLiteral("Apply and Refresh Data"));
     FInfoStatusPanel->setFixedHeight(28);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->plGeneral->layout()))
-        layout->insertWidget(0, FInfoStatusPanel);
     FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
     FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };

@@ -4,6 +4,8 @@
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "CMChartsParameter.h"
+#include "ChartsParameterTree.h"
+#include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <memory>
@@ -12,26 +14,15 @@ using namespace libkorInterface;
 
 std::int32_t ChartsFieldTypeWordType(TCMChartsFieldType fieldType)
 {
-    switch (fieldType) {
-    case ChartsFieldTypeInt:
-    case ChartsFieldTypeUInt:
-    case ChartsFieldTypeInt64:
-    case ChartsFieldTypeUInt64:
-    case ChartsFieldTypeDouble:
-    case ChartsFieldTypeFloat:
-    case ChartsFieldTypeBit:
-    case ChartsFieldTypeInterval:
-        return 22;
-    case ChartsFieldTypeDate:
-    case ChartsFieldTypeTime:
-    case ChartsFieldTypeTimeWithTimeZone:
-    case ChartsFieldTypeDateTime:
-    case ChartsFieldTypeDateTimeWithTimeZone:
-        return 23;
-    default:
-        // Texts, and the kinds of no group (a fixed type rather than
-        // whatever the record held).
+    // The groups of the field icons: numbers and dates; the interval
+    // sub-kinds, like texts and the kinds of no group, are text (a fixed
+    // type rather than whatever the record held).
+    if (fieldType > ChartsFieldTypeInterval && fieldType <= ChartsFieldTypeIntervalMinuteToSecond)
         return 21;
+    switch (ObtainChartsFieldTypeImageIndex(fieldType)) {
+    case 153: return 22;
+    case 151: return 23;
+    default: return 21;
     }
 }
 
@@ -84,11 +75,8 @@ void SetupAutoCompleteForParameterInThread(void *hCMFormService, TEEAutoComplete
                                            bool includeDataSourceRetrievalParameter,
                                            bool includeClientAttributeParameter, bool becomeLexer)
 {
-    TCCZelmora *core = CoreFacade;
-    if (!core || !ThreadCenter)
-        return;
-    const std::unique_ptr<QList<void *>> parameters = core->chartsWorkspaceFormObtainParameters(
-        hCMFormService, includeDataSourceRetrievalParameter, includeClientAttributeParameter);
+    const std::unique_ptr<QList<void *>> parameters =
+        ObtainWorkspaceParameters(hCMFormService, includeDataSourceRetrievalParameter, includeClientAttributeParameter);
     if (!parameters)
         return;
     QList<TEEAutoCompleteKeyword> keywords;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Localization;
 
@@ -52,6 +53,22 @@ void colour(QWidget *control, const QColor &colour)
 TChartsInfoStatusPanel::TChartsInfoStatusPanel(QWidget *AOwner) : QWidget(AOwner)
 {
     setAutoFillBackground(true);
+}
+
+TChartsInfoStatusPanel *TChartsInfoStatusPanel::CreateInHeader(QWidget *header)
+{
+    auto *layout = qobject_cast<QBoxLayout *>(header->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(header);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto *strip = new TChartsInfoStatusPanel(header);
+    strip->setObjectName(QStringLiteral("FInfoStatusPanel"));
+    strip->SetupControls();
+    layout->insertWidget(0, strip);
+    strip->SetShowStatus(false);
+    strip->SetShowWarning(false);
+    return strip;
 }
 
 int TChartsInfoStatusPanel::S(int value) const

@@ -48,6 +48,9 @@ public:
     using TNotifyEvent = std::function<void(QObject *Sender)>;
 
     explicit TChartsInfoStatusPanel(QWidget *AOwner = nullptr);
+    // A strip filling header, set up, with the status and warning parts
+    // hidden: how every designer starts its strip.
+    static TChartsInfoStatusPanel *CreateInHeader(QWidget *header);
 
     // Creates the children, clears every event and the tool-bar state and
     // sets the captions.

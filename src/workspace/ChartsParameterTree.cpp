@@ -147,16 +147,25 @@ void TChartsParameterTreeFrame::InsertSelected()
         FEditor->setFocus();
 }
 
+std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,
+                                                         bool includeDataSourceRetrievalParameter,
+                                                         bool includeClientAttributeParameter)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !ThreadCenter)
+        return nullptr;
+    return core->chartsWorkspaceFormObtainParameters(hCMFormService, includeDataSourceRetrievalParameter,
+                                                     includeClientAttributeParameter);
+}
+
 void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFrame *frame, quint32 FormID,
                                    bool includeDataSourceRetrievalParameter, bool includeClientAttributeParameter,
                                    const std::function<void(bool empty)> &tmpProc)
 {
+    const std::unique_ptr<QList<void *>> parameters =
+        ObtainWorkspaceParameters(hCMFormService, includeDataSourceRetrievalParameter, includeClientAttributeParameter);
     TCCZelmora *core = CoreFacade;
-    if (!core || !ThreadCenter)
-        return;
-    const std::unique_ptr<QList<void *>> parameters = core->chartsWorkspaceFormObtainParameters(
-        hCMFormService, includeDataSourceRetrievalParameter, includeClientAttributeParameter);
-    if (!parameters)
+    if (!parameters || !core)
         return;
     QList<TChartsParameterVTItemNodeObject> nodes;
     for (void *handle : *parameters) {

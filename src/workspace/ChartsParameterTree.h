@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QTreeWidget;
@@ -55,6 +56,12 @@ private:
     QTreeWidget *FTree = nullptr;
     TEEMemo *FEditor = nullptr;
 };
+
+// The workspace's parameter handles (nil when the core library gives no
+// list); called on a thread-centre thread.
+std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,
+                                                         bool includeDataSourceRetrievalParameter,
+                                                         bool includeClientAttributeParameter);
 
 // Reads the parameters on the calling (thread-centre) thread and fills the
 // tree on the main thread, waiting for that step; then calls tmpProc there
