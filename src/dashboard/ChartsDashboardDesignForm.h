@@ -43,6 +43,7 @@ class QMenuBar;
 struct TShortCutSheet;
 class QPlainTextEdit;
 class TChartContainer;
+class TChartsHeaderInfoPanel;
 class TChartsInfoStatusPanel;
 class TControlFrame;
 class TCustomDropTarget;
@@ -409,6 +410,7 @@ private:
     QTimer *tiSearch = nullptr;
     QWidget *plDiagram = nullptr;
     QWidget *plRight = nullptr;
+    TChartsHeaderInfoPanel *FHeaderInfoPane = nullptr;
     QWidget *plChartProperties = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;
     QLabel *FPageStatusLabel = nullptr;
