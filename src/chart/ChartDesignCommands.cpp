@@ -9,7 +9,7 @@
 // program has no such commands for this window yet.
 #include "ChartsChartDesign.h"
 
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "DesignerWorkspaceCommands.h"
 #include "ImageLoadFunctions.h"
 #include "NotBuiltCommands.h"
@@ -149,10 +149,10 @@ void TChartsChartDesignForm::SetupCommands()
 void TChartsChartDesignForm::BindCriteriaCommands()
 {
     // The filter toggles are the header strip's, and follow it.
-    const std::pair<const char *, void (TChartInfoStatusStrip::*)()> toggles[] = {
-        {"acToggleDataFilter", &TChartInfoStatusStrip::ToggleDataFilter},
-        {"acToggleDisplayFilter", &TChartInfoStatusStrip::ToggleDisplayFilter},
-        {"acToggleSort", &TChartInfoStatusStrip::ToggleSort}};
+    const std::pair<const char *, void (TChartsInfoStatusPanel::*)()> toggles[] = {
+        {"acToggleDataFilter", &TChartsInfoStatusPanel::ToggleDataFilter},
+        {"acToggleDisplayFilter", &TChartsInfoStatusPanel::ToggleDisplayFilter},
+        {"acToggleSort", &TChartsInfoStatusPanel::ToggleSort}};
     for (const auto &[name, toggle] : toggles)
         connect(CommandAction(name), &QAction::triggered, this, [this, toggle = toggle] {
             (FInfoStatusPanel->*toggle)();
@@ -162,12 +162,6 @@ void TChartsChartDesignForm::BindCriteriaCommands()
         if (FInfoStatusPanel->RefreshButton()->isVisible())
             RefreshData();
     });
-    // Present stands in the header strip, disabled, until the window has
-    // that command; Focus Mode works.
-    FInfoStatusPanel->PresentButton()->setVisible(true);
-    FInfoStatusPanel->PresentButton()->setEnabled(false);
-    FInfoStatusPanel->FocusModeButton()->setVisible(true);
-    FInfoStatusPanel->FocusModeButton()->setEnabled(true);
     connect(CommandAction("acFocusMode"), &QAction::triggered, this, [this] { FocusModeExecute(this); });
 }
 
@@ -241,9 +235,9 @@ void TChartsChartDesignForm::ActionMainMenuBarEnterMenuLoop()
     FollowWorkspaceWindowCommands(this, followed);
     if (FInfoStatusPanel) {
         const std::pair<const char *, QToolButton *> toggles[] = {
-            {"acToggleDataFilter", FInfoStatusPanel->FToggleDataFilterButton},
-            {"acToggleDisplayFilter", FInfoStatusPanel->FToggleDisplayFilterButton},
-            {"acToggleSort", FInfoStatusPanel->FToggleSortButton}};
+            {"acToggleDataFilter", FInfoStatusPanel->ToggleDataFilterButton()},
+            {"acToggleDisplayFilter", FInfoStatusPanel->ToggleDisplayFilterButton()},
+            {"acToggleSort", FInfoStatusPanel->ToggleSortButton()}};
         for (const auto &[name, button] : toggles) {
             CommandAction(name)->setChecked(button->isChecked());
             CommandAction(name)->setEnabled(button->isEnabled());

@@ -6,6 +6,7 @@
 #include "CMObject.h"
 #include "ChartFieldProperties.h"
 #include "ChartFieldsTree.h"
+#include "ChartsFieldSortType.h"
 #include "KorInterface.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -158,11 +159,7 @@ void TChartsChartDesignForm::cbDataSourceChange()
 
 quint32 TChartsChartDesignForm::LoadColumnsSortType()
 {
-    zplatform::SettingsKey key;
-    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey)))
-        return 0;
-    const quint32 order = key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
-    return order < libkorInterface::TCMChartsFieldSortTypeCount ? order : 0;
+    return ::LoadColumnsSortTypeActions(nullptr, nullptr, nullptr);
 }
 
 void TChartsChartDesignForm::FetchAndRefreshFieldTreeInThread(bool EnableDisableControls, bool NotifyActionBeginEnd)
@@ -250,6 +247,8 @@ void TChartsChartDesignForm::SetupFieldsTreeExtras()
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), vtFields);
     find->setContext(Qt::WidgetShortcut);
     connect(find, &QShortcut::activated, this, [this] { ShowFieldsTextFilter(); });
+    // The default order is checked until a stored order says otherwise.
+    acColumnsSortByDefault->setChecked(true);
     LoadColumnsSortTypeActions();
 }
 
@@ -267,31 +266,15 @@ QAction *TChartsChartDesignForm::ColumnsSortByAction(quint32 order) const
 
 quint32 TChartsChartDesignForm::LoadColumnsSortTypeActions()
 {
-    const quint32 order = LoadColumnsSortType();
-    if (QAction *action = ColumnsSortByAction(order))
-        action->setChecked(true);
-    return order;
-}
-
-bool TChartsChartDesignForm::SaveColumnsSortType(quint32 order)
-{
-    zplatform::SettingsKey key;
-    if (!key.open(zplatform::SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceRegistryKey), true))
-        return false;
-    return key.writeDWord(QStringLiteral("ChartsFieldSortType"), order);
+    return ::LoadColumnsSortTypeActions(acColumnsSortByDefault, acColumnsSortByAsc, acColumnsSortByDesc);
 }
 
 void TChartsChartDesignForm::ColumnsSortByExecute(quint32 order)
 {
-    if (QAction *action = ColumnsSortByAction(order))
-        action->setChecked(true);
-    if (!SaveColumnsSortType(order))
-        return;
-    void *const formService = FWorkspaceDesignFormHandle;
-    ThreadCenter->StartThread([formService] {
-        if (TCCZelmora *core = CoreFacade)
-            core->chartsWorkspaceFormUpdatedFieldSortType(formService);
-    });
+    const auto execute = order == 1   ? &ColumnsSortByAscExecute
+                         : order == 2 ? &ColumnsSortByDescExecute
+                                      : &ColumnsSortByDefaultExecute;
+    execute(acColumnsSortByDefault, acColumnsSortByAsc, acColumnsSortByDesc, FWorkspaceDesignFormHandle);
 }
 
 void TChartsChartDesignForm::ShowFieldsTextFilter()

@@ -11,7 +11,7 @@
 #include "CMChartsChart.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "FilterNestedListFrame.h"
 #include "ErrorNotificationBar.h"
 #include "NotificationBar.h"

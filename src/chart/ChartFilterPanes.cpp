@@ -8,7 +8,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "FieldRangeDialog.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -100,21 +100,17 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
     filterRows->addWidget(FSortNestedListFrame);
     FSortNestedListFrame->hide();
 
-    auto *header = new QVBoxLayout(plHeaderView);
-    header->setContentsMargins(0, 0, 0, 0);
-    FInfoStatusPanel = new TChartInfoStatusStrip(plHeaderView);
-    FInfoStatusPanel->setObjectName(QStringLiteral("FInfoStatusPanel"));
-    FInfoStatusPanel->SetupControls();
-    header->addWidget(FInfoStatusPanel);
-    FInfoStatusPanel->SetShowStatus(false);
-    FInfoStatusPanel->SetShowWarning(false);
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
     FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
     FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FocusModeExecute(sender); };
+    // Presenting is not built yet: the button stands in its place, disabled.
+    FInfoStatusPanel->OnPresent = [](QObject *) {};
     FInfoStatusPanel->OnToggleDataFilter = FInfoStatusPanel->OnToggleDisplayFilter =
         FInfoStatusPanel->OnToggleSort = [this](QObject *sender) { ToggleCriteriaPane(sender); };
     FInfoStatusPanel->UpdateUIControlsLayout();
+    FInfoStatusPanel->PresentButton()->setEnabled(false);
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
 
     FDataFilterIsValid = FDisplayFilterIsValid = FSortIsValid = true;
@@ -351,7 +347,6 @@ quint16 TChartsChartDesignForm::FilterSortToolBarMask(bool ChartPending, const T
                                                       const TCriteriaPaneState &DisplayFilter,
                                                       const TCriteriaPaneState &Sort)
 {
-    using namespace ChartsToolBarState;
     auto part = [ChartPending](const TCriteriaPaneState &state, quint16 invalid, quint16 edited, quint16 applied) {
         if (!state.Valid)
             return invalid;
@@ -361,9 +356,9 @@ quint16 TChartsChartDesignForm::FilterSortToolBarMask(bool ChartPending, const T
             return applied;
         return quint16(0);
     };
-    return quint16(part(DataFilter, DataFilterInvalid, DataFilterEdited, DataFilterApplied) |
-                   part(DisplayFilter, DisplayFilterInvalid, DisplayFilterEdited, DisplayFilterApplied) |
-                   part(Sort, SortInvalid, SortEdited, SortApplied));
+    return quint16(part(DataFilter, tbsInvalidDataFilter, tbsEditedDataFilter, tbsAppliedDataFilter) |
+                   part(DisplayFilter, tbsInvalidDisplayFilter, tbsEditedDisplayFilter, tbsAppliedDisplayFilter) |
+                   part(Sort, tbsInvalidSort, tbsEditedSort, tbsAppliedSort));
 }
 
 void TChartsChartDesignForm::UpdateFilterSortToolBarStates()
@@ -426,9 +421,9 @@ void TChartsChartDesignForm::ShowCriteriaPane(QWidget *Editor, bool Show)
         editor->setVisible(editor == Editor && Show);
     // The strip's toggles follow the pane, whoever showed it.
     const std::pair<QToolButton *, QWidget *> toggles[] = {
-        {FInfoStatusPanel->FToggleDataFilterButton, FDataFilterNestedListFrame},
-        {FInfoStatusPanel->FToggleDisplayFilterButton, FDisplayFilterNestedListFrame},
-        {FInfoStatusPanel->FToggleSortButton, FSortNestedListFrame}};
+        {FInfoStatusPanel->ToggleDataFilterButton(), FDataFilterNestedListFrame},
+        {FInfoStatusPanel->ToggleDisplayFilterButton(), FDisplayFilterNestedListFrame},
+        {FInfoStatusPanel->ToggleSortButton(), FSortNestedListFrame}};
     for (const auto &[button, editor] : toggles) {
         const QSignalBlocker blocker(button);
         button->setChecked(editor == Editor && Show);
@@ -456,11 +451,11 @@ void TChartsChartDesignForm::ToggleCriteriaPane(QObject *Sender)
     auto *button = qobject_cast<QToolButton *>(Sender);
     if (!button)
         return;
-    if (button == FInfoStatusPanel->FToggleDataFilterButton)
+    if (button == FInfoStatusPanel->ToggleDataFilterButton())
         ShowDataFilterPane(button->isChecked());
-    else if (button == FInfoStatusPanel->FToggleDisplayFilterButton)
+    else if (button == FInfoStatusPanel->ToggleDisplayFilterButton())
         ShowDisplayFilterPane(button->isChecked());
-    else if (button == FInfoStatusPanel->FToggleSortButton)
+    else if (button == FInfoStatusPanel->ToggleSortButton())
         ShowSortPane(button->isChecked());
 }
 

@@ -9,7 +9,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "NotificationBar.h"
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
 #include "ChartTypeTable.h"

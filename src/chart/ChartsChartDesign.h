@@ -39,7 +39,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCMChartsChart;
-class TChartInfoStatusStrip;
+class TChartsInfoStatusPanel;
 class TChartsHeaderInfoPanel;
 class TControlFrame;
 class TInfoPage;
@@ -189,7 +189,7 @@ public:
     TFilterNestedListFrame *DataFilterFrame() const { return FDataFilterNestedListFrame; }
     TFilterNestedListFrame *DisplayFilterFrame() const { return FDisplayFilterNestedListFrame; }
     TSortNestedListFrame *SortFrame() const { return FSortNestedListFrame; }
-    TChartInfoStatusStrip *InfoStatusPanel() const { return FInfoStatusPanel; }
+    TChartsInfoStatusPanel *InfoStatusPanel() const { return FInfoStatusPanel; }
     QWidget *FilterPane() const { return plFilter; }
     bool DataFilterIsValid() const { return FDataFilterIsValid; }
     bool DisplayFilterIsValid() const { return FDisplayFilterIsValid; }
@@ -284,7 +284,6 @@ public:
     // An "Item Order" entry: saves the order and tells the core library,
     // which answers with "ChartsFieldSortTypeChanged".
     void ColumnsSortByExecute(quint32 order);
-    static bool SaveColumnsSortType(quint32 order);
     QMenu *FieldsPopupMenu() const { return PopupMenuFields; }
     QAction *ColumnsSortByAction(quint32 order) const;
     QLineEdit *FieldsTextFilter() const { return beTextFilter; }
@@ -457,7 +456,7 @@ private:
     TFilterNestedListFrame *FDataFilterNestedListFrame = nullptr;
     TFilterNestedListFrame *FDisplayFilterNestedListFrame = nullptr;
     TSortNestedListFrame *FSortNestedListFrame = nullptr;
-    TChartInfoStatusStrip *FInfoStatusPanel = nullptr;
+    TChartsInfoStatusPanel *FInfoStatusPanel = nullptr;
     bool FDataFilterIsValid = true;
     bool FDisplayFilterIsValid = true;
     bool FSortIsValid = true;

@@ -305,7 +305,7 @@ void TChartsChartFieldRangeForm::PrepareShow(void *WorkspaceDesignFormHandle, vo
                                              const QString &FieldName, bool IsAddRange)
 {
     if (FFormSessionInfoSaveLoadManager)
-        FFormSessionInfoSaveLoadManager->LoadRect(QStringLiteral("TChartsChartFieldRangeForm"), this);
+        FFormSessionInfoSaveLoadManager->LoadRect(this);
     laFieldNameValue->setText(FieldName);
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FChartHandle = ChartHandle;
@@ -961,7 +961,7 @@ void TChartsChartFieldRangeForm::FormDestroy()
     // The size the user gave the dialog comes back when it opens again in
     // this workspace.
     if (FFormSessionInfoSaveLoadManager)
-        FFormSessionInfoSaveLoadManager->SaveRect(QStringLiteral("TChartsChartFieldRangeForm"), geometry());
+        FFormSessionInfoSaveLoadManager->SaveRect(this);
     ReleaseRangeEdit();
 }
 

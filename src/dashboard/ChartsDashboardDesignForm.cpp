@@ -18,6 +18,8 @@
 #include "libkor.h"
 #include "libmeru.h"
 #include "libtarn.h"
+#include "ZelmoraRoutines_Charts.h"
+#include "ChartsHeaderInfoPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,6 +277,13 @@ void TChartsDashboardDesignForm::FormCreate()
     plRight->setMinimumWidth(ScaleValue(240));
     auto *properties = new QVBoxLayout(plRight);
     properties->setContentsMargins(0, 0, 0, 0);
+    // The header: the dashboard, then the chart selected on the canvas and
+    // its data source (those two stay hidden until a chart is selected).
+    FHeaderInfoPane = new TChartsHeaderInfoPanel(plRight);
+    FHeaderInfoPane->setObjectName(QStringLiteral("FHeaderInfoPane"));
+    for (const bool shown : {true, false, false})
+        FHeaderInfoPane->addInfo(shown);
+    properties->addWidget(FHeaderInfoPane);
     plChartProperties = panel(plRight, "plChartProperties");
     properties->addWidget(plChartProperties, 1);
 
@@ -626,6 +635,9 @@ void TChartsDashboardDesignForm::UpdateTitle()
         for (int i = 1; i < tabs->TabCount(); ++i)
             if (tabs->TabDesigner(i) == this)
                 tabs->SetTabCaption(i, FTitleCap);
+    if (FHeaderInfoPane && FDashboardHandle)
+        FHeaderInfoPane->updateInfo(0, FTitleCap, Tx("Dashboard"),
+                                    ObtainChartsObjectImageIndex(FDashboardHandle, FWorkspaceDesignFormHandle));
 }
 
 void TChartsDashboardDesignForm::PrepareDesignerView()

@@ -43,6 +43,8 @@ class QMenuBar;
 struct TShortCutSheet;
 class QPlainTextEdit;
 class TChartContainer;
+class TChartsHeaderInfoPanel;
+class TChartsInfoStatusPanel;
 class TControlFrame;
 class TCustomDropTarget;
 class TNotificationBar;
@@ -63,6 +65,8 @@ class TChartsDashboardDesignForm : public TDockableBaseForm, public IWorkspaceDe
     Q_OBJECT
 
 public:
+    // The tool and status strip above the canvas.
+    TChartsInfoStatusPanel *InfoStatusPanel() const { return FInfoStatusPanel; }
     explicit TChartsDashboardDesignForm(QWidget *AOwner = nullptr);
     ~TChartsDashboardDesignForm() override;
 
@@ -282,6 +286,7 @@ public:
 protected:
     void FormCreate() override;
     void ApplyTheme() override;
+    void FocusModeChanged() override;
 
 private:
     // The chart list and the page's object list after a chart came or went.
@@ -405,6 +410,7 @@ private:
     QTimer *tiSearch = nullptr;
     QWidget *plDiagram = nullptr;
     QWidget *plRight = nullptr;
+    TChartsHeaderInfoPanel *FHeaderInfoPane = nullptr;
     QWidget *plChartProperties = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;
     QLabel *FPageStatusLabel = nullptr;
@@ -446,6 +452,7 @@ private:
     QToolButton *FToggleAddShapeButton = nullptr;
     QToolButton *FToggleAddTileLayerButton = nullptr;
     QWidget *plHeaderView = nullptr;
+    TChartsInfoStatusPanel *FInfoStatusPanel = nullptr;
     QMenu *FPopupMenuObject = nullptr;
     TCustomDropTarget *FDragDropTargetDiagram = nullptr;
     TZDrawObjectListFrame *FZDrawObjectListFrame = nullptr;

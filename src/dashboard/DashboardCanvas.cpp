@@ -13,6 +13,7 @@
 #include "ImageLoadFunctions.h"
 #include "NotificationBar.h"
 #include "VFView.h"
+#include "ChartsInfoStatus.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
@@ -88,41 +89,34 @@ std::function<QStringList(QWidget *, const QString &)> TChartsDashboardDesignFor
 
 void TChartsDashboardDesignForm::CreateCanvasEditing()
 {
-    // The tool strip above the canvas.
+    // The tool strip above the canvas: the object list, the add tools,
+    // Present and the focus mode.
     plHeaderView = new QWidget(plClientRight);
     plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     plHeaderView->setFixedHeight(ScaleValue(28));
-    auto *strip = new QHBoxLayout(plHeaderView);
-    strip->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
-    auto toggle = [this, strip](const char *hint) {
-        auto *button = new QToolButton(plHeaderView);
-        button->setText(Tx(hint));
-        button->setToolTip(Tx(hint));
-        button->setCheckable(true);
-        button->setAutoRaise(true);
-        strip->addWidget(button);
-        return button;
-    };
-    FToggleAddChartButton = toggle("Add Chart");
-    FToggleAddLabelButton = toggle("Add Label");
-    FToggleAddImageButton = toggle("Add Image");
-    FToggleAddShapeButton = toggle("Add Shape");
-    FToggleAddTileLayerButton = toggle("Add Tile Layer");
-    strip->addStretch(1);
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     static_cast<QVBoxLayout *>(plClientRight->layout())->insertWidget(0, plHeaderView);
+    FToggleAddChartButton = FInfoStatusPanel->ToggleAddChartButton();
+    FToggleAddLabelButton = FInfoStatusPanel->ToggleAddLabelButton();
+    FToggleAddImageButton = FInfoStatusPanel->ToggleAddImageButton();
+    FToggleAddShapeButton = FInfoStatusPanel->ToggleAddShapeButton();
+    FToggleAddTileLayerButton = FInfoStatusPanel->ToggleAddTileLayerButton();
 
-    connect(FToggleAddChartButton, &QToolButton::clicked, this, [this](bool down) {
-        ShowChartList(down);
+    FInfoStatusPanel->OnToggleObjectList = [this](QObject *) {
+        plObjectList->setVisible(FInfoStatusPanel->ToggleObjectListButton()->isChecked());
+    };
+    FInfoStatusPanel->OnToggleAddChart = [this](QObject *) {
+        ShowChartList(FToggleAddChartButton->isChecked());
         SetDiagramMode(ModeSelection);
-    });
-    connect(FToggleAddLabelButton, &QToolButton::clicked, this, [this](bool down) { ToggleAddLabel(down); });
-    connect(FToggleAddImageButton, &QToolButton::clicked, this, [this] {
+    };
+    FInfoStatusPanel->OnToggleAddLabel = [this](QObject *) { ToggleAddLabel(FToggleAddLabelButton->isChecked()); };
+    FInfoStatusPanel->OnToggleAddImage = [this](QObject *) {
         ShowChartList(false);
         FToggleAddChartButton->setChecked(false);
         SetDiagramMode(ModeAddImage);
         SetDiagramMode(ModeSelection);
-    });
-    connect(FToggleAddShapeButton, &QToolButton::clicked, this, [this] {
+    };
+    FInfoStatusPanel->OnToggleAddShape = [this](QObject *) {
         FToggleAddShapeButton->setChecked(false);
         ShowChartList(false);
         FToggleAddChartButton->setChecked(false);
@@ -141,8 +135,18 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
                              below.y());
         if (QAction *chosen = picker.exec(centred))
             SelectItemCallback(chosen->data().toInt());
-    });
-    connect(FToggleAddTileLayerButton, &QToolButton::clicked, this, [this](bool down) { ToggleAddTileLayer(down); });
+    };
+    FInfoStatusPanel->OnToggleAddTileLayer = [this](QObject *) {
+        ToggleAddTileLayer(FToggleAddTileLayerButton->isChecked());
+    };
+    FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FocusModeExecute(sender); };
+    // Presenting is not built yet: the button stands in its place, disabled.
+    FInfoStatusPanel->OnPresent = [](QObject *) {};
+    FInfoStatusPanel->UpdateUIControlsLayout();
+    FInfoStatusPanel->PresentButton()->setEnabled(false);
+    FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
+    // The object list starts shown.
+    FInfoStatusPanel->ToggleObjectListButton()->setChecked(true);
 
     // The in-place editor of text objects.
     FMemo = new QPlainTextEdit(plDiagram);

@@ -9,6 +9,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
+#include "ChartsSnapshotPictures.h"
 #include "DashboardContainers.h"
 #include "DashboardChartTypes.h"
 #include "DarkTheme.h"
@@ -86,41 +87,6 @@ QVariant handleTag(void *handle) { return QVariant::fromValue(quintptr(handle));
 
 // The side of a tile's picture.
 constexpr int TilePictureSize = 150;
-
-// Whether a snapshot file is there to be read, whether it is newer than the
-// one known (KnownAge), and its age: the time it was last written.
-struct SnapshotFileState {
-    bool exists = false;
-    bool isNewer = false;
-    qint64 age = -1;
-};
-
-SnapshotFileState CheckSnapshotFileState(const QString &Path, qint64 KnownAge)
-{
-    SnapshotFileState state;
-    state.age = KnownAge;
-    if (Path.isEmpty())
-        return state;
-    const QFileInfo info(Path);
-    QFile file(Path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return state;
-    state.exists = true;
-    state.age = info.lastModified().toMSecsSinceEpoch();
-    state.isNewer = state.age >= 0 && state.age > KnownAge;
-    return state;
-}
-
-// The snapshot file scaled into a box of Width x Height, keeping its shape;
-// null when the file is missing or cannot be read.
-QImage LoadSnapshotImage(const QString &Path, int Width, int Height)
-{
-    QImageReader reader(Path);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
-    return picture.scaled(Width, Height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 
 qint32 chartTypeOf(void *chart)
 {
@@ -345,7 +311,7 @@ bool TChartsDashboardDesignForm::ChartListUpdateCollectionItem(TZelmoraCollectio
     const bool valid =
         CoreFacade && CoreFacade->chartsWorkspaceFormObtainIsValid(FWorkspaceDesignFormHandle, chart->FChartHandle);
     if (valid) {
-        const SnapshotFileState state = CheckSnapshotFileState(path, chart->FLastUpdatedTime);
+        const TSnapshotFileState state = CheckSnapshotFileState(path, chart->FLastUpdatedTime);
         if (!state.exists)
             LoadChartListImage(chart, false, false, state.age, path);
         else if (state.isNewer)
@@ -371,7 +337,7 @@ void TChartsDashboardDesignForm::LoadChartListImage(TChartContainer *Chart, bool
         Chart->FLastUpdatedTime = -1;
         Chart->FDefaultImageName.clear();
     } else if (UseSnapshot &&
-               !(picture = LoadSnapshotImage(Path, TilePictureSize, TilePictureSize)).isNull()) {
+               !(picture = LoadSnapshotPicture(Path, TilePictureSize, TilePictureSize)).isNull()) {
         Chart->FIsErrorImage = false;
         Chart->FLastUpdatedTime = Age;
         Chart->FDefaultImageName.clear();

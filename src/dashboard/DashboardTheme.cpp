@@ -3,6 +3,7 @@
 // core library describes only once the designer is prepared.
 #include "ChartsDashboardDesignForm.h"
 
+#include "ChartsInfoStatus.h"
 #include "DarkTheme.h"
 #include "PropertyPaneTheme.h"
 #include "VFView.h"
@@ -42,6 +43,8 @@ void TChartsDashboardDesignForm::ApplyTheme()
     const QColor text = ColorToQColor(dark ? DarkTextColor : TColor(clWindowText));
     for (QWidget *panel : {plPagesTitle, plLeft, plClient, plRight, plClientRight, plObjectList, plDiagram})
         paint(panel, background, text);
+    if (FInfoStatusPanel)
+        FInfoStatusPanel->ApplyTheme();
     if (dark)
         for (QWidget *panel : {plChartListFilter, plChartList, plChartProperties})
             paint(panel, background, text);
@@ -74,4 +77,11 @@ void TChartsDashboardDesignForm::ApplyThemeToLateControls()
     ApplyThemeToPropertyPane(plChartProperties, background, dark);
     if (FZDrawObjectListFrame && dark)
         ApplyThemeToControl(FZDrawObjectListFrame, dark);
+}
+
+void TChartsDashboardDesignForm::FocusModeChanged()
+{
+    TDockableBaseForm::FocusModeChanged();
+    if (FInfoStatusPanel)
+        FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
 }

@@ -17,6 +17,9 @@
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
+#include "CMChartsDataSource.h"
+#include "ZelmoraRoutines_Charts.h"
+#include "ChartsHeaderInfoPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -184,6 +187,14 @@ void TChartsDataSourceDesignForm::BuildControls()
 
     // Right: the information pages.
     plRight = newPanel(QStringLiteral("plRight"), FColumns);
+    auto *rightLayout = new QVBoxLayout(plRight);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    // The header line: the data source's name, kind and icon.
+    FDataSourceHeaderInfoPane = new TChartsHeaderInfoPanel(plRight);
+    FDataSourceHeaderInfoPane->setObjectName(QStringLiteral("FDataSourceHeaderInfoPane"));
+    FDataSourceHeaderInfoPane->addInfo(true);
+    rightLayout->addWidget(FDataSourceHeaderInfoPane);
 
     FColumns->setStretchFactor(0, 0);
     FColumns->setStretchFactor(1, 1);
@@ -362,6 +373,22 @@ void TChartsDataSourceDesignForm::UpdateTitle()
 {
     if (CoreFacade && FWorkspaceDesignFormHandle && FDataSourceHandle)
         FTitleCap = CoreFacade->chartsWorkspaceFormObtainDataSourceName(FWorkspaceDesignFormHandle, FDataSourceHandle);
+    UpdateDataSourceHeaderInfo();
+}
+
+void TChartsDataSourceDesignForm::UpdateDataSourceHeaderInfo()
+{
+    if (!FDataSourceHeaderInfoPane || !FDataSourceHandle)
+        return;
+    TCMChartsDataSource dataSource;
+    dataSource.FCCHandle = FDataSourceHandle;
+    QString kind;
+    {
+        TCMAccessBracket bracket(dataSource, TCMAccessBracket::Read);
+        kind = dataSource.ObjectTypeString();
+    }
+    FDataSourceHeaderInfoPane->updateInfo(0, FTitleCap, kind,
+                                          ObtainChartsObjectImageIndex(FDataSourceHandle, FWorkspaceDesignFormHandle));
 }
 
 void TChartsDataSourceDesignForm::DisableDesignControls()

@@ -30,6 +30,7 @@
 
 class QLabel;
 class QLineEdit;
+class TChartsHeaderInfoPanel;
 class TNotificationBar;
 class QSplitter;
 class QTimer;
@@ -96,6 +97,8 @@ public:
     void DisableDesignControls();
     void EnableDesignControls();
     void UpdateTitle();
+    // The header line of the right panel: name, kind and icon.
+    void UpdateDataSourceHeaderInfo();
 
     // ---- Error bar over the bottom of the general body. Each action is a
     // button caption with the core library's response action (null for one
@@ -333,6 +336,7 @@ private:
     TNotificationBar *FNotificationBarError = nullptr;
     TNotificationBarActionList FNotificationBarErrorActionList;
     QWidget *plRight = nullptr;
+    TChartsHeaderInfoPanel *FDataSourceHeaderInfoPane = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;
 
     TSourceTreeNode *FCloudSectionNode = nullptr;

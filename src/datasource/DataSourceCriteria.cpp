@@ -154,9 +154,10 @@ void TDataSourceCriteria::BuildControls()
     };
     if (TDataSourcePreview *preview = FForm->Preview()) {
         TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
-        panel->OnToggleFilter = panel->OnToggleSort = panel->OnToggleProjection = [this](QToolButton *button) {
-            ToggleCallback(button);
+        panel->OnToggleFilter = panel->OnToggleSort = panel->OnToggleProjection = [this](QObject *sender) {
+            ToggleCallback(qobject_cast<QToolButton *>(sender));
         };
+        panel->UpdateUIControlsLayout();
     }
 }
 
@@ -496,18 +497,18 @@ void TDataSourceCriteria::ToggleCallback(QToolButton *button)
     TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
     // One editor at a time: the other two buttons come up.
     if (button) {
-        for (QToolButton *other : {panel->FilterButton(), panel->SortButton(), panel->ProjectionButton()}) {
+        for (QToolButton *other : {panel->ToggleFilterButton(), panel->ToggleSortButton(), panel->ToggleProjectionButton()}) {
             if (other != button && button->isChecked())
                 other->setChecked(false);
         }
-        if (button == panel->FilterButton())
+        if (button == panel->ToggleFilterButton())
             ShowFilterEditor(button->isChecked());
-        else if (button == panel->SortButton())
+        else if (button == panel->ToggleSortButton())
             ShowSortEditor(button->isChecked());
-        else if (button == panel->ProjectionButton())
+        else if (button == panel->ToggleProjectionButton())
             ShowProjectionEditor(button->isChecked());
     }
-    acToggleFilter->setChecked(panel->FilterButton()->isChecked());
-    acToggleSort->setChecked(panel->SortButton()->isChecked());
-    acToggleProjection->setChecked(panel->ProjectionButton()->isChecked());
+    acToggleFilter->setChecked(panel->ToggleFilterButton()->isChecked());
+    acToggleSort->setChecked(panel->ToggleSortButton()->isChecked());
+    acToggleProjection->setChecked(panel->ToggleProjectionButton()->isChecked());
 }

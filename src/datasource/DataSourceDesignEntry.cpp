@@ -5,6 +5,7 @@
 #include "ChartsDataSourceDesignForm.h"
 
 #include "CCZelmora.h"
+#include "ChartsFieldSortType.h"
 #include "CMChartsDataSource.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
@@ -193,14 +194,8 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
 
     // The column order kept by the columns pane: 0 default, 1 ascending,
     // 2 descending.
-    zplatform::SettingsKey key;
-    quint32 sortType = 0;
-    if (key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ObtainPaneSizeRegistryKey()))
-        sortType = key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
-    const char *sortAction = sortType == 1   ? "acColumnsSortByAsc2"
-                             : sortType == 2 ? "acColumnsSortByDesc2"
-                                             : "acColumnsSortByDefault2";
-    FActions->Action(sortAction)->setChecked(true);
+    LoadColumnsSortTypeActions(FActions->Action("acColumnsSortByDefault2"), FActions->Action("acColumnsSortByAsc2"),
+                               FActions->Action("acColumnsSortByDesc2"));
 
     // The compatibility bar, directly under the error bar.
     plNotificationBarCompatible = new QWidget(plGeneral);
@@ -353,6 +348,8 @@ void TChartsDataSourceDesignForm::FocusModeChanged()
     const bool entered = IsFocusMode();
     FActions->Action("acFocusMode")->setChecked(entered);
     FActions->MainMenuBar()->setVisible(entered);
+    if (TDataSourcePreview *preview = Preview(); preview && preview->InfoStatusPanel())
+        preview->InfoStatusPanel()->UpdateFocusModeButtonState(entered);
     SetStatusBar(TntStatusBar1);
 }
 

@@ -1,5 +1,7 @@
 #include "DataSourcePreview.h"
 
+#include "ChartsFieldSortType.h"
+
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "CMObject.h"
@@ -78,15 +80,6 @@ QPair<QString, QString> fieldIdentity(void *handle)
     return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
 }
 
-quint32 loadColumnsSortType()
-{
-    zplatform::SettingsKey key;
-    if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
-                          QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace")))
-        return 0;
-    return key.readDWord(QStringLiteral("ChartsFieldSortType")).value_or(0);
-}
-
 QAction *separator(QObject *owner, const QString &name)
 {
     auto *action = new QAction(owner);
@@ -112,14 +105,15 @@ TDataSourcePreview::~TDataSourcePreview()
 void TDataSourcePreview::BuildControls()
 {
     // The header strip above the general body.
-    FInfoStatusPanel = new TChartsInfoStatusPanel(FForm->plGeneral);
-    FInfoStatusPanel->SetButtonCaption(QStringLiteral("Apply and Refresh Data"));
+    FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(FForm->plGeneral);
+    FInfoStatusPanel->SetApplyCaption(QStringLiteral("Apply and Refresh Data"));
     FInfoStatusPanel->setFixedHeight(28);
-    if (auto *layout = qobject_cast<QVBoxLayout *>(FForm->plGeneral->layout()))
-        layout->insertWidget(0, FInfoStatusPanel);
-    FInfoStatusPanel->OnApply = [this] { ApplyChanges(); };
-    FInfoStatusPanel->OnDiscard = [this] { DiscardPendingChanges(); };
-    FInfoStatusPanel->OnRefresh = [this] { RefreshData(); };
+    FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
+    FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
+    FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
+    FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FForm->FocusModeExecute(sender); };
+    FInfoStatusPanel->UpdateUIControlsLayout();
+    FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
 
     // The bottom panel: the grid, or the loading panel over it.
     QWidget *bottom = FForm->plBottom;
@@ -406,7 +400,7 @@ void TDataSourcePreview::RebuildCustomFieldMap(void *H)
     // identifier.
     QList<void *> fields;
     const bool fetched = core->chartsWorkspaceFormFetchDataSourceFields(
-        service, dataSource, TCMChartsFieldSortType(loadColumnsSortType()), fields);
+        service, dataSource, TCMChartsFieldSortType(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr)), fields);
     QHash<QString, QString> identifierOfName;
     for (void *field : std::as_const(fields)) {
         const auto [name, identifier] = fieldIdentity(field);

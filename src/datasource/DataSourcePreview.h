@@ -13,7 +13,7 @@
 // Main thread only, except the jobs and the notification handlers.
 #pragma once
 
-#include "DataSourcePreviewStatusPanel.h"
+#include "ChartsInfoStatus.h"
 #include "DockableBaseForm.h"
 #include "ThemeColors.h"
 

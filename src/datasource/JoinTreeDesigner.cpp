@@ -5,7 +5,7 @@
 #include "ChartsJoinPopup.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
-#include "DataSourcePreviewStatusPanel.h"
+#include "ChartsInfoStatus.h"
 #include "JoinDiagram.h"
 #include "JoinTree.h"
 #include "NodeEditorHost.h"
@@ -130,11 +130,8 @@ void TChartsDataSourceDesignForm::ShowLiveStatus(bool isArchiveMode, bool needSe
     const QString refresh = TDataSourceJoinTree::RefreshCaption(isArchiveMode);
     if (FPreview && FPreview->InfoStatusPanel()) {
         TChartsInfoStatusPanel *panel = FPreview->InfoStatusPanel();
-        panel->SetButtonCaption(TDataSourceJoinTree::ApplyButtonCaption(isArchiveMode));
-        if (panel->RefreshButton()) {
-            panel->RefreshButton()->setText(refresh);
-            panel->RefreshButton()->setToolTip(refresh);
-        }
+        panel->SetApplyCaption(TDataSourceJoinTree::ApplyButtonCaption(isArchiveMode));
+        panel->SetRefreshCaption(refresh);
     }
     if (FActions && FActions->Action("acRefreshData"))
         FActions->Action("acRefreshData")->setText(refresh);

@@ -1,5 +1,8 @@
 #include "QueryNodeEditor.h"
 
+#include "ChartsAutoCompleteKeywords.h"
+#include "ChartsParameterTree.h"
+
 #include "CCZelmora.h"
 #include "CMBase.h"
 #include "CMChartsDataSource.h"
@@ -21,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -35,7 +37,6 @@ using namespace libkorInterface;
 namespace {
 
 const QString ObjectListFetched = QStringLiteral("ChartsObjectListFetched");
-constexpr int IdentifierRole = Qt::UserRole + 1;
 
 QWidget *newPanel(const QString &name, QWidget *parent)
 {
@@ -64,25 +65,6 @@ bool isSqlSystem(TCCConnType connType)
     case ccSNOWFLAKE:
     case ccDAMENG: return true;
     default: return false;
-    }
-}
-
-// The parameter names and the identifiers that stand for them in a query;
-// called on a worker thread.
-void readParameters(void *service, QStringList &names, QStringList &identifiers)
-{
-    if (!CoreFacade || !service)
-        return;
-    const std::unique_ptr<QList<void *>> parameters = CoreFacade->chartsWorkspaceFormObtainParameters(service, true, false);
-    if (!parameters)
-        return;
-    for (void *parameter : *parameters) {
-        const QString name = ObtainObjectName(parameter, true);
-        if (name.isEmpty())
-            continue;
-        const QString identifier = CoreFacade->chartsWorkspaceFormObtainParameterIdentifier(service, name);
-        names.append(name);
-        identifiers.append(identifier.isEmpty() ? name : identifier);
     }
 }
 
@@ -226,14 +208,13 @@ void TChartsDataSourceQueryForm::BuildControls()
     FParametersPanelGuard = plParameters;
     auto *parametersLayout = new QVBoxLayout(plParameters);
     parametersLayout->setContentsMargins(0, 0, 0, 0);
-    vtParameters = new QListWidget(plParameters);
-    vtParameters->setObjectName(QStringLiteral("vtParameters"));
-    vtParameters->setDragEnabled(true);
-    parametersLayout->addWidget(vtParameters);
+    FParameterTree = new TChartsParameterTreeFrame(plParameters);
+    FParameterTree->setObjectName(QStringLiteral("FParameterTree"));
+    parametersLayout->addWidget(FParameterTree);
+    // Double-click inserts the placeholder at the caret; a drag drops it.
+    FParameterTree->SetEditor(FEEMemo);
     sideLayout->addWidget(plSnippet);
     sideLayout->addWidget(plParameters, 1);
-    connect(vtParameters, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem *item) { InsertParameter(item->data(IdentifierRole).toString()); });
 
     plBottom = newPanel(QStringLiteral("plBottom"), this);
     plBottom->setFixedHeight(40);
@@ -386,10 +367,8 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
         return;
     ThreadCenter->StartThread([form, formID, holder, service] {
         const QString path = holderPath(holder);
-        QStringList names;
-        QStringList identifiers;
-        readParameters(service, names, identifiers);
-        ThreadCenter->Queue([form, formID, path, names, identifiers] {
+        form->FillParametersInThread(service, formID);
+        ThreadCenter->Queue([form, formID, path] {
             if (!IsFormAlive(formID))
                 return;
             form->FLoading = false;
@@ -400,7 +379,6 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
             form->laQueryPath->setText(path + QStringLiteral(" / ") + name);
             form->FEEMemo->SetLanguageWithConnType(form->FEEMemo->ConnType());
             form->FEEMemo->FetchIdentifiers_Async(form->FHolderHandle, formID);
-            form->ApplyParameters(names, identifiers);
             if (form->FEEMemo->isVisible())
                 form->FEEMemo->setFocus();
         });
@@ -454,26 +432,19 @@ void TChartsDataSourceQueryForm::RefreshParametersAsync()
     TChartsDataSourceQueryForm *form = this;
     const quint32 formID = FormID();
     void *service = FFormServiceHandle;
-    ThreadCenter->StartThread([form, formID, service] {
-        QStringList names;
-        QStringList identifiers;
-        readParameters(service, names, identifiers);
-        ThreadCenter->Queue([form, formID, names, identifiers] {
-            if (IsFormAlive(formID))
-                form->ApplyParameters(names, identifiers);
-        });
-    });
+    ThreadCenter->StartThread([form, formID, service] { form->FillParametersInThread(service, formID); });
 }
 
-void TChartsDataSourceQueryForm::ApplyParameters(const QStringList &names, const QStringList &identifiers)
+void TChartsDataSourceQueryForm::FillParametersInThread(void *service, quint32 formID)
 {
-    FEEMemo->AddAutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList, identifiers);
-    vtParameters->clear();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        auto *item = new QListWidgetItem(names.at(i), vtParameters);
-        item->setData(IdentifierRole, identifiers.value(i));
-    }
-    const bool empty = names.isEmpty();
+    // Both steps touch the window only while it is alive.
+    SetupTreeForParameterInThread(service, FParameterTree, formID, true, false,
+                                  [this](bool empty) { ShowParameterEmptyPanel(empty); });
+    SetupAutoCompleteForParameterInThread(service, FEEMemo, formID, true, false, true);
+}
+
+void TChartsDataSourceQueryForm::ShowParameterEmptyPanel(bool empty)
+{
     if (empty && !FParameterEmptyPanel) {
         FParameterEmptyPanel = newPanel(QStringLiteral("FParameterEmptyPanel"), plParameters);
         auto *layout = new QVBoxLayout(FParameterEmptyPanel);
@@ -482,7 +453,7 @@ void TChartsDataSourceQueryForm::ApplyParameters(const QStringList &names, const
         layout->addWidget(label);
         plParameters->layout()->addWidget(FParameterEmptyPanel);
     }
-    vtParameters->setVisible(!empty);
+    FParameterTree->setVisible(!empty);
     if (FParameterEmptyPanel)
         FParameterEmptyPanel->setVisible(empty);
 }
@@ -533,16 +504,6 @@ void TChartsDataSourceQueryForm::OnProjectObjectListCached(QObject *, const QStr
         if (IsFormAlive(formID) && form->FSnippetManagerFrame)
             form->FSnippetManagerFrame->ReloadSnippets();
     });
-}
-
-void TChartsDataSourceQueryForm::InsertParameter(const QString &identifier)
-{
-    if (identifier.isEmpty() || !FEEMemo->isEnabled())
-        return;
-    const qint64 start = FEEMemo->GetSelectionStart(0);
-    const qint64 end = FEEMemo->GetSelectionEnd(0);
-    FEEMemo->ReplaceText(start, end - start, identifier.toUtf8());
-    FEEMemo->setFocus();
 }
 
 // ---- Editing ------------------------------------------------------------------------------------------------

@@ -31,7 +31,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class TChartsParameterTreeFrame;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -123,7 +123,7 @@ public:
     QWidget *plSeparator2 = nullptr;
     QWidget *plSnippet = nullptr;
     QWidget *plParameters = nullptr;
-    QListWidget *vtParameters = nullptr;
+    TChartsParameterTreeFrame *FParameterTree = nullptr;
     QWidget *FParameterEmptyPanel = nullptr;
     QWidget *plSearchBar = nullptr;
     QLineEdit *edFind = nullptr;
@@ -174,9 +174,11 @@ private:
     void ShowSearchBar(bool replace);
     // The background part of PrepareShow and of a changed parameter list.
     void RefreshParametersAsync();
-    void ApplyParameters(const QStringList &names, const QStringList &identifiers);
+    // On a thread-centre thread: the parameter tree and the editor's
+    // parameter words.
+    void FillParametersInThread(void *service, quint32 formID);
+    void ShowParameterEmptyPanel(bool empty);
     bool IsEditingEmbeddedForm() const;
-    void InsertParameter(const QString &identifier);
     void ArrangeTopButtons();
 
     void *FFormServiceHandle = nullptr;

@@ -24,9 +24,18 @@ void TQueryNodeEditorMemo::SetLanguageWithConnType(TCCConnType connType)
     SetupAutoCompleteMemo(this, connType, nullptr, QString(), QString());
 }
 
+void TQueryNodeEditorMemo::AddAutoCompleteKeywords(std::int32_t listId,
+                                                   const QList<TEEAutoCompleteKeyword> &keywords)
+{
+    QStringList inserted;
+    for (const TEEAutoCompleteKeyword &word : keywords)
+        inserted.append(QString::fromUtf8(word.InsertString));
+    FKeywordLists.insert(listId, inserted);
+    TEEAutoCompleteMemo::AddAutoCompleteKeywords(listId, keywords);
+}
+
 void TQueryNodeEditorMemo::AddAutoCompleteKeywords(qint32 listId, const QStringList &keywords)
 {
-    FKeywordLists.insert(listId, keywords);
     QList<TEEAutoCompleteKeyword> words;
     for (const QString &keyword : keywords) {
         TEEAutoCompleteKeyword word;
@@ -36,7 +45,7 @@ void TQueryNodeEditorMemo::AddAutoCompleteKeywords(qint32 listId, const QStringL
         word.Comment = "Parameter";
         words.append(word);
     }
-    TEEAutoCompleteMemo::AddAutoCompleteKeywords(listId, words);
+    AddAutoCompleteKeywords(std::int32_t(listId), words);
 }
 
 void TQueryNodeEditorMemo::FetchIdentifiers_Async(void *holder, quint32 formID)

@@ -24,8 +24,10 @@ public:
     void SetLanguageWithConnType(libkorInterface::TCCConnType connType);
     libkorInterface::TCCConnType ConnType() const { return FConnType; }
 
-    // Replaces keyword list listId with these words.
+    // Replaces keyword list listId with these words; the list keeps the
+    // inserted texts of the words.
     void AddAutoCompleteKeywords(qint32 listId, const QStringList &keywords);
+    void AddAutoCompleteKeywords(std::int32_t listId, const QList<TEEAutoCompleteKeyword> &keywords) override;
     QStringList AutoCompleteKeywords(qint32 listId) const { return FKeywordLists.value(listId); }
 
     // The holder's names for completion and the parser's target; formID is

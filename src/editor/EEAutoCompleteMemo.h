@@ -52,7 +52,7 @@ public:
     void HandleEditorEvent(std::int32_t Code, void *Data) override;
 
     // ---- Keyword lists
-    void AddAutoCompleteKeywords(std::int32_t ListID, const QList<TEEAutoCompleteKeyword> &Keywords);
+    virtual void AddAutoCompleteKeywords(std::int32_t ListID, const QList<TEEAutoCompleteKeyword> &Keywords);
     void SetAutoCompleteKeywordsBecomeLexerKeyword(std::int32_t ListID, std::int32_t KeywordSet);
     void DiscardDynamicKeywordList(std::int32_t ListID);
     void SetDynamicKeywordListVisibility(std::int32_t ListID, bool Visible);

@@ -195,6 +195,12 @@ public:
     int PixelToMilliPt(int APixel) const;
     int MilliPtToPixel(int AMilliPt) const;
 
+    // Where the window opens: as designed, or centred on the screen, the
+    // desktop, the main window or its owner. A centred window keeps the
+    // place its position gives it when a stored layout is restored.
+    enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+    TPosition Position = poDesigned;
+
     QWidget *OwnerForm() const { return FOwnerForm; }
     void SetOwnerForm(QWidget *AValue);
     bool OwnerForm_IsParent() const { return FOwnerForm_IsParent; }

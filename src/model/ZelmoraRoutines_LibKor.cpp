@@ -2,11 +2,14 @@
 
 #include "CMCatalog.h"
 #include "CMChartsChart.h"
+#include "CMChartsChartField.h"
 #include "CMChartsDashboard.h"
 #include "CMChartsDataSource.h"
+#include "CMChartsDataSourceCustomBaseField.h"
 #include "CMChartsFileServer.h"
 #include "CMChartsDataSourceJoin.h"
 #include "CMChartsDataSourceJoinCondition.h"
+#include "CMChartsDataSourceJoinTreeNode.h"
 #include "CMChartsParameter.h"
 #include "CMChartsWorkspace.h"
 #include "CMContext.h"
@@ -194,6 +197,16 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ChartsDataSource, CMClassOf<TCMChartsDataSource>()},
         {ChartsDataSourceJoin, CMClassOf<TCMChartsDataSourceJoin>()},
         {ChartsDataSourceJoinCondition, CMClassOf<TCMChartsDataSourceJoinCondition>()},
+        {ChartsDataSourceJoinTreeNode, CMClassOf<TCMChartsDataSourceJoinTreeNode>()},
+        {ChartsChartField, CMClassOf<TCMChartsChartField>()},
+        {ChartsDataSourceCustomBaseField, CMClassOf<TCMChartsDataSourceCustomBaseField>()},
+        {ChartsDataSourceCustomCalculatedField, CMClassOf<TCMChartsDataSourceCustomCalculatedField>()},
+        {ChartsDataSourceCustomChangeTypeField, CMClassOf<TCMChartsDataSourceCustomChangeTypeField>()},
+        {ChartsDataSourceCustomConcatField, CMClassOf<TCMChartsDataSourceCustomConcatField>()},
+        {ChartsDataSourceCustomFieldItem, CMClassOf<TCMChartsDataSourceCustomFieldItem>()},
+        {ChartsDataSourceCustomMappedField, CMClassOf<TCMChartsDataSourceCustomMappedField>()},
+        {ChartsDataSourceCustomMappedFieldRule, CMClassOf<TCMChartsDataSourceCustomMappedFieldRule>()},
+        {ChartsDataSourceCustomSortedField, CMClassOf<TCMChartsDataSourceCustomSortedField>()},
         {ChartsUnknownObject, CMClassOf<TCMChartsUnknownObject>()},
         {ChartsParameter, CMClassOf<TCMChartsParameter>()},
         {ChartsWorkspace, CMClassOf<TCMChartsWorkspace>()},

@@ -1,39 +1,120 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 
+#include "BaseForm.h"
+#include "DBGrid.h"
+
 #include <QWidget>
 
-void TChartsFormSessionInfoSaveLoadManager::SaveRect(const QString &FormName, const QRect &Bounds)
+TChartsFormSessionInfoSaveLoadManager::TChartsFormSessionInfoSaveLoadManager() = default;
+TChartsFormSessionInfoSaveLoadManager::~TChartsFormSessionInfoSaveLoadManager() = default;
+
+void TChartsFormSessionInfoSaveLoadManager::SelectFormInfo(const QString &className)
 {
-    if (Bounds.isValid())
-        FRects.insert(FormName, Bounds);
+    std::shared_ptr<TChartsFormSessionInfoSaveLoad> &info = FFormInfos[className];
+    if (!info)
+        info = std::make_shared<TChartsFormSessionInfoSaveLoad>();
+    FCurrentInfo = info.get();
 }
 
-std::optional<QRect> TChartsFormSessionInfoSaveLoadManager::ObtainRect(const QString &FormName) const
+template <class Step> void TChartsFormSessionInfoSaveLoadManager::withFormInfo(TBaseForm *form, Step step)
 {
-    const auto found = FRects.constFind(FormName);
-    return found == FRects.cend() ? std::nullopt : std::optional<QRect>(*found);
+    if (!form)
+        return;
+    SelectFormInfo(QString::fromLatin1(form->metaObject()->className()));
+    try {
+        step(*FCurrentInfo);
+    } catch (...) {
+        ClearCurrentInfo();
+        throw;
+    }
+    ClearCurrentInfo();
 }
 
-bool TChartsFormSessionInfoSaveLoadManager::LoadRect(const QString &FormName, QWidget *Form) const
+const TChartsFormSessionInfoSaveLoad *TChartsFormSessionInfoSaveLoadManager::FormInfo(const QString &className) const
 {
-    const std::optional<QRect> bounds = ObtainRect(FormName);
-    if (!bounds || !Form)
-        return false;
-    // The size comes back; the dialog is placed over its owner as always.
-    Form->resize(bounds->size().expandedTo(Form->minimumSize()));
-    return true;
+    const auto found = FFormInfos.constFind(className);
+    return found == FFormInfos.cend() ? nullptr : found->get();
 }
 
-void TChartsFormSessionInfoSaveLoadManager::SaveGridColumnWidth(const QString &FormName, const QString &ColumnName,
-                                                                int Width)
+void TChartsFormSessionInfoSaveLoadManager::SaveRect(TBaseForm *form)
 {
-    if (Width > 0)
-        FColumnWidths.insert(FormName + QLatin1Char('/') + ColumnName, Width);
+    withFormInfo(form, [form](TChartsFormSessionInfoSaveLoad &info) {
+        const QRect frame = form->frameGeometry();
+        const int left = form->PixelToMilliPt(frame.left());
+        const int top = form->PixelToMilliPt(frame.top());
+        info.FRect = {left, top, left + form->PixelToMilliPt(frame.width()),
+                      top + form->PixelToMilliPt(frame.height())};
+    });
 }
 
-std::optional<int> TChartsFormSessionInfoSaveLoadManager::ObtainGridColumnWidth(const QString &FormName,
-                                                                               const QString &ColumnName) const
+void TChartsFormSessionInfoSaveLoadManager::LoadRect(TBaseForm *form)
 {
-    const auto found = FColumnWidths.constFind(FormName + QLatin1Char('/') + ColumnName);
-    return found == FColumnWidths.cend() ? std::nullopt : std::optional<int>(*found);
+    withFormInfo(form, [form](TChartsFormSessionInfoSaveLoad &info) {
+        const TChartsFormSessionInfoSaveLoad::TRect &r = info.FRect;
+        if (r.IsEmpty())
+            return;
+        switch (form->Position) {
+        case TBaseForm::poScreenCenter:
+        case TBaseForm::poDesktopCenter:
+        case TBaseForm::poMainFormCenter:
+        case TBaseForm::poOwnerFormCenter:
+            break;
+        default:
+            form->move(form->MilliPtToPixel(r.Left), form->MilliPtToPixel(r.Top));
+        }
+        // The frame's size, less what the window manager adds around it.
+        const QSize frameExtra = form->frameGeometry().size() - form->geometry().size();
+        form->resize(form->MilliPtToPixel(r.Right - r.Left) - frameExtra.width(),
+                     form->MilliPtToPixel(r.Bottom - r.Top) - frameExtra.height());
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::SaveGridColumnWidth(TBaseForm *form, const QString &key,
+                                                                const TColumn &column)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        info.FGridColumnWidths.insert(key, form->PixelToMilliPt(column.Width));
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::LoadGridColumnWidth(TBaseForm *form, const QString &key, TColumn &column)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        if (const auto found = info.FGridColumnWidths.constFind(key); found != info.FGridColumnWidths.cend())
+            column.Width = form->MilliPtToPixel(*found);
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::SaveControlWidth(TBaseForm *form, const QString &key,
+                                                             const QWidget *control)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        if (control)
+            info.FControlWidths.insert(key, form->PixelToMilliPt(control->width()));
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::LoadControlWidth(TBaseForm *form, const QString &key, QWidget *control)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        if (const auto found = info.FControlWidths.constFind(key); control && found != info.FControlWidths.cend())
+            control->resize(form->MilliPtToPixel(*found), control->height());
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::SaveControlHeight(TBaseForm *form, const QString &key,
+                                                              const QWidget *control)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        if (control)
+            info.FControlHeights.insert(key, form->PixelToMilliPt(control->height()));
+    });
+}
+
+void TChartsFormSessionInfoSaveLoadManager::LoadControlHeight(TBaseForm *form, const QString &key, QWidget *control)
+{
+    withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
+        if (const auto found = info.FControlHeights.constFind(key); control && found != info.FControlHeights.cend())
+            control->resize(control->width(), form->MilliPtToPixel(*found));
+    });
 }

@@ -1,5 +1,7 @@
 #include "WorkspaceNotifications.h"
 
+#include "CustomWDialogForm.h"
+
 #include "LinkFilter.h"
 
 #include "BaseForm.h"
@@ -108,37 +110,6 @@ QList<QPair<QString, void *>> UIResponseButtons(const TUIResponseInfo &info)
     return info.Actions;
 }
 
-TUIResponseDialog::TUIResponseDialog(const TUIResponseInfo &info, std::function<void(void *action)> runAction,
-                                     QWidget *parent)
-    : QDialog(parent)
-{
-    setWindowTitle(info.Title);
-    auto *layout = new QVBoxLayout(this);
-    auto *message = new QLabel(info.Message, this);
-    message->setWordWrap(true);
-    layout->addWidget(message);
-    if (!info.CheckBoxText.isEmpty()) {
-        auto *check = new QCheckBox(info.CheckBoxText, this);
-        check->setChecked(info.CheckBoxDefault);
-        layout->addWidget(check);
-    }
-    auto *box = new QDialogButtonBox(this);
-    const QList<QPair<QString, void *>> buttons = UIResponseButtons(info);
-    for (int i = 0; i < buttons.size(); ++i) {
-        QPushButton *button = box->addButton(buttons.at(i).first, QDialogButtonBox::ActionRole);
-        void *action = buttons.at(i).second;
-        if (i == info.DefaultActionIndex && !info.Actions.isEmpty())
-            button->setDefault(true);
-        connect(button, &QPushButton::clicked, this, [this, action, runAction] {
-            if (action && runAction)
-                runAction(action);
-            done(QDialog::Accepted);
-        });
-        FButtons << button;
-    }
-    layout->addWidget(box);
-}
-
 bool IsSafeWorkspaceURL(const QString &url) { return zplatform::IsSafeLink(url); }
 
 bool OpenWorkspaceURL(const QByteArray &utf8Url)
@@ -164,6 +135,13 @@ TWorkspaceNotificationHandlers::TWorkspaceNotificationHandlers(TWorkspaceNotific
         if (TCCZelmora *core = CoreFacade; core && formService)
             core->chartsWorkspaceFormNotifyActionDone(formService);
     };
+    RunUIResponseActionWithResult = [](void *formService, void *action, bool checked) {
+        if (ThreadCenter)
+            ThreadCenter->StartThread([formService, action, checked] {
+                if (TCCZelmora *core = CoreFacade)
+                    core->chartsWorkspaceFormRunUIResponseActionWithResult(formService, action, checked);
+            });
+    };
     RunUIResponseAction = [](void *formService, void *action) {
         if (ThreadCenter)
             ThreadCenter->StartThread([formService, action] {
@@ -177,7 +155,8 @@ TWorkspaceNotificationHandlers::~TWorkspaceNotificationHandlers()
 {
     RemoveAll();
     FormIDRegistry().Remove(FFormID);
-    delete FCustomDialog;
+    if (FCustomDialog)
+        FCustomDialog->Free();
 }
 
 void TWorkspaceNotificationHandlers::Subscribe(void *chartsHandle, void *formObject, void *formService)
@@ -508,11 +487,18 @@ void TWorkspaceNotificationHandlers::showResponse(const TUIResponseInfo &info)
     }
     CloseCustomDialog();
     void *service = formService();
-    auto run = [this, service](void *action) {
-        if (RunUIResponseAction)
-            RunUIResponseAction(service, action);
+    FCustomDialog = TBaseForm::Create<TCustomWDialogForm>(FHost.Window);
+    FCustomDialog->RunAction = [this, service](void *action, bool checked) {
+        if (RunUIResponseActionWithResult)
+            RunUIResponseActionWithResult(service, action, checked);
     };
-    FCustomDialog = new TUIResponseDialog(info, run, FHost.Window);
+    QList<TCustomWDialogButton> buttons;
+    for (const auto &[caption, action] : UIResponseButtons(info)) {
+        FCustomDialog->ButtonActionPointers << action;
+        buttons << TCustomWDialogButton{caption, buttons.size() == info.DefaultActionIndex && !info.Actions.isEmpty()};
+    }
+    FCustomDialog->SetupControls(info.Title, info.Message, info.CheckBoxText, info.CheckBoxDefault,
+                                 TCustomWDialogForm::IconForResponseType(info.Type), buttons, info.URL);
     FCustomDialogModal = !isModelessResponse(info.Type);
     if (!FCustomDialogModal) {
         if (FHost.Window)
@@ -521,14 +507,14 @@ void TWorkspaceNotificationHandlers::showResponse(const TUIResponseInfo &info)
         FCustomDialog->show();
         return;
     }
-    TUIResponseDialog *dialog = FCustomDialog;
+    TCustomWDialogForm *dialog = FCustomDialog;
     const quint32 formID = FFormID;
     dialog->exec();
     if (!IsFormAlive(formID))
         return;
     if (FCustomDialog == dialog) {
         FCustomDialog = nullptr;
-        delete dialog;
+        dialog->Free();
     }
 }
 
@@ -536,12 +522,12 @@ void TWorkspaceNotificationHandlers::CloseCustomDialog()
 {
     if (!FCustomDialog)
         return;
-    TUIResponseDialog *dialog = FCustomDialog;
+    TCustomWDialogForm *dialog = FCustomDialog;
     FCustomDialog = nullptr;
     if (FCustomDialogModal)
-        dialog->reject();
+        dialog->CloseByOwner();
     else
-        dialog->deleteLater();
+        dialog->Release();
 }
 
 void TWorkspaceNotificationHandlers::OnChartsUIResponseCompleted(QObject *, const QString &, void *,

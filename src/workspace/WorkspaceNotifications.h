@@ -25,6 +25,7 @@
 class TWorkspaceDesignerTabs;
 class TWorkspaceObjectListFrame;
 class QPushButton;
+class TCustomWDialogForm;
 
 // A question of the core library, read on the notifying thread.
 struct TUIResponseInfo {
@@ -46,19 +47,6 @@ TUIResponseInfo ReadUIResponse(void *response);
 // answers still gets a "Close" button (without action), so that it can
 // always be closed.
 QList<QPair<QString, void *>> UIResponseButtons(const TUIResponseInfo &info);
-
-// The dialog of a question: title, message, optional check box and one
-// button per answer; a click runs the answer and closes the dialog.
-class TUIResponseDialog : public QDialog {
-    Q_OBJECT
-public:
-    TUIResponseDialog(const TUIResponseInfo &info, std::function<void(void *action)> runAction,
-                      QWidget *parent = nullptr);
-    QList<QPushButton *> Buttons() const { return FButtons; }
-
-private:
-    QList<QPushButton *> FButtons;
-};
 
 // Whether a link from a workspace may be opened: http, https or mailto.
 bool IsSafeWorkspaceURL(const QString &url);
@@ -124,11 +112,13 @@ public:
     std::function<void(void *formService)> NotifyActionDone;
     // Runs an answer of a question on a thread; by default the facade's.
     std::function<void(void *formService, void *action)> RunUIResponseAction;
+    // The answer of a message-dialog question, with its check box's state.
+    std::function<void(void *formService, void *action, bool checked)> RunUIResponseActionWithResult;
 
     qint32 UndoCount() const { return FUndoCount; }
     qint32 RedoCount() const { return FRedoCount; }
     bool UndoBegun() const { return FUndoBegun; }
-    TUIResponseDialog *CustomDialog() const { return FCustomDialog; }
+    TCustomWDialogForm *CustomDialog() const { return FCustomDialog; }
     void CloseCustomDialog();
 
 #define Z_HANDLER(name)                                                                                          \
@@ -177,6 +167,6 @@ private:
     qint32 FUndoCount = 0;
     qint32 FRedoCount = 0;
     bool FUndoBegun = false;
-    TUIResponseDialog *FCustomDialog = nullptr;
+    TCustomWDialogForm *FCustomDialog = nullptr;
     bool FCustomDialogModal = false;
 };

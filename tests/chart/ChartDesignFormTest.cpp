@@ -21,7 +21,7 @@
 #include "KorInterface.h"
 #include "MessageDialog.h"
 #include "NotBuiltCommands.h"
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "WorkspaceObjectSource.h"

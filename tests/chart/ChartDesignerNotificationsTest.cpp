@@ -5,7 +5,6 @@
 #include "ChartSampleFixture.h"
 
 #include "ChartFieldsTree.h"
-#include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CMObject.h"
 #include "NotificationBar.h"
 #include "RightClickMenuBuilder.h"
@@ -113,21 +112,6 @@ TEST(FieldTreeTextFilter, ANodeShowsWhenItsOwnNameHoldsTheTextAndAGroupWhileAFie
     ApplyFieldTreeTextFilter(&tree, QString());
     for (QTreeWidgetItem *item : {orders, orders->child(0), orders->child(1), customers, customers->child(0)})
         EXPECT_FALSE(item->isHidden());
-}
-
-TEST(FormSessionInfoStore, ADialogsSizeComesBackAndUnknownFormsKeepTheirs)
-{
-    TChartsFormSessionInfoSaveLoadManager store;
-    QWidget dialog;
-    dialog.resize(300, 200);
-    EXPECT_FALSE(store.LoadRect(QStringLiteral("Range"), &dialog));
-    EXPECT_EQ(dialog.size(), QSize(300, 200));
-    store.SaveRect(QStringLiteral("Range"), QRect(10, 10, 640, 480));
-    EXPECT_TRUE(store.LoadRect(QStringLiteral("Range"), &dialog));
-    EXPECT_EQ(dialog.size(), QSize(640, 480));
-    store.SaveGridColumnWidth(QStringLiteral("Range"), QStringLiteral("Value"), 90);
-    EXPECT_EQ(store.ObtainGridColumnWidth(QStringLiteral("Range"), QStringLiteral("Value")), 90);
-    EXPECT_FALSE(store.ObtainGridColumnWidth(QStringLiteral("Other"), QStringLiteral("Value")).has_value());
 }
 
 // ---- over the sample workspace ----------------------------------------------------------

@@ -3,7 +3,7 @@
 // filter that changes the chart's rows as the equivalent SQL would.
 #include "ChartSampleFixture.h"
 
-#include "ChartPendingInfoStatus.h"
+#include "ChartsInfoStatus.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
 #include "SortEditorFrame.h"
@@ -17,7 +17,6 @@
 using charttest::ChartSampleTest;
 using charttest::waitUntil;
 using Pane = TChartsChartDesignForm::TCriteriaPaneState;
-using namespace ChartsToolBarState;
 
 namespace {
 
@@ -33,13 +32,13 @@ TEST(ChartToolBarMask, InvalidWinsThenEditedWhileTheChartIsPendingThenApplied)
     const Case cases[] = {
         {"nothing", false, plain, plain, plain, 0},
         {"invalid whatever its pending state", true, {false, true, true}, plain, {false, false, false},
-         DataFilterInvalid | SortInvalid},
+         tbsInvalidDataFilter | tbsInvalidSort},
         {"edited only while the chart has changes to apply", true, {true, true, true}, {true, true, false}, plain,
-         DataFilterEdited | DisplayFilterEdited},
+         tbsEditedDataFilter | tbsEditedDisplayFilter},
         {"pending list of a chart without changes shows applied", false, {true, true, true}, plain, {true, true, true},
-         DataFilterApplied | SortApplied},
+         tbsAppliedDataFilter | tbsAppliedSort},
         {"empty sort without change is plain", true, plain, {true, false, true}, {true, false, false},
-         DisplayFilterApplied},
+         tbsAppliedDisplayFilter},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,71 +47,16 @@ TEST(ChartToolBarMask, InvalidWinsThenEditedWhileTheChartIsPendingThenApplied)
     }
 }
 
-class ChartInfoStripTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        strip.SetupControls();
-        strip.OnToggleDataFilter = [this](QObject *sender) { raised << sender; };
-        strip.OnToggleDisplayFilter = strip.OnToggleDataFilter;
-        strip.OnToggleSort = strip.OnToggleDataFilter;
-        strip.UpdateUIControlsLayout();
-    }
-    TChartInfoStatusStrip strip;
-    QList<QObject *> raised;
-};
-
-TEST_F(ChartInfoStripTest, ThePendingNoteAndItsButtonsFollowTheTwoFlags)
-{
-    struct Case {
-        bool apply, discard;
-    };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.apply << c.discard);
-        strip.UpdatePendingApplyStatus(QStringLiteral("Chart has pending changes"), c.apply, c.discard);
-        EXPECT_EQ(!strip.PendingLabel()->isHidden(), c.apply || c.discard);
-        EXPECT_EQ(!strip.ApplyButton()->isHidden(), c.apply);
-        EXPECT_EQ(!strip.DiscardButton()->isHidden(), c.discard);
-    }
-}
-
-TEST_F(ChartInfoStripTest, TheToggleImagesFollowTheMask)
-{
-    strip.UpdateToolBarStates(DataFilterInvalid | DataFilterApplied | DisplayFilterEdited | SortApplied);
-    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDataFilterButton), "DATA_FILTER_ERROR");
-    EXPECT_EQ(strip.FToggleDataFilterButton->toolTip(), "Filter has errors");
-    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDisplayFilterButton), "DISPLAY_FILTER_EDITED");
-    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleSortButton), "SORT_APPLIED");
-    strip.UpdateToolBarStates(SortInvalid);
-    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleDataFilterButton), "DATA_FILTER");
-    EXPECT_EQ(TChartInfoStatusStrip::ToggleImageName(strip.FToggleSortButton), "SORT_ERROR");
-    EXPECT_EQ(strip.FToggleSortButton->toolTip(), "Sort has errors");
-}
-
-TEST_F(ChartInfoStripTest, OneToggleIsDownAtATimeAndShowOnlyActsOnAChange)
-{
-    strip.ToggleDataFilter();
-    strip.ToggleSort();
-    EXPECT_FALSE(strip.FToggleDataFilterButton->isChecked());
-    EXPECT_TRUE(strip.FToggleSortButton->isChecked());
-    EXPECT_EQ(raised, (QList<QObject *>{strip.FToggleDataFilterButton, strip.FToggleSortButton}));
-    strip.ShowSort(true);
-    EXPECT_EQ(raised.size(), 2);
-    strip.ShowSort(false);
-    EXPECT_FALSE(strip.FToggleSortButton->isChecked());
-    EXPECT_EQ(raised.size(), 3);
-}
-
 class ChartFilterPanesTest : public ChartSampleTest {};
 
 TEST_F(ChartFilterPanesTest, ATogglePutsItsEditorAloneIntoThePaneAndHidingItHidesThePane)
 {
     TChartsChartDesignForm *form = openDesigner(charts.first());
     ASSERT_NE(form, nullptr);
-    TChartInfoStatusStrip *strip = form->InfoStatusPanel();
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
     QWidget *editors[] = {form->DataFilterFrame(), form->DisplayFilterFrame(), form->SortFrame()};
-    QToolButton *toggles[] = {strip->FToggleDataFilterButton, strip->FToggleDisplayFilterButton,
-                              strip->FToggleSortButton};
+    QToolButton *toggles[] = {strip->ToggleDataFilterButton(), strip->ToggleDisplayFilterButton(),
+                              strip->ToggleSortButton()};
     EXPECT_TRUE(form->FilterPane()->isHidden());
     for (int shown = 0; shown < 3; ++shown) {
         SCOPED_TRACE(shown);
@@ -136,15 +80,16 @@ TEST_F(ChartFilterPanesTest, TheFocusModeButtonOffersTheWayBack)
 {
     TChartsChartDesignForm *form = openDesigner(charts.first());
     ASSERT_NE(form, nullptr);
-    QToolButton *button = form->InfoStatusPanel()->FocusModeButton();
-    EXPECT_EQ(button->text(), QStringLiteral("Enter Focus Mode"));
-    button->click();
+    // The button is made anew on every change of mode.
+    const auto button = [form] { return form->InfoStatusPanel()->FocusModeButton(); };
+    EXPECT_EQ(button()->toolTip(), QStringLiteral("Enter Focus Mode (F11)"));
+    button()->click();
     ASSERT_TRUE(waitUntil([&] { return form->IsFocusMode(); }));
-    EXPECT_EQ(button->text(), QStringLiteral("Exit Focus Mode"));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Exit Focus Mode (F11)"));
-    button->click();
+    EXPECT_EQ(TChartsInfoStatusPanel::ImageName(button()), QStringLiteral("FOCUS_MODE_EXIT"));
+    EXPECT_EQ(button()->toolTip(), QStringLiteral("Exit Focus Mode (F11)"));
+    button()->click();
     ASSERT_TRUE(waitUntil([&] { return !form->IsFocusMode(); }));
-    EXPECT_EQ(button->text(), QStringLiteral("Enter Focus Mode"));
+    EXPECT_EQ(button()->toolTip(), QStringLiteral("Enter Focus Mode (F11)"));
 }
 
 TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)
@@ -155,7 +100,7 @@ TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingN
     QApplication::processEvents(QEventLoop::AllEvents, 200);
     EXPECT_TRUE(form->DataFilterIsValid());
     EXPECT_EQ(form->InfoStatusPanel()->ToolBarStates(), 0);
-    EXPECT_TRUE(form->InfoStatusPanel()->PendingLabel()->isHidden());
+    EXPECT_TRUE(form->InfoStatusPanel()->PendingImage()->isHidden());
 }
 
 TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
@@ -196,7 +141,7 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     form->DataFilterFrameChanged(editor);
     EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; })) << "filtered rows";
     // The saved filter is in use: the toggle shows it applied.
-    EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & DataFilterApplied; }));
+    EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & tbsAppliedDataFilter; }));
 }
 
 TEST_F(ChartFilterPanesTest, AFiltersValueListOffersTheFieldsValuesThenTheParameters)

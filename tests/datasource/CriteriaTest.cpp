@@ -181,7 +181,7 @@ TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
     EXPECT_TRUE(criteria->ProjectionFrame()->isHidden());
     EXPECT_FALSE(criteria->ToggleFilterAction()->isChecked());
     EXPECT_TRUE(criteria->ToggleSortAction()->isChecked());
-    EXPECT_FALSE(panel->FilterButton()->isChecked());
+    EXPECT_FALSE(panel->ToggleFilterButton()->isChecked());
 
     panel->ToggleSort();
     EXPECT_TRUE(criteria->FilterPanel()->isHidden());

@@ -14,7 +14,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
-#include "DataSourcePreviewStatusPanel.h"
+#include "ChartsInfoStatus.h"
 #include "JoinDiagram.h"
 #include "JoinTree.h"
 #include "MessageDialog.h"

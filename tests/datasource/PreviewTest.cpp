@@ -145,9 +145,9 @@ TEST_F(PreviewTest, RunWithoutResultHidesTheGridKeepsTheOldDatasetAndDisablesThe
     EXPECT_FALSE(criteria->SortFrame()->isEnabled());
     EXPECT_FALSE(criteria->ProjectionFrame()->isEnabled());
     TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
-    EXPECT_FALSE(panel->FilterButton()->isEnabled());
-    EXPECT_FALSE(panel->SortButton()->isEnabled());
-    EXPECT_FALSE(panel->ProjectionButton()->isEnabled());
+    EXPECT_FALSE(panel->ToggleFilterButton()->isEnabled());
+    EXPECT_FALSE(panel->ToggleSortButton()->isEnabled());
+    EXPECT_FALSE(panel->ToggleProjectionButton()->isEnabled());
 
     // The next result shows the area again.
     preview->RefreshData();
@@ -188,7 +188,7 @@ TEST_F(PreviewTest, PendingFlagsDriveTheMessageTheButtonsAndTheEditors)
         EXPECT_EQ(criteria->FilterFrame()->isEnabled(), c.editors);
         EXPECT_EQ(criteria->SortFrame()->isEnabled(), c.editors);
         EXPECT_EQ(criteria->ProjectionFrame()->isEnabled(), c.editors);
-        EXPECT_EQ(panel->SortButton()->isEnabled(), c.editors);
+        EXPECT_EQ(panel->ToggleSortButton()->isEnabled(), c.editors);
     }
 }
 
@@ -279,25 +279,4 @@ TEST(PreviewLayoutTest, SplitterOutsideTheBodyGivesTheBottomHalf)
                  {100, 401, std::nullopt}, {300, 301, 150}};
     for (const auto &c : cases)
         EXPECT_EQ(TDataSourcePreview::RepairedBottomHeight(c.top, c.height), c.bottom) << c.top << " " << c.height;
-}
-
-TEST(PreviewStatusPanelTest, CriteriaButtonsShowTheFirstMatchingStateAndItsHint)
-{
-    TChartsInfoStatusPanel panel;
-    panel.UpdateToolBarStates(tbsInvalidSort | tbsAppliedSort | tbsAppliedFilter | tbsEditedProjection);
-    EXPECT_EQ(panel.SortButton()->property("stateImage").toString(), QStringLiteral("invalid"));
-    EXPECT_EQ(panel.SortButton()->toolTip(), QStringLiteral("Sort has errors"));
-    EXPECT_EQ(panel.FilterButton()->property("stateImage").toString(), QStringLiteral("applied"));
-    EXPECT_EQ(panel.ProjectionButton()->property("stateImage").toString(), QStringLiteral("edited"));
-    panel.UpdateToolBarStates(tbsInvalidFilter | tbsInvalidProjection);
-    EXPECT_EQ(panel.FilterButton()->toolTip(), QStringLiteral("Filter has errors"));
-    EXPECT_EQ(panel.ProjectionButton()->toolTip(), QStringLiteral("Projection has errors"));
-    EXPECT_EQ(panel.SortButton()->property("stateImage").toString(), QStringLiteral("plain"));
-
-    // A button whose event is not assigned stays disabled.
-    panel.EnableFilter(true);
-    EXPECT_FALSE(panel.FilterButton()->isEnabled());
-    panel.OnToggleFilter = [](QToolButton *) {};
-    panel.EnableFilter(true);
-    EXPECT_TRUE(panel.FilterButton()->isEnabled());
 }

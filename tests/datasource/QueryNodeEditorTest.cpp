@@ -3,6 +3,8 @@
 // the editor), a failed save, discarding, the find builder's text and the
 // completion of the connection's names.
 #include "NodeEditorTestSupport.h"
+
+#include "ChartsParameterTree.h"
 #include "libolm.h"
 
 #include <QKeyEvent>
@@ -10,7 +12,9 @@
 #include <QAtomicInteger>
 #include <QListWidget>
 #include <QMutex>
+#include <QLineEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace nodeeditortest;
 
@@ -376,21 +380,39 @@ TEST_F(QueryNodeEditorTest, CtrlSpaceInAStoredQueryOffersTheTablesOfItsConnectio
     EXPECT_FALSE(memo->IsAutoCompleteWindowShowing());
 }
 
-TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedAndCompleted)
+TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedFilteredInsertedAndCompleted)
 {
     openDesigner();
     TChartsDataSourceQueryForm *view = openNewQuery();
     ASSERT_NE(view, nullptr);
+    QTreeWidget *tree = view->FParameterTree->VTree();
     const auto listed = [&] {
         QStringList names;
-        for (int i = 0; i < view->vtParameters->count(); ++i)
-            names.append(view->vtParameters->item(i)->text());
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (!tree->topLevelItem(i)->isHidden())
+                names.append(tree->topLevelItem(i)->text(0));
         return names;
     };
     ASSERT_TRUE(waitUntil([&] { return listed() == QStringList{QStringLiteral("Year")}; }));
-    EXPECT_FALSE(view->vtParameters->isHidden());
+    EXPECT_FALSE(view->FParameterTree->isHidden());
+    const QString identifier = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
     EXPECT_EQ(view->FEEMemo->AutoCompleteKeywords(TQueryNodeEditorMemo::ParameterKeywordList),
-              QStringList{facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"))});
+              QStringList{identifier});
+
+    // The search box filters by name in any letter case.
+    view->FParameterTree->TextFilter()->setText(QStringLiteral("ea"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Year")});
+    view->FParameterTree->TextFilter()->setText(QStringLiteral("month"));
+    EXPECT_TRUE(listed().isEmpty());
+    view->FParameterTree->TextFilter()->clear();
+
+    // A double-click on the row puts the placeholder at the caret.
+    view->SetQueryText(QStringLiteral("SELECT  AS y"));
+    view->FEEMemo->SetCurrentPosition(7);
+    QTreeWidgetItem *row = tree->topLevelItem(0);
+    row->setSelected(true);
+    emit tree->itemDoubleClicked(row, 0);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT ") + identifier + QStringLiteral(" AS y"));
 }
 
 #include "QueryNodeEditorTest.moc"

@@ -9,6 +9,7 @@
 #include "CMChartsParameter.h"
 #include "ModelTestSupport.h"
 #include "StringListTarget.h"
+#include "ZelmoraRoutines_Charts.h"
 
 #include <QDateTime>
 
@@ -298,3 +299,30 @@ TEST_F(ChartsObjectTest, ChartFieldListsGrowShrinkAndEmpty)
 }
 
 } // namespace
+
+// The icons and names the designers and the object list share: three icons
+// per chart type by display status (type 4's are not consecutive), none
+// outside 0..22, field kinds by group, and a parameter's fixed icon.
+TEST_F(ChartsObjectTest, DisplayLookupsFollowTheTables)
+{
+    const struct {
+        qint32 type, status, icon;
+    } charts[] = {{11, 2, 90}, {11, 0, 88}, {4, 0, 78}, {4, 1, 85}, {4, 2, 86}, {0, 1, 56},
+                  {22, 2, 64}, {9, 5, 113}, {23, 0, -1}, {-1, 0, -1}};
+    for (const auto &c : charts)
+        EXPECT_EQ(ObtainChartTypeImageIndex(c.type, c.status), c.icon) << c.type << " " << c.status;
+    EXPECT_EQ(ObtainChartTypeDisplayName(23), QString());
+    EXPECT_EQ(ObtainChartTypeDisplayName(-1), QString());
+    EXPECT_EQ(ObtainChartTypeDisplayName(11), QStringLiteral("Pie Chart"));
+
+    const std::pair<quint32, qint32> fields[] = {
+        {ChartsFieldTypeJson, 155},        {ChartsFieldTypeIntervalDayToSecond, 153}, {ChartsFieldTypeDouble, 153},
+        {ChartsFieldTypeDateTime, 151},    {ChartsFieldTypeString, 155},              {ChartsFieldTypeDefault, 155},
+    };
+    for (const auto &[kind, icon] : fields)
+        EXPECT_EQ(ObtainChartsFieldTypeImageIndex(kind), icon) << kind;
+
+    EXPECT_EQ(ObtainChartsObjectImageIndex(NewRoot(ChartsParameter), nullptr), 368);
+    EXPECT_EQ(ObtainChartsObjectImageIndex(NewRoot(ChartsUnknownObject), nullptr), 496);
+    EXPECT_EQ(ObtainChartsObjectImageIndex(nullptr, nullptr), -1);
+}

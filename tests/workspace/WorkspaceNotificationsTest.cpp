@@ -2,6 +2,8 @@
 // would call them, with the real thread centre carrying their steps.
 #include "WorkspaceNotifications.h"
 
+#include "CustomWDialogForm.h"
+
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectSource.h"
@@ -183,10 +185,14 @@ TEST_F(NotificationsTest, QuestionWithoutAnswersStillOffersClose)
 
     // The modal dialog of such a question can be closed with that button.
     bool ran = false;
-    TUIResponseDialog dialog(info, [&](void *) { ran = true; });
-    QTimer::singleShot(0, &dialog, [&] { dialog.Buttons().first()->click(); });
-    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    TCustomWDialogForm *dialog = TBaseForm::Create<TCustomWDialogForm>();
+    dialog->RunAction = [&](void *, bool) { ran = true; };
+    dialog->ButtonActionPointers << buttons.first().second;
+    dialog->SetupControls(info.Title, info.Message, QString(), false, 32514, {{buttons.first().first, false}});
+    QTimer::singleShot(0, dialog, [dialog] { dialog->Buttons().first()->click(); });
+    EXPECT_EQ(dialog->exec(), 1);
     EXPECT_FALSE(ran);
+    dialog->Free();
 
     info.Actions = {{QStringLiteral("Yes"), handle(1)}, {QStringLiteral("No"), handle(2)}};
     EXPECT_EQ(UIResponseButtons(info), info.Actions);

@@ -70,6 +70,47 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
     return model;
 }
 
+std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource)
+{
+    std::vector<ParameterValueModel> values;
+    const KorObject *charts = dataSource.parent();
+    while (charts && charts->type() != libkorInterface::Charts)
+        charts = charts->parent();
+    const ObjectElements *parameters = charts ? listValue(*charts, ChartsProp::Parameters) : nullptr;
+    if (!parameters)
+        return values;
+    for (const auto &parameter : *parameters) {
+        const std::string name = textValue(*parameter, ParameterProp::Name);
+        const std::string text = textValue(*parameter, ParameterProp::CurrentValue);
+        ParameterValueModel item{"{{" + name + "}}", text};
+        switch (std::uint32_t(intValue(*parameter, ParameterProp::DataType))) {
+        case ChartsFieldTypeInt:
+        case ChartsFieldTypeUInt:
+        case ChartsFieldTypeInt64:
+        case ChartsFieldTypeUInt64:
+        case ChartsFieldTypeBit: {
+            std::int64_t number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (error == std::errc() && end == text.data() + text.size() && !text.empty())
+                item.value = number;
+            break;
+        }
+        case ChartsFieldTypeDouble:
+        case ChartsFieldTypeFloat: {
+            char *end = nullptr;
+            const double number = std::strtod(text.c_str(), &end);
+            if (!text.empty() && end == text.c_str() + text.size())
+                item.value = number;
+            break;
+        }
+        default:
+            break;
+        }
+        values.push_back(std::move(item));
+    }
+    return values;
+}
+
 DataSourceModel modelOf(const KorObject &dataSource)
 {
     DataSourceModel model;
@@ -112,6 +153,8 @@ DataSourceModel modelOf(const KorObject &dataSource)
                     item.fields.push_back(std::move(column));
                 }
             }
+            if (item.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery)
+                item.parameters = parameterValuesOf(dataSource);
             model.nodes.push_back(std::move(item));
         }
     }
@@ -379,6 +422,60 @@ std::string parenthesized(std::string_view sql)
     return out;
 }
 
+SqlFragment withBoundParameters(std::string_view sql, const std::vector<ParameterValueModel> &parameters)
+{
+    SqlFragment out;
+    std::size_t copied = 0;
+    std::size_t at = 0;
+    const std::size_t size = sql.size();
+    const auto skipTo = [&](std::string_view end, std::size_t from) {
+        const std::size_t found = sql.find(end, from);
+        return found == std::string_view::npos ? size : found + end.size();
+    };
+    while (at < size) {
+        const char c = sql[at];
+        if (c == '\'' || c == '"' || c == '`') {
+            // A quoted text or name; a doubled quote stays inside it.
+            std::size_t end = at + 1;
+            while (end < size) {
+                if (sql[end] == '\\' && c == '\'' && end + 1 < size) {
+                    end += 2;
+                    continue;
+                }
+                if (sql[end] == c) {
+                    if (end + 1 < size && sql[end + 1] == c) {
+                        end += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++end;
+            }
+            at = std::min(end + 1, size);
+        } else if (c == '-' && at + 1 < size && sql[at + 1] == '-') {
+            at = skipTo("\n", at + 2);
+        } else if (c == '/' && at + 1 < size && sql[at + 1] == '*') {
+            at = skipTo("*/", at + 2);
+        } else if (c == '{' && sql.substr(at, 2) == "{{") {
+            const std::size_t close = sql.find("}}", at + 2);
+            const std::string_view placeholder =
+                close == std::string_view::npos ? std::string_view() : sql.substr(at, close + 2 - at);
+            const auto known = std::find_if(parameters.begin(), parameters.end(), [&](const ParameterValueModel &p) {
+                return !placeholder.empty() && p.identifier == placeholder;
+            });
+            if (known == parameters.end()) {
+                at += 2;
+                continue;
+            }
+            out.text(sql.substr(copied, at - copied)).value(known->value);
+            at = copied = close + 2;
+        } else {
+            ++at;
+        }
+    }
+    return out.text(sql.substr(copied));
+}
+
 std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connType)
 {
     const bool mysql = connType == ccMYSQL || connType == ccMARIADB;
@@ -507,7 +604,7 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;
         }
-        return out.text(parenthesized(sql));
+        return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
     }
     default:
         error = "\"" + node.name + "\" is a kind of source that " + d.systemName() + " data sources cannot read.";

@@ -43,6 +43,12 @@ struct ConditionModel {
     std::string rightTable, rightField, rightCustom;
 };
 
+// A workspace parameter as a query's placeholder ({{Name}}) stands for it.
+struct ParameterValueModel {
+    std::string identifier;
+    SqlParameter value;
+};
+
 struct NodeModel {
     std::string id;
     std::string name;
@@ -55,6 +61,8 @@ struct NodeModel {
     std::int32_t joinType = 0; // TCMChartsDataSourceJoinType
     std::vector<ConditionModel> conditions;
     std::vector<FieldModel> fields;
+    // The workspace's parameters, for the placeholders of a query's text.
+    std::vector<ParameterValueModel> parameters;
 };
 
 struct MappingRuleModel {
@@ -90,6 +98,10 @@ struct DataSourceModel {
 
 // The model of a data source object (the caller holds the store's lock).
 DataSourceModel modelOf(const KorObject &dataSource);
+// The current values of the workspace's parameters, found through the data
+// source's charts container (the caller holds the store's lock). A numeric
+// parameter whose value reads as a number is bound as one, any other as text.
+std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource);
 // The model of one custom-field object (the caller holds the store's lock).
 CustomFieldModel customFieldModelOf(const KorObject &field);
 
@@ -125,6 +137,10 @@ std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, c
 // line of its own: a text that ends in a "--" comment would otherwise
 // swallow it.
 std::string parenthesized(std::string_view sql);
+// The query's text with each placeholder of a known parameter ({{Name}}
+// outside quotes and comments) made a bound value: a value never becomes
+// part of the statement's text. Unknown placeholders stay as written.
+SqlFragment withBoundParameters(std::string_view sql, const std::vector<ParameterValueModel> &parameters);
 // sql without the semicolons that close it, trimmed of blanks: a ";" counts
 // as closing when nothing but blanks, comments and further closing ";" come
 // after it. A ";" inside a string literal, a quoted name or a comment of

@@ -161,7 +161,16 @@ std::vector<KindRow> makeRows()
                       {6, K::Bool},
                       {7, K::Text},
                       {ChangeTypeProp::Previews, K::TextList},
+                      {ChangeTypeProp::HeldDataFormat, K::ObjectList, "format", ChartsFieldDataFormat},
                       after,
+                      extra}});
+    rows.push_back({ChartsFieldDataFormat, nullptr,
+                     {{FieldDataFormatProp::DateOrder, K::Int32, "dateOrder"},
+                      {FieldDataFormatProp::DateTimeOrder, K::Int32, "dateTimeOrder"},
+                      {FieldDataFormatProp::DateDelimiter, K::Text, "dateDelimiter"},
+                      {FieldDataFormatProp::TimeDelimiter, K::Text, "timeDelimiter"},
+                      {FieldDataFormatProp::DecimalSymbol, K::Text, "decimalSymbol"},
+                      {FieldDataFormatProp::ThousandSeparator, K::Text, "thousandSeparator"},
                       extra}});
     rows.push_back({ChartsDataSourceCustomSortedField, "sorted",
                      {{SortedProp::SrcField, K::Text, "source"},

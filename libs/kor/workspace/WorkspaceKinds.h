@@ -163,7 +163,7 @@ namespace MappedRuleProp {
 enum : std::int32_t { Method = 1, SourceValues = 2, IncludeLower = 3, IncludeUpper = 4, MappedValue = 5 };
 }
 namespace ChangeTypeProp {
-enum : std::int32_t { SrcField = 0, SrcFieldType = 1, DataFormat = 2, FieldType = 5, Previews = 8 };
+enum : std::int32_t { SrcField = 0, SrcFieldType = 1, DataFormat = 2, FieldType = 5, Previews = 8, HeldDataFormat = 21 };
 }
 namespace SortedProp {
 enum : std::int32_t { SrcField = 0, IsSortByField = 4, SortByField = 5, SortedValues = 6, SrcError = 9, SortByError = 10 };
@@ -188,6 +188,16 @@ struct CustomFieldLayout {
 // The layout of a custom-field type; all -1 for any other type.
 CustomFieldLayout customFieldLayout(std::uint32_t type);
 bool isCustomFieldType(std::uint32_t type);
+namespace FieldDataFormatProp {
+enum : std::int32_t {
+    DateOrder = 0,
+    DateTimeOrder = 1,
+    DateDelimiter = 2,
+    TimeDelimiter = 3,
+    DecimalSymbol = 4,
+    ThousandSeparator = 5,
+};
+}
 
 namespace ChartProp {
 enum : std::int32_t {

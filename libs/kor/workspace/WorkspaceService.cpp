@@ -1142,8 +1142,8 @@ struct HeldList {
     std::int32_t handleProperty;
 };
 
-// Gives object the criteria lists it holds in heldProperty, one per entry of
-// wanted and in that order (the n-th list of a type is the n-th entry of
+// Gives object the criteria lists (or other held objects) it holds in
+// heldProperty, one per entry of wanted and in that order (the n-th list of a type is the n-th entry of
 // that type), making those it lacks, and points each handle property at
 // its list.
 void holdCriteriaLists(KorObject &object, std::int32_t heldProperty, std::initializer_list<HeldList> wanted)
@@ -1189,6 +1189,12 @@ void holdCriteriaLists(KorObject &object, std::int32_t heldProperty, std::initia
 
 } // namespace
 
+void holdFieldDataFormat(KorObject &field)
+{
+    if (field.type() == ChartsDataSourceCustomChangeTypeField)
+        holdCriteriaLists(field, ChangeTypeProp::HeldDataFormat, {{ChartsFieldDataFormat, ChangeTypeProp::DataFormat}});
+}
+
 void WorkspaceService::fixHandles(KorObject *object) { fixHandles(object, nullptr); }
 
 void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
@@ -1214,6 +1220,15 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
         return;
     }
     if (type == ChartsDataSource) {
+        std::vector<KorObject *> customs;
+        {
+            std::shared_lock store(ObjectStore::instance().lock());
+            if (const ObjectElements *fields = listValue(*object, DataSourceProp::CustomFields))
+                for (const auto &field : *fields)
+                    customs.push_back(field.get());
+        }
+        for (KorObject *field : customs)
+            holdFieldDataFormat(*field);
         holdCriteriaLists(*object, DataSourceProp::HeldCriteria,
                           {{Filters, DataSourceProp::Filters},
                            {Sorts, DataSourceProp::Sorts},

@@ -323,6 +323,11 @@ void *handleValue(const KorObject &object, std::int32_t property);
 void setHandleValue(KorObject &object, std::int32_t property, void *value);
 ObjectElements *listValue(KorObject &object, std::int32_t property);
 const ObjectElements *listValue(const KorObject &object, std::int32_t property);
+// A field of changed type keeps its data format as the one element of a held
+// list, which its DataFormat handle names. Makes the format when it has none
+// (a new field, or one read from an older file) and points the handle at it;
+// nothing for any other object. The caller holds no store lock.
+void holdFieldDataFormat(KorObject &field);
 
 // Moves the objects of list that pred selects to dropped. An object must
 // never go while the store's lock is held, so dropped is declared before

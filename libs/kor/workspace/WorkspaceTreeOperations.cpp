@@ -591,6 +591,10 @@ bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string
     node.name = name;
     node.sql = sql;
     node.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
+    {
+        auto locker = reading();
+        node.parameters = parameterValuesOf(*target);
+    }
     return addNode(ws, target, server, node);
 }
 
@@ -628,6 +632,7 @@ bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::strin
         model.sql = sql;
         model.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
         model.server = textValue(*found, NodeProp::ServerName);
+        model.parameters = parameterValuesOf(*target);
     }
     server = ws.serverNamed(target, model.server);
     std::string error;
@@ -1040,6 +1045,7 @@ void *addCustomField(Service &ws, void *dataSource, std::uint32_t type, const st
             break;
         }
     }
+    holdFieldDataFormat(*field);
     fillFunctions(ws, field.get());
     ws.handOut(field.get(), WorkingCopyKind::CustomField, field, target, nullptr);
     return field.get();
@@ -1058,6 +1064,7 @@ void *editCustomField(Service &ws, void *dataSource, void *field)
     if (!copy)
         return nullptr;
     std::shared_ptr<KorObject> made = forms::make(*copy, target);
+    holdFieldDataFormat(*made);
     fillFunctions(ws, made.get());
     ws.handOut(made.get(), WorkingCopyKind::CustomField, made, target, static_cast<KorObject *>(field));
     return made.get();
@@ -1090,7 +1097,10 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
     return ws.edit(target, [&](KorObject &object) {
         if (open->original) {
             const std::optional<ObjectCopy> content = forms::copyOf(open->object.get());
-            return content && forms::writeInto(open->original, *content);
+            if (!content || !forms::writeInto(open->original, *content))
+                return false;
+            holdFieldDataFormat(*open->original);
+            return true;
         }
         auto locker = writing();
         ObjectElements *customs = listValue(object, DataSourceProp::CustomFields);

@@ -1,0 +1,72 @@
+// The list of a workspace's parameters beside a code editor (the query
+// editor, the formula dialogs, the text-with-parameters popup): a search box
+// over a tree of two-line rows (name and current value, then the remarks or
+// "--"). Typing filters the rows by name in any letter case, a double-click
+// inserts the parameter's placeholder at the editor's caret, and a row
+// dragged onto the editor drops the placeholder as text.
+//
+// Each row keeps its own node object, freed with the row. The tree is
+// filled from a thread-centre thread (SetupTreeForParameterInThread) and
+// touched only on the main thread while its window is alive.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TEEMemo;
+
+// One parameter row.
+struct TChartsParameterVTItemNodeObject {
+    QString Name;
+    qint32 ImageIndex = 58;
+    QString CurrentValue;
+    QString Remarks;
+    // The placeholder text that a double-click or a drag inserts.
+    QString DragValue;
+};
+
+class TChartsParameterTreeFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TChartsParameterTreeFrame(QWidget *parent = nullptr);
+
+    QLineEdit *TextFilter() const { return beTextFilter; }
+    QTreeWidget *VTree() const { return FTree; }
+
+    // Clears the tree and adds one row per node object, in order.
+    void SetNodes(const QList<TChartsParameterVTItemNodeObject> &nodes);
+    static TChartsParameterVTItemNodeObject NodeObject(const QTreeWidgetItem *item);
+    // Shows the rows whose name holds the text in any letter case.
+    void ApplyTextFilter(const QString &text);
+
+    // The editor that receives the placeholders; nil inserts nothing.
+    void SetEditor(TEEMemo *editor) { FEditor = editor; }
+    // Inserts the selected row's placeholder at the editor's caret and
+    // focuses the editor; nothing without a selected row.
+    void InsertSelected();
+
+private:
+    QLineEdit *beTextFilter = nullptr;
+    QTreeWidget *FTree = nullptr;
+    TEEMemo *FEditor = nullptr;
+};
+
+// The workspace's parameter handles (nil when the core library gives no
+// list); called on a thread-centre thread.
+std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,
+                                                         bool includeDataSourceRetrievalParameter,
+                                                         bool includeClientAttributeParameter);
+
+// Reads the parameters on the calling (thread-centre) thread and fills the
+// tree on the main thread, waiting for that step; then calls tmpProc there
+// with whether the tree ended up empty. Without a list from the core
+// library the tree stays as it was; a window gone in between gets nothing.
+void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFrame *frame, quint32 FormID,
+                                   bool includeDataSourceRetrievalParameter, bool includeClientAttributeParameter,
+                                   const std::function<void(bool empty)> &tmpProc);
