@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,8 +60,21 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     auto *panelMain = makePanel(Panel1);
     Panel1->layout()->addWidget(panelMain);
-    PanelMainClient = makePanel(panelMain);
-    panelMain->layout()->addWidget(PanelMainClient);
+    // The views above, the editor panel below, the splitter between them.
+    spEditor = new QSplitter(Qt::Vertical, panelMain);
+    spEditor->setChildrenCollapsible(false);
+    PanelMainClient = makePanel(spEditor);
+    spEditor->addWidget(PanelMainClient);
+    buildEditorPanel(spEditor);
+    spEditor->addWidget(PanelEditor);
+    spEditor->setStretchFactor(0, 1);
+    connect(spEditor, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = spEditor->sizes();
+        if (spEditor->height() > 0 && sizes.size() > 1)
+            FEditorRatio = double(sizes[1]) / spEditor->height();
+        ClampEditorPanelHeight();
+    });
+    panelMain->layout()->addWidget(spEditor);
 
     PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
     FPostAllMsgLabel = new QLabel(PanelPostAll);
@@ -112,6 +126,9 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     NGrid->ShowImage = true;
     PanelGrid->layout()->addWidget(NGrid);
     PanelMainClient->layout()->addWidget(PanelGrid);
+    NGrid->installEventFilter(this);
+    NGrid->OnColEnter = [this] { SetEditor(false); };
+    NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
 
     PanelFormView = new QScrollArea(PanelMainClient);
     PanelFormView->setWidgetResizable(true);
@@ -252,6 +269,7 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
             reloadFormEdits();
         TovelDBNavigator1->UpdateButtons();
         GetBlobData();
+        SetEditor(false);
     };
     dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
     dataset->OnPostAll = [this] { OnDatasetPostAll(); };
@@ -955,7 +973,12 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
         text = edit->text();
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(source))
         text = memo->toPlainText();
-    else
+    else if (source && (source == FMeEditor || source == FJsonEditor)) {
+        writeEditorText(static_cast<TEEMemo *>(source)->EEMemoText());
+        if (IsFormView())
+            reloadFormEdits();
+        source = nullptr;
+    } else
         source = nullptr;
     if (source) {
         writeSelectedCells(text);

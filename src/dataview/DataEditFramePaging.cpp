@@ -253,6 +253,17 @@ void TDataEditFrame::cbNoOfRowsClick()
 
 bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((FMeEditor && watched == FMeEditor->EditingWindow()) || (FJsonEditor && watched == FJsonEditor->EditingWindow()))
+            return meEditorKeyDown(key);
+        // F2 in a cell being edited opens the text pane; the first F2 only
+        // starts the cell's own editor.
+        if (watched == NGrid && key->key() == Qt::Key_F2 && NGrid->EditorMode() && FCCDatasetForDisplay) {
+            ShowTextEditorFromView();
+            return true;
+        }
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
         if (event->type() == QEvent::KeyPress) {

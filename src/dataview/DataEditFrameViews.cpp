@@ -337,6 +337,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
             button->setFixedSize(editorHeight, editorHeight);
             button->setFocusPolicy(Qt::NoFocus);
             button->setProperty("editorIndex", int(EditArray.size()) - 1);
+            if (ellipsis)
+                connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewEditButtonClick(i, editor); });
             layout->addWidget(button, row, 2, Qt::AlignTop);
             EditArray.push_back(button);
         }
