@@ -196,12 +196,15 @@ void TChartsDataSourcePreviewDataForm::SetPagingUseLimit()
 void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
 {
     // The row identifier of SQLite and Oracle tables is no data of the table.
-    if ((FCCConnType != ccORA && FCCConnType != ccSQLITE) || FNode.ItemType != itTable)
+    const TCCConnType connType = FFrame->CCDatasetForDisplay() ? FFrame->CCConnType() : FCCConnType;
+    if ((connType != ccORA && connType != ccSQLITE) || FNode.ItemType != itTable)
         return;
     TZelmoraGrid *grid = FFrame->NGrid;
+    grid->BeginUpdate();
     for (int i = 0; i < grid->ColumnCount(); ++i)
-        if (grid->Column(i)->Field && grid->Column(i)->Field->FieldName.toUpper() == QLatin1String("ROWID"))
+        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID"))
             grid->Column(i)->Visible = false;
+    grid->EndUpdate();
 }
 
 void TChartsDataSourcePreviewDataForm::BuildTitleCaption()

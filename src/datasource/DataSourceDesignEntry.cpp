@@ -195,7 +195,8 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         const TItemType type = node->Data.ItemType;
         QMenu menu(this);
         for (const QString &name : TDataSourceDesignActions::SourceTreeActionNames())
-            menu.addAction(FActions->Action(name));
+            if (!FActions->Action(name)->text().isEmpty())
+                menu.addAction(FActions->Action(name));
         FActions->Action("acPreviewData")->setEnabled(type == itTable || type == itView || type == itMView);
         menu.exec(vtSource->viewport()->mapToGlobal(pos));
     });

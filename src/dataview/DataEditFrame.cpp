@@ -179,6 +179,14 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     static_cast<QBoxLayout *>(PanelBottom2->layout())->addStretch();
     PanelBottom2->layout()->addWidget(PanelRecordControls);
     PanelBottom2->layout()->addWidget(PanelPageControls);
+    btShowEditorPanel = barButton(PanelBottom2, QStringLiteral("▤"), Localization::rsDEEditorPanel);
+    btShowEditorPanel->setCheckable(true);
+    connect(btShowEditorPanel, &QToolButton::clicked, this, [this](bool shown) {
+        if (shown)
+            SetShowActiveEditor(FActiveEditorType == 255 ? 2 : FActiveEditorType);
+        else
+            HideEditorPanel();
+    });
 
     FetchProgressTimer = new QTimer(this);
     FetchProgressTimer->setInterval(50);

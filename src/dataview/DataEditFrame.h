@@ -308,7 +308,8 @@ public:
             *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
     TDataEditImageView *PanelEditorImage = nullptr;
     QTabBar *FTabControl = nullptr;
-    QToolButton *FEditorPaneExpandCollapseButton = nullptr, *FEditorPaneHideButton = nullptr;
+    QToolButton *FEditorPaneExpandCollapseButton = nullptr, *FEditorPaneHideButton = nullptr,
+                *btShowEditorPanel = nullptr;
     QLabel *laEditorError = nullptr;
     TEEMemo *FMeEditor = nullptr, *FJsonEditor = nullptr;
     TMPHexEditor *hexEditor = nullptr;

@@ -224,6 +224,8 @@ void TDataEditFrame::SetShowActiveEditor(TAssistantEditorType editorType)
     }
     if (FCCDatasetForDisplay && !PanelEditor->isVisibleTo(this))
         FocusGrid();
+    if (btShowEditorPanel)
+        btShowEditorPanel->setChecked(PanelEditor->isVisibleTo(this));
     UpdateEditorTabs();
 }
 

@@ -259,7 +259,8 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
             return meEditorKeyDown(key);
         // F2 in a cell being edited opens the text pane; the first F2 only
         // starts the cell's own editor.
-        if (watched == NGrid && key->key() == Qt::Key_F2 && NGrid->EditorMode() && FCCDatasetForDisplay) {
+        if (watched == NGrid && key->key() == Qt::Key_F2 && FCCDatasetForDisplay &&
+            (NGrid->EditorMode() || FCCDatasetForDisplay->ReadOnly())) {
             ShowTextEditorFromView();
             return true;
         }
