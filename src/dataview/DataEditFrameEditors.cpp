@@ -695,19 +695,17 @@ TEEMemo *menuTarget(TDataEditFrame *frame)
         return frame->FJsonEditor;
     return nullptr;
 }
+
+void runOnMenuTarget(TDataEditFrame *frame, void (TEEMemo::*command)())
+{
+    if (TEEMemo *editor = menuTarget(frame))
+        (editor->*command)();
+}
 } // namespace
 
-void TDataEditFrame::acUndoMClick()
-{
-    if (TEEMemo *editor = menuTarget(this))
-        editor->Undo();
-}
+void TDataEditFrame::acUndoMClick() { runOnMenuTarget(this, &TEEMemo::Undo); }
 
-void TDataEditFrame::acCutMClick()
-{
-    if (TEEMemo *editor = menuTarget(this))
-        editor->Cut();
-}
+void TDataEditFrame::acCutMClick() { runOnMenuTarget(this, &TEEMemo::Cut); }
 
 void TDataEditFrame::acCopyMClick()
 {
@@ -720,17 +718,9 @@ void TDataEditFrame::acCopyMClick()
         editor->Copy();
 }
 
-void TDataEditFrame::acPasteMClick()
-{
-    if (TEEMemo *editor = menuTarget(this))
-        editor->Paste();
-}
+void TDataEditFrame::acPasteMClick() { runOnMenuTarget(this, &TEEMemo::Paste); }
 
-void TDataEditFrame::acSelectAllMClick()
-{
-    if (TEEMemo *editor = menuTarget(this))
-        editor->SelectAll();
-}
+void TDataEditFrame::acSelectAllMClick() { runOnMenuTarget(this, &TEEMemo::SelectAll); }
 
 void TDataEditFrame::acBeautifyMClick()
 {
