@@ -1,6 +1,8 @@
 #include "ChartsDataSourcePreviewDataForm.h"
 
 #include "CCZelmora.h"
+#include "CCDataset.h"
+#include "CMBase.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
 #include "Localization.h"
@@ -48,6 +50,19 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->OnLastPageClickDone = [this](bool success, bool) { if (success) LastPage(); };
     FFrame->OnNextPageClickDone = [this](bool success, bool) { if (success) NextPage(); };
     FFrame->OnPreviousPageClickDone = [this](bool success, bool) { if (success) PreviousPage(); };
+    // The record buttons and "go to record" move within the page on screen.
+    const auto move = [this](const std::function<void(TCCDataset *)> &step) {
+        return [this, step](bool success, bool) {
+            TCCDataset *dataset = FFrame->CCDatasetForDisplay();
+            if (success && dataset && dataset->Active())
+                step(dataset);
+        };
+    };
+    FFrame->OnFirstRecordClickDone = move([](TCCDataset *d) { d->First(); });
+    FFrame->OnPreviousRecordClickDone = move([](TCCDataset *d) { d->Prior(); });
+    FFrame->OnNextRecordClickDone = move([](TCCDataset *d) { d->Next(); });
+    FFrame->OnLastRecordClickDone = move([](TCCDataset *d) { d->Last(); });
+    FFrame->OnGoToRecordEventDone = move([this](TCCDataset *d) { d->MoveBy(FFrame->CurrentGoToRecord() - d->RecNo()); });
     FFrame->OnGetPagingPage = [this](TDataEditFrame *) -> qint64 {
         return FCSFormHandle ? CoreFacade->tableViewFormObtainPage(FCSFormHandle) : 1;
     };
@@ -87,6 +102,8 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
     FObjectHandle = objectHandle;
     FParentHandle = parentHandle ? parentHandle : node.CCSchema ? node.CCSchema : node.CCCatalog ? node.CCCatalog : node.CCServer;
     FNode = node;
+    // The viewer's own column rules (ROWID of tables) follow the object it shows.
+    FFrame->CMBase = ObtainCMBaseByHandle(objectHandle, false);
     SetCSFormHandle(CoreFacade->createFormService(FormTypeTableView));
     CoreFacade->setFormServiceUsingHolder(FCSFormHandle, FParentHandle);
     CoreFacade->updateUseLimitTableViewForm(FCSFormHandle, ZelmoraOptions.LimitRecord, ZelmoraOptions.NoOfRows);
@@ -200,11 +217,13 @@ void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
     if ((connType != ccORA && connType != ccSQLITE) || FNode.ItemType != itTable)
         return;
     TZelmoraGrid *grid = FFrame->NGrid;
-    grid->BeginUpdate();
+    // A hidden column keeps its width in the grid's layout until the layout
+    // is rebuilt; a width of 0 takes it off the screen now.
     for (int i = 0; i < grid->ColumnCount(); ++i)
-        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID"))
+        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
             grid->Column(i)->Visible = false;
-    grid->EndUpdate();
+            grid->SetColWidths(i + grid->IndicatorOffset(), 0);
+        }
 }
 
 void TChartsDataSourcePreviewDataForm::BuildTitleCaption()

@@ -1,7 +1,9 @@
 #include "DataEditFrame.h"
 #include "DataEditFramePanels.h"
 
+#include "ApplyEditorOptions.h"
 #include "BaseForm.h"
+#include "MPHexEditor.h"
 #include "CCZelmora.h"
 #include "CMTable.h"
 #include "CONotificationCenter.h"
@@ -230,6 +232,15 @@ void TDataEditFrame::ApplyTheme()
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
     showViewPictures();
+    // The text panes take the editor colours of the theme; they keep their
+    // own language and wrap long values.
+    for (TEEMemo *memo : {FMeEditor, FJsonEditor}) {
+        const TEECodeLanguage language = memo->GetLanguage();
+        ApplyEditorOptionsToMemo(memo, ccUnknown);
+        memo->SetLanguage(language);
+        memo->SetWordWrap(true);
+    }
+    hexEditor->SetFontColor(dark ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText));
 }
 
 void TDataEditFrame::showViewPictures()

@@ -460,7 +460,6 @@ void TDataEditFrame::SetEditor(bool compulsory)
         hexEditor->OnChange = nullptr;
         hexEditor->LoadFromStream(FMS);
         hexEditor->SetReadOnlyView(value.ReadOnly);
-        hexEditor->SetFontColor(DataEditOptionDarkTheme() ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText));
         hexEditor->OnChange = handler;
         FEditorHexSeted = true;
     }

@@ -1,6 +1,7 @@
 // The data editor's views of its rows: the grid, the form of one record,
 // the document tree and the JSON text.
 #include "DataEditFrame.h"
+#include "DarkTheme.h"
 #include "DataEditFramePanels.h"
 
 #include "BaseForm.h"
@@ -55,6 +56,14 @@ void TDataEditFrame::SetViewMode(TViewMode value)
     case vmTree: SwitchToTreeView(); break;
     case vmJson: SwitchToJsonView(); break;
     }
+    // The JSON view shows every row at once and never the editor panel; the
+    // other views bring it back as the user left it.
+    if (value == vmJson)
+        PanelEditor->hide();
+    else if (btShowEditorPanel->isChecked() && !PanelEditor->isVisibleTo(this))
+        SetShowActiveEditor(FActiveEditorType);
+    else
+        SetEditor(true);
 }
 
 void TDataEditFrame::showViewPanel(QWidget *panel)
@@ -346,6 +355,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
     }
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
+    if (DataEditOptionDarkTheme())
+        ApplyDarkThemeToControl(PanelFormViewContainer);
     FFormViewInitialized = true;
     reloadFormEdits();
     if (needToSetFocus) {
