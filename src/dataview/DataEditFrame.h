@@ -427,6 +427,8 @@ private:
     bool meEditorKeyDown(QKeyEvent *event);
     void editorReadFailed(const QString &error);
     bool currentCellPosition(int &recNo, int &column) const;
+    // The field of the current cell when an edit may go into it; nil otherwise.
+    TField *editableCurrentField() const;
     void writeEditorText(const QString &text);
     void writeEditorBytes(const QByteArray &bytes);
     void openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft);

@@ -562,14 +562,20 @@ void TDataEditFrame::writeEditorText(const QString &text)
     dataset->SetDisablePostAll(false);
 }
 
-void TDataEditFrame::writeEditorBytes(const QByteArray &bytes)
+TField *TDataEditFrame::editableCurrentField() const
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
     int recNo = 0, column = 0;
     if (!dataset || dataset->ReadOnly() || FEditorReadFailed || !currentCellPosition(recNo, column))
-        return;
+        return nullptr;
     TField *field = NGrid->Column(column)->Field;
-    if (field->ReadOnly)
+    return field->ReadOnly ? nullptr : field;
+}
+
+void TDataEditFrame::writeEditorBytes(const QByteArray &bytes)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!editableCurrentField())
         return;
     try {
         if (dataset->State() != dsEdit && dataset->State() != dsInsert)
@@ -660,11 +666,8 @@ void TDataEditFrame::btImageSaveClick()
 void TDataEditFrame::btImageClearClick()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
-    int recNo = 0, column = 0;
-    if (!dataset || dataset->ReadOnly() || FEditorReadFailed || ViewMode() == vmTree || !currentCellPosition(recNo, column))
-        return;
-    TField *field = NGrid->Column(column)->Field;
-    if (field->ReadOnly)
+    TField *field = ViewMode() == vmTree ? nullptr : editableCurrentField();
+    if (!field)
         return;
     try {
         if (dataset->State() != dsEdit && dataset->State() != dsInsert)
