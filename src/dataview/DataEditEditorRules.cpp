@@ -1,5 +1,7 @@
 #include "DataEditEditorRules.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace dataeditrules {
@@ -68,6 +70,30 @@ void ParseBFileLocator(const QString &text, QString &directory, QString &fileNam
     const int close = rest.indexOf(QLatin1Char(')'));
     if (close >= 0)
         fileName = rest.left(close);
+}
+
+RecordEditorColor RecordViewEditorColor(bool changed, bool currentAndFocused, bool searchHit)
+{
+    if (changed)
+        return RecordEditorColor::Changed;
+    if (currentAndFocused)
+        return RecordEditorColor::Focused;
+    return searchHit ? RecordEditorColor::SearchHit : RecordEditorColor::Normal;
+}
+
+QString ExtractFractionalSeconds(const QString &text)
+{
+    const QStringList pieces = text.trimmed().split(QLatin1Char(' '));
+    if (pieces.size() < 2)
+        return {};
+    const QStringList parts = pieces[1].trimmed().split(QLatin1Char('.'));
+    return parts.size() >= 2 ? parts[1].trimmed() : QString();
+}
+
+QString ExtractTimeZone(const QString &text)
+{
+    const QStringList pieces = text.trimmed().split(QLatin1Char(' '));
+    return pieces.size() >= 3 ? pieces[2].trimmed() : QString();
 }
 
 } // namespace dataeditrules

@@ -40,4 +40,14 @@ inline bool ShowsAtActualSize(double ratio) { return ratio > 1.0; }
 // "[BFILE]" gives nothing.
 void ParseBFileLocator(const QString &text, QString &directory, QString &fileName);
 
+// The colour a record-view editor takes: a changed value wins over the
+// focused editor of the current column, which wins over a search hit.
+enum class RecordEditorColor { Changed, Focused, SearchHit, Normal };
+RecordEditorColor RecordViewEditorColor(bool changed, bool currentAndFocused, bool searchHit);
+
+// The parts of a timestamp text "2024-01-31 10:11:12.123456 +01:00": the
+// digits after the "." of the second piece, and the third piece.
+QString ExtractFractionalSeconds(const QString &text);
+QString ExtractTimeZone(const QString &text);
+
 } // namespace dataeditrules

@@ -298,6 +298,13 @@ public:
     // The "..." button of the current cell (grid) or of a record-view field.
     void NGridEditButtonClick();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
+    // Record view (DataEditFrameRecordView.cpp).
+    bool IsFormEditModified(TDBControlLink *editor) const;
+    void ChangeFormColor();
+    // The background an editor of the record view shows now; invalid without one.
+    QColor FormEditorColor(int fieldIndex) const;
+    void FormViewEditFocus();
+    void TryFocusOnMain();
     // The popup value editor opened by the last "..." click, while it is open.
     TExEditorForm *ExEditor() const;
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
@@ -427,6 +434,9 @@ private:
     bool meEditorKeyDown(QKeyEvent *event);
     void editorReadFailed(const QString &error);
     bool currentCellPosition(int &recNo, int &column) const;
+    void formEditorEvent(TDBControlLink *editor, QEvent *event);
+    bool formEditorKeyDown(TDBControlLink *editor, QKeyEvent *key);
+    void mirrorFormEditIntoPanes(TDBControlLink *editor);
     // The field of the current cell when an edit may go into it; nil otherwise.
     TField *editableCurrentField() const;
     void writeEditorText(const QString &text);

@@ -6,6 +6,7 @@
 #include "DataEditFrame.h"
 
 #include "CCZelmora.h"
+#include "DataEditEditorRules.h"
 #include "ExEditor.h"
 #include "TovelField.h"
 #include "ZelmoraComboBox.h"
@@ -17,29 +18,20 @@ using namespace libkorInterface;
 
 namespace {
 
-struct DateTimeParts {
-    QDateTime Value;
-    QString Fraction;
-    QString TimeZone;
-};
-
-// "2024-05-01 10:20:30.25 +08:00" and its shorter forms.
-DateTimeParts parseDateTimeText(const QString &text)
+// The date and time of "2024-05-01 10:20:30.25 +08:00" and its shorter
+// forms; today at midnight for what cannot be read.
+QDateTime parseDateTimeText(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*(\d{4}-\d{2}-\d{2})?\s*(\d{2}:\d{2}(?::\d{2})?)?(?:\.(\d+))?\s*([+-]\d{2}:?\d{2}|Z|[A-Za-z_/]+)?\s*$)"));
-    DateTimeParts parts;
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
-        return parts;
+        return {};
     const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
     QTime time = QTime::fromString(match.captured(2), QStringLiteral("HH:mm:ss"));
     if (!time.isValid())
         time = QTime::fromString(match.captured(2), QStringLiteral("HH:mm"));
-    parts.Value = QDateTime(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(0, 0));
-    parts.Fraction = match.captured(3);
-    parts.TimeZone = match.captured(4);
-    return parts;
+    return QDateTime(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(0, 0));
 }
 
 } // namespace
@@ -121,11 +113,10 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
                                                             file.toUtf8());
         };
     } else {
-        const DateTimeParts parts = parseDateTimeText(current);
         if (dateTime)
             editor->FSPrecision = dateTime->FSPrecision;
-        editor->FractionalSeconds = parts.Fraction;
-        editor->TimeZone = parts.TimeZone;
+        editor->FractionalSeconds = dataeditrules::ExtractFractionalSeconds(current);
+        editor->TimeZone = dataeditrules::ExtractTimeZone(current);
     }
     editor->UpdateProcedure = [this](TExEditorForm *) {
         NGrid->InvalidateCell(NGrid->Col(), NGrid->Row());
@@ -136,5 +127,5 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
     };
     editor->Popup(bottomLeft.x(), bottomLeft.y(), cellRect);
     if (editorType != eeSet && editorType != eeBFile)
-        editor->SetDateTimeValue(parseDateTimeText(current).Value);
+        editor->SetDateTimeValue(parseDateTimeText(current));
 }

@@ -325,6 +325,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         link->FieldIndex = i;
         link->FieldName = field->FieldName;
         link->OnUserChange = [this, link] { formEditChanged(link); };
+        editor->installEventFilter(this);
+        editor->setProperty("formEditorIndex", int(FFormEditors.size()));
         editor->setEnabled(!dataset->ReadOnly() && !field->ReadOnly);
         layout->addWidget(label, row, 0, Qt::AlignTop);
         layout->addWidget(editor, row, 1, Qt::AlignTop | (dynamic_cast<TDBImage *>(editor) ? Qt::AlignLeft : Qt::Alignment()));
@@ -391,6 +393,7 @@ void TDataEditFrame::formEditChanged(TDBControlLink *editor)
     } catch (const std::exception &error) {
         DatasetErrorHandler(dataset, error);
     }
+    mirrorFormEditIntoPanes(editor);
     ShowHidePostAllPanel(false);
 }
 

@@ -18,6 +18,9 @@
 #include <QScrollBar>
 #include <QCalendarWidget>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabBar>
@@ -293,6 +296,83 @@ TEST_F(EditorPanelTest, TextPaneMenuCommands)
     EXPECT_TRUE(frame->acLexerXML->isChecked());
     frame->acLexerAuto->trigger();
     EXPECT_TRUE(frame->AutoLexer);
+}
+
+// --- The record view ------------------------------------------------------------------------
+
+TEST(RecordViewRules, ColourPrecedence)
+{
+    using dataeditrules::RecordEditorColor;
+    struct Case {
+        bool changed, focused, hit;
+        RecordEditorColor expected;
+    };
+    for (const Case &c : {Case{true, true, true, RecordEditorColor::Changed},
+                          Case{false, true, true, RecordEditorColor::Focused},
+                          Case{false, false, true, RecordEditorColor::SearchHit},
+                          Case{false, false, false, RecordEditorColor::Normal}})
+        EXPECT_EQ(dataeditrules::RecordViewEditorColor(c.changed, c.focused, c.hit), c.expected);
+}
+
+TEST(RecordViewRules, TimestampParts)
+{
+    EXPECT_EQ(dataeditrules::ExtractFractionalSeconds(QStringLiteral("2024-01-31 10:11:12.123456 +01:00")),
+              QStringLiteral("123456"));
+    EXPECT_EQ(dataeditrules::ExtractTimeZone(QStringLiteral("2024-01-31 10:11:12.123456 +01:00")),
+              QStringLiteral("+01:00"));
+    EXPECT_TRUE(dataeditrules::ExtractFractionalSeconds(QStringLiteral("2024-01-31T10:11:12.5")).isEmpty());
+    EXPECT_TRUE(dataeditrules::ExtractTimeZone(QStringLiteral("2024-01-31T10:11:12.5")).isEmpty());
+}
+
+TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
+{
+    TCCDataset *dataset = show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetViewMode(vmForm);
+    ASSERT_FALSE(frame->FFormEditors.empty());
+    TDBControlLink *note = nullptr;
+    for (TDBControlLink *editor : frame->FFormEditors)
+        if (editor->FieldName == QLatin1String("note"))
+            note = editor;
+    ASSERT_NE(note, nullptr);
+    frame->activateWindow();
+    note->Widget()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(note->Widget()->hasFocus());
+    // Entering the editor makes its field the grid's current column.
+    EXPECT_EQ(frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset())->FieldName,
+              QStringLiteral("note"));
+    EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), QColor(245, 250, 255));
+
+    // A changed value takes the changed colour, which wins over focus.
+    auto *edit = dynamic_cast<QPlainTextEdit *>(note->Widget());
+    auto *line = dynamic_cast<QLineEdit *>(note->Widget());
+    ASSERT_TRUE(edit || line);
+    const QString before = note->EditText();
+    if (edit)
+        edit->setPlainText(QStringLiteral("changed"));
+    else
+        line->setText(QStringLiteral("changed"));
+    frame->ChangeFormColor();
+    EXPECT_NE(frame->FormEditorColor(note->FieldIndex), QColor(245, 250, 255));
+    if (edit)
+        edit->setPlainText(before);
+    else
+        line->setText(before);
+
+    // Ctrl+A selects the whole text, Ctrl+Alt+A does not; F2 opens the text pane.
+    QKeyEvent ctrlAltA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::sendEvent(note->Widget(), &ctrlAltA);
+    EXPECT_FALSE(edit ? edit->textCursor().hasSelection() : line->hasSelectedText());
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(note->Widget(), &ctrlA);
+    EXPECT_TRUE(edit ? edit->textCursor().hasSelection() : line->hasSelectedText());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(note->Widget(), &f2);
+    EXPECT_TRUE(frame->IsShowingEditorMemo());
+    EXPECT_EQ(memoText(frame->FMeEditor), "plain text");
+    EXPECT_EQ(frame->FMeEditor->GetCurrentPosition(), frame->FMeEditor->GetTextLength());
+    Q_UNUSED(dataset);
 }
 
 // --- The popup value editor -----------------------------------------------------------------
