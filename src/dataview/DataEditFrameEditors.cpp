@@ -8,6 +8,7 @@
 #include "DataEditFramePanels.h"
 
 #include "CCZelmora.h"
+#include "DialogServices.h"
 #include "DataEditEditorRules.h"
 #include "DataEditImageView.h"
 #include "DataEditOptions.h"
@@ -44,6 +45,20 @@ constexpr int SplitterMinimum = 60;
 constexpr int TabSeparatorBefore = 1;
 constexpr int TabSeparatorAfter = 7;
 constexpr TAssistantEditorType NoPane = 255;
+
+// The open or save dialog of the picture buttons, without a file filter;
+// empty when the user cancels.
+QString askFileName(QWidget *parent, bool save, const QString &proposed = QString())
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (ExecModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
 
 } // namespace
 
@@ -623,7 +638,7 @@ void TDataEditFrame::btImageLoadClick()
         ShowWarningMessage(Localization::rsDEOnlyOneBlob);
         return;
     }
-    const QString path = QFileDialog::getOpenFileName(window());
+    const QString path = askFileName(window(), false);
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -655,7 +670,7 @@ void TDataEditFrame::btImageSaveClick()
     // of the server's directory.
     QString directory, name;
     dataeditrules::ParseBFileLocator(NGrid->Column(column)->Field->AsString(), directory, name);
-    const QString path = QFileDialog::getSaveFileName(window(), QString(), QFileInfo(name).fileName());
+    const QString path = askFileName(window(), true, QFileInfo(name).fileName());
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QCalendarWidget>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -296,6 +298,51 @@ TEST_F(EditorPanelTest, TextPaneMenuCommands)
     EXPECT_TRUE(frame->acLexerXML->isChecked());
     frame->acLexerAuto->trigger();
     EXPECT_TRUE(frame->AutoLexer);
+}
+
+TEST_F(EditorPanelTest, PictureButtonsLoadSaveAndClear)
+{
+    const std::string path = valuesTable("not a picture");
+    TCCDataset *dataset = show(sqliteTable(path, "cells"));
+    showFrame();
+    goToCell(1, "data");
+    frame->SetShowActiveEditor(5);
+    ASSERT_FALSE(frame->PanelEditorImage->HasPicture());
+
+    // The dialogs are answered with a file of the test folder.
+    QString answerFile;
+    const ModalDialogHook previous = SetModalDialogHook([&answerFile](QDialog &dialog) {
+        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(answerFile);
+        return int(QDialog::Accepted);
+    });
+    const QByteArray png = pngOf({5, 4});
+    answerFile = folder.filePath(QStringLiteral("in.png"));
+    {
+        QFile in(answerFile);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(png);
+    }
+    frame->btImageLoadClick();
+    EXPECT_TRUE(frame->PanelEditorImage->HasPicture());
+    // The hex pane reads the cell anew: the loaded bytes are in it.
+    frame->SetShowActiveEditor(4);
+    EXPECT_EQ(frame->hexEditor->Data(), png);
+    frame->SetShowActiveEditor(5);
+
+    answerFile = folder.filePath(QStringLiteral("out.png"));
+    frame->btImageSaveClick();
+    QFile out(answerFile);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), png);
+
+    frame->btImageClearClick();
+    EXPECT_FALSE(frame->PanelEditorImage->HasPicture());
+    EXPECT_TRUE(dataset->FieldByName("data")->IsNull());
+    EXPECT_TRUE(frame->PanelEditorImage->laImageSize->text().contains(QStringLiteral(" : 0 ")));
+    SetModalDialogHook(previous);
 }
 
 // --- The record view ------------------------------------------------------------------------
