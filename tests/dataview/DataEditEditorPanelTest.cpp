@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QTextDocument>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -343,6 +345,41 @@ TEST_F(EditorPanelTest, PictureButtonsLoadSaveAndClear)
     EXPECT_TRUE(dataset->FieldByName("data")->IsNull());
     EXPECT_TRUE(frame->PanelEditorImage->laImageSize->text().contains(QStringLiteral(" : 0 ")));
     SetModalDialogHook(previous);
+}
+
+TEST(DataEditWebView, LoadsNothingFromOutsideAndFollowsNoLink)
+{
+    TDataEditWebView view;
+    view.ShowDocument("<p>Hi <a href=\"https://example.com/\">there</a><img src=\"https://example.com/x.png\"></p>");
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Hi there")));
+    EXPECT_FALSE(view.openLinks());
+    EXPECT_FALSE(view.openExternalLinks());
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://example.com/x.png"))).isValid());
+    EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("file:///etc/passwd"))).isValid());
+}
+
+TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    const auto share = [this] { return double(frame->spEditor->sizes().at(1)) / frame->spEditor->height(); };
+    EXPECT_NEAR(share(), 0.4, 0.03);
+    EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Expand"));
+    frame->ToggleEditorPanelExpanded();
+    EXPECT_NEAR(share(), 0.8, 0.03);
+    EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Collapse"));
+    frame->ToggleEditorPanelExpanded();
+    EXPECT_NEAR(share(), 0.4, 0.03);
+
+    // Escape in the text pane hides the panel and hands the focus back to the grid.
+    ASSERT_NE(frame->FMeEditor->EditingWindow(), nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame->FMeEditor->EditingWindow(), &escape);
+    EXPECT_FALSE(frame->PanelEditor->isVisible());
+    EXPECT_EQ(frame->ActiveEditorType(), 2);
+    EXPECT_FALSE(frame->btShowEditorPanel->isChecked());
 }
 
 // --- The record view ------------------------------------------------------------------------
