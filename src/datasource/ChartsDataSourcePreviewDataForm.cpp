@@ -248,8 +248,6 @@ void TChartsDataSourcePreviewDataForm::BuildTitleCaption()
 
 void TChartsDataSourcePreviewDataForm::FormShow()
 {
-    if (FPrepareShowEvent)
-        FPrepareShowEvent->Set();
     if (FFrame->NGrid->isEnabled())
         FFrame->NGrid->setFocus();
 }
