@@ -50,7 +50,7 @@ const char *const NotBuiltActions[] = {
     "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
     "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
     "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acAddConnection", "acEditConnection",
-    "acRemoveConnection", "acNewQuery", "acPreviewData", "acRefreshTree", "acChangeLinkedFilePath",
+    "acRemoveConnection", "acNewQuery", "acRefreshTree", "acChangeLinkedFilePath",
     "acConvertToWorkspaceConnection", "acDuplicateConnection", "acRecreateConnectionInProject",
     "acRecreateConnectionInWorkspace", "acOpenContainingFolder", "acNewAggregationPipeline",
     "acSelectAnotherConnection", "acRename", "acRevealInNavigationPane",

@@ -1,7 +1,9 @@
 #include "DataEditFrame.h"
 #include "DataEditFramePanels.h"
 
+#include "ApplyEditorOptions.h"
 #include "BaseForm.h"
+#include "MPHexEditor.h"
 #include "CCZelmora.h"
 #include "CMTable.h"
 #include "CONotificationCenter.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,8 +62,21 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     auto *panelMain = makePanel(Panel1);
     Panel1->layout()->addWidget(panelMain);
-    PanelMainClient = makePanel(panelMain);
-    panelMain->layout()->addWidget(PanelMainClient);
+    // The views above, the editor panel below, the splitter between them.
+    spEditor = new QSplitter(Qt::Vertical, panelMain);
+    spEditor->setChildrenCollapsible(false);
+    PanelMainClient = makePanel(spEditor);
+    spEditor->addWidget(PanelMainClient);
+    buildEditorPanel(spEditor);
+    spEditor->addWidget(PanelEditor);
+    spEditor->setStretchFactor(0, 1);
+    connect(spEditor, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = spEditor->sizes();
+        if (spEditor->height() > 0 && sizes.size() > 1)
+            FEditorRatio = double(sizes[1]) / spEditor->height();
+        ClampEditorPanelHeight();
+    });
+    panelMain->layout()->addWidget(spEditor);
 
     PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
     FPostAllMsgLabel = new QLabel(PanelPostAll);
@@ -112,6 +128,9 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     NGrid->ShowImage = true;
     PanelGrid->layout()->addWidget(NGrid);
     PanelMainClient->layout()->addWidget(PanelGrid);
+    NGrid->installEventFilter(this);
+    NGrid->OnColEnter = [this] { SetEditor(false); };
+    NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
 
     PanelFormView = new QScrollArea(PanelMainClient);
     PanelFormView->setWidgetResizable(true);
@@ -162,6 +181,14 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     static_cast<QBoxLayout *>(PanelBottom2->layout())->addStretch();
     PanelBottom2->layout()->addWidget(PanelRecordControls);
     PanelBottom2->layout()->addWidget(PanelPageControls);
+    btShowEditorPanel = barButton(PanelBottom2, QStringLiteral("▤"), Localization::rsDEEditorPanel);
+    btShowEditorPanel->setCheckable(true);
+    connect(btShowEditorPanel, &QToolButton::clicked, this, [this](bool shown) {
+        if (shown)
+            SetShowActiveEditor(FActiveEditorType == 255 ? 2 : FActiveEditorType);
+        else
+            HideEditorPanel();
+    });
 
     FetchProgressTimer = new QTimer(this);
     FetchProgressTimer->setInterval(50);
@@ -205,6 +232,15 @@ void TDataEditFrame::ApplyTheme()
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
     showViewPictures();
+    // The text panes take the editor colours of the theme; they keep their
+    // own language and wrap long values.
+    for (TEEMemo *memo : {FMeEditor, FJsonEditor}) {
+        const TEECodeLanguage language = memo->GetLanguage();
+        ApplyEditorOptionsToMemo(memo, ccUnknown);
+        memo->SetLanguage(language);
+        memo->SetWordWrap(true);
+    }
+    hexEditor->SetFontColor(dark ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText));
 }
 
 void TDataEditFrame::showViewPictures()
@@ -252,6 +288,7 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
             reloadFormEdits();
         TovelDBNavigator1->UpdateButtons();
         GetBlobData();
+        SetEditor(false);
     };
     dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
     dataset->OnPostAll = [this] { OnDatasetPostAll(); };
@@ -955,7 +992,12 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
         text = edit->text();
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(source))
         text = memo->toPlainText();
-    else
+    else if (source && (source == FMeEditor || source == FJsonEditor)) {
+        writeEditorText(static_cast<TEEMemo *>(source)->EEMemoText());
+        if (IsFormView())
+            reloadFormEdits();
+        source = nullptr;
+    } else
         source = nullptr;
     if (source) {
         writeSelectedCells(text);

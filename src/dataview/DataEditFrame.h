@@ -17,6 +17,7 @@
 #include "DatasetTreeView.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
+#include "OlmAbi.h"
 #include "ZelmoraGrid.h"
 
 #include <QFrame>
@@ -27,8 +28,16 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QSplitter;
+class QTabBar;
+class TDataEditImageView;
+class TDataEditWebView;
+class TExEditorForm;
+class TMPHexEditor;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -53,6 +62,13 @@ using TOnGetBooleanValue = std::function<bool(TDataEditFrame *frame)>;
 using TDataEditUpdateCaptionEvent = std::function<void(TCCDataset *dataset, const QString &caption)>;
 using TDataEditUpdateMsgEvent = std::function<void(TCCDataset *dataset, const QString &msg, bool isError)>;
 using THasForeignKey = std::function<bool(int columnIndex)>;
+// The value of the current cell as the editor panes show it: the text for
+// the text and JSON panes, the bytes for the hex, image and web panes.
+struct TDataEditCellValue {
+    QByteArray Text;
+    QByteArray Bytes;
+    bool ReadOnly = true;
+};
 // The JSON text of one row of a dataset handle (UTF-8).
 using TObtainRowJson = std::function<QByteArray(void *hDataset, int rowIndex)>;
 
@@ -237,6 +253,79 @@ public:
     void ApplyTheme();
     void SetLocalization();
 
+    // --- Editor panel (DataEditFrameEditors.cpp) ------------------------------------------
+    // Pane types: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image, 6 web,
+    // 8 history; 255 (-1) none. Nothing changes in the JSON view.
+    void SetShowActiveEditor(TAssistantEditorType editorType);
+    TAssistantEditorType ActiveEditorType() const { return FActiveEditorType; }
+    void UpdateEditorTabs();
+    void ClampEditorPanelHeight();
+    void SetShowEditorMemo(bool value) { offerEditorTab(2, value); }
+    void SetShowEditorJson(bool value) { offerEditorTab(3, value); }
+    void SetShowEditorHex(bool value) { offerEditorTab(4, value); }
+    void SetShowEditorImage(bool value) { offerEditorTab(5, value); }
+    void SetShowEditorWeb(bool value) { offerEditorTab(6, value); }
+    bool IsShowingEditorMemo() const { return isShowingPane(2); }
+    bool IsShowingEditorJson() const { return isShowingPane(3); }
+    bool IsShowingEditorHex() const { return isShowingPane(4); }
+    bool IsShowingEditorImage() const { return isShowingPane(5); }
+    bool IsShowingEditorWeb() const { return isShowingPane(6); }
+    // Fills the showing pane with the current cell unless it shows it already.
+    void SetEditor(bool compulsory);
+    void FocusActiveEditor();
+    // F2 of the grid and the record view: the text pane, focused, caret at the end.
+    void ShowTextEditorFromView();
+    void HideEditorPanel();
+    TEECodeLanguage Lexer() const { return FLexer; }
+    void SetLexer(TEECodeLanguage value);
+    void SetEditorLexer();
+    bool AutoLexer = true;
+    double EditorRatio() const { return FEditorRatio; }
+    void SetEditorRatio(double value);
+    void ToggleEditorPanelExpanded();
+    // The last read of the current cell failed: the panes are empty and read-only.
+    bool EditorReadFailed() const { return FEditorReadFailed; }
+    // Text and JSON pane menu.
+    void acUndoMClick();
+    void acCutMClick();
+    void acCopyMClick();
+    void acPasteMClick();
+    void acSelectAllMClick();
+    void acBeautifyMClick();
+    void btImageLoadClick();
+    void btImageSaveClick();
+    void btImageClearClick();
+    // The "..." button of the current cell (grid) or of a record-view field.
+    void NGridEditButtonClick();
+    void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
+    // Record view (DataEditFrameRecordView.cpp).
+    bool IsFormEditModified(TDBControlLink *editor) const;
+    void ChangeFormColor();
+    // The background an editor of the record view shows now; invalid without one.
+    QColor FormEditorColor(int fieldIndex) const;
+    void FormViewEditFocus();
+    void TryFocusOnMain();
+    // The popup value editor opened by the last "..." click, while it is open.
+    TExEditorForm *ExEditor() const;
+    std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
+    std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
+
+    QSplitter *spEditor = nullptr;
+    QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
+            *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
+    TDataEditImageView *PanelEditorImage = nullptr;
+    QTabBar *FTabControl = nullptr;
+    QToolButton *FEditorPaneExpandCollapseButton = nullptr, *FEditorPaneHideButton = nullptr,
+                *btShowEditorPanel = nullptr;
+    QLabel *laEditorError = nullptr;
+    TEEMemo *FMeEditor = nullptr, *FJsonEditor = nullptr;
+    TMPHexEditor *hexEditor = nullptr;
+    TDataEditWebView *WebBrowser1 = nullptr;
+    QMenu *PopupRightClick = nullptr;
+    QAction *acUndoM = nullptr, *acCutM = nullptr, *acCopyM = nullptr, *acPasteM = nullptr, *acSelectAllM = nullptr,
+            *acLanguageM = nullptr, *acBeautifyM = nullptr, *acLexerAuto = nullptr, *acLexerJSON = nullptr,
+            *acLexerHTML = nullptr, *acLexerXML = nullptr, *acLexerCSS = nullptr, *acLexerText = nullptr;
+
     // --- Controls (created by the constructor or DrawPageRecordViewControls) ----------
     TZelmoraGrid *NGrid = nullptr;
     TZelmoraGrid *NavigationGrid = nullptr;
@@ -268,6 +357,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Reads the current cell for the panes; false with a message when the
+    // value cannot be read.
+    virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
     void bindDisplay(TCCDataset *dataset);
@@ -328,4 +421,40 @@ private:
     void *FPosterSubject = nullptr;
     int FEnumCount = 0;
     std::shared_ptr<bool> FAliveToken;
+
+    // Editor panel.
+    void buildEditorPanel(QWidget *parent);
+    void buildEditorMenu();
+    void offerEditorTab(int index, bool value);
+    bool isShowingPane(int type) const;
+    QWidget *paneOf(int type) const;
+    void fillTextEditor(TEEMemo *editor, const QByteArray &text, bool readOnly);
+    void meEditorChange(TEEMemo *editor);
+    void hexEditorChange();
+    bool meEditorKeyDown(QKeyEvent *event);
+    void editorReadFailed(const QString &error);
+    bool currentCellPosition(int &recNo, int &column) const;
+    void formEditorEvent(TDBControlLink *editor, QEvent *event);
+    bool formEditorKeyDown(TDBControlLink *editor, QKeyEvent *key);
+    void mirrorFormEditIntoPanes(TDBControlLink *editor);
+    // The field of the current cell when an edit may go into it; nil otherwise.
+    TField *editableCurrentField() const;
+    void writeEditorText(const QString &text);
+    void writeEditorBytes(const QByteArray &bytes);
+    void openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft);
+    TAssistantEditorType FActiveEditorType = 2;
+    double FEditorRatio = 0.4;
+    double FEditorLastExpandedRatio = 0.8;
+    double FEditorLastCollapsedRatio = 0.4;
+    int FOldRow = -1, FOldCol = -1;
+    bool FEditorMemoSeted = false, FEditorHexSeted = false, FEditorImageSeted = false, FEditorWebSeted = false,
+         FEditorJsonSeted = false;
+    bool FEditorReadFailed = false;
+    bool FFillingEditor = false;
+    QByteArray FMS;
+    TEECodeLanguage FLexer = CodeNone;
+    // The cell the text and hex panes were filled from: an edit there is
+    // written to that cell, even when the selection moved before the write.
+    int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
+    QPointer<QWidget> FExEditor;
 };

@@ -253,6 +253,27 @@ void TDataEditFrame::cbNoOfRowsClick()
 
 bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (const QVariant index = watched->property("formEditorIndex"); index.isValid()) {
+        const int i = index.toInt();
+        if (i >= 0 && i < int(FFormEditors.size()) && FFormEditors[std::size_t(i)]->Widget() == watched) {
+            if (event->type() == QEvent::KeyPress &&
+                formEditorKeyDown(FFormEditors[std::size_t(i)], static_cast<QKeyEvent *>(event)))
+                return true;
+            formEditorEvent(FFormEditors[std::size_t(i)], event);
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((FMeEditor && watched == FMeEditor->EditingWindow()) || (FJsonEditor && watched == FJsonEditor->EditingWindow()))
+            return meEditorKeyDown(key);
+        // F2 in a cell being edited opens the text pane; the first F2 only
+        // starts the cell's own editor.
+        if (watched == NGrid && key->key() == Qt::Key_F2 && FCCDatasetForDisplay &&
+            (NGrid->EditorMode() || FCCDatasetForDisplay->ReadOnly())) {
+            ShowTextEditorFromView();
+            return true;
+        }
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
         if (event->type() == QEvent::KeyPress) {

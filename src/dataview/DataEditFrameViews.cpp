@@ -1,6 +1,7 @@
 // The data editor's views of its rows: the grid, the form of one record,
 // the document tree and the JSON text.
 #include "DataEditFrame.h"
+#include "DarkTheme.h"
 #include "DataEditFramePanels.h"
 
 #include "BaseForm.h"
@@ -55,6 +56,14 @@ void TDataEditFrame::SetViewMode(TViewMode value)
     case vmTree: SwitchToTreeView(); break;
     case vmJson: SwitchToJsonView(); break;
     }
+    // The JSON view shows every row at once and never the editor panel; the
+    // other views bring it back as the user left it.
+    if (value == vmJson)
+        PanelEditor->hide();
+    else if (btShowEditorPanel->isChecked() && !PanelEditor->isVisibleTo(this))
+        SetShowActiveEditor(FActiveEditorType);
+    else
+        SetEditor(true);
 }
 
 void TDataEditFrame::showViewPanel(QWidget *panel)
@@ -316,6 +325,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         link->FieldIndex = i;
         link->FieldName = field->FieldName;
         link->OnUserChange = [this, link] { formEditChanged(link); };
+        editor->installEventFilter(this);
+        editor->setProperty("formEditorIndex", int(FFormEditors.size()));
         editor->setEnabled(!dataset->ReadOnly() && !field->ReadOnly);
         layout->addWidget(label, row, 0, Qt::AlignTop);
         layout->addWidget(editor, row, 1, Qt::AlignTop | (dynamic_cast<TDBImage *>(editor) ? Qt::AlignLeft : Qt::Alignment()));
@@ -337,6 +348,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
             button->setFixedSize(editorHeight, editorHeight);
             button->setFocusPolicy(Qt::NoFocus);
             button->setProperty("editorIndex", int(EditArray.size()) - 1);
+            if (ellipsis)
+                connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewEditButtonClick(i, editor); });
             layout->addWidget(button, row, 2, Qt::AlignTop);
             EditArray.push_back(button);
         }
@@ -344,6 +357,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
     }
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(row, 1);
+    if (DataEditOptionDarkTheme())
+        ApplyDarkThemeToControl(PanelFormViewContainer);
     FFormViewInitialized = true;
     reloadFormEdits();
     if (needToSetFocus) {
@@ -378,6 +393,7 @@ void TDataEditFrame::formEditChanged(TDBControlLink *editor)
     } catch (const std::exception &error) {
         DatasetErrorHandler(dataset, error);
     }
+    mirrorFormEditIntoPanes(editor);
     ShowHidePostAllPanel(false);
 }
 

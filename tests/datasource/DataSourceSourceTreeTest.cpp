@@ -2,6 +2,9 @@
 // background open, the connection sections, the levels loaded on demand,
 // refresh and reveal. The order of siblings is checked on its own.
 #include "ChartsDataSourceDesignForm.h"
+#include "ChartsDataSourcePreviewDataForm.h"
+#include "CCDataset.h"
+#include "DataEditFrame.h"
 
 #include "DataSourceDesignerFixture.h"
 
@@ -406,6 +409,57 @@ TEST_F(SourceTreeTest, AModeChangeShowsTheRefreshErrorBarOnlyWithAnError)
     EXPECT_TRUE(waitUntil([&] { return liveStatusUpdates == 1; }));
     // The sample data source ran without error: no bar.
     EXPECT_FALSE(form->IsNotificationBarErrorShown());
+}
+
+// --- Preview Data ---------------------------------------------------------------------------
+
+TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothingForASchema)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *customers = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema))
+        if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+            customers = child;
+    ASSERT_NE(customers, nullptr);
+
+    // A schema is no previewable object: no window opens (a modal one would
+    // never return here).
+    TChartsDataSourcePreviewDataForm::PreviewSourceNode(form, schema);
+    TChartsDataSourcePreviewDataForm::PreviewSourceNode(form, nullptr);
+
+    QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
+    preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
+                               customers->Data);
+    EXPECT_TRUE(preview->windowTitle().startsWith(QStringLiteral("Loading -- customers")))
+        << preview->windowTitle().toStdString();
+    preview->show();
+    EXPECT_FALSE(preview->close()) << "no closing while the first page is fetched";
+    ASSERT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+    EXPECT_TRUE(preview->windowTitle().endsWith(QStringLiteral(" - Table"))) << preview->windowTitle().toStdString();
+    EXPECT_TRUE(preview->Frame()->CCDatasetForDisplay()->ReadOnly());
+    EXPECT_GT(preview->Frame()->CCDatasetForDisplay()->RecordCount(), 0);
+    TZelmoraGrid *grid = preview->Frame()->NGrid;
+    bool rowIdSeen = false;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
+            rowIdSeen = true;
+            EXPECT_FALSE(grid->Column(i)->Visible);
+            EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
+        }
+    EXPECT_TRUE(rowIdSeen);
+
+    // Record by record in the record view.
+    preview->Frame()->SetViewMode(vmForm);
+    TCCDataset *rows = preview->Frame()->CCDatasetForDisplay();
+    rows->First();
+    preview->Frame()->NextRecordClick();
+    EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == 2; }));
+    preview->Frame()->LastRecordClick();
+    EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == rows->RecordCount(); }));
+    preview->close();
+    delete preview.data();
 }
 
 } // namespace

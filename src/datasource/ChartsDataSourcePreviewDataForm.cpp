@@ -1,0 +1,268 @@
+#include "ChartsDataSourcePreviewDataForm.h"
+
+#include "CCZelmora.h"
+#include "CCDataset.h"
+#include "CMBase.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataEditFrame.h"
+#include "Localization.h"
+#include "WindowPlacement.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+TChartsDataSourcePreviewDataForm::TChartsDataSourcePreviewDataForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
+{
+    SetFormType(FormTypeTableView);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    resize(640, 480);
+}
+
+TChartsDataSourcePreviewDataForm::~TChartsDataSourcePreviewDataForm() = default;
+
+QString TChartsDataSourcePreviewDataForm::PlacementKey()
+{
+    return TChartsDataSourceDesignForm::ObtainPaneSizeRegistryKey() + QStringLiteral("\\DataSourcePreviewData_Pos");
+}
+
+void TChartsDataSourcePreviewDataForm::FormCreate()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FFrame = new TDataEditFrame(this, this);
+    FFrame->ParentFormID = FormID();
+    FFrame->TovelDBNavigator1->hide();
+    layout->addWidget(FFrame);
+    FFrame->CreatePageControls = true;
+    FFrame->CreatePageUseLimitControls = true;
+    FFrame->CreateRecordControls = true;
+    FFrame->CreateViewControls = true;
+    FFrame->ShowZoomButton = true;
+    FFrame->OnNoOfPagesEnterDone = [this](bool success, bool) { if (success) SetPagingPage(); };
+    FFrame->OnNoOfRowsEnterDone = [this](bool success, bool) { if (success) SetPagingLimit(); };
+    FFrame->OnNoOfRowsClickDone = [this](bool success, bool) { if (success) SetPagingUseLimit(); };
+    FFrame->OnFirstPageClickDone = [this](bool success, bool) { if (success) FirstPage(); };
+    FFrame->OnLastPageClickDone = [this](bool success, bool) { if (success) LastPage(); };
+    FFrame->OnNextPageClickDone = [this](bool success, bool) { if (success) NextPage(); };
+    FFrame->OnPreviousPageClickDone = [this](bool success, bool) { if (success) PreviousPage(); };
+    // The record buttons and "go to record" move within the page on screen.
+    const auto move = [this](const std::function<void(TCCDataset *)> &step) {
+        return [this, step](bool success, bool) {
+            TCCDataset *dataset = FFrame->CCDatasetForDisplay();
+            if (success && dataset && dataset->Active())
+                step(dataset);
+        };
+    };
+    FFrame->OnFirstRecordClickDone = move([](TCCDataset *d) { d->First(); });
+    FFrame->OnPreviousRecordClickDone = move([](TCCDataset *d) { d->Prior(); });
+    FFrame->OnNextRecordClickDone = move([](TCCDataset *d) { d->Next(); });
+    FFrame->OnLastRecordClickDone = move([](TCCDataset *d) { d->Last(); });
+    FFrame->OnGoToRecordEventDone = move([this](TCCDataset *d) { d->MoveBy(FFrame->CurrentGoToRecord() - d->RecNo()); });
+    FFrame->OnGetPagingPage = [this](TDataEditFrame *) -> qint64 {
+        return FCSFormHandle ? CoreFacade->tableViewFormObtainPage(FCSFormHandle) : 1;
+    };
+    FFrame->OnGetPagingLimit = [this](TDataEditFrame *) -> qint64 {
+        return FCSFormHandle ? CoreFacade->tableViewFormObtainLimit(FCSFormHandle) : ZelmoraOptions.NoOfRows;
+    };
+    FFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) {
+        return FCSFormHandle ? CoreFacade->tableViewFormObtainUseLimit(FCSFormHandle) : ZelmoraOptions.LimitRecord;
+    };
+    FFrame->DrawPageRecordViewControls();
+    FFrame->UpdatePageRecordViewControls();
+}
+
+void TChartsDataSourcePreviewDataForm::PreviewSourceNode(QWidget *designer, const TSourceTreeNode *node)
+{
+    if (!node)
+        return;
+    const TItemType type = node->Data.ItemType;
+    if (type != itTable && type != itView && type != itMView)
+        return;
+    const auto *parent = dynamic_cast<const TSourceTreeNode *>(node->parent());
+    if (!parent || !node->Data.CCObject)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *form = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(designer);
+    form->PrepareShowLibKor(parent->Data.ConnType, node->Data.CCObject, parent->Data.CCObject, node->Data);
+    QApplication::restoreOverrideCursor();
+    form->ShowModal();
+    form->Free();
+}
+
+void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, void *objectHandle,
+                                                         void *parentHandle, const TVTItemNodeObjectEx &node)
+{
+    const TItemType itemType = node.ItemType;
+    FCCConnType = connType;
+    FObjectHandle = objectHandle;
+    FParentHandle = parentHandle ? parentHandle : node.CCSchema ? node.CCSchema : node.CCCatalog ? node.CCCatalog : node.CCServer;
+    FNode = node;
+    // The viewer's own column rules (ROWID of tables) follow the object it shows.
+    FFrame->CMBase = ObtainCMBaseByHandle(objectHandle, false);
+    SetCSFormHandle(CoreFacade->createFormService(FormTypeTableView));
+    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, FParentHandle);
+    CoreFacade->updateUseLimitTableViewForm(FCSFormHandle, ZelmoraOptions.LimitRecord, ZelmoraOptions.NoOfRows);
+    SetIconIndex(itemType == itView ? 503 : itemType == itMView ? 268 : 455);
+    BuildTitleCaption();
+    UpdateCaption();
+    FPrepareShowEvent->Reset();
+    const std::shared_ptr<TAutoResetEvent> shown = FPrepareShowEvent;
+    void *service = FCSFormHandle;
+    threadForRefreshDatasetAction(
+        [shown, service, objectHandle] {
+            shown->Wait();
+            CoreFacade->prepareTableViewForm(service, objectHandle);
+            CoreFacade->openFormService(service);
+            CoreFacade->fetchTableViewForm(service, false);
+        },
+        [this] {
+            BuildTitleCaption();
+            DoPrepareShowDone();
+        });
+    if (!LoadFormPlacement(PlacementKey(), this, true))
+        resize(640, 480);
+}
+
+void TChartsDataSourcePreviewDataForm::threadForRefreshDatasetAction(const std::function<void()> &job,
+                                                                     const std::function<void()> &completion)
+{
+    FStatusCap = Localization::rsDSDLoading + QStringLiteral(" -- ");
+    UpdateCaption();
+    FThreadOpened = true;
+    const quint32 formID = FormID();
+    FFrame->QueryThreadForDataset(job, nullptr, [this, formID, completion](bool) {
+        if (!IsFormAlive(formID))
+            return;
+        // The service posts no notification of its own: the page it left
+        // is read as soon as the job is done.
+        showFetchedDataset();
+        if (completion)
+            completion();
+        FStatusCap.clear();
+        UpdateCaption();
+        FThreadOpened = false;
+    });
+}
+
+void TChartsDataSourcePreviewDataForm::showFetchedDataset()
+{
+    void *dataset = CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+    // A fetch that ended without rows leaves the previous page on screen.
+    if (!dataset)
+        return;
+    FFrame->Refresh(dataset);
+    if (TCCDataset *shown = FFrame->CCDatasetForDisplay())
+        shown->SetReadOnly(true);
+    FFrame->UpdatePageRecordViewControls();
+}
+
+void TChartsDataSourcePreviewDataForm::FirstPage()
+{
+    void *service = FCSFormHandle;
+    threadForRefreshDatasetAction([service] { CoreFacade->firstPageTableViewForm(service); }, [this] { DoPrepareShowDone(); });
+}
+
+void TChartsDataSourcePreviewDataForm::LastPage()
+{
+    void *service = FCSFormHandle;
+    threadForRefreshDatasetAction([service] { CoreFacade->lastPageTableViewForm(service); }, [this] { DoPrepareShowDone(); });
+}
+
+void TChartsDataSourcePreviewDataForm::NextPage()
+{
+    void *service = FCSFormHandle;
+    threadForRefreshDatasetAction([service] { CoreFacade->nextPageTableViewForm(service); }, [this] { DoPrepareShowDone(); });
+}
+
+void TChartsDataSourcePreviewDataForm::PreviousPage()
+{
+    void *service = FCSFormHandle;
+    threadForRefreshDatasetAction([service] { CoreFacade->previousPageTableViewForm(service); },
+                                  [this] { DoPrepareShowDone(); });
+}
+
+void TChartsDataSourcePreviewDataForm::SetPagingPage()
+{
+    void *service = FCSFormHandle;
+    const qint32 page = FFrame->Page;
+    threadForRefreshDatasetAction([service, page] { CoreFacade->updatePageTableViewForm(service, page); }, nullptr);
+}
+
+void TChartsDataSourcePreviewDataForm::SetPagingLimit()
+{
+    void *service = FCSFormHandle;
+    const qint32 limit = FFrame->Limit;
+    threadForRefreshDatasetAction([service, limit] { CoreFacade->updateLimitNumberTableViewForm(service, limit); },
+                                  nullptr);
+}
+
+void TChartsDataSourcePreviewDataForm::SetPagingUseLimit()
+{
+    void *service = FCSFormHandle;
+    const bool useLimit = FFrame->UseLimit;
+    const qint32 limit = FFrame->Limit;
+    threadForRefreshDatasetAction(
+        [service, useLimit, limit] { CoreFacade->updateUseLimitTableViewForm(service, useLimit, limit); }, nullptr);
+}
+
+void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
+{
+    // The row identifier of SQLite and Oracle tables is no data of the table.
+    const TCCConnType connType = FFrame->CCDatasetForDisplay() ? FFrame->CCConnType() : FCCConnType;
+    if ((connType != ccORA && connType != ccSQLITE) || FNode.ItemType != itTable)
+        return;
+    TZelmoraGrid *grid = FFrame->NGrid;
+    // A hidden column keeps its width in the grid's layout until the layout
+    // is rebuilt; a width of 0 takes it off the screen now.
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
+            grid->Column(i)->Visible = false;
+            grid->SetColWidths(i + grid->IndicatorOffset(), 0);
+        }
+}
+
+void TChartsDataSourcePreviewDataForm::BuildTitleCaption()
+{
+    const auto name = [](void *handle) { return handle ? ObtainObjectName(handle, false) : QString(); };
+    QString title = FNode.Name.isEmpty() ? name(FObjectHandle) : FNode.Name;
+    const QString catalog = name(FNode.CCCatalog);
+    const QString schema = name(FNode.CCSchema);
+    if (!catalog.isEmpty() && !schema.isEmpty() && catalog != schema)
+        title += QStringLiteral(" @") + catalog + QLatin1Char('.') + schema;
+    else if (!catalog.isEmpty() || !schema.isEmpty())
+        title += QStringLiteral(" @") + (catalog.isEmpty() ? schema : catalog);
+    const QString server = name(FNode.CCServer);
+    if (!server.isEmpty())
+        title += QStringLiteral(" (") + server + QLatin1Char(')');
+    FFormTypeName = FNode.ItemType == itView              ? Localization::rsDSPVView
+                    : FNode.ItemType == itMView           ? Localization::rsDSPVMaterializedView
+                    : FCCConnType == ccMONGODB       ? Localization::rsDSPVCollection
+                                                     : Localization::rsDSPVTable;
+    FTitleCap = title + QStringLiteral(" - ") + FFormTypeName;
+}
+
+void TChartsDataSourcePreviewDataForm::FormShow()
+{
+    if (FFrame->NGrid->isEnabled())
+        FFrame->NGrid->setFocus();
+}
+
+void TChartsDataSourcePreviewDataForm::FormCloseQuery(bool &CanClose) { CanClose = !FThreadOpened; }
+
+void TChartsDataSourcePreviewDataForm::FormClose(TCloseAction &Action)
+{
+    SaveFormPlacement(PlacementKey(), this);
+    Action = caHide;
+}
+
+void TChartsDataSourcePreviewDataForm::ApplyTheme()
+{
+    TWindowBaseForm::ApplyTheme();
+    if (FFrame && IsDarkThemeActive())
+        FFrame->ApplyTheme();
+}

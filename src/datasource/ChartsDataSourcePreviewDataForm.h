@@ -1,0 +1,65 @@
+// TChartsDataSourcePreviewDataForm: the modal window that shows the rows of
+// one table, view or materialized view of the designer's source tree, page
+// by page and read-only, before or without adding it to the data source.
+// The rows come from a table-view form service of the core library; every
+// call of that service runs on a thread-centre thread through the data
+// viewer, and the window cannot close while one runs. The viewer's page,
+// record and view controls are all on, so the rows can also be read one by
+// one in the record view, as a document tree or as JSON, and the current
+// value in the viewer's editor panel.
+#pragma once
+
+#include "ChartsDataSourceDesignTypes.h"
+#include "WindowList.h"
+
+#include <functional>
+
+class TDataEditFrame;
+
+class TChartsDataSourcePreviewDataForm : public TWindowBaseForm
+{
+    Q_OBJECT
+public:
+    explicit TChartsDataSourcePreviewDataForm(QWidget *AOwner);
+    ~TChartsDataSourcePreviewDataForm() override;
+
+    // Prepares the service on the main thread and starts the first fetch,
+    // which waits until the window is on screen.
+    // node: the source tree's record of the object (its kind and where it lives).
+    void PrepareShowLibKor(libkorInterface::TCCConnType connType, void *objectHandle, void *parentHandle,
+                           const TVTItemNodeObjectEx &node);
+    // Opens the preview of a source-tree node: tables, views and
+    // materialized views only; nothing for any other node.
+    static void PreviewSourceNode(QWidget *designer, const TSourceTreeNode *node);
+
+    TDataEditFrame *Frame() const { return FFrame; }
+    QString TitleText() const { return FTitleCap; }
+    static QString PlacementKey();
+
+    void FirstPage();
+    void LastPage();
+    void NextPage();
+    void PreviousPage();
+    void SetPagingPage();
+    void SetPagingLimit();
+    void SetPagingUseLimit();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool &CanClose) override;
+    void FormClose(TCloseAction &Action) override;
+    void ApplyTheme() override;
+    void DoPrepareShowDone() override;
+    void BuildTitleCaption() override;
+
+private:
+    // Runs job on a worker through the viewer, then shows the page it left.
+    void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
+    void showFetchedDataset();
+
+    TDataEditFrame *FFrame = nullptr;
+    void *FObjectHandle = nullptr;
+    void *FParentHandle = nullptr;
+    TVTItemNodeObjectEx FNode;
+};

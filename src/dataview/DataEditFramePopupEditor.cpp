@@ -1,0 +1,131 @@
+// The "..." buttons of the grid and the record view: dates, times,
+// timestamps, sets and BFILE references are edited in the popup value
+// editor next to their cell. What the editor writes is made by its own
+// pickers (never typed text); the frame then shows the changed value and
+// counts the pending change.
+#include "DataEditFrame.h"
+
+#include "CCZelmora.h"
+#include "DataEditEditorRules.h"
+#include "ExEditor.h"
+#include "TovelField.h"
+#include "ZelmoraComboBox.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+using namespace libkorInterface;
+
+namespace {
+
+// The date and time of "2024-05-01 10:20:30.25 +08:00" and its shorter
+// forms; today at midnight for what cannot be read.
+QDateTime parseDateTimeText(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\s*(\d{4}-\d{2}-\d{2})?\s*(\d{2}:\d{2}(?::\d{2})?)?(?:\.(\d+))?\s*([+-]\d{2}:?\d{2}|Z|[A-Za-z_/]+)?\s*$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return {};
+    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd"));
+    QTime time = QTime::fromString(match.captured(2), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        time = QTime::fromString(match.captured(2), QStringLiteral("HH:mm"));
+    return QDateTime(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(0, 0));
+}
+
+} // namespace
+
+TExEditorForm *TDataEditFrame::ExEditor() const { return static_cast<TExEditorForm *>(FExEditor.data()); }
+
+void TDataEditFrame::NGridEditButtonClick()
+{
+    int recNo = 0, column = 0;
+    if (!currentCellPosition(recNo, column))
+        return;
+    TField *field = NGrid->Column(column)->Field;
+    const QRect cell = NGrid->CellRect(NGrid->Col(), NGrid->Row());
+    openExEditor(field, field->FieldNo - 1, cell, NGrid->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+}
+
+void TDataEditFrame::FormViewEditButtonClick(int fieldIndex, QWidget *anchor)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || fieldIndex < 0 || fieldIndex >= dataset->FieldCount() || !anchor)
+        return;
+    const QRect cell(QPoint(0, 0), anchor->size());
+    openExEditor(dataset->Fields(fieldIndex), dataset->Fields(fieldIndex)->FieldNo - 1, cell,
+                 anchor->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+}
+
+void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active() || dataset->ReadOnly() || !field || field->ReadOnly)
+        return;
+    const TCMDatasetFieldType type = fieldIndex >= 0 && fieldIndex < int(dataset->FieldInfos().size())
+                                         ? dataset->FieldInfos()[std::size_t(fieldIndex)].FieldType
+                                         : DatasetFieldTypeDefault;
+    auto *dateTime = dynamic_cast<TTovelCustomDateTimeField *>(field);
+    auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+    TExEditorType editorType;
+    if (type == DatasetFieldTypeSet && wide)
+        editorType = eeSet;
+    else if (type == DatasetFieldTypeFile)
+        editorType = eeBFile;
+    else if (type == DatasetFieldTypeDate || dynamic_cast<TTovelDateField *>(field))
+        editorType = eeDate;
+    else if (type == DatasetFieldTypeTime || type == DatasetFieldTypeTimeWithTimeZone ||
+             dynamic_cast<TTovelTimeField *>(field))
+        editorType = eeTime;
+    else if (type == DatasetFieldTypeDateTimeWithTimeZone || (dateTime && dateTime->HasTimeZone))
+        editorType = eeTimestampTZ;
+    else if (type == DatasetFieldTypeDateTime || dateTime)
+        editorType = dateTime && dateTime->IsTimeStamp ? eeTimestamp : eeDateTime;
+    else
+        return;
+
+    if (TExEditorForm *open = ExEditor())
+        open->close();
+    TExEditorForm *editor = editorType == eeSet || editorType == eeBFile
+                                ? TBaseForm::Create<TExEditorCanResizeForm>(this)
+                                : TBaseForm::Create<TExEditorForm>(this);
+    FExEditor = editor;
+    editor->SetExEditorType(editorType);
+    editor->EditField = field;
+    const int rowIndex = dataset->RecNo() - 1;
+    const QString current = field->IsNull() ? QString() : field->AsString();
+    if (editorType == eeSet) {
+        editor->SetSetItems(wide->PickList, current);
+    } else if (editorType == eeBFile) {
+        QString directory, name;
+        CoreFacade->obtainBFileDirectoryAndFileName(dataset->CCHandle(), fieldIndex, rowIndex, directory, name);
+        if (!directory.isEmpty())
+            editor->cbDirectory->addItem(directory);
+        editor->cbDirectory->setCurrentText(directory);
+        editor->edFilePath->setText(name);
+        // The reference goes to the core library as two values; it never
+        // names a local path.
+        editor->OnExEditorApplyForBFile = [this, fieldIndex, rowIndex](TField *, const QString &dir,
+                                                                       const QString &file) {
+            if (TCCDataset *shown = FCCDatasetForDisplay)
+                CoreFacade->updateBFileDirectoryAndFileName(shown->CCHandle(), fieldIndex, rowIndex, dir.toUtf8(),
+                                                            file.toUtf8());
+        };
+    } else {
+        if (dateTime)
+            editor->FSPrecision = dateTime->FSPrecision;
+        editor->FractionalSeconds = dataeditrules::ExtractFractionalSeconds(current);
+        editor->TimeZone = dataeditrules::ExtractTimeZone(current);
+    }
+    editor->UpdateProcedure = [this](TExEditorForm *) {
+        NGrid->InvalidateCell(NGrid->Col(), NGrid->Row());
+        if (IsFormView())
+            reloadFormEdits();
+        ShowHidePostAllPanel(false);
+        SetEditor(true);
+    };
+    editor->Popup(bottomLeft.x(), bottomLeft.y(), cellRect);
+    if (editorType != eeSet && editorType != eeBFile)
+        editor->SetDateTimeValue(parseDateTimeText(current));
+}

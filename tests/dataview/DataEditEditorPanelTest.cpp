@@ -1,0 +1,582 @@
+// The data viewer's editor panel over real libkor result sets: which pane
+// shows, what each pane shows of a SQLite cell, the write-back of an edit
+// through the multi-cell timer, a failed read, and the popup value editor
+// behind the "..." buttons.
+#include "DataEditFrameFixture.h"
+
+#include "DataEditEditorRules.h"
+#include "DataEditImageView.h"
+#include "DataEditWebView.h"
+#include "ExEditor.h"
+#include "MPHexEditor.h"
+#include "TovelField.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QCalendarWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+// A frame whose reads of the current cell can be made to fail.
+class FailingReadFrame : public TDataEditFrame
+{
+public:
+    using TDataEditFrame::TDataEditFrame;
+    bool failReads = false;
+
+protected:
+    bool ReadEditorValue(TDataEditCellValue &value, QString &error) override
+    {
+        if (failReads) {
+            error = QStringLiteral("The value could not be read.");
+            return false;
+        }
+        return TDataEditFrame::ReadEditorValue(value, error);
+    }
+};
+
+QByteArray pngOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class EditorPanelTest : public DataEditFrameTest {
+protected:
+    // A table of a text, a JSON text and a BLOB (a picture or bytes).
+    std::string valuesTable(const QByteArray &blob)
+    {
+        const std::string path = database("CREATE TABLE cells(id INTEGER PRIMARY KEY, note TEXT, doc TEXT, data BLOB);");
+        sqlite3 *db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO cells VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        for (int row = 1; row <= 2; ++row) {
+            sqlite3_bind_int(insert, 1, row);
+            sqlite3_bind_text(insert, 2, row == 1 ? "plain text" : "second", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, "  {\"a\":1,\"b\":[2,3]}", -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(insert, 4, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        return path;
+    }
+    void showFrame()
+    {
+        frame->resize(900, 600);
+        frame->show();
+        QCoreApplication::processEvents();
+    }
+    // Columns by name: a SQLite table's grid starts with its hidden ROWID.
+    void goToCell(int record, const char *fieldName)
+    {
+        frame->CCDatasetForDisplay()->GotoMyBookmark(record);
+        for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+            if (frame->NGrid->Column(i)->FieldName == QLatin1String(fieldName))
+                frame->NGrid->SetCol(i + frame->NGrid->IndicatorOffset());
+        frame->SetEditor(false);
+    }
+    void waitTimer()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (frame->UpdateSelectedCellsTimer()->isActive() && timer.elapsed() < 2000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+    }
+    QByteArray memoText(TEEMemo *memo) { return memo->EEMemoText().toUtf8(); }
+};
+
+TEST_F(EditorPanelTest, ChoosingAPane)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetShowActiveEditor(3);
+    EXPECT_TRUE(frame->IsShowingEditorJson());
+    EXPECT_TRUE(frame->PanelEditor->isVisible());
+    EXPECT_FALSE(frame->PanelEditorMemo->isVisible());
+    EXPECT_EQ(frame->FTabControl->currentIndex(), 3);
+
+    // No pane: the panel hides and the pane type stays for the next time.
+    frame->SetShowActiveEditor(255);
+    EXPECT_FALSE(frame->PanelEditor->isVisible());
+    EXPECT_EQ(frame->ActiveEditorType(), 3);
+
+    // A withdrawn tab is not shown; hiding every tab hides the strip.
+    frame->SetShowEditorHex(false);
+    frame->SetShowActiveEditor(4);
+    EXPECT_FALSE(frame->PanelEditor->isVisible());
+    frame->SetShowEditorMemo(false);
+    frame->SetShowEditorJson(false);
+    frame->SetShowEditorImage(false);
+    frame->SetShowEditorWeb(false);
+    EXPECT_FALSE(frame->PanelEditorTab->isVisibleTo(frame));
+}
+
+TEST_F(EditorPanelTest, TheJsonViewChoosesNoPane)
+{
+    void *set = resultSet(ccMONGODB, {{"doc", DatasetFieldTypeString, 100, 1}}, {"{\"a\":1}"});
+    frame->ObtainRowJson = [](void *, int) { return QByteArray("{\"a\":1}"); };
+    show(set);
+    showFrame();
+    frame->SetViewMode(vmJson);
+    frame->SetShowActiveEditor(2);
+    EXPECT_FALSE(frame->PanelEditor->isVisible());
+    EXPECT_EQ(frame->ActiveEditorType(), 2);
+}
+
+TEST(EditorPanelRules, HeightIsClampedAtBothEnds)
+{
+    struct Case {
+        int height, parent, expected;
+    };
+    for (const Case &c : {Case{10, 500, 60}, Case{480, 500, 435}, Case{200, 500, 200}, Case{60, 500, 60}})
+        EXPECT_EQ(dataeditrules::ClampEditorHeight(c.height, c.parent, 60, 5), c.expected) << c.height;
+}
+
+TEST(EditorPanelRules, LexerChoice)
+{
+    const auto detectJson = [] { return CodeJSON; };
+    const auto detectNothing = [] { return CodeNone; };
+    EXPECT_EQ(dataeditrules::ChooseLexer(false, CodeXML, false, "{}", detectJson), CodeXML);
+    EXPECT_EQ(dataeditrules::ChooseLexer(true, CodeNone, true, "   { \"a\": 1 }", detectNothing), CodeMONGODB);
+    EXPECT_EQ(dataeditrules::ChooseLexer(true, CodeNone, true, "", detectJson), CodeMONGODB);
+    EXPECT_EQ(dataeditrules::ChooseLexer(true, CodeNone, false, "{}", detectJson), CodeJSON);
+    EXPECT_EQ(dataeditrules::ChooseLexer(true, CodeNone, false, "abc", detectNothing), CodeNone);
+}
+
+TEST(EditorPanelRules, PicturesAndBFileLocators)
+{
+    EXPECT_EQ(dataeditrules::PictureFormatOf(pngOf({2, 2})), dataeditrules::PictureFormat::Png);
+    EXPECT_EQ(dataeditrules::PictureFormatOf(QByteArray("\xFF\xD8xx", 4)), dataeditrules::PictureFormat::Jpeg);
+    EXPECT_EQ(dataeditrules::PictureFormatOf("BMxx"), dataeditrules::PictureFormat::Bitmap);
+    EXPECT_EQ(dataeditrules::PictureFormatOf("GIF8"), dataeditrules::PictureFormat::Gif);
+    EXPECT_EQ(dataeditrules::PictureFormatOf("hello"), dataeditrules::PictureFormat::None);
+    // A picture exactly as large as the area is scaled, not shown at its size.
+    EXPECT_FALSE(dataeditrules::ShowsAtActualSize(dataeditrules::FitRatio({100, 50}, {100, 50})));
+    EXPECT_TRUE(dataeditrules::ShowsAtActualSize(dataeditrules::FitRatio({100, 50}, {1, 1})));
+
+    QString directory, name;
+    dataeditrules::ParseBFileLocator(QStringLiteral("[BFILE](DOC_DIR, scan.png)"), directory, name);
+    EXPECT_EQ(directory, QStringLiteral("DOC_DIR"));
+    EXPECT_EQ(name, QStringLiteral("scan.png"));
+    dataeditrules::ParseBFileLocator(QStringLiteral("[BFILE]scan.png)"), directory, name);
+    EXPECT_EQ(directory, QString());
+    EXPECT_EQ(name, QStringLiteral("[BFILE]scan.png"));
+    dataeditrules::ParseBFileLocator(QStringLiteral("(DOC_DIR, x)"), directory, name);
+    EXPECT_TRUE(directory.isEmpty() && name.isEmpty());
+}
+
+TEST_F(EditorPanelTest, PanesShowTheValuesOfASqliteTable)
+{
+    const QByteArray png = pngOf({3, 2});
+    show(sqliteTable(valuesTable(png), "cells"));
+    showFrame();
+
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    EXPECT_EQ(memoText(frame->FMeEditor), "plain text");
+
+    goToCell(1, "doc");
+    EXPECT_EQ(memoText(frame->FMeEditor), "  {\"a\":1,\"b\":[2,3]}");
+    EXPECT_EQ(frame->FMeEditor->GetLanguage(), CodeJSON) << "a text that starts with blanks and { is JSON";
+    frame->SetShowActiveEditor(3);
+    const QByteArray beautified = memoText(frame->FJsonEditor);
+    EXPECT_TRUE(beautified.contains('\n')) << beautified.constData();
+    EXPECT_TRUE(beautified.contains("\"b\"")) << beautified.constData();
+
+    goToCell(1, "data");
+    frame->SetShowActiveEditor(5);
+    EXPECT_TRUE(frame->PanelEditorImage->HasPicture());
+    EXPECT_TRUE(frame->PanelEditorImage->IsActualSize()) << "a tiny picture in a large pane keeps its size";
+    EXPECT_TRUE(frame->PanelEditorImage->laImageSize->text().contains(QString::number(png.size())));
+
+    frame->SetShowActiveEditor(4);
+    EXPECT_EQ(frame->hexEditor->Data(), png);
+    EXPECT_TRUE(frame->hexEditor->ReadOnlyView() == frame->CCDatasetForDisplay()->ReadOnly());
+}
+
+TEST_F(EditorPanelTest, BytesThatAreNoPictureLeaveTheImagePaneEmpty)
+{
+    show(sqliteTable(valuesTable(QByteArray("\x00\x01\x02\xFF", 4)), "cells"));
+    showFrame();
+    goToCell(1, "data");
+    frame->SetShowActiveEditor(5);
+    EXPECT_FALSE(frame->PanelEditorImage->HasPicture());
+    frame->SetShowActiveEditor(4);
+    EXPECT_EQ(frame->hexEditor->Data(), QByteArray("\x00\x01\x02\xFF", 4));
+}
+
+TEST_F(EditorPanelTest, AnEditGoesIntoItsCellThroughTheTimer)
+{
+    const std::string path = valuesTable("x");
+    TCCDataset *dataset = show(sqliteTable(path, "cells"));
+    ASSERT_FALSE(dataset->ReadOnly());
+    showFrame();
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    frame->FMeEditor->SetText(QByteArray("edited"));
+    frame->FMeEditor->SetModified(true);
+    frame->FMeEditor->OnTextModified(0, 6);
+    EXPECT_TRUE(frame->UpdateSelectedCellsTimer()->isActive());
+    // The selection moves on before the timer runs: the text still belongs
+    // to the cell it was typed for, and the new cell keeps its value.
+    goToCell(2, "note");
+    waitTimer();
+    EXPECT_EQ(dataset->FieldByName("note")->AsString(), QStringLiteral("second"));
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("note")->AsString(), QStringLiteral("edited"));
+}
+
+TEST_F(EditorPanelTest, AReadErrorFollowedByAnEditWritesNothing)
+{
+    delete frame;
+    auto *failing = new FailingReadFrame(nullptr, nullptr);
+    frame = failing;
+    TCCDataset *dataset = show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    ASSERT_EQ(memoText(frame->FMeEditor), "plain text");
+
+    failing->failReads = true;
+    goToCell(2, "note");
+    EXPECT_TRUE(frame->EditorReadFailed());
+    EXPECT_TRUE(frame->FMeEditor->EEMemoText().isEmpty()) << "no stale text of the previous cell";
+    EXPECT_TRUE(frame->FMeEditor->GetReadOnly());
+    EXPECT_TRUE(frame->laEditorError->isVisibleTo(frame));
+
+    frame->FMeEditor->SetReadOnly(false);
+    frame->FMeEditor->SetText(QByteArray("typed"));
+    frame->FMeEditor->SetModified(true);
+    frame->FMeEditor->OnTextModified(0, 5);
+    waitTimer();
+    EXPECT_EQ(dataset->FieldByName("note")->AsString(), QStringLiteral("second"));
+    EXPECT_EQ(frame->PostAllUnsavedRecords(), 0);
+}
+
+TEST_F(EditorPanelTest, TextPaneMenuCommands)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    frame->acSelectAllMClick();
+    frame->acCopyMClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("plain text"));
+    frame->acCutMClick();
+    EXPECT_TRUE(frame->FMeEditor->EEMemoText().isEmpty());
+    frame->acPasteMClick();
+    EXPECT_EQ(frame->FMeEditor->EEMemoText(), QStringLiteral("plain text"));
+    frame->acUndoMClick();
+    EXPECT_TRUE(frame->FMeEditor->EEMemoText().isEmpty());
+    frame->acLexerXML->trigger();
+    EXPECT_FALSE(frame->AutoLexer);
+    EXPECT_EQ(frame->FMeEditor->GetLanguage(), CodeXML);
+    EXPECT_TRUE(frame->acLexerXML->isChecked());
+    frame->acLexerAuto->trigger();
+    EXPECT_TRUE(frame->AutoLexer);
+}
+
+TEST_F(EditorPanelTest, PictureButtonsLoadSaveAndClear)
+{
+    const std::string path = valuesTable("not a picture");
+    TCCDataset *dataset = show(sqliteTable(path, "cells"));
+    showFrame();
+    goToCell(1, "data");
+    frame->SetShowActiveEditor(5);
+    ASSERT_FALSE(frame->PanelEditorImage->HasPicture());
+
+    // The dialogs are answered with a file of the test folder.
+    QString answerFile;
+    const ModalDialogHook previous = SetModalDialogHook([&answerFile](QDialog &dialog) {
+        auto *files = dynamic_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return int(QDialog::Rejected);
+        files->selectFile(answerFile);
+        return int(QDialog::Accepted);
+    });
+    const QByteArray png = pngOf({5, 4});
+    answerFile = folder.filePath(QStringLiteral("in.png"));
+    {
+        QFile in(answerFile);
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+        in.write(png);
+    }
+    frame->btImageLoadClick();
+    EXPECT_TRUE(frame->PanelEditorImage->HasPicture());
+    // The hex pane reads the cell anew: the loaded bytes are in it.
+    frame->SetShowActiveEditor(4);
+    EXPECT_EQ(frame->hexEditor->Data(), png);
+    frame->SetShowActiveEditor(5);
+
+    answerFile = folder.filePath(QStringLiteral("out.png"));
+    frame->btImageSaveClick();
+    QFile out(answerFile);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), png);
+
+    frame->btImageClearClick();
+    EXPECT_FALSE(frame->PanelEditorImage->HasPicture());
+    EXPECT_TRUE(dataset->FieldByName("data")->IsNull());
+    EXPECT_TRUE(frame->PanelEditorImage->laImageSize->text().contains(QStringLiteral(" : 0 ")));
+    SetModalDialogHook(previous);
+}
+
+TEST(DataEditWebView, LoadsNothingFromOutsideAndFollowsNoLink)
+{
+    TDataEditWebView view;
+    view.ShowDocument("<p>Hi <a href=\"https://example.com/\">there</a><img src=\"https://example.com/x.png\"></p>");
+    EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("Hi there")));
+    EXPECT_FALSE(view.openLinks());
+    EXPECT_FALSE(view.openExternalLinks());
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://example.com/x.png"))).isValid());
+    EXPECT_FALSE(view.loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("file:///etc/passwd"))).isValid());
+}
+
+TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    goToCell(1, "note");
+    frame->SetShowActiveEditor(2);
+    const auto share = [this] { return double(frame->spEditor->sizes().at(1)) / frame->spEditor->height(); };
+    EXPECT_NEAR(share(), 0.4, 0.03);
+    EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Expand"));
+    frame->ToggleEditorPanelExpanded();
+    EXPECT_NEAR(share(), 0.8, 0.03);
+    EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Collapse"));
+    frame->ToggleEditorPanelExpanded();
+    EXPECT_NEAR(share(), 0.4, 0.03);
+
+    // Escape in the text pane hides the panel and hands the focus back to the grid.
+    ASSERT_NE(frame->FMeEditor->EditingWindow(), nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame->FMeEditor->EditingWindow(), &escape);
+    EXPECT_FALSE(frame->PanelEditor->isVisible());
+    EXPECT_EQ(frame->ActiveEditorType(), 2);
+    EXPECT_FALSE(frame->btShowEditorPanel->isChecked());
+}
+
+// --- The record view ------------------------------------------------------------------------
+
+TEST(RecordViewRules, ColourPrecedence)
+{
+    using dataeditrules::RecordEditorColor;
+    struct Case {
+        bool changed, focused, hit;
+        RecordEditorColor expected;
+    };
+    for (const Case &c : {Case{true, true, true, RecordEditorColor::Changed},
+                          Case{false, true, true, RecordEditorColor::Focused},
+                          Case{false, false, true, RecordEditorColor::SearchHit},
+                          Case{false, false, false, RecordEditorColor::Normal}})
+        EXPECT_EQ(dataeditrules::RecordViewEditorColor(c.changed, c.focused, c.hit), c.expected);
+}
+
+TEST(RecordViewRules, TimestampParts)
+{
+    EXPECT_EQ(dataeditrules::ExtractFractionalSeconds(QStringLiteral("2024-01-31 10:11:12.123456 +01:00")),
+              QStringLiteral("123456"));
+    EXPECT_EQ(dataeditrules::ExtractTimeZone(QStringLiteral("2024-01-31 10:11:12.123456 +01:00")),
+              QStringLiteral("+01:00"));
+    EXPECT_TRUE(dataeditrules::ExtractFractionalSeconds(QStringLiteral("2024-01-31T10:11:12.5")).isEmpty());
+    EXPECT_TRUE(dataeditrules::ExtractTimeZone(QStringLiteral("2024-01-31T10:11:12.5")).isEmpty());
+}
+
+TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
+{
+    TCCDataset *dataset = show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetViewMode(vmForm);
+    ASSERT_FALSE(frame->FFormEditors.empty());
+    TDBControlLink *note = nullptr;
+    for (TDBControlLink *editor : frame->FFormEditors)
+        if (editor->FieldName == QLatin1String("note"))
+            note = editor;
+    ASSERT_NE(note, nullptr);
+    frame->activateWindow();
+    note->Widget()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(note->Widget()->hasFocus());
+    // Entering the editor makes its field the grid's current column.
+    EXPECT_EQ(frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset())->FieldName,
+              QStringLiteral("note"));
+    EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), QColor(245, 250, 255));
+
+    // A changed value takes the changed colour, which wins over focus.
+    auto *edit = dynamic_cast<QPlainTextEdit *>(note->Widget());
+    auto *line = dynamic_cast<QLineEdit *>(note->Widget());
+    ASSERT_TRUE(edit || line);
+    const QString before = note->EditText();
+    if (edit)
+        edit->setPlainText(QStringLiteral("changed"));
+    else
+        line->setText(QStringLiteral("changed"));
+    frame->ChangeFormColor();
+    EXPECT_NE(frame->FormEditorColor(note->FieldIndex), QColor(245, 250, 255));
+    if (edit)
+        edit->setPlainText(before);
+    else
+        line->setText(before);
+
+    // Ctrl+A selects the whole text, Ctrl+Alt+A does not; F2 opens the text pane.
+    QKeyEvent ctrlAltA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    QCoreApplication::sendEvent(note->Widget(), &ctrlAltA);
+    EXPECT_FALSE(edit ? edit->textCursor().hasSelection() : line->hasSelectedText());
+    QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(note->Widget(), &ctrlA);
+    EXPECT_TRUE(edit ? edit->textCursor().hasSelection() : line->hasSelectedText());
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(note->Widget(), &f2);
+    EXPECT_TRUE(frame->IsShowingEditorMemo());
+    EXPECT_EQ(memoText(frame->FMeEditor), "plain text");
+    EXPECT_EQ(frame->FMeEditor->GetCurrentPosition(), frame->FMeEditor->GetTextLength());
+    Q_UNUSED(dataset);
+}
+
+// --- The popup value editor -----------------------------------------------------------------
+
+TEST(ExEditorOutput, TextWrittenForEachType)
+{
+    struct Case {
+        TExEditorType type;
+        QDate date;
+        QTime time;
+        QString fraction;
+        int precision;
+        QString zone;
+        QString expected;
+    };
+    const QDate may1(2024, 5, 1);
+    const Case cases[] = {
+        {eeDateTime, may1, QTime(0, 0), {}, 0, {}, "2024-05-01 00:00:00"},                // midnight
+        {eeDateTime, may1, QTime(0, 0), {}, 3, {}, "2024-05-01 00:00:00.000"},            // precision 3
+        {eeDateTime, may1, QTime(0, 0), "25", 3, {}, "2024-05-01 00:00:00.25"},           // kept digits
+        {eeTimestampTZ, may1, QTime(10, 20, 30), {}, 6, "+08:00", "2024-05-01 10:20:30.000000 +08:00"},
+        {eeTimestamp, may1, QTime(0, 0), {}, 6, {}, "2024-05-01 00:00:00.000000"},
+        {eeTime, may1, QTime(0, 0), {}, 0, {}, "00:00:00"},
+        {eeDate, may1, QTime(13, 5), {}, 0, {}, "2024-05-01"},                            // no time
+        {eeDateTime, QDate(1899, 12, 29), QTime(6, 0), {}, 0, {}, "1899-12-29 06:00:00"}, // before the origin
+        {eeDateTime, QDate(1800, 1, 1), QTime(18, 30), {}, 0, {}, "1800-01-01 18:30:00"},
+    };
+    for (const Case &c : cases) {
+        TExEditorValue value;
+        value.Date = c.date;
+        value.Time = c.time;
+        value.FractionalSeconds = c.fraction;
+        value.FSPrecision = c.precision;
+        value.TimeZone = c.zone;
+        EXPECT_EQ(ExEditorResultText(c.type, value), c.expected) << c.expected.toStdString();
+    }
+    TExEditorValue set;
+    set.CheckedItems = {QStringLiteral("b"), QStringLiteral("c")};
+    EXPECT_EQ(ExEditorResultText(eeSet, set), QStringLiteral("b,c"));
+    EXPECT_EQ(ExEditorResultText(eeSet, TExEditorValue{}), QString());
+}
+
+TEST(ExEditorOutput, PlacementBesideTheCellInsideTheWorkArea)
+{
+    const QRect work(0, 0, 1000, 800);
+    const QRect cell(0, 0, 120, 20);
+    const QSize editor(300, 250);
+    EXPECT_EQ(ExEditorPlacement(100, 300, editor, cell, work), QPoint(100, 300));
+    // Near the bottom it opens above the cell.
+    EXPECT_EQ(ExEditorPlacement(100, 700, editor, cell, work), QPoint(100, 700 - 250 - 20));
+    // Near the right edge its right edge lines up with the cell's.
+    EXPECT_EQ(ExEditorPlacement(900, 300, editor, cell, work), QPoint(900 + 120 - 300, 300));
+    // Never above or left of the work area.
+    EXPECT_EQ(ExEditorPlacement(-50, 790, QSize(300, 900), cell, work), QPoint(0, 0));
+}
+
+TEST_F(EditorPanelTest, EllipsisButtonsWriteThePickedValueIntoTheCell)
+{
+    void *set = resultSet(ccPGSQL,
+                          {{"stamp", DatasetFieldTypeDateTime, 0, 1}, {"tags", DatasetFieldTypeSet, 20, 1}},
+                          {"2024-05-01 10:20:30", "a"});
+    TCCDataset *dataset = show(set);
+    ASSERT_FALSE(dataset->ReadOnly());
+    showFrame();
+
+    goToCell(1, "stamp");
+    frame->NGridEditButtonClick();
+    TExEditorForm *editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ExEditorType(), eeDateTime);
+    EXPECT_EQ(editor->FMonthCalendar->selectedDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(editor->FDateTimePicker->time(), QTime(10, 20, 30));
+    editor->FMonthCalendar->setSelectedDate(QDate(2023, 2, 3));
+    editor->FDateTimePicker->setTime(QTime(4, 5, 6));
+    editor->btOKClick();
+    EXPECT_EQ(dataset->Fields(0)->AsString().left(19), QStringLiteral("2023-02-03 04:05:06"));
+
+    auto *tags = dynamic_cast<TTovelWideStringField *>(dataset->Fields(1));
+    ASSERT_NE(tags, nullptr);
+    tags->PickList = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    goToCell(1, "tags");
+    frame->NGridEditButtonClick();
+    editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->ExEditorType(), eeSet);
+    EXPECT_EQ(editor->FCheckListBox->item(0)->checkState(), Qt::Checked);
+    editor->FCheckListBox->item(0)->setCheckState(Qt::Unchecked);
+    editor->FCheckListBox->item(1)->setCheckState(Qt::Checked);
+    editor->FCheckListBox->item(2)->setCheckState(Qt::Checked);
+    editor->btOKClick();
+    EXPECT_EQ(dataset->Fields(1)->AsString(), QStringLiteral("b,c"));
+}
+
+TEST_F(EditorPanelTest, CancelWritesNothing)
+{
+    void *set = resultSet(ccPGSQL, {{"stamp", DatasetFieldTypeDateTime, 0, 1}}, {"2024-05-01 10:20:30"});
+    TCCDataset *dataset = show(set);
+    showFrame();
+    goToCell(1, "stamp");
+    frame->NGridEditButtonClick();
+    ASSERT_NE(frame->ExEditor(), nullptr);
+    frame->ExEditor()->FMonthCalendar->setSelectedDate(QDate(2020, 1, 1));
+    frame->ExEditor()->btCancelClick();
+    EXPECT_EQ(dataset->Fields(0)->AsString().left(10), QStringLiteral("2024-05-01"));
+}
+
+TEST(DataEditImageView, PanningNeedsAPressedButton)
+{
+    TDataEditImageView view;
+    view.resize(200, 150);
+    view.show();
+    ASSERT_TRUE(view.LoadFMSImage(pngOf({600, 400})));
+    view.acActualSizeMClick();
+    QCoreApplication::processEvents();
+    const int before = view.sbImageView->horizontalScrollBar()->value();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.RawImage, &move);
+    EXPECT_EQ(view.sbImageView->horizontalScrollBar()->value(), before);
+    EXPECT_FALSE(view.Panning());
+}
+
+} // namespace
