@@ -164,12 +164,13 @@ void TPopoverArrow::SetupControls()
     case poadTop:
     case poadBottom: resize(longSide, shortSide); break;
     }
+    // Shaped to its triangle, so that nothing but the triangle shows also
+    // where the desktop draws no translucent windows.
+    setMask(QRegion(Triangle().toPolygon()));
 }
 
-void TPopoverArrow::paintEvent(QPaintEvent *)
+QPolygonF TPopoverArrow::Triangle() const
 {
-    if (Direction == poadNone)
-        return;
     const QRectF r = rect();
     const double cx = r.center().x() + 0.5, cy = r.center().y() + 0.5;
     QPolygonF points;
@@ -178,8 +179,16 @@ void TPopoverArrow::paintEvent(QPaintEvent *)
     case poadRight: points << QPointF(r.left() - 1, r.top()) << QPointF(r.right(), cy) << QPointF(r.left() - 1, r.bottom() + 1); break;
     case poadTop: points << QPointF(r.left(), r.bottom() + 1) << QPointF(cx, r.top()) << QPointF(r.right() + 1, r.bottom() + 1); break;
     case poadBottom: points << QPointF(r.left(), r.top() - 1) << QPointF(cx, r.bottom()) << QPointF(r.right() + 1, r.top() - 1); break;
-    case poadNone: return;
+    case poadNone: break;
     }
+    return points;
+}
+
+void TPopoverArrow::paintEvent(QPaintEvent *)
+{
+    if (Direction == poadNone)
+        return;
+    const QPolygonF points = Triangle();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

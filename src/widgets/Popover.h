@@ -16,6 +16,7 @@
 #include "WndProcHookManager.h"
 
 #include <QPointer>
+#include <QPolygonF>
 #include <QRect>
 #include <QWidget>
 
@@ -85,6 +86,9 @@ public:
 
     // Size for the current direction and arrow size; hides it for poadNone.
     void SetupControls();
+    // The painted triangle in the arrow's client coordinates; its base lies
+    // just outside the window, on the popover's border.
+    QPolygonF Triangle() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
