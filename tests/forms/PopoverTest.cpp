@@ -178,6 +178,48 @@ TEST_F(PopoverTest, StandsRightOfItsTargetAndFollowsItsWindow)
     EXPECT_EQ(popover->Arrow()->x(), buttonOnScreen().left() + button->width()) << "follows its target";
 }
 
+TEST(PopoverDocking, FollowsItsWindowIntoAnotherWindowAndThere)
+{
+    // A designer (inner) docked from one window into another: the popover
+    // listens to its new top-level window from then on.
+    QWidget first, second;
+    first.setGeometry(50, 50, 300, 200);
+    second.setGeometry(500, 300, 300, 200);
+    auto *inner = new QWidget(&first);
+    inner->setGeometry(0, 0, 300, 200);
+    auto *target = new QPushButton(QStringLiteral("Target"), inner);
+    target->setGeometry(10, 10, 60, 20);
+    first.show();
+    second.show();
+    QApplication::setActiveWindow(&first);
+    QApplication::processEvents();
+    auto *popover = TBaseForm::Create<TTestPopover>(&first);
+    popover->resize(100, 30);
+    popover->info.Target = target;
+    popover->info.Position = popoBottom;
+    popover->info.FallbackIfPopoverOutOfScreen = pofbNone;
+    popover->SetPopupParent(inner);
+    popover->PrepareShow();
+    popover->Popup();
+    ASSERT_TRUE(popover->isVisible());
+
+    inner->setParent(&second);
+    inner->show();
+    QApplication::setActiveWindow(&second);
+    QApplication::processEvents();
+    ASSERT_TRUE(popover->isVisible());
+    const QPoint below = target->mapToGlobal(QPoint(0, target->height()));
+    EXPECT_EQ(popover->Arrow()->y(), below.y()) << "placed under the target in its new window";
+
+    second.move(second.x() + 40, second.y() + 20);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(&second);
+    QApplication::processEvents();
+    EXPECT_EQ(popover->Arrow()->y(), target->mapToGlobal(QPoint(0, target->height())).y())
+        << "and follows the new window";
+    delete popover;
+}
+
 TEST_F(PopoverTest, HidesWithItsTargetAndComesBackWithIt)
 {
     popover->Popup();
