@@ -1,8 +1,10 @@
 #include "ColorPickerForm.h"
 
+#include "Localization.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_Colors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -138,15 +140,19 @@ TColorPickerForm::TColorPickerForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dial
 
 void TColorPickerForm::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Color"));
-    laRecents->setText(QStringLiteral("Recents"));
-    laPalettes->setText(QStringLiteral("Palettes"));
-    btMoreColors->setText(QStringLiteral("More Colors..."));
-    laOpacity->setText(QStringLiteral("Opacity"));
-    btOK->setText(QStringLiteral("OK"));
-    btCancel->setText(QStringLiteral("Cancel"));
+    setWindowTitle(Localization::rsColorPickerCaption);
+    laRecents->setText(Localization::rsColorPickerRecents);
+    laPalettes->setText(Localization::rsColorPickerPalettes);
+    btMoreColors->setText(Localization::rsColorPickerMoreColors + QStringLiteral("..."));
+    laOpacity->setText(Localization::rsColorPickerOpacity);
+    btOK->setText(Localization::rsOK);
+    btCancel->setText(Localization::rsCancel);
     for (QLabel *label : {laRecents, laPalettes, laOpacity})
         label->adjustSize();
+    acCopy = new QAction(Localization::rsColorPickerCopy, this);
+    acPaste = new QAction(Localization::rsColorPickerPaste, this);
+    connect(acCopy, &QAction::triggered, this, [this] { acCopyExecute(); });
+    connect(acPaste, &QAction::triggered, this, [this] { acPasteExecute(); });
 }
 
 TColorPickerSwatch *TColorPickerForm::NewSwatch()
@@ -176,6 +182,10 @@ void TColorPickerForm::PrepareShow(TColor AColor, bool AIncludeOpacity, int AOpa
     FColorPreview->DisplayColor = FColor;
     FColorPreview->Opacity = FOpacity;
     FColorPreview->OnClick = [this](TColorPickerSwatch *) { btMoreColorsClick(); };
+    // Its context menu copies and pastes the colour.
+    FColorPreview->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FColorPreview->addAction(acCopy);
+    FColorPreview->addAction(acPaste);
     FColorPreview->move(laPalettes->x(), FIncludeOpacity ? laOpacity->y() + ScaleValue(2)
                                                          : btMoreColors->y() - (ScaleValue(30) - btMoreColors->height()) / 2);
     FColorPreview->UpdateHint();

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -80,6 +81,8 @@ public:
     QSpinBox *seOpacity;
     QPushButton *btOK;
     QPushButton *btCancel;
+    QAction *acCopy = nullptr;
+    QAction *acPaste = nullptr;
 
 protected:
     void FormCreate() override;
