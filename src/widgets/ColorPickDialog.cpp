@@ -21,19 +21,15 @@ bool PickColorWithPalettes(QWidget *parent, QColor &color, const QList<QColor> &
     const std::unique_ptr<TColorPickerForm, void (*)(TColorPickerForm *)> picker(
         TBaseForm::Create<TColorPickerForm>(parent), [](TColorPickerForm *form) { form->Free(); });
     QList<TColor> row;
-    for (const QColor &offer : offered) {
-        const QColor plain = offer.toRgb();
-        row.append(TColor(plain.red()) | (TColor(plain.green()) << 8) | (TColor(plain.blue()) << 16));
-    }
+    for (const QColor &offer : offered)
+        row.append(QColorToColor(offer.toRgb()));
     picker->OnGetColorSeriesTemplateCount = [&row] { return row.isEmpty() ? 0u : 1u; };
     picker->OnGetColorSeriesValues = [&row](TColorPickerForm *, unsigned) { return row; };
-    const QColor plain = color.toRgb();
-    picker->PrepareShow(TColor(plain.red()) | (TColor(plain.green()) << 8) | (TColor(plain.blue()) << 16), false, 100);
+    picker->PrepareShow(QColorToColor(color.toRgb()), false, 100);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         picker->move(screen->availableGeometry().center() - picker->rect().center());
     if (ExecModalDialog(*picker) != mrOk)
         return false;
-    const TColor picked = picker->ColorPicked();
-    color = QColor(int(picked & 0xFF), int((picked >> 8) & 0xFF), int((picked >> 16) & 0xFF));
+    color = ColorToQColor(picker->ColorPicked());
     return true;
 }

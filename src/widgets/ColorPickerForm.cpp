@@ -28,7 +28,9 @@ constexpr TColor White = 0xFFFFFF;
 
 QColor qcolor(TColor color, int alpha = 255)
 {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF), alpha);
+    QColor made = ColorToQColor(color);
+    made.setAlpha(alpha);
+    return made;
 }
 
 } // namespace
