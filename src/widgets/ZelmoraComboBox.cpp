@@ -102,6 +102,24 @@ QList<int> ComboSearchListRows(const QStringList &texts, const QList<int> &level
     return rows;
 }
 
+int ComboCompletionCandidate(const QStringList &texts, const QString &typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    const QString wanted = asciiLower(typed);
+    int candidate = -1;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString text = asciiLower(texts[i]);
+        if (!text.contains(wanted))
+            continue;
+        if (candidate >= 0)
+            return -1; // more than one item could be meant
+        if (text.startsWith(wanted))
+            candidate = i;
+    }
+    return candidate;
+}
+
 TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : QComboBox(parent)
 {
     view()->setItemDelegate(new TLevelIndentDelegate(view()));
@@ -225,8 +243,32 @@ void TZelmoraComboBox::keyPressEvent(QKeyEvent *event)
 void TZelmoraComboBox::keyReleaseEvent(QKeyEvent *event)
 {
     QComboBox::keyReleaseEvent(event);
-    if (SearchListBoxEnabled && isEditable() && !(event->modifiers() & Qt::ControlModifier) && isTypingKey(event))
+    if (SearchListBoxEnabled && isEditable() && !(event->modifiers() & Qt::ControlModifier) && isTypingKey(event)) {
         UpdateSearchList();
+        if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
+            CompleteSearchText();
+    }
+}
+
+void TZelmoraComboBox::CompleteSearchText()
+{
+    QLineEdit *edit = lineEdit();
+    if (!edit)
+        return;
+    const QString typed = edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text();
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts.append(itemText(i));
+    const int candidate = ComboCompletionCandidate(texts, typed);
+    if (candidate < 0)
+        return;
+    const QString completed = itemText(candidate);
+    {
+        const QSignalBlocker quiet(this);
+        edit->setText(completed);
+    }
+    edit->setSelection(int(typed.size()), int(completed.size() - typed.size()));
+    FTextCopy = completed;
 }
 
 void TZelmoraComboBox::focusInEvent(QFocusEvent *event)

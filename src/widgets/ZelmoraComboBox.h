@@ -33,6 +33,11 @@ class QTimer;
 // in list order.
 QList<int> ComboSearchListRows(const QStringList &texts, const QList<int> &levels, const QString &searchText);
 
+// The item that completes the typed text inline: the one that starts with
+// it (ASCII letters compared without case), provided no later item also
+// contains it; -1 otherwise.
+int ComboCompletionCandidate(const QStringList &texts, const QString &typed);
+
 class TZelmoraComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -89,6 +94,9 @@ public:
     bool SearchListDropped() const { return FSearchListDropped; }
     // Filters the list to the rows for the text typed so far and shows it.
     void UpdateSearchList();
+    // Completes the typed text with the one item it can only mean; the
+    // completed part is selected.
+    void CompleteSearchText();
 
     void hidePopup() override;
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListView>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,26 @@ TEST(ComboSearchList, MatchesKeepTheirParentsAndChildren)
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+TEST(ComboSearchList, InlineCompletionOnlyForTheOneItemMeant)
+{
+    const QStringList texts{"Alpha", "Beta", "Betamax", "Gamma"};
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("al")), 0);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("bet")), -1) << "Beta and Betamax";
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("betam")), 2);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("amm")), -1) << "contained, not started with";
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("ga")), 3);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QString()), -1);
+}
+
+TEST_F(ZelmoraComboBoxTest, CompletionSelectsTheCompletedPart)
+{
+    box.AddItem(QStringLiteral("Gamma"), object(5));
+    box.lineEdit()->setText(QStringLiteral("ga"));
+    box.CompleteSearchText();
+    EXPECT_EQ(box.currentText(), QStringLiteral("Gamma"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("mma"));
 }
 
 TEST(ComboSearchList, WithoutLevelsOnlyTheMatchesShow)
