@@ -3658,6 +3658,14 @@ static_assert(offsetof(STAskPasswordDialogGeneralInfo, savePasswords) == 32);
 static_assert(offsetof(STAskPasswordDialogGeneralInfo, allowUsernameInput) == 40);
 static_assert(sizeof(STAskPasswordDialogGeneralInfo) == 48);
 
+// Every value buffer of a password request that the prompt writes into
+// (user name, password, key, passphrase, new password, plain input) holds
+// this many bytes, its terminating zero included. The record carries no
+// capacity of its own, so the core library always allocates this much and
+// the prompt never writes more: a longer typed value is cut on a UTF-8
+// character boundary.
+inline constexpr std::size_t AskPasswordValueCapacity = 1024;
+
 // One input group of the password prompt.
 struct STAskPasswordDialogPasswordInfo {
     TCMAskPasswordLoginType loginType;

@@ -1,11 +1,28 @@
 // The data-source designer's node editor host: made with the designer, over
 // its centre bodies and two pages of its right pane.
 #include "ChartsDataSourceDesignForm.h"
+#include "HintPopoverManager.h"
+#include "Localization.h"
 #include "NodeEditorHost.h"
 
 #include <QLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The designers' one-time tour hints, for the program's run.
+THintPopoverManager &designerHints()
+{
+    static auto *const hints = new THintPopoverManager;
+    return *hints;
+}
+
+const QString ParameterTabTourHint = QStringLiteral("ParameterTabTourHint");
+const QString ChartsWorkspaceKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
+constexpr int ParameterHintImageIndex = 669;
+
+} // namespace
 
 void TChartsDataSourceDesignForm::CreateNodeEditorHost()
 {
@@ -44,6 +61,20 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
     };
     site.SetSnippetPageShown = [this](bool shown) { plSnippet->setVisible(shown); };
     site.SetParameterPageShown = [this](bool shown) { plParameter->setVisible(shown); };
+    // The parameter page's hint, once: closing it with its close image
+    // records that it was shown.
+    site.ShowParameterTabTourHints = [this] {
+        auto *info = new THintPopoverInfo;
+        info->Caption = Localization::rsParameterTourHint;
+        info->ImageIndex = ParameterHintImageIndex;
+        info->Position = popoTop;
+        info->Target = plParameter;
+        info->RegistryKey = ChartsWorkspaceKey;
+        info->RegistryValueName = ParameterTabTourHint;
+        if (designerHints().TryCreateHint(info, this, plParameter, true))
+            designerHints().ShowHintsInOwnerForm(this, ParameterTabTourHint);
+    };
+    site.HideParameterTabTourHint = [this] { designerHints().HideHintsInOwnerForm(this, ParameterTabTourHint); };
     site.LayoutGeneralBody = [this] {
         if (QLayout *layout = plClient->layout())
             layout->invalidate();

@@ -281,56 +281,6 @@ void TProjectionNestedList::ToggleEnableSelected()
     NotifyNestedListChanged();
 }
 
-void TProjectionNestedList::DeleteSelectedNodes(bool WithChildren)
-{
-    Q_UNUSED(WithChildren); // projection items have no children
-    QList<TNestedListDataNode *> nodes;
-    for (int index : SelectedRowIndexes()) {
-        if (index < 0 || index >= FDisplayRows.size() || !FDisplayRows[index]->CanDeleteRow())
-            continue;
-        if (!nodes.contains(FDisplayRows[index]->DataNode()))
-            nodes.append(FDisplayRows[index]->DataNode());
-    }
-    if (nodes.isEmpty())
-        return;
-    int next = int(FDisplayRows.size());
-    for (TNestedListDataNode *node : nodes)
-        next = std::min(next, node->NodeIndex());
-    ClearSelection();
-    for (TNestedListDataNode *node : nodes) {
-        RootNode()->RemoveChildNode(node);
-        delete node;
-    }
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(FDisplayRows[std::min(next, int(FDisplayRows.size()) - 1)]);
-    NotifyNestedListChanged();
-}
-
-void TProjectionNestedList::MoveSelectedNodes(bool Up)
-{
-    QList<TNestedListDataNode *> nodes = SelectedDataNodes();
-    if (nodes.isEmpty())
-        return;
-    std::sort(nodes.begin(), nodes.end(), [](auto *a, auto *b) { return a->NodeIndex() < b->NodeIndex(); });
-    if (!Up)
-        std::reverse(nodes.begin(), nodes.end());
-    TNestedListDataNode *root = RootNode();
-    const int edge = Up ? 0 : root->ChildNodesCount() - 1;
-    if (nodes.first()->NodeIndex() == edge)
-        return;
-    STNestedListSelection saved = ObtainSelection();
-    for (TNestedListDataNode *node : nodes) {
-        const int target = node->NodeIndex() + (Up ? -1 : 1);
-        root->RemoveChildNode(node);
-        root->InsertChildNodeAtIndex(node, target);
-    }
-    ClearSelection();
-    DrawFromDataNode(nullptr);
-    RestoreSelection(saved);
-    NotifyNestedListChanged();
-}
-
 // ---- Clipboard
 
 void TProjectionNestedList::CopyItems(const QList<STProjectionItem> &Items)

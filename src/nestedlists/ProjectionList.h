@@ -60,7 +60,7 @@ public:
     TProjectionNestedListDataRow *DataRow(int Index) const;
 
     bool NestedListChanged() const { return FChanged; }
-    void NotifyNestedListChanged();
+    void NotifyNestedListChanged() override;
 
     void LoadListData();
     void LoadListDataWithHandle(void *projectionsHandle);
@@ -74,8 +74,6 @@ public:
     void EnableAll();
     void DisableAll();
     void ToggleEnableSelected();
-    void DeleteSelectedNodes(bool WithChildren);
-    void MoveSelectedNodes(bool Up);
     void MoveUpNodes() { MoveSelectedNodes(true); }
     void MoveDownNodes() { MoveSelectedNodes(false); }
     void CopyAllProjections();

@@ -348,61 +348,6 @@ void TSortNestedList::ToggleEnableSelected()
     NotifyNestedListChanged();
 }
 
-void TSortNestedList::DeleteSelectedNodes(bool WithChildren)
-{
-    Q_UNUSED(WithChildren); // sort items have no children
-    QList<TNestedListDataNode *> nodes;
-    for (int index : SelectedRowIndexes()) {
-        TSortNestedListRow *row = SortRow(index);
-        if (row && row->CanDeleteRow() && !nodes.contains(row->DataNode()))
-            nodes.append(row->DataNode());
-    }
-    if (nodes.isEmpty())
-        return;
-    int next = FDisplayRows.size();
-    for (TNestedListDataNode *node : nodes)
-        next = std::min(next, node->NodeIndex());
-    ClearSelection();
-    for (TNestedListDataNode *node : nodes) {
-        RootNode()->RemoveChildNode(node);
-        delete node;
-    }
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(FDisplayRows[std::min(next, int(FDisplayRows.size()) - 1)]);
-    NotifyNestedListChanged();
-}
-
-void TSortNestedList::MoveSelectedNodes(bool Up)
-{
-    QList<TNestedListDataNode *> nodes;
-    for (int index : SelectedRowIndexes()) {
-        TSortNestedListRow *row = SortRow(index);
-        if (row && row->RowType() == srtExpression && !nodes.contains(row->DataNode()))
-            nodes.append(row->DataNode());
-    }
-    if (nodes.isEmpty())
-        return;
-    std::sort(nodes.begin(), nodes.end(), [](auto *a, auto *b) { return a->NodeIndex() < b->NodeIndex(); });
-    if (!Up)
-        std::reverse(nodes.begin(), nodes.end());
-    TNestedListDataNode *root = RootNode();
-    // A block that already touches the edge stays where it is.
-    const int edge = Up ? 0 : root->ChildNodesCount() - 1;
-    if (nodes.first()->NodeIndex() == edge)
-        return;
-    STNestedListSelection saved = ObtainSelection();
-    for (TNestedListDataNode *node : nodes) {
-        const int target = node->NodeIndex() + (Up ? -1 : 1);
-        root->RemoveChildNode(node);
-        root->InsertChildNodeAtIndex(node, target);
-    }
-    ClearSelection();
-    DrawFromDataNode(nullptr);
-    RestoreSelection(saved);
-    NotifyNestedListChanged();
-}
-
 // ---- Clipboard
 
 void TSortNestedList::CopyItems(const QList<STSortItem> &Items)

@@ -72,7 +72,7 @@ public:
     // The list's dirty flag: every edit sets it and fires
     // OnNestedListChanged; loading and saving clear it.
     bool NestedListChanged() const { return FChanged; }
-    void NotifyNestedListChanged();
+    void NotifyNestedListChanged() override;
 
     void LoadListData();
     void LoadListDataWithHandle(void *sortsHandle);
@@ -90,8 +90,6 @@ public:
     void EnableAll();
     void DisableAll();
     void ToggleEnableSelected();
-    void DeleteSelectedNodes(bool WithChildren);
-    void MoveSelectedNodes(bool Up);
     void MoveUpNodes() { MoveSelectedNodes(true); }
     void MoveDownNodes() { MoveSelectedNodes(false); }
     void CopySelectedSorts();

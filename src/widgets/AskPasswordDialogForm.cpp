@@ -1,148 +1,208 @@
 #include "AskPasswordDialogForm.h"
 
+#include "AskPasswordPanel.h"
 #include "CodePage.h"
+#include "DarkThemeControls.h"
 #include "DialogServices.h"
+#include "Localization.h"
 #include "libkor.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <memory>
-#include <utility>
 
 using libkorInterface::STAskPasswordDialogGeneralInfo;
 using libkorInterface::STAskPasswordDialogPasswordInfo;
 
 namespace {
 
-QString decoded(const char *text)
+constexpr TColor DarkWindowColor = 3158064; // $303030
+
+QString decoded(const char *text) { return text ? DecodeFromCodePage(QByteArray(text), CodePageUTF8) : QString(); }
+
+bool *savePasswordsOf(const STAskPasswordDialogGeneralInfo &general)
 {
-    return text ? DecodeFromCodePage(QByteArray(text), CodePageUTF8) : QString();
+    return reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general.savePasswords));
 }
-
-bool named(const char *title) { return title && *title; }
-
-QLabel *messageLabel(QWidget *parent, const char *text)
-{
-    auto *label = new QLabel(decoded(text), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// One row of a panel for an input the request names; nil when it names none.
-QLineEdit *addInput(QFormLayout *rows, QWidget *panel, const char *title, const char *value, const char *name,
-                    bool hidden, bool editable)
-{
-    if (!named(title))
-        return nullptr;
-    auto *edit = new QLineEdit(decoded(value), panel);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(!editable);
-    if (hidden)
-        edit->setEchoMode(QLineEdit::Password);
-    rows->addRow(decoded(title), edit);
-    return edit;
-}
-
-QString typed(const QLineEdit *edit) { return edit ? edit->text() : QString(); }
 
 } // namespace
 
-TAskPasswordDialogForm::TAskPasswordDialogForm(QWidget *parent) : QDialog(parent) {}
+TAskPasswordDialogForm::TAskPasswordDialogForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    btOK = new TButton(this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    btCancel = new TButton(this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    laDescription = new TLabel(this);
+    laDescription->setObjectName(QStringLiteral("laDescription"));
+    laDescription->setTextFormat(Qt::PlainText);
+    ckSavePassword = new TCheckBox(this);
+    ckSavePassword->setObjectName(QStringLiteral("ckSavePassword"));
+    laRemark = new TLabel(this);
+    laRemark->setObjectName(QStringLiteral("laRemark"));
+    laRemark->setTextFormat(Qt::PlainText);
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+TAskPasswordDialogForm::~TAskPasswordDialogForm() = default;
+
+void TAskPasswordDialogForm::FormCreate()
+{
+    FGeneralInfoHandle = nullptr;
+    FPasswordInfoVectorHandle = nullptr;
+    setFixedSize(ScaleValue(520), ScaleValue(520));
+    SetLocalization();
+}
+
+void TAskPasswordDialogForm::SetLocalization()
+{
+    setWindowTitle(QString());
+    laDescription->clear();
+    laRemark->clear();
+    ckSavePassword->setText(Localization::rsConnEdSavePassword);
+    btOK->setText(Localization::rsOK);
+    btCancel->setText(Localization::rsCancel);
+}
+
+void TAskPasswordDialogForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (IsDarkThemeActive()) {
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, ColorToQColor(DarkWindowColor));
+        setPalette(colours);
+    }
+}
 
 void TAskPasswordDialogForm::PrepareShow()
 {
-    const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(FGeneralInfoHandle);
-    auto *layout = new QVBoxLayout(this);
-    if (general) {
-        setWindowTitle(decoded(general->dialogTitle));
-        if (named(general->dialogTopMessage))
-            layout->addWidget(messageLabel(this, general->dialogTopMessage));
-    }
+    if (FGeneralInfoHandle && FPasswordInfoVectorHandle)
+        LayoutControls();
+}
 
-    // The requests sit in one of the library's handle vectors.
-    const std::int32_t count = FPasswordInfoVectorHandle && kor::handleVectorCount && kor::handleVectorItem
-                                   ? kor::handleVectorCount(FPasswordInfoVectorHandle)
-                                   : 0;
-    const bool usernameEditable = general && general->allowUsernameInput;
-    for (std::int32_t index = 0; index < count; ++index) {
-        auto *request =
-            static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(FPasswordInfoVectorHandle, index));
-        if (!request)
-            continue;
-        auto *panel = new QFrame(this);
+void TAskPasswordDialogForm::PlaceMessage(TLabel *ALabel, int &y)
+{
+    const int left = ScaleValue(24);
+    const int right = ScaleValue(24);
+    ALabel->setWordWrap(false);
+    ALabel->adjustSize();
+    if (left + ALabel->width() > width() - right) {
+        ALabel->setWordWrap(true);
+        const int wrapWidth = width() - left - right;
+        ALabel->resize(wrapWidth, std::max(ScaleValue(32), ALabel->heightForWidth(wrapWidth)));
+    }
+    ALabel->move(left, y);
+    y = ALabel->geometry().bottom() + 1 + ScaleValue(32);
+}
+
+void TAskPasswordDialogForm::LayoutControls()
+{
+    const auto &general = *static_cast<const STAskPasswordDialogGeneralInfo *>(FGeneralInfoHandle);
+    const int L = ScaleValue(24);
+    const int R = ScaleValue(24);
+    const int G = ScaleValue(32);
+    int B = ScaleValue(48);
+    int y = ScaleValue(24);
+
+    setWindowTitle(decoded(general.dialogTitle));
+    laDescription->setText(decoded(general.dialogTopMessage));
+    laDescription->setVisible(!laDescription->text().isEmpty());
+    if (!laDescription->isHidden())
+        PlaceMessage(laDescription, y);
+
+    const std::int32_t count = kor::handleVectorCount ? kor::handleVectorCount(FPasswordInfoVectorHandle) : 0;
+    for (std::int32_t index = 0; index < count && kor::handleVectorItem; ++index) {
+        auto *panel = new TAskPasswordPanel(this);
         panel->setObjectName(QStringLiteral("request"));
-        panel->setFrameShape(QFrame::StyledPanel);
-        auto *rows = new QFormLayout(panel);
-        if (named(request->hostTitle)) {
-            auto *host = new QLabel(decoded(request->hostValue), panel);
-            host->setTextFormat(Qt::PlainText);
-            rows->addRow(decoded(request->hostTitle), host);
+        panel->setGeometry(L, y, width() - L - R, 0);
+        panel->SetPasswordInfoHandle(
+            static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(FPasswordInfoVectorHandle, index)));
+        panel->SetOnPasswordChanged([this](QObject *) { PasswordChanged(); });
+        panel->SetAllowUsernameInput(general.allowUsernameInput != 0);
+        panel->PrepareShow();
+        FAskPasswordPanelList.append(panel);
+        panel->move(L, y);
+        y = panel->geometry().bottom() + 1 + G;
+    }
+    if (!FAskPasswordPanelList.isEmpty())
+        if (QWidget *first = FAskPasswordPanelList.first()->ObtainDefaultActiveControl())
+            first->setFocus();
+
+    const bool *save = savePasswordsOf(general);
+    ckSavePassword->setVisible(save != nullptr);
+    if (save) {
+        ckSavePassword->setChecked(*save);
+        ckSavePassword->adjustSize();
+        if (count <= 1) {
+            ckSavePassword->setText(Localization::rsConnEdSavePassword);
+            ckSavePassword->move(L + ScaleValue(180), y - G);
+        } else {
+            ckSavePassword->setText(Localization::rsSavePasswords);
+            ckSavePassword->move(L, y);
+            B = ScaleValue(16);
         }
-        TPasswordPanel inputs;
-        inputs.Request = request;
-        inputs.Username = addInput(rows, panel, request->usernameTitle, request->usernameValue, "username", false,
-                                   usernameEditable);
-        inputs.Password =
-            addInput(rows, panel, request->passwordTitle, request->passwordValue, "password", true, true);
-        inputs.Key = addInput(rows, panel, request->keyTitle, request->keyValue, "key", false, true);
-        inputs.Passphrase =
-            addInput(rows, panel, request->passphraseTitle, request->passphraseValue, "passphrase", true, true);
-        inputs.NewPassword =
-            addInput(rows, panel, request->newPasswordTitle, request->newPasswordValue, "newPassword", true, true);
-        inputs.NormalInput =
-            addInput(rows, panel, request->normalInputTitle, request->normalInputValue, "normalInput", false, true);
-        layout->addWidget(panel);
-        FPanels.append(inputs);
+        ckSavePassword->resize(width() - ckSavePassword->x() - R, ckSavePassword->sizeHint().height());
+        y = ckSavePassword->geometry().bottom() + 1 + G;
     }
 
-    if (general && named(general->dialogBottomMessage))
-        layout->addWidget(messageLabel(this, general->dialogBottomMessage));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-}
-
-void TAskPasswordDialogForm::accept()
-{
-    StoreValues();
-    QDialog::accept();
-}
-
-// The answers stay with the dialog: libkor offers no entry yet through which
-// a typed value could be copied into its request.
-void TAskPasswordDialogForm::StoreValues()
-{
-    FAnswers.clear();
-    for (const TPasswordPanel &panel : std::as_const(FPanels)) {
-        TPasswordAnswer answer;
-        answer.Request = panel.Request;
-        answer.Username = typed(panel.Username);
-        answer.Password = typed(panel.Password);
-        answer.Key = typed(panel.Key);
-        answer.Passphrase = typed(panel.Passphrase);
-        answer.NewPassword = typed(panel.NewPassword);
-        answer.NormalInput = typed(panel.NormalInput);
-        FAnswers.append(answer);
+    laRemark->setText(decoded(general.dialogBottomMessage));
+    laRemark->setVisible(!laRemark->text().isEmpty());
+    if (!laRemark->isHidden()) {
+        PlaceMessage(laRemark, y);
+        B = ScaleValue(16);
     }
+
+    const int buttonWidth = ScaleValue(75);
+    const int buttonHeight = btOK->sizeHint().height();
+    y = y - G + B;
+    setFixedSize(width(), y + buttonHeight + ScaleValue(8));
+    btCancel->setGeometry(width() - R - buttonWidth, y, buttonWidth, buttonHeight);
+    btOK->setGeometry(btCancel->x() - ScaleValue(8) - buttonWidth, y, buttonWidth, buttonHeight);
+    btOK->setEnabled(ValidatePasswords());
+}
+
+bool TAskPasswordDialogForm::ValidatePasswords() const
+{
+    for (const TAskPasswordPanel *panel : FAskPasswordPanelList)
+        if (!panel->ValidatePasswords())
+            return false;
+    return true;
+}
+
+void TAskPasswordDialogForm::PasswordChanged() { btOK->setEnabled(ValidatePasswords()); }
+
+void TAskPasswordDialogForm::ControlToObject()
+{
+    if (FGeneralInfoHandle && !ckSavePassword->isHidden())
+        if (bool *save = savePasswordsOf(*static_cast<const STAskPasswordDialogGeneralInfo *>(FGeneralInfoHandle)))
+            *save = ckSavePassword->isChecked();
+    for (TAskPasswordPanel *panel : std::as_const(FAskPasswordPanelList))
+        panel->ControlToObject();
+}
+
+void TAskPasswordDialogForm::btOKClick()
+{
+    if (!btOK->isEnabled())
+        return;
+    ControlToObject();
+    done(mrOk);
 }
 
 bool RunAskPasswordDialog(void *generalInfo, void *passwordInfos)
 {
-    const auto dialog = std::make_unique<TAskPasswordDialogForm>();
-    dialog->FGeneralInfoHandle = generalInfo;
-    dialog->FPasswordInfoVectorHandle = passwordInfos;
+    if (!generalInfo || !passwordInfos)
+        return false;
+    const std::unique_ptr<TAskPasswordDialogForm, void (*)(TAskPasswordDialogForm *)> dialog(
+        TBaseForm::Create<TAskPasswordDialogForm>(), [](TAskPasswordDialogForm *form) { form->Free(); });
+    dialog->SetGeneralInfoHandle(generalInfo);
+    dialog->SetPasswordInfoVectorHandle(passwordInfos);
     dialog->PrepareShow();
-    dialog->adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         dialog->move(screen->availableGeometry().center() - dialog->rect().center());
-    return ExecModalDialog(*dialog) == QDialog::Accepted;
+    return ExecModalDialog(*dialog) == mrOk;
 }

@@ -1,72 +1,71 @@
 // The password prompt the core library opens when a connection needs
-// passwords that it does not store: one panel per requested credential, OK
-// and Cancel.
+// passwords that it does not store: the top message, one panel per
+// requested credential (TAskPasswordPanel), the save check box, the bottom
+// message, OK and Cancel. OK stays disabled while a new password and its
+// confirmation differ or are empty.
+//
+// The records and buffers belong to the core library. The prompt writes the
+// typed values and the save choice into them only on OK (each value cut to
+// the buffer's capacity) and writes nothing on Cancel. Main thread only.
 #pragma once
 
-#include "KorInterface.h"
+#include "BaseForm.h"
 
-#include <QDialog>
 #include <QList>
-#include <QString>
 
-class QLineEdit;
+class TAskPasswordPanel;
+class TButton;
+class TCheckBox;
+class TLabel;
 
-class TAskPasswordDialogForm : public QDialog {
+class TAskPasswordDialogForm : public TBaseForm
+{
+    Q_OBJECT
+
 public:
-    explicit TAskPasswordDialogForm(QWidget *parent = nullptr);
+    explicit TAskPasswordDialogForm(QWidget *AOwner = nullptr);
+    ~TAskPasswordDialogForm() override;
 
-    // The core library's handles, set before PrepareShow: its record of the
-    // connection's general information (STAskPasswordDialogGeneralInfo) and
-    // its handle vector of password requests, each item a
-    // STAskPasswordDialogPasswordInfo.
-    void *FGeneralInfoHandle = nullptr;
-    void *FPasswordInfoVectorHandle = nullptr;
+    // The core library's record of the prompt's general information
+    // (STAskPasswordDialogGeneralInfo) and its handle vector of credentials,
+    // each item a STAskPasswordDialogPasswordInfo; set before PrepareShow.
+    void *GeneralInfoHandle() const { return FGeneralInfoHandle; }
+    void SetGeneralInfoHandle(void *AValue) { FGeneralInfoHandle = AValue; }
+    void *PasswordInfoVectorHandle() const { return FPasswordInfoVectorHandle; }
+    void SetPasswordInfoVectorHandle(void *AValue) { FPasswordInfoVectorHandle = AValue; }
 
-    // Builds the window from the handles: the title, the top and bottom
-    // messages, and one panel per request with a row for each input the
-    // request names (a title that is set), filled with the request's value.
-    // The host is shown, not edited; the user name is editable only when the
-    // general information allows it; passwords, passphrases and new passwords
-    // are hidden as they are typed.
+    // Lays the window out when both handles are set; nothing otherwise.
     void PrepareShow();
+    const QList<TAskPasswordPanel *> &Panels() const { return FAskPasswordPanelList; }
 
-    // What the user typed into one request's panel, kept when the dialog is
-    // confirmed. An input the request does not name stays empty.
-    struct TPasswordAnswer {
-        libkorInterface::STAskPasswordDialogPasswordInfo *Request = nullptr;
-        QString Username;
-        QString Password;
-        QString Key;
-        QString Passphrase;
-        QString NewPassword;
-        QString NormalInput;
-    };
-    // The answers stored by the last confirmation, one per request in request
-    // order; empty before it.
-    const QList<TPasswordAnswer> &StoredAnswers() const { return FAnswers; }
+    TButton *btOK;
+    TButton *btCancel;
+    TLabel *laDescription;
+    TCheckBox *ckSavePassword;
+    TLabel *laRemark;
 
-    // OK: stores the typed values, then closes with the OK result.
-    void accept() override;
+    void ApplyTheme() override;
+
+protected:
+    void FormCreate() override;
 
 private:
-    struct TPasswordPanel {
-        libkorInterface::STAskPasswordDialogPasswordInfo *Request = nullptr;
-        QLineEdit *Username = nullptr;
-        QLineEdit *Password = nullptr;
-        QLineEdit *Key = nullptr;
-        QLineEdit *Passphrase = nullptr;
-        QLineEdit *NewPassword = nullptr;
-        QLineEdit *NormalInput = nullptr;
-    };
+    void SetLocalization();
+    void LayoutControls();
+    // Places a message label at y, wrapped to the window's width.
+    void PlaceMessage(TLabel *ALabel, int &y);
+    void btOKClick();
+    void ControlToObject();
+    bool ValidatePasswords() const;
+    void PasswordChanged();
 
-    void StoreValues();
-
-    QList<TPasswordPanel> FPanels;
-    QList<TPasswordAnswer> FAnswers;
+    void *FGeneralInfoHandle = nullptr;
+    void *FPasswordInfoVectorHandle = nullptr;
+    QList<TAskPasswordPanel *> FAskPasswordPanelList;
 };
 
-// Creates the dialog without an owner, gives it the two handles, prepares it,
-// places it in the centre of the screen and shows it modally (through
-// ExecModalDialog); the dialog is freed afterwards in every case. True when
+// Creates the prompt without an owner, gives it the two handles, prepares
+// it, centres it on the screen and shows it modally (through
+// ExecModalDialog); the prompt is freed afterwards in every case. True when
 // the user confirmed it. Main thread only.
 bool RunAskPasswordDialog(void *generalInfo, void *passwordInfos);

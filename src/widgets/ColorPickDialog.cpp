@@ -1,6 +1,12 @@
 #include "ColorPickDialog.h"
 
-#include <QColorDialog>
+#include "ColorPickerForm.h"
+#include "DialogServices.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <memory>
 
 std::function<bool(QColor &color)> &ColorPickReplacement()
 {
@@ -12,16 +18,18 @@ bool PickColorWithPalettes(QWidget *parent, QColor &color, const QList<QColor> &
 {
     if (const auto &replacement = ColorPickReplacement())
         return replacement(color);
-    QColorDialog picker(parent);
-    picker.setWindowTitle(QStringLiteral("Color"));
-    picker.setOption(QColorDialog::ShowAlphaChannel, false);
-    for (int slot = 0; slot < offered.size() && slot < QColorDialog::customCount(); ++slot)
-        QColorDialog::setCustomColor(slot, offered[slot]);
-    picker.setCurrentColor(color);
-    if (picker.exec() != QDialog::Accepted)
+    const std::unique_ptr<TColorPickerForm, void (*)(TColorPickerForm *)> picker(
+        TBaseForm::Create<TColorPickerForm>(parent), [](TColorPickerForm *form) { form->Free(); });
+    QList<TColor> row;
+    for (const QColor &offer : offered)
+        row.append(QColorToColor(offer.toRgb()));
+    picker->OnGetColorSeriesTemplateCount = [&row] { return row.isEmpty() ? 0u : 1u; };
+    picker->OnGetColorSeriesValues = [&row](TColorPickerForm *, unsigned) { return row; };
+    picker->PrepareShow(QColorToColor(color.toRgb()), false, 100);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        picker->move(screen->availableGeometry().center() - picker->rect().center());
+    if (ExecModalDialog(*picker) != mrOk)
         return false;
-    // The picked colour as plain red, green and blue, whatever the picker
-    // named it by.
-    color = picker.selectedColor().toRgb();
+    color = ColorToQColor(picker->ColorPicked());
     return true;
 }

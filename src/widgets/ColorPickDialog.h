@@ -1,5 +1,6 @@
-// The program's colour picker: the system colour dialog, opened modally,
-// with the colours of the workspace's palettes offered as its own colours.
+// The program's colour picker: the colour window (TColorPickerForm), opened
+// modally in the centre of the screen without opacity, with the colours of
+// the workspace's palettes offered as its palette row.
 // Main thread only. A cancelled dialog reports false and leaves the colour
 // as it was.
 #pragma once

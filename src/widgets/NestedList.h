@@ -251,10 +251,31 @@ public:
     static void RemovePairsWithKey(QList<STNestedListUIRowInfo> &Rows, const TNestedListDataNode *Node);
     // The row under a point of the content panel, or nil.
     TNestedListRow *FindRowAtPoint(const QPoint &Point) const;
-    void NotifyNestedListChanged();
+    virtual void NotifyNestedListChanged();
     void UpdateRowWidths();
     void UpdateContentHeight();
     void FocusNestedList();
+
+    // ---- Moving and deleting the selected nodes (NestedListMoving.cpp)
+    // Whether a node may move; one refusal refuses the whole move. True here.
+    virtual bool CanMoveNode(TNestedListDataNode *DataNode) const;
+    // Moves the selected nodes one place up or down among their siblings; a
+    // group's first (last) child leaves the group before (after) it. A node
+    // moves with a selected ancestor. The selection stays on the same nodes
+    // and the change is reported, also when nothing could change place.
+    virtual void MoveSelectedNodes(bool Up);
+    // Puts Node, already taken out of its old parent, before or after
+    // Target: here into Target's parent at Target's index (or the next).
+    virtual void MoveNodeBefore(TNestedListDataNode *Node, TNestedListDataNode *Target);
+    virtual void MoveNodeAfter(TNestedListDataNode *Node, TNestedListDataNode *Target);
+    // Called just before Node is taken out of ParentNode and freed; nothing
+    // here.
+    virtual void NodeDeleting(TNestedListDataNode *ParentNode, TNestedListDataNode *Node, bool WithChildren);
+    // Deletes the nodes of the selected rows that may be deleted, with their
+    // children or leaving the children in their place; rebuilds from the
+    // first affected top-level node and selects the row at the old
+    // mouse-down index (else the last row).
+    virtual void DeleteSelectedNodes(bool WithChildren);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -180,6 +180,20 @@ TVirtualStringTree::TVirtualStringTree(QWidget *parent) : QTreeWidget(parent)
     setItemDelegate(new TVirtualTreeDelegate(this));
     setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { LoadChildrenOf(node); });
+    // The view shows and hides a scroll bar through the container around it.
+    horizontalScrollBar()->parentWidget()->installEventFilter(this);
+    verticalScrollBar()->parentWidget()->installEventFilter(this);
+}
+
+bool TVirtualStringTree::eventFilter(QObject *watched, QEvent *event)
+{
+    // Scroll notices: a scroll bar that shows or hides is reported.
+    const QObject *horizontal = horizontalScrollBar()->parentWidget();
+    const QObject *vertical = verticalScrollBar()->parentWidget();
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && OnShowScrollbar && horizontal != vertical &&
+        (watched == horizontal || watched == vertical))
+        OnShowScrollbar(this, watched == horizontal ? 0 : 1, event->type() == QEvent::Show);
+    return QTreeWidget::eventFilter(watched, event);
 }
 
 int TVirtualStringTree::ScaleValue(int n) const

@@ -19,6 +19,7 @@
 // - Lazy children: a node marked SetHasChildren shows an expand button; the
 //   first expansion asks GetChildItems to load its children.
 // - AllowFocus false keeps the tree from ever taking the focus.
+// - Scroll notices: OnShowScrollbar hears when a scroll bar shows or hides.
 // - DarkTheme: the dark selection (a rounded band with a border while the
 //   tree has the focus, a blended band otherwise), outline and filled expand
 //   triangles and a flat header with grid lines and chevron sort arrows.
@@ -133,11 +134,16 @@ public:
     TColor UnfocusedSelectionColor() const { return Colors.UnfocusedSelectionColor; }
     void SetUnfocusedSelectionColor(TColor value) { Colors.UnfocusedSelectionColor = value; }
 
+    // --- Scroll notices ---------------------------------------------------------------------------
+    // A scroll bar showing or hiding; Bar 0 is the horizontal, 1 the vertical.
+    std::function<void(TVirtualStringTree *Sender, int Bar, bool Show)> OnShowScrollbar;
+
     QTreeWidgetItem *HotNode() const { return FHotNode; }
     int ScaleValue(int n) const;
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void updateGeometries() override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

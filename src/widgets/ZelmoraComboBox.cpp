@@ -4,8 +4,16 @@
 #include "CMProject.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,11 +33,312 @@ public:
     }
 };
 
+// Lower case of the ASCII letters only, as the search list compares.
+QString asciiLower(const QString &text)
+{
+    QString lowered = text;
+    for (QChar &c : lowered)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return lowered;
+}
+
+// The ancestors of the item at index by the levels, nearest first.
+QList<int> ancestorsOf(const QList<int> &levels, int index)
+{
+    QList<int> found;
+    int wanted = levels[index] - 1;
+    for (int j = index - 1; j >= 0 && wanted >= 0; --j) {
+        if (levels[j] == wanted) {
+            found.append(j);
+            --wanted;
+        }
+    }
+    return found;
+}
+
+// The typing keys: Backspace, Delete, digits, letters, the keypad digits
+// and the punctuation keys; never Space.
+bool isTypingKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return true;
+    if (key == Qt::Key_Space || event->text().isEmpty())
+        return false;
+    return event->text().at(0).isPrint();
+}
+
 } // namespace
+
+QList<int> ComboSearchListRows(const QStringList &texts, const QList<int> &levels, const QString &searchText)
+{
+    const QString wanted = asciiLower(searchText);
+    QList<int> matches;
+    for (int i = 0; i < texts.size(); ++i)
+        if (asciiLower(texts[i]).contains(wanted))
+            matches.append(i);
+    // A match that is an ancestor of a later match shows only with that
+    // match's branch.
+    for (qsizetype m = matches.size() - 1; m >= 0; --m) {
+        if (m >= matches.size())
+            continue;
+        for (int ancestor : ancestorsOf(levels, matches[m]))
+            matches.removeOne(ancestor);
+    }
+    QList<int> rows;
+    for (int match : std::as_const(matches)) {
+        QList<int> ancestors = ancestorsOf(levels, match);
+        std::reverse(ancestors.begin(), ancestors.end());
+        for (int ancestor : std::as_const(ancestors))
+            if (!rows.contains(ancestor))
+                rows.append(ancestor);
+        if (!rows.contains(match))
+            rows.append(match);
+        for (int j = match + 1; j < texts.size() && levels[j] > levels[match]; ++j)
+            if (!rows.contains(j))
+                rows.append(j);
+    }
+    return rows;
+}
+
+int ComboCompletionCandidate(const QStringList &texts, const QString &typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    const QString wanted = asciiLower(typed);
+    int candidate = -1;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString text = asciiLower(texts[i]);
+        if (!text.contains(wanted))
+            continue;
+        if (candidate >= 0)
+            return -1; // more than one item could be meant
+        if (text.startsWith(wanted))
+            candidate = i;
+    }
+    return candidate;
+}
 
 TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : QComboBox(parent)
 {
     view()->setItemDelegate(new TLevelIndentDelegate(view()));
+    setInsertPolicy(QComboBox::NoInsert);
+    FTimer = new QTimer(this);
+    FTimer->setSingleShot(true);
+    FTimer->setInterval(500);
+    connect(FTimer, &QTimer::timeout, this, [this] { TimerFired(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { Change(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!FSelectByMouseClick)
+            FEditItem = ItemObject(index);
+    });
+    // A choice in the list commits at once.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        FSelectByMouseClick = true;
+        FEditItem = ItemObject(index);
+        FireChangeDelayed();
+        FSelectByMouseClick = false;
+        if (OnSelectItem)
+            OnSelectItem(this);
+    });
+}
+
+void TZelmoraComboBox::SetTimerInterval(int AMilliseconds) { FTimer->setInterval(AMilliseconds); }
+
+int TZelmoraComboBox::TimerInterval() const { return FTimer->interval(); }
+
+int TZelmoraComboBox::IndexOf(const QString &s, const TCMBase *AObject) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == s && (!AObject || ItemObject(i) == AObject))
+            return i;
+    return -1;
+}
+
+void TZelmoraComboBox::Change()
+{
+    FTextCopy = currentText();
+    if (OnChangeImmediate)
+        OnChangeImmediate(this);
+    if (OnChange && TimerEnabled) {
+        FTimer->stop();
+        FTimer->start();
+    }
+}
+
+void TZelmoraComboBox::TimerFired()
+{
+    if (!OnChange)
+        return;
+    const QString text = currentText();
+    if (text == FInitText && FEditItem == FInitEditItem)
+        return;
+    if (TimerTextInItems && IndexOf(text) < 0)
+        return;
+    OnChange(this);
+    FInitText = text;
+    FInitEditItem = FEditItem;
+}
+
+void TZelmoraComboBox::FireChangeDelayed()
+{
+    FTimer->stop();
+    const QString text = currentText();
+    if (FEditItem) {
+        int found = IndexOf(text, FEditItem);
+        if (found < 0)
+            found = IndexOf(text);
+        FEditItem = found >= 0 ? ItemObject(found) : nullptr;
+    } else if (const int found = IndexOf(text); found >= 0) {
+        FEditItem = ItemObject(found);
+    }
+    if (OnCanSelect && (!AllowCustomText || FEditItem)) {
+        bool canSelect = false;
+        OnCanSelect(this, FEditItem, canSelect);
+        if (!canSelect) {
+            // Refused: the committed item comes back, and no change fires.
+            const QSignalBlocker quiet(this);
+            int restored = -1;
+            if (FInitEditItem)
+                for (int i = 0; i < count() && restored < 0; ++i)
+                    if (ItemObject(i) == FInitEditItem)
+                        restored = i;
+            setCurrentIndex(restored);
+            if (isEditable())
+                setEditText(restored >= 0 ? itemText(restored) : FInitText);
+            FEditItem = restored >= 0 ? FInitEditItem : nullptr;
+            FTextCopy = FInitText;
+            return;
+        }
+    }
+    if (!OnChange)
+        return;
+    struct Finish {
+        TZelmoraComboBox *box;
+        ~Finish()
+        {
+            box->FExecutingOnChange = false;
+            box->FInitText = box->currentText();
+            box->FInitEditItem = box->FEditItem;
+        }
+    } finish{this};
+    FExecutingOnChange = true;
+    OnChange(this);
+}
+
+void TZelmoraComboBox::PostPendingChanges()
+{
+    if (currentText() != FInitText || FEditItem != FInitEditItem)
+        FireChangeDelayed();
+}
+
+void TZelmoraComboBox::keyPressEvent(QKeyEvent *event)
+{
+    QComboBox::keyPressEvent(event);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !FUseCustomPopup)
+        FireChangeDelayed();
+}
+
+void TZelmoraComboBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QComboBox::keyReleaseEvent(event);
+    if (SearchListBoxEnabled && isEditable() && !(event->modifiers() & Qt::ControlModifier) && isTypingKey(event)) {
+        UpdateSearchList();
+        if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
+            CompleteSearchText();
+    }
+}
+
+void TZelmoraComboBox::CompleteSearchText()
+{
+    QLineEdit *edit = lineEdit();
+    if (!edit)
+        return;
+    const QString typed = edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text();
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts.append(itemText(i));
+    const int candidate = ComboCompletionCandidate(texts, typed);
+    if (candidate < 0)
+        return;
+    const QString completed = itemText(candidate);
+    {
+        const QSignalBlocker quiet(this);
+        edit->setText(completed);
+    }
+    edit->setSelection(int(typed.size()), int(completed.size() - typed.size()));
+    FTextCopy = completed;
+}
+
+void TZelmoraComboBox::focusInEvent(QFocusEvent *event)
+{
+    QComboBox::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason) {
+        FInitText = currentText();
+        FInitEditItem = FEditItem;
+    }
+}
+
+void TZelmoraComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    // The list taking the focus is no leaving.
+    if (event->reason() != Qt::PopupFocusReason)
+        PostPendingChanges();
+}
+
+int TZelmoraComboBox::IndentLevelOf(int index) const
+{
+    int level = itemData(index, LevelRole).isValid() ? itemData(index, LevelRole).toInt() : 0;
+    if (OnGetIndentLevel)
+        OnGetIndentLevel(const_cast<TZelmoraComboBox *>(this), ItemObject(index), level);
+    return level;
+}
+
+void TZelmoraComboBox::UpdateSearchList()
+{
+    // The text before an inline completion is what was typed.
+    QString search = currentText();
+    if (QLineEdit *edit = lineEdit(); edit && edit->hasSelectedText() && edit->selectedText() != search)
+        search = search.left(edit->selectionStart());
+    QStringList texts;
+    QList<int> levels;
+    for (int i = 0; i < count(); ++i) {
+        texts.append(itemText(i));
+        levels.append(IndentLevelOf(i));
+    }
+    const QList<int> rows = ComboSearchListRows(texts, levels, search);
+    auto *list = qobject_cast<QListView *>(view());
+    if (!list)
+        return;
+    for (int i = 0; i < count(); ++i)
+        list->setRowHidden(i, !rows.contains(i));
+    FSearchListDropped = true;
+    if (!view()->isVisible()) {
+        const QString typed = currentText();
+        showPopup();
+        if (isEditable() && currentText() != typed)
+            setEditText(typed);
+    }
+}
+
+void TZelmoraComboBox::ShowAllRows()
+{
+    if (auto *list = qobject_cast<QListView *>(view()))
+        for (int i = 0; i < count(); ++i)
+            list->setRowHidden(i, false);
+}
+
+void TZelmoraComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (FSearchListDropped) {
+        ShowAllRows();
+        FSearchListDropped = false;
+    }
+    if (OnAfterCloseUp)
+        OnAfterCloseUp(this);
 }
 
 void TZelmoraComboBox::SetUseCustomPopup(bool value)

@@ -3,11 +3,40 @@
 // shows the items as a tree, indented by each object's level (cloud,
 // project, connection), and only objects of the target class can be
 // chosen; the others are headings. The objects are not owned.
+//
+// Items are matched by exact, case-sensitive text and, where several share
+// a text, by their object: "Alpha" and "alpha" are two items. The object of
+// the current item is the edit item. The change event (OnChange) is
+// delayed: it fires when the edit is committed (Enter, focus leaving, a
+// choice in the list, PostPendingChanges), or after a pause in typing when
+// the delay timer is on, never for an unchanged text and edit item; an
+// OnCanSelect handler may veto a commit, which puts the committed item
+// back. Typing in an editable box filters the drop-down list to the items
+// that contain the text, with their parents and children when items have
+// levels. Main thread only.
 #pragma once
 
 #include "CMBase.h"
 
 #include <QComboBox>
+#include <QList>
+
+#include <functional>
+
+class QTimer;
+
+// The rows a search list shows for the typed text: the items whose text
+// contains it (ASCII letters compared without case; an empty text matches
+// everything), each with its ancestors before it and its descendants after
+// it, by the items' indent levels; an ancestor that matches itself shows
+// only with its matching descendant's branch. Indexes into the full list,
+// in list order.
+QList<int> ComboSearchListRows(const QStringList &texts, const QList<int> &levels, const QString &searchText);
+
+// The item that completes the typed text inline: the one that starts with
+// it (ASCII letters compared without case), provided no later item also
+// contains it; -1 otherwise.
+int ComboCompletionCandidate(const QStringList &texts, const QString &typed);
 
 class TZelmoraComboBox : public QComboBox {
     Q_OBJECT
@@ -31,7 +60,58 @@ public:
     // for cloud projects, 2 for what is inside a project.
     static int ObjectLevel(const TCMBase *object);
 
+    // ---- Matching and the delayed change
+    // The first item whose text is exactly s and, when AObject is given,
+    // whose object is AObject; -1 when none.
+    int IndexOf(const QString &s, const TCMBase *AObject = nullptr) const;
+    int IndexOfEditItem() const { return IndexOf(currentText(), FEditItem); }
+    TCMBase *EditItem() const { return FEditItem; }
+    QString InitText() const { return FInitText; }
+    TCMBase *InitEditItem() const { return FInitEditItem; }
+    // Commits when the text or the edit item differs from the committed one.
+    void PostPendingChanges();
+
+    bool AllowCustomText = false;
+    bool SearchListBoxEnabled = true;
+    bool TimerEnabled = false;
+    bool TimerTextInItems = true;
+    void SetTimerInterval(int AMilliseconds);
+    int TimerInterval() const;
+    // Veto of a commit: CanSelect starts false, so a handler that leaves it
+    // untouched refuses every commit.
+    std::function<void(QObject *Sender, TCMBase *ItemObject, bool &CanSelect)> OnCanSelect;
+    // The delayed change, after a commit or the delay timer.
+    std::function<void(QObject *Sender)> OnChange;
+    // Every text change.
+    std::function<void(QObject *Sender)> OnChangeImmediate;
+    // After a choice in the list, and after every close of the list.
+    std::function<void(QObject *Sender)> OnSelectItem;
+    std::function<void(QObject *Sender)> OnAfterCloseUp;
+    // The indent level of an item's object (-1: none); without it the level
+    // of the object tree when the custom pop-up shows objects.
+    std::function<void(QObject *Sender, TCMBase *ItemObject, int &IndentLevel)> OnGetIndentLevel;
+    // Whether the list now shows a filtered search list.
+    bool SearchListDropped() const { return FSearchListDropped; }
+    // Filters the list to the rows for the text typed so far and shows it.
+    void UpdateSearchList();
+    // Completes the typed text with the one item it can only mean; the
+    // completed part is selected.
+    void CompleteSearchText();
+
+    void hidePopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    void Change();
+    void TimerFired();
+    void FireChangeDelayed();
+    int IndentLevelOf(int index) const;
+    void ShowAllRows();
     // Indentation and whether each item can be chosen, from the settings.
     void ApplyItemLook(int index);
     void ApplyLook();
@@ -39,4 +119,13 @@ private:
     bool FUseCustomPopup = false;
     bool FCustomPopupForObject = false;
     TCMBaseClass FCustomPopupTargetClass = nullptr;
+
+    QTimer *FTimer;
+    QString FInitText;
+    QString FTextCopy;
+    TCMBase *FEditItem = nullptr;
+    TCMBase *FInitEditItem = nullptr;
+    bool FSelectByMouseClick = false;
+    bool FSearchListDropped = false;
+    bool FExecutingOnChange = false;
 };

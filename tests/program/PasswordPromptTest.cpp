@@ -1,6 +1,7 @@
 // The password prompt the core library reaches from its threads, and the
 // bracket around a window's background open that must not be interrupted.
 #include "AskPasswordDialogForm.h"
+#include "AskPasswordPanel.h"
 #include "CCCallback.h"
 #include "CoreCallbacksRegistration.h"
 #include "DialogServices.h"
@@ -11,7 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -125,33 +127,37 @@ TEST_F(PasswordPromptTest, MissingHandleAnswersFalseWithoutAWindow)
     EXPECT_EQ(dialogs, 0);
 }
 
-TEST_F(PasswordPromptTest, OnePanelPerRequestWithTheNamedInputs)
+TEST_F(PasswordPromptTest, OneCredentialShowsLabelsAndSavePasswordInTheValueColumn)
 {
+    bool save = true;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    requests = {&database};
     struct Seen {
-        QString title;
+        QString title, description, saveText, host, user;
         int panels = 0;
-        QStringList editNames;
-        bool usernameReadOnly = false;
-        bool passwordHidden = false;
-        bool passphraseHidden = false;
-        QString key;
-        QStringList labels;
+        bool userIsLabel = false, passwordHidden = false, focusOnPassword = false, saveTicked = false;
+        int saveLeft = -1, valueColumn = -2, saveTop = -1, panelBottom = -1;
     } seen;
     answer = [&](QDialog &dialog) {
         seen.title = dialog.windowTitle();
-        seen.panels = int(dialog.findChildren<QFrame *>(QStringLiteral("request")).size());
-        for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
-            seen.editNames << edit->objectName();
-        for (QLabel *label : dialog.findChildren<QLabel *>())
-            seen.labels << label->text();
-        if (auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("username")))
-            seen.usernameReadOnly = user->isReadOnly();
-        if (auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("password")))
-            seen.passwordHidden = password->echoMode() == QLineEdit::Password;
-        if (auto *passphrase = dialog.findChild<QLineEdit *>(QStringLiteral("passphrase")))
-            seen.passphraseHidden = passphrase->echoMode() == QLineEdit::Password;
-        if (auto *key = dialog.findChild<QLineEdit *>(QStringLiteral("key")))
-            seen.key = key->text();
+        seen.description = dialog.findChild<QLabel *>(QStringLiteral("laDescription"))->text();
+        const QList<TAskPasswordPanel *> panels = dialog.findChildren<TAskPasswordPanel *>();
+        seen.panels = int(panels.size());
+        if (panels.size() != 1)
+            return int(QDialog::Rejected);
+        TAskPasswordPanel &panel = *panels.first();
+        seen.host = panel.laHostValue->text();
+        seen.user = panel.laUsernameValue->text();
+        seen.userIsLabel = !panel.laUsernameValue->isHidden() && panel.edUsernameValue->isHidden();
+        seen.passwordHidden = panel.edPasswordValue->echoMode() == QLineEdit::Password;
+        seen.focusOnPassword = panel.ObtainDefaultActiveControl() == panel.edPasswordValue;
+        auto *check = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"));
+        seen.saveText = check->text();
+        seen.saveTicked = check->isChecked();
+        seen.saveLeft = check->x();
+        seen.valueColumn = panel.x() + panel.edPasswordValue->x();
+        seen.saveTop = check->y();
+        seen.panelBottom = panel.geometry().bottom() + 1;
         return int(QDialog::Rejected);
     };
     bool confirmed = true;
@@ -161,48 +167,174 @@ TEST_F(PasswordPromptTest, OnePanelPerRequestWithTheNamedInputs)
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(seen.title, QStringLiteral("Connect to \"sales\""));
-    EXPECT_EQ(seen.panels, 2);
-    EXPECT_EQ(seen.editNames, (QStringList{QStringLiteral("username"), QStringLiteral("password"),
-                                           QStringLiteral("key"), QStringLiteral("passphrase")}));
-    EXPECT_TRUE(seen.usernameReadOnly);
+    EXPECT_EQ(seen.description, QStringLiteral("The server needs your password."));
+    EXPECT_EQ(seen.panels, 1);
+    EXPECT_EQ(seen.host, QStringLiteral("db.example.org"));
+    EXPECT_EQ(seen.user, QStringLiteral("anna"));
+    EXPECT_TRUE(seen.userIsLabel);
     EXPECT_TRUE(seen.passwordHidden);
-    EXPECT_TRUE(seen.passphraseHidden);
-    EXPECT_EQ(seen.key, QStringLiteral("/home/anna/.ssh/id_ed25519"));
-    EXPECT_TRUE(seen.labels.contains(QStringLiteral("The server needs your password.")));
-    EXPECT_TRUE(seen.labels.contains(QStringLiteral("db.example.org")));
+    EXPECT_TRUE(seen.focusOnPassword);
+    EXPECT_EQ(seen.saveText, QStringLiteral("Save password"));
+    EXPECT_TRUE(seen.saveTicked);
+    EXPECT_EQ(seen.saveLeft, seen.valueColumn) << "in the value column";
+    EXPECT_EQ(seen.saveTop, seen.panelBottom) << "directly under the panel";
 }
 
-TEST_F(PasswordPromptTest, ConfirmingKeepsTheTypedValues)
+TEST_F(PasswordPromptTest, TwoCredentialsShowTwoPanelsAndSavePasswordsAtTheLeft)
+{
+    bool save = false;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    QString saveText;
+    int saveLeft = -1, panelLeft = -2, panels = 0;
+    answer = [&](QDialog &dialog) {
+        const QList<TAskPasswordPanel *> found = dialog.findChildren<TAskPasswordPanel *>();
+        panels = int(found.size());
+        auto *check = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"));
+        saveText = check->text();
+        saveLeft = check->x();
+        if (!found.isEmpty())
+            panelLeft = found.first()->x();
+        return int(QDialog::Rejected);
+    };
+    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    EXPECT_EQ(panels, 2);
+    EXPECT_EQ(saveText, QStringLiteral("Save passwords"));
+    EXPECT_EQ(saveLeft, panelLeft);
+}
+
+TEST_F(PasswordPromptTest, OkWritesTheTypedValuesIntoTheBuffersAndClearsTheEdits)
 {
     general.allowUsernameInput = 1;
-    QList<TAskPasswordDialogForm::TPasswordAnswer> stored;
-    bool usernameEditable = false;
+    bool save = false;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    std::vector<char> user(libkorInterface::AskPasswordValueCapacity, '\0');
+    std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
+    std::vector<char> passphrase(libkorInterface::AskPasswordValueCapacity, '\0');
+    std::vector<char> key(libkorInterface::AskPasswordValueCapacity, '\0');
+    std::strcpy(user.data(), "anna");
+    std::strcpy(key.data(), "/home/anna/.ssh/id_ed25519");
+    database.usernameValue = user.data();
+    tunnel.keyValue = key.data();
+    database.passwordValue = password.data();
+    tunnel.passphraseValue = passphrase.data();
+    QString passwordLeftInEdit = QStringLiteral("unread");
     answer = [&](QDialog &dialog) {
-        auto *user = dialog.findChild<QLineEdit *>(QStringLiteral("username"));
-        usernameEditable = user && !user->isReadOnly();
-        if (user)
-            user->setText(QStringLiteral("bernd"));
-        if (auto *password = dialog.findChild<QLineEdit *>(QStringLiteral("password")))
-            password->setText(QStringLiteral("s3cr\u00e9t"));
-        if (auto *passphrase = dialog.findChild<QLineEdit *>(QStringLiteral("passphrase")))
-            passphrase->setText(QStringLiteral("open sesame"));
-        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        stored = static_cast<TAskPasswordDialogForm &>(dialog).StoredAnswers();
+        const QList<TAskPasswordPanel *> panels = dialog.findChildren<TAskPasswordPanel *>();
+        panels[0]->edUsernameValue->setText(QStringLiteral("bernd"));
+        panels[0]->edPasswordValue->setText(QStringLiteral("s3cr\u00e9t"));
+        panels[1]->edPassphraseValue->setText(QStringLiteral("open sesame"));
+        panels[1]->edKeyValue->setText(QStringLiteral("/home/bernd/key"));
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
+        EXPECT_EQ(password[0], '\0') << "nothing is written before OK";
+        dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        passwordLeftInEdit = panels[0]->edPasswordValue->text();
         return dialog.result();
     };
     ZBool confirmed = 0;
     runOnLibraryThread([&] { confirmed = CCCallbackUIPopAskConnPasswordDialog(&general, &requests); });
 
     EXPECT_EQ(confirmed, 1);
-    EXPECT_TRUE(usernameEditable);
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[0].Request, &database);
-    EXPECT_EQ(stored[0].Username, QStringLiteral("bernd"));
-    EXPECT_EQ(stored[0].Password, QStringLiteral("s3cr\u00e9t"));
-    EXPECT_EQ(stored[1].Request, &tunnel);
-    EXPECT_EQ(stored[1].Key, QStringLiteral("/home/anna/.ssh/id_ed25519"));
-    EXPECT_EQ(stored[1].Passphrase, QStringLiteral("open sesame"));
-    EXPECT_TRUE(stored[1].Password.isEmpty()) << "the tunnel names no password";
+    EXPECT_STREQ(user.data(), "bernd");
+    EXPECT_STREQ(password.data(), "s3cr\xc3\xa9t");
+    EXPECT_STREQ(passphrase.data(), "open sesame");
+    EXPECT_STREQ(key.data(), "/home/bernd/key") << "an editable key is written back";
+    EXPECT_TRUE(save);
+    EXPECT_TRUE(passwordLeftInEdit.isEmpty()) << "no typed secret stays in the window";
+}
+
+TEST_F(PasswordPromptTest, CancelWritesNothing)
+{
+    std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
+    database.passwordValue = password.data();
+    bool save = false;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    requests = {&database};
+    answer = [&](QDialog &dialog) {
+        dialog.findChild<TAskPasswordPanel *>()->edPasswordValue->setText(QStringLiteral("typed"));
+        dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
+        dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+        return dialog.result();
+    };
+    bool confirmed = true;
+    runOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(password[0], '\0');
+    EXPECT_FALSE(save);
+}
+
+TEST_F(PasswordPromptTest, ANewPasswordMustMatchItsConfirmationBeforeOk)
+{
+    std::vector<char> fresh(libkorInterface::AskPasswordValueCapacity, '\0');
+    database.newPasswordTitle = "New Password";
+    database.newPasswordValue = fresh.data();
+    requests = {&database};
+    std::vector<std::pair<QString, bool>> seen;
+    answer = [&](QDialog &dialog) {
+        auto *panel = dialog.findChild<TAskPasswordPanel *>();
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btOK"));
+        seen.emplace_back(QStringLiteral("empty"), ok->isEnabled());
+        panel->edNewPasswordValue->setText(QStringLiteral("Tr0ub4dor"));
+        seen.emplace_back(QStringLiteral("confirmation empty"), ok->isEnabled());
+        panel->edConfirmPasswordValue->setText(QStringLiteral("tr0ub4dor"));
+        seen.emplace_back(QStringLiteral("differs in case"), ok->isEnabled());
+        panel->edConfirmPasswordValue->setText(QStringLiteral("Tr0ub4dor"));
+        seen.emplace_back(QStringLiteral("equal"), ok->isEnabled());
+        panel->edNewPasswordValue->setText(QStringLiteral("Tr0ub4dor!"));
+        seen.emplace_back(QStringLiteral("changed again"), ok->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    const std::vector<std::pair<QString, bool>> expected{{QStringLiteral("empty"), false},
+                                                         {QStringLiteral("confirmation empty"), false},
+                                                         {QStringLiteral("differs in case"), false},
+                                                         {QStringLiteral("equal"), true},
+                                                         {QStringLiteral("changed again"), false}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(PasswordBufferTest, AValueLongerThanItsBufferIsCutOnACharacterBoundary)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        std::size_t capacity;
+        QByteArray expected;
+    };
+    const QString euro = QString::fromUtf8("\xe2\x82\xac"); // three bytes
+    const std::vector<Case> cases{
+        {"fits", QStringLiteral("abc"), 8, "abc"},
+        {"exactly fills with its zero", QStringLiteral("abc"), 4, "abc"},
+        {"plain text cut", QStringLiteral("abcdef"), 4, "abc"},
+        {"a character that would not fit whole is left out", QStringLiteral("a") + euro, 4, "a"},
+        {"whole characters kept", euro + euro, 7, QByteArray("\xe2\x82\xac\xe2\x82\xac")},
+        {"cut inside the second character", euro + euro, 6, QByteArray("\xe2\x82\xac")},
+        {"room for the zero only", QStringLiteral("abc"), 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> buffer(c.capacity + 4, 'X');
+        WriteUtf8ToBuffer(c.text, buffer.data(), c.capacity);
+        EXPECT_EQ(QByteArray(buffer.data()), c.expected);
+        EXPECT_EQ(buffer[c.capacity], 'X') << "nothing written past the capacity";
+    }
+}
+
+TEST_F(PasswordPromptTest, AnOverLongTypedPasswordFillsTheBufferAndNoMore)
+{
+    std::vector<char> password(libkorInterface::AskPasswordValueCapacity + 16, 'X');
+    password[0] = '\0';
+    database.passwordValue = password.data();
+    requests = {&database};
+    // 1022 ASCII bytes, then a two-byte character that would end at 1024.
+    const QString typed = QString(1022, QLatin1Char('p')) + QString::fromUtf8("\xc3\xa9") + QStringLiteral("tail");
+    answer = [&](QDialog &dialog) {
+        dialog.findChild<TAskPasswordPanel *>()->edPasswordValue->setText(typed);
+        dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return dialog.result();
+    };
+    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    EXPECT_EQ(std::strlen(password.data()), 1022u);
+    EXPECT_EQ(password[libkorInterface::AskPasswordValueCapacity], 'X');
 }
 
 // ---- Critical background opens ---------------------------------------------------

@@ -249,7 +249,7 @@ FieldStatistics statistics(Service &ws, KorObject *chart, KorObject *field, bool
     const std::string column = queryColumnOf(ws, chart, field);
     workspace::SourceLocation location;
     if (!workspace::sourceLocationOf(ws.serverNamed(dataSource, workspace::sourceServerOf(model)), location,
-                                     result.error)) {
+                                     result.error, ws.askPassword())) {
         // A data source that cannot be built says why before its connection.
         const BuiltQuery query = buildQuery(model, std::nullopt);
         if (!query.ok)

@@ -194,7 +194,7 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
         return query;
     }
     SourceLocation location;
-    if (!sourceLocationOf(ws.serverNamed(dataSource, rows.server), location, query.error))
+    if (!sourceLocationOf(ws.serverNamed(dataSource, rows.server), location, query.error, ws.askPassword()))
         return query;
     // A file's rows are read from the file; a server's through its driver.
     query.source.databasePath = location.path;

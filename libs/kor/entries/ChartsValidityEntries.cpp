@@ -4,6 +4,7 @@
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "text/Digest.h"
+#include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 #include "workspace/DataSourceSql.h"
@@ -317,9 +318,10 @@ extern "C" ZBool kor_chartsWorkspaceFormOpenServer(void *context, void *formServ
         return 0;
     }
     ws->callConnecting(Routine::BeginConnecting, target, server);
-    const drivers::Status opened = dbtree::openServer(server);
+    const drivers::Status opened = dbtree::openServer(server, ws->askPassword());
     ws->callConnecting(Routine::EndConnecting, target, server, opened.ok);
-    if (!opened.ok)
+    // A cancelled password prompt is the user's choice, not an error to show.
+    if (!opened.ok && !dbtree::isPasswordNotGiven(opened))
         forms::showError("The connection \"" + source->name + "\" could not be opened: " + opened.message);
     return flag(opened.ok);
 }

@@ -1,6 +1,7 @@
 #include "Sessions.h"
 
 #include "LocalProject.h"
+#include "PasswordRequests.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
 #include "callbacks/Callbacks.h"
@@ -246,8 +247,10 @@ Status openCatalogLocked(KorObject &catalog, Session &session)
     }
     Status status;
     session.connection = drivers::DriverRegistry::open(settings, status);
-    if (!session.connection)
+    if (!session.connection) {
+        forgetTypedPassword(server);
         return status.ok ? Status::failure("The connection could not be opened.") : status;
+    }
     return Status::success();
 }
 
@@ -261,8 +264,10 @@ Status openLocked(KorObject &server, Session &session)
     Status status;
     const drivers::ConnectionSettings settings = settingsOf(server);
     session.connection = drivers::DriverRegistry::open(settings, status);
-    if (!session.connection)
+    if (!session.connection) {
+        forgetTypedPassword(&server);
         return status.ok ? Status::failure("The connection could not be opened.") : status;
+    }
     if (settings.connType == ccSQLITE) {
         ConnectionFacts facts{std::uint32_t(ccSQLITE), 0, sqliteVersion()};
         std::unique_lock locker(ObjectStore::instance().lock());
@@ -311,14 +316,22 @@ drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType c
         readServerSettings(*held, *system, settings, password);
     }
     settings.password = plainSecret(password);
+    // A connection that keeps no password uses the one typed at the prompt.
+    if (settings.password.empty())
+        if (std::optional<std::string> typed = typedPasswordOf(settingsObject, settings.host, settings.port, settings.user))
+            settings.password = std::move(*typed);
     return settings;
 }
 
-Status openServer(void *server)
+Status openServer(void *server, KorPopAskConnPasswordDialogFn ask)
 {
     const std::shared_ptr<Session> session = sessionOf(server);
     if (!session)
         return Status::failure("This object is not a connection.");
+    // Asked before the session's lock is taken: the prompt waits for the
+    // main thread, which may want the lock meanwhile.
+    if (const Status asked = askPasswordIfNeeded(server, ask); !asked)
+        return asked;
     std::lock_guard locker(session->callLock);
     KorObject *object = liveObject(server);
     if (!object)
@@ -369,6 +382,8 @@ bool closeServer(void *server)
         closeSession(*catalogSession);
     if (const std::shared_ptr<Session> session = sessionOf(server, false))
         closeSession(*session);
+    // A password typed for it is asked for again at the next open.
+    forgetTypedPassword(server);
     return true;
 }
 
@@ -386,6 +401,8 @@ Status withConnection(void *server, const std::function<Status(drivers::DriverCo
     const std::shared_ptr<Session> session = sessionOf(server);
     if (!session)
         return Status::failure("The object belongs to no connection.");
+    if (const Status asked = askPasswordIfNeeded(server); !asked)
+        return asked;
     std::lock_guard locker(session->callLock);
     KorObject *object = liveObject(server);
     if (!object)
@@ -414,6 +431,8 @@ Status withDatabaseConnection(void *object, const std::function<Status(drivers::
     const std::shared_ptr<Session> session = sessionOf(catalog);
     if (!session)
         return Status::failure("The object belongs to no connection.");
+    if (const Status asked = askPasswordIfNeeded(server); !asked)
+        return asked;
     std::lock_guard locker(session->callLock);
     catalogObject = liveObject(catalog);
     if (!catalogObject)
@@ -471,6 +490,8 @@ std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Statu
         return nullptr;
     }
     prepareEmbeddedDefault(server);
+    if (status = askPasswordIfNeeded(server); !status)
+        return nullptr;
     drivers::ConnectionSettings settings = settingsOf(*server);
     if (KorObject *catalog = liveObject(tree::enclosing(object, tree::Enclosing::Catalog))) {
         std::shared_lock locker(ObjectStore::instance().lock());

@@ -7,6 +7,7 @@
 // withConnection, which holds the session's lock for the whole work.
 #pragma once
 
+#include "KorCallbacks.h"
 #include "drivers/Driver.h"
 
 #include <functional>
@@ -16,8 +17,10 @@ namespace korlib::dbtree {
 
 // Opens the connection of server unless it is open; the failure's message
 // is fit to show. Connection objects of a system without a driver answer
-// "<System> connections are not supported yet.".
-drivers::Status openServer(void *server);
+// "<System> connections are not supported yet.". A connection that keeps no
+// password asks for it first through ask, else through the registered
+// callback table (PasswordRequests.h).
+drivers::Status openServer(void *server, KorPopAskConnPasswordDialogFn ask = nullptr);
 // Closes it; false when server is no connection object.
 bool closeServer(void *server);
 bool isServerOpen(void *server);

@@ -53,7 +53,7 @@ std::vector<std::string> filterSampleValues(WorkspaceService &ws, void *object, 
     model.filters = model.sorts = model.projections = nullptr;
     std::string error;
     SourceLocation location;
-    if (!sourceLocationOf(ws.serverNamed(dataSource, sourceServerOf(model)), location, error))
+    if (!sourceLocationOf(ws.serverNamed(dataSource, sourceServerOf(model)), location, error, ws.askPassword()))
         return {};
     const sql::SqlDialect &dialect = *location.dialect;
     const BuiltQuery rows = buildQuery(model, std::nullopt, dialect);

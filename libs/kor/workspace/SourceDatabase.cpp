@@ -4,6 +4,7 @@
 #include "drivers/DriverRegistry.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
+#include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -15,7 +16,7 @@ using namespace libkorInterface;
 
 bool SourceLocation::onServer() const { return server.connType != ccSQLITE; }
 
-bool sourceLocationOf(void *server, SourceLocation &location, std::string &error)
+bool sourceLocationOf(void *server, SourceLocation &location, std::string &error, KorPopAskConnPasswordDialogFn ask)
 {
     location = SourceLocation();
     location.server.connType = ccSQLITE;
@@ -56,8 +57,13 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
         error = drivers::systemName(connType) + " data sources are not supported yet.";
         return false;
     }
+    if (const drivers::Status asked = dbtree::askPasswordIfNeeded(server, ask); !asked) {
+        error = asked.message;
+        return false;
+    }
     // Read without the store's lock: the password is decrypted by the program.
     location.server = dbtree::serverSettingsOf(settings, connType);
+    location.settingsObject = settings;
     location.server.connType = connType;
     return true;
 }
@@ -89,6 +95,7 @@ bool SourceDatabase::open(const SourceLocation &location, std::string &error)
     drivers::Status status;
     m_server = drivers::DriverRegistry::open(m_location.server, status);
     if (!m_server) {
+        dbtree::forgetTypedPasswordOf(m_location.settingsObject);
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }

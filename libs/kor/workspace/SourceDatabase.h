@@ -4,6 +4,7 @@
 // dialect its statements are built in.
 #pragma once
 
+#include "KorCallbacks.h"
 #include "DataSourceSql.h"
 #include "SqliteQuery.h"
 #include "drivers/Driver.h"
@@ -23,6 +24,9 @@ struct SourceLocation {
     // The server's settings (password in the clear: never to be logged);
     // connType is ccSQLITE for a file.
     drivers::ConnectionSettings server;
+    // The connection's settings object, whose typed password a failed open
+    // forgets; nil for a file.
+    const void *settingsObject = nullptr;
     const sql::SqlDialect *dialect = nullptr;
 
     bool onServer() const;
@@ -30,8 +34,11 @@ struct SourceLocation {
 
 // Where the connection object server keeps its data; false with a message
 // fit to show when it is gone, names no file, or is of a system whose data
-// sources cannot run as SQL.
-bool sourceLocationOf(void *server, SourceLocation &location, std::string &error);
+// sources cannot run as SQL. A connection that keeps no password asks for
+// it first, through ask (a workspace's routine) or else the registered
+// callback table; a cancelled prompt is a failure too.
+bool sourceLocationOf(void *server, SourceLocation &location, std::string &error,
+                      KorPopAskConnPasswordDialogFn ask = nullptr);
 
 // The name of the connection the data source's first table is read from
 // (every table of one data source is on the same connection); empty when

@@ -453,6 +453,12 @@ void WorkspaceService::setAskPassword(KorPopAskConnPasswordDialogFn routine)
     m_askPassword = routine;
 }
 
+KorPopAskConnPasswordDialogFn WorkspaceService::askPassword() const
+{
+    std::lock_guard locker(m_routineLock);
+    return m_askPassword;
+}
+
 void WorkspaceService::setRoutine(Routine which, void *uiForm, std::int64_t formID, void *routine)
 {
     std::lock_guard locker(m_routineLock);

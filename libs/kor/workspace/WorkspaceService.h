@@ -95,6 +95,8 @@ public:
 
     // ---- The window's routines
     void setAskPassword(KorPopAskConnPasswordDialogFn routine);
+    // The window's ask-password routine, or nil when it set none.
+    KorPopAskConnPasswordDialogFn askPassword() const;
     void setRoutine(Routine which, void *uiForm, std::int64_t formID, void *routine);
     void callConnecting(Routine which, void *dataSource, void *server, bool connected = false);
     // True with the chosen path or name; false when the user cancelled or

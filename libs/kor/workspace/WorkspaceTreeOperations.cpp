@@ -95,10 +95,11 @@ bool databaseOf(void *server, std::string &path, std::string &error)
 
 namespace {
 
-bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error)
+bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error,
+               KorPopAskConnPasswordDialogFn ask = nullptr)
 {
     SourceLocation location;
-    if (!sourceLocationOf(server, location, error))
+    if (!sourceLocationOf(server, location, error, ask))
         return false;
     std::optional<SqlFragment> statement = nodeColumnsStatement(node, error, *location.dialect);
     if (!statement)
@@ -258,7 +259,7 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
 {
     std::string error;
     std::vector<ColumnInfo> columns;
-    if (!columnsOf(server, node, columns, error)) {
+    if (!columnsOf(server, node, columns, error, ws.askPassword())) {
         forms::showError("\"" + node.name + "\" cannot be added to the data source: " + error);
         return false;
     }
@@ -637,7 +638,7 @@ bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::strin
     server = ws.serverNamed(target, model.server);
     std::string error;
     std::vector<ColumnInfo> columns;
-    if (!columnsOf(server, model, columns, error)) {
+    if (!columnsOf(server, model, columns, error, ws.askPassword())) {
         forms::showError("The query cannot be used: " + error);
         return false;
     }
@@ -1151,7 +1152,7 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
             edited = customFieldModelOf(*open->object);
         }
         SourceLocation location;
-        const bool located = sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error);
+        const bool located = sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error, ws.askPassword());
         BuiltQuery query = buildQuery(model, Page{0, 1}, located ? *location.dialect : sql::sqliteDialect());
         SourceDatabase database;
         std::unique_ptr<resultset::ResultStore> rows;
@@ -1201,7 +1202,7 @@ std::vector<std::string> customFieldValues(Service &ws, void *dataSource, void *
     model.filters = model.sorts = model.projections = nullptr;
     std::string error;
     SourceLocation location;
-    if (!sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error))
+    if (!sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error, ws.askPassword()))
         return {};
     const sql::SqlDialect &dialect = *location.dialect;
     BuiltQuery query = buildQuery(model, std::nullopt, dialect);
@@ -1366,7 +1367,7 @@ bool movePreview(Service &ws, void *dataSource, PageMove move)
         std::string error;
         SourceLocation location;
         SourceDatabase database;
-        if (sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error)) {
+        if (sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error, ws.askPassword())) {
             BuiltQuery count = buildCount(model, *location.dialect);
             if (count.ok && database.open(location, error))
                 total = database.number(count.statement, error).value_or(-1);
@@ -1561,7 +1562,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
         std::string error;
         void *server = self->serverNamed(dataSource, sourceServerOf(model));
         SourceLocation location;
-        const bool located = sourceLocationOf(server, location, error);
+        const bool located = sourceLocationOf(server, location, error, self->askPassword());
         const sql::SqlDialect &dialect = located ? *location.dialect : sql::sqliteDialect();
         BuiltQuery query = buildQuery(model, page, dialect);
         BuiltQuery count = buildCount(model, dialect);

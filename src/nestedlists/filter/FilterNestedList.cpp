@@ -39,14 +39,6 @@ bool isGroup(const TNestedListDataNode *node)
     return static_cast<const TFilterNestedListDataNode *>(node)->FilterCriteria == FilterCriteria::Group;
 }
 
-// Position of a node in a depth-first walk from the root.
-QList<TNestedListDataNode *> depthFirst(TNestedListDataNode *root)
-{
-    QList<TNestedListDataNode *> all;
-    root->ObtainAllChildNodes(all);
-    return all;
-}
-
 } // namespace
 
 // TFilterStringList
@@ -591,40 +583,6 @@ TNestedListDataNode *TFilterNestedList::TopmostAncestor(const QList<TFilterNeste
     return top;
 }
 
-void TFilterNestedList::DeleteSelectedNodes(bool WithChildren)
-{
-    if (SelectedRowIndexes().isEmpty())
-        return;
-    QList<TFilterNestedListDataNode *> nodes;
-    for (int index : SelectedRowIndexes()) {
-        if (index < 0 || index >= FDisplayRows.size() || !FDisplayRows[index]->CanDeleteRow())
-            continue;
-        auto *node = asFilterNode(FDisplayRows[index]->DataNode());
-        if (!node->IsRootNode() && !nodes.contains(node))
-            nodes.append(node);
-    }
-    if (nodes.isEmpty())
-        return;
-    std::stable_sort(nodes.begin(), nodes.end(),
-                     [](auto *a, auto *b) { return a->CurrentLevel() < b->CurrentLevel(); });
-    const int mouseDown = MouseDownRowIndex();
-    ClearSelection();
-    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
-        // Deepest first, so a selected node inside a selected group goes
-        // before its group.
-        TFilterNestedListDataNode *node = nodes[i];
-        TNestedListDataNode *parent = node->ParentNode();
-        if (!WithChildren)
-            node->ShiftChildNodesToParent();
-        parent->RemoveChildNode(node);
-        delete node;
-    }
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(mouseDown >= 0 && mouseDown < FDisplayRows.size() ? FDisplayRows[mouseDown] : FDisplayRows.last());
-    NotifyNestedListChanged();
-}
-
 void TFilterNestedList::ClearAllFilters()
 {
     if (RootNode()->ChildNodesCount() == 0)
@@ -754,7 +712,7 @@ bool TFilterNestedList::CanMoveNode(TNestedListDataNode *Node) const
     return Node->ParentNode() && Node->ParentNode()->IsRootNode();
 }
 
-void TFilterNestedList::PlaceNodeAbove(TNestedListDataNode *Node, TNestedListDataNode *Sibling)
+void TFilterNestedList::MoveNodeBefore(TNestedListDataNode *Node, TNestedListDataNode *Sibling)
 {
     if ((FilterMode == fmNormalFilter || FilterMode == fmChartsDataFilter) && isGroup(Sibling))
         Sibling->AddChildNode(Node);
@@ -765,7 +723,7 @@ void TFilterNestedList::PlaceNodeAbove(TNestedListDataNode *Node, TNestedListDat
         asFilterNode(Node)->SetEnable(false);
 }
 
-void TFilterNestedList::PlaceNodeBelow(TNestedListDataNode *Node, TNestedListDataNode *Sibling)
+void TFilterNestedList::MoveNodeAfter(TNestedListDataNode *Node, TNestedListDataNode *Sibling)
 {
     if ((FilterMode == fmNormalFilter || FilterMode == fmChartsDataFilter) && isGroup(Sibling))
         Sibling->InsertChildNodeAtIndex(Node, 0);
@@ -774,62 +732,6 @@ void TFilterNestedList::PlaceNodeBelow(TNestedListDataNode *Node, TNestedListDat
     auto *parent = asFilterNode(Node->ParentNode());
     if (!parent->Enable())
         asFilterNode(Node)->SetEnable(false);
-}
-
-void TFilterNestedList::MoveSelectedNodes(bool Up)
-{
-    QList<TFilterNestedListDataNode *> selected = SelectedNodes();
-    if (selected.isEmpty())
-        return;
-    const QList<TNestedListDataNode *> order = depthFirst(RootNode());
-    std::stable_sort(selected.begin(), selected.end(),
-                     [&order](auto *a, auto *b) { return order.indexOf(a) < order.indexOf(b); });
-    for (TFilterNestedListDataNode *node : selected)
-        if (!CanMoveNode(node))
-            return;
-    QList<TNestedListDataNode *> moving;
-    for (TFilterNestedListDataNode *node : selected) {
-        bool nested = false;
-        for (TFilterNestedListDataNode *other : selected)
-            if (other != node && node->IsUnderNode(other))
-                nested = true;
-        if (!nested)
-            moving.append(node);
-    }
-    STNestedListSelection saved = ObtainSelection();
-    if (!Up)
-        std::reverse(moving.begin(), moving.end());
-    for (TNestedListDataNode *node : moving) {
-        TNestedListDataNode *parent = node->ParentNode();
-        const int index = node->NodeIndex();
-        const bool atEdge = Up ? index == 0 : index == parent->ChildNodesCount() - 1;
-        if (!atEdge) {
-            TNestedListDataNode *sibling = parent->GetChildNodeAtIndex(Up ? index - 1 : index + 1);
-            if (moving.contains(sibling))
-                continue;
-            parent->RemoveChildNode(node);
-            if (Up)
-                PlaceNodeAbove(node, sibling);
-            else
-                PlaceNodeBelow(node, sibling);
-            continue;
-        }
-        if (parent->IsRootNode())
-            continue;
-        TNestedListDataNode *grandParent = parent->ParentNode();
-        parent->RemoveChildNode(node);
-        grandParent->InsertChildNodeAtIndex(node, Up ? parent->NodeIndex() : parent->NodeIndex() + 1);
-    }
-    ClearSelection();
-    DrawFromDataNode(nullptr);
-    RestoreSelection(saved);
-    if (!SelectedRowIndexes().isEmpty()) {
-        const QList<int> &indexes = SelectedRowIndexes();
-        const int edge = Up ? *std::min_element(indexes.begin(), indexes.end())
-                            : *std::max_element(indexes.begin(), indexes.end());
-        ensureWidgetVisible(FDisplayRows[edge], 0, 0);
-    }
-    NotifyNestedListChanged();
 }
 
 void TFilterNestedList::MoveUpNodes()

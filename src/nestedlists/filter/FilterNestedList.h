@@ -120,7 +120,7 @@ public:
     // The list's own dirty flag: every edit sets it, loading and saving
     // clear it.
     bool NestedListChanged() const { return FChanged; }
-    void NotifyNestedListChanged();
+    void NotifyNestedListChanged() override;
 
     // ---- Loading and saving
     void LoadListData();
@@ -145,7 +145,6 @@ public:
     void AddOrSetFirstCustomFilterExpression(const QString &Value);
 
     // ---- Editing the selection
-    void DeleteSelectedNodes(bool WithChildren);
     void ClearAllFilters();
     void GroupSelectedWithBracket();
     void ToggleNegateSelected();
@@ -176,10 +175,9 @@ public:
     void ValueFormClose(QObject *Sender);
 
     // ---- Moving: what may move and where it lands
-    virtual bool CanMoveNode(TNestedListDataNode *Node) const;
-    virtual void PlaceNodeAbove(TNestedListDataNode *Node, TNestedListDataNode *Sibling);
-    virtual void PlaceNodeBelow(TNestedListDataNode *Node, TNestedListDataNode *Sibling);
-    void MoveSelectedNodes(bool Up);
+    bool CanMoveNode(TNestedListDataNode *Node) const override;
+    void MoveNodeBefore(TNestedListDataNode *Node, TNestedListDataNode *Sibling) override;
+    void MoveNodeAfter(TNestedListDataNode *Node, TNestedListDataNode *Sibling) override;
 
     // ---- Overrides of the base list
     TNestedListDataNode *CreateRootNode() override;

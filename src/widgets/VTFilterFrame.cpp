@@ -1,0 +1,407 @@
+#include "VTFilterFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+
+QString FilterTextUpper(const QString &AText)
+{
+    QString upper = AText;
+    for (QChar &c : upper)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    return upper;
+}
+
+namespace {
+
+// The nodes of the tree in tree order, each before its children.
+void allNodes(QTreeWidgetItem *parent, QList<QTreeWidgetItem *> &nodes)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        nodes.append(parent->child(i));
+        allNodes(parent->child(i), nodes);
+    }
+}
+
+// Reachable: the node and every ancestor visible, the ancestors expanded.
+bool reachable(const QTreeWidgetItem *node)
+{
+    if (node->isHidden())
+        return false;
+    for (const QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+        if (up->isHidden() || !up->isExpanded())
+            return false;
+    return true;
+}
+
+} // namespace
+
+TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
+{
+    VTree = new TVirtualStringTree(this);
+    VTree->setObjectName(QStringLiteral("VTree"));
+    VTree->setHeaderHidden(true);
+    plFilterControl = new QFrame(this);
+    plFilterControl->setObjectName(QStringLiteral("plFilterControl"));
+    plLeft = new QWidget(plFilterControl);
+    ImToggleFilter = new QLabel(plLeft);
+    ImToggleFilter->setObjectName(QStringLiteral("ImToggleFilter"));
+    ImToggleFilter->setText(QStringLiteral("\u25C9"));
+    ImToggleFilter->installEventFilter(this);
+    beTextFilter = new QLineEdit(plFilterControl);
+    beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
+    beTextFilter->setPlaceholderText(QStringLiteral("Search"));
+    FClearAction = beTextFilter->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                           QLineEdit::TrailingPosition);
+    connect(FClearAction, &QAction::triggered, this, [this] { beTextFilterRightButtonClick(); });
+    auto *bar = new QHBoxLayout(plFilterControl);
+    bar->setContentsMargins(6, 3, 6, 3);
+    auto *left = new QHBoxLayout(plLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(ImToggleFilter);
+    bar->addWidget(plLeft);
+    bar->addWidget(beTextFilter);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(VTree);
+    column->addWidget(plFilterControl);
+    plLeft->hide();
+    ImToggleFilter->setEnabled(false);
+    plFilterControl->hide();
+
+    connect(beTextFilter, &QLineEdit::textChanged, this, [this] { beTextFilterChange(); });
+    beTextFilter->installEventFilter(this);
+    VTree->installEventFilter(this);
+    // The user's own expanding while only the toggle or custom filter is in
+    // force is what comes back when the filter goes.
+    connect(VTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
+        if (!FWalking && (FToggleFilterActive || UseCustomFilter) && !FTextFilterActive)
+            FFilterTreeExpandedNodes.insert(node);
+    });
+    connect(VTree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *node) {
+        if (!FWalking && (FToggleFilterActive || UseCustomFilter) && !FTextFilterActive)
+            FFilterTreeExpandedNodes.remove(node);
+    });
+    UpdateClearButton();
+}
+
+void TVTFilterFrame::SetUseTextFilter(bool AValue)
+{
+    FUseTextFilter = AValue;
+    beTextFilter->setEnabled(AValue);
+}
+
+void TVTFilterFrame::SetUseToggleFilter(bool AValue)
+{
+    FUseToggleFilter = AValue;
+    plLeft->setVisible(AValue);
+    ImToggleFilter->setEnabled(AValue);
+}
+
+void TVTFilterFrame::SetAlwaysShowTextFilter(bool AValue)
+{
+    FAlwaysShowTextFilter = AValue;
+    if (AValue && !FilterBarShown())
+        SetBarShown(true);
+    UpdateClearButton();
+}
+
+void TVTFilterFrame::SetShowTextFilterOnTop(bool AValue)
+{
+    FShowTextFilterOnTop = AValue;
+    UpdateFilterBarLayout();
+}
+
+void TVTFilterFrame::SetOnShowScrollbar(std::function<void(TVTFilterFrame *Sender, int Bar, bool Show)> AEvent)
+{
+    VTree->OnShowScrollbar = [this, AEvent](TVirtualStringTree *, int bar, bool show) {
+        if (AEvent)
+            AEvent(this, bar, show);
+    };
+}
+
+void TVTFilterFrame::SetToggleFilterHint(const QString &Hint) { ImToggleFilter->setToolTip(Hint); }
+
+void TVTFilterFrame::UpdateFilterBarLayout()
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->removeWidget(plFilterControl);
+    column->insertWidget(FShowTextFilterOnTop ? 0 : 1, plFilterControl);
+}
+
+void TVTFilterFrame::SetBarShown(bool AShown)
+{
+    plFilterControl->setVisible(AShown);
+    UpdateFilterBarLayout();
+}
+
+void TVTFilterFrame::UpdateClearButton()
+{
+    FClearAction->setVisible(!beTextFilter->text().isEmpty() || !(FAlwaysShowTextFilter || UseCustomFilter));
+}
+
+void TVTFilterFrame::Filtering(const std::function<void()> &work)
+{
+    struct Bracket {
+        TVTFilterFrame *frame;
+        Bracket(TVTFilterFrame *f) : frame(f)
+        {
+            frame->VTree->setUpdatesEnabled(false);
+            frame->FIsFiltering = true;
+            frame->FWalking = true;
+        }
+        ~Bracket()
+        {
+            frame->FWalking = false;
+            frame->FIsFiltering = false;
+            frame->VTree->setUpdatesEnabled(true);
+        }
+    } bracket(this);
+    work();
+}
+
+void TVTFilterFrame::SaveExpandedNodes()
+{
+    FFilterTreeExpandedNodes.clear();
+    QList<QTreeWidgetItem *> nodes;
+    allNodes(VTree->invisibleRootItem(), nodes);
+    for (QTreeWidgetItem *node : std::as_const(nodes))
+        if (node->isExpanded() && reachable(node))
+            FFilterTreeExpandedNodes.insert(node);
+}
+
+bool TVTFilterFrame::FilterNodes(QTreeWidgetItem *Parent, const QString &FilterTextUpperText, bool Narrowing)
+{
+    bool anyVisible = false;
+    for (int i = 0; i < Parent->childCount(); ++i) {
+        QTreeWidgetItem *node = Parent->child(i);
+        // Narrowing walks only what the previous text left visible.
+        if (Narrowing && node->isHidden())
+            continue;
+        const bool childResult = node->childCount() > 0 && FilterNodes(node, FilterTextUpperText, Narrowing);
+        TVTFilterVisibleState state = tvfVisible;
+        bool expanded = false;
+        if ((UseDefaultFilter || UseCustomFilter) && OnCustomFilterQueryVisible)
+            state = OnCustomFilterQueryVisible(this, node, childResult, expanded);
+        if (childResult && state == tvfVisible) {
+            node->setHidden(false);
+            anyVisible = true;
+            if (AutoExpandForFilter)
+                node->setExpanded(expanded || FTextFilterActive || FFilterTreeExpandedNodes.contains(node));
+            continue;
+        }
+        if (state != tvfNotVisible && FUseTextFilter && FTextFilterActive) {
+            QString text = FilterTextUpperText;
+            state = OnTextFilterQueryVisible(this, node, text);
+        }
+        if (state != tvfNotVisible && FUseToggleFilter && FToggleFilterActive && OnToggleFilterQueryVisible)
+            state = OnToggleFilterQueryVisible(this, node);
+        node->setHidden(state == tvfNotVisible);
+        if (state == tvfNotVisible && Parent != VTree->invisibleRootItem())
+            TVirtualStringTree::SetHasInvisibleChildren(Parent, true);
+        anyVisible = anyVisible || state == tvfVisible;
+    }
+    return anyVisible;
+}
+
+void TVTFilterFrame::ResetNodes()
+{
+    QList<QTreeWidgetItem *> nodes;
+    allNodes(VTree->invisibleRootItem(), nodes);
+    for (QTreeWidgetItem *node : std::as_const(nodes)) {
+        const TVTFilterVisibleForResetNodeState state = OnResetNodeVisible ? OnResetNodeVisible(this, node) : tvfrVisible;
+        node->setHidden(state == tvfrNotVisible);
+        TVirtualStringTree::SetHasInvisibleChildren(node, false);
+        const auto expandAncestors = [node] {
+            for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+                up->setExpanded(true);
+        };
+        if (!node->isSelected()) {
+            if (state == tvfrFullyVisible)
+                expandAncestors();
+            node->setExpanded(state != tvfrNotVisible && FFilterTreeExpandedNodes.contains(node));
+        } else if (!node->isHidden()) {
+            expandAncestors();
+        }
+    }
+    if (!FToggleFilterActive && !FTextFilterActive)
+        FFilterTreeExpandedNodes.clear();
+}
+
+void TVTFilterFrame::beTextFilterChange()
+{
+    if (!FUseTextFilter || !OnTextFilterQueryVisible)
+        return;
+    const QString text = beTextFilter->text();
+    if (!FToggleFilterActive && !FOldUseCustomFilter && FOldFilterText.isEmpty())
+        SaveExpandedNodes();
+    FTextFilterActive = !text.isEmpty();
+    bool reset = false;
+    Filtering([&] {
+        if (FTextFilterActive || UseCustomFilter || UseDefaultFilter || FToggleFilterActive) {
+            const bool narrowing = !AlwaysFilterAllNodes && !FOldFilterText.isEmpty() && text.contains(FOldFilterText);
+            FilterNodes(VTree->invisibleRootItem(), FilterTextUpper(text), narrowing);
+        } else {
+            ResetNodes();
+            reset = true;
+        }
+        UpdateClearButton();
+        if (ScrollToSelectedNodeAfterFilter)
+            ScrollToSelectedNode();
+        ApplyHighlightedText(reset ? QString() : text);
+    });
+    FOldFilterText = text;
+    FOldUseCustomFilter = UseCustomFilter;
+    if (OnFilterCompleted)
+        OnFilterCompleted(this);
+}
+
+void TVTFilterFrame::SetToggleFilterActive(bool Activate, bool HideToggleFilterIfOff)
+{
+    if (!FUseToggleFilter || !OnToggleFilterQueryVisible)
+        return;
+    if (!FToggleFilterActive && !FTextFilterActive)
+        SaveExpandedNodes();
+    FToggleFilterActive = Activate;
+    if (Activate && !FilterBarShown())
+        SetBarShown(true);
+    else if (!Activate && HideToggleFilterIfOff && FilterBarShown() && beTextFilter->text().isEmpty() &&
+             !FAlwaysShowTextFilter)
+        SetBarShown(false);
+    const QString text = beTextFilter->text();
+    // The toggle walk leaves IsFiltering alone; only the snapshot is kept
+    // from seeing its expansions.
+    VTree->setUpdatesEnabled(false);
+    FWalking = true;
+    if (FTextFilterActive || FToggleFilterActive)
+        FilterNodes(VTree->invisibleRootItem(), FilterTextUpper(text), FToggleFilterActive);
+    else
+        ResetNodes();
+    FWalking = false;
+    VTree->setUpdatesEnabled(true);
+    UpdateClearButton();
+    if (ScrollToSelectedNodeAfterFilter)
+        ScrollToSelectedNode();
+    ApplyHighlightedText(text);
+}
+
+void TVTFilterFrame::ImToggleFilterClick()
+{
+    if (!OnToggleFilterChange)
+        return;
+    OnToggleFilterChange(!FToggleFilterActive);
+    SetToggleFilterActive(!FToggleFilterActive, false);
+}
+
+void TVTFilterFrame::ShowTextFilter()
+{
+    if (!FUseTextFilter)
+        return;
+    if (!FilterBarShown()) {
+        VTree->Filtering = true;
+        SetBarShown(true);
+    }
+    UpdateClearButton();
+    beTextFilter->setFocus();
+}
+
+void TVTFilterFrame::ScrollToSelectedNode()
+{
+    QTreeWidgetItem *target = VTree->currentItem();
+    while (target && !reachable(target))
+        target = target->parent();
+    if (!target) {
+        VTree->scrollToTop();
+        return;
+    }
+    VTree->scrollToItem(target, QAbstractItemView::EnsureVisible);
+}
+
+void TVTFilterFrame::ApplyHighlightedText(const QString &HighlightedText) { VTree->SetHighlightedText(HighlightedText); }
+
+void TVTFilterFrame::ApplyDefaultFilter()
+{
+    Filtering([this] { ResetNodes(); });
+}
+
+void TVTFilterFrame::ApplyCustomFilter()
+{
+    Filtering([this] { FilterNodes(VTree->invisibleRootItem(), QString(), false); });
+}
+
+void TVTFilterFrame::beTextFilterRightButtonClick()
+{
+    if (beTextFilter->text().isEmpty() && !FAlwaysShowTextFilter) {
+        SetBarShown(false);
+        if (FUseToggleFilter && FToggleFilterActive) {
+            FToggleFilterActive = false;
+            if (OnToggleFilterChange)
+                OnToggleFilterChange(false);
+            Filtering([this] { ResetNodes(); });
+        }
+        VTree->setFocus();
+    }
+    beTextFilter->clear();
+    VTree->Filtering = false;
+    UpdateClearButton();
+    if (ScrollToSelectedNodeAfterFilter)
+        ScrollToSelectedNode();
+    ApplyHighlightedText(QString());
+}
+
+bool TVTFilterFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImToggleFilter && event->type() == QEvent::MouseButtonRelease) {
+        ImToggleFilterClick();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == beTextFilter) {
+        switch (key->key()) {
+        case Qt::Key_Escape: beTextFilterRightButtonClick(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            QTreeWidgetItem *current = VTree->currentItem();
+            if (!current || current->isHidden())
+                QApplication::sendEvent(VTree, key);
+            if (VTree->CanFocus())
+                VTree->setFocus();
+            return true;
+        }
+        default: break;
+        }
+    }
+    if (watched == VTree && FUseTextFilter) {
+        if (key->key() == Qt::Key_Backspace) {
+            beTextFilter->setFocus();
+            beTextFilter->setText(beTextFilter->text().chopped(std::min<qsizetype>(1, beTextFilter->text().size())));
+            beTextFilter->end(false);
+            return true;
+        }
+        const QString typed = key->text();
+        // The tree's own expand and collapse keys do not open the bar.
+        if (typed.size() == 1 && typed[0].unicode() > 31 && !QStringLiteral(" *+-/").contains(typed[0]) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (!FilterBarShown()) {
+                VTree->Filtering = true;
+                SetBarShown(true);
+            }
+            beTextFilter->setFocus();
+            beTextFilter->setText(typed);
+            beTextFilter->end(false);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}

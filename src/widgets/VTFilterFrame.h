@@ -1,0 +1,124 @@
+// The filter bar over a tree: a frame that owns a TVirtualStringTree and a
+// search bar below (or above) it. The host decides per node whether it
+// matches, through predicate events; the frame walks the tree, keeps the
+// parents of matches visible and expanded, takes a snapshot of the user's
+// expansion when filtering starts and gives it back when the filter is
+// cleared, highlights the search text, scrolls the selection into view and
+// hands the keyboard between tree and search box.
+//
+// Three filters combine: the text of the search box (handed to the host
+// upper-cased), the toggle filter switched by the image at the bar's left,
+// and the custom (default) filter, a host predicate that always applies
+// while enabled. When the new search text contains the previous one only
+// the nodes still visible are walked, so the host's text predicate must be
+// monotone (AlwaysFilterAllNodes turns that off). Main thread only; a
+// predicate that throws leaves the tree's update bracket closed.
+#pragma once
+
+#include "VirtualStringTree.h"
+
+#include <QFrame>
+#include <QSet>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QAction;
+
+enum TVTFilterVisibleState { tvfNotVisible, tvfVisible, tvfVisibleIfParentVisible };
+enum TVTFilterVisibleForResetNodeState { tvfrNotVisible, tvfrVisible, tvfrFullyVisible };
+
+class TVTFilterFrame : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TVTFilterFrame(QWidget *AOwner = nullptr);
+
+    TVirtualStringTree *VTree;
+    QLineEdit *beTextFilter;
+    QFrame *plFilterControl;
+    QLabel *ImToggleFilter;
+    QWidget *plLeft;
+
+    using TTextFilterQueryVisible =
+        std::function<TVTFilterVisibleState(TVTFilterFrame *Sender, QTreeWidgetItem *Node, QString &FilterTextUpper)>;
+    using TCustomFilterQueryVisible = std::function<TVTFilterVisibleState(
+        TVTFilterFrame *Sender, QTreeWidgetItem *Node, bool ChildResult, bool &Expanded)>;
+    using TToggleFilterQueryVisible = std::function<TVTFilterVisibleState(TVTFilterFrame *Sender, QTreeWidgetItem *Node)>;
+    using TFilterQueryVisibleForResetNode =
+        std::function<TVTFilterVisibleForResetNodeState(TVTFilterFrame *Sender, QTreeWidgetItem *Node)>;
+
+    TTextFilterQueryVisible OnTextFilterQueryVisible;
+    TCustomFilterQueryVisible OnCustomFilterQueryVisible;
+    TToggleFilterQueryVisible OnToggleFilterQueryVisible;
+    TFilterQueryVisibleForResetNode OnResetNodeVisible;
+    std::function<void(bool Active)> OnToggleFilterChange;
+    std::function<void(QObject *Sender)> OnFilterCompleted;
+    // The tree's scroll notices, passed on with the frame as sender.
+    void SetOnShowScrollbar(std::function<void(TVTFilterFrame *Sender, int Bar, bool Show)> AEvent);
+
+    bool UseTextFilter() const { return FUseTextFilter; }
+    void SetUseTextFilter(bool AValue);
+    bool UseToggleFilter() const { return FUseToggleFilter; }
+    void SetUseToggleFilter(bool AValue);
+    bool UseCustomFilter = false;
+    bool UseDefaultFilter = false;
+    bool AlwaysFilterAllNodes = false;
+    bool ScrollToSelectedNodeAfterFilter = true;
+    bool AutoExpandForFilter = true;
+    bool AlwaysShowTextFilter() const { return FAlwaysShowTextFilter; }
+    void SetAlwaysShowTextFilter(bool AValue);
+    bool ShowTextFilterOnTop() const { return FShowTextFilterOnTop; }
+    void SetShowTextFilterOnTop(bool AValue);
+
+    bool TextFilterActive() const { return FTextFilterActive; }
+    bool ToggleFilterActive() const { return FToggleFilterActive; }
+    bool IsFiltering() const { return FIsFiltering; }
+    // The bar is shown.
+    bool FilterBarShown() const { return !plFilterControl->isHidden(); }
+
+    void SetToggleFilterActive(bool Activate, bool HideToggleFilterIfOff);
+    void SetToggleFilterHint(const QString &Hint);
+    // Shows the bar and focuses the search box.
+    void ShowTextFilter();
+    void ScrollToSelectedNode();
+    void ApplyHighlightedText(const QString &HighlightedText);
+    void ApplyDefaultFilter();
+    void ApplyCustomFilter();
+    // What the clear button and Escape do: a first press clears the text, a
+    // press on an empty box hides the bar (and switches the toggle off).
+    void beTextFilterRightButtonClick();
+    void ImToggleFilterClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void beTextFilterChange();
+    bool FilterNodes(QTreeWidgetItem *Parent, const QString &FilterTextUpper, bool Narrowing);
+    void ResetNodes();
+    void SaveExpandedNodes();
+    void UpdateClearButton();
+    void UpdateFilterBarLayout();
+    void SetBarShown(bool AShown);
+    // Runs work inside the tree's update bracket with IsFiltering set.
+    void Filtering(const std::function<void()> &work);
+
+    QAction *FClearAction = nullptr;
+    bool FUseTextFilter = true;
+    bool FUseToggleFilter = false;
+    bool FTextFilterActive = false;
+    bool FToggleFilterActive = false;
+    bool FAlwaysShowTextFilter = false;
+    bool FShowTextFilterOnTop = false;
+    bool FIsFiltering = false;
+    bool FWalking = false; // the frame itself expands and collapses nodes
+    QSet<QTreeWidgetItem *> FFilterTreeExpandedNodes;
+    QString FOldFilterText;
+    bool FOldUseCustomFilter = false;
+};
+
+// The text as the host's predicate receives it: ASCII letters upper-cased.
+QString FilterTextUpper(const QString &AText);

@@ -1,0 +1,193 @@
+// The program's combo box: case-sensitive items told apart by their
+// objects, the delayed change with its veto, and the search list's rows.
+#include "ZelmoraComboBox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Item objects are only compared, never used.
+TCMBase *object(quintptr tag) { return reinterpret_cast<TCMBase *>(tag * 64); }
+
+class ZelmoraComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        box.setEditable(true);
+        box.AddItem(QStringLiteral("Alpha"), object(1));
+        box.AddItem(QStringLiteral("alpha"), object(2));
+        box.AddItem(QStringLiteral("Same"), object(3));
+        box.AddItem(QStringLiteral("Same"), object(4));
+        box.setCurrentIndex(0);
+        box.OnChange = [this](QObject *) { ++changes; };
+        box.PostPendingChanges(); // the first item committed
+        changes = 0;
+    }
+    void type(const QString &text) { box.setEditText(text); }
+
+    TZelmoraComboBox box;
+    int changes = 0;
+};
+
+TEST_F(ZelmoraComboBoxTest, ItemsDifferingInCaseAreDifferentItems)
+{
+    EXPECT_EQ(box.IndexOf(QStringLiteral("alpha")), 1);
+    EXPECT_EQ(box.IndexOf(QStringLiteral("Alpha")), 0);
+    EXPECT_EQ(box.IndexOf(QStringLiteral("ALPHA")), -1);
+    type(QStringLiteral("alpha"));
+    box.PostPendingChanges();
+    EXPECT_EQ(box.EditItem(), object(2));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.InitText(), QStringLiteral("alpha"));
+}
+
+TEST_F(ZelmoraComboBoxTest, EqualTextsAreToldApartByTheirObjects)
+{
+    EXPECT_EQ(box.IndexOf(QStringLiteral("Same"), object(4)), 3);
+    EXPECT_EQ(box.IndexOf(QStringLiteral("Same")), 2);
+    box.setCurrentIndex(3);
+    EXPECT_EQ(box.EditItem(), object(4));
+    box.PostPendingChanges();
+    EXPECT_EQ(box.EditItem(), object(4)) << "the second item stays chosen";
+    EXPECT_EQ(box.IndexOfEditItem(), 3);
+    EXPECT_EQ(box.InitEditItem(), object(4));
+}
+
+TEST_F(ZelmoraComboBoxTest, AnUntouchedCanSelectHandlerRefusesAndTheCommittedItemComesBack)
+{
+    box.OnCanSelect = [](QObject *, TCMBase *, bool &) {};
+    box.setCurrentIndex(1);
+    box.PostPendingChanges();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Alpha"));
+    EXPECT_EQ(box.EditItem(), object(1));
+}
+
+TEST_F(ZelmoraComboBoxTest, ACommitFiresOnceAndAnUnchangedBoxFiresNothing)
+{
+    TCMBase *asked = nullptr;
+    box.OnCanSelect = [&asked](QObject *, TCMBase *item, bool &can) {
+        asked = item;
+        can = true;
+    };
+    box.setCurrentIndex(2);
+    box.PostPendingChanges();
+    EXPECT_EQ(asked, object(3));
+    EXPECT_EQ(changes, 1);
+    box.PostPendingChanges();
+    EXPECT_EQ(changes, 1) << "nothing changed since the commit";
+}
+
+TEST_F(ZelmoraComboBoxTest, CustomTextIsNotAskedAboutWhenAllowed)
+{
+    int asked = 0;
+    box.OnCanSelect = [&asked](QObject *, TCMBase *, bool &) { ++asked; };
+    box.AllowCustomText = true;
+    type(QStringLiteral("no such item"));
+    box.PostPendingChanges();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.EditItem(), nullptr);
+}
+
+TEST_F(ZelmoraComboBoxTest, TheTimerFiresOnlyForAnItemsText)
+{
+    box.TimerEnabled = true;
+    box.SetTimerInterval(5);
+    const auto settle = [] {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    type(QStringLiteral("alp"));
+    settle();
+    EXPECT_EQ(changes, 0) << "no item is called alp";
+    type(QStringLiteral("alpha"));
+    settle();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box.InitText(), QStringLiteral("alpha"));
+}
+
+TEST_F(ZelmoraComboBoxTest, TypingFiltersTheListUntilItCloses)
+{
+    auto *list = qobject_cast<QListView *>(box.view());
+    ASSERT_NE(list, nullptr);
+    box.show();
+    type(QStringLiteral("alp"));
+    box.UpdateSearchList();
+    EXPECT_TRUE(box.SearchListDropped());
+    EXPECT_FALSE(list->isRowHidden(0));
+    EXPECT_FALSE(list->isRowHidden(1));
+    EXPECT_TRUE(list->isRowHidden(2));
+    EXPECT_TRUE(list->isRowHidden(3));
+    EXPECT_EQ(box.currentText(), QStringLiteral("alp")) << "the typed text stays";
+    box.hidePopup();
+    EXPECT_FALSE(box.SearchListDropped());
+    EXPECT_FALSE(list->isRowHidden(3));
+}
+
+TEST(ComboSearchList, MatchesKeepTheirParentsAndChildren)
+{
+    // Europe
+    //   France
+    //     Paris
+    //   Spain
+    //     Madrid
+    // Asia
+    //   Japan
+    const QStringList texts{"Europe", "France", "Paris", "Spain", "Madrid", "Asia", "Japan"};
+    const QList<int> levels{0, 1, 2, 1, 2, 0, 1};
+    struct Case {
+        const char *typed;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2, 3, 4, 5, 6}},
+        {"pa", {0, 1, 2, 3, 4, 5, 6}}, // Paris, Spain with Madrid, Japan with Asia
+        {"PARIS", {0, 1, 2}},     // letters compared without case
+        {"an", {0, 1, 2, 5, 6}}, // France with Europe and Paris; Japan with Asia
+        {"e", {0, 1, 2}},         // Europe matches, but shows only on France's branch
+        {"xyz", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QList<int> rows = ComboSearchListRows(texts, levels, QString::fromLatin1(c.typed));
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST(ComboSearchList, InlineCompletionOnlyForTheOneItemMeant)
+{
+    const QStringList texts{"Alpha", "Beta", "Betamax", "Gamma"};
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("al")), 0);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("bet")), -1) << "Beta and Betamax";
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("betam")), 2);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("amm")), -1) << "contained, not started with";
+    EXPECT_EQ(ComboCompletionCandidate(texts, QStringLiteral("ga")), 3);
+    EXPECT_EQ(ComboCompletionCandidate(texts, QString()), -1);
+}
+
+TEST_F(ZelmoraComboBoxTest, CompletionSelectsTheCompletedPart)
+{
+    box.AddItem(QStringLiteral("Gamma"), object(5));
+    box.lineEdit()->setText(QStringLiteral("ga"));
+    box.CompleteSearchText();
+    EXPECT_EQ(box.currentText(), QStringLiteral("Gamma"));
+    EXPECT_EQ(box.lineEdit()->selectedText(), QStringLiteral("mma"));
+}
+
+TEST(ComboSearchList, WithoutLevelsOnlyTheMatchesShow)
+{
+    const QStringList texts{"Alpha", "alpha", "Beta"};
+    EXPECT_EQ(ComboSearchListRows(texts, {0, 0, 0}, QStringLiteral("ALP")), (QList<int>{0, 1}));
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// A PostgreSQL or MariaDB connection that keeps no password asks the
+// workspace's password prompt when a data source reads it, connects with
+// the typed password, and fails cleanly when the prompt is cancelled.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+
+#include <atomic>
+
+namespace {
+
+using namespace chartstest;
+using libkorInterface::AskPasswordValueCapacity;
+using libkorInterface::STAskPasswordDialogGeneralInfo;
+using libkorInterface::STAskPasswordDialogPasswordInfo;
+
+// Where a connection of each system keeps its settings.
+struct SettingNumbers {
+    const char *kind;
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase, savePassword;
+};
+const SettingNumbers Systems[] = {
+    {"PG", ccPGSQL, 18, 19, 21, 22, 26, 23},
+    {"MARIADB", ccMARIADB, 18, 19, 20, 21, -1, 22},
+};
+constexpr qint32 DataSourcePreviewUseLimit = 9;
+constexpr qint32 DataSourceRefreshError = 12;
+
+// What the prompt, played by the test, saw and answers.
+struct Prompt {
+    std::atomic<int> asked{0};
+    std::string answer; // typed into the password buffer
+    bool confirm = true;
+    bool tickSave = false;
+    std::string host, user, title;
+    bool passwordBufferEmpty = false;
+};
+Prompt *prompt = nullptr;
+
+std::int32_t requestCount(void *vector) { return kor::handleVectorCount(vector); }
+
+ZBool answerPrompt(void *generalInfo, void *passwordInfos)
+{
+    ++prompt->asked;
+    auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
+    prompt->title = general->dialogTitle ? general->dialogTitle : "";
+    if (requestCount(passwordInfos) != 1)
+        return 0;
+    auto *request = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, 0));
+    prompt->host = request->hostValue ? request->hostValue : "";
+    prompt->user = request->usernameValue ? request->usernameValue : "";
+    prompt->passwordBufferEmpty = request->passwordValue && !*request->passwordValue;
+    if (!prompt->confirm)
+        return 0;
+    std::strncpy(const_cast<char *>(request->passwordValue), prompt->answer.c_str(), AskPasswordValueCapacity - 1);
+    if (prompt->tickSave && general->savePasswords)
+        *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = true;
+    return 1;
+}
+
+// A toy cipher: each byte as two hexadecimal digits, so that the stored
+// text is never the password itself.
+std::atomic<int> encrypted{0};
+void toyEncrypt(const char *text, char *buffer, std::int32_t capacity)
+{
+    ++encrypted;
+    std::string out;
+    for (const char *c = text; *c; ++c) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", unsigned(static_cast<unsigned char>(*c)));
+        out += pair;
+    }
+    std::strncpy(buffer, out.c_str(), std::size_t(capacity) - 1);
+}
+void toyDecrypt(const char *text, char *buffer, std::int32_t capacity)
+{
+    std::string out;
+    for (std::size_t i = 0; text[i] && text[i + 1]; i += 2)
+        out += char(std::stoi(std::string(text + i, 2), nullptr, 16));
+    std::strncpy(buffer, out.c_str(), std::size_t(capacity) - 1);
+}
+
+class WorkspaceServerPasswordTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<SettingNumbers> {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZELMORA_REQUIRE_SERVER(GetParam().kind, server);
+        prompt = &seen;
+        seen.answer = server->password;
+        service = newService();
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerPrompt);
+        connection = serverConnection(GetParam(), *server, std::string("pw ") + GetParam().kind, "");
+        ASSERT_NE(connection, nullptr);
+        settings = readObject(connection, ServerSettings);
+        writeBool(settings, GetParam().savePassword, false);
+    }
+
+    void TearDown() override
+    {
+        prompt = nullptr;
+        ChartsWorkspaceTest::TearDown();
+    }
+
+    void *dataSource()
+    {
+        void *made = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Typed"),
+                                                                           {connection}, made, diagram));
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, made, connection, QStringLiteral("Q"),
+                                                                   QStringLiteral("SELECT 7 AS seven")));
+        writeBool(made, DataSourcePreviewUseLimit, false);
+        return made;
+    }
+
+    bool readBool(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    }
+
+    std::optional<kordrivers_test::TestServer> server;
+    Prompt seen;
+    void *service = nullptr;
+    void *connection = nullptr;
+    void *settings = nullptr;
+};
+
+TEST_P(WorkspaceServerPasswordTest, AsksOnceAndConnectsWithTheTypedPassword)
+{
+    void *source = dataSource();
+    void *rowsRead = refreshed(service, source);
+    ASSERT_NE(rowsRead, nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_EQ(rows(rowsRead), (Rows{{"7"}}));
+    EXPECT_EQ(seen.asked, 1);
+    EXPECT_EQ(seen.host, server->host + ":" + std::to_string(server->port));
+    EXPECT_EQ(seen.user, server->user);
+    EXPECT_TRUE(seen.passwordBufferEmpty);
+    EXPECT_NE(seen.title.find("pw "), std::string::npos);
+
+    ASSERT_NE(refreshed(service, source), nullptr);
+    EXPECT_EQ(seen.asked, 1) << "the typed password is kept while the connection lives";
+    EXPECT_TRUE(readString(settings, GetParam().password).empty()) << "not kept in the settings";
+}
+
+TEST_P(WorkspaceServerPasswordTest, ClosingTheConnectionForgetsTheTypedPassword)
+{
+    void *source = dataSource();
+    ASSERT_EQ(seen.asked, 1);
+    EXPECT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_EQ(seen.asked, 2);
+}
+
+TEST_P(WorkspaceServerPasswordTest, CancelFailsCleanlyAndAsksAgainNextTime)
+{
+    void *source = dataSource();
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    seen.confirm = false;
+    const int before = seen.asked;
+    EXPECT_EQ(refreshed(service, source), nullptr);
+    EXPECT_EQ(readString(source, DataSourceRefreshError), "No password was given for the connection.");
+    EXPECT_EQ(seen.asked, before + 1);
+    EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(service, source, connection, false));
+    EXPECT_EQ(seen.asked, before + 2);
+    EXPECT_TRUE(errors().empty()) << "a cancel shows no error box";
+
+    seen.confirm = true;
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_EQ(seen.asked, before + 3);
+}
+
+TEST_P(WorkspaceServerPasswordTest, AWrongPasswordFailsWithTheServersMessageAndIsAskedForAgain)
+{
+    void *source = dataSource();
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    seen.answer = "not the password";
+    EXPECT_EQ(refreshed(service, source), nullptr);
+    const std::string error = readString(source, DataSourceRefreshError);
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error, "No password was given for the connection.");
+
+    const int asked = seen.asked;
+    seen.answer = server->password;
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_EQ(seen.asked, asked + 1) << "a mistyped password is asked for again";
+}
+
+TEST_P(WorkspaceServerPasswordTest, SaveWithoutACipherStoresNothingInTheClear)
+{
+    seen.tickSave = true;
+    void *source = dataSource();
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_TRUE(readString(settings, GetParam().password).empty());
+}
+
+TEST_P(WorkspaceServerPasswordTest, SaveKeepsThePasswordOnlyThroughTheCipher)
+{
+    kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, toyEncrypt,
+                           toyDecrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+    encrypted = 0;
+    seen.tickSave = true;
+    void *source = dataSource();
+    EXPECT_EQ(seen.asked, 1);
+    EXPECT_EQ(encrypted, 1);
+    EXPECT_EQ(readString(settings, GetParam().password), server->password) << "read back through the cipher";
+    EXPECT_TRUE(readBool(settings, GetParam().savePassword));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    EXPECT_EQ(seen.asked, 1) << "a saved password is not asked for again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),
+                         [](const ::testing::TestParamInfo<SettingNumbers> &info) {
+                             return std::string(info.param.connType == ccPGSQL ? "PostgreSQL" : "MariaDB");
+                         });
+
+} // namespace
