@@ -426,13 +426,13 @@ void TChartsDashboardDesignForm::FormCreate()
 
 void TChartsDashboardDesignForm::SetLocalization()
 {
-    laPages->setText(Tx("Pages"));
-    btAddPage->setToolTip(Tx("New Page"));
-    FacNewPage->setText(Tx("New Page"));
-    FacDuplicatePage->setText(Tx("Duplicate Page"));
-    FacDeletePage->setText(Tx("Delete Page"));
-    FacAddChartToDashboard->setText(Tx("Add To Dashboard"));
-    FacEditChart->setText(Tx("Edit Chart"));
+    laPages->setText(Localization::rsPages);
+    btAddPage->setToolTip(Localization::rsNewPage);
+    FacNewPage->setText(Localization::rsNewPage);
+    FacDuplicatePage->setText(Localization::rsDuplicatePage);
+    FacDeletePage->setText(Localization::rsDeletePage);
+    FacAddChartToDashboard->setText(Localization::rsAddToDashboard);
+    FacEditChart->setText(Localization::rsEditChart);
 }
 
 void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *DashboardHandle,
@@ -530,7 +530,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     SetupControls();
     LoadPaneSizes();
     UpdateTitle();
-    FStatusCaption = Tx("Preparing") + QStringLiteral(" - ");
+    FStatusCaption = Localization::rsPreparing + QStringLiteral(" - ");
     setWindowTitle(FStatusCaption + FTitleCap);
 
     EnterBusyState();

@@ -3,6 +3,7 @@
 // the chart list, the arrange commands, the page object list and the
 // property panel around the canvas, and the notification bars.
 #include "ErrorNotificationBar.h"
+#include "Localization.h"
 #include "ChartsDashboardDesignForm.h"
 
 #include "ShortCutOverlay.h"
@@ -295,7 +296,7 @@ void TChartsDashboardDesignForm::PictureFilePromptRun()
     const QString filter =
         QStringLiteral("All Images (*.bmp *.jpg *.jpeg *.png);;BMP - Windows Bitmap (*.bmp);;"
                        "JPG/JPEG - JPG Files (*.jpg *.jpeg);;PNG - Portable Network Graphics (*.png);;") +
-        Tx("All files (*.*)").replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+        QString(Localization::rsAllFiles).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     TCorePointerList paths;
     QList<QByteArray> kept;
     const QStringList files = PictureFilePrompt ? PictureFilePrompt(this, filter) : QStringList();

@@ -204,7 +204,7 @@ void TQBNestedListConditionRow::UpdateTexts()
     if (!node)
         return;
     FNegatorLabel->setVisible(node->IsNegated());
-    FNegatorLabel->setText(tr("NOT"));
+    FNegatorLabel->setText(Localization::rsFilterNot);
     SetLabelFontColor(FNegatorLabel, KeywordColor);
 
     auto showValue = [&](TQBRowLabel *label, const QString &text, qint32 reason) {
@@ -280,7 +280,7 @@ void TQBNestedListOpenBracketRow::UpdateTexts()
 {
     auto *node = dynamic_cast<TQBNestedListOpenBracketDataNode *>(QBDataNode());
     FNegatorLabel->setVisible(ShowNegatorLabel && node && node->IsNegated());
-    FNegatorLabel->setText(tr("NOT"));
+    FNegatorLabel->setText(Localization::rsFilterNot);
     SetLabelFontColor(FNegatorLabel, KeywordColor);
     FOpenBracketLabel->show();
     FOpenBracketLabel->setText(QStringLiteral("("));

@@ -209,7 +209,7 @@ void TQBNestedListFieldRow::UpdateTexts()
         if (!node->ObjectAlias().isEmpty())
             prefix = node->ObjectAlias() + QLatin1Char('.');
         else if (wyse::qb_getComponentType(node->ParentRefComponentHandle()) == QBKindSubquerySource)
-            prefix = QLatin1Char('<') + tr("Missing alias") + QStringLiteral(" - ") + tr("Subquery") +
+            prefix = QLatin1Char('<') + Localization::rsMissingAlias + QStringLiteral(" - ") + Localization::rsSubquery +
                      QStringLiteral(">.");
     }
     if (prefix.isEmpty()) {
@@ -273,7 +273,7 @@ void TQBNestedListAnyExpressionRow::UpdateTexts()
     if (!node)
         return;
     FExpressionLabel->show();
-    FExpressionLabel->setText(tr("Expression") + QLatin1Char(':'));
+    FExpressionLabel->setText(Localization::rsExpression + QLatin1Char(':'));
     SetLabelFontColor(FExpressionLabel, TextColor);
     FExpressionValueLabel->show();
     if (node->Expression().isEmpty()) {

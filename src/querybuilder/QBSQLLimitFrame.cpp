@@ -28,10 +28,10 @@ void setLabelColor(QLabel *label, quint32 color)
 
 TQBSQLLimitFrame::TQBSQLLimitFrame(QWidget *AOwner, void *QBEngineHandle) : TQBBaseFrame(AOwner, QBEngineHandle)
 {
-    FlaOffset = new QLabel(tr("Offset") + QLatin1Char(':'), this);
+    FlaOffset = new QLabel(Localization::rsOffset + QLatin1Char(':'), this);
     FlaOffsetValue = new QLabel(this);
     FlaOffsetValue->setObjectName(QStringLiteral("laOffsetValue"));
-    FlaLimit = new QLabel(tr("Limit") + QLatin1Char(':'), this);
+    FlaLimit = new QLabel(Localization::rsLimit + QLatin1Char(':'), this);
     FlaLimitValue = new QLabel(this);
     FlaLimitValue->setObjectName(QStringLiteral("laLimitValue"));
     for (QLabel *label : {FlaOffset, FlaOffsetValue, FlaLimit, FlaLimitValue})

@@ -118,7 +118,7 @@ void TQBSQLWhereNestedList::RightClickMenuPopup()
     add("Insert", any, &TQBSQLWhereNestedList::InsertAction);
     add("Insert Custom", any, &TQBSQLWhereNestedList::InsertCustomAction);
     add("Insert Bracket", any, &TQBSQLWhereNestedList::InsertBracketAction);
-    QAction *remove = FRightClickMenu->addAction(tr("Remove"));
+    QAction *remove = FRightClickMenu->addAction(Localization::rsConnEdRemove);
     remove->setEnabled(any && !dynamic_cast<TQBNestedListDummyRow *>(first));
     QObject::connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
     FRightClickMenu->addSeparator();
@@ -280,7 +280,7 @@ void TQBSQLWhereNestedList::RightValueClick(TNestedListRow *Row, QWidget *Label)
     } else if (op == CompareOpInList || op == CompareOpNotInList) {
         auto *memo = new TQBMemoEditFrame(Row);
         memo->SetDefaultText(ObtainComponentSQL(FQBEngineHandle, right));
-        memo->SetRemark(tr("Example") + QStringLiteral(": ") + tr("Item") + QStringLiteral("1, ") + tr("Item") +
+        memo->SetRemark(Localization::rsExample + QStringLiteral(": ") + Localization::rsItem + QStringLiteral("1, ") + Localization::rsItem +
                         QStringLiteral("2, ..."));
         memo->SetChecksValueList(FQBEngineHandle);
         frame = memo;

@@ -49,9 +49,9 @@ QString ObtainLogicRelationText(qint32 relation)
 {
     switch (relation) {
     case LogicRelationOR:
-        return tr("or");
+        return Localization::rsFilterOr;
     case LogicRelationAND:
-        return tr("and");
+        return Localization::rsFilterAnd;
     default:
         return {};
     }
@@ -65,7 +65,7 @@ QString ObtainCompareOpText(qint32 op)
                                         "is null",     "is not null",    "is empty",   "is not empty",
                                         "is between",  "is not between", "is in list", "is not in list"};
     if (op == CompareOpCustom)
-        return QStringLiteral("[") + tr("Custom") + QStringLiteral("]");
+        return QStringLiteral("[") + Localization::rsFilterCustom + QStringLiteral("]");
     if (op >= CompareOpEqual && op <= CompareOpGreaterOrEqual)
         return QString::fromLatin1(symbols[op]);
     if (op >= CompareOpLike && op <= CompareOpNotInList)
@@ -85,9 +85,9 @@ QString ObtainOrderDirectionText(qint32 direction)
 {
     switch (direction) {
     case OrderDirectionASC:
-        return tr("Ascending");
+        return Localization::rsDSDAscending;
     case OrderDirectionDESC:
-        return tr("Descending");
+        return Localization::rsDSDDescending;
     default:
         return {};
     }
@@ -315,7 +315,7 @@ bool hasStatementEndOrComment(const QByteArray &text, qint32 databaseType)
 
 QString typedExpressionRule()
 {
-    return tr("Type one SQL expression, without \";\" and without comments.");
+    return Localization::rsTypeOneSQLExpressionWithoutAndWithoutComment;
 }
 
 } // namespace
@@ -434,7 +434,7 @@ bool CheckTypedExpression(void *engine, const QString &text, QString &error)
     if (statement)
         wyse::qb_freeStatement(statement);
     if (!one)
-        error = tr("The text is not one SQL expression.") + QLatin1Char(' ') + typedExpressionRule();
+        error = Localization::rsTheTextIsNotOneSQLExpression + QLatin1Char(' ') + typedExpressionRule();
     return one;
 }
 
