@@ -1,9 +1,7 @@
 #include "CMForm.h"
 
-#include "CCMarshal.h"
 #include "CCZelmora.h"
-#include "KorAbi.h"
-#include "libkor.h"
+#include "CMPropertyAccess.h"
 
 void TCMForm::beginReadAccess()
 {
@@ -34,75 +32,59 @@ void TCMForm::endAccess()
 
 bool TCMForm::readBool(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum >= 0 && kor::objectReadBool(FCSAccessorHandle, propertyEnum, index) != 0;
+    return cmaccess::readBool(FCSAccessorHandle, propertyEnum, index);
 }
 
 QString TCMForm::readString(qint32 propertyEnum, qint32 index)
 {
-    if (propertyEnum < 0)
-        return {};
-    return ccmarshal::text(kor::objectReadString, FCSAccessorHandle, propertyEnum, index, ccmarshal::result);
+    return cmaccess::readString(FCSAccessorHandle, propertyEnum, index);
 }
 
 qint32 TCMForm::readInt(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadInt(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readInt(FCSAccessorHandle, propertyEnum, index);
 }
 
 qint64 TCMForm::readInt64(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadInt64(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readInt64(FCSAccessorHandle, propertyEnum, index);
 }
 
 quint64 TCMForm::readUInt64(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadUInt64(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readUInt64(FCSAccessorHandle, propertyEnum, index);
 }
 
-qint32 TCMForm::readListCount(qint32 propertyEnum)
-{
-    return propertyEnum < 0 ? 0 : kor::objectReadListCount(FCSAccessorHandle, propertyEnum);
-}
+qint32 TCMForm::readListCount(qint32 propertyEnum) { return cmaccess::readListCount(FCSAccessorHandle, propertyEnum); }
 
 void *TCMForm::readObject(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? nullptr : kor::objectReadObject(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readObject(FCSAccessorHandle, propertyEnum, index);
 }
 
-void *TCMForm::readVariantRef(qint32 propertyEnum)
-{
-    return propertyEnum < 0 ? nullptr : kor::objectReadVariantRef(FCSAccessorHandle, propertyEnum);
-}
+void *TCMForm::readVariantRef(qint32 propertyEnum) { return cmaccess::readVariantRef(FCSAccessorHandle, propertyEnum); }
 
 void TCMForm::writeBool(qint32 propertyEnum, bool value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteBool(FCSAccessorHandle, propertyEnum, value ? 1 : 0, index);
+    cmaccess::writeBool(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMForm::writeString(qint32 propertyEnum, const QString &value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        ccmarshal::call(kor::objectWriteString, FCSAccessorHandle, propertyEnum, ccmarshal::TextIn(value), index);
+    cmaccess::writeString(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMForm::writeInt(qint32 propertyEnum, qint32 value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteInt(FCSAccessorHandle, propertyEnum, value, index);
+    cmaccess::writeInt(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMForm::writeObject(qint32 propertyEnum, void *value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteObject(FCSAccessorHandle, propertyEnum, value, index);
+    cmaccess::writeObject(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 QStringList TCMForm::readStringList(qint32 propertyEnum)
 {
-    QStringList list;
-    const qint32 count = readListCount(propertyEnum);
-    for (qint32 i = 0; i < count; ++i)
-        list.append(readString(propertyEnum, i));
-    return list;
+    return cmaccess::readStringList(FCSAccessorHandle, propertyEnum);
 }
