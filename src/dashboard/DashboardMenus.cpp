@@ -85,8 +85,8 @@ void TChartsDashboardDesignForm::CreateMenus()
 
     // The object-list sort: one of three, z-order first.
     auto *sortGroup = new QActionGroup(this);
-    auto sortAction = [this, sortGroup](const char *caption, qint32 sortBy) {
-        auto *action = new QAction(Tx(caption), this);
+    auto sortAction = [this, sortGroup](const QString &caption, qint32 sortBy) {
+        auto *action = new QAction(caption, this);
         action->setCheckable(true);
         sortGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, sortBy] {
@@ -101,32 +101,32 @@ void TChartsDashboardDesignForm::CreateMenus()
         });
         return action;
     };
-    FacObjectListSortByName = sortAction("Sort by Name", 1);
-    FacObjectListSortByType = sortAction("Sort by Type", 2);
-    FacObjectListSortByZOrder = sortAction("Sort by Z-Order", 0);
+    FacObjectListSortByName = sortAction(Localization::rsSortByName, 1);
+    FacObjectListSortByType = sortAction(Localization::rsSortByType, 2);
+    FacObjectListSortByZOrder = sortAction(Localization::rsSortByZOrder, 0);
     FacObjectListSortByZOrder->setChecked(true);
 
     // The arrange commands on the selection of the current page.
-    auto arrange = [this](const char *name, const char *caption, std::function<void()> run) {
-        auto *action = new QAction(Tx(caption), this);
+    auto arrange = [this](const char *name, const QString &caption, std::function<void()> run) {
+        auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [run] { run(); });
         FArrangeActions.append({QByteArray(name), action});
     };
-    arrange("acDeleteObjects", "Delete Selected", [this] { acDeleteObjectsExecute(); });
-    arrange("acBringToFront", "Bring to Front", [this] { acBringToFrontExecute(); });
-    arrange("acBringToBack", "Send to Back", [this] { acBringToBackExecute(); });
-    arrange("acAlignLeft", "Align Left", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToLeft); });
-    arrange("acAlignVCenter", "Align Center",
+    arrange("acDeleteObjects", Localization::rsListDeleteSelected, [this] { acDeleteObjectsExecute(); });
+    arrange("acBringToFront", Localization::rsBringToFront, [this] { acBringToFrontExecute(); });
+    arrange("acBringToBack", Localization::rsSendToBack, [this] { acBringToBackExecute(); });
+    arrange("acAlignLeft", Localization::rsAlignLeft, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToLeft); });
+    arrange("acAlignVCenter", Localization::rsAlignCenter,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToVerticalCenter); });
-    arrange("acAlignRight", "Align Right", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToRight); });
-    arrange("acAlignTop", "Align Top", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToTop); });
-    arrange("acAlignHCenter", "Align Middle",
+    arrange("acAlignRight", Localization::rsAlignRight, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToRight); });
+    arrange("acAlignTop", Localization::rsAlignTop, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToTop); });
+    arrange("acAlignHCenter", Localization::rsAlignMiddle,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToHorizontalCenter); });
-    arrange("acAlignBottom", "Align Bottom",
+    arrange("acAlignBottom", Localization::rsAlignBottom,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToBottom); });
-    arrange("acDistributeHorz", "Horizontal", [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
-    arrange("acDistributeVert", "Vertical", [this] { acAlignExecute(tarn::dv_distributeVertically); });
+    arrange("acDistributeHorz", Localization::rsHorizontal, [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
+    arrange("acDistributeVert", Localization::rsVertical, [this] { acAlignExecute(tarn::dv_distributeVertically); });
 
     // The main menu bar, shown in focus mode only.
     FActionMainMenuBar = new QMenuBar(this);

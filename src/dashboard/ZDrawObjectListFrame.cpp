@@ -32,8 +32,6 @@ const QColor SpotlightFill(11, 204, 180, 77);
 constexpr int ObjectItemType = QTreeWidgetItem::UserType + 1;
 constexpr int LockColumn = 1;
 
-QString tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
-
 // A row of the tree; it owns its node data.
 class TObjectListItem : public QTreeWidgetItem
 {

@@ -13,7 +13,6 @@
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
 QString utf8(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
 QString takeName(char *text)

@@ -12,8 +12,7 @@ constexpr quint32 GreyColor = 0xA4A0A0;
 constexpr quint32 RedColor = 0x3643F4;
 constexpr quint32 BlueColor = 0xF77A09;
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-QString bracketed(const char *word) { return QLatin1Char('<') + tr(word) + QLatin1Char('>'); }
+QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
 
 } // namespace
 
@@ -144,7 +143,7 @@ void TQBNestedListColumnRow::UpdateAliasAndOrder(const QString &Alias, quint8 Or
 {
     FAliasValueLabel->setVisible(ShowAliasLabel && AliasVisible);
     if (Alias.isEmpty()) {
-        FAliasValueLabel->setText(bracketed("Alias"));
+        FAliasValueLabel->setText(bracketed(Localization::rsAlias));
         FAliasValueLabel->setToolTip({});
         SetLabelFontColor(FAliasValueLabel, GreyColor);
     } else {
@@ -154,7 +153,7 @@ void TQBNestedListColumnRow::UpdateAliasAndOrder(const QString &Alias, quint8 Or
     }
     FOrderValueLabel->setVisible(ShowOrderLabel);
     if (Order == OrderDirectionDEFAULT) {
-        FOrderValueLabel->setText(bracketed("Order"));
+        FOrderValueLabel->setText(bracketed(Localization::rsOrder));
         SetLabelFontColor(FOrderValueLabel, GreyColor);
     } else {
         FOrderValueLabel->setText(ObtainOrderDirectionText(Order));
@@ -224,7 +223,7 @@ void TQBNestedListFieldRow::UpdateTexts()
     else if (!node->FieldName().isEmpty())
         text = !ShowAliasLabel && !node->FieldAlias().isEmpty() ? node->FieldAlias() : prefix + node->FieldName();
     else
-        text = bracketed("Field");
+        text = bracketed(Localization::rsField);
     if (!node->AggregateFunc().isEmpty())
         text = node->AggregateFunc() + QLatin1Char('(') + text + QLatin1Char(')');
     FFieldValueLabel->show();
@@ -277,7 +276,7 @@ void TQBNestedListAnyExpressionRow::UpdateTexts()
     SetLabelFontColor(FExpressionLabel, TextColor);
     FExpressionValueLabel->show();
     if (node->Expression().isEmpty()) {
-        FExpressionValueLabel->setText(bracketed("Expression"));
+        FExpressionValueLabel->setText(bracketed(Localization::rsExpression));
         SetLabelFontColor(FExpressionValueLabel, GreyColor);
     } else {
         FExpressionValueLabel->setText(node->Expression());

@@ -41,8 +41,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-
 // PostgreSQL services whose databases may run in MySQL compatibility.
 constexpr qint32 GaussProviders[] = {9, 10, 12, 13};
 
@@ -108,16 +106,16 @@ TQueryBuilderForm::TQueryBuilderForm(QWidget *AOwner) : TBaseForm(AOwner)
 {
     FEngine = new TQBEngineEvents(this);
     if (LibwyseUsable()) {
-        const std::pair<const char *, const char *> texts[] = {
-            {"MsgQBUnsupportSyntax", "Query Builder does not support this syntax"},
-            {"MsgQBUnsupportMultiStatement", "Query Builder does not support multi-statement"},
-            {"MsgQBUnsupportStatementType", "Query Builder only supports select-statement"},
-            {"Subquery", "Subquery"},
-            {"Expression", "Expression"},
-            {"MainQuery", "Main Query"},
+        const std::pair<const char *, const QString *> texts[] = {
+            {"MsgQBUnsupportSyntax", &Localization::rsQueryBuilderDoesNotSupportThisSyntax},
+            {"MsgQBUnsupportMultiStatement", &Localization::rsQueryBuilderDoesNotSupportMultiStatement},
+            {"MsgQBUnsupportStatementType", &Localization::rsQueryBuilderOnlySupportsSelectStatement},
+            {"Subquery", &Localization::rsSubquery},
+            {"Expression", &Localization::rsExpression},
+            {"MainQuery", &Localization::rsMainQuery},
         };
         for (const auto &[key, text] : texts)
-            wyse::qb_setLocalizedText(key, tr(text).toUtf8().constData());
+            wyse::qb_setLocalizedText(key, text->toUtf8().constData());
         wyse::qb_setDoubleClickTime(quint32(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
     }
     FEngine->OnDatabaseTypeChanged = [this](qint32 type) {
