@@ -241,5 +241,27 @@ enum TLvMainColumn : quint16 {
     loTableClusterOwnerORA = 200,
     loTableDependenciesORA = 201,
     loTableCommentORA = 202,
+    // Saved queries.
+    loQueryGroup = 520,
+    loQueryUpdateTime = 521,
+    loQueryCreateTime = 522,
+    loQueryFileSize = 523,
+    loQueryModifiedUser = 524,
+    loQueryCreatedUser = 525,
+    // Charts workspaces.
+    loChartsGroup = 573,
+    loChartsUpdateTime = 574,
+    loChartsCreateTime = 575,
+    loChartsFileSize = 576,
+    loChartsModifiedUser = 577,
+    loChartsCreatedUser = 578,
+    // MongoDB aggregation-pipeline files.
+    loAggregationPipelineModifyTimeMONGODB = 872,
+    loAggregationPipelineCreateTimeMONGODB = 873,
+    loAggregationPipelineFileSizeMONGODB = 874,
+    loAggregationPipelineAccessTimeMONGODB = 875,
+    loAggregationPipelinePathMONGODB = 876,
+    loAggregationPipelineModifiedUser = 877,
+    loAggregationPipelineCreatedUser = 878,
 };
 inline constexpr int TLvMainColumnCount = 900;

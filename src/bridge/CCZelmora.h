@@ -1391,6 +1391,7 @@ public:
     void *optionsAddAIAssistantConfig(void *hCMOptions);
     // Every AI configuration leaves the list; their handles die.
     void optionsRemoveAllAIAssistantConfigs(void *hCMOptions);
+    void optionsRemoveAIAssistantConfig(void *hCMOptions, void *hConfig);
 
     // ---- Filter, sort and projection lists (CCZelmora_Filters.cpp)
     // A new, empty, temporary list (objType Filters, Sorts or Projections)

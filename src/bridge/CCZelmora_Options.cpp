@@ -86,3 +86,8 @@ void TCCZelmora::optionsRemoveAllAIAssistantConfigs(void *hCMOptions)
 {
     ccmarshal::call(kor::optionsRemoveAllAIAssistantConfigs, FCCHandle, hCMOptions);
 }
+
+void TCCZelmora::optionsRemoveAIAssistantConfig(void *hCMOptions, void *hConfig)
+{
+    ccmarshal::call(kor::optionsRemoveAIAssistantConfig, FCCHandle, hCMOptions, hConfig);
+}

@@ -5,7 +5,7 @@
 #include "ChartsChartDesign.h"
 
 #include "CCZelmora.h"
-#include "CMObject.h"
+#include "CMChartsRightClickMenu.h"
 #include "ColorPickDialog.h"
 #include "MeruAbi.h"
 #include "RightClickMenuBuilder.h"
@@ -21,16 +21,6 @@ namespace {
 
 // A right-click context of the core library's chart menu.
 constexpr std::int32_t ChartMenuContextType = 1;
-// Properties of the menu context, its actions and a colour action's colour.
-constexpr qint32 ContextActionsProperty = 0;
-constexpr qint32 ActionDescriptionProperty = 0;
-constexpr qint32 ActionIndentProperty = 1;
-constexpr qint32 ActionCheckedProperty = 2;
-constexpr qint32 ActionTypeProperty = 3;
-constexpr qint32 ActionInfoProperty = 4;
-constexpr qint32 ColorRProperty = 0;
-constexpr qint32 ColorGProperty = 1;
-constexpr qint32 ColorBProperty = 2;
 
 } // namespace
 
@@ -44,21 +34,22 @@ void TChartsChartDesignForm::DiagramRightClickMenu(const TVFDiagramRightClickPar
         return;
     QList<TRightClickMenuItem> entries;
     {
-        TCMObject context;
+        TCMChartsRightClickMenuContext context;
         context.FCCHandle = param.clientContext;
         TCMAccessBracket bracket(context, TCMAccessBracket::Read);
-        const qint32 count = context.readListCount(ContextActionsProperty);
+        const qint32 count = qint32(context.ActionsCount());
+        // One entry wrapper for every entry, a bracket each.
+        TCMChartsRightClickMenuAction action;
         for (qint32 i = 0; i < count; ++i) {
-            TCMObject action;
-            action.FCCHandle = context.readObject(ContextActionsProperty, i);
+            action.FCCHandle = context.GetAction(i);
             if (!action.FCCHandle)
                 continue;
             TCMAccessBracket actionBracket(action, TCMAccessBracket::Read);
             TRightClickMenuItem entry;
             entry.ItemPtr = action.FCCHandle;
-            entry.Description = action.GetStringProp(ActionDescriptionProperty);
-            entry.Indent = action.GetIntProp(ActionIndentProperty);
-            entry.Checked = action.GetBoolProp(ActionCheckedProperty);
+            entry.Description = action.Description();
+            entry.Indent = action.Indent();
+            entry.Checked = action.Checked();
             entries << entry;
         }
     }
@@ -75,30 +66,29 @@ void TChartsChartDesignForm::RightClickMenuItemClick(QAction *Item)
     void *action = RightClickMenuItemPointer(Item);
     if (!action)
         return;
-    TCMObject wrapper;
+    TCMChartsRightClickMenuAction wrapper;
     wrapper.FCCHandle = action;
-    quint32 type = ChartsRightClickMenuActionTypeDefault;
+    TCMChartsRightClickMenuActionType type = ChartsRightClickMenuActionTypeDefault;
     void *info = nullptr;
     {
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        type = quint32(wrapper.GetIntProp(ActionTypeProperty));
-        info = wrapper.GetObjectProp(ActionInfoProperty);
+        type = wrapper.ActionType();
+        info = wrapper.Info();
     }
     if (type == ChartsRightClickMenuActionTypeColor) {
         if (!info)
             return;
-        TCMObject color;
+        TCMChartsRightClickMenuActionColorInfo color;
         color.FCCHandle = info;
         TCMAccessBracket bracket(color, TCMAccessBracket::ReadWrite);
-        quint32 value = quint32(color.GetIntProp(ColorRProperty)) + quint32(color.GetIntProp(ColorGProperty)) * 256 +
-                        quint32(color.GetIntProp(ColorBProperty)) * 65536;
+        quint32 value = quint32(color.Red()) + quint32(color.Green()) * 256 + quint32(color.Blue()) * 65536;
         // A cancelled picker, or the colour the entry had, changes nothing,
         // so nothing is run.
         if (!PickRightClickMenuColor(value))
             return;
-        color.SetIntProp(ColorRProperty, qint32(value & 0xFF));
-        color.SetIntProp(ColorGProperty, qint32((value >> 8) & 0xFF));
-        color.SetIntProp(ColorBProperty, qint32((value >> 16) & 0xFF));
+        color.setRed(qint32(value & 0xFF));
+        color.setGreen(qint32((value >> 8) & 0xFF));
+        color.setBlue(qint32((value >> 16) & 0xFF));
     }
     if (TCCZelmora *core = CoreFacade)
         core->chartsWorkspaceFormRunRightClickAction(FWorkspaceDesignFormHandle, action);

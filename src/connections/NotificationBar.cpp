@@ -129,7 +129,7 @@ TNotificationBar::TNotificationBar(QWidget *AParent) : TOverlayPanel(AParent)
     FDismissButton = new QToolButton(this);
     FDismissButton->setObjectName(QStringLiteral("NotificationBarDismiss"));
     FDismissButton->setAutoRaise(true);
-    FDismissButton->setToolTip(TranslateText(QStringLiteral("Dismiss")));
+    FDismissButton->setToolTip(Localization::rsDSDDismiss);
     FDismissButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     FDismissButton->hide();
     connect(FDismissButton, &QToolButton::clicked, this, [this] {
@@ -786,6 +786,6 @@ TNotificationBar *CreateNotificationBarWithButton(QWidget *AParent, std::functio
                                                   std::function<void()> AOnDismiss)
 {
     TNotificationBar *bar = CreateDismissibleNotificationBar(AParent, std::move(AOnDismiss));
-    bar->AddButton(TranslateText(QStringLiteral("Reload")), std::move(AOnClick));
+    bar->AddButton(Localization::rsWSReload, std::move(AOnClick));
     return bar;
 }

@@ -48,9 +48,9 @@ constexpr qint32 DashboardCurrentDiagram = 4;
 constexpr qint32 DashboardDVDashboard = 5;
 constexpr qint32 DashboardPropertyControl = 13;
 
-QAction *checkedAction(QObject *owner, const char *caption, bool checked)
+QAction *checkedAction(QObject *owner, const QString &caption, bool checked)
 {
-    auto *action = new QAction(Tx(caption), owner);
+    auto *action = new QAction(caption, owner);
     action->setCheckable(true);
     action->setChecked(checked);
     return action;
@@ -66,8 +66,6 @@ QWidget *panel(QWidget *parent, const char *name)
 } // namespace
 
 namespace dashboarddesign {
-
-QString Tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
 
 QString FormatText(const QString &format, std::initializer_list<QString> values)
 {
@@ -299,17 +297,17 @@ void TChartsDashboardDesignForm::FormCreate()
     FacDeletePage = new QAction(this);
     FacAddChartToDashboard = new QAction(this);
     FacEditChart = new QAction(this);
-    FacShowLeftPanel = checkedAction(this, "Show Pages", true);
-    FacShowRightPanel = checkedAction(this, "Show Properties", true);
+    FacShowLeftPanel = checkedAction(this, Localization::rsShowPages, true);
+    FacShowRightPanel = checkedAction(this, Localization::rsDSDShowProperties, true);
     // The design values: grid and snapping on, every guide but the edges on.
-    FacShowGrid = checkedAction(this, "Show Grid", true);
-    FacSnapToGrid = checkedAction(this, "Snap to Grid", true);
-    FacShowAlignmentGuide = checkedAction(this, "Show Alignment Guide", true);
-    FacShowAlignmentCenter = checkedAction(this, "Show Guides at Object Center", true);
-    FacShowAlignmentEdges = checkedAction(this, "Show Guides at Object Edges", false);
-    FacShowAlignmentSize = checkedAction(this, "Show Guides for Relative Sizing", true);
-    FacShowAlignmentDistribute = checkedAction(this, "Show Guides for Relative Spacing", true);
-    FacZoomFit = checkedAction(this, "Fit", false);
+    FacShowGrid = checkedAction(this, Localization::rsShowGrid, true);
+    FacSnapToGrid = checkedAction(this, Localization::rsSnapToGrid, true);
+    FacShowAlignmentGuide = checkedAction(this, Localization::rsShowAlignmentGuide, true);
+    FacShowAlignmentCenter = checkedAction(this, Localization::rsShowGuidesAtObjectCenter, true);
+    FacShowAlignmentEdges = checkedAction(this, Localization::rsShowGuidesAtObjectEdges, false);
+    FacShowAlignmentSize = checkedAction(this, Localization::rsShowGuidesForRelativeSizing, true);
+    FacShowAlignmentDistribute = checkedAction(this, Localization::rsShowGuidesForRelativeSpacing, true);
+    FacZoomFit = checkedAction(this, Localization::rsFit, false);
     connect(FacNewPage, &QAction::triggered, this, [this] { acNewPageExecute(); });
     connect(FacDuplicatePage, &QAction::triggered, this, [this] { acDuplicatePageExecute(); });
     connect(FacDeletePage, &QAction::triggered, this, [this] { acDeletePageExecute(); });
@@ -435,13 +433,13 @@ void TChartsDashboardDesignForm::FormCreate()
 
 void TChartsDashboardDesignForm::SetLocalization()
 {
-    laPages->setText(Tx("Pages"));
-    btAddPage->setToolTip(Tx("New Page"));
-    FacNewPage->setText(Tx("New Page"));
-    FacDuplicatePage->setText(Tx("Duplicate Page"));
-    FacDeletePage->setText(Tx("Delete Page"));
-    FacAddChartToDashboard->setText(Tx("Add To Dashboard"));
-    FacEditChart->setText(Tx("Edit Chart"));
+    laPages->setText(Localization::rsPages);
+    btAddPage->setToolTip(Localization::rsNewPage);
+    FacNewPage->setText(Localization::rsNewPage);
+    FacDuplicatePage->setText(Localization::rsDuplicatePage);
+    FacDeletePage->setText(Localization::rsDeletePage);
+    FacAddChartToDashboard->setText(Localization::rsAddToDashboard);
+    FacEditChart->setText(Localization::rsEditChart);
 }
 
 void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramHandle, void *DashboardHandle,
@@ -539,7 +537,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     SetupControls();
     LoadPaneSizes();
     UpdateTitle();
-    FStatusCaption = Tx("Preparing") + QStringLiteral(" - ");
+    FStatusCaption = Localization::rsPreparing + QStringLiteral(" - ");
     setWindowTitle(FStatusCaption + FTitleCap);
 
     EnterBusyState();

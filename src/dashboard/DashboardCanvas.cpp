@@ -3,6 +3,7 @@
 // the chart list, the arrange commands, the page object list and the
 // property panel around the canvas, and the notification bars.
 #include "ErrorNotificationBar.h"
+#include "Localization.h"
 #include "ChartsDashboardDesignForm.h"
 
 #include "ShortCutOverlay.h"
@@ -55,14 +56,14 @@ constexpr qint32 ModeAddTileLayer = 52;
 // The shape picker, in its order; 0 is a separator.
 struct ShapeEntry {
     qint32 mode;
-    const char *caption;
+    const QString *caption; // nil for a separator
 };
 constexpr ShapeEntry ShapePicker[] = {
-    {34, "New Line"},     {35, "New Arrow"},   {0, nullptr},          {36, "New Rectangle"},
-    {37, "New Ellipse"},  {48, "Triangle"},    {49, "Right Triangle"}, {50, "Right Arrow"},
-    {38, "New Database"}, {39, "New Cloud"},   {40, "New Trigger"},    {41, "New Server"},
-    {42, "New Desktop"},  {43, "New Laptop"},  {44, "New Mobile"},     {47, "New User"},
-    {45, "New Man"},      {46, "New Woman"},
+    {34, &Localization::rsNewLine},     {35, &Localization::rsNewArrow},   {0, nullptr},          {36, &Localization::rsNewRectangle},
+    {37, &Localization::rsNewEllipse},  {48, &Localization::rsTriangle},    {49, &Localization::rsRightTriangle}, {50, &Localization::rsRightArrow},
+    {38, &Localization::rsNewDatabase}, {39, &Localization::rsNewCloud},   {40, &Localization::rsNewTrigger},    {41, &Localization::rsNewServer},
+    {42, &Localization::rsNewDesktop},  {43, &Localization::rsNewLaptop},  {44, &Localization::rsNewMobile},     {47, &Localization::rsNewUser},
+    {45, &Localization::rsNewMan},      {46, &Localization::rsNewWoman},
 };
 
 QColor windowColor(const TVFColor &color) { return QColor(int(color.R), int(color.G), int(color.B)); }
@@ -127,7 +128,7 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
                 picker.addSeparator();
                 continue;
             }
-            QAction *item = picker.addAction(Tx(entry.caption));
+            QAction *item = picker.addAction(*entry.caption);
             item->setData(entry.mode);
         }
         const QPoint below = FToggleAddShapeButton->mapToGlobal(QPoint(0, FToggleAddShapeButton->height() + 4));
@@ -299,7 +300,7 @@ void TChartsDashboardDesignForm::PictureFilePromptRun()
     const QString filter =
         QStringLiteral("All Images (*.bmp *.jpg *.jpeg *.png);;BMP - Windows Bitmap (*.bmp);;"
                        "JPG/JPEG - JPG Files (*.jpg *.jpeg);;PNG - Portable Network Graphics (*.png);;") +
-        Tx("All files (*.*)").replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+        QString(Localization::rsAllFiles).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     TCorePointerList paths;
     QList<QByteArray> kept;
     const QStringList files = PictureFilePrompt ? PictureFilePrompt(this, filter) : QStringList();

@@ -6,6 +6,7 @@
 // the same name, so the core library is asked for the charts of every data
 // source and the list keeps the charts of the chosen one.
 #include "ChartsDashboardDesignForm.h"
+#include "Localization.h"
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
@@ -42,11 +43,11 @@ QString chartKindCaption(TCMChartsDashboardChartKind kind)
 {
     switch (kind) {
     case ChartsDashboardChartKindUsed:
-        return Tx("Used Charts");
+        return Localization::rsUsedCharts;
     case ChartsDashboardChartKindUnused:
-        return Tx("Unused Charts");
+        return Localization::rsUnusedCharts;
     default:
-        return Tx("All Charts");
+        return Localization::rsAllCharts;
     }
 }
 
@@ -54,11 +55,11 @@ QString sortTypeCaption(TCMChartsDashboardSortType sort)
 {
     switch (sort) {
     case ChartsDashboardSortTypeByModifiedDate:
-        return Tx("Sort by Modified Date");
+        return Localization::rsSortByModifiedDate;
     case ChartsDashboardSortTypeByChartType:
-        return Tx("Sort by Chart Type");
+        return Localization::rsSortByChartType;
     default:
-        return Tx("Sort by Name");
+        return Localization::rsSortByName;
     }
 }
 
@@ -164,10 +165,10 @@ void TChartsDashboardDesignForm::UpdateChartListFilterBar()
     if (FChartListFilterDataSourceHandle)
         laDataSource->setText(FChartListFilterDataSourceName);
     else
-        laDataSource->setText(Tx("All Data Sources"));
+        laDataSource->setText(Localization::rsAllDataSources);
     setSelectedLook(laDataSource, FChartListFilterDataSourceHandle != nullptr);
     if (FChartListFilterChartType == -2)
-        laChartType->setText(Tx("All Chart Types"));
+        laChartType->setText(Localization::rsAllChartTypes);
     else
         laChartType->setText(ObtainChartTypeName(FChartListFilterChartType));
     setSelectedLook(laChartType, FChartListFilterChartType >= 0);
@@ -187,7 +188,7 @@ void TChartsDashboardDesignForm::FillChartKindMenu()
 void TChartsDashboardDesignForm::FillDataSourceMenu()
 {
     FPopupMenuDataSource->clear();
-    addItem(FPopupMenuDataSource, Tx("All Data Sources"), handleTag(nullptr), !FChartListFilterDataSourceHandle);
+    addItem(FPopupMenuDataSource, Localization::rsAllDataSources, handleTag(nullptr), !FChartListFilterDataSourceHandle);
     if (!CoreFacade || !FWorkspaceDesignFormHandle)
         return;
     const qint32 count = CoreFacade->chartsWorkspaceFormObtainNumberOfDataSources(FWorkspaceDesignFormHandle, false);
@@ -204,7 +205,7 @@ void TChartsDashboardDesignForm::FillDataSourceMenu()
 void TChartsDashboardDesignForm::FillChartTypeMenu()
 {
     FPopupMenuChartType->clear();
-    addItem(FPopupMenuChartType, Tx("All Chart Types"), -2, FChartListFilterChartType == -2);
+    addItem(FPopupMenuChartType, Localization::rsAllChartTypes, -2, FChartListFilterChartType == -2);
     if (!CoreFacade || !FWorkspaceDesignFormHandle)
         return;
     for (qint32 type : CoreFacade->chartsWorkspaceFormObtainUsedChartType(FWorkspaceDesignFormHandle, FDashboardHandle))
@@ -274,9 +275,9 @@ QString TChartsDashboardDesignForm::ChartListObtainNoItemMsg() const
 {
     if (CoreFacade && FWorkspaceDesignFormHandle &&
         CoreFacade->chartsWorkspaceFormObtainNumberOfCharts(FWorkspaceDesignFormHandle) != 0)
-        return Tx("No matches were found");
-    return Tx("You haven't created any charts yet") + QStringLiteral("\r\n") +
-           FormatText(Tx("Click \"%s\" in the toolbar to get started"), {Tx("New Chart")});
+        return Localization::rsNoMatchesWereFound;
+    return Localization::rsYouHavenTCreatedAnyChartsYet + QStringLiteral("\r\n") +
+           FormatText(Localization::rsClickSInTheToolbarToGetStarted, {Localization::rsNewChartCaption});
 }
 
 void TChartsDashboardDesignForm::ChartListInitCollectionItem(TZelmoraCollectionItem *item, int, int index)

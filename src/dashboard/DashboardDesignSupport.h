@@ -17,7 +17,6 @@ namespace dashboarddesign {
 inline constexpr char ChartsWorkspaceKey[] = "Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace";
 inline constexpr char ApplicationKey[] = "Software\\Brevandt\\ZelmoraPlotforge";
 
-QString Tx(const char *text);
 // Each "%s" of the format takes the next value, in order.
 QString FormatText(const QString &format, std::initializer_list<QString> values);
 

@@ -3,6 +3,7 @@
 // sort and the arrange commands. Save, undo, redo, help and the window
 // commands are the workspace window's: they run its action of the same name.
 #include "ChartsDashboardDesignForm.h"
+#include "Localization.h"
 #include "ShortCutOverlay.h"
 
 #include "CCZelmora.h"
@@ -52,25 +53,25 @@ void TChartsDashboardDesignForm::CreateMenus()
         return action;
     };
     const QString ellipsis = QStringLiteral("...");
-    QAction *acSave = forwarded("acSave", Tx("Save"));
-    QAction *acSaveAs = forwarded("acSaveAs", Tx("Save As") + ellipsis);
-    QAction *acSaveToFile = forwarded("acSaveToFile", Tx("Save As External File") + ellipsis);
-    QAction *acSaveToZelmora = forwarded("acSaveToZelmora", Tx("Save to Zelmora") + ellipsis);
-    QAction *acUndo = forwarded("acUndo", Tx("Undo"));
-    QAction *acRedo = forwarded("acRedo", Tx("Redo"));
-    QAction *acWindowBringToFront = forwarded("acWindowBringToFront", Tx("Bring to Front"));
-    QAction *acHelp = forwarded("acHelp", Tx("Zelmora BI") + QStringLiteral(" ") + Tx("Help"));
-    auto *acHide = new QAction(Tx("&Hide"), this);
+    QAction *acSave = forwarded("acSave", Localization::rsSave);
+    QAction *acSaveAs = forwarded("acSaveAs", Localization::rsDSDSaveAs + ellipsis);
+    QAction *acSaveToFile = forwarded("acSaveToFile", Localization::rsDSDSaveToFile + ellipsis);
+    QAction *acSaveToZelmora = forwarded("acSaveToZelmora", Localization::rsDSDSaveToZelmora + ellipsis);
+    QAction *acUndo = forwarded("acUndo", Localization::rsFilterUndo);
+    QAction *acRedo = forwarded("acRedo", Localization::rsFilterRedo);
+    QAction *acWindowBringToFront = forwarded("acWindowBringToFront", Localization::rsBringToFront);
+    QAction *acHelp = forwarded("acHelp", Localization::rsDSDProductName + QStringLiteral(" ") + Localization::rsDSDMenuHelp);
+    auto *acHide = new QAction(Localization::rsDSDHide, this);
     connect(acHide, &QAction::triggered, this, [this] { close(); });
-    QAction *acNextWindow = forwarded("acNextWindow", Tx("Next Window"));
+    QAction *acNextWindow = forwarded("acNextWindow", Localization::rsDSDNextWindow);
 
-    auto *acRefreshData = new QAction(Tx("Refresh Data"), this);
+    auto *acRefreshData = new QAction(Localization::rsDSDRefreshData, this);
     acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
     acRefreshData->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    auto *acPresent = new QAction(Tx("Present"), this);
+    auto *acPresent = new QAction(Localization::rsChartStripPresent, this);
     acPresent->setObjectName(QStringLiteral("acPresent"));
     acPresent->setShortcut(QKeySequence(Qt::Key_F5));
-    auto *acFocusMode = new QAction(Tx("Focus Mode"), this);
+    auto *acFocusMode = new QAction(Localization::rsDSDFocusMode, this);
     acFocusMode->setObjectName(QStringLiteral("acFocusMode"));
     acFocusMode->setShortcut(QKeySequence(Qt::Key_F11));
     acFocusMode->setCheckable(true);
@@ -84,8 +85,8 @@ void TChartsDashboardDesignForm::CreateMenus()
 
     // The object-list sort: one of three, z-order first.
     auto *sortGroup = new QActionGroup(this);
-    auto sortAction = [this, sortGroup](const char *caption, qint32 sortBy) {
-        auto *action = new QAction(Tx(caption), this);
+    auto sortAction = [this, sortGroup](const QString &caption, qint32 sortBy) {
+        auto *action = new QAction(caption, this);
         action->setCheckable(true);
         sortGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, sortBy] {
@@ -100,48 +101,48 @@ void TChartsDashboardDesignForm::CreateMenus()
         });
         return action;
     };
-    FacObjectListSortByName = sortAction("Sort by Name", 1);
-    FacObjectListSortByType = sortAction("Sort by Type", 2);
-    FacObjectListSortByZOrder = sortAction("Sort by Z-Order", 0);
+    FacObjectListSortByName = sortAction(Localization::rsSortByName, 1);
+    FacObjectListSortByType = sortAction(Localization::rsSortByType, 2);
+    FacObjectListSortByZOrder = sortAction(Localization::rsSortByZOrder, 0);
     FacObjectListSortByZOrder->setChecked(true);
 
     // The arrange commands on the selection of the current page.
-    auto arrange = [this](const char *name, const char *caption, std::function<void()> run) {
-        auto *action = new QAction(Tx(caption), this);
+    auto arrange = [this](const char *name, const QString &caption, std::function<void()> run) {
+        auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [run] { run(); });
         FArrangeActions.append({QByteArray(name), action});
     };
-    arrange("acDeleteObjects", "Delete Selected", [this] { acDeleteObjectsExecute(); });
-    arrange("acBringToFront", "Bring to Front", [this] { acBringToFrontExecute(); });
-    arrange("acBringToBack", "Send to Back", [this] { acBringToBackExecute(); });
-    arrange("acAlignLeft", "Align Left", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToLeft); });
-    arrange("acAlignVCenter", "Align Center",
+    arrange("acDeleteObjects", Localization::rsListDeleteSelected, [this] { acDeleteObjectsExecute(); });
+    arrange("acBringToFront", Localization::rsBringToFront, [this] { acBringToFrontExecute(); });
+    arrange("acBringToBack", Localization::rsSendToBack, [this] { acBringToBackExecute(); });
+    arrange("acAlignLeft", Localization::rsAlignLeft, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToLeft); });
+    arrange("acAlignVCenter", Localization::rsAlignCenter,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToVerticalCenter); });
-    arrange("acAlignRight", "Align Right", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToRight); });
-    arrange("acAlignTop", "Align Top", [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToTop); });
-    arrange("acAlignHCenter", "Align Middle",
+    arrange("acAlignRight", Localization::rsAlignRight, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToRight); });
+    arrange("acAlignTop", Localization::rsAlignTop, [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToTop); });
+    arrange("acAlignHCenter", Localization::rsAlignMiddle,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToHorizontalCenter); });
-    arrange("acAlignBottom", "Align Bottom",
+    arrange("acAlignBottom", Localization::rsAlignBottom,
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToBottom); });
-    arrange("acDistributeHorz", "Horizontal", [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
-    arrange("acDistributeVert", "Vertical", [this] { acAlignExecute(tarn::dv_distributeVertically); });
+    arrange("acDistributeHorz", Localization::rsHorizontal, [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
+    arrange("acDistributeVert", Localization::rsVertical, [this] { acAlignExecute(tarn::dv_distributeVertically); });
 
     // The main menu bar, shown in focus mode only.
     FActionMainMenuBar = new QMenuBar(this);
     FActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
     FActionMainMenuBar->hide();
-    QMenu *file = FActionMainMenuBar->addMenu(Tx("File"));
+    QMenu *file = FActionMainMenuBar->addMenu(Localization::rsDSDMenuFile);
     file->addActions({acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     file->addSeparator();
     file->addAction(acHide);
-    QMenu *edit = FActionMainMenuBar->addMenu(Tx("Edit"));
+    QMenu *edit = FActionMainMenuBar->addMenu(Localization::rsDSDMenuEdit);
     edit->addActions({acUndo, acRedo});
-    FViewMenu = FActionMainMenuBar->addMenu(Tx("View"));
+    FViewMenu = FActionMainMenuBar->addMenu(Localization::rsView);
     FViewMenu->addActions({FacShowLeftPanel, FacShowRightPanel});
     FViewMenu->addSeparator();
     FViewMenu->addActions({FacShowGrid, FacSnapToGrid});
-    QMenu *guides = FViewMenu->addMenu(Tx("Alignment Guide"));
+    QMenu *guides = FViewMenu->addMenu(Localization::rsAlignmentGuide);
     guides->addAction(FacShowAlignmentGuide);
     guides->addSeparator();
     guides->addActions({FacShowAlignmentCenter, FacShowAlignmentEdges, FacShowAlignmentSize,
@@ -152,11 +153,11 @@ void TChartsDashboardDesignForm::CreateMenus()
     FViewMenu->addAction(acFocusMode);
     FViewMenu->addSeparator();
     FViewMenu->addActions({FacObjectListSortByName, FacObjectListSortByType, FacObjectListSortByZOrder});
-    QMenu *windowMenu = FActionMainMenuBar->addMenu(Tx("Window"));
+    QMenu *windowMenu = FActionMainMenuBar->addMenu(Localization::rsDSDMenuWindow);
     windowMenu->addActions({acNextWindow, acWindowBringToFront});
-    QMenu *help = FActionMainMenuBar->addMenu(Tx("Help"));
+    QMenu *help = FActionMainMenuBar->addMenu(Localization::rsDSDMenuHelp);
     help->addAction(acHelp);
-    auto *acShowShortcutsSheet = new QAction(Tx("Keyboard Shortcuts"), this);
+    auto *acShowShortcutsSheet = new QAction(Localization::rsKeyboardShortcuts, this);
     acShowShortcutsSheet->setObjectName(QStringLiteral("acShowShortcutsSheet"));
     acShowShortcutsSheet->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+/")));
     // The menu shows the key; the window's own key handling acts on it.
@@ -233,7 +234,7 @@ TShortCutSheet TChartsDashboardDesignForm::ShortCutSheet()
         sheet.Sections.append(section);
     }
     if (sheet.Title.isEmpty())
-        sheet.Title = Tx("Keyboard Shortcuts");
+        sheet.Title = Localization::rsKeyboardShortcuts;
     for (QAction *menuAction : FActionMainMenuBar->actions()) {
         QMenu *menu = menuAction->menu();
         if (!menu)

@@ -3,6 +3,7 @@
 // information there and queues the rest to the main thread, where the step
 // runs only while the window still lives.
 #include "ChartsDashboardDesignForm.h"
+#include "Localization.h"
 
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
@@ -59,7 +60,7 @@ void TChartsDashboardDesignForm::ReleaseObjectRelationUsingNode()
 
 void TChartsDashboardDesignForm::UpdateInfoPages(bool DashboardSelected)
 {
-    FInfoPageCaption = DashboardSelected ? Tx("Dashboard Properties") : Tx("Object Properties");
+    FInfoPageCaption = DashboardSelected ? Localization::rsDashboardProperties : Localization::rsObjectProperties;
     FUsingPageShown = DashboardSelected;
 }
 

@@ -3,6 +3,7 @@
 // The charts library owns the pages; every command is one call into it and
 // the list is rebuilt when the library reports the changed page list.
 #include "ChartsDashboardDesignForm.h"
+#include "Localization.h"
 
 #include "CCZelmora.h"
 #include "DashboardDesignSupport.h"
@@ -304,10 +305,10 @@ void TChartsDashboardDesignForm::UpdatePageStatus()
                           ? tarn::dv_obtainPageDiagramsCount(FDVDashboardHandle)
                           : 0;
     if (count <= 0)
-        FPageStatusLabel->setText(Tx("No pages"));
+        FPageStatusLabel->setText(Localization::rsNoPages);
     else
         FPageStatusLabel->setText(
-            FormatText(Tx("Page %s of %s"), {QString::number(FCurrentPageIndex + 1), QString::number(count)}));
+            FormatText(Localization::rsPageSOfS, {QString::number(FCurrentPageIndex + 1), QString::number(count)}));
 }
 
 void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
@@ -319,8 +320,8 @@ void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
 
 void TChartsDashboardDesignForm::UpdateObjectListTitle()
 {
-    laObjectListTitle->setText(Tx("Objects") + QStringLiteral(" (") +
-                               FormatText(Tx("Page %s"), {QString::number(FCurrentPageIndex + 1)}) + QStringLiteral(")"));
+    laObjectListTitle->setText(Localization::rsObjects + QStringLiteral(" (") +
+                               FormatText(Localization::rsPageS, {QString::number(FCurrentPageIndex + 1)}) + QStringLiteral(")"));
     // The object list follows the page shown.
     UpdateObjectListPage();
 }

@@ -32,8 +32,6 @@ const QColor SpotlightFill(11, 204, 180, 77);
 constexpr int ObjectItemType = QTreeWidgetItem::UserType + 1;
 constexpr int LockColumn = 1;
 
-QString tx(const char *text) { return TranslateText(QString::fromUtf8(text)); }
-
 // A row of the tree; it owns its node data.
 class TObjectListItem : public QTreeWidgetItem
 {
@@ -135,7 +133,7 @@ void TZDrawObjectListTree::paintEvent(QPaintEvent *event)
         anyShown = !topLevelItem(i)->isHidden();
     if (anyShown)
         return;
-    const QString message = topLevelItemCount() == 0 ? tx("No objects") : tx("No objects found");
+    const QString message = topLevelItemCount() == 0 ? Localization::rsNoObjects : Localization::rsNoObjectsFound;
     QPainter painter(viewport());
     QFont font = QApplication::font();
     font.setPointSize(10);
@@ -179,7 +177,7 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     beTextFilter = new QLineEdit(this);
-    beTextFilter->setPlaceholderText(tx("Search"));
+    beTextFilter->setPlaceholderText(Localization::rsPopupSearch);
     beTextFilter->setClearButtonEnabled(true);
     layout->addWidget(beTextFilter);
     FTree = new TZDrawObjectListTree(this);
@@ -376,7 +374,7 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
     FBuilding = true;
     const TZDrawItemNodeObject *data = NodeObject(Item);
     if (!data) {
-        Item->setText(0, QStringLiteral("(") + tx("No objects") + QStringLiteral(")"));
+        Item->setText(0, QStringLiteral("(") + Localization::rsNoObjects + QStringLiteral(")"));
         Item->setToolTip(0, Item->text(0));
         Item->setForeground(0, GreyText);
         FBuilding = wasBuilding;
@@ -423,7 +421,7 @@ bool TZDrawObjectListFrame::LockButtonShown(const QTreeWidgetItem *Item) const
 QString TZDrawObjectListFrame::LockButtonHint(const QTreeWidgetItem *Item) const
 {
     const TZDrawItemNodeObject *data = NodeObject(Item);
-    return data && flag(zdraw_objectObtainIsLocked, data->objectHandle) ? tx("Unlock") : tx("Lock");
+    return data && flag(zdraw_objectObtainIsLocked, data->objectHandle) ? Localization::rsUnlock : Localization::rsLock;
 }
 
 void TZDrawObjectListFrame::LockButtonClick(QTreeWidgetItem *Item)

@@ -619,11 +619,9 @@ void TZelmoraGrid::keyPressEvent(QKeyEvent *event)
                 if (!discard)
                     discard = ConfirmDiscardChanges
                                   ? ConfirmDiscardChanges()
-                                  : ConfirmWarning(TranslateText(QStringLiteral("Discard Changes")),
-                                                   TranslateText(QStringLiteral("Discard Changes")),
-                                                   TranslateText(QStringLiteral(
-                                                       "There are multiple records that have been modified, are "
-                                                       "you sure to discard all changes?")),
+                                  : ConfirmWarning(Localization::rsDEDiscardChanges,
+                                                   Localization::rsDEDiscardChanges,
+                                                   Localization::rsThereAreMultipleRecordsThatHaveBeenModifiedA,
                                                    false) == 1;
                 if (discard)
                     cc->CancelAll();

@@ -13,9 +13,9 @@
 namespace {
 
 // Fills the %s places of a status text in order.
-QString statusText(const char *english, std::initializer_list<qint64> numbers)
+QString statusText(const QString &format, std::initializer_list<qint64> numbers)
 {
-    QString text = TranslateText(QString::fromLatin1(english));
+    QString text = format;
     for (qint64 number : numbers) {
         const int at = text.indexOf(QLatin1String("%s"));
         if (at < 0)
@@ -39,11 +39,11 @@ void TZelmoraGrid::TriggerUpdateStatusBar()
         const auto n = std::count_if(FSelectedCols.begin(), FSelectedCols.end(),
                                      [](const TColumn *column) { return column->Visible; });
         if (n > 0)
-            UpdateStatusBar(statusText(n == 1 ? "%s column selected" : "%s columns selected", {n}));
+            UpdateStatusBar(statusText(n == 1 ? Localization::rsGridColumnSelected : Localization::rsGridColumnsSelected, {n}));
         return;
     }
     if (const int r = SelectedRows().Count(); r > 0) {
-        UpdateStatusBar(statusText(r == 1 ? "%s row selected" : "%s rows selected", {r}));
+        UpdateStatusBar(statusText(r == 1 ? Localization::rsGridRowSelected : Localization::rsGridRowsSelected, {r}));
         return;
     }
     const auto &rect = SelectedCellsCoordinate;
@@ -62,11 +62,11 @@ void TZelmoraGrid::TriggerUpdateStatusBar()
                 ++columns;
         }
         if (columns > 0) {
-            const char *english = rows >= 2 && columns >= 2 ? "%s rows and %s columns selected"
-                                  : rows == 1 && columns > 1 ? "%s row and %s columns selected"
-                                  : rows > 1                 ? "%s rows and %s column selected"
-                                                             : "%s row and %s column selected";
-            message = statusText(english, {rows, columns});
+            const QString &format = rows >= 2 && columns >= 2 ? Localization::rsGridRowsAndColumnsSelected
+                                    : rows == 1 && columns > 1 ? Localization::rsGridRowAndColumnsSelected
+                                    : rows > 1                 ? Localization::rsGridRowsAndColumnSelected
+                                                               : Localization::rsGridRowAndColumnSelected;
+            message = statusText(format, {rows, columns});
         }
     }
     UpdateStatusBar(message);

@@ -98,9 +98,9 @@ bool TNodeEditorHost::HasUnsavedQueryChanges() const
 // that close.
 int TNodeEditorHost::AskApplyOrDiscardChanges()
 {
-    const int answer = AskYesNoCancel(TranslateText(QStringLiteral("Do you want to apply changes?")),
-                                      TranslateText(QStringLiteral("Apply")),
-                                      TranslateText(QStringLiteral("Discard")));
+    const int answer = AskYesNoCancel(Localization::rsDoYouWantToApplyChanges,
+                                      Localization::rsFilterApply,
+                                      Localization::rsDEDiscard);
     if (answer == mrYes || answer == mrNo) {
         ++FApplyOrDiscardAnswers;
         FNeedNewObjectAfterEmbeddedViewClose = true;

@@ -296,21 +296,21 @@ void TChartsDataSourceQueryForm::BuildControls()
 
 void TChartsDataSourceQueryForm::SetLocalization()
 {
-    btApply->setText(TranslateText(QStringLiteral("Save Query")));
-    btCancel->setText(TranslateText(QStringLiteral("Cancel")));
-    btQB->setText(TranslateText(QStringLiteral("Query Builder")));
-    btFindBuilder->setText(TranslateText(QStringLiteral("Find Builder")));
-    btImportQuery->setText(TranslateText(QStringLiteral("Import Query")));
+    btApply->setText(Localization::rsSaveQuery);
+    btCancel->setText(Localization::rsCancel);
+    btQB->setText(Localization::rsQueryBuilder);
+    btFindBuilder->setText(Localization::rsFindBuilder);
+    btImportQuery->setText(Localization::rsImportQuery);
     acQB->setText(btQB->text());
     acImportQuery->setText(btImportQuery->text());
-    acUndo->setText(TranslateText(QStringLiteral("Undo")));
-    acRedo->setText(TranslateText(QStringLiteral("Redo")));
-    acCut->setText(TranslateText(QStringLiteral("Cut")));
-    acCopy->setText(TranslateText(QStringLiteral("Copy")));
-    acPaste->setText(TranslateText(QStringLiteral("Paste")));
-    acSelectAll->setText(TranslateText(QStringLiteral("Select All")));
-    acFind->setText(TranslateText(QStringLiteral("Find")));
-    acFindNext->setText(TranslateText(QStringLiteral("Find Next")));
+    acUndo->setText(Localization::rsFilterUndo);
+    acRedo->setText(Localization::rsFilterRedo);
+    acCut->setText(Localization::rsFilterCut);
+    acCopy->setText(Localization::rsAIChatCopy);
+    acPaste->setText(Localization::rsFilterPaste);
+    acSelectAll->setText(Localization::rsAIChatSelectAll);
+    acFind->setText(Localization::rsFind);
+    acFindNext->setText(Localization::rsFindNext);
 }
 
 void TChartsDataSourceQueryForm::ApplyTheme()
@@ -374,7 +374,7 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
             form->FLoading = false;
             form->EnableControls();
             form->UpdateBottomButtons(form->FEdited);
-            const QString name = form->FQueryName.isEmpty() ? TranslateText(QStringLiteral("Untitled"))
+            const QString name = form->FQueryName.isEmpty() ? Localization::rsUntitled
                                                             : form->FQueryName;
             form->laQueryPath->setText(path + QStringLiteral(" / ") + name);
             form->FEEMemo->SetLanguageWithConnType(form->FEEMemo->ConnType());
@@ -448,7 +448,7 @@ void TChartsDataSourceQueryForm::ShowParameterEmptyPanel(bool empty)
     if (empty && !FParameterEmptyPanel) {
         FParameterEmptyPanel = newPanel(QStringLiteral("FParameterEmptyPanel"), plParameters);
         auto *layout = new QVBoxLayout(FParameterEmptyPanel);
-        auto *label = new QLabel(TranslateText(QStringLiteral("No parameters")), FParameterEmptyPanel);
+        auto *label = new QLabel(Localization::rsNoParameters, FParameterEmptyPanel);
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
         plParameters->layout()->addWidget(FParameterEmptyPanel);
@@ -532,11 +532,11 @@ void TChartsDataSourceQueryForm::UpdateBottomButtons(bool edited)
 {
     btApply->setVisible(edited);
     if (edited)
-        btCancel->setText(TranslateText(QStringLiteral("Discard")));
+        btCancel->setText(Localization::rsDEDiscard);
     else if (!FQueryName.isEmpty() || FEEMemo->GetTextLength() > 0)
-        btCancel->setText(TranslateText(QStringLiteral("Back")));
+        btCancel->setText(Localization::rsWelcomeBack);
     else
-        btCancel->setText(TranslateText(QStringLiteral("Cancel")));
+        btCancel->setText(Localization::rsCancel);
 }
 
 void TChartsDataSourceQueryForm::EEMemoTextModified()
@@ -589,8 +589,8 @@ void TChartsDataSourceQueryForm::ApplyChanges()
     if (!FJoinTreeQueryNodeHandle) {
         // A taken name asks again, with what was typed.
         for (;;) {
-            if (InputTextForSave(TranslateText(QStringLiteral("Query Name")),
-                                 TranslateText(QStringLiteral("Enter query name")), name) != mrOk) {
+            if (InputTextForSave(Localization::rsQueryName,
+                                 Localization::rsEnterQueryName, name) != mrOk) {
                 EndEditEmbeddedForm(false);
                 return;
             }
@@ -640,8 +640,8 @@ void TChartsDataSourceQueryForm::btCancelClick()
     // The editor's own record counts too: the core's flag is cleared when a
     // save fails or the name prompt is cancelled, with the text still unsaved.
     if (IsEditingEmbeddedForm() || FEdited) {
-        if (ConfirmWarning(TranslateText(QStringLiteral("Confirm Discard")), TranslateText(QStringLiteral("Discard")),
-                           TranslateText(QStringLiteral("Are you sure to discard the changes?")), true) != mrOk)
+        if (ConfirmWarning(Localization::rsConfirmDiscard, Localization::rsDEDiscard,
+                           Localization::rsAreYouSureToDiscardTheChanges, true) != mrOk)
             return;
     }
     DiscardChanges();
@@ -654,7 +654,7 @@ void TChartsDataSourceQueryForm::UpdateQueryBuilderButton()
     const TQueryNodeBuilderHooks &hooks = QueryNodeBuilderHooks();
     QString reason = hooks.QueryBuilderUnavailableReason ? hooks.QueryBuilderUnavailableReason() : QString();
     if (reason.isEmpty() && !hooks.ShowQueryBuilder)
-        reason = TranslateText(QStringLiteral("The query builder window is not available in this version."));
+        reason = Localization::rsTheQueryBuilderWindowIsNotAvailableInThisVer;
     btQB->setEnabled(reason.isEmpty());
     acQB->setEnabled(reason.isEmpty());
     btQB->setToolTip(reason);

@@ -205,8 +205,8 @@ void TEEAutoCompleteMemo::HandleRenameInput(OlmRenameRequest &Request)
     QString value = QString::fromUtf8(current);
     const bool confirmed = AskNewSymbolName
                                ? AskNewSymbolName(value)
-                               : InputText(TranslateText(QStringLiteral("Rename Symbol")),
-                                           TranslateText(QStringLiteral("New Name")) + QLatin1Char(':'), value) == 1;
+                               : InputText(Localization::rsRenameSymbol,
+                                           Localization::rsNewName + QLatin1Char(':'), value) == 1;
     QByteArray answer = confirmed ? value.toUtf8() : current;
     // At most 511 bytes, cut where a character begins.
     qsizetype size = qMin<qsizetype>(answer.size(), qsizetype(sizeof Request.answer) - 1);

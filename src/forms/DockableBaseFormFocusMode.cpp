@@ -214,7 +214,7 @@ void TDockableBaseForm::AddFocusModeButton()
     button->move(0, 0);
     const bool entered = IsFocusMode();
     button->setIcon(style()->standardIcon(entered ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
-    button->setToolTip(TranslateText(entered ? QStringLiteral("Exit Focus Mode") : QStringLiteral("Enter Focus Mode")) +
+    button->setToolTip((entered ? Localization::rsChartStripExitFocusMode : Localization::rsChartStripEnterFocusMode) +
                        QStringLiteral(" (F11)"));
     connect(button, &QToolButton::clicked, this, [this] { FocusModeExecute(this); });
     FBtFocusMode = button;

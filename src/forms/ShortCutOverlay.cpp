@@ -1,4 +1,5 @@
 #include "ShortCutOverlay.h"
+#include "Localization.h"
 
 #include "DarkTheme.h"
 #include "ThemeColors.h"
@@ -163,7 +164,7 @@ TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &AShee
     FClose = new QToolButton(FHeader);
     FClose->setObjectName(QStringLiteral("ShortCutCloseButton"));
     FClose->setAutoRaise(true);
-    FClose->setToolTip(tr("Close"));
+    FClose->setToolTip(Localization::rsAIChatClose);
     FClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     FClose->setFocusPolicy(Qt::NoFocus);
     connect(FClose, &QToolButton::clicked, this, [this] { RequestClose(); });

@@ -7,11 +7,9 @@
 namespace Localization {
 #define UI_TEXT(id, english) QString id = QStringLiteral(english);
 #define UI_TEXT_KEYED(id, english, key) QString id = QStringLiteral(english);
-#define UI_TEXT_UNREGISTERED(id, english) QString id = QStringLiteral(english);
 #include "UITexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
-#undef UI_TEXT_UNREGISTERED
 } // namespace Localization
 
 namespace {
@@ -26,11 +24,9 @@ struct Registration {
 const Registration Registrations[] = {
 #define UI_TEXT(id, english) {u"" english, &Localization::id},
 #define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id},
-#define UI_TEXT_UNREGISTERED(id, english)
 #include "UITexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
-#undef UI_TEXT_UNREGISTERED
 };
 
 TTranslationTable translationTable;

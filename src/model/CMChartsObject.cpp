@@ -1,5 +1,7 @@
 #include "CMChartsObject.h"
 
+#include "CMPropertyAccess.h"
+
 #include "CMFile.h"
 #include "StringListTarget.h"
 
@@ -41,11 +43,7 @@ void TCMChartsObject::JoinObjectNames(QString &text, const QStringList &items)
 
 QStringList TCMChartsObject::ReadStringList(qint32 propertyEnum)
 {
-    QStringList list;
-    const qint32 count = readListCount(propertyEnum);
-    for (qint32 i = 0; i < count; ++i)
-        list.append(readString(propertyEnum, i));
-    return list;
+    return cmaccess::readStringList(CSAccessorHandle(), propertyEnum);
 }
 
 void TCMChartsObject::AddStateAndGeneralInfo(StringObjectList &AInfo)

@@ -1,5 +1,6 @@
 #include "CMCloud.h"
 
+#include "CCZelmora.h"
 #include "CMListAccess.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -21,11 +22,17 @@ CloudServiceSlot &serviceSlot()
     return slot;
 }
 
+// The service a test set, else the facade's cloud calls.
 TCloudAccountService currentService()
 {
-    CloudServiceSlot &slot = serviceSlot();
-    QMutexLocker locker(&slot.lock);
-    return slot.service;
+    {
+        CloudServiceSlot &slot = serviceSlot();
+        QMutexLocker locker(&slot.lock);
+        if (slot.service.isSignedIn)
+            return slot.service;
+    }
+    return {[](const QString &uuid) { return CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(uuid); },
+            [](const QString &uuid) { return CoreFacade ? CoreFacade->zelmoraSyncObtainUserData(uuid) : nullptr; }};
 }
 
 } // namespace

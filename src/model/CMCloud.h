@@ -148,13 +148,13 @@ public:
 
 // What a cloud's fetch asks the cloud service: whether the account of an
 // instance is signed in, and the core handle of its signed-in user's data
-// (nil for none). The cloud calls of the facade answer them; until they are
-// set, every account counts as signed out.
+// (nil for none). The facade's cloud calls (zelmoraSyncIsSignedIn,
+// zelmoraSyncObtainUserData) answer them; a test may put a service of its
+// own in their place, and an empty service gives the facade back.
 struct TCloudAccountService {
     std::function<bool(const QString &cloudInstanceUUID)> isSignedIn;
     std::function<void *(const QString &cloudInstanceUUID)> obtainUserData;
 };
 void SetCloudAccountService(const TCloudAccountService &service);
-// Whether the service says the account of the instance is signed in; false
-// while no service is set.
+// Whether the account of the instance is signed in.
 bool CloudAccountIsSignedIn(const QString &cloudInstanceUUID);

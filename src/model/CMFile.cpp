@@ -6,6 +6,7 @@
 #include "ZelmoraRoutines_Texts.h"
 
 #include <QTimeZone>
+#include <typeinfo>
 #include <QVariant>
 
 using namespace libkorInterface;
@@ -70,6 +71,11 @@ void TCMFile::BindLocalFileSet()
 void TCMFile::BindFullFileSet()
 {
     BindLocalFileSet();
+    BindCloudFileSet();
+}
+
+void TCMFile::BindCloudFileSet()
+{
     FIsCloudObjectPropertyIndex = 9;
     FCloudCreatedUserPropertyIndex = 10;
     FCloudModifiedUserPropertyIndex = 11;
@@ -84,11 +90,28 @@ void TCMFile::BindFullFileSet()
 
 void TCMFile::RefreshFileFacts()
 {
+    RefreshLocalFileFacts();
+    RefreshCloudFileFacts();
+}
+
+void TCMFile::RefreshFileNames()
+{
+    FName_Cache = Name();
+    FDisplayName_Cache = DisplayName();
+    FVirtualGroupHandle_Cache = VirtualGroupHandle();
+}
+
+void TCMFile::RefreshLocalFileFacts()
+{
     FFileSize_Cache = GetFileSize();
     FPath_Cache = GetPath();
     FCreateTime_Cache = StringToDateTime(GetCreateTime());
     FModifyTime_Cache = StringToDateTime(GetModifyTime());
     FAccessTime_Cache = StringToDateTime(GetAccessTime());
+}
+
+void TCMFile::RefreshCloudFileFacts()
+{
     FIsCloudObject_Cache = IsCloudObject();
     FCloudCreatedUser_Cache = GetCloudCreatedUser();
     FCloudModifiedUser_Cache = GetCloudModifiedUser();
@@ -103,9 +126,7 @@ void TCMFile::RefreshFileFacts()
 
 void TCMFile::RefreshSavedFile()
 {
-    FName_Cache = Name();
-    FDisplayName_Cache = DisplayName();
-    FVirtualGroupHandle_Cache = VirtualGroupHandle();
+    RefreshFileNames();
     RefreshFileFacts();
     RegisterSavedFileInfoKeys();
 }
@@ -233,4 +254,35 @@ QString TCMFile::SavedFileTypeText(const QString &typeText) const
     if (IsCloudFile() && FCloudSyncStatus_Cache == CloudSyncStatusPending)
         return typeText + QStringLiteral(" (") + Localization::rsPending + QLatin1Char(')');
     return typeText;
+}
+
+TSavedFileColumn TSavedFileColumns::kindOf(TLvMainColumn column) const
+{
+    if (column == loNone)
+        return TSavedFileColumn::None;
+    if (column == group)
+        return TSavedFileColumn::Group;
+    if (column == modifyTime)
+        return TSavedFileColumn::ModifyTime;
+    if (column == createTime)
+        return TSavedFileColumn::CreateTime;
+    if (column == size)
+        return TSavedFileColumn::Size;
+    if (column == modifiedUser)
+        return TSavedFileColumn::ModifiedUser;
+    if (column == createdUser)
+        return TSavedFileColumn::CreatedUser;
+    return TSavedFileColumn::None;
+}
+
+QString TCMFile::SavedFileCell(const TSavedFileColumns &columns, TLvMainColumn column) const
+{
+    return SavedFileColumnText(columns.kindOf(column));
+}
+
+qint32 TCMFile::CompareSavedFileCells(const TSavedFileColumns &columns, const TCMBase *other, TLvMainColumn column) const
+{
+    if (!other || typeid(*other) != typeid(*this))
+        return 0;
+    return CompareSavedFiles(*static_cast<const TCMFile *>(other), columns.kindOf(column));
 }

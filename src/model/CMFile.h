@@ -28,6 +28,14 @@ QString CMFileTimeText(const QDateTime &time);
 // saved-file class maps its own list columns to them.
 enum class TSavedFileColumn { None, Group, ModifyTime, CreateTime, Size, ModifiedUser, CreatedUser };
 
+// The list columns one saved-file class fills, by kind; loNone for a kind
+// it does not show.
+struct TSavedFileColumns {
+    TLvMainColumn group, modifyTime, createTime, size, modifiedUser, createdUser;
+    // The kind of a column; None for a column the class does not fill.
+    TSavedFileColumn kindOf(TLvMainColumn column) const;
+};
+
 // The picture indexes of one saved-file class.
 struct TSavedFileImages {
     qint32 local, synchronised, pending, conflict;
@@ -106,6 +114,10 @@ public:
     // The class's type text, with " (Conflict)" or " (Pending)" for such a
     // cloud file.
     QString SavedFileTypeText(const QString &typeText) const;
+    // A class's cell and order by its own column map. compareWith gives 0
+    // unless other is of the same class as this one.
+    QString SavedFileCell(const TSavedFileColumns &columns, TLvMainColumn column) const;
+    qint32 CompareSavedFileCells(const TSavedFileColumns &columns, const TCMBase *other, TLvMainColumn column) const;
 
     // The refresh of the saved-file classes: names and folder, size and
     // path, the times, the cloud facts and state, then the standard
@@ -119,8 +131,14 @@ protected:
     // local ones (names, folder, size, times, path).
     void BindFullFileSet();
     void BindLocalFileSet();
+    void BindCloudFileSet();
     // Steps after the names of the refresh: size to sync status.
     void RefreshFileFacts();
+    // The parts of that refresh: names and folder; size, path and times;
+    // the cloud facts and the synchronisation state.
+    void RefreshFileNames();
+    void RefreshLocalFileFacts();
+    void RefreshCloudFileFacts();
 
     qint32 FFileSizePropertyIndex = -1;
     qint32 FCreateTimePropertyIndex = -1;

@@ -5,7 +5,7 @@
 #include "CMDetailValues.h"
 #include "Localization.h"
 
-TCMForeignKey::TCMForeignKey() : FObjectTypeString(TranslateText(QStringLiteral("Foreign Key"))) {}
+TCMForeignKey::TCMForeignKey() : FObjectTypeString(Localization::rsForeignKey) {}
 
 void TCMForeignKey::bind(const TCMForeignKeyBindings &row)
 {

@@ -3,6 +3,7 @@
 #include "CCMarshal.h"
 #include "CCZelmora.h"
 #include "CMBase.h"
+#include "CMPropertyAccess.h"
 #include "KorAbi.h"
 #include "StringListTarget.h"
 #include "libkor.h"
@@ -209,16 +210,95 @@ void TCMObject::getObjectInfoGeneral(StringObjectList &AInfo)
 
 // ---- Reads ----------------------------------------------------------------------------
 
+// ---- Reads and writes by accessor, shared with the form records
+
+namespace cmaccess {
+
+bool readBool(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    return propertyEnum >= 0 && kor::objectReadBool(accessor, propertyEnum, index) != 0;
+}
+
+QString readString(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    if (propertyEnum < 0)
+        return {};
+    return ccmarshal::text(kor::objectReadString, accessor, propertyEnum, index, ccmarshal::result);
+}
+
+qint32 readInt(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    return propertyEnum < 0 ? 0 : kor::objectReadInt(accessor, propertyEnum, index);
+}
+
+qint64 readInt64(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    return propertyEnum < 0 ? 0 : kor::objectReadInt64(accessor, propertyEnum, index);
+}
+
+quint64 readUInt64(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    return propertyEnum < 0 ? 0 : kor::objectReadUInt64(accessor, propertyEnum, index);
+}
+
+void *readObject(void *accessor, qint32 propertyEnum, qint32 index)
+{
+    return propertyEnum < 0 ? nullptr : kor::objectReadObject(accessor, propertyEnum, index);
+}
+
+void *readVariantRef(void *accessor, qint32 propertyEnum)
+{
+    return propertyEnum < 0 ? nullptr : kor::objectReadVariantRef(accessor, propertyEnum);
+}
+
+qint32 readListCount(void *accessor, qint32 propertyEnum)
+{
+    return propertyEnum < 0 ? 0 : kor::objectReadListCount(accessor, propertyEnum);
+}
+
+QStringList readStringList(void *accessor, qint32 propertyEnum)
+{
+    QStringList list;
+    const qint32 count = readListCount(accessor, propertyEnum);
+    for (qint32 i = 0; i < count; ++i)
+        list.append(readString(accessor, propertyEnum, i));
+    return list;
+}
+
+void writeBool(void *accessor, qint32 propertyEnum, bool value, qint32 index)
+{
+    if (propertyEnum >= 0)
+        kor::objectWriteBool(accessor, propertyEnum, ToZBool(value), index);
+}
+
+void writeString(void *accessor, qint32 propertyEnum, const QString &value, qint32 index)
+{
+    if (propertyEnum >= 0)
+        ccmarshal::call(kor::objectWriteString, accessor, propertyEnum, ccmarshal::TextIn(value), index);
+}
+
+void writeInt(void *accessor, qint32 propertyEnum, qint32 value, qint32 index)
+{
+    if (propertyEnum >= 0)
+        kor::objectWriteInt(accessor, propertyEnum, value, index);
+}
+
+void writeObject(void *accessor, qint32 propertyEnum, void *value, qint32 index)
+{
+    if (propertyEnum >= 0)
+        kor::objectWriteObject(accessor, propertyEnum, value, index);
+}
+
+} // namespace cmaccess
+
 bool TCMObject::readBool(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum >= 0 && kor::objectReadBool(FCSAccessorHandle, propertyEnum, index) != 0;
+    return cmaccess::readBool(FCSAccessorHandle, propertyEnum, index);
 }
 
 QString TCMObject::readString(qint32 propertyEnum, qint32 index)
 {
-    if (propertyEnum < 0)
-        return {};
-    return ccmarshal::text(kor::objectReadString, FCSAccessorHandle, propertyEnum, index, ccmarshal::result);
+    return cmaccess::readString(FCSAccessorHandle, propertyEnum, index);
 }
 
 quint8 TCMObject::readUInt8(qint32 propertyEnum, qint32 index)
@@ -228,7 +308,7 @@ quint8 TCMObject::readUInt8(qint32 propertyEnum, qint32 index)
 
 qint32 TCMObject::readInt(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadInt(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readInt(FCSAccessorHandle, propertyEnum, index);
 }
 
 quint32 TCMObject::readUInt(qint32 propertyEnum, qint32 index)
@@ -238,12 +318,12 @@ quint32 TCMObject::readUInt(qint32 propertyEnum, qint32 index)
 
 qint64 TCMObject::readInt64(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadInt64(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readInt64(FCSAccessorHandle, propertyEnum, index);
 }
 
 quint64 TCMObject::readUInt64(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadUInt64(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readUInt64(FCSAccessorHandle, propertyEnum, index);
 }
 
 double TCMObject::readDouble(qint32 propertyEnum, qint32 index)
@@ -253,12 +333,12 @@ double TCMObject::readDouble(qint32 propertyEnum, qint32 index)
 
 void *TCMObject::readObject(qint32 propertyEnum, qint32 index)
 {
-    return propertyEnum < 0 ? nullptr : kor::objectReadObject(FCSAccessorHandle, propertyEnum, index);
+    return cmaccess::readObject(FCSAccessorHandle, propertyEnum, index);
 }
 
 void *TCMObject::readVariantRef(qint32 propertyEnum)
 {
-    return propertyEnum < 0 ? nullptr : kor::objectReadVariantRef(FCSAccessorHandle, propertyEnum);
+    return cmaccess::readVariantRef(FCSAccessorHandle, propertyEnum);
 }
 
 void *TCMObject::readInterface(qint32 propertyEnum, qint32 index)
@@ -268,21 +348,19 @@ void *TCMObject::readInterface(qint32 propertyEnum, qint32 index)
 
 qint32 TCMObject::readListCount(qint32 propertyEnum)
 {
-    return propertyEnum < 0 ? 0 : kor::objectReadListCount(FCSAccessorHandle, propertyEnum);
+    return cmaccess::readListCount(FCSAccessorHandle, propertyEnum);
 }
 
 // ---- Writes -----------------------------------------------------------------------------
 
 void TCMObject::writeBool(qint32 propertyEnum, bool value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteBool(FCSAccessorHandle, propertyEnum, ToZBool(value), index);
+    cmaccess::writeBool(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMObject::writeString(qint32 propertyEnum, const QString &value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        ccmarshal::call(kor::objectWriteString, FCSAccessorHandle, propertyEnum, ccmarshal::TextIn(value), index);
+    cmaccess::writeString(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMObject::writeEncryptedString(qint32 propertyEnum, const QString &value, qint32 index)
@@ -300,8 +378,7 @@ void TCMObject::writeUInt8(qint32 propertyEnum, quint8 value, qint32 index)
 
 void TCMObject::writeInt(qint32 propertyEnum, qint32 value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteInt(FCSAccessorHandle, propertyEnum, value, index);
+    cmaccess::writeInt(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMObject::writeUInt(qint32 propertyEnum, quint32 value, qint32 index)
@@ -330,8 +407,7 @@ void TCMObject::writeDouble(qint32 propertyEnum, double value, qint32 index)
 
 void TCMObject::writeObject(qint32 propertyEnum, void *value, qint32 index)
 {
-    if (propertyEnum >= 0)
-        kor::objectWriteObject(FCSAccessorHandle, propertyEnum, value, index);
+    cmaccess::writeObject(FCSAccessorHandle, propertyEnum, value, index);
 }
 
 void TCMObject::writeVariantRef(qint32 propertyEnum, void *value)

@@ -57,6 +57,54 @@ void TCMOptionsObjectBase::SetDoubleProp(qint32 propIndex, double value)
         CoreFacade->optionsSetDoubleProperty(FCCHandle, propIndex, value);
 }
 
+QString TCMOptionsObjectBase::GetStringProp(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetStringProperty(FCCHandle, propIndex) : QString();
+}
+
+bool TCMOptionsObjectBase::GetBoolProp(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade && CoreFacade->optionsGetBoolProperty(FCCHandle, propIndex);
+}
+
+qint32 TCMOptionsObjectBase::GetIntProp(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetIntProperty(FCCHandle, propIndex) : 0;
+}
+
+quint32 TCMOptionsObjectBase::GetUIntProp(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetUIntProperty(FCCHandle, propIndex) : 0;
+}
+
+qint64 TCMOptionsObjectBase::GetInt64Prop(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetInt64Property(FCCHandle, propIndex) : 0;
+}
+
+double TCMOptionsObjectBase::GetDoubleProp(qint32 propIndex)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetDoubleProperty(FCCHandle, propIndex) : 0.0;
+}
+
+quint32 TCMOptions::AIAssistantConfigCount()
+{
+    if (!FCCHandle || !CoreFacade)
+        return 0;
+    return quint32(qMax(0, CoreFacade->optionsGetListCount(FCCHandle, AIAssistantConfigs)));
+}
+
+void *TCMOptions::GetAIAssistantConfig(qint32 Index)
+{
+    return FCCHandle && CoreFacade ? CoreFacade->optionsGetListItem(FCCHandle, AIAssistantConfigs, Index) : nullptr;
+}
+
+void TCMOptions::removeAIAssistantConfig(void *AObject)
+{
+    if (FCCHandle && CoreFacade)
+        CoreFacade->optionsRemoveAIAssistantConfig(FCCHandle, AObject);
+}
+
 void TCMOptions::removeAllAIAssistantConfigs()
 {
     if (FCCHandle && CoreFacade)
@@ -92,4 +140,21 @@ void TCMAIAssistantConfig::writeCachedFields()
     SetDoubleProp(Temperature, FTemperature_Cache);
     SetStringProp(UserInstructions, FUserInstructions_Cache);
     endAccess();
+}
+
+void TCMAIAssistantConfig::fetchProperties()
+{
+    if (!FCCHandle)
+        return;
+    FUUID_Cache = GetStringProp(UUID);
+    FName_Cache = GetStringProp(Name);
+    FIsHidden_Cache = GetBoolProp(IsHidden);
+    FProvider_Cache = static_cast<libkorInterface::TCMAIAssistantProvider>(GetIntProp(Provider));
+    FAPIHost_Cache = GetStringProp(APIHost);
+    FAPIKey_Cache = GetStringProp(APIKey);
+    FModel_Cache = GetStringProp(Model);
+    FMaxTokens_Cache = GetIntProp(MaxTokens);
+    FUseTemperature_Cache = GetBoolProp(UseTemperature);
+    FTemperature_Cache = GetDoubleProp(Temperature);
+    FUserInstructions_Cache = GetStringProp(UserInstructions);
 }

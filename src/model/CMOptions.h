@@ -42,6 +42,15 @@ public:
     void SetInt64Prop(qint32 propIndex, qint64 value);
     void SetDoubleProp(qint32 propIndex, double value);
 
+    // Read one property back; the empty value of its type without a handle
+    // or a facade.
+    QString GetStringProp(qint32 propIndex);
+    bool GetBoolProp(qint32 propIndex);
+    qint32 GetIntProp(qint32 propIndex);
+    quint32 GetUIntProp(qint32 propIndex);
+    qint64 GetInt64Prop(qint32 propIndex);
+    double GetDoubleProp(qint32 propIndex);
+
 protected:
     QRecursiveMutex FCriticalSection;
 };
@@ -52,6 +61,12 @@ public:
     using Property = korprops::KorOptionsProperty;
     using enum korprops::KorOptionsProperty;
 
+    // The number of AI configuration objects in list property 24.
+    quint32 AIAssistantConfigCount();
+    // The handle of the configuration at index; nil outside the list.
+    void *GetAIAssistantConfig(qint32 Index);
+    // Removes one configuration object; its handle is dead afterwards.
+    void removeAIAssistantConfig(void *AObject);
     // Removes every AI configuration object from list property 24.
     void removeAllAIAssistantConfigs();
     // A new AI configuration object at the end of list property 24.
@@ -87,4 +102,7 @@ public:
     // Writes the eleven cached fields into properties 0 to 10, in one access
     // section.
     void writeCachedFields();
+    // Reads properties 0 to 10 into the eleven cached fields; nothing
+    // without a core handle.
+    void fetchProperties();
 };

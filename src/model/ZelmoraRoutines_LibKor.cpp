@@ -11,7 +11,11 @@
 #include "CMChartsDataSourceJoinCondition.h"
 #include "CMChartsDataSourceJoinTreeNode.h"
 #include "CMChartsParameter.h"
+#include "CMAggregationPipelineFile_MONGODB.h"
 #include "CMChartsWorkspace.h"
+#include "CMJump.h"
+#include "CMProfile.h"
+#include "CMQuery.h"
 #include "CMContext.h"
 #include "CMForeignKey.h"
 #include "CMPrimaryKey.h"
@@ -210,6 +214,27 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ChartsUnknownObject, CMClassOf<TCMChartsUnknownObject>()},
         {ChartsParameter, CMClassOf<TCMChartsParameter>()},
         {ChartsWorkspace, CMClassOf<TCMChartsWorkspace>()},
+        {Query, CMClassOf<TCMQuery>()},
+        {AggregationPipelineFile_MONGODB, CMClassOf<TCMAggregationPipelineFile_MONGODB>()},
+        {ProfileTable, CMClassOf<TCMTableProfile>()},
+        {ProfileTableDefault, CMClassOf<TCMTableProfile>()},
+        {ProfileTableImport, CMClassOf<TCMTableImportProfile>()},
+        {ProfileTableExport, CMClassOf<TCMTableExportProfile>()},
+        {ProfileViewExport, CMClassOf<TCMViewExportProfile>()},
+        {ProfileMaterializedViewExport, CMClassOf<TCMMaterializedViewExportProfile>()},
+        {ProfileSQLServerBackup, CMClassOf<TCMSQLServerBackupProfile>()},
+        {ProfileQueryExport, CMClassOf<TCMQueryExportProfile>()},
+        {ProfileBackup, CMClassOf<TCMBackupProfile>()},
+        {ProfileDataPumpExport_ORA, CMClassOf<TCMDataPumpExportProfile>()},
+        {ProfileTableSchemaAnalysis, CMClassOf<TCMTableSchemaAnalysisProfile>()},
+        {ProfileViewSchemaAnalysis, CMClassOf<TCMViewSchemaAnalysisProfile>()},
+        {ProfileRedisPubSub, CMClassOf<TCMRedisPubSubProfile>()},
+        {ProfileAggregationPipelineExport, CMClassOf<TCMAggrPipelineExportProfile>()},
+        {Jump, CMClassOf<TCMJump>()},
+        {JumpContinue, CMClassOf<TCMJump>()},
+        {JumpFavourite, CMClassOf<TCMJump>()},
+        {JumpRecent, CMClassOf<TCMJump>()},
+        {JumpStartup, CMClassOf<TCMJump>()},
     };
     QHash<quint32, TCMBaseClass> mapping;
     for (const TCMClassRow &row : rows)

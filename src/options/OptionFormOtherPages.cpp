@@ -8,6 +8,7 @@
 #include "ColorPanel.h"
 #include "DataSetFields.h"
 #include "FileTypes.h"
+#include "Localization.h"
 #include "MessageDialogs.h"
 #include "OracleClient.h"
 #include "UsageDataForm.h"
@@ -107,6 +108,11 @@ void TOptionForm::BuildOtherPages()
     static_cast<QHBoxLayout *>(noteRow->layout())->setStretchFactor(note, 100);
     AddHeading(plConnectivity, QStringLiteral("General"));
     AddCheckRow(plConnectivity, ckVerifyCA, QStringLiteral("Verify server certificate against CA"));
+    // Turning the check off is the user's own choice, made knowingly.
+    connect(ckVerifyCA, &QCheckBox::clicked, this, [](bool checked) {
+        if (!checked)
+            ShowWarningMessage(Localization::rsVerifyCAOffWarning);
+    });
     AddHeading(plConnectivity, QStringLiteral("Proxy"));
     AddCheckRow(plConnectivity, ckZelmoraProxy, colon(QStringLiteral("Use proxy")));
     connect(ckZelmoraProxy, &QCheckBox::toggled, this, [this] { ckZelmoraProxyClick(); });

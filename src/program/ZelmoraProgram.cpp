@@ -151,10 +151,6 @@ int ApplicationMain()
     QApplication::setApplicationDisplayName(ProductTitle);
     QApplication::setApplicationName(ProductTitle);
 
-    // The cloud objects' signed-in state and user, read as soon as the hub
-    // makes their wrappers.
-    SetCloudAccountService({[](const QString &uuid) { return CoreFacade->zelmoraSyncIsSignedIn(uuid); },
-                            [](const QString &uuid) { return CoreFacade->zelmoraSyncObtainUserData(uuid); }});
     // The hidden hub: made once, never shown, freed after the message loop.
     auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
     std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),

@@ -10,10 +10,10 @@
 TQBBetweenConditionFrame::TQBBetweenConditionFrame(QWidget *AOwner, void *QBEngineHandle)
     : TQBPopupFrame(AOwner), FQBEngineHandle(QBEngineHandle)
 {
-    FlaBegin = new QLabel(TranslateText(QStringLiteral("begin")) + QLatin1Char(':'), this);
+    FlaBegin = new QLabel(Localization::rsBegin + QLatin1Char(':'), this);
     FedBegin = new QLineEdit(this);
     FedBegin->setObjectName(QStringLiteral("edBegin"));
-    FlaEnd = new QLabel(TranslateText(QStringLiteral("End")) + QLatin1Char(':'), this);
+    FlaEnd = new QLabel(Localization::rsEnd + QLatin1Char(':'), this);
     FedEnd = new QLineEdit(this);
     FedEnd->setObjectName(QStringLiteral("edEnd"));
     setTabOrder(FedBegin, FedEnd);

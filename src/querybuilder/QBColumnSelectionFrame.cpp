@@ -33,18 +33,18 @@ TQBColumnSelectionFrame::TQBColumnSelectionFrame(QWidget *AOwner, void *QBEngine
     auto *aggregateLayout = new QHBoxLayout(FPanelAggregate);
     aggregateLayout->setContentsMargins(9, 6, 9, 6);
     aggregateLayout->setSpacing(16);
-    FlaAggregate = new QLabel(TranslateText(QStringLiteral("Aggregate")) + QLatin1Char(':'), FPanelAggregate);
+    FlaAggregate = new QLabel(Localization::rsAggregate + QLatin1Char(':'), FPanelAggregate);
     FcbAggregate = new QComboBox(FPanelAggregate);
     FcbAggregate->setObjectName(QStringLiteral("cbAggregate"));
     aggregateLayout->addWidget(FlaAggregate);
     aggregateLayout->addWidget(FcbAggregate, 1);
     identifierLayout->addWidget(FPanelAggregate);
-    FPageControl->addTab(tsIdentifier, TranslateText(QStringLiteral("Identifier")));
+    FPageControl->addTab(tsIdentifier, Localization::rsIdentifier);
 
     FmeCustom = new QPlainTextEdit;
     FmeCustom->setObjectName(QStringLiteral("meCustom"));
     FmeCustom->setFrameShape(QFrame::NoFrame);
-    FPageControl->addTab(FmeCustom, TranslateText(QStringLiteral("Custom")));
+    FPageControl->addTab(FmeCustom, Localization::rsFilterCustom);
 
     FillAggregateChoices();
     resize(300, 360);

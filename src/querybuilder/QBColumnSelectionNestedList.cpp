@@ -33,7 +33,7 @@ void TQBColumnSelectionNestedList::BuildDataNodes()
             dummy->SetLayoutItemHandle(item);
             dummy->FetchProperties();
             if (count == 1)
-                dummy->SetRemark(TranslateText(QStringLiteral("Click \"+\" to add field")));
+                dummy->SetRemark(Localization::rsClickToAddField);
             node = dummy;
         } else if (info.component) {
             const qint32 kind = wyse::qb_getComponentType(info.component);
@@ -150,10 +150,10 @@ void TQBColumnSelectionNestedList::RebuildRightClickMenu(const std::function<voi
         FRightClickMenu = new QMenu(this);
     const QList<int> selection = SortedSelection();
     FRightClickMenu->clear();
-    QAction *insert = FRightClickMenu->addAction(TranslateText(QStringLiteral("Insert")));
+    QAction *insert = FRightClickMenu->addAction(Localization::rsTriggerInsert);
     insert->setEnabled(!selection.isEmpty());
     QObject::connect(insert, &QAction::triggered, this, InsertAction);
-    QAction *remove = FRightClickMenu->addAction(TranslateText(QStringLiteral("Remove")));
+    QAction *remove = FRightClickMenu->addAction(Localization::rsConnEdRemove);
     const bool firstIsPlaceholder = !selection.isEmpty() && selection.first() < DisplayRows().size() &&
                                     dynamic_cast<TQBNestedListDummyRow *>(DisplayRows()[selection.first()]);
     remove->setEnabled(!selection.isEmpty() && !firstIsPlaceholder);

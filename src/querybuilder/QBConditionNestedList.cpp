@@ -129,7 +129,7 @@ void TQBConditionNestedList::BuildDataNodes()
             dummy->SetLayoutItemHandle(item);
             dummy->FetchProperties();
             if (count == 1)
-                dummy->SetRemark(TranslateText(QStringLiteral("Click \"+\" to add condition")));
+                dummy->SetRemark(Localization::rsClickToAddCondition);
             node = dummy;
         } else if (kind == QBKindExpression || kind == QBKindCompareCondition) {
             auto *condition = new TQBNestedListConditionDataNode;

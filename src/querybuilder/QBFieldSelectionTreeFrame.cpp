@@ -13,7 +13,6 @@
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
 QString utf8(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
 QString takeName(char *text)
@@ -95,9 +94,9 @@ QString TQBFieldSelectionTreeFrame::NodeText(const QTreeWidgetItem *Item) const
     const QString wildcard = ShowWildcard ? QStringLiteral(" (*)") : QString();
     switch (data->Type) {
     case dntWildcard:
-        return tr("All fields") + QStringLiteral(" (*)");
+        return Localization::rsAllFields + QStringLiteral(" (*)");
     case dntAliasField:
-        return tr("Alias") + QStringLiteral(" (") + tr("Columns") + QLatin1Char(')');
+        return Localization::rsAlias + QStringLiteral(" (") + Localization::rsDSDColumns + QLatin1Char(')');
     case dntObjectField:
         return data->Name;
     case dntAliasFieldItem:
@@ -105,8 +104,8 @@ QString TQBFieldSelectionTreeFrame::NodeText(const QTreeWidgetItem *Item) const
     case dntObject:
         if (data->IdentifierType == IdentifierTypeSUBQUERY)
             return (!data->Alias.isEmpty() ? data->Alias
-                                           : QLatin1Char('<') + tr("Missing alias") + QStringLiteral(" - ") +
-                                                 tr("Subquery") + QLatin1Char('>')) +
+                                           : QLatin1Char('<') + Localization::rsMissingAlias + QStringLiteral(" - ") +
+                                                 Localization::rsSubquery + QLatin1Char('>')) +
                    wildcard;
         if (isObjectType(data->IdentifierType)) {
             QString text = data->Alias;

@@ -15,8 +15,7 @@ constexpr quint32 ValueColor = 0x424242;
 constexpr quint32 PlaceholderColor = 0xA4A0A0;
 constexpr quint32 InvalidColor = 0x3643F4;
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-QString bracketed(const char *word) { return QLatin1Char('<') + tr(word) + QLatin1Char('>'); }
+QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
 
 
 QString formatted(void *formatter, void *component)
@@ -204,7 +203,7 @@ void TQBNestedListConditionRow::UpdateTexts()
     if (!node)
         return;
     FNegatorLabel->setVisible(node->IsNegated());
-    FNegatorLabel->setText(tr("NOT"));
+    FNegatorLabel->setText(Localization::rsFilterNot);
     SetLabelFontColor(FNegatorLabel, KeywordColor);
 
     auto showValue = [&](TQBRowLabel *label, const QString &text, qint32 reason) {
@@ -214,7 +213,7 @@ void TQBNestedListConditionRow::UpdateTexts()
             label->setToolTip(text);
             SetLabelFontColor(label, ValueColor);
         } else {
-            label->setText(bracketed("Value"));
+            label->setText(bracketed(Localization::rsChartTypeValue));
             label->setToolTip({});
             SetLabelFontColor(label, PlaceholderColor);
         }
@@ -232,7 +231,7 @@ void TQBNestedListConditionRow::UpdateTexts()
         FCompareOperatorLabel->setText(opText);
         SetLabelFontColor(FCompareOperatorLabel, PlaceholderColor);
     } else if (opText.isEmpty()) {
-        FCompareOperatorLabel->setText(bracketed("Operator"));
+        FCompareOperatorLabel->setText(bracketed(Localization::rsJoinOperator));
         SetLabelFontColor(FCompareOperatorLabel, PlaceholderColor);
     } else {
         FCompareOperatorLabel->setText(opText);
@@ -246,7 +245,7 @@ void TQBNestedListConditionRow::UpdateTexts()
 
     FLogicalOperatorLabel->setVisible(node->HasLogicalOperator());
     const QString relation = ObtainLogicRelationText(node->LogicalOperator());
-    FLogicalOperatorLabel->setText(relation.isEmpty() ? bracketed("Operator") : relation);
+    FLogicalOperatorLabel->setText(relation.isEmpty() ? bracketed(Localization::rsJoinOperator) : relation);
     SetLabelFontColor(FLogicalOperatorLabel, relation.isEmpty() ? PlaceholderColor : KeywordColor);
 }
 
@@ -280,7 +279,7 @@ void TQBNestedListOpenBracketRow::UpdateTexts()
 {
     auto *node = dynamic_cast<TQBNestedListOpenBracketDataNode *>(QBDataNode());
     FNegatorLabel->setVisible(ShowNegatorLabel && node && node->IsNegated());
-    FNegatorLabel->setText(tr("NOT"));
+    FNegatorLabel->setText(Localization::rsFilterNot);
     SetLabelFontColor(FNegatorLabel, KeywordColor);
     FOpenBracketLabel->show();
     FOpenBracketLabel->setText(QStringLiteral("("));
@@ -313,7 +312,7 @@ void TQBNestedListCloseBracketRow::UpdateTexts()
     SetLabelFontColor(FCloseBracketLabel, ValueColor);
     FLogicalOperatorLabel->setVisible(ShowLogicalOperatorLabel && node && node->HasLogicalOperator());
     const QString relation = node ? ObtainLogicRelationText(node->LogicalOperator()) : QString();
-    FLogicalOperatorLabel->setText(relation.isEmpty() ? bracketed("Operator") : relation);
+    FLogicalOperatorLabel->setText(relation.isEmpty() ? bracketed(Localization::rsJoinOperator) : relation);
     SetLabelFontColor(FLogicalOperatorLabel, relation.isEmpty() ? PlaceholderColor : KeywordColor);
 }
 

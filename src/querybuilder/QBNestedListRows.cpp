@@ -12,8 +12,7 @@ constexpr quint32 GreyColor = 0xA4A0A0;
 constexpr quint32 RedColor = 0x3643F4;
 constexpr quint32 BlueColor = 0xF77A09;
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-QString bracketed(const char *word) { return QLatin1Char('<') + tr(word) + QLatin1Char('>'); }
+QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
 
 } // namespace
 
@@ -144,7 +143,7 @@ void TQBNestedListColumnRow::UpdateAliasAndOrder(const QString &Alias, quint8 Or
 {
     FAliasValueLabel->setVisible(ShowAliasLabel && AliasVisible);
     if (Alias.isEmpty()) {
-        FAliasValueLabel->setText(bracketed("Alias"));
+        FAliasValueLabel->setText(bracketed(Localization::rsAlias));
         FAliasValueLabel->setToolTip({});
         SetLabelFontColor(FAliasValueLabel, GreyColor);
     } else {
@@ -154,7 +153,7 @@ void TQBNestedListColumnRow::UpdateAliasAndOrder(const QString &Alias, quint8 Or
     }
     FOrderValueLabel->setVisible(ShowOrderLabel);
     if (Order == OrderDirectionDEFAULT) {
-        FOrderValueLabel->setText(bracketed("Order"));
+        FOrderValueLabel->setText(bracketed(Localization::rsOrder));
         SetLabelFontColor(FOrderValueLabel, GreyColor);
     } else {
         FOrderValueLabel->setText(ObtainOrderDirectionText(Order));
@@ -209,7 +208,7 @@ void TQBNestedListFieldRow::UpdateTexts()
         if (!node->ObjectAlias().isEmpty())
             prefix = node->ObjectAlias() + QLatin1Char('.');
         else if (wyse::qb_getComponentType(node->ParentRefComponentHandle()) == QBKindSubquerySource)
-            prefix = QLatin1Char('<') + tr("Missing alias") + QStringLiteral(" - ") + tr("Subquery") +
+            prefix = QLatin1Char('<') + Localization::rsMissingAlias + QStringLiteral(" - ") + Localization::rsSubquery +
                      QStringLiteral(">.");
     }
     if (prefix.isEmpty()) {
@@ -224,7 +223,7 @@ void TQBNestedListFieldRow::UpdateTexts()
     else if (!node->FieldName().isEmpty())
         text = !ShowAliasLabel && !node->FieldAlias().isEmpty() ? node->FieldAlias() : prefix + node->FieldName();
     else
-        text = bracketed("Field");
+        text = bracketed(Localization::rsField);
     if (!node->AggregateFunc().isEmpty())
         text = node->AggregateFunc() + QLatin1Char('(') + text + QLatin1Char(')');
     FFieldValueLabel->show();
@@ -273,11 +272,11 @@ void TQBNestedListAnyExpressionRow::UpdateTexts()
     if (!node)
         return;
     FExpressionLabel->show();
-    FExpressionLabel->setText(tr("Expression") + QLatin1Char(':'));
+    FExpressionLabel->setText(Localization::rsExpression + QLatin1Char(':'));
     SetLabelFontColor(FExpressionLabel, TextColor);
     FExpressionValueLabel->show();
     if (node->Expression().isEmpty()) {
-        FExpressionValueLabel->setText(bracketed("Expression"));
+        FExpressionValueLabel->setText(bracketed(Localization::rsExpression));
         SetLabelFontColor(FExpressionValueLabel, GreyColor);
     } else {
         FExpressionValueLabel->setText(node->Expression());

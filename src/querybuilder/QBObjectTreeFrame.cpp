@@ -67,7 +67,7 @@ TQBObjectTreeFrame::TQBObjectTreeFrame(QWidget *AOwner, void *QBEngineHandle) : 
     FObjectTree->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(FObjectTree, 1);
     PopupMenuTree = new QMenu(this);
-    QAction *refresh = PopupMenuTree->addAction(TranslateText(QStringLiteral("Refresh")));
+    QAction *refresh = PopupMenuTree->addAction(Localization::rsDERefresh);
     refresh->setObjectName(QStringLiteral("acRefresh"));
     connect(refresh, &QAction::triggered, this, [this] { acRefreshClick(); });
     connect(FObjectTree, &QTreeWidget::customContextMenuRequested, this,
@@ -90,7 +90,7 @@ QString TQBObjectTreeFrame::NodeText(const QTreeWidgetItem *Node) const
     if (!data)
         return {};
     if (data->FFetchStatus == fsFetching)
-        return data->FName + QStringLiteral(" (") + TranslateText(QStringLiteral("Preparing")) + QLatin1Char(')');
+        return data->FName + QStringLiteral(" (") + Localization::rsPreparing + QLatin1Char(')');
     return data->FName;
 }
 

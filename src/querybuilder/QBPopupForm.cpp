@@ -31,9 +31,9 @@ TQBPopupForm::TQBPopupForm(QWidget *AOwner) : TPopupForm(AOwner)
     FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     FPanelBottom->setFixedHeight(ScaleValue(BottomPanelHeight));
     layout->addWidget(FPanelBottom);
-    FbtOK = new QPushButton(TranslateText(QStringLiteral("OK")), FPanelBottom);
+    FbtOK = new QPushButton(Localization::rsOK, FPanelBottom);
     FbtOK->setObjectName(QStringLiteral("btOK"));
-    FbtCancel = new QPushButton(TranslateText(QStringLiteral("Cancel")), FPanelBottom);
+    FbtCancel = new QPushButton(Localization::rsCancel, FPanelBottom);
     FbtCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton *button : {FbtOK, FbtCancel}) {
         button->resize(ScaleValue(75), ScaleValue(25));

@@ -24,7 +24,7 @@ namespace {
 const QColor LayerHighlightColor(231, 222, 255);
 const QColor FocusHighlightColor(128, 255, 128);
 
-QString noPreviewText() { return TranslateText(QStringLiteral("No preview available.")); }
+QString noPreviewText() { return Localization::rsNoPreviewAvailable; }
 
 } // namespace
 
@@ -112,7 +112,7 @@ TQBQueryPreviewFrame::TQBQueryPreviewFrame(QWidget *owner, void *QBEngineHandle)
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(FEmptyLabel);
 
-    ckShowCurrentLayerOnly = new QCheckBox(TranslateText(QStringLiteral("Show Current Layer Only")), PanelBottom);
+    ckShowCurrentLayerOnly = new QCheckBox(Localization::rsShowCurrentLayerOnly, PanelBottom);
     ckShowCurrentLayerOnly->setObjectName(QStringLiteral("ckShowCurrentLayerOnly"));
     ckShowCurrentLayerOnly->setGeometry(8, 8, 300, 22);
     connect(ckShowCurrentLayerOnly, &QCheckBox::clicked, this, [this] { ckShowCurrentLayerOnlyClick(); });

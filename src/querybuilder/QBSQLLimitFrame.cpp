@@ -14,8 +14,6 @@
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-
 void setLabelColor(QLabel *label, quint32 color)
 {
     // The colour is red-green-blue here.
@@ -28,10 +26,10 @@ void setLabelColor(QLabel *label, quint32 color)
 
 TQBSQLLimitFrame::TQBSQLLimitFrame(QWidget *AOwner, void *QBEngineHandle) : TQBBaseFrame(AOwner, QBEngineHandle)
 {
-    FlaOffset = new QLabel(tr("Offset") + QLatin1Char(':'), this);
+    FlaOffset = new QLabel(Localization::rsOffset + QLatin1Char(':'), this);
     FlaOffsetValue = new QLabel(this);
     FlaOffsetValue->setObjectName(QStringLiteral("laOffsetValue"));
-    FlaLimit = new QLabel(tr("Limit") + QLatin1Char(':'), this);
+    FlaLimit = new QLabel(Localization::rsLimit + QLatin1Char(':'), this);
     FlaLimitValue = new QLabel(this);
     FlaLimitValue->setObjectName(QStringLiteral("laLimitValue"));
     for (QLabel *label : {FlaOffset, FlaOffsetValue, FlaLimit, FlaLimitValue})
@@ -75,10 +73,10 @@ void TQBSQLLimitFrame::HandleTopLevelQueryComponentElementModified(void *, void 
 
 void TQBSQLLimitFrame::HandleTopLevelQueryComponentLayerChanged(void *) { Refresh(); }
 
-void TQBSQLLimitFrame::ShowValue(QLabel *Label, qint32 Value, const char *Placeholder)
+void TQBSQLLimitFrame::ShowValue(QLabel *Label, qint32 Value, const QString &Placeholder)
 {
     if (Value < 0) {
-        Label->setText(QLatin1Char('<') + tr(Placeholder) + QLatin1Char('>'));
+        Label->setText(QLatin1Char('<') + Placeholder + QLatin1Char('>'));
         setLabelColor(Label, 0xA0A0A4);
     } else {
         Label->setText(QString::number(Value));
@@ -92,8 +90,8 @@ void TQBSQLLimitFrame::Refresh()
     TQBSQLLimitInfo info{-1, -1};
     if (void *limit = wyse::qb_getLimitComponent(FQBEngineHandle))
         wyse::qb_getLimitInfo(limit, &info);
-    ShowValue(FlaOffsetValue, info.offset, "Specify to skip N records");
-    ShowValue(FlaLimitValue, info.limit, "Specify to get at most N records");
+    ShowValue(FlaOffsetValue, info.offset, Localization::rsSpecifyToSkipNRecords);
+    ShowValue(FlaLimitValue, info.limit, Localization::rsSpecifyToGetAtMostNRecords);
     const double scale = logicalDpiX() / 96.0;
     auto s = [scale](int value) { return qRound(value * scale); };
     FlaOffset->adjustSize();

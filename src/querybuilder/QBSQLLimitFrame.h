@@ -35,7 +35,7 @@ protected:
 
 private:
     void Refresh();
-    void ShowValue(QLabel *Label, qint32 Value, const char *Placeholder);
+    void ShowValue(QLabel *Label, qint32 Value, const QString &Placeholder);
 
     QLabel *FlaOffset;
     QLabel *FlaOffsetValue;

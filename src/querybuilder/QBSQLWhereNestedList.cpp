@@ -12,8 +12,6 @@
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-
 template <class Frame> Frame *frameOf(QObject *popup)
 {
     auto *form = qobject_cast<TQBPopupForm *>(popup);
@@ -106,24 +104,24 @@ void TQBSQLWhereNestedList::RightClickMenuPopup()
     const bool any = !selection.isEmpty() && selection.first() < DisplayRows().size();
     TNestedListRow *first = any ? DisplayRows()[selection.first()] : nullptr;
     FRightClickMenu->clear();
-    auto add = [this](const char *caption, bool enabled, void (TQBSQLWhereNestedList::*action)()) {
-        QAction *item = FRightClickMenu->addAction(tr(caption));
+    auto add = [this](const QString &caption, bool enabled, void (TQBSQLWhereNestedList::*action)()) {
+        QAction *item = FRightClickMenu->addAction(caption);
         item->setEnabled(enabled);
         QObject::connect(item, &QAction::triggered, this, [this, action] { (this->*action)(); });
     };
     if (first && (dynamic_cast<TQBNestedListConditionRow *>(first) || dynamic_cast<TQBNestedListOpenBracketRow *>(first))) {
-        add("Toggle Negator", true, &TQBSQLWhereNestedList::ToggleNegatorAction);
+        add(Localization::rsToggleNegator, true, &TQBSQLWhereNestedList::ToggleNegatorAction);
         FRightClickMenu->addSeparator();
     }
-    add("Insert", any, &TQBSQLWhereNestedList::InsertAction);
-    add("Insert Custom", any, &TQBSQLWhereNestedList::InsertCustomAction);
-    add("Insert Bracket", any, &TQBSQLWhereNestedList::InsertBracketAction);
-    QAction *remove = FRightClickMenu->addAction(tr("Remove"));
+    add(Localization::rsTriggerInsert, any, &TQBSQLWhereNestedList::InsertAction);
+    add(Localization::rsInsertCustom, any, &TQBSQLWhereNestedList::InsertCustomAction);
+    add(Localization::rsFilterInsertBracket, any, &TQBSQLWhereNestedList::InsertBracketAction);
+    QAction *remove = FRightClickMenu->addAction(Localization::rsConnEdRemove);
     remove->setEnabled(any && !dynamic_cast<TQBNestedListDummyRow *>(first));
     QObject::connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
     FRightClickMenu->addSeparator();
-    add("Group with Bracket", CanGroupRows(selection), &TQBSQLWhereNestedList::GroupAction);
-    add("Ungroup", CanUngroupRows(selection), &TQBSQLWhereNestedList::UngroupAction);
+    add(Localization::rsGroupWithBracket, CanGroupRows(selection), &TQBSQLWhereNestedList::GroupAction);
+    add(Localization::rsUngroup, CanUngroupRows(selection), &TQBSQLWhereNestedList::UngroupAction);
     UpdateRowsUI();
 }
 
@@ -280,7 +278,7 @@ void TQBSQLWhereNestedList::RightValueClick(TNestedListRow *Row, QWidget *Label)
     } else if (op == CompareOpInList || op == CompareOpNotInList) {
         auto *memo = new TQBMemoEditFrame(Row);
         memo->SetDefaultText(ObtainComponentSQL(FQBEngineHandle, right));
-        memo->SetRemark(tr("Example") + QStringLiteral(": ") + tr("Item") + QStringLiteral("1, ") + tr("Item") +
+        memo->SetRemark(Localization::rsExample + QStringLiteral(": ") + Localization::rsItem + QStringLiteral("1, ") + Localization::rsItem +
                         QStringLiteral("2, ..."));
         memo->SetChecksValueList(FQBEngineHandle);
         frame = memo;

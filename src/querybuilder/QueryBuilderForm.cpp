@@ -41,8 +41,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-
 // PostgreSQL services whose databases may run in MySQL compatibility.
 constexpr qint32 GaussProviders[] = {9, 10, 12, 13};
 
@@ -108,16 +106,16 @@ TQueryBuilderForm::TQueryBuilderForm(QWidget *AOwner) : TBaseForm(AOwner)
 {
     FEngine = new TQBEngineEvents(this);
     if (LibwyseUsable()) {
-        const std::pair<const char *, const char *> texts[] = {
-            {"MsgQBUnsupportSyntax", "Query Builder does not support this syntax"},
-            {"MsgQBUnsupportMultiStatement", "Query Builder does not support multi-statement"},
-            {"MsgQBUnsupportStatementType", "Query Builder only supports select-statement"},
-            {"Subquery", "Subquery"},
-            {"Expression", "Expression"},
-            {"MainQuery", "Main Query"},
+        const std::pair<const char *, const QString *> texts[] = {
+            {"MsgQBUnsupportSyntax", &Localization::rsQueryBuilderDoesNotSupportThisSyntax},
+            {"MsgQBUnsupportMultiStatement", &Localization::rsQueryBuilderDoesNotSupportMultiStatement},
+            {"MsgQBUnsupportStatementType", &Localization::rsQueryBuilderOnlySupportsSelectStatement},
+            {"Subquery", &Localization::rsSubquery},
+            {"Expression", &Localization::rsExpression},
+            {"MainQuery", &Localization::rsMainQuery},
         };
         for (const auto &[key, text] : texts)
-            wyse::qb_setLocalizedText(key, tr(text).toUtf8().constData());
+            wyse::qb_setLocalizedText(key, text->toUtf8().constData());
         wyse::qb_setDoubleClickTime(quint32(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
     }
     FEngine->OnDatabaseTypeChanged = [this](qint32 type) {
@@ -155,8 +153,8 @@ QWidget *TQueryBuilderForm::NewClauseTab(const QString &Caption, TQBNestedListFr
         auto *down = new QToolButton(bar);
         up->setObjectName(QStringLiteral("btUp"));
         down->setObjectName(QStringLiteral("btDown"));
-        up->setToolTip(tr("Move Up"));
-        down->setToolTip(tr("Move Down"));
+        up->setToolTip(Localization::rsFilterMoveUp);
+        down->setToolTip(Localization::rsFilterMoveDown);
         up->setAutoRaise(true);
         down->setAutoRaise(true);
         up->setFixedSize(ScaleValue(22), ScaleValue(22));
@@ -296,12 +294,12 @@ void TQueryBuilderForm::BuildControls()
         connect(button, &QToolButton::clicked, this, [this] { UpdateSidePanels(); });
         bottom->addWidget(button);
     }
-    FbtLeftPanel->setToolTip(tr("Object Tree"));
-    FbtRightPanel->setToolTip(tr("SQL Preview"));
+    FbtLeftPanel->setToolTip(Localization::rsObjectTree);
+    FbtRightPanel->setToolTip(Localization::rsSQLPreview);
     bottom->addStretch(1);
-    FbtBuild = new QPushButton(tr("Build"), FPanelBottom);
-    FbtBuildAndRun = new QPushButton(tr("Build and Run"), FPanelBottom);
-    FbtCancel = new QPushButton(tr("Cancel"), FPanelBottom);
+    FbtBuild = new QPushButton(Localization::rsBuild, FPanelBottom);
+    FbtBuildAndRun = new QPushButton(Localization::rsBuildAndRun, FPanelBottom);
+    FbtCancel = new QPushButton(Localization::rsCancel, FPanelBottom);
     FbtBuild->setObjectName(QStringLiteral("btBuild"));
     FbtBuildAndRun->setObjectName(QStringLiteral("btBuildAndRun"));
     FbtCancel->setObjectName(QStringLiteral("btCancel"));
@@ -344,7 +342,7 @@ void TQueryBuilderForm::FormCreate()
     TImageLoadFunctions::LoadImageFromResourceName(this, this, QStringLiteral("ZICON_QUERYBUILDER"), false, false);
     BuildControls();
     ApplyDefaultSize();
-    setWindowTitle(tr("Query Builder"));
+    setWindowTitle(Localization::rsQueryBuilder);
 }
 
 void TQueryBuilderForm::ApplyDefaultSize()
@@ -385,8 +383,8 @@ void TQueryBuilderForm::SetCaption()
             name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1Char('(') + server + QLatin1Char(')');
     }
     if (name.isEmpty())
-        name = tr("Untitled");
-    setWindowTitle(name + QStringLiteral(" - ") + (IsViewBuilder ? tr("View Builder") : tr("Query Builder")));
+        name = Localization::rsUntitled;
+    setWindowTitle(name + QStringLiteral(" - ") + (IsViewBuilder ? Localization::rsViewBuilder : Localization::rsQueryBuilder));
 }
 
 void TQueryBuilderForm::ApplyDatabaseType()
@@ -557,9 +555,9 @@ bool TQueryBuilderForm::ConfirmBuild()
     // Invalid clauses do not block building; the user decides. Cancel
     // (the No answer) keeps the window open.
     return ShowDialogWithButtons(
-               tr("Warning"),
-               tr("Some possible issues are detected in the SQL. Are you sure you want to build anyway?"), tr("Yes"),
-               tr("Cancel"), false, true, IDI_EXCLAMATION) != mrNo;
+               Localization::rsWarning,
+               Localization::rsSomePossibleIssuesAreDetectedInTheSQLAreYouS, Localization::rsYes,
+               Localization::rsCancel, false, true, IDI_EXCLAMATION) != mrNo;
 }
 
 void TQueryBuilderForm::btBuildClick()

@@ -62,14 +62,13 @@ QString LibwyseUnavailableReason()
     case zplatform::LoadStatusLoaded:
         return {};
     case zplatform::LoadStatusFileMissing:
-        return TranslateText(QStringLiteral("The query builder is not available: the library %1 could not be loaded."))
+        return Localization::rsTheQueryBuilderIsNotAvailableTheLibrary1Coul
             .arg(QString::fromLatin1(LibwyseFileName));
     case zplatform::LoadStatusEntryMissing:
-        return TranslateText(QStringLiteral("The query builder is not available: the library %1 lacks a function "
-                                            "the program needs."))
+        return Localization::rsTheQueryBuilderIsNotAvailableTheLibrary1Lack
             .arg(QString::fromLatin1(LibwyseFileName));
     default:
-        return TranslateText(QStringLiteral("The query builder is not available: the library %1 is not loaded."))
+        return Localization::rsTheQueryBuilderIsNotAvailableTheLibrary1IsNo
             .arg(QString::fromLatin1(LibwyseFileName));
     }
 }

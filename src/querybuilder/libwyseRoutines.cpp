@@ -12,8 +12,6 @@
 
 namespace {
 
-QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
-
 QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
 
 QString fromEngine(const char *text) { return DecodeFromCodePage(QByteArray(text ? text : ""), CodePageUTF8); }
@@ -49,9 +47,9 @@ QString ObtainLogicRelationText(qint32 relation)
 {
     switch (relation) {
     case LogicRelationOR:
-        return tr("or");
+        return Localization::rsFilterOr;
     case LogicRelationAND:
-        return tr("and");
+        return Localization::rsFilterAnd;
     default:
         return {};
     }
@@ -60,16 +58,16 @@ QString ObtainLogicRelationText(qint32 relation)
 QString ObtainCompareOpText(qint32 op)
 {
     static const char *const symbols[] = {"=", "<>", "<", "<=", ">", ">="};
-    static const char *const words[] = {"is like",     "is not like",    "contains",   "does not contain",
-                                        "begin with",  "does not begin with", "end with", "does not end with",
-                                        "is null",     "is not null",    "is empty",   "is not empty",
-                                        "is between",  "is not between", "is in list", "is not in list"};
+    static const QString *const words[] = {&Localization::rsIsLike,     &Localization::rsIsNotLike,    &Localization::rsContains,   &Localization::rsDoesNotContain,
+                                        &Localization::rsBeginWith,  &Localization::rsDoesNotBeginWith, &Localization::rsEndWith, &Localization::rsDoesNotEndWith,
+                                        &Localization::rsIsNull,     &Localization::rsIsNotNull,    &Localization::rsIsEmpty,   &Localization::rsIsNotEmpty,
+                                        &Localization::rsIsBetween,  &Localization::rsIsNotBetween, &Localization::rsIsInList, &Localization::rsIsNotInList};
     if (op == CompareOpCustom)
-        return QStringLiteral("[") + tr("Custom") + QStringLiteral("]");
+        return QStringLiteral("[") + Localization::rsFilterCustom + QStringLiteral("]");
     if (op >= CompareOpEqual && op <= CompareOpGreaterOrEqual)
         return QString::fromLatin1(symbols[op]);
     if (op >= CompareOpLike && op <= CompareOpNotInList)
-        return tr(words[op - CompareOpLike]);
+        return *words[op - CompareOpLike];
     return {};
 }
 
@@ -85,9 +83,9 @@ QString ObtainOrderDirectionText(qint32 direction)
 {
     switch (direction) {
     case OrderDirectionASC:
-        return tr("Ascending");
+        return Localization::rsDSDAscending;
     case OrderDirectionDESC:
-        return tr("Descending");
+        return Localization::rsDSDDescending;
     default:
         return {};
     }
@@ -95,17 +93,17 @@ QString ObtainOrderDirectionText(qint32 direction)
 
 QString ObtainInvalidReasonText(qint32 reason)
 {
-    static const char *const texts[] = {"Referenced column alias does not exist",
-                                        "Referenced identifier alias does not exist",
-                                        "Parent does not exist",
-                                        "Column does not exist in referenced identifier",
-                                        "Referenced subquery has no alias",
-                                        "Subquery must have alias",
-                                        "Condition is empty",
-                                        "Join Type is empty"};
+    static const QString *const texts[] = {&Localization::rsReferencedColumnAliasDoesNotExist,
+                                        &Localization::rsReferencedIdentifierAliasDoesNotExist,
+                                        &Localization::rsParentDoesNotExist,
+                                        &Localization::rsColumnDoesNotExistInReferencedIdentifier,
+                                        &Localization::rsReferencedSubqueryHasNoAlias,
+                                        &Localization::rsSubqueryMustHaveAlias,
+                                        &Localization::rsConditionIsEmpty,
+                                        &Localization::rsJoinTypeIsEmpty};
     if (reason < InvalidReasonColumnAliasMissing || reason > InvalidReasonEmptyJoinType)
         return {};
-    return tr(texts[reason]);
+    return *texts[reason];
 }
 
 QString ObtainInvalidReasonSummary(void *invalidReasonMap)
@@ -128,7 +126,7 @@ QString ObtainJoinTypeName(qint32 joinType)
     if (!texts)
         return {};
     // Only the custom join's name is translated; the others are SQL.
-    return joinType == JoinTypeUNDEF ? tr(texts->name) : QString::fromLatin1(texts->name);
+    return joinType == JoinTypeUNDEF ? Localization::rsFilterCustom : QString::fromLatin1(texts->name);
 }
 
 QString ObtainJoinTypeImageName(qint32 joinType)
@@ -151,21 +149,18 @@ QString ObtainJoinTypeArrowImageName(qint32 joinType)
 
 QString ObtainJoinTypeDescription(qint32 joinType)
 {
-    static const char *const texts[] = {
-        "Custom",
-        "Select every record from table before comma crossing with all the records from table after comma. "
-        "(Similar to CROSS JOIN)",
-        "Select all records from Table L and Table R, where the join condition is met.",
-        "Select all records from Table L, along with records from Table R for which the join condition is met "
-        "(if at all).",
-        "Select all records from Table R, along with records from Table L for which the join condition is met "
-        "(if at all).",
-        "Select every record from Table L crossing with all the records from Table R.",
-        "Select all records from Table L and Table R, regardless of whether the join condition is met or not.",
+    static const QString *const texts[] = {
+        &Localization::rsFilterCustom,
+        &Localization::rsSelectEveryRecordFromTableBeforeCommaCrossin,
+        &Localization::rsSelectAllRecordsFromTableLAndTableRWhereTheJ,
+        &Localization::rsSelectAllRecordsFromTableLAlongWithRecordsFr,
+        &Localization::rsSelectAllRecordsFromTableRAlongWithRecordsFr,
+        &Localization::rsSelectEveryRecordFromTableLCrossingWithAllTh,
+        &Localization::rsSelectAllRecordsFromTableLAndTableRRegardles,
     };
     if (joinType < JoinTypeUNDEF || joinType > JoinTypeFULL_OUTER_JOIN)
         return {};
-    return tr(texts[joinType]);
+    return *texts[joinType];
 }
 
 TQBIdentifierInfo ObtainIdentifierInfo(void *source)
@@ -315,7 +310,7 @@ bool hasStatementEndOrComment(const QByteArray &text, qint32 databaseType)
 
 QString typedExpressionRule()
 {
-    return tr("Type one SQL expression, without \";\" and without comments.");
+    return Localization::rsTypeOneSQLExpressionWithoutAndWithoutComment;
 }
 
 } // namespace
@@ -434,7 +429,7 @@ bool CheckTypedExpression(void *engine, const QString &text, QString &error)
     if (statement)
         wyse::qb_freeStatement(statement);
     if (!one)
-        error = tr("The text is not one SQL expression.") + QLatin1Char(' ') + typedExpressionRule();
+        error = Localization::rsTheTextIsNotOneSQLExpression + QLatin1Char(' ') + typedExpressionRule();
     return one;
 }
 

@@ -41,9 +41,10 @@ void runBigSync(void *hCloud)
 void TPlotforgeMainForm::WithCloudOfInstance(const QString &cloudInstanceUUID,
                                              const std::function<void(TCMCloud *)> &found)
 {
-    if (!FCMContext || cloudInstanceUUID.isEmpty())
+    TCMContext *context = CloudContext();
+    if (!context || cloudInstanceUUID.isEmpty())
         return;
-    TThreadList<void *> &clouds = FCMContext->CloudList();
+    TThreadList<void *> &clouds = context->CloudList();
     const QList<void *> &handles = clouds.LockList();
     try {
         for (void *handle : handles) {
@@ -69,11 +70,15 @@ void TPlotforgeMainForm::OnContextObjectListFetched(QObject *observer, const QSt
     if (observer != this || !FCMContext)
         return;
     TCMContext *context = FCMContext.get();
-    StartHubThread([context, subject, ccUserInfo] {
+    TCMContext *cloudContext = CloudContext();
+    StartHubThread([context, cloudContext, subject, ccUserInfo] {
         switch (listTypeOf(ccUserInfo)) {
         case JumpRecent: SyncObjectChildList(context, gnRecent); break;
         case PrivateCloud:
-        case PublicCloud: SyncObjectChildList(context, gnCloud); break;
+        case PublicCloud:
+            if (cloudContext)
+                SyncObjectChildList(cloudContext, gnCloud);
+            break;
         default: break;
         }
         postNotification("ContextObjectListCached", subject, ccUserInfo);
@@ -143,7 +148,7 @@ void TPlotforgeMainForm::OnContextObjectListCached(QObject *observer, const QStr
             break;
         }
         case PrivateCloud:
-        case PublicCloud: NotifyObjectListChanged(FCMContext.get(), gnCloud); break;
+        case PublicCloud: NotifyObjectListChanged(CloudContext(), gnCloud); break;
         default: break;
         }
     });
@@ -204,7 +209,7 @@ void TPlotforgeMainForm::OnZwsSignedIn(QObject *, const QString &, void *subject
         if (!cloud)
             return;
         RefetchObjectProperties(cloud);
-        SynchronizeWhileAlive([this] { NotifyObjectListChanged(FCMContext.get(), gnCloud); });
+        SynchronizeWhileAlive([this] { NotifyObjectListChanged(CloudContext(), gnCloud); });
         runBigSync(cloud->FCCHandle);
         SynchronizeWhileAlive([this] { ZelmoraCloudUpdateUserInfo(); });
     });

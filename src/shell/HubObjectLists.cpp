@@ -96,7 +96,8 @@ TCMBaseListPtr TPlotforgeMainForm::getRecentChartsList(const TCMBaseFilter &filt
 
 TCMBaseListPtr TPlotforgeMainForm::getCloudList(const TCMBaseFilter &filter)
 {
-    return FCMContext ? ObtainWrapperList(&FCMContext->CloudList(), filter, -1) : nullptr;
+    TCMContext *context = CloudContext();
+    return context ? ObtainWrapperList(&context->CloudList(), filter, -1) : nullptr;
 }
 
 TCMBaseListPtr TPlotforgeMainForm::getProjectList(TCMBase *key, const TCMBaseFilter &filter)

@@ -157,6 +157,14 @@ void TPlotforgeMainForm::FormCreate()
         EnableDarkVclStyle(true);
 }
 
+TCMContext *TPlotforgeMainForm::CloudContext() const
+{
+    if (!FZelmoraContext || !FZelmoraContext->FCCHandle)
+        return nullptr;
+    return dynamic_cast<TCMContext *>(
+        ObtainCMBaseByHandle(FZelmoraContext->FCCHandle, true, CMClassOf<TCMContext>()));
+}
+
 void TPlotforgeMainForm::refreshAll()
 {
     if (!FCMContext)
@@ -168,7 +176,10 @@ void TPlotforgeMainForm::refreshAll()
     });
     FetchContextProperties(FCMContext.get());
     SyncObjectChildList(FCMContext.get(), gnRecent);
-    SyncObjectChildList(FCMContext.get(), gnCloud);
+    // The clouds live in the product context. A session kept from the last
+    // run is signed in already: its wrapper opens with this first fetch.
+    if (TCMContext *clouds = CloudContext())
+        SyncObjectChildList(clouds, gnCloud);
     const auto syncLocalProject = [](TCMContext *context) {
         if (auto *project = dynamic_cast<TCMProject *>(
                 ObtainCMBaseByHandle(context->FLocalProjectHandle_Cache, false)))
@@ -263,7 +274,7 @@ void TPlotforgeMainForm::NotifyUpdateStatusBar() { fanOut(FUpdateStatusBarCallba
 
 void TPlotforgeMainForm::NotifyUpdateInformationPane() { fanOut(FUpdateInformationPaneCallbackDict); }
 
-void TPlotforgeMainForm::ZelmoraCloudUpdateUserInfo() { NotifyObjectListChanged(FCMContext.get(), gnCloud); }
+void TPlotforgeMainForm::ZelmoraCloudUpdateUserInfo() { NotifyObjectListChanged(CloudContext(), gnCloud); }
 
 void TPlotforgeMainForm::ZelmoraCloudObjectPropertiesChanged(TCMBase *object) { NotifyObjectPropertiesChanged(object); }
 

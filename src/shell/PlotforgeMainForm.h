@@ -100,6 +100,9 @@ public:
 
     TCMContext *CMContext() const { return FCMContext.get(); }
     TCMContext *ZelmoraContext() const { return FZelmoraContext.get(); }
+    // The registry's wrapper of the product context: the holder of the cloud
+    // accounts, as the start screen lists them. Nil without a facade.
+    TCMContext *CloudContext() const;
 
     // ---- Registries: one callback of each kind per window; a second
     // registration of the same kind for the same window raises EFormError

@@ -336,7 +336,7 @@ void RegisterWorkspaceStartScreen()
     // The header shows the cloud the start screen shows, once one is signed in.
     SetWorkspaceCloudUserSource([](TChartsWorkspaceDesignForm *window) {
         TWorkspaceCloudUserState state;
-        TCMContext *context = PlotforgeMainForm ? PlotforgeMainForm->CMContext() : nullptr;
+        TCMContext *context = PlotforgeMainForm ? PlotforgeMainForm->CloudContext() : nullptr;
         if (!context)
             return state;
         state.BadgeNumber = context->getCloudBadgeNumber();

@@ -95,8 +95,8 @@ QString messageTitle(int icon)
 {
     switch (icon) {
     case IconError: return Localization::rsError;
-    case IconWarning: return TranslateText(QStringLiteral("Warning"));
-    case IconInformation: return TranslateText(QStringLiteral("Information"));
+    case IconWarning: return Localization::rsWarning;
+    case IconInformation: return Localization::rsInformation;
     case IconQuestion: return Localization::rsConfirm;
     default: return ProductTitle;
     }

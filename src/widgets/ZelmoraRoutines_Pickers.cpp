@@ -69,7 +69,7 @@ void ZelmoraComboBoxSetupCMProjects(TZelmoraComboBox *comboBox, TCMContext *cont
                              : nullptr;
         if (!local)
             return;
-        comboBox->AddItem(TranslateText(QStringLiteral("Workspace Connections")), local);
+        comboBox->AddItem(Localization::rsWorkspaceConnections, local);
     }
     for (TCMCloud *cloud : SignedInClouds(context)) {
         const int cloudItem = comboBox->count();

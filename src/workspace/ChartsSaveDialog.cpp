@@ -67,11 +67,11 @@ void TChartsSaveDialog::FormCreate()
 
 void TChartsSaveDialog::SetLocalization()
 {
-    setWindowTitle(TranslateText(QStringLiteral("Save As")));
-    laEnterName->setText(TranslateText(QStringLiteral("Workspace Name")) + QStringLiteral(":"));
-    laSaveLocation->setText(TranslateText(QStringLiteral("Save Location")) + QStringLiteral(":"));
+    setWindowTitle(Localization::rsDSDSaveAs);
+    laEnterName->setText(Localization::rsWorkspaceName + QStringLiteral(":"));
+    laSaveLocation->setText(Localization::rsSaveLocation + QStringLiteral(":"));
     laChangeProjectRemark->setText(QStringLiteral("* ") +
-                                   TranslateText(QStringLiteral("Data source always uses connections in save location.")));
+                                   Localization::rsDataSourceAlwaysUsesConnectionsInSaveLocatio);
     btSave->setText(Localization::rsSave);
     btCancel->setText(Localization::rsCancel);
 }

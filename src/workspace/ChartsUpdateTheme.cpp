@@ -66,10 +66,10 @@ void TChartsUpdateThemeForm::FormCreate() { SetLocalization(); }
 
 void TChartsUpdateThemeForm::SetLocalization()
 {
-    setWindowTitle(TranslateText(QStringLiteral("Switch Theme")));
-    laSwitchTheme->setText(TranslateText(QStringLiteral("Choose a theme for charts and dashboards")));
-    rbLightTheme->setText(TranslateText(QStringLiteral("Light")));
-    rbDarkTheme->setText(TranslateText(QStringLiteral("Dark")));
+    setWindowTitle(Localization::rsSwitchTheme);
+    laSwitchTheme->setText(Localization::rsChooseAThemeForChartsAndDashboards);
+    rbLightTheme->setText(Localization::rsLight);
+    rbDarkTheme->setText(Localization::rsWelcomeThemeDark);
     btOK->setText(Localization::rsOK);
     btCancel->setText(Localization::rsCancel);
 }

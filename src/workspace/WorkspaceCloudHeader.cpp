@@ -65,7 +65,7 @@ void TWorkspaceCloudHeader::UpdateCloudUserInfo(TCMCloud *shownCloud, qint32 bad
                    QStringLiteral(")"));
     } else {
         // Without a cloud the hint is left as it was.
-        laCloudDesc->setText(TranslateText(QStringLiteral("Manage Cloud")));
+        laCloudDesc->setText(Localization::rsWelcomeManageCloud);
         LoadPictureByName(this, imgUserAvatar, defaultUserPicture(dark), true);
     }
     const QString badge = BadgePictureName(badgeNumber);

@@ -1,6 +1,8 @@
 // Signing in and out of a cloud instance, against the loopback stand-in.
 #include "CloudClientFixture.h"
 
+#include "CMCloud.h"
+#include "CCZelmora.h"
 #include "KorInterface.h"
 
 #include <QDir>
@@ -323,6 +325,38 @@ TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
     EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
     EXPECT_EQ(facade.zwsObtainCloudInstanceTermsURL(PublicCloud),
               server.base() + QStringLiteral("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf"));
+}
+
+// The hosted cloud's wrapper reads its state from the facade: signed in it
+// opens with its user; signed out its counters clear and the user's name
+// stays.
+TEST_F(CloudClientTest, TheCloudWrapperFollowsTheSignInThroughTheFacade)
+{
+    struct FacadeInUse {
+        explicit FacadeInUse(TCCZelmora *facade) { CoreFacade = facade; }
+        ~FacadeInUse() { CoreFacade = nullptr; }
+    } inUse(&facade);
+    TCMPublicCloud wrapper;
+    wrapper.FCCHandle = cloud;
+    const auto fetch = [&wrapper] {
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        wrapper.fetchProperties();
+    };
+    fetch();
+    EXPECT_EQ(wrapper.Status(), libkorInterface::ssClosed);
+    signInPlainUser();
+    fetch();
+    EXPECT_EQ(wrapper.Status(), libkorInterface::ssOpened);
+    EXPECT_EQ(wrapper.FUserFullName_Cache, QStringLiteral("Ann Lee"));
+    EXPECT_EQ(wrapper.FUsername_Cache, QStringLiteral("ann@example.com"));
+    wrapper.FPendingCount_Cache = 3;
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    fetch();
+    EXPECT_EQ(wrapper.Status(), libkorInterface::ssClosed);
+    EXPECT_EQ(wrapper.FUsername_Cache, QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(wrapper.FUserFullName_Cache.isEmpty());
+    EXPECT_EQ(wrapper.FPendingCount_Cache, 0);
 }
 
 } // namespace

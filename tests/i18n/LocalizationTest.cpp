@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -12,17 +17,15 @@ struct CatalogueRow {
     const char *id;
     const QString *entry;
     const char16_t *english;
-    const char16_t *key; // nullptr: not registered
+    const char16_t *key;
 };
 
 const CatalogueRow Catalogue[] = {
 #define UI_TEXT(id, english) {#id, &Localization::id, u"" english, u"" english},
 #define UI_TEXT_KEYED(id, english, key) {#id, &Localization::id, u"" english, u"" key},
-#define UI_TEXT_UNREGISTERED(id, english) {#id, &Localization::id, u"" english, nullptr},
 #include "UITexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
-#undef UI_TEXT_UNREGISTERED
 };
 
 QString text(const char16_t *s) { return QString::fromUtf16(s); }
@@ -159,7 +162,9 @@ TEST_F(TranslateTextTest, GivesTheRegisteredValueOrTheTextItself)
          QStringLiteral("Error: Fail to change attached schemas\r\nReason: %s")},
         {"LF is not a key", QStringLiteral("Error: Fail to change attached schemas\nReason: %s"),
          QStringLiteral("Error: Fail to change attached schemas\nReason: %s")},
-        {"unregistered entry", Localization::rsAIAssistantWelcome, Localization::rsAIAssistantWelcome},
+        {"a text with line breaks is no key", Localization::rsAIAssistantWelcome, Localization::rsAIAssistantWelcome},
+        {"its backslash-n key", QString(Localization::rsAIAssistantWelcome).replace(QStringLiteral("\r\n"), QStringLiteral("\\n")),
+         Localization::rsAIAssistantWelcome},
         {"case differs", QStringLiteral("abort"), QStringLiteral("abort")},
         {"identifier case differs", QStringLiteral("rstimelast"), QStringLiteral("rstimelast")},
         {"extra blank", QStringLiteral("Abort "), QStringLiteral("Abort ")},
@@ -172,9 +177,35 @@ TEST_F(TranslateTextTest, GivesTheRegisteredValueOrTheTextItself)
     }
 }
 
-TEST_F(TranslateTextTest, TableHoldsEveryRegisteredEntry)
+TEST_F(TranslateTextTest, TableHoldsEveryEntryOfTheCatalogue)
 {
+    EXPECT_EQ(registeredCount(), qsizetype(std::size(Catalogue)));
     EXPECT_EQ(TranslationTable().count(), registeredCount());
+}
+
+// The program's sources spell no visible text for the translation: each
+// comes from an entry of the catalogue.
+TEST(Catalogue, NoSourceTranslatesATextOfItsOwn)
+{
+    const QRegularExpression spelled(QStringLiteral(
+        R"((TranslateText\(\s*((QStringLiteral|QString::from\w+|QLatin1String)\(\s*)?u?"|[^\w.>:](tr|Tx|tx)\(\s*"))"));
+    QStringList found;
+    QDirIterator files(QStringLiteral(ZELMORA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    int scanned = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        ++scanned;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = spelled.globalMatch(text); match.hasNext();) {
+            const auto hit = match.next();
+            found << file.fileName() + QLatin1Char(':') +
+                         QString::number(text.left(hit.capturedStart()).count(QLatin1Char('\n')) + 1);
+        }
+    }
+    EXPECT_GT(scanned, 100);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 // Runs in a fresh copy of this program, where nothing has built the table.

@@ -16,7 +16,8 @@ constexpr qint32 ProjectServerFolders = 13;
 constexpr qint32 ProjectWorkspaceFolders = 16;
 constexpr qint32 ServerName = 0;
 constexpr qint32 ServerFolder = 8;
-constexpr qint32 FolderName = 0;
+constexpr qint32 FolderName = 1;
+constexpr qint32 FolderMembers = 22;
 constexpr qint32 ContextFavorites = 6;
 constexpr qint32 ContextContinues = 8;
 constexpr qint32 JumpFormType = 4;
@@ -66,6 +67,20 @@ protected:
         }
         return folders;
     }
+    qint32 memberCount(void *folder)
+    {
+        void *accessor = facade.beginReadAccess(folder);
+        const qint32 count = kor::objectReadListCount(accessor, FolderMembers);
+        facade.endAccess(accessor);
+        return count;
+    }
+    void *folderNamed(const QString &name)
+    {
+        for (void *folder : list(localProject(), ProjectServerFolders))
+            if (readText(folder, FolderName) == name)
+                return folder;
+        return nullptr;
+    }
     QStringList jumpNames(qint32 property)
     {
         QStringList names;
@@ -95,6 +110,8 @@ TEST_F(VirtualGroupsTest, FoldersAndTheConnectionsInThemSurviveARestart)
     EXPECT_EQ(readText(second, FolderName), QStringLiteral("New Group 2"));
     EXPECT_TRUE(facade.renameObject(second, QStringLiteral("Finance")));
     EXPECT_TRUE(facade.addObjectToVirtualGroup(sales, second));
+    EXPECT_EQ(memberCount(second), 1);
+    EXPECT_EQ(memberCount(first), 0);
     // The program hears of it as its list of connections.
     const std::uint64_t listed = lastListType("ProjectObjectListFetched");
     EXPECT_TRUE(listed >= Server_CONCEPTUAL && listed <= Server_UNKNOWN) << listed;
@@ -105,6 +122,7 @@ TEST_F(VirtualGroupsTest, FoldersAndTheConnectionsInThemSurviveARestart)
 
     start();
     EXPECT_EQ(layout(), before);
+    EXPECT_EQ(memberCount(folderNamed(QStringLiteral("Finance"))), 1);
     // A connection renamed in its folder stays there.
     EXPECT_TRUE(facade.renameObject(connectionNamed(QStringLiteral("sales")), QStringLiteral("sales eu")));
     start();
@@ -144,10 +162,13 @@ TEST_F(VirtualGroupsTest, ObjectsOutOfPlaceAreRefusedAndChangeNothing)
     EXPECT_FALSE(facade.addObjectToVirtualGroup(QList<void *>{}, connections));
     EXPECT_EQ(readObject(sales, ServerFolder), nullptr);
     EXPECT_TRUE(facade.addObjectToVirtualGroup(file, workspaces));
+    EXPECT_EQ(memberCount(workspaces), 1);
 
     EXPECT_TRUE(facade.addObjectToVirtualGroup(sales, connections));
+    EXPECT_EQ(memberCount(connections), 1);
     EXPECT_TRUE(facade.removeObjectFromVirtualGroup(sales));
     EXPECT_EQ(readObject(sales, ServerFolder), nullptr);
+    EXPECT_EQ(memberCount(connections), 0);
     // Something that sits in no folder kind at all is refused.
     EXPECT_FALSE(facade.removeObjectFromVirtualGroup(QList<void *>{localProject()}));
 }

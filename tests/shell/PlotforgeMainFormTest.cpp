@@ -187,7 +187,10 @@ protected:
         auto *cloud = Wrap<TCMPublicCloud>(handle);
         cloud->FCloudInstanceUUID_Cache = instance;
         cloud->setStatus(status);
-        Append(hub->CMContext()->CloudList(), handle);
+        // The clouds live in the product context.
+        EXPECT_NE(hub->CloudContext(), nullptr);
+        if (TCMContext *clouds = hub->CloudContext())
+            Append(clouds->CloudList(), handle);
         return cloud;
     }
 

@@ -139,3 +139,12 @@ extern "C" void kor_optionsRemoveAllAIAssistantConfigs(void *context, void *obje
     std::lock_guard locker(options->lock());
     options->removeAllAIAssistantConfigs();
 }
+
+extern "C" void kor_optionsRemoveAIAssistantConfig(void *context, void *object, void *config)
+{
+    const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
+    if (!options || options.get() != object)
+        return;
+    std::lock_guard locker(options->lock());
+    options->removeAIAssistantConfig(config);
+}

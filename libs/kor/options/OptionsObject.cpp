@@ -170,6 +170,11 @@ AIAssistantConfigObject *OptionsObject::addAIAssistantConfig()
 
 void OptionsObject::removeAllAIAssistantConfigs() { m_configs.clear(); }
 
+void OptionsObject::removeAIAssistantConfig(const void *config)
+{
+    std::erase_if(m_configs, [config](const auto &owned) { return owned.get() == config; });
+}
+
 std::shared_ptr<OptionsObject> OptionsObject::obtain(const void *context)
 {
     const Context *live = Context::find(context);

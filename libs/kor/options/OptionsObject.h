@@ -97,6 +97,8 @@ public:
     // The caller holds lock().
     AIAssistantConfigObject *addAIAssistantConfig();
     void removeAllAIAssistantConfigs();
+    // Nothing for a handle that is not one of the configurations.
+    void removeAIAssistantConfig(const void *config);
 
     // The options object of a live context, made on the first ask; nullptr
     // for anything but a live context.

@@ -55,7 +55,8 @@ void ensureGroupKind()
             kinds::define(VirtualGroup, ObjectKind{{{GroupProp::Name, PropertyKind::Text},
                                                     {GroupProp::OldName, PropertyKind::Text},
                                                     {GroupProp::DisplayName, PropertyKind::Text},
-                                                    {GroupProp::GroupType, PropertyKind::Int32}},
+                                                    {GroupProp::GroupType, PropertyKind::Int32},
+                                                    {GroupProp::MemberTypes, PropertyKind::Int32List}},
                                                    {},
                                                    nullptr});
     });
@@ -105,6 +106,29 @@ std::optional<Place> placeOf(std::uint32_t holderType, std::uint32_t vgroupType)
 std::int32_t folderPropertyOf(std::uint32_t type)
 {
     return kinds::isServer(type) ? dbtree::ServerProp::VirtualGroup : recents::FileProp::VirtualGroup;
+}
+
+// Sets every folder of holder to the objects that point at it: each list of
+// the holder is looked at, as files and tree objects live in different
+// ones. The caller holds the store's lock exclusively.
+void recountMembersLocked(KorObject &holder)
+{
+    std::map<const void *, std::vector<std::int32_t>> members;
+    std::vector<KorObject *> folders;
+    holder.properties().forEach([&](std::int32_t, StoredValue &value) {
+        if (const auto *elements = std::get_if<ObjectElements>(&value))
+            for (const auto &element : *elements) {
+                if (element->type() == VirtualGroup) {
+                    folders.push_back(element.get());
+                    continue;
+                }
+                if (const void *folder = dbtree::handleOf(*element, folderPropertyOf(element->type())))
+                    members[folder].push_back(std::int32_t(element->type()));
+            }
+    });
+    for (KorObject *folder : folders)
+        if (StoredValue *slot = folder->properties().find(GroupProp::MemberTypes))
+            *slot = members[folder];
 }
 
 // The place of a live folder. The caller holds the store's lock.
@@ -234,6 +258,7 @@ bool addObjects(const void *context, const std::vector<void *> &objects, void *g
             for (void *handle : objects)
                 if (KorObject *object = ObjectStore::instance().findLocked(handle))
                     dbtree::setHandle(*object, folderPropertyOf(object->type()), group);
+            recountMembersLocked(*static_cast<KorObject *>(holder));
         });
     }
     persistIfLocal(context, holder);
@@ -262,6 +287,9 @@ bool removeObjects(const void *context, const std::vector<void *> &objects)
                 dbtree::setHandle(*object, property, nullptr);
                 changed[object->parent()] = kinds::isServer(object->type()) ? Server_UNKNOWN : object->type();
             }
+            for (const auto &[holder, listedType] : changed)
+                if (holder)
+                    recountMembersLocked(*static_cast<KorObject *>(holder));
         });
     }
     for (const auto &[holder, listedType] : changed) {
@@ -311,6 +339,7 @@ Status removeGroup(const void *context, void *group)
                             dbtree::setHandle(*element, property, nullptr);
                     }
             });
+            recountMembersLocked(owner);
         });
     }
     persistIfLocal(context, holder);
@@ -433,6 +462,7 @@ void restore(const void *context, void *project)
                     break;
                 }
         }
+        recountMembersLocked(holder);
     });
 }
 

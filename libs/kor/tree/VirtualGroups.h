@@ -29,8 +29,11 @@ namespace korlib::vgroups {
 inline constexpr const char *FileName = "VirtualGroups.json";
 inline constexpr const char *DefaultName = "New Group";
 
+// A folder's properties, numbered as the program's file objects are (old
+// name, name, display name), then its kind and the list of what it holds:
+// the object type of each member, one element per member.
 namespace GroupProp {
-enum : std::int32_t { Name = 0, OldName = 1, DisplayName = 2, GroupType = 3 };
+enum : std::int32_t { OldName = 0, Name = 1, DisplayName = 2, GroupType = 21, MemberTypes = 22 };
 }
 
 // A new folder of vgroupType (TCMVirtualGroupType) under holder, named
