@@ -634,7 +634,7 @@ void TChartsDashboardDesignForm::UpdateTitle()
             if (tabs->TabDesigner(i) == this)
                 tabs->SetTabCaption(i, FTitleCap);
     if (FHeaderInfoPane && FDashboardHandle)
-        FHeaderInfoPane->updateInfo(0, FTitleCap, Tx("Dashboard"),
+        FHeaderInfoPane->updateInfo(0, FTitleCap, Localization::rsChartsDashboard,
                                     ObtainChartsObjectImageIndex(FDashboardHandle, FWorkspaceDesignFormHandle));
 }
 

@@ -23,8 +23,6 @@ const QColor DarkColor(40, 40, 40);
 const QColor DarkLineColor(80, 80, 80);
 const QColor LineColor(217, 217, 217);
 
-QString T(const char *text) { return TranslateText(QString::fromUtf8(text)); }
-
 QWidget *panel(QWidget *parent, const char *name)
 {
     auto *made = new QWidget(parent);
@@ -252,26 +250,26 @@ void TChartsInfoStatusPanel::SetLocalization()
         {FDiscardButton, rsChartStripDiscard},
         {FRefreshButton, rsChartStripRefreshData},
         {FPresentButton, rsChartStripPresent},
-        {FToggleFilterButton, T("Filter")},
+        {FToggleFilterButton, rsDSDFilter},
         {FToggleDataFilterButton, rsChartStripDataFilter},
         {FToggleDisplayFilterButton, rsChartStripDisplayFilter},
         {FToggleSortButton, rsChartStripSort},
-        {FToggleProjectionButton, T("Projection")},
-        {FNewCustomFieldButton, T("New Custom Field")},
-        {FToggleAddChartButton, T("Add Chart")},
-        {FToggleAddLabelButton, T("Add Text")},
-        {FToggleAddImageButton, T("Add Image")},
-        {FToggleAddShapeButton, T("Add Shape")},
-        {FToggleAddTileLayerButton, T("Add Tile Layer")},
-        {FLiveButton, T("Live")},
-        {FArchiveButton, T("Archive")},
+        {FToggleProjectionButton, rsDSDProjection},
+        {FNewCustomFieldButton, rsDSDNewCustomField},
+        {FToggleAddChartButton, rsAddChart},
+        {FToggleAddLabelButton, rsChartStripAddText},
+        {FToggleAddImageButton, rsAddImage},
+        {FToggleAddShapeButton, rsAddShape},
+        {FToggleAddTileLayerButton, rsAddTileLayer},
+        {FLiveButton, rsChartsLive},
+        {FArchiveButton, rsChartsArchive},
     };
     for (const auto &[button, caption] : captions) {
         button->setText(caption);
         button->setToolTip(caption);
     }
-    FToggleObjectListButton->setToolTip(T("Object List"));
-    FWarningLabel->setText(T("Due to issues detected, editing of this data source is disabled."));
+    FToggleObjectListButton->setToolTip(rsChartStripObjectList);
+    FWarningLabel->setText(rsChartStripEditingDisabled);
     UpdateUIControlsLayout();
 }
 
@@ -456,7 +454,7 @@ void TChartsInfoStatusPanel::UpdateToolBarStates(TChartsInfoToolBarStates ToolBa
     showToolState(FToggleSortButton, "SORT", tbsInvalidSort, tbsAppliedSort, tbsEditedSort,
                   rsChartStripSortHasErrors, ToolBarStates);
     showToolState(FToggleProjectionButton, "PROJECTION", tbsInvalidProjection, tbsAppliedProjection,
-                  tbsEditedProjection, T("Projection has errors"), ToolBarStates);
+                  tbsEditedProjection, rsChartStripProjectionHasErrors, ToolBarStates);
     setUpdatesEnabled(true);
     update();
     FToolBarStates = ToolBarStates;

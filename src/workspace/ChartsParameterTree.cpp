@@ -90,7 +90,7 @@ TChartsParameterTreeFrame::TChartsParameterTreeFrame(QWidget *parent) : QWidget(
     layout->setSpacing(0);
     beTextFilter = new QLineEdit(this);
     beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
-    beTextFilter->setPlaceholderText(TranslateText(QStringLiteral("Search")));
+    beTextFilter->setPlaceholderText(Localization::rsStartSearch);
     beTextFilter->setClearButtonEnabled(true);
     FTree = new TParameterTree(this);
     FTree->setObjectName(QStringLiteral("VTree"));
