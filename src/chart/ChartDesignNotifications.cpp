@@ -7,6 +7,8 @@
 // validity lists) is freed also when the window is gone.
 #include "ChartsChartDesign.h"
 
+#include "OverlayDialog.h"
+
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
@@ -155,6 +157,38 @@ void TChartsChartDesignForm::UpdateNotificationBarError(const QString &AMessage,
 }
 
 void TChartsChartDesignForm::CloseNotificationBarError() { plNotificationBarError->hide(); }
+
+// ---- the overlay dialog ---------------------------------------------------------------
+
+void TChartsChartDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
+                                               const QString &AButtonCaption, std::function<void()> AButtonOnClick)
+{
+    if (!FOverlayDialog)
+        FOverlayDialog = new TOverlayDialogPanel(this);
+    FOverlayDialog->PrepareShowOnParent();
+    FOverlayDialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
+                                  [this, onClick = std::move(AButtonOnClick)] {
+                                      if (onClick)
+                                          onClick();
+                                      CloseOverlayDialog();
+                                  });
+    FOverlayDialog->show();
+    FOverlayDialog->raise();
+}
+
+void TChartsChartDesignForm::CloseOverlayDialog()
+{
+    if (!FOverlayDialog || !FOverlayDialog->CanClose())
+        return;
+    FOverlayDialog->hide();
+    if (QWidget *last = LastActiveControl())
+        SetActiveControl(last);
+}
+
+bool TChartsChartDesignForm::IsShowingOverlayDialog() const
+{
+    return FOverlayDialog && !FOverlayDialog->isHidden();
+}
 
 // ---- the data source's subscriptions --------------------------------------------------
 
