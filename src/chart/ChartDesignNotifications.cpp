@@ -163,24 +163,14 @@ void TChartsChartDesignForm::CloseNotificationBarError() { plNotificationBarErro
 void TChartsChartDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
                                                const QString &AButtonCaption, std::function<void()> AButtonOnClick)
 {
-    if (!FOverlayDialog)
-        FOverlayDialog = new TOverlayDialogPanel(this);
-    FOverlayDialog->PrepareShowOnParent();
-    FOverlayDialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
-                                  [this, onClick = std::move(AButtonOnClick)] {
-                                      if (onClick)
-                                          onClick();
-                                      CloseOverlayDialog();
-                                  });
-    FOverlayDialog->show();
-    FOverlayDialog->raise();
+    ShowDesignerOverlay(this, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
+                        [this] { CloseOverlayDialog(); });
 }
 
 void TChartsChartDesignForm::CloseOverlayDialog()
 {
-    if (!FOverlayDialog || !FOverlayDialog->CanClose())
+    if (!HideDesignerOverlay(FOverlayDialog))
         return;
-    FOverlayDialog->hide();
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

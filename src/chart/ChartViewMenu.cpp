@@ -10,6 +10,7 @@
 #include "MeruAbi.h"
 #include "RightClickMenuBuilder.h"
 #include "VFView.h"
+#include "ZDPControls.h"
 
 #include <QAction>
 #include <QCursor>
@@ -22,10 +23,6 @@ namespace {
 // A right-click context of the core library's chart menu.
 constexpr std::int32_t ChartMenuContextType = 1;
 // Properties of the menu context, its actions and a colour action's colour.
-constexpr qint32 ContextActionsProperty = 0;
-constexpr qint32 ActionDescriptionProperty = 0;
-constexpr qint32 ActionIndentProperty = 1;
-constexpr qint32 ActionCheckedProperty = 2;
 constexpr qint32 ActionTypeProperty = 3;
 constexpr qint32 ActionInfoProperty = 4;
 constexpr qint32 ColorRProperty = 0;
@@ -42,26 +39,7 @@ void TChartsChartDesignForm::DiagramRightClickMenu(const TVFDiagramRightClickPar
     FRightClickMenu->clear();
     if (!param.clientContext)
         return;
-    QList<TRightClickMenuItem> entries;
-    {
-        TCMObject context;
-        context.FCCHandle = param.clientContext;
-        TCMAccessBracket bracket(context, TCMAccessBracket::Read);
-        const qint32 count = context.readListCount(ContextActionsProperty);
-        for (qint32 i = 0; i < count; ++i) {
-            TCMObject action;
-            action.FCCHandle = context.readObject(ContextActionsProperty, i);
-            if (!action.FCCHandle)
-                continue;
-            TCMAccessBracket actionBracket(action, TCMAccessBracket::Read);
-            TRightClickMenuItem entry;
-            entry.ItemPtr = action.FCCHandle;
-            entry.Description = action.GetStringProp(ActionDescriptionProperty);
-            entry.Indent = action.GetIntProp(ActionIndentProperty);
-            entry.Checked = action.GetBoolProp(ActionCheckedProperty);
-            entries << entry;
-        }
-    }
+    const QList<TRightClickMenuItem> entries = ObtainChartsRightClickMenuItems(param.clientContext);
     BuildNestedRightClickMenu(FRightClickMenu, entries, [this](QAction *item) { RightClickMenuItemClick(item); });
     if (entries.isEmpty())
         return;

@@ -188,27 +188,16 @@ QList<QAction *> TChartsDataSourceDesignForm::ObtainViewActionClients()
 }
 
 void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
-                                                    const QString &AButtonCaption,
-                                                    std::function<void()> AButtonOnClick)
+                                                    const QString &AButtonCaption, std::function<void()> AButtonOnClick)
 {
-    if (!FOverlayDialog)
-        FOverlayDialog = new TOverlayDialogPanel(this);
-    FOverlayDialog->PrepareShowOnParent();
-    FOverlayDialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
-                                  [this, onClick = std::move(AButtonOnClick)] {
-                                      if (onClick)
-                                          onClick();
-                                      CloseOverlayDialog();
-                                  });
-    FOverlayDialog->show();
-    FOverlayDialog->raise();
+    ShowDesignerOverlay(this, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
+                        [this] { CloseOverlayDialog(); });
 }
 
 void TChartsDataSourceDesignForm::CloseOverlayDialog()
 {
-    if (!FOverlayDialog || !FOverlayDialog->CanClose())
+    if (!HideDesignerOverlay(FOverlayDialog))
         return;
-    FOverlayDialog->hide();
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

@@ -162,3 +162,29 @@ void TOverlayDialogPanel::ButtonClick()
 QString TOverlayDialogPanel::Title() const { return FTitle->text(); }
 
 QString TOverlayDialogPanel::Message() const { return FMsg->text(); }
+
+void ShowDesignerOverlay(QWidget *ADesigner, TOverlayDialogPanel *&ADialog, const QString &title, const QString &msg,
+                         int iconID, const QString &AButtonCaption, std::function<void()> AButtonOnClick,
+                         std::function<void()> AClose)
+{
+    if (!ADialog)
+        ADialog = new TOverlayDialogPanel(ADesigner);
+    ADialog->PrepareShowOnParent();
+    ADialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
+                           [onClick = std::move(AButtonOnClick), close = std::move(AClose)] {
+                               if (onClick)
+                                   onClick();
+                               if (close)
+                                   close();
+                           });
+    ADialog->show();
+    ADialog->raise();
+}
+
+bool HideDesignerOverlay(TOverlayDialogPanel *ADialog)
+{
+    if (!ADialog || !ADialog->CanClose())
+        return false;
+    ADialog->hide();
+    return true;
+}

@@ -71,3 +71,13 @@ private:
     bool FIsError = false;
     std::function<void()> FButtonActionProc;
 };
+
+// A designer's overlay: made on first use (owned by and parented to
+// ADesigner) and kept in ADialog, placed over the designer, set up with the
+// error look exactly for OverlayErrorIconID, and shown; its button runs
+// AButtonOnClick (when given) and then AClose.
+void ShowDesignerOverlay(QWidget *ADesigner, TOverlayDialogPanel *&ADialog, const QString &title, const QString &msg,
+                         int iconID, const QString &AButtonCaption, std::function<void()> AButtonOnClick,
+                         std::function<void()> AClose);
+// Hides the overlay when it exists and may close; true when it was hidden.
+bool HideDesignerOverlay(TOverlayDialogPanel *ADialog);
