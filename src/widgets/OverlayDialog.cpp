@@ -121,17 +121,21 @@ void TOverlayDialogPanel::Layout(const QString &title, const QString &msg)
     FButton->SetFontSize(10);
 
     FPanel->resize(BoxWidth, FPanel->height());
-    FTitle->setVisible(!title.isEmpty());
-    FTitle->setText(title);
-    FMsg->setText(msg);
-    FTitle->adjustSize();
-    FMsg->adjustSize();
-
     const int imageLeft = 15;
     const int titleTop = 20;
+    const int titleLeft = !FImgError->isHidden() ? imageLeft + FImgError->width() + 5 : 20;
+    FTitle->setVisible(!title.isEmpty());
+    FTitle->setText(title);
+    FTitle->adjustSize();
+    // The message wraps at the box's right margin, so that a long error
+    // is read whole; the box grows with its lines.
+    FMsg->setWordWrap(true);
+    FMsg->setText(msg);
+    const int msgWidth = BoxWidth - titleLeft - 20;
+    FMsg->resize(msgWidth, FMsg->heightForWidth(msgWidth));
+
     const int msgTop = !FTitle->isHidden() ? titleTop + FTitle->height() + 5 : titleTop + 10;
     FImgError->move(imageLeft, msgTop - 2);
-    const int titleLeft = !FImgError->isHidden() ? imageLeft + FImgError->width() + 5 : 20;
     FTitle->move(titleLeft, titleTop);
     FMsg->move(titleLeft, msgTop);
 

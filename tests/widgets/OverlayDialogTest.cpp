@@ -1,5 +1,6 @@
 #include "OverlayDialog.h"
 
+#include "BaseForm.h"
 #include "DarkThemeControls.h"
 #include "ZelmoraColorButton.h"
 
@@ -29,7 +30,7 @@ protected:
     }
     int lineHeight() const { return QFontMetrics(dialog->MessageLabel()->font()).height(); }
 
-    QWidget window;
+    TBaseForm window;
     TOverlayDialogPanel *dialog = nullptr;
 };
 
@@ -80,6 +81,18 @@ TEST_F(OverlayDialogTest, TheBoxGrowsALineForEveryMessageLinePastThree)
     dialog->SetupControls(false, QStringLiteral("T"), lines(5), QString(), {});
     EXPECT_EQ(dialog->Box()->height(), 140 + 2 * lineHeight());
     EXPECT_EQ(dialog->Button()->y(), dialog->Box()->height() - 20 - 25) << "the button follows the box";
+}
+
+TEST_F(OverlayDialogTest, ALongMessageWrapsInsideTheBoxAndGrowsIt)
+{
+    const QString longMessage = QStringLiteral("The database file \"/a/rather/long/path/to/the/sales.db\" does not "
+                                               "exist, so the data source cannot read its tables now.");
+    dialog->SetupControls(true, QString(), longMessage, QStringLiteral("Retry"), {});
+    const QRect message = dialog->MessageLabel()->geometry();
+    EXPECT_LE(message.right(), 330 - 20) << "the message stays inside the box";
+    EXPECT_GT(message.height(), lineHeight()) << "it takes more than one line";
+    EXPECT_GE(dialog->Box()->height(), 140);
+    EXPECT_FALSE(dialog->ErrorImage()->pixmap().isNull()) << "the error picture is loaded";
 }
 
 TEST_F(OverlayDialogTest, AClickRunsTheActionAndMakesTheDialogClosable)
