@@ -31,6 +31,7 @@ bool entries(Entries &out)
     take(module, "vf_controlDiagramSpaceToControlSpaceRect", found.diagramToControlRect);
     take(module, "vf_getPropertyAccessor", found.getPropertyAccessor);
     take(module, "vf_propertyAccessorObtainBool", found.propertyAccessorObtainBool);
+    take(module, "vf_contextPrint", found.contextPrint);
     // The reference dlopen added goes; the program's load keeps the module.
     dlclose(module);
     if (complete)

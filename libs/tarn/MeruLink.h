@@ -19,6 +19,9 @@ struct Entries {
     void (*diagramToControlRect)(void *control, const TVFControlRect *rect, TVFControlRect *result) = nullptr;
     void *(*getPropertyAccessor)(void *object) = nullptr;
     ZBool (*propertyAccessorObtainBool)(void *accessor, const char *name, ZBool *value) = nullptr;
+    // Prints a diagram through the program's printer control (print dialog,
+    // progress and pages).
+    ZBool (*contextPrint)(void *context, void *diagram) = nullptr;
 };
 
 // The entries, or false when libmeru is not loaded or lacks one of them.

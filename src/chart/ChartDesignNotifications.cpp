@@ -7,6 +7,8 @@
 // validity lists) is freed also when the window is gone.
 #include "ChartsChartDesign.h"
 
+#include "OverlayDialog.h"
+
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
 #include "CMObject.h"
@@ -155,6 +157,28 @@ void TChartsChartDesignForm::UpdateNotificationBarError(const QString &AMessage,
 }
 
 void TChartsChartDesignForm::CloseNotificationBarError() { plNotificationBarError->hide(); }
+
+// ---- the overlay dialog ---------------------------------------------------------------
+
+void TChartsChartDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
+                                               const QString &AButtonCaption, std::function<void()> AButtonOnClick)
+{
+    ShowDesignerOverlay(this, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
+                        [this] { CloseOverlayDialog(); });
+}
+
+void TChartsChartDesignForm::CloseOverlayDialog()
+{
+    if (!HideDesignerOverlay(FOverlayDialog))
+        return;
+    if (QWidget *last = LastActiveControl())
+        SetActiveControl(last);
+}
+
+bool TChartsChartDesignForm::IsShowingOverlayDialog() const
+{
+    return FOverlayDialog && !FOverlayDialog->isHidden();
+}
 
 // ---- the data source's subscriptions --------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "MeruAbi.h"
 #include "RightClickMenuBuilder.h"
 #include "VFView.h"
+#include "ZDPControls.h"
 
 #include <QAction>
 #include <QCursor>
@@ -32,27 +33,7 @@ void TChartsChartDesignForm::DiagramRightClickMenu(const TVFDiagramRightClickPar
     FRightClickMenu->clear();
     if (!param.clientContext)
         return;
-    QList<TRightClickMenuItem> entries;
-    {
-        TCMChartsRightClickMenuContext context;
-        context.FCCHandle = param.clientContext;
-        TCMAccessBracket bracket(context, TCMAccessBracket::Read);
-        const qint32 count = qint32(context.ActionsCount());
-        // One entry wrapper for every entry, a bracket each.
-        TCMChartsRightClickMenuAction action;
-        for (qint32 i = 0; i < count; ++i) {
-            action.FCCHandle = context.GetAction(i);
-            if (!action.FCCHandle)
-                continue;
-            TCMAccessBracket actionBracket(action, TCMAccessBracket::Read);
-            TRightClickMenuItem entry;
-            entry.ItemPtr = action.FCCHandle;
-            entry.Description = action.Description();
-            entry.Indent = action.Indent();
-            entry.Checked = action.Checked();
-            entries << entry;
-        }
-    }
+    const QList<TRightClickMenuItem> entries = ObtainChartsRightClickMenuItems(param.clientContext);
     BuildNestedRightClickMenu(FRightClickMenu, entries, [this](QAction *item) { RightClickMenuItemClick(item); });
     if (entries.isEmpty())
         return;

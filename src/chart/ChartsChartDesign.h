@@ -71,6 +71,8 @@ void SortDataSourceItems(QList<TDataSourceItem> &items);
 // inside a closing bracket, else in brackets of its own.
 QString PendingDataSourceText(const QString &name);
 
+class TOverlayDialogPanel;
+
 class TChartsChartDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
 public:
@@ -296,6 +298,14 @@ public:
     void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
                                     const TNotificationBarActionList *AActionList) override;
     void CloseNotificationBarError() override;
+    // The overlay dialog over the designer: made on first use and kept; its
+    // button runs AButtonOnClick and then closes it.
+    void ShowOverlayDialog(const QString &title, const QString &msg, int iconID, const QString &AButtonCaption,
+                           std::function<void()> AButtonOnClick = {}) override;
+    // Hides the overlay when it exists and may close.
+    void CloseOverlayDialog() override;
+    bool IsShowingOverlayDialog() const override;
+    TOverlayDialogPanel *OverlayDialog() const { return FOverlayDialog; }
     TNotificationBar *NotificationBarError() const { return FNotificationBarError; }
     TNotificationBar *NotificationBarCompatible() const { return FNotificationBarCompatible; }
     TNotificationBar *NotificationBarNoData() const { return FNotificationBarNoData; }
@@ -393,6 +403,7 @@ private:
     QWidget *plNotificationBarNoData = nullptr;
     int FChartDataFetchedCount = 0;
     TNotificationBar *FNotificationBarError = nullptr;
+    TOverlayDialogPanel *FOverlayDialog = nullptr;
     TNotificationBar *FNotificationBarCompatible = nullptr;
     TNotificationBar *FNotificationBarNoData = nullptr;
     QMenu *FRightClickMenu = nullptr;

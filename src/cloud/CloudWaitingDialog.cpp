@@ -1,29 +1,33 @@
 #include "CloudWaitingDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "DarkThemeControls.h"
+#include "Localization.h"
 
 TCloudWaitingDialog::TCloudWaitingDialog(const QString &title, const QString &text, QWidget *parent)
-    : QDialog(parent)
+    : TWaitingDialogForm(parent), FTitle(title), FText(text)
 {
-    setWindowTitle(title);
-    auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(text, this));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    column->addWidget(buttons);
 }
 
 bool TCloudWaitingDialog::RunModal()
 {
     FClosedByOutcome = false;
-    exec();
+    AfterConstruction();
+    ConnectingStr = TranslateText(FTitle);
+    // The message is translated without its trailing dots.
+    QString message = FText;
+    QString dots;
+    while (message.endsWith(QLatin1Char('.'))) {
+        message.chop(1);
+        dots += QLatin1Char('.');
+    }
+    laConnectingTo->setText(TranslateText(message) + dots);
+    ShowModal();
     return !FClosedByOutcome;
 }
 
 void TCloudWaitingDialog::CloseByOutcome()
 {
     FClosedByOutcome = true;
-    done(QDialog::Accepted);
+    AllowClose = true;
+    SetModalResult(mrOk);
 }

@@ -163,10 +163,10 @@ public:
     // up to date, for the workspace window's View menu.
     QList<QAction *> ObtainViewActionClients();
     void ShowOverlayDialog(const QString &title, const QString &msg, int iconID, const QString &AButtonCaption,
-                           std::function<void()> AButtonOnClick = {});
+                           std::function<void()> AButtonOnClick = {}) override;
     // Hides the overlay when it exists and may close.
-    void CloseOverlayDialog();
-    bool IsShowingOverlayDialog() const;
+    void CloseOverlayDialog() override;
+    bool IsShowingOverlayDialog() const override;
     TOverlayDialogPanel *OverlayDialog() const { return FOverlayDialog; }
     // The connection's node, when its children were fetched, loses them
     // and shows its closed icon.

@@ -17,6 +17,7 @@
 #include "DataSourceDesignActions.h"
 #include "Localization.h"
 #include "NotificationBar.h"
+#include "OverlayDialog.h"
 #include "SettingsStore.h"
 #include "WorkspaceActions.h"
 #include "ZelmoraOptions.h"
@@ -38,73 +39,6 @@
 #include <memory>
 
 using namespace Localization;
-
-// ---- Overlay dialog -------------------------------------------------------------------------------------
-
-TOverlayDialogPanel::TOverlayDialogPanel(QWidget *AOwner) : QWidget(AOwner)
-{
-    setObjectName(QStringLiteral("FOverlayDialog"));
-    setAutoFillBackground(true);
-    auto *outer = new QVBoxLayout(this);
-    outer->addStretch(1);
-    FTitle = new QLabel(this);
-    QFont bold = FTitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    FTitle->setFont(bold);
-    FTitle->setAlignment(Qt::AlignCenter);
-    FMessage = new QLabel(this);
-    FMessage->setWordWrap(true);
-    FMessage->setAlignment(Qt::AlignCenter);
-    FButton = new QPushButton(this);
-    outer->addWidget(FTitle);
-    outer->addWidget(FMessage);
-    outer->addWidget(FButton, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
-    connect(FButton, &QPushButton::clicked, this, [this] {
-        // The handler may hide or replace the overlay; keep it for the call.
-        const std::function<void()> onClick = FOnClick;
-        if (onClick)
-            onClick();
-    });
-    hide();
-}
-
-void TOverlayDialogPanel::PrepareShowOnParent()
-{
-    QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    parent->removeEventFilter(this);
-    parent->installEventFilter(this);
-    setGeometry(parent->rect());
-    raise();
-}
-
-bool TOverlayDialogPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
-void TOverlayDialogPanel::SetupControls(bool isError, const QString &title, const QString &msg,
-                                        const QString &AButtonCaption, std::function<void()> AButtonOnClick)
-{
-    FIsError = isError;
-    FTitle->setText(title);
-    FMessage->setText(msg);
-    FButton->setText(AButtonCaption);
-    FButton->setVisible(!AButtonCaption.isEmpty());
-    FOnClick = std::move(AButtonOnClick);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, isError ? QColor(200, 40, 40) : palette().color(QPalette::WindowText));
-    FTitle->setPalette(colours);
-}
-
-QString TOverlayDialogPanel::Title() const { return FTitle->text(); }
-
-QString TOverlayDialogPanel::Message() const { return FMessage->text(); }
 
 // ---- Dashboard presentation -----------------------------------------------------------------------------
 
@@ -269,27 +203,16 @@ QList<QAction *> TChartsDataSourceDesignForm::ObtainViewActionClients()
 }
 
 void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
-                                                    const QString &AButtonCaption,
-                                                    std::function<void()> AButtonOnClick)
+                                                    const QString &AButtonCaption, std::function<void()> AButtonOnClick)
 {
-    if (!FOverlayDialog)
-        FOverlayDialog = new TOverlayDialogPanel(this);
-    FOverlayDialog->PrepareShowOnParent();
-    FOverlayDialog->SetupControls(iconID == OverlayErrorIconID, title, msg, AButtonCaption,
-                                  [this, onClick = std::move(AButtonOnClick)] {
-                                      if (onClick)
-                                          onClick();
-                                      CloseOverlayDialog();
-                                  });
-    FOverlayDialog->show();
-    FOverlayDialog->raise();
+    ShowDesignerOverlay(this, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
+                        [this] { CloseOverlayDialog(); });
 }
 
 void TChartsDataSourceDesignForm::CloseOverlayDialog()
 {
-    if (!FOverlayDialog || !FOverlayDialog->FCanClose)
+    if (!HideDesignerOverlay(FOverlayDialog))
         return;
-    FOverlayDialog->hide();
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

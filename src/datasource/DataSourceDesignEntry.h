@@ -1,5 +1,5 @@
 // What the data-source designer's entry points and window commands lean on:
-// the overlay dialog shown over the designer, and the hooks through which the
+// the hooks through which the
 // designer's panes (join diagram, header strip and preview, criteria
 // editors, query node, data viewer) take part in the window's commands,
 // shortcuts and notifications. A hook left empty makes its step do nothing.
@@ -12,43 +12,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "OverlayDialog.h"
+
 #include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-
-// The system's error icon: an overlay shown with it takes the error look.
-inline constexpr int OverlayErrorIconID = 32513;
-
-// A panel laid over its parent with a title, a message and one button.
-class TOverlayDialogPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TOverlayDialogPanel(QWidget *AOwner);
-
-    // Covers the parent whole and keeps covering it while it resizes.
-    void PrepareShowOnParent();
-    void SetupControls(bool isError, const QString &title, const QString &msg, const QString &AButtonCaption,
-                       std::function<void()> AButtonOnClick);
-
-    bool IsError() const { return FIsError; }
-    QString Title() const;
-    QString Message() const;
-    QPushButton *Button() const { return FButton; }
-    // Whether CloseOverlayDialog may hide it.
-    bool FCanClose = true;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QLabel *FTitle = nullptr;
-    QLabel *FMessage = nullptr;
-    QPushButton *FButton = nullptr;
-    std::function<void()> FOnClick;
-    bool FIsError = false;
-};
 
 // The pane steps the window's commands and notifications call. Each is set
 // by the pane that owns the step.

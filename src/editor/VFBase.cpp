@@ -1,6 +1,16 @@
 #include "VFBase.h"
 
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "VFPrintDialog.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSet>
+
+#include <exception>
 
 namespace {
 
@@ -15,6 +25,14 @@ QSet<const void *> &liveControls()
     static QSet<const void *> controls;
     return controls;
 }
+
+TVFPrinter::TPrintDialogRunner &printDialogRunner()
+{
+    static TVFPrinter::TPrintDialogRunner runner;
+    return runner;
+}
+
+constexpr double MillimetresPerInch = 25.4;
 
 } // namespace
 
@@ -244,4 +262,105 @@ void TVFPrinter::FreeControlHandle()
     if (FVFControlHandle && meru::vf_printerFree)
         meru::vf_printerFree(FVFControlHandle);
     FVFControlHandle = nullptr;
+}
+
+void TVFPrinter::SetPrintDialogRunner(TPrintDialogRunner ARunner) { printDialogRunner() = std::move(ARunner); }
+
+TVFPrintConfig TVFPrinter::PrintConfig(QPrinter &printer, QPainter *painter, std::int32_t currentPage)
+{
+    TVFPrintConfig config{};
+    const int dpiX = printer.logicalDpiX();
+    const int dpiY = printer.logicalDpiY();
+    config.dpi = dpiX;
+    config.deviceContext = painter;
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    config.pageWidth = paint.width();
+    config.pageHeight = paint.height();
+    const int offsetX = paint.left() - paper.left();
+    const int offsetY = paint.top() - paper.top();
+    if (dpiX > 0) {
+        config.leftMargin = double(offsetX) / dpiX * MillimetresPerInch;
+        config.rightMargin = double(paper.width() - (config.pageWidth + offsetX)) / dpiX * MillimetresPerInch;
+    }
+    // The vertical margins are measured in the vertical resolution.
+    if (dpiY > 0) {
+        config.topMargin = double(offsetY) / dpiY * MillimetresPerInch;
+        config.bottomMargin = double(paper.height() - (config.pageHeight + offsetY)) / dpiY * MillimetresPerInch;
+    }
+    config.currentPage = currentPage;
+    return config;
+}
+
+void TVFPrinter::HandleCallback(TVFMessage iMessage, quint64 wParam, qint64 lParam)
+{
+    if (iMessage == vfMessageGetPrintConfig) {
+        auto *config = reinterpret_cast<TVFPrintConfig *>(wParam);
+        if (!config)
+            return;
+        if (!FPrinter) {
+            *config = TVFPrintConfig{};
+            return;
+        }
+        *config = PrintConfig(*FPrinter, FPainter, FPrintDialogForm ? FPrintDialogForm->CurrentPage : 0);
+    } else if (iMessage == vfMessageNotifyStartPrint) {
+        const auto *info = reinterpret_cast<const TVFPrintInfo *>(lParam);
+        if (info)
+            StartPrintFlow(reinterpret_cast<void *>(wParam), *info);
+    }
+}
+
+void TVFPrinter::StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info)
+{
+    QString failure;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(info.paperOrientation == vfLandscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+        QPrintDialog dialog(&printer);
+        dialog.setMinMax(1, std::max(1, info.totalNumOfPage));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        const bool accepted = printDialogRunner() ? printDialogRunner()(dialog) : dialog.exec() == QDialog::Accepted;
+        if (accepted) {
+            printer.setDocName(QStringLiteral("Diagram"));
+            QPainter painter;
+            if (!painter.begin(&printer))
+                throw std::runtime_error("The printer could not start the print job.");
+            FPrinter = &printer;
+            FPainter = &painter;
+            auto *form = new TVFPrintDialogForm();
+            FPrintDialogForm = form;
+            form->AfterConstruction();
+            form->PrintDialog = &printer;
+            form->Painter = &painter;
+            form->VFPrinter = VFPrinter;
+            form->VFDiagram = info.diagram;
+            form->JobName = QStringLiteral("Diagram");
+            form->TotalPages = info.totalNumOfPage;
+            try {
+                form->Start();
+            } catch (...) {
+                failure = TranslateText(QStringLiteral("The print job failed."));
+            }
+            failure = failure.isEmpty() ? form->Error() : failure;
+            FPrintDialogForm = nullptr;
+            form->Free();
+            painter.end();
+            FPainter = nullptr;
+            FPrinter = nullptr;
+        }
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("The print job failed.");
+    }
+    FPrinter = nullptr;
+    FPainter = nullptr;
+    // The library frees its printer when this flow returns: the wrapper lets
+    // go of the handle and goes once the library is done with the event.
+    FDestroying = true;
+    FVFControlHandle = nullptr;
+    deleteLater();
+    if (!failure.isEmpty())
+        ShowErrorMessage(failure);
 }

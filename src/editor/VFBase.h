@@ -18,6 +18,9 @@
 
 #include <functional>
 
+class QPainter;
+class QPrintDialog;
+class QPrinter;
 class TVFControl;
 class TVFDiagram;
 class TVFPrintDialogForm;
@@ -143,7 +146,14 @@ protected:
     TVFContext *FVFContext = nullptr;
 };
 
-// The control the library prints through; made when the library asks for one.
+// The control the library prints through; made when the library asks for
+// one. vfMessageGetPrintConfig is answered from the job's printer (its
+// resolution, the painter open on it, the printable area and the margins in
+// millimetres); vfMessageNotifyStartPrint runs the print flow: the print
+// dialog (page range, copies), then the progress window, which drives the
+// library page by page. A failure is shown to the user. The library frees
+// its printer after the flow; this wrapper lets go of it then and is freed
+// once the event is done.
 class TVFPrinter : public TVFControl
 {
 public:
@@ -152,9 +162,23 @@ public:
 
     void CreateControlHandle() override;
     void FreeControlHandle() override;
+    void HandleCallback(TVFMessage iMessage, quint64 wParam, qint64 lParam) override;
+    void StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info);
+
+    // Runs the print dialog; true for OK. By default QPrintDialog::exec;
+    // tests choose the range and the output file instead.
+    using TPrintDialogRunner = std::function<bool(QPrintDialog &dialog)>;
+    static void SetPrintDialogRunner(TPrintDialogRunner ARunner);
+
+    // The configuration record for a printer with a painter open on it.
+    static TVFPrintConfig PrintConfig(QPrinter &printer, QPainter *painter, std::int32_t currentPage);
 
 protected:
     TVFPrintDialogForm *FPrintDialogForm = nullptr;
+
+private:
+    QPrinter *FPrinter = nullptr;
+    QPainter *FPainter = nullptr;
 };
 
 // The procedures handed to the library with a wrapper as user data.

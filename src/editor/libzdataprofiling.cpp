@@ -17,7 +17,7 @@ namespace {
 zplatform::RuntimeLibrary &library()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdataprofilingFileName),
-                                              QStringLiteral("libzdataprofiling function %1 cannot linked"));
+                                              QStringLiteral("ZDP function %1 cannot linked"));
     return instance;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ZAbi.h"
+#include "ZDataProfilingAbi.h"
 
 #include <QtGlobal>
 
@@ -27,7 +28,7 @@ void LoadLibzdataprofiling();
 // the variables nil.
 void UnloadLibzdataprofiling();
 // The export of this name; a missing one sets status 2 and throws
-// "libzdataprofiling function <name> cannot linked".
+// "ZDP function <name> cannot linked".
 void *BindLibzdataprofilingEntry(const char *name);
 
 void *LibzdataprofilingHandle();

@@ -143,6 +143,7 @@ constexpr IndexedName collection16x16[] = {
 
 constexpr IndexedName collection32x32[] = {
     {0, "Object_Form"},
+    {57, "OV_32_Error"}, // the error picture of the overlay dialog
 };
 
 template <size_t N> QList<QString> namesInOrder(const IndexedName (&table)[N]) {

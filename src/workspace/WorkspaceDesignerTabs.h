@@ -73,6 +73,15 @@ public:
     {
     }
     virtual void CloseNotificationBarError() {}
+    // The overlay dialog of a data-source or chart designer: a message over
+    // the designer with one button; iconID 32513 (the error icon) gives the
+    // error look. Other designers have none.
+    virtual void ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
+                                   const QString &AButtonCaption, std::function<void()> AButtonOnClick)
+    {
+    }
+    virtual void CloseOverlayDialog() {}
+    virtual bool IsShowingOverlayDialog() const { return false; }
     // The control that had the focus when the user left the tab.
     QPointer<QWidget> FLastActiveControl;
 };

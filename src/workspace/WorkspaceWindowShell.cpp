@@ -13,6 +13,7 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
+#include "OverlayDialog.h"
 #include "PasswordPrompt.h"
 #include "VFBase.h"
 #include "WorkspaceActions.h"
@@ -543,20 +544,64 @@ IWorkspaceDesigner *objectDesigner(TWorkspaceDesignerTabs *tabs, void *handle)
 
 void TChartsWorkspaceDesignForm::ShowDesignerResponse(const TUIResponseInfo &info)
 {
-    // Only the notification bar is shown here; an overlay has no place yet.
     constexpr qint32 NotificationBar = 9;
-    if (info.Type != NotificationBar)
+    constexpr qint32 ErrorOverlay = 7;
+    IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, info.ChartObject);
+    if (info.Type == NotificationBar) {
+        if (designer)
+            designer->UpdateNotificationBarError(info.Message, info.URL, Localization::rsDSDLearnMore, &info.Actions);
         return;
-    if (IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, info.ChartObject))
-        designer->UpdateNotificationBarError(info.Message, info.URL, Localization::rsDSDLearnMore, &info.Actions);
+    }
+    // Types 1, 5 and 7: the overlay over the designer, never over the
+    // workspace's own loading overlay.
+    if (info.Type != 1 && info.Type != 5 && info.Type != ErrorOverlay)
+        return;
+    if (!designer || (FLoadingPanel && !FLoadingPanel->isHidden()))
+        return;
+    const bool onActiveTab = FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab()) == designer;
+    if (info.Type == ErrorOverlay && !onActiveTab)
+        return;
+    if (designer->DesignerKind() != TChartsObjectKind::DataSource &&
+        designer->DesignerKind() != TChartsObjectKind::Chart)
+        return;
+    QWidget *form = designer->DesignerWidget();
+    if (QWidget *focused = focusWidget(); form && focused && form->isAncestorOf(focused))
+        designer->FLastActiveControl = focused;
+    QString caption;
+    std::function<void()> onClick;
+    if (!info.Actions.isEmpty()) {
+        caption = info.Actions.constFirst().first;
+        void *action = info.Actions.constFirst().second;
+        void *service = FCSFormHandle;
+        const QPointer<TWorkspaceNotificationHandlers> handlers(FNotifications);
+        onClick = [handlers, service, action] {
+            if (handlers && handlers->RunUIResponseAction)
+                handlers->RunUIResponseAction(service, action);
+        };
+    }
+    constexpr int QuestionIcon = 32514, WarningIcon = 32515, InformationIcon = 32516;
+    const int icon = info.Type == ErrorOverlay ? OverlayErrorIconID
+                     : info.Type == 3         ? QuestionIcon
+                     : info.Type == 6         ? WarningIcon
+                                              : InformationIcon;
+    designer->ShowOverlayDialog(QString(), info.Message, icon, caption, std::move(onClick));
 }
 
 void TChartsWorkspaceDesignForm::DesignerResponseCompleted(void *object, qint32 flags)
 {
+    constexpr qint32 CompletedOverlay = 1;
     constexpr qint32 CompletedNotificationBar = 2;
-    if (!(flags & CompletedNotificationBar))
+    IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, object);
+    if (!designer)
         return;
-    if (IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, object))
+    if ((flags & CompletedOverlay) && designer->IsShowingOverlayDialog()) {
+        designer->CloseOverlayDialog();
+        QWidget *last = designer->FLastActiveControl;
+        if (last && FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab()) == designer && focusWidget() != last &&
+            last->isVisible() && last->isEnabled())
+            last->setFocus();
+    }
+    if (flags & CompletedNotificationBar)
         designer->CloseNotificationBarError();
 }
 

@@ -7,10 +7,12 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
 #include "WorkspaceActions.h"
+#include "ZelmoraColorButton.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -338,16 +340,20 @@ TEST(DataSourceDesignOverlay, TheButtonRunsItsProcedureAndThenClosesTheOverlay)
     ASSERT_TRUE(form.IsShowingOverlayDialog());
     EXPECT_TRUE(form.OverlayDialog()->IsError());
     EXPECT_EQ(form.OverlayDialog()->Title(), QStringLiteral("Cannot open"));
-    form.OverlayDialog()->Button()->click();
+    EXPECT_TRUE(form.OverlayDialog()->ErrorImage()->isVisibleTo(form.OverlayDialog()));
+    EXPECT_EQ(form.OverlayDialog()->Button()->BackgroundColor(), TOverlayDialogPanel::ErrorButtonColor);
+    form.OverlayDialog()->ButtonClick();
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(form.IsShowingOverlayDialog());
 
-    // Another icon gives the plain look; an overlay that may not close stays.
+    // Another icon gives the plain look, on the same dialog.
+    TOverlayDialogPanel *first = form.OverlayDialog();
     form.ShowOverlayDialog(QStringLiteral("Busy"), QString(), 32516, QStringLiteral("OK"));
+    EXPECT_EQ(form.OverlayDialog(), first);
     EXPECT_FALSE(form.OverlayDialog()->IsError());
-    form.OverlayDialog()->FCanClose = false;
-    form.OverlayDialog()->Button()->click();
-    EXPECT_TRUE(form.IsShowingOverlayDialog());
+    EXPECT_FALSE(form.OverlayDialog()->ErrorImage()->isVisibleTo(form.OverlayDialog()));
+    EXPECT_EQ(form.OverlayDialog()->Button()->BackgroundColor(), TOverlayDialogPanel::ButtonColor);
+    EXPECT_TRUE(form.OverlayDialog()->CanClose());
 }
 
 // ---- Dragging

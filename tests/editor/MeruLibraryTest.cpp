@@ -1,4 +1,5 @@
 #include "MeruTestDiagram.h"
+#include "VFBase.h"
 #include "VFView.h"
 
 #include "../common/LoaderTestSupport.h"
@@ -273,8 +274,12 @@ TEST_F(WrapperTest, PrintingAsksTheProgramForAPrinterControl)
     TVFContext context;
     TestDiagram diagram;
     diagram.create();
+    bool asked = false;
+    TVFPrinter::SetPrintDialogRunner([&asked](QPrintDialog &) { return !(asked = true); });
     EXPECT_TRUE(meru::vf_contextPrint(context.VFContextHandle(), diagram.diagram))
         << "the program's printer joined the context";
+    TVFPrinter::SetPrintDialogRunner({});
+    EXPECT_TRUE(asked) << "the printer control ran the print dialog";
     meru::vf_registerCallback(nullptr);
     EXPECT_FALSE(meru::vf_contextPrint(context.VFContextHandle(), diagram.diagram)) << "nobody to print";
     meru::vf_diagramFree(diagram.diagram);

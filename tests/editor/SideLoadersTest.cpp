@@ -39,7 +39,7 @@ const SideLoader loaders[] = {
     {LibmeruFileName, LoadLibmeru, UnloadLibmeru, LibmeruLoadStatus, LibmeruHandle,
      "VF function vf_registerCallback cannot linked"},
     {LibzdataprofilingFileName, LoadLibzdataprofiling, UnloadLibzdataprofiling, LibzdataprofilingLoadStatus,
-     LibzdataprofilingHandle, nullptr},
+     LibzdataprofilingHandle, "ZDP function zdp_setThemeStyle cannot linked"},
     {LibtarnFileName, LoadLibtarn, UnloadLibtarn, LibtarnLoadStatus, LibtarnHandle,
      "DV function dv_freeString cannot linked"},
     {LibzdrawingFileName, LoadLibzdrawing, UnloadLibzdrawing, LibzdrawingLoadStatus, LibzdrawingHandle,

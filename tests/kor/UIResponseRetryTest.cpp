@@ -1,6 +1,6 @@
 // A data source whose database cannot be reached reports it in its
-// designer's error bar with a Retry answer; the answer reads the data again,
-// and once that works the bar is taken away.
+// designer's error overlay with a Retry answer; the answer reads the data again,
+// and once that works the overlay is taken away.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
@@ -14,8 +14,8 @@ constexpr qint32 ResponseChartObject = 2;
 constexpr qint32 ResponseMessage = 3;
 constexpr qint32 ResponseActions = 8;
 constexpr qint32 ActionDescription = 0;
-constexpr std::int32_t NotificationBar = 9;
-constexpr std::int32_t CompletedNotificationBar = 2;
+constexpr std::int32_t ErrorOverlay = 7;
+constexpr std::int32_t CompletedOverlayAndBar = 3;
 
 class UIResponseRetryTest : public ChartsWorkspaceTest {
 protected:
@@ -65,13 +65,13 @@ protected:
     void *dataSource = nullptr;
 };
 
-TEST_F(UIResponseRetryTest, AnUnreachableSourceOffersRetryAndTheBarGoesOnceItWorks)
+TEST_F(UIResponseRetryTest, AnUnreachableSourceOffersRetryAndTheOverlayGoesOnceItWorks)
 {
     forgetPosts();
     EXPECT_EQ(refreshed(service, dataSource), nullptr);
     void *response = question();
     ASSERT_NE(response, nullptr);
-    EXPECT_EQ(readInt(response, ResponseType), NotificationBar);
+    EXPECT_EQ(readInt(response, ResponseType), ErrorOverlay);
     EXPECT_EQ(readObject(response, ResponseChartObject), dataSource);
     EXPECT_NE(readString(response, ResponseMessage).find("does not exist"), std::string::npos);
     std::vector<void *> actions = list(response, ResponseActions);
@@ -93,7 +93,7 @@ TEST_F(UIResponseRetryTest, AnUnreachableSourceOffersRetryAndTheBarGoesOnceItWor
     for (const Posted &post : posts()) {
         if (post.name == "ChartsUIResponseCompleted") {
             EXPECT_EQ(infoAt<void *>(post, 0), dataSource);
-            EXPECT_EQ(infoAt<std::int32_t>(post, 12), CompletedNotificationBar);
+            EXPECT_EQ(infoAt<std::int32_t>(post, 12), CompletedOverlayAndBar);
         }
     }
     const std::vector<Posted> after = posts();

@@ -56,8 +56,22 @@ public:
                        .arg(message, url, urlCaption, answers.join(QLatin1Char(',')));
     }
     void CloseNotificationBarError() override { *FHeard << QStringLiteral("%1 bar closed").arg(quintptr(FHandle)); }
+    void ShowOverlayDialog(const QString &title, const QString &msg, int iconID, const QString &AButtonCaption,
+                           std::function<void()>) override
+    {
+        FOverlayShown = true;
+        *FHeard << QStringLiteral("%1 overlay %2 %3 [%4]").arg(quintptr(FHandle)).arg(msg).arg(iconID).arg(AButtonCaption);
+        Q_UNUSED(title);
+    }
+    void CloseOverlayDialog() override
+    {
+        FOverlayShown = false;
+        *FHeard << QStringLiteral("%1 overlay closed").arg(quintptr(FHandle));
+    }
+    bool IsShowingOverlayDialog() const override { return FOverlayShown; }
 
 private:
+    bool FOverlayShown = false;
     void record(const char *what, void *server)
     {
         *FHeard << QStringLiteral("%1 %2 %3").arg(quintptr(FHandle)).arg(QLatin1String(what)).arg(quintptr(server));
@@ -323,10 +337,10 @@ TEST_F(WorkspaceShellTest, ConnectionEventsReachOnlyTheDataSourceDesignerConcern
     }
 }
 
-// The core library's error bar about an object (a data source it cannot
-// reach, with Retry) shows in that object's designer only, and its
-// completion, which arrives through the window's notifications, takes it
-// away; a completion for an overlay alone leaves the bar.
+// The core library's error bar and error overlay about an object (a data
+// source it cannot reach, with Retry) show in that object's designer only,
+// and a completion, which arrives through the window's notifications, takes
+// away what its flags name.
 TEST_F(WorkspaceShellTest, AnObjectsErrorBarReachesItsDesignerAndGoesWhenCompleted)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();
@@ -365,9 +379,20 @@ TEST_F(WorkspaceShellTest, AnObjectsErrorBarReachesItsDesignerAndGoesWhenComplet
          {"2 bar gone (https://example.org/help, Learn More) [Retry=77]"}},
         {"a bar about an object without designer", [&] { window->ShowDesignerResponse(response(9, 5)); }, {}},
         {"a warning is no bar", [&] { window->ShowDesignerResponse(response(6, 1)); }, {}},
-        {"the overlay completed", [&] { completed(1, 1); }, {}},
+        {"no overlay to complete", [&] { completed(1, 1); }, {}},
         {"the bar completed", [&] { completed(1, 2); }, {"1 bar closed"}},
         {"every flag", [&] { completed(2, 16777215); }, {"2 bar closed"}},
+        {"an error overlay off the active tab", [&] { window->ShowDesignerResponse(response(7, 1)); }, {}},
+        {"an information overlay on any tab", [&] { window->ShowDesignerResponse(response(1, 1)); },
+         {"1 overlay gone 32516 [Retry]"}},
+        {"the overlay completed", [&] { completed(1, 1); }, {"1 overlay closed"}},
+        {"an error overlay on the active tab",
+         [&] {
+             tabs->SetActiveTab(2);
+             window->ShowDesignerResponse(response(7, 2));
+         },
+         {"2 overlay gone 32513 [Retry]"}},
+        {"overlay and bar completed", [&] { completed(2, 3); }, {"2 overlay closed", "2 bar closed"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

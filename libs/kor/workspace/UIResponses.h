@@ -24,6 +24,7 @@ enum ResponseType : std::int32_t {
     ResponseInformation = 0,
     ResponseQuestion = 3,
     ResponseWarning = 6,
+    ResponseErrorOverlay = 7, // over the designer of the object, with the error look
     ResponseNotificationBar = 9,
 };
 

@@ -1606,12 +1606,13 @@ void WorkspaceService::refresh(KorObject *dataSource)
         std::memcpy(record.data(), &dataset, sizeof dataset);
         self->post("ChartsDataSourceEndOperation", dataSource, std::move(record));
         postRefreshing(false); // --- DA: preview ---
-        // A source that could not be reached is worth another try once it
-        // is back: the designer's error bar offers it; a read that worked
-        // takes the bar away.
+        // A source that could not be reached blocks the designer's content
+        // and is worth another try once it is back: the designer's error
+        // overlay offers it; a read that worked takes the overlay (and a bar
+        // of an earlier answer) away.
         if (unreachable) {
             ResponseRequest request;
-            request.type = ResponseNotificationBar;
+            request.type = ResponseErrorOverlay;
             request.chartObject = dataSource;
             request.message = error.empty() ? std::string("The data source could not connect to its source.") : error;
             request.actions.push_back({"Retry", [weak, dataSource](bool) {
@@ -1620,7 +1621,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
                                        }});
             requireResponse(*self, std::move(request));
         } else if (dataset) {
-            completeResponse(*self, dataSource, CompletedNotificationBar);
+            completeResponse(*self, dataSource, CompletedOverlay | CompletedNotificationBar);
         }
     });
 }

@@ -267,7 +267,16 @@ extern "C" ZBool dv_korPrintObject(void *workspace, void *coreObject, std::int32
         return 0;
     const QString target = path ? QString::fromUtf8(path) : QString();
     switch (kind) {
-    case KindPrinter: return printToPrinter(sheets) ? 1 : 0;
+    case KindPrinter: {
+        // The diagram goes through libmeru's printing: the program's print
+        // dialog (printer or PDF file, page range, copies) and progress. A
+        // dashboard prints the page it shows.
+        const PageDiagram *page = chart ? nullptr : printableDashboard(w, coreObject)->currentPage();
+        void *diagram = chart ? chart->diagram() : page ? page->diagram() : nullptr;
+        if (w->vf.contextPrint && diagram)
+            return w->vf.contextPrint(w->context, diagram);
+        return printToPrinter(sheets) ? 1 : 0;
+    }
     case KindPdf:
         // A chart's own PDF is sized to the chart; a dashboard takes a sheet
         // per page.

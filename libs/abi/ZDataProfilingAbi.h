@@ -1,0 +1,72 @@
+// Types shared by the program, libkor and libzdataprofiling.
+#pragma once
+
+#include "ZAbi.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// The context callback: (user data, message, wParam, lParam).
+using TZDPCallback = void (*)(void *userData, std::int32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+// Messages of the context callback.
+enum : std::int32_t {
+    // wParam: the default's kind (ZDPDefault*); lParam: the record to fill,
+    // a TVFColor for the colour kinds, a ZDPFont for the font kinds.
+    zdpMessageObtainDefaults = 0,
+};
+
+enum : std::int32_t {
+    ZDPDefaultTextColor = 0,
+    ZDPDefaultTextFont = 1,
+    ZDPDefaultTitleColor = 2,
+    ZDPDefaultTitleFont = 3,
+};
+
+// A font the program hands for the defaults: the name is valid only during
+// the callback.
+struct ZDPFont {
+    const char *name;
+    std::int32_t size; // points
+    ZBool bold;
+    ZBool italic;
+};
+static_assert(offsetof(ZDPFont, size) == 8);
+static_assert(offsetof(ZDPFont, bold) == 12);
+static_assert(offsetof(ZDPFont, italic) == 13);
+
+// The colours of zdp_setCustomColor and zdp_obtainColor.
+enum : std::int32_t {
+    ZDPColorValid = 0,
+    ZDPColorBar = 1,
+    ZDPColorEmpty = 2,
+    ZDPColorNull = 3,
+};
+
+// What a menu item does when run.
+enum : std::int32_t {
+    ZDPActionNone = 0,         // a submenu's parent
+    ZDPActionShowPercent = 1,  // figures as percentages or as counts
+    ZDPActionTopFive = 2,      // the distribution shows 5 values
+    ZDPActionTopTen = 3,       // ... or 10
+    ZDPActionCopyFigures = 4,  // the column's figures to the clipboard
+};
+
+// A column's figures. Empty values are texts of spaces only; distinct and
+// unique count the values that are neither NULL nor empty.
+struct ZDPColumnFigures {
+    std::int64_t rows;
+    std::int64_t valid;
+    std::int64_t empty;
+    std::int64_t nulls;
+    std::int64_t distinct;
+    std::int64_t unique;
+    std::int32_t topCount; // entries of topValues/topCounts in use, at most 10
+    std::int32_t reserved;
+    const char *topValues[10]; // most frequent first, ties by value; valid while the diagram lives
+    std::int64_t topCounts[10];
+};
+
+} // extern "C"
