@@ -14,12 +14,6 @@ namespace {
 
 QString tr(const char *text) { return TranslateText(QString::fromLatin1(text)); }
 
-template <class Frame> Frame *frameOf(QObject *popup)
-{
-    auto *form = qobject_cast<TQBPopupForm *>(popup);
-    return form ? qobject_cast<Frame *>(form->PopupFrame()) : nullptr;
-}
-
 TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row)
 {
     return Row ? dynamic_cast<TQBNestedListConditionDataNode *>(Row->DataNode()) : nullptr;
@@ -122,8 +116,8 @@ void TQBSQLWhereNestedList::RightClickMenuPopup()
     remove->setEnabled(any && !dynamic_cast<TQBNestedListDummyRow *>(first));
     QObject::connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
     FRightClickMenu->addSeparator();
-    add("Group with Bracket", CanGroupRows(selection), &TQBSQLWhereNestedList::GroupAction);
-    add("Ungroup", CanUngroupRows(selection), &TQBSQLWhereNestedList::UngroupAction);
+    add("Group with Bracket", CanGroupRows(selection), &TQBNestedList::GroupAction);
+    add("Ungroup", CanUngroupRows(selection), &TQBNestedList::UngroupAction);
     UpdateRowsUI();
 }
 
@@ -167,38 +161,7 @@ void TQBSQLWhereNestedList::InsertBracketAction()
     InsertComponentBeforeRow(bracket, selection.first());
 }
 
-void TQBSQLWhereNestedList::GroupAction()
-{
-    const QList<int> selection = SortedSelection();
-    if (selection.isEmpty())
-        return;
-    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
-    // The rows are rebuilt during the edit: the rows to keep are set first
-    // and cleared again when the count did not grow by the two brackets.
-    QList<int> keep = selection;
-    keep.append(selection.last() + 1);
-    keep.removeFirst();
-    MaintainRowIndexes(keep);
-    GroupRows(selection);
-    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before + 2)
-        MaintainRowIndexes({});
-}
 
-void TQBSQLWhereNestedList::UngroupAction()
-{
-    const QList<int> selection = SortedSelection();
-    if (selection.isEmpty())
-        return;
-    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
-    QList<int> keep = selection;
-    keep.removeLast();
-    if (!keep.isEmpty())
-        keep.removeLast();
-    MaintainRowIndexes(keep);
-    UngroupRows(selection);
-    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before - 2)
-        MaintainRowIndexes({});
-}
 
 // ---- Row events -----------------------------------------------------------------------------------------------
 
@@ -248,7 +211,7 @@ void TQBSQLWhereNestedList::LeftValueClick(TNestedListRow *Row, QWidget *Label)
     ShowPopup(
         frame,
         [this, Row](QObject *popup) {
-            auto *f = frameOf<TQBColumnSelectionFrame>(popup);
+            auto *f = PopupFrameOf<TQBColumnSelectionFrame>(popup);
             void *component = f ? f->ObtainComponent() : nullptr;
             if (!component || !DisplayRows().contains(Row))
                 return;
@@ -294,11 +257,11 @@ void TQBSQLWhereNestedList::RightValueClick(TNestedListRow *Row, QWidget *Label)
         [this, Row](QObject *popup) {
             if (!DisplayRows().contains(Row))
                 return;
-            if (auto *between = frameOf<TQBBetweenConditionFrame>(popup))
+            if (auto *between = PopupFrameOf<TQBBetweenConditionFrame>(popup))
                 UpdateRowRightValues(Row, between->ObtainComponentHandle1(), between->ObtainComponentHandle2());
-            else if (auto *memo = frameOf<TQBMemoEditFrame>(popup))
+            else if (auto *memo = PopupFrameOf<TQBMemoEditFrame>(popup))
                 UpdateRowRightValueList(Row, memo->ObtainText());
-            else if (auto *column = frameOf<TQBColumnSelectionFrame>(popup))
+            else if (auto *column = PopupFrameOf<TQBColumnSelectionFrame>(popup))
                 UpdateRowRightValue(Row, column->ObtainComponent());
             RefreshInvalidReasonMap();
         },

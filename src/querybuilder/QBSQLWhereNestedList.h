@@ -37,8 +37,6 @@ public:
     void InsertAction();
     void InsertCustomAction();
     void InsertBracketAction();
-    void GroupAction();
-    void UngroupAction();
 
 protected:
     virtual bool ShowsAggregate() const { return false; }
