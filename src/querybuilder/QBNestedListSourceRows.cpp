@@ -17,21 +17,20 @@ QString localized(const char *text) { return TranslateText(QString::fromLatin1(t
 QString bracketed(const char *word) { return QLatin1Char('<') + localized(word) + QLatin1Char('>'); }
 QString fromEngine(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
-// The SQL text of a component in the given dialect and schema.
-QString formatComponent(qint32 type, qint32 version, const QString &schema, void *component)
-{
-    if (!component)
-        return {};
-    void *formatter = wyse::qb_createFormatter(type, version);
-    wyse::qb_setFormatterCurrentSchema(formatter, schema.toUtf8().constData());
-    const QString text = TakeEngineString(wyse::qb_formatComponent(formatter, component));
-    wyse::qb_freeFormatter(formatter);
-    return text;
-}
-
 } // namespace
 
 // ---- Data nodes -----------------------------------------------------------------------------------------------
+
+QString TQBNestedListDialectDataNode::FormatComponent(void *Component) const
+{
+    if (!Component)
+        return {};
+    void *formatter = wyse::qb_createFormatter(FDBType, FDBVersion);
+    wyse::qb_setFormatterCurrentSchema(formatter, FCurrentSchema.toUtf8().constData());
+    const QString text = TakeEngineString(wyse::qb_formatComponent(formatter, Component));
+    wyse::qb_freeFormatter(formatter);
+    return text;
+}
 
 void TQBNestedListObjectDataNode::FetchProperties()
 {
@@ -73,8 +72,7 @@ void TQBNestedListJoinDataNode::FetchProperties()
     if (!FJoinConditionComponentHandle)
         return;
     if (!FIsUsingMode) {
-        FJoinConditionDisplayText =
-            formatComponent(FDBType, FDBVersion, FCurrentSchema, FJoinConditionComponentHandle);
+        FJoinConditionDisplayText = FormatComponent(FJoinConditionComponentHandle);
     } else if (const QString columns = ObtainUsingColumnsText(FJoinConditionComponentHandle); !columns.isEmpty()) {
         FJoinConditionDisplayText = QStringLiteral("USING: ") + columns;
     }
@@ -114,7 +112,7 @@ void TQBNestedListSubqueryDataNode::FetchProperties()
     wyse::qb_getSubquerySourceInfo(FComponentHandle, &record);
     FAlias = fromEngine(record.alias);
     FSubqueryComponentHandle = record.statement;
-    FSubqueryString = formatComponent(FDBType, FDBVersion, FCurrentSchema, record.statement);
+    FSubqueryString = FormatComponent(record.statement);
 }
 
 // ---- Object row -----------------------------------------------------------------------------------------------

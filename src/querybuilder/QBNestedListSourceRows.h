@@ -18,13 +18,30 @@ private:
     QString FObjectName, FObjectAlias, FSchemaName;
 };
 
-class TQBNestedListJoinDataNode : public TQBNestedListDataNode {
+// A node whose text is SQL rendered in the engine's dialect and schema, and
+// which shows its invalid marks only when the list says so.
+class TQBNestedListDialectDataNode : public TQBNestedListDataNode {
 public:
-    ~TQBNestedListJoinDataNode() override;
-    void FetchProperties() override;
     void SetDBType(qint32 AValue) { FDBType = AValue; }
     void SetDBVersion(qint32 AValue) { FDBVersion = AValue; }
     void SetCurrentSchema(const QString &AValue) { FCurrentSchema = AValue; }
+    bool ShowInvalidReason() const { return FShowInvalidReason; }
+    void SetShowInvalidReason(bool AValue) { FShowInvalidReason = AValue; }
+
+protected:
+    // The SQL text of a component in the node's dialect and schema.
+    QString FormatComponent(void *Component) const;
+
+    qint32 FDBType = 0;
+    qint32 FDBVersion = 0;
+    QString FCurrentSchema;
+    bool FShowInvalidReason = false;
+};
+
+class TQBNestedListJoinDataNode : public TQBNestedListDialectDataNode {
+public:
+    ~TQBNestedListJoinDataNode() override;
+    void FetchProperties() override;
     quint8 JoinType() const { return FJoinType; }
     QString CustomJoinString() const { return FCustomJoinString; }
     bool IsUsingMode() const { return FIsUsingMode; }
@@ -33,42 +50,27 @@ public:
     void *JoinConditionInvalidReasonMap() const { return FJoinConditionInvalidReasonMap; }
     // The node owns the map and frees the one it held before.
     void SetJoinConditionInvalidReasonMap(void *AValue);
-    bool ShowInvalidReason() const { return FShowInvalidReason; }
-    void SetShowInvalidReason(bool AValue) { FShowInvalidReason = AValue; }
 
 private:
-    qint32 FDBType = 0;
-    qint32 FDBVersion = 0;
-    QString FCurrentSchema;
     quint8 FJoinType = JoinTypeUNDEF;
     QString FCustomJoinString;
     bool FIsUsingMode = false;
     void *FJoinConditionComponentHandle = nullptr;
     QString FJoinConditionDisplayText;
     void *FJoinConditionInvalidReasonMap = nullptr;
-    bool FShowInvalidReason = false;
 };
 
-class TQBNestedListSubqueryDataNode : public TQBNestedListDataNode {
+class TQBNestedListSubqueryDataNode : public TQBNestedListDialectDataNode {
 public:
     void FetchProperties() override;
-    void SetDBType(qint32 AValue) { FDBType = AValue; }
-    void SetDBVersion(qint32 AValue) { FDBVersion = AValue; }
-    void SetCurrentSchema(const QString &AValue) { FCurrentSchema = AValue; }
     QString Alias() const { return FAlias; }
     void *SubqueryComponentHandle() const { return FSubqueryComponentHandle; }
     QString SubqueryString() const { return FSubqueryString; }
-    bool ShowInvalidReason() const { return FShowInvalidReason; }
-    void SetShowInvalidReason(bool AValue) { FShowInvalidReason = AValue; }
 
 private:
-    qint32 FDBType = 0;
-    qint32 FDBVersion = 0;
-    QString FCurrentSchema;
     QString FAlias;
     void *FSubqueryComponentHandle = nullptr;
     QString FSubqueryString;
-    bool FShowInvalidReason = false;
 };
 
 // The column names of a USING condition, separated by commas; empty for a

@@ -43,6 +43,23 @@ TQBNestedListJoinDataNode *joinNode(const TNestedListRow *Row)
 
 bool isJoinRow(const TNestedListRow *Row) { return joinNode(Row) != nullptr; }
 
+// Opens an editor popup for a row; its OK runs only while the row is still
+// one of the list's rows.
+template <class Frame>
+void showRowPopup(TQBSQLFromNestedList *List, Frame *Editor, TNestedListRow *Row, const QPoint &At,
+                  const std::function<void(Frame *, TNestedListRow *)> &OK)
+{
+    QPointer<TNestedListRow> row = Row;
+    List->ShowPopup(
+        Editor,
+        [List, row, OK](QObject *popup) {
+            auto *frame = PopupFrameOf<Frame>(popup);
+            if (frame && row && List->DisplayRows().contains(row))
+                OK(frame, row);
+        },
+        At);
+}
+
 // Leaves a join without its condition; the engine frees the old one when
 // the record is written back.
 void dropJoinCondition(TQBSQLJoinSourceNodeComponent &join) { join.joinCondition = nullptr; }
@@ -504,115 +521,89 @@ void TQBSQLFromNestedList::SourceValueClick(TNestedListRow *Row, QWidget *Label)
 {
     auto *frame = new TQBSourceSelectionFrame(Row, FQBEngineHandle);
     frame->SetDefaultComponentHandle(RowComponent(Row));
-    QPointer<TNestedListRow> row = Row;
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBSourceSelectionFrame>(popup);
-            void *component = f ? f->ObtainComponent() : nullptr;
-            if (!component || !row || !DisplayRows().contains(row))
-                return;
+    showRowPopup<TQBSourceSelectionFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *f, auto *row) {
+        if (void *component = f->ObtainComponent()) {
             MaintainRowIndex(row->RowIndex());
             ReplaceRowSource(row, component);
-        },
-        PopupPointBelow(Label));
+        }
+    });
 }
 
 void TQBSQLFromNestedList::AliasValueClick(TNestedListRow *Row, QWidget *Label)
 {
     auto *frame = new TQBTextEditFrame(Row);
     frame->SetDefaultText(rowAlias(Row));
-    QPointer<TNestedListRow> row = Row;
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBTextEditFrame>(popup);
-            if (!f || !row || !DisplayRows().contains(row))
-                return;
-            MaintainRowIndex(row->RowIndex());
-            UpdateRowAlias(row, f->ObtainText());
-        },
-        PopupPointBelow(Label));
+    showRowPopup<TQBTextEditFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *f, auto *row) {
+        MaintainRowIndex(row->RowIndex());
+        UpdateRowAlias(row, f->ObtainText());
+    });
+}
+
+TQBJoinTypeListFrame *TQBSQLFromNestedList::NewJoinTypeFrame(TNestedListRow *Row, quint8 JoinType,
+                                                             const QString &CustomJoinString) const
+{
+    auto *frame = new TQBJoinTypeListFrame(Row);
+    frame->SetDefaultJoinType(JoinType);
+    frame->SetDefaultCustomJoinString(CustomJoinString);
+    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
+    return frame;
+}
+
+TQBJoinSourceSelectionFrame *TQBSQLFromNestedList::NewJoinSourceFrame(TNestedListRow *Row) const
+{
+    auto *frame = new TQBJoinSourceSelectionFrame(Row, FQBEngineHandle);
+    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
+    frame->SetDefaultJoinType(JoinTypeINNER_JOIN);
+    return frame;
 }
 
 void TQBSQLFromNestedList::JoinValueClick(TNestedListRow *Row, QWidget *Label)
 {
     auto *node = joinNode(Row);
-    auto *frame = new TQBJoinTypeListFrame(Row);
-    frame->SetDefaultJoinType(node ? node->JoinType() : quint8(JoinTypeUNDEF));
-    frame->SetDefaultCustomJoinString(node ? node->CustomJoinString() : QString());
-    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
-    QPointer<TNestedListRow> row = Row;
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBJoinTypeListFrame>(popup);
-            if (!f || !row || !DisplayRows().contains(row))
-                return;
-            MaintainRowIndex(row->RowIndex());
-            UpdateRowJoinValue(row, f->ObtainJoinType(), f->ObtainCustomJoinString());
-        },
-        PopupPointBelow(Label));
+    TQBJoinTypeListFrame *frame = NewJoinTypeFrame(Row, node ? node->JoinType() : quint8(JoinTypeUNDEF),
+                                                   node ? node->CustomJoinString() : QString());
+    showRowPopup<TQBJoinTypeListFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *f, auto *row) {
+        MaintainRowIndex(row->RowIndex());
+        UpdateRowJoinValue(row, f->ObtainJoinType(), f->ObtainCustomJoinString());
+    });
 }
 
 void TQBSQLFromNestedList::JoinConditionValueClick(TNestedListRow *Row, QWidget *Label)
 {
     auto *node = joinNode(Row);
-    if (!node)
-        return;
     // The ON condition has its own editor, which this list does not offer
     // yet; the USING list is edited as text.
-    if (!node->IsUsingMode())
+    if (!node || !node->IsUsingMode())
         return;
     auto *frame = new TQBMemoEditFrame(Row);
     frame->SetDefaultText(ObtainUsingConditionText(node->ComponentHandle()));
     frame->SetChecksColumnList(true);
-    QPointer<TNestedListRow> row = Row;
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBMemoEditFrame>(popup);
-            if (!f || !row || !DisplayRows().contains(row))
-                return;
-            MaintainRowIndex(row->RowIndex());
-            UpdateRowUsingCondition(row, f->ObtainText());
-        },
-        PopupPointBelow(Label));
+    showRowPopup<TQBMemoEditFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *f, auto *row) {
+        MaintainRowIndex(row->RowIndex());
+        UpdateRowUsingCondition(row, f->ObtainText());
+    });
 }
 
 void TQBSQLFromNestedList::AddSourceClick(TNestedListRow *Row, QWidget *Button)
 {
-    QPointer<TNestedListRow> row = Row;
     if (dynamic_cast<TQBNestedListDummyRow *>(Row)) {
         auto *frame = new TQBSourceSelectionFrame(Row, FQBEngineHandle);
-        ShowPopup(
-            frame,
-            [this, row](QObject *popup) {
-                auto *f = PopupFrameOf<TQBSourceSelectionFrame>(popup);
-                void *component = f ? f->ObtainComponent() : nullptr;
-                if (!component || !row || !DisplayRows().contains(row))
-                    return;
+        showRowPopup<TQBSourceSelectionFrame>(this, frame, Row, PopupPointBelow(Button), [this](auto *f, auto *row) {
+            if (void *component = f->ObtainComponent()) {
                 MaintainRowIndex(row->RowIndex());
                 InsertSourceAfterRow(component, row->RowIndex());
-            },
-            PopupPointBelow(Button));
+            }
+        });
         return;
     }
-    auto *frame = new TQBJoinSourceSelectionFrame(Row, FQBEngineHandle);
-    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
-    frame->SetDefaultJoinType(JoinTypeINNER_JOIN);
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBJoinSourceSelectionFrame>(popup);
-            void *component = f ? f->ObtainComponent() : nullptr;
-            if (!component || !row || !DisplayRows().contains(row))
-                return;
-            const int index = row->RowIndex();
-            MaintainRowIndex(index + 2);
-            InsertJoinedSourceAfterRow(component, f->ObtainJoinType(), f->ObtainCustomJoinString(), index);
-        },
-        PopupPointBelow(Button));
+    showRowPopup<TQBJoinSourceSelectionFrame>(
+        this, NewJoinSourceFrame(Row), Row, PopupPointBelow(Button), [this](auto *f, auto *row) {
+            if (void *component = f->ObtainComponent()) {
+                MaintainRowIndex(row->RowIndex() + 2);
+                InsertJoinedSourceAfterRow(component, f->ObtainJoinType(), f->ObtainCustomJoinString(),
+                                           row->RowIndex());
+            }
+        });
 }
 
 void TQBSQLFromNestedList::AddBracketClick(TNestedListRow *Row, QWidget *Button)
@@ -622,22 +613,13 @@ void TQBSQLFromNestedList::AddBracketClick(TNestedListRow *Row, QWidget *Button)
         InsertSourceAfterRow(wyse::qb_createSourceBracket(), Row->RowIndex());
         return;
     }
-    auto *frame = new TQBJoinTypeListFrame(Row);
-    frame->SetDefaultJoinType(JoinTypeINNER_JOIN);
-    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
-    QPointer<TNestedListRow> row = Row;
-    ShowPopup(
-        frame,
-        [this, row](QObject *popup) {
-            auto *f = PopupFrameOf<TQBJoinTypeListFrame>(popup);
-            if (!f || !row || !DisplayRows().contains(row))
-                return;
-            const int index = row->RowIndex();
-            MaintainRowIndex(index + 3);
+    showRowPopup<TQBJoinTypeListFrame>(
+        this, NewJoinTypeFrame(Row, JoinTypeINNER_JOIN, QString()), Row, PopupPointBelow(Button),
+        [this](auto *f, auto *row) {
+            MaintainRowIndex(row->RowIndex() + 3);
             InsertJoinedSourceAfterRow(wyse::qb_createSourceBracket(), f->ObtainJoinType(),
-                                       f->ObtainCustomJoinString(), index);
-        },
-        PopupPointBelow(Button));
+                                       f->ObtainCustomJoinString(), row->RowIndex());
+        });
 }
 
 // ---- Right-click menu -----------------------------------------------------------------------------------------
@@ -693,37 +675,25 @@ void TQBSQLFromNestedList::InsertAction()
     TNestedListRow *row = FirstSelectedRow();
     if (!row)
         return;
-    const int index = row->RowIndex();
-    QPointer<TNestedListRow> target = row;
-    if (StartsSourceList(index)) {
+    if (StartsSourceList(row->RowIndex())) {
         auto *frame = new TQBSourceSelectionFrame(row, FQBEngineHandle);
-        ShowPopup(
-            frame,
-            [this, target, index](QObject *popup) {
-                auto *f = PopupFrameOf<TQBSourceSelectionFrame>(popup);
-                void *component = f ? f->ObtainComponent() : nullptr;
-                if (!component || !target)
-                    return;
-                MaintainRowIndex(index);
-                InsertSourceBeforeRow(component, index);
-            },
-            MenuPoint());
+        showRowPopup<TQBSourceSelectionFrame>(this, frame, row, MenuPoint(), [this](auto *f, auto *target) {
+            if (void *component = f->ObtainComponent()) {
+                MaintainRowIndex(target->RowIndex());
+                InsertSourceBeforeRow(component, target->RowIndex());
+            }
+        });
         return;
     }
-    auto *frame = new TQBJoinSourceSelectionFrame(row, FQBEngineHandle);
-    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
-    frame->SetDefaultJoinType(JoinTypeINNER_JOIN);
-    ShowPopup(
-        frame,
-        [this, target, index](QObject *popup) {
-            auto *f = PopupFrameOf<TQBJoinSourceSelectionFrame>(popup);
-            void *component = f ? f->ObtainComponent() : nullptr;
-            if (!component || !target)
-                return;
-            MaintainRowIndex(index + 2);
-            InsertJoinedSourceBeforeRow(component, f->ObtainJoinType(), f->ObtainCustomJoinString(), index);
-        },
-        MenuPoint());
+    showRowPopup<TQBJoinSourceSelectionFrame>(this, NewJoinSourceFrame(row), row, MenuPoint(),
+                                              [this](auto *f, auto *target) {
+                                                  if (void *component = f->ObtainComponent()) {
+                                                      MaintainRowIndex(target->RowIndex() + 2);
+                                                      InsertJoinedSourceBeforeRow(component, f->ObtainJoinType(),
+                                                                                  f->ObtainCustomJoinString(),
+                                                                                  target->RowIndex());
+                                                  }
+                                              });
 }
 
 void TQBSQLFromNestedList::InsertBracketAction()
@@ -737,21 +707,13 @@ void TQBSQLFromNestedList::InsertBracketAction()
         InsertSourceBeforeRow(wyse::qb_createSourceBracket(), index);
         return;
     }
-    auto *frame = new TQBJoinTypeListFrame(row);
-    frame->SetDefaultJoinType(JoinTypeINNER_JOIN);
-    frame->SetDatabaseType(wyse::qb_getDatabaseType(FQBEngineHandle));
-    QPointer<TNestedListRow> target = row;
-    ShowPopup(
-        frame,
-        [this, target, index](QObject *popup) {
-            auto *f = PopupFrameOf<TQBJoinTypeListFrame>(popup);
-            if (!f || !target)
-                return;
-            MaintainRowIndex(index + 3);
-            InsertJoinedSourceBeforeRow(wyse::qb_createSourceBracket(), f->ObtainJoinType(),
-                                        f->ObtainCustomJoinString(), index);
-        },
-        MenuPoint());
+    showRowPopup<TQBJoinTypeListFrame>(this, NewJoinTypeFrame(row, JoinTypeINNER_JOIN, QString()), row, MenuPoint(),
+                                       [this](auto *f, auto *target) {
+                                           MaintainRowIndex(target->RowIndex() + 3);
+                                           InsertJoinedSourceBeforeRow(wyse::qb_createSourceBracket(),
+                                                                       f->ObtainJoinType(),
+                                                                       f->ObtainCustomJoinString(), target->RowIndex());
+                                       });
 }
 
 void TQBSQLFromNestedList::RemoveAction()
@@ -776,17 +738,10 @@ void TQBSQLFromNestedList::EditSQLAction()
         return;
     auto *frame = new TQBMemoEditFrame(row);
     frame->SetDefaultText(crlf(node->SubqueryString()));
-    QPointer<TNestedListRow> target = row;
-    ShowPopup(
-        frame,
-        [this, target](QObject *popup) {
-            auto *f = PopupFrameOf<TQBMemoEditFrame>(popup);
-            if (!f || !target || !DisplayRows().contains(target))
-                return;
-            MaintainRowIndex(target->RowIndex());
-            UpdateRowSubquerySQL(target, crlf(f->ObtainText()));
-        },
-        MenuPoint());
+    showRowPopup<TQBMemoEditFrame>(this, frame, row, MenuPoint(), [this](auto *f, auto *target) {
+        MaintainRowIndex(target->RowIndex());
+        UpdateRowSubquerySQL(target, crlf(f->ObtainText()));
+    });
 }
 
 void TQBSQLFromNestedList::ConvertToSubqueryAction()

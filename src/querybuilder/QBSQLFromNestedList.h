@@ -8,6 +8,9 @@
 
 #include "QBSourceSelectionNestedList.h"
 
+class TQBJoinSourceSelectionFrame;
+class TQBJoinTypeListFrame;
+
 class TQBSQLFromNestedList : public TQBSourceSelectionNestedList {
 public:
     TQBSQLFromNestedList(QWidget *AOwner, void *QBEngineHandle);
@@ -65,6 +68,8 @@ public:
     void ConvertJoinConditionAction();
 
 private:
+    TQBJoinTypeListFrame *NewJoinTypeFrame(TNestedListRow *Row, quint8 JoinType, const QString &CustomJoinString) const;
+    TQBJoinSourceSelectionFrame *NewJoinSourceFrame(TNestedListRow *Row) const;
     // Whether row Index is the first row inside a bracket group (or the
     // first row at all): sources go there without a join.
     bool StartsSourceList(int Index) const;

@@ -17,6 +17,11 @@ void TQBSourceSelectionNestedList::BuildDataNodes()
     const qint32 type = wyse::qb_getDatabaseType(FQBEngineHandle);
     const qint32 version = wyse::qb_getDatabaseVersion(FQBEngineHandle);
     const QString schema = TakeEngineString(wyse::qb_getCurrentSchema(FQBEngineHandle));
+    const auto dialect = [&](TQBNestedListDialectDataNode *node) {
+        node->SetDBType(type);
+        node->SetDBVersion(version);
+        node->SetCurrentSchema(schema);
+    };
     const qint32 count = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
     for (qint32 i = 0; i < count; ++i) {
         void *item = wyse::qb_getLayoutItem(FQBComponentsListLayoutHandle, i);
@@ -33,9 +38,7 @@ void TQBSourceSelectionNestedList::BuildDataNodes()
             node = new TQBNestedListObjectDataNode;
         } else if (kind == QBKindJoin) {
             auto *join = new TQBNestedListJoinDataNode;
-            join->SetDBType(type);
-            join->SetDBVersion(version);
-            join->SetCurrentSchema(schema);
+            dialect(join);
             join->SetLayoutItemHandle(item);
             join->FetchProperties();
             if (join->JoinType() == JoinTypeUNDEF && join->CustomJoinString().isEmpty()) {
@@ -52,9 +55,7 @@ void TQBSourceSelectionNestedList::BuildDataNodes()
             continue;
         } else if (kind == QBKindSubquerySource) {
             auto *subquery = new TQBNestedListSubqueryDataNode;
-            subquery->SetDBType(type);
-            subquery->SetDBVersion(version);
-            subquery->SetCurrentSchema(schema);
+            dialect(subquery);
             subquery->SetLayoutItemHandle(item);
             subquery->FetchProperties();
             qint32 reason = -1;
