@@ -4,14 +4,22 @@
 // the refusal of join keywords and typed sources that would reach beyond
 // their place in the statement.
 #include "ListsFixture.h"
+#include "QBBreadcrumbFrame.h"
 #include "QBJoinSourceSelectionFrame.h"
 #include "QBMemoEditFrame.h"
 #include "QBSQLFromNestedList.h"
+#include "ServerRows.h"
+#include "ServerTestSupport.h"
 #include "libwyseRoutines.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 using namespace wysetest;
 
@@ -396,6 +404,63 @@ TEST_F(FromTest, UnnamedSubqueryLayersAreNumberedByDepth)
         EXPECT_EQ(TakeEngineString(wyse::qb_getLayerName(engine, depth)),
                   QStringLiteral("(Subquery Layer %1)").arg(depth));
     }
+}
+
+// A subquery typed as SQL in the join-source popup becomes a subquery row
+// with its alias; its layer is entered and left through the breadcrumb, and
+// the statement built runs on PostgreSQL.
+TEST_F(FromTest, ATypedSubqueryIsEnteredAndLeftAndTheBuiltStatementRunsOnPostgreSQL)
+{
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("PG", server);
+    PGconn *connection = pgConnect(server);
+    ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
+    const std::string schema = "qb_from_" + std::to_string(getpid());
+    Rows rows;
+    std::string error;
+    for (const std::string &statement :
+         {"CREATE SCHEMA " + schema, "SET search_path TO " + schema, std::string("CREATE TABLE t (a INTEGER)"),
+          std::string("INSERT INTO t VALUES (1), (2)")})
+        ASSERT_TRUE(pgRows(connection, statement, rows, error)) << error;
+
+    wyse::qb_setDatabaseType(engine, QBDatabasePostgreSQL, 150000);
+    parse("SELECT * FROM t");
+    TQBSQLFromNestedList *list = fromList();
+    auto *source = rowAs<TQBNestedListObjectRow>(0);
+    ASSERT_NE(source, nullptr);
+    list->AddSourceClick(source, source->AddImage());
+    auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
+    ASSERT_NE(frame, nullptr);
+    TQBJoinTypeNestedList *types = frame->JoinTypeListFrame()->JoinTypeList();
+    for (TNestedListRow *r : types->DisplayRows())
+        if (auto *node = dynamic_cast<TQBNestedListJoinTypeDataNode *>(r->DataNode());
+            node && node->JoinType() == JoinTypeCROSS_JOIN)
+            types->SelectRow(r);
+    frame->SourceSelectionFrame()->PageControl()->setCurrentIndex(1);
+    frame->SourceSelectionFrame()->CustomMemo()->setPlainText(QStringLiteral("SELECT a AS b FROM t"));
+    confirm();
+    ASSERT_NE(rowAs<TQBNestedListSubqueryRow>(2), nullptr);
+    EXPECT_TRUE(list->IsNewSubquery(list->RowComponent(row(list, 2))));
+    list->UpdateRowAlias(row(list, 2), QStringLiteral("s"));
+    EXPECT_EQ(dynamic_cast<TQBNestedListSubqueryDataNode *>(row(list, 2)->DataNode())->Alias(), QStringLiteral("s"));
+
+    list->EnterSubquery(row(list, 2));
+    ASSERT_EQ(wyse::qb_getLayerDepth(engine), 1);
+    ASSERT_NE(rowAs<TQBNestedListObjectRow>(0), nullptr) << "the FROM tab shows the subquery's own FROM";
+    auto *breadcrumb = form->findChild<TQBBreadcrumbFrame *>();
+    ASSERT_NE(breadcrumb, nullptr);
+    ASSERT_EQ(breadcrumb->BreadcrumbCount(), 2);
+    EXPECT_EQ(breadcrumb->Breadcrumb(1)->text(), QStringLiteral("s"));
+    breadcrumb->Breadcrumb(0)->click();
+    ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 0; }));
+    ASSERT_NE(rowAs<TQBNestedListSubqueryRow>(2), nullptr) << "both layers are kept";
+
+    const std::string built = wyse::qb_obtainQuery(engine);
+    rows.clear();
+    ASSERT_TRUE(pgRows(connection, built, rows, error)) << error << "\n" << built;
+    EXPECT_EQ(rows.size(), 4u) << built;
+    pgRows(connection, "DROP SCHEMA " + schema + " CASCADE", rows, error);
+    PQfinish(connection);
 }
 
 } // namespace
