@@ -255,6 +255,18 @@ void *insertAt(void *layout, void *engine, std::int32_t clause, void *sender, vo
     return inserted;
 }
 
+// The place of a join's ON condition, while the join is one of the layer's
+// and not in USING mode; nil otherwise.
+Condition **joinConditionRoot(Statement &s, Join *join)
+{
+    ComponentVector sources;
+    CollectSources(*s.from.items, sources);
+    for (Component *c : sources)
+        if (static_cast<Source *>(c)->join == join)
+            return join->isUsingMode ? nullptr : &join->condition;
+    return nullptr;
+}
+
 // Runs one edit of a condition clause's chain: edit answers whether it
 // changed it. As with the columns, the layout is rebuilt before the panes
 // hear of the change.
@@ -265,7 +277,7 @@ template <class Edit> void editConditions(void *layout, void *engine, std::int32
         return;
     runLayoutEdit(engine, clause, sender, [&](Engine &e) {
         Statement *s = e.currentLayer();
-        Condition **root = s ? ConditionClauseRoot(*s, clause) : nullptr;
+        Condition **root = s ? (l->join ? joinConditionRoot(*s, l->join) : ConditionClauseRoot(*s, clause)) : nullptr;
         if (!root || !edit(root, *l))
             return false;
         l->first = *root;
@@ -466,6 +478,7 @@ void wyse_qb_setLayoutColumns(void *layout, void *columns)
         l->conditions = false;
         l->first = nullptr;
         l->from = nullptr;
+        l->join = nullptr;
         l->columns = static_cast<ComponentVector *>(columns);
         l->rebuild();
     }
@@ -487,6 +500,7 @@ void wyse_qb_setLayoutSources(void *layout, void *sources)
     l->conditions = false;
     l->columns = nullptr;
     l->first = nullptr;
+    l->join = nullptr;
     l->from = c && c->kind == KindFromExpression ? static_cast<FromExpression *>(c) : nullptr;
     l->rebuild();
 }
@@ -551,10 +565,25 @@ void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
     l->conditions = true;
     l->columns = nullptr;
     l->from = nullptr;
+    l->join = nullptr;
     l->first = c && (c->kind == QBKindExpression || c->kind == QBKindCompareCondition ||
                      c->kind == QBKindConditionBracket)
                    ? static_cast<Condition *>(c)
                    : nullptr;
+    l->rebuild();
+}
+
+void wyse_qb_setLayoutJoinCondition(void *layout, void *join)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    auto *c = static_cast<Component *>(join);
+    l->conditions = true;
+    l->columns = nullptr;
+    l->from = nullptr;
+    l->join = c && c->kind == QBKindJoin ? static_cast<Join *>(c) : nullptr;
+    l->first = l->join ? l->join->condition : nullptr;
     l->rebuild();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 #include "QBFunctionObjects.h"
+#include "QBJoinConditionFrame.h"
 #include "QBJoinSourceSelectionFrame.h"
 #include "QBMemoEditFrame.h"
 #include "QBPopupForm.h"
@@ -571,10 +572,19 @@ void TQBSQLFromNestedList::JoinValueClick(TNestedListRow *Row, QWidget *Label)
 void TQBSQLFromNestedList::JoinConditionValueClick(TNestedListRow *Row, QWidget *Label)
 {
     auto *node = joinNode(Row);
-    // The ON condition has its own editor, which this list does not offer
-    // yet; the USING list is edited as text.
-    if (!node || !node->IsUsingMode())
+    if (!node)
         return;
+    if (!node->IsUsingMode()) {
+        // The ON condition is edited in place: the popup's list changes the
+        // engine itself, and the rows follow once it closes.
+        auto *frame = new TQBJoinConditionFrame(Row, FQBEngineHandle, node->ComponentHandle());
+        showRowPopup<TQBJoinConditionFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *, auto *row) {
+            MaintainRowIndex(row->RowIndex());
+            ReloadRows();
+            RefreshState();
+        });
+        return;
+    }
     auto *frame = new TQBMemoEditFrame(Row);
     frame->SetDefaultText(ObtainUsingConditionText(node->ComponentHandle()));
     frame->SetChecksColumnList(true);

@@ -5,6 +5,7 @@
 // their place in the statement.
 #include "ListsFixture.h"
 #include "QBBreadcrumbFrame.h"
+#include "QBJoinConditionFrame.h"
 #include "QBJoinSourceSelectionFrame.h"
 #include "QBMemoEditFrame.h"
 #include "QBSQLFromNestedList.h"
@@ -461,6 +462,25 @@ TEST_F(FromTest, ATypedSubqueryIsEnteredAndLeftAndTheBuiltStatementRunsOnPostgre
     EXPECT_EQ(rows.size(), 4u) << built;
     pgRows(connection, "DROP SCHEMA " + schema + " CASCADE", rows, error);
     PQfinish(connection);
+}
+
+TEST_F(FromTest, TheOnConditionIsEditedAsAConditionListInItsPopup)
+{
+    parse("SELECT * FROM t INNER JOIN u ON t.a = u.x WHERE t.b = 1");
+    TQBSQLFromNestedList *list = fromList();
+    auto *joinRow = rowAs<TQBNestedListJoinRow>(1);
+    ASSERT_NE(joinRow, nullptr);
+    list->JoinConditionValueClick(joinRow, joinRow->JoinConditionValueLabel());
+    auto *frame = popupFrame<TQBJoinConditionFrame>();
+    ASSERT_NE(frame, nullptr);
+    TQBJoinConditionNestedList *conditions = frame->JoinConditionList();
+    ASSERT_EQ(conditions->DisplayRows().size(), 2) << "the condition and the placeholder";
+    conditions->NegatorClick(conditions->DisplayRows().at(0));
+    EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t INNER JOIN u ON NOT t.a = u.x WHERE t.b = 1"));
+    confirm();
+    EXPECT_EQ(rowAs<TQBNestedListJoinRow>(1)->JoinConditionValueLabel()->text().remove(QLatin1Char('"')),
+              QStringLiteral("[NOT t.a = u.x]"));
+    EXPECT_EQ(whereList()->DisplayRows().size(), 2) << "the WHERE clause is left alone";
 }
 
 } // namespace
