@@ -144,14 +144,10 @@ void TQBConditionNestedList::BuildDataNodes()
             node->SetLayoutItemHandle(item);
             node->FetchProperties();
             node->SetInvalidReason(lookupReason(FComponentInvalidReasonMap, info.component));
-        } else if (!info.component && info.partnerItem) {
-            TQBLayoutItemInfo partner{};
-            wyse::qb_getLayoutItemInfo(info.partnerItem, &partner);
-            if (partner.component && wyse::qb_getComponentType(partner.component) == QBKindConditionBracket) {
-                node = new TQBNestedListCloseBracketDataNode;
-                node->SetLayoutItemHandle(item);
-                node->FetchProperties();
-            }
+        } else if (ClosesBracket(info, QBKindConditionBracket)) {
+            node = new TQBNestedListCloseBracketDataNode;
+            node->SetLayoutItemHandle(item);
+            node->FetchProperties();
         }
         if (node)
             RootNode()->AddChildNode(node);

@@ -876,6 +876,15 @@ void TQBNestedList::ShowPopup(QWidget *Frame, TNotifyEvent OnOK, const QPoint &S
     popup->Popup(ScreenPoint.x(), ScreenPoint.y());
 }
 
+bool TQBNestedList::ClosesBracket(const TQBLayoutItemInfo &Info, qint32 BracketKind)
+{
+    if (Info.component || !Info.partnerItem)
+        return false;
+    TQBLayoutItemInfo partner{};
+    wyse::qb_getLayoutItemInfo(Info.partnerItem, &partner);
+    return partner.component && wyse::qb_getComponentType(partner.component) == BracketKind;
+}
+
 // ---- Grouping -----------------------------------------------------------------------------------------------
 
 void *TQBNestedList::RowComponent(const TNestedListRow *Row)

@@ -223,6 +223,8 @@ public:
     virtual void ReloadAfterPopup();
 
 protected:
+    // Whether a layout item is the closing row of a bracket of this kind.
+    static bool ClosesBracket(const TQBLayoutItemInfo &Info, qint32 BracketKind);
     // The layout items of the rows, in row order, in a new vector.
     void *LayoutItemsOf(const QList<int> &Indexes) const;
     // Runs Use with the rows' layout items; false for no rows.

@@ -69,11 +69,8 @@ void TQBSourceSelectionNestedList::BuildDataNodes()
             node = new TQBNestedListOpenBracketDataNode;
         } else if (kind == QBKindAnyExpressionSource) {
             node = new TQBNestedListAnyExpressionDataNode;
-        } else if (!info.component && info.partnerItem) {
-            TQBLayoutItemInfo partner{};
-            wyse::qb_getLayoutItemInfo(info.partnerItem, &partner);
-            if (partner.component && wyse::qb_getComponentType(partner.component) == QBKindSourceBracket)
-                node = new TQBNestedListCloseBracketDataNode;
+        } else if (ClosesBracket(info, QBKindSourceBracket)) {
+            node = new TQBNestedListCloseBracketDataNode;
         }
         if (!node)
             continue;

@@ -82,6 +82,14 @@ protected:
             return wyse::qb_getComponentVectorCount(main.children) == 2;
         }));
     }
+    static void selectJoinType(TQBJoinSourceSelectionFrame *frame, quint8 joinType)
+    {
+        TQBJoinTypeNestedList *types = frame->JoinTypeListFrame()->JoinTypeList();
+        for (TNestedListRow *r : types->DisplayRows())
+            if (auto *node = dynamic_cast<TQBNestedListJoinTypeDataNode *>(r->DataNode());
+                node && node->JoinType() == joinType)
+                types->SelectRow(r);
+    }
     // "+" on a row, then the join type and the table of the join-source popup.
     void addJoined(int index, quint8 joinType, const char *table)
     {
@@ -90,11 +98,7 @@ protected:
         fromList()->AddSourceClick(source, source->AddImage());
         auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
         ASSERT_NE(frame, nullptr);
-        TQBJoinTypeNestedList *types = frame->JoinTypeListFrame()->JoinTypeList();
-        for (TNestedListRow *r : types->DisplayRows())
-            if (auto *node = dynamic_cast<TQBNestedListJoinTypeDataNode *>(r->DataNode());
-                node && node->JoinType() == joinType)
-                types->SelectRow(r);
+        selectJoinType(frame, joinType);
         QTreeWidgetItem *item = tableItem(frame->SourceSelectionFrame(), QString::fromLatin1(table));
         ASSERT_NE(item, nullptr);
         frame->SourceSelectionFrame()->TreeFrame()->Tree()->setCurrentItem(item);
@@ -432,11 +436,7 @@ TEST_F(FromTest, ATypedSubqueryIsEnteredAndLeftAndTheBuiltStatementRunsOnPostgre
     list->AddSourceClick(source, source->AddImage());
     auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
     ASSERT_NE(frame, nullptr);
-    TQBJoinTypeNestedList *types = frame->JoinTypeListFrame()->JoinTypeList();
-    for (TNestedListRow *r : types->DisplayRows())
-        if (auto *node = dynamic_cast<TQBNestedListJoinTypeDataNode *>(r->DataNode());
-            node && node->JoinType() == JoinTypeCROSS_JOIN)
-            types->SelectRow(r);
+    selectJoinType(frame, JoinTypeCROSS_JOIN);
     frame->SourceSelectionFrame()->PageControl()->setCurrentIndex(1);
     frame->SourceSelectionFrame()->CustomMemo()->setPlainText(QStringLiteral("SELECT a AS b FROM t"));
     confirm();
