@@ -259,10 +259,10 @@ void TQueryBuilderForm::BuildControls()
     connect(FckDistinct, &QCheckBox::clicked, this, [this] { ApplyDistinctOption(); });
     FClauseFrames = {FQBSQLSelectNestedListFrame, FQBSQLFromNestedListFrame, FQBSQLWhereNestedListFrame,
                      FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame};
-    const int tabs[] = {0, 1, 2, 3, 4, 5};
+    // The clause frames stand in the order of their tabs.
     for (int i = 0; i < FClauseFrames.size(); ++i) {
         TQBNestedListFrame *frame = FClauseFrames[i];
-        const int tab = tabs[i];
+        const int tab = i;
         frame->QBNestedList()->OnStateChange = [this, tab](TQBNestedListState state) {
             QIcon icon;
             if (state == nlsError) {
@@ -584,9 +584,8 @@ void TQueryBuilderForm::btBuildAndRunClick()
 
 void TQueryBuilderForm::PageControlChange()
 {
-    const int tabs[] = {0, 1, 2, 3, 4, 5};
     for (int i = 0; i < FClauseFrames.size(); ++i)
-        FClauseFrames[i]->SetActive(FPageControl->currentIndex() == tabs[i]);
+        FClauseFrames[i]->SetActive(FPageControl->currentIndex() == i);
 }
 
 void TQueryBuilderForm::UpdateSidePanels()
