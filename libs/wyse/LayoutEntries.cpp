@@ -536,6 +536,72 @@ void wyse_qb_normalizeJoinAt(void *engine, void *sender, void *layout, std::int3
     });
 }
 
+void *wyse_qb_getRelatedSourceComponents(void *layout, std::int32_t rowIndex)
+{
+    // A join row may refer to every source before the one it brings in, to
+    // that source and to whatever that source holds.
+    auto *related = new ComponentVector;
+    Layout *l = asLayout(layout);
+    if (!l || !l->from || rowIndex < 0 || rowIndex + 1 >= static_cast<std::int32_t>(l->items.size()))
+        return related;
+    const LayoutItem *joinItem = l->items[static_cast<std::size_t>(rowIndex)];
+    Component *right = l->items[static_cast<std::size_t>(rowIndex) + 1]->component;
+    if (!joinItem->component || joinItem->component->kind != QBKindJoin || !isSource(right))
+        return related;
+    ComponentVector sources;
+    CollectSources(*l->from->items, sources);
+    const auto at = std::find(sources.begin(), sources.end(), right);
+    if (at == sources.end())
+        return related;
+    ComponentVector inside;
+    if (right->kind == QBKindSourceBracket)
+        CollectSources(static_cast<SourceBracket *>(right)->items, inside);
+    related->assign(sources.begin(), at + 1 + static_cast<std::ptrdiff_t>(inside.size()));
+    return related;
+}
+
+void wyse_qb_findJoinDisplayInfo(void *engine, void *join, void **leftItem, void **rightItem, void *)
+{
+    // The diagram draws a join between the last table before it and the
+    // first table it brings in; a bracket stands for its tables.
+    if (leftItem)
+        *leftItem = nullptr;
+    if (rightItem)
+        *rightItem = nullptr;
+    auto e = Engine::fromHandle(engine);
+    auto *j = static_cast<Component *>(join);
+    if (!e || !j || j->kind != QBKindJoin)
+        return;
+    std::lock_guard lock(e->lock);
+    Statement *s = e->currentLayer();
+    if (!s)
+        return;
+    ComponentVector sources;
+    CollectSources(*s->from.items, sources);
+    const auto at = std::find_if(sources.begin(), sources.end(),
+                                 [j](Component *c) { return static_cast<Source *>(c)->join == j; });
+    if (at == sources.end())
+        return;
+    auto firstLeaf = [](Component *c) {
+        while (c && c->kind == QBKindSourceBracket && !static_cast<SourceBracket *>(c)->items.empty())
+            c = static_cast<SourceBracket *>(c)->items.front();
+        return c && c->kind != QBKindSourceBracket ? c : nullptr;
+    };
+    auto lastLeaf = [](Component *c) {
+        while (c && c->kind == QBKindSourceBracket && !static_cast<SourceBracket *>(c)->items.empty())
+            c = static_cast<SourceBracket *>(c)->items.back();
+        return c && c->kind != QBKindSourceBracket ? c : nullptr;
+    };
+    ComponentVector *container = ContainerOf(*s->from.items, *at);
+    if (!container)
+        return;
+    const auto position = std::find(container->begin(), container->end(), *at);
+    if (rightItem)
+        *rightItem = firstLeaf(*at);
+    if (leftItem && position != container->begin())
+        *leftItem = lastLeaf(*(position - 1));
+}
+
 void wyse_qb_releaseReplacedSource(void *engine, void *source, void *)
 {
     // A source taken out of FROM by a replacement is freed once it is no

@@ -1,5 +1,6 @@
 #include "QBJoinConditionFrame.h"
 
+#include "QBColumnSelectionFrame.h"
 #include "libwyseDLL.h"
 
 #include <QToolButton>
@@ -8,6 +9,30 @@ TQBJoinConditionNestedList::TQBJoinConditionNestedList(QWidget *AOwner, void *QB
                                                        void *JoinComponentHandle)
     : TQBSQLWhereNestedList(AOwner, QBEngineHandle), FJoinComponentHandle(JoinComponentHandle)
 {
+}
+
+TQBJoinConditionNestedList::~TQBJoinConditionNestedList()
+{
+    if (FRelatedSourceComponentsVector)
+        wyse::qb_freeComponentVector(FRelatedSourceComponentsVector);
+}
+
+void TQBJoinConditionNestedList::SetRelatedSourceComponentsVector(void *AValue)
+{
+    if (FRelatedSourceComponentsVector)
+        wyse::qb_freeComponentVector(FRelatedSourceComponentsVector);
+    FRelatedSourceComponentsVector = nullptr;
+    if (!AValue)
+        return;
+    FRelatedSourceComponentsVector = wyse::qb_createComponentVector();
+    wyse::qb_appendComponentVectorItems(FRelatedSourceComponentsVector, AValue);
+}
+
+TQBColumnSelectionFrame *TQBJoinConditionNestedList::NewColumnFrame(TNestedListRow *Row, void *DefaultComponent)
+{
+    TQBColumnSelectionFrame *frame = TQBSQLWhereNestedList::NewColumnFrame(Row, DefaultComponent);
+    frame->SetSourceComponentsVector(FRelatedSourceComponentsVector);
+    return frame;
 }
 
 void TQBJoinConditionNestedList::BindLayout()

@@ -12,14 +12,23 @@ class QToolButton;
 class TQBJoinConditionNestedList : public TQBSQLWhereNestedList {
 public:
     TQBJoinConditionNestedList(QWidget *AOwner, void *QBEngineHandle, void *JoinComponentHandle);
+    ~TQBJoinConditionNestedList() override;
 
     void *JoinComponentHandle() const { return FJoinComponentHandle; }
     qint32 ObtainClauseKind() const override { return QBClauseFROM; }
     void BindLayout() override;
     void RefreshInvalidReasonMap() override;
+    // The sources the condition's values may name; the list keeps its own
+    // copy, nil for all of the layer's.
+    void *RelatedSourceComponentsVector() const { return FRelatedSourceComponentsVector; }
+    void SetRelatedSourceComponentsVector(void *AValue);
+
+protected:
+    TQBColumnSelectionFrame *NewColumnFrame(TNestedListRow *Row, void *DefaultComponent) override;
 
 private:
     void *FJoinComponentHandle;
+    void *FRelatedSourceComponentsVector = nullptr;
 };
 
 class TQBJoinConditionFrame : public TQBPopupFrame {
@@ -28,6 +37,10 @@ public:
     TQBJoinConditionFrame(QWidget *AOwner, void *QBEngineHandle, void *JoinComponentHandle);
 
     TQBJoinConditionNestedList *JoinConditionList() const { return FJoinConditionNestedList; }
+    void SetRelatedSourceComponentsVector(void *AValue)
+    {
+        FJoinConditionNestedList->SetRelatedSourceComponentsVector(AValue);
+    }
     bool GetCanClose() const override;
     void PrepareShow() override;
     void HandleShow(QObject *Sender) override;

@@ -578,6 +578,9 @@ void TQBSQLFromNestedList::JoinConditionValueClick(TNestedListRow *Row, QWidget 
         // The ON condition is edited in place: the popup's list changes the
         // engine itself, and the rows follow once it closes.
         auto *frame = new TQBJoinConditionFrame(Row, FQBEngineHandle, node->ComponentHandle());
+        void *related = wyse::qb_getRelatedSourceComponents(FQBComponentsListLayoutHandle, Row->RowIndex());
+        frame->SetRelatedSourceComponentsVector(related);
+        wyse::qb_freeComponentVector(related);
         showRowPopup<TQBJoinConditionFrame>(this, frame, Row, PopupPointBelow(Label), [this](auto *, auto *row) {
             MaintainRowIndex(row->RowIndex());
             ReloadRows();

@@ -483,4 +483,31 @@ TEST_F(FromTest, TheOnConditionIsEditedAsAConditionListInItsPopup)
     EXPECT_EQ(whereList()->DisplayRows().size(), 2) << "the WHERE clause is left alone";
 }
 
+TEST_F(FromTest, AJoinRefersToTheSourcesUpToTheOneItBringsInAndIsDrawnBetweenItsNeighbours)
+{
+    parse("SELECT * FROM t INNER JOIN u ON t.a = u.x CROSS JOIN t AS t2");
+    TQBSQLFromNestedList *list = fromList();
+    // Rows: t, join, u, join, t2, placeholder.
+    void *t = list->RowComponent(row(list, 0));
+    void *u = list->RowComponent(row(list, 2));
+    void *t2 = list->RowComponent(row(list, 4));
+    const auto related = [&](int index) {
+        void *vector = wyse::qb_getRelatedSourceComponents(list->LayoutHandle(), index);
+        QList<void *> items;
+        for (qint32 i = 0; i < wyse::qb_getComponentVectorCount(vector); ++i)
+            items << wyse::qb_getComponentVectorItem(vector, i);
+        wyse::qb_freeComponentVector(vector);
+        return items;
+    };
+    EXPECT_EQ(related(1), (QList<void *>{t, u}));
+    EXPECT_EQ(related(3), (QList<void *>{t, u, t2}));
+    EXPECT_TRUE(related(0).isEmpty()) << "a source row is no join";
+
+    void *left = nullptr;
+    void *right = nullptr;
+    wyse::qb_findJoinDisplayInfo(engine, list->RowComponent(row(list, 3)), &left, &right, nullptr);
+    EXPECT_EQ(left, u);
+    EXPECT_EQ(right, t2);
+}
+
 } // namespace
