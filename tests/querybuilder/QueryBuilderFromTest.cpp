@@ -90,13 +90,19 @@ protected:
                 node && node->JoinType() == joinType)
                 types->SelectRow(r);
     }
+    // The join-source popup that "+" on a source row opens; nil for none.
+    TQBJoinSourceSelectionFrame *openJoinSource(int index)
+    {
+        auto *source = dynamic_cast<TQBNestedListConditionRowBase *>(row(fromList(), index));
+        if (!source)
+            return nullptr;
+        fromList()->AddSourceClick(source, source->AddImage());
+        return popupFrame<TQBJoinSourceSelectionFrame>();
+    }
     // "+" on a row, then the join type and the table of the join-source popup.
     void addJoined(int index, quint8 joinType, const char *table)
     {
-        auto *source = dynamic_cast<TQBNestedListConditionRowBase *>(row(fromList(), index));
-        ASSERT_NE(source, nullptr);
-        fromList()->AddSourceClick(source, source->AddImage());
-        auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
+        TQBJoinSourceSelectionFrame *frame = openJoinSource(index);
         ASSERT_NE(frame, nullptr);
         selectJoinType(frame, joinType);
         QTreeWidgetItem *item = tableItem(frame->SourceSelectionFrame(), QString::fromLatin1(table));
@@ -231,10 +237,7 @@ TEST_F(FromTest, PlusOnATableRowAddsAnInnerJoinedSourceAndSelectsIt)
     loadCatalogue();
     parse("SELECT * FROM t");
     TQBSQLFromNestedList *list = fromList();
-    auto *source = rowAs<TQBNestedListObjectRow>(0);
-    ASSERT_NE(source, nullptr);
-    list->AddSourceClick(source, source->AddImage());
-    auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
+    TQBJoinSourceSelectionFrame *frame = openJoinSource(0);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->ObtainJoinType(), JoinTypeINNER_JOIN);
     EXPECT_FALSE(frame->SourceSelected());
@@ -431,10 +434,7 @@ TEST_F(FromTest, ATypedSubqueryIsEnteredAndLeftAndTheBuiltStatementRunsOnPostgre
     wyse::qb_setDatabaseType(engine, QBDatabasePostgreSQL, 150000);
     parse("SELECT * FROM t");
     TQBSQLFromNestedList *list = fromList();
-    auto *source = rowAs<TQBNestedListObjectRow>(0);
-    ASSERT_NE(source, nullptr);
-    list->AddSourceClick(source, source->AddImage());
-    auto *frame = popupFrame<TQBJoinSourceSelectionFrame>();
+    TQBJoinSourceSelectionFrame *frame = openJoinSource(0);
     ASSERT_NE(frame, nullptr);
     selectJoinType(frame, JoinTypeCROSS_JOIN);
     frame->SourceSelectionFrame()->PageControl()->setCurrentIndex(1);
