@@ -1,9 +1,11 @@
 #include "QBSourceSelectionFrame.h"
 
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -17,6 +19,20 @@ constexpr int TypeRole = Qt::UserRole + 1;
 
 QString localized(const char *text) { return TranslateText(QString::fromLatin1(text)); }
 QString fromEngine(const char *text) { return QString::fromUtf8(text ? text : ""); }
+
+// The picture of a node of the tree: schema, table, view, materialized view.
+QIcon nodeIcon(QWidget *owner, int type)
+{
+    const int image = type == IdentifierTypeSCHEMA              ? 422
+                      : type == IdentifierTypeTABLE             ? 455
+                      : type == IdentifierTypeVIEW              ? 503
+                      : type == IdentifierTypeMATERIALIZED_VIEW ? 268
+                                                                : -1;
+    QIcon icon;
+    if (image >= 0)
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, owner, &icon, image, false);
+    return icon;
+}
 
 bool isObjectType(int type)
 {
@@ -104,6 +120,7 @@ void TQBSourceSelectionTreeFrame::RebuildTree()
             auto *node = new QTreeWidgetItem(FSourceTree, {schema});
             node->setData(0, NameRole, schema);
             node->setData(0, TypeRole, int(IdentifierTypeSCHEMA));
+            node->setIcon(0, nodeIcon(this, IdentifierTypeSCHEMA));
             for (qint32 j = 0; j < wyse::qb_getComponentVectorCount(info.children); ++j) {
                 TQBIdentifierCandidateInfo child{};
                 wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(info.children, j), &child);
@@ -111,6 +128,7 @@ void TQBSourceSelectionTreeFrame::RebuildTree()
                 auto *item = new QTreeWidgetItem(node, {isObjectType(child.identifierType) ? name : QString()});
                 item->setData(0, NameRole, name);
                 item->setData(0, TypeRole, int(child.identifierType));
+                item->setIcon(0, nodeIcon(this, child.identifierType));
             }
             break;
         }
