@@ -255,6 +255,18 @@ void *insertAt(void *layout, void *engine, std::int32_t clause, void *sender, vo
     return inserted;
 }
 
+// The place of a join's ON condition, while the join is one of the layer's
+// and not in USING mode; nil otherwise.
+Condition **joinConditionRoot(Statement &s, Join *join)
+{
+    ComponentVector sources;
+    CollectSources(*s.from.items, sources);
+    for (Component *c : sources)
+        if (static_cast<Source *>(c)->join == join)
+            return join->isUsingMode ? nullptr : &join->condition;
+    return nullptr;
+}
+
 // Runs one edit of a condition clause's chain: edit answers whether it
 // changed it. As with the columns, the layout is rebuilt before the panes
 // hear of the change.
@@ -265,7 +277,7 @@ template <class Edit> void editConditions(void *layout, void *engine, std::int32
         return;
     runLayoutEdit(engine, clause, sender, [&](Engine &e) {
         Statement *s = e.currentLayer();
-        Condition **root = s ? ConditionClauseRoot(*s, clause) : nullptr;
+        Condition **root = s ? (l->join ? joinConditionRoot(*s, l->join) : ConditionClauseRoot(*s, clause)) : nullptr;
         if (!root || !edit(root, *l))
             return false;
         l->first = *root;
@@ -275,6 +287,148 @@ template <class Edit> void editConditions(void *layout, void *engine, std::int32
 }
 
 bool isConditionLayout(void *layout) { return layout && asLayout(layout)->conditions; }
+
+bool isSource(const Component *c)
+{
+    return c && (c->kind == QBKindObjectSource || c->kind == QBKindSubquerySource || c->kind == QBKindSourceBracket ||
+                 c->kind == QBKindAnyExpressionSource);
+}
+
+// Where a source goes when it is inserted before or after a FROM row: the
+// list that takes it and the position in it. A join row stands for the
+// source it brings in; a closing bracket's row, inserted before, puts the
+// source at the end inside the bracket and, inserted after, after the
+// bracket; an opening bracket's row, inserted after, puts it first inside;
+// the placeholder appends it to the clause.
+bool sourcePlace(Statement &s, Layout &l, std::int32_t index, bool before, ComponentVector *&container,
+                 std::size_t &at)
+{
+    ComponentVector &top = *s.from.items;
+    const LayoutItem *item =
+        index >= 0 && index < static_cast<std::int32_t>(l.items.size()) ? l.items[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+    if (!item || item->isPlaceholder) {
+        container = &top;
+        at = top.size();
+        return true;
+    }
+    Component *c = item->component;
+    if (c && c->kind == QBKindJoin) {
+        if (index + 1 >= static_cast<std::int32_t>(l.items.size()))
+            return false;
+        c = l.items[static_cast<std::size_t>(index) + 1]->component;
+        before = true;
+    } else if (!c && item->partner) {
+        auto *bracket = static_cast<SourceBracket *>(item->partner->component);
+        if (!bracket)
+            return false;
+        if (before) {
+            container = &bracket->items;
+            at = bracket->items.size();
+            return true;
+        }
+        c = bracket;
+    } else if (c && c->kind == QBKindSourceBracket && !before) {
+        container = &static_cast<SourceBracket *>(c)->items;
+        at = 0;
+        return true;
+    }
+    if (!isSource(c))
+        return false;
+    container = ContainerOf(top, c);
+    if (!container)
+        return false;
+    at = static_cast<std::size_t>(std::find(container->begin(), container->end(), c) - container->begin());
+    if (!before)
+        ++at;
+    return true;
+}
+
+// Inserts a source into the FROM clause next to a row. A source that is not
+// the first of its list comes with a join; one that becomes the first hands
+// a join to the source that was first.
+void *insertSource(void *layout, void *engine, std::int32_t clause, void *sender, void *component,
+                   std::int32_t index, bool before)
+{
+    auto *c = static_cast<Component *>(component);
+    Layout *l = asLayout(layout);
+    if (!isSource(c) || !l || !l->from)
+        return nullptr;
+    void *inserted = nullptr;
+    runLayoutEdit(engine, clause, sender, [&](Engine &e) {
+        Statement *s = e.currentLayer();
+        if (!s || &s->from != l->from)
+            return false;
+        ComponentVector present;
+        CollectSources(*s->from.items, present);
+        if (std::find(present.begin(), present.end(), c) != present.end())
+            return false;
+        l->rebuild();
+        ComponentVector *container = nullptr;
+        std::size_t at = 0;
+        if (!sourcePlace(*s, *l, index, before, container, at))
+            return false;
+        auto *source = static_cast<Source *>(c);
+        delete source->join;
+        source->join = nullptr;
+        container->insert(container->begin() + static_cast<std::ptrdiff_t>(at), c);
+        if (at > 0) {
+            source->join = new Join;
+            source->join->right = source;
+        } else if (container->size() > 1) {
+            auto *next = static_cast<Source *>((*container)[1]);
+            if (!next->join) {
+                next->join = new Join;
+                next->join->right = next;
+            }
+        }
+        l->rebuild();
+        inserted = new ComponentVector{c};
+        return true;
+    });
+    return inserted;
+}
+
+// Puts a source in the place of the source of a FROM row; the new source
+// takes over the old one's join. The old source is freed with release 1;
+// otherwise it stays for qb_releaseReplacedSource.
+void replaceSource(void *layout, void *engine, std::int32_t clause, void *sender, LayoutItem *item,
+                   Component *component, bool release)
+{
+    Layout *l = asLayout(layout);
+    if (!isSource(component) || !l || !l->from || !isSource(item->component))
+        return;
+    runLayoutEdit(engine, clause, sender, [&](Engine &e) {
+        Statement *s = e.currentLayer();
+        if (!s || &s->from != l->from)
+            return false;
+        auto *old = static_cast<Source *>(item->component);
+        if (old == component) {
+            l->rebuild();
+            return true;
+        }
+        ComponentVector present;
+        CollectSources(*s->from.items, present);
+        if (std::find(present.begin(), present.end(), component) != present.end())
+            return false;
+        ComponentVector *container = ContainerOf(*s->from.items, old);
+        if (!container)
+            return false;
+        auto *source = static_cast<Source *>(component);
+        *std::find(container->begin(), container->end(), old) = source;
+        delete source->join;
+        source->join = old->join;
+        if (source->join)
+            source->join->right = source;
+        old->join = nullptr;
+        if (release) {
+            ForgetSource(*s, old);
+            delete old;
+        }
+        l->rebuild();
+        return true;
+    });
+}
 
 // The items of a vector that belong to the layout.
 std::vector<LayoutItem *> itemsOf(void *layout, void *layoutItems)
@@ -324,6 +478,7 @@ void wyse_qb_setLayoutColumns(void *layout, void *columns)
         l->conditions = false;
         l->first = nullptr;
         l->from = nullptr;
+        l->join = nullptr;
         l->columns = static_cast<ComponentVector *>(columns);
         l->rebuild();
     }
@@ -345,6 +500,7 @@ void wyse_qb_setLayoutSources(void *layout, void *sources)
     l->conditions = false;
     l->columns = nullptr;
     l->first = nullptr;
+    l->join = nullptr;
     l->from = c && c->kind == KindFromExpression ? static_cast<FromExpression *>(c) : nullptr;
     l->rebuild();
 }
@@ -380,6 +536,92 @@ void wyse_qb_normalizeJoinAt(void *engine, void *sender, void *layout, std::int3
     });
 }
 
+void *wyse_qb_getRelatedSourceComponents(void *layout, std::int32_t rowIndex)
+{
+    // A join row may refer to every source before the one it brings in, to
+    // that source and to whatever that source holds.
+    auto *related = new ComponentVector;
+    Layout *l = asLayout(layout);
+    if (!l || !l->from || rowIndex < 0 || rowIndex + 1 >= static_cast<std::int32_t>(l->items.size()))
+        return related;
+    const LayoutItem *joinItem = l->items[static_cast<std::size_t>(rowIndex)];
+    Component *right = l->items[static_cast<std::size_t>(rowIndex) + 1]->component;
+    if (!joinItem->component || joinItem->component->kind != QBKindJoin || !isSource(right))
+        return related;
+    ComponentVector sources;
+    CollectSources(*l->from->items, sources);
+    const auto at = std::find(sources.begin(), sources.end(), right);
+    if (at == sources.end())
+        return related;
+    ComponentVector inside;
+    if (right->kind == QBKindSourceBracket)
+        CollectSources(static_cast<SourceBracket *>(right)->items, inside);
+    related->assign(sources.begin(), at + 1 + static_cast<std::ptrdiff_t>(inside.size()));
+    return related;
+}
+
+void wyse_qb_findJoinDisplayInfo(void *engine, void *join, void **leftItem, void **rightItem, void *)
+{
+    // The diagram draws a join between the last table before it and the
+    // first table it brings in; a bracket stands for its tables.
+    if (leftItem)
+        *leftItem = nullptr;
+    if (rightItem)
+        *rightItem = nullptr;
+    auto e = Engine::fromHandle(engine);
+    auto *j = static_cast<Component *>(join);
+    if (!e || !j || j->kind != QBKindJoin)
+        return;
+    std::lock_guard lock(e->lock);
+    Statement *s = e->currentLayer();
+    if (!s)
+        return;
+    ComponentVector sources;
+    CollectSources(*s->from.items, sources);
+    const auto at = std::find_if(sources.begin(), sources.end(),
+                                 [j](Component *c) { return static_cast<Source *>(c)->join == j; });
+    if (at == sources.end())
+        return;
+    auto firstLeaf = [](Component *c) {
+        while (c && c->kind == QBKindSourceBracket && !static_cast<SourceBracket *>(c)->items.empty())
+            c = static_cast<SourceBracket *>(c)->items.front();
+        return c && c->kind != QBKindSourceBracket ? c : nullptr;
+    };
+    auto lastLeaf = [](Component *c) {
+        while (c && c->kind == QBKindSourceBracket && !static_cast<SourceBracket *>(c)->items.empty())
+            c = static_cast<SourceBracket *>(c)->items.back();
+        return c && c->kind != QBKindSourceBracket ? c : nullptr;
+    };
+    ComponentVector *container = ContainerOf(*s->from.items, *at);
+    if (!container)
+        return;
+    const auto position = std::find(container->begin(), container->end(), *at);
+    if (rightItem)
+        *rightItem = firstLeaf(*at);
+    if (leftItem && position != container->begin())
+        *leftItem = lastLeaf(*(position - 1));
+}
+
+void wyse_qb_releaseReplacedSource(void *engine, void *source, void *)
+{
+    // A source taken out of FROM by a replacement is freed once it is no
+    // longer in the clause; one still in it is left alone.
+    auto e = Engine::fromHandle(engine);
+    auto *c = static_cast<Component *>(source);
+    if (!e || !isSource(c))
+        return;
+    std::lock_guard lock(e->lock);
+    Statement *s = e->currentLayer();
+    if (!s)
+        return;
+    ComponentVector present;
+    CollectSources(*s->from.items, present);
+    if (std::find(present.begin(), present.end(), c) != present.end())
+        return;
+    ForgetSource(*s, c);
+    delete c;
+}
+
 void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
 {
     Layout *l = asLayout(layout);
@@ -389,10 +631,25 @@ void wyse_qb_setLayoutConditions(void *layout, void *firstCondition)
     l->conditions = true;
     l->columns = nullptr;
     l->from = nullptr;
+    l->join = nullptr;
     l->first = c && (c->kind == QBKindExpression || c->kind == QBKindCompareCondition ||
                      c->kind == QBKindConditionBracket)
                    ? static_cast<Condition *>(c)
                    : nullptr;
+    l->rebuild();
+}
+
+void wyse_qb_setLayoutJoinCondition(void *layout, void *join)
+{
+    Layout *l = asLayout(layout);
+    if (!l)
+        return;
+    auto *c = static_cast<Component *>(join);
+    l->conditions = true;
+    l->columns = nullptr;
+    l->from = nullptr;
+    l->join = c && c->kind == QBKindJoin ? static_cast<Join *>(c) : nullptr;
+    l->first = l->join ? l->join->condition : nullptr;
     l->rebuild();
 }
 
@@ -427,6 +684,8 @@ void *wyse_qb_insertComponentAfter(void *layout, void *engine, std::int32_t clau
 {
     if (isConditionLayout(layout))
         return insertCondition(layout, engine, clause, sender, component, index, false);
+    if (layout && asLayout(layout)->from)
+        return insertSource(layout, engine, clause, sender, component, index, false);
     return insertAt(layout, engine, clause, sender, component, std::int64_t(index) + 1);
 }
 
@@ -435,6 +694,8 @@ void *wyse_qb_insertComponentBefore(void *layout, void *engine, std::int32_t cla
 {
     if (isConditionLayout(layout))
         return insertCondition(layout, engine, clause, sender, component, index, true);
+    if (layout && asLayout(layout)->from)
+        return insertSource(layout, engine, clause, sender, component, index, true);
     return insertAt(layout, engine, clause, sender, component, index);
 }
 
@@ -450,6 +711,10 @@ void wyse_qb_modifyLayoutItem(void *layout, void *engine, std::int32_t clause, v
         editConditions(layout, engine, clause, sender, [&](Condition **root, Layout &) {
             return ReplaceConditionAtItem(root, item, static_cast<Condition *>(c), releaseReplaced == 1);
         });
+        return;
+    }
+    if (item && asLayout(layout)->from) {
+        replaceSource(layout, engine, clause, sender, item, c, releaseReplaced == 1);
         return;
     }
     if (!item || !isColumn(c))

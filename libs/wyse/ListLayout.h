@@ -48,6 +48,7 @@ struct Layout {
     bool conditions = false;            // bound to a condition chain
     FromExpression *from = nullptr;     // bound to a FROM clause
     Condition *first = nullptr;         // the bound chain's first condition
+    Join *join = nullptr;               // bound to this join's ON condition
     std::vector<LayoutItem *> items;
 };
 

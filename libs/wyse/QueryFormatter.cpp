@@ -1,5 +1,7 @@
 #include "QueryFormatter.h"
 
+#include "WyseJoinKeywords.h"
+
 #include "EngineGlobals.h"
 
 #include <cctype>
@@ -56,38 +58,7 @@ const char *QueryFormatter::joinKeyword(std::int32_t joinType)
     }
 }
 
-bool QueryFormatter::isKnownJoinKeyword(const std::string &text)
-{
-    static const char *const known[] = {
-        "JOIN",           "INNER JOIN",         "LEFT JOIN",          "LEFT OUTER JOIN",
-        "RIGHT JOIN",     "RIGHT OUTER JOIN",   "FULL JOIN",          "FULL OUTER JOIN",
-        "CROSS JOIN",     "NATURAL JOIN",       "NATURAL INNER JOIN", "NATURAL LEFT JOIN",
-        "NATURAL LEFT OUTER JOIN", "NATURAL RIGHT JOIN", "NATURAL RIGHT OUTER JOIN", "NATURAL FULL JOIN",
-        "NATURAL FULL OUTER JOIN", "NATURAL CROSS JOIN", "STRAIGHT_JOIN", "CROSS APPLY",
-        "OUTER APPLY",    "LEFT SEMI JOIN",     "LEFT ANTI JOIN",     "ASOF JOIN",
-    };
-    // Words in upper case, one space between them; anything but letters,
-    // underscores and white space makes the text unknown.
-    std::string words;
-    bool gap = false;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isspace(u)) {
-            gap = !words.empty();
-            continue;
-        }
-        if (!std::isalpha(u) && c != '_')
-            return false;
-        if (gap)
-            words += ' ';
-        gap = false;
-        words += static_cast<char>(std::toupper(u));
-    }
-    for (const char *keyword : known)
-        if (words == keyword)
-            return true;
-    return false;
-}
+bool QueryFormatter::isKnownJoinKeyword(const std::string &text) { return zabi::isKnownJoinKeyword(text); }
 
 std::string QueryFormatter::quoteIdentifier(const std::string &name, std::int32_t databaseType,
                                             std::int32_t databaseVersion)

@@ -97,17 +97,7 @@ void *TQBConditionNestedList::NewBracket()
     return bracket;
 }
 
-void *TQBConditionNestedList::RowComponent(const TNestedListRow *Row)
-{
-    auto *node = Row ? dynamic_cast<TQBNestedListDataNode *>(Row->DataNode()) : nullptr;
-    return node ? node->ComponentHandle() : nullptr;
-}
 
-void *TQBConditionNestedList::RowLayoutItem(const TNestedListRow *Row)
-{
-    auto *node = Row ? dynamic_cast<TQBNestedListDataNode *>(Row->DataNode()) : nullptr;
-    return node ? node->LayoutItemHandle() : nullptr;
-}
 
 // ---- Rows -----------------------------------------------------------------------------------------------------
 
@@ -154,14 +144,10 @@ void TQBConditionNestedList::BuildDataNodes()
             node->SetLayoutItemHandle(item);
             node->FetchProperties();
             node->SetInvalidReason(lookupReason(FComponentInvalidReasonMap, info.component));
-        } else if (!info.component && info.partnerItem) {
-            TQBLayoutItemInfo partner{};
-            wyse::qb_getLayoutItemInfo(info.partnerItem, &partner);
-            if (partner.component && wyse::qb_getComponentType(partner.component) == QBKindConditionBracket) {
-                node = new TQBNestedListCloseBracketDataNode;
-                node->SetLayoutItemHandle(item);
-                node->FetchProperties();
-            }
+        } else if (ClosesBracket(info, QBKindConditionBracket)) {
+            node = new TQBNestedListCloseBracketDataNode;
+            node->SetLayoutItemHandle(item);
+            node->FetchProperties();
         }
         if (node)
             RootNode()->AddChildNode(node);
@@ -245,62 +231,11 @@ void TQBConditionNestedList::HandleNewlyAddedComponent(void *Component)
 
 // ---- Operations -----------------------------------------------------------------------------------------------
 
-void *TQBConditionNestedList::LayoutItemsOf(const QList<int> &Indexes) const
-{
-    QList<int> sorted = Indexes;
-    std::sort(sorted.begin(), sorted.end());
-    void *items = wyse::qb_createComponentVector();
-    for (int index : sorted)
-        if (index >= 0 && index < DisplayRows().size())
-            wyse::qb_appendComponentVector(items, RowLayoutItem(DisplayRows()[index]));
-    return items;
-}
 
-bool TQBConditionNestedList::WithLayoutItems(const QList<int> &Indexes, const std::function<bool(void *)> &Use) const
-{
-    if (Indexes.isEmpty())
-        return false;
-    void *items = LayoutItemsOf(Indexes);
-    const bool result = Use(items);
-    wyse::qb_freeComponentVector(items);
-    return result;
-}
 
-bool TQBConditionNestedList::CanGroupRows(const QList<int> &Indexes) const
-{
-    return WithLayoutItems(Indexes, [this](void *items) {
-        return wyse::qb_canGroupLayoutItems(FQBComponentsListLayoutHandle, items) != 0;
-    });
-}
 
-bool TQBConditionNestedList::CanUngroupRows(const QList<int> &Indexes) const
-{
-    return WithLayoutItems(Indexes, [this](void *items) {
-        return wyse::qb_canUngroupLayoutItems(FQBComponentsListLayoutHandle, items) != 0;
-    });
-}
 
-void TQBConditionNestedList::GroupRows(const QList<int> &Indexes)
-{
-    if (!CanGroupRows(Indexes))
-        return;
-    const int first = *std::min_element(Indexes.begin(), Indexes.end());
-    WithLayoutItems(Indexes, [this, first](void *items) {
-        wyse::qb_groupLayoutItems(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, first,
-                                  items);
-        return true;
-    });
-}
 
-void TQBConditionNestedList::UngroupRows(const QList<int> &Indexes)
-{
-    if (!CanUngroupRows(Indexes))
-        return;
-    WithLayoutItems(Indexes, [this](void *items) {
-        wyse::qb_ungroupLayoutItems(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, items);
-        return true;
-    });
-}
 
 void TQBConditionNestedList::InsertComponentAfterRow(void *Component, int Index)
 {

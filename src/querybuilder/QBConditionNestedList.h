@@ -40,10 +40,6 @@ public:
     void HandleNewlyAddedComponent(void *Component);
     bool IsNewCondition(void *Component) const { return FNewConditions.contains(Component); }
 
-    bool CanGroupRows(const QList<int> &Indexes) const;
-    bool CanUngroupRows(const QList<int> &Indexes) const;
-    void GroupRows(const QList<int> &Indexes);
-    void UngroupRows(const QList<int> &Indexes);
     void InsertComponentAfterRow(void *Component, int Index);
     void InsertComponentBeforeRow(void *Component, int Index);
     void ToggleRowNegator(TNestedListRow *Row);
@@ -64,14 +60,8 @@ public:
     static void *NewBracket();
 
 protected:
-    static void *RowComponent(const TNestedListRow *Row);
-    static void *RowLayoutItem(const TNestedListRow *Row);
     // Hands one edit of the row's condition to the engine.
     void ModifyCondition(const std::function<bool()> &Modifier);
-    // The layout items of the rows, in row order, in a new vector.
-    void *LayoutItemsOf(const QList<int> &Indexes) const;
-    // Runs Use with the rows' layout items; false for no rows.
-    bool WithLayoutItems(const QList<int> &Indexes, const std::function<bool(void *)> &Use) const;
     void SetRightValueElements(TNestedListRow *Row, const QList<void *> &Elements, const QList<void *> &Keep);
 
     QSet<void *> FNewConditions;

@@ -38,6 +38,8 @@ bool TQBMemoEditFrame::HandleKeyPress(QObject *, int &Key)
 
 bool TQBMemoEditFrame::CheckInput(QString &Error) const
 {
+    if (FChecksColumnList && !CheckTypedColumnList(FmeText->toPlainText(), Error))
+        return false;
     return !FValueListEngine || CheckTypedValueList(FValueListEngine, FmeText->toPlainText(), Error);
 }
 

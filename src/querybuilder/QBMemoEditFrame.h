@@ -20,6 +20,9 @@ public:
     // The values of an "is in list" condition of the engine's dialect: the
     // text is taken only as a list of values or as one expression.
     void SetChecksValueList(void *QBEngineHandle) { FValueListEngine = QBEngineHandle; }
+    // The column names after USING: the text is taken only as a list of
+    // column names.
+    void SetChecksColumnList(bool AValue) { FChecksColumnList = AValue; }
     QString ObtainText() const;
     QPlainTextEdit *Memo() const { return FmeText; }
     QLabel *RemarkLabel() const { return FlaRemark; }
@@ -40,4 +43,5 @@ private:
     QString FDefaultText;
     QString FRemark;
     void *FValueListEngine = nullptr;
+    bool FChecksColumnList = false;
 };

@@ -876,6 +876,119 @@ void TQBNestedList::ShowPopup(QWidget *Frame, TNotifyEvent OnOK, const QPoint &S
     popup->Popup(ScreenPoint.x(), ScreenPoint.y());
 }
 
+bool TQBNestedList::ClosesBracket(const TQBLayoutItemInfo &Info, qint32 BracketKind)
+{
+    if (Info.component || !Info.partnerItem)
+        return false;
+    TQBLayoutItemInfo partner{};
+    wyse::qb_getLayoutItemInfo(Info.partnerItem, &partner);
+    return partner.component && wyse::qb_getComponentType(partner.component) == BracketKind;
+}
+
+// ---- Grouping -----------------------------------------------------------------------------------------------
+
+void *TQBNestedList::RowComponent(const TNestedListRow *Row)
+{
+    auto *node = Row ? dynamic_cast<TQBNestedListDataNode *>(Row->DataNode()) : nullptr;
+    return node ? node->ComponentHandle() : nullptr;
+}
+
+void *TQBNestedList::RowLayoutItem(const TNestedListRow *Row)
+{
+    auto *node = Row ? dynamic_cast<TQBNestedListDataNode *>(Row->DataNode()) : nullptr;
+    return node ? node->LayoutItemHandle() : nullptr;
+}
+
+void *TQBNestedList::LayoutItemsOf(const QList<int> &Indexes) const
+{
+    QList<int> sorted = Indexes;
+    std::sort(sorted.begin(), sorted.end());
+    void *items = wyse::qb_createComponentVector();
+    for (int index : sorted)
+        if (index >= 0 && index < DisplayRows().size())
+            wyse::qb_appendComponentVector(items, RowLayoutItem(DisplayRows()[index]));
+    return items;
+}
+
+bool TQBNestedList::WithLayoutItems(const QList<int> &Indexes, const std::function<bool(void *)> &Use) const
+{
+    if (Indexes.isEmpty())
+        return false;
+    void *items = LayoutItemsOf(Indexes);
+    const bool result = Use(items);
+    wyse::qb_freeComponentVector(items);
+    return result;
+}
+
+bool TQBNestedList::CanGroupRows(const QList<int> &Indexes) const
+{
+    return WithLayoutItems(Indexes, [this](void *items) {
+        return wyse::qb_canGroupLayoutItems(FQBComponentsListLayoutHandle, items) != 0;
+    });
+}
+
+bool TQBNestedList::CanUngroupRows(const QList<int> &Indexes) const
+{
+    return WithLayoutItems(Indexes, [this](void *items) {
+        return wyse::qb_canUngroupLayoutItems(FQBComponentsListLayoutHandle, items) != 0;
+    });
+}
+
+void TQBNestedList::GroupRows(const QList<int> &Indexes)
+{
+    if (!CanGroupRows(Indexes))
+        return;
+    const int first = *std::min_element(Indexes.begin(), Indexes.end());
+    WithLayoutItems(Indexes, [this, first](void *items) {
+        wyse::qb_groupLayoutItems(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, first,
+                                  items);
+        return true;
+    });
+}
+
+void TQBNestedList::UngroupRows(const QList<int> &Indexes)
+{
+    if (!CanUngroupRows(Indexes))
+        return;
+    WithLayoutItems(Indexes, [this](void *items) {
+        wyse::qb_ungroupLayoutItems(FQBComponentsListLayoutHandle, FQBEngineHandle, ObtainClauseKind(), this, items);
+        return true;
+    });
+}
+
+void TQBNestedList::GroupAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
+    // The rows are rebuilt during the edit: the rows to keep are set first
+    // and cleared again when the count did not grow by the two brackets.
+    QList<int> keep = selection;
+    keep.append(selection.last() + 1);
+    keep.removeFirst();
+    MaintainRowIndexes(keep);
+    GroupRows(selection);
+    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before + 2)
+        MaintainRowIndexes({});
+}
+
+void TQBNestedList::UngroupAction()
+{
+    const QList<int> selection = SortedSelection();
+    if (selection.isEmpty())
+        return;
+    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
+    QList<int> keep = selection;
+    keep.removeLast();
+    if (!keep.isEmpty())
+        keep.removeLast();
+    MaintainRowIndexes(keep);
+    UngroupRows(selection);
+    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before - 2)
+        MaintainRowIndexes({});
+}
+
 // ---- Frame ----------------------------------------------------------------------------------------------------
 
 TQBNestedListFrame::TQBNestedListFrame(QWidget *AOwner, void *QBEngineHandle) : TQBBaseFrame(AOwner, QBEngineHandle)

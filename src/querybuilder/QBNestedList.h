@@ -195,6 +195,17 @@ public:
     int FindRowIndex(void *Component, void *PartnerComponent) const;
     // Runs Move on the row's layout item and answers where the row went.
     int MoveRowBy(int Index, const std::function<void(void *LayoutItem)> &Move);
+    // Bracket groups of rows: the rows' layout items go to the engine as one
+    // edit; empty lists give false or nothing.
+    bool CanGroupRows(const QList<int> &Indexes) const;
+    bool CanUngroupRows(const QList<int> &Indexes) const;
+    void GroupRows(const QList<int> &Indexes);
+    void UngroupRows(const QList<int> &Indexes);
+    // The menu actions on the selection, which keep the grouped rows selected.
+    void GroupAction();
+    void UngroupAction();
+    static void *RowComponent(const TNestedListRow *Row);
+    static void *RowLayoutItem(const TNestedListRow *Row);
     void *InsertComponentAfter(void *Component, int Index);
     void *InsertComponentBefore(void *Component, int Index);
     void ModifyRowComponent(void *LayoutItem, void *Component, qint32 ReleaseReplaced);
@@ -212,6 +223,12 @@ public:
     virtual void ReloadAfterPopup();
 
 protected:
+    // Whether a layout item is the closing row of a bracket of this kind.
+    static bool ClosesBracket(const TQBLayoutItemInfo &Info, qint32 BracketKind);
+    // The layout items of the rows, in row order, in a new vector.
+    void *LayoutItemsOf(const QList<int> &Indexes) const;
+    // Runs Use with the rows' layout items; false for no rows.
+    bool WithLayoutItems(const QList<int> &Indexes, const std::function<bool(void *)> &Use) const;
     void SetState(TQBNestedListState NewState);
     // The rows again after the engine changed this list's clause: the layout
     // is bound again unless the list made the change itself, the rows wait

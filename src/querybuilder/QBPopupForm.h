@@ -67,3 +67,11 @@ private:
     // While the refusal of an edit is shown, the popup does not close.
     bool FShowingRefusal = false;
 };
+
+// The editor frame of the popup window that sent an OK event, as the given
+// frame class; nil for anything else.
+template <class Frame> Frame *PopupFrameOf(QObject *Popup)
+{
+    auto *form = qobject_cast<TQBPopupForm *>(Popup);
+    return form ? qobject_cast<Frame *>(form->PopupFrame()) : nullptr;
+}

@@ -12,12 +12,6 @@
 
 namespace {
 
-template <class Frame> Frame *frameOf(QObject *popup)
-{
-    auto *form = qobject_cast<TQBPopupForm *>(popup);
-    return form ? qobject_cast<Frame *>(form->PopupFrame()) : nullptr;
-}
-
 TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row)
 {
     return Row ? dynamic_cast<TQBNestedListConditionDataNode *>(Row->DataNode()) : nullptr;
@@ -120,8 +114,8 @@ void TQBSQLWhereNestedList::RightClickMenuPopup()
     remove->setEnabled(any && !dynamic_cast<TQBNestedListDummyRow *>(first));
     QObject::connect(remove, &QAction::triggered, this, [this] { DeleteSelectedRows(); });
     FRightClickMenu->addSeparator();
-    add(Localization::rsGroupWithBracket, CanGroupRows(selection), &TQBSQLWhereNestedList::GroupAction);
-    add(Localization::rsUngroup, CanUngroupRows(selection), &TQBSQLWhereNestedList::UngroupAction);
+    add(Localization::rsGroupWithBracket, CanGroupRows(selection), &TQBNestedList::GroupAction);
+    add(Localization::rsUngroup, CanUngroupRows(selection), &TQBNestedList::UngroupAction);
     UpdateRowsUI();
 }
 
@@ -165,38 +159,7 @@ void TQBSQLWhereNestedList::InsertBracketAction()
     InsertComponentBeforeRow(bracket, selection.first());
 }
 
-void TQBSQLWhereNestedList::GroupAction()
-{
-    const QList<int> selection = SortedSelection();
-    if (selection.isEmpty())
-        return;
-    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
-    // The rows are rebuilt during the edit: the rows to keep are set first
-    // and cleared again when the count did not grow by the two brackets.
-    QList<int> keep = selection;
-    keep.append(selection.last() + 1);
-    keep.removeFirst();
-    MaintainRowIndexes(keep);
-    GroupRows(selection);
-    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before + 2)
-        MaintainRowIndexes({});
-}
 
-void TQBSQLWhereNestedList::UngroupAction()
-{
-    const QList<int> selection = SortedSelection();
-    if (selection.isEmpty())
-        return;
-    const qint32 before = wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle);
-    QList<int> keep = selection;
-    keep.removeLast();
-    if (!keep.isEmpty())
-        keep.removeLast();
-    MaintainRowIndexes(keep);
-    UngroupRows(selection);
-    if (wyse::qb_getLayoutItemCount(FQBComponentsListLayoutHandle) != before - 2)
-        MaintainRowIndexes({});
-}
 
 // ---- Row events -----------------------------------------------------------------------------------------------
 
@@ -246,7 +209,7 @@ void TQBSQLWhereNestedList::LeftValueClick(TNestedListRow *Row, QWidget *Label)
     ShowPopup(
         frame,
         [this, Row](QObject *popup) {
-            auto *f = frameOf<TQBColumnSelectionFrame>(popup);
+            auto *f = PopupFrameOf<TQBColumnSelectionFrame>(popup);
             void *component = f ? f->ObtainComponent() : nullptr;
             if (!component || !DisplayRows().contains(Row))
                 return;
@@ -292,11 +255,11 @@ void TQBSQLWhereNestedList::RightValueClick(TNestedListRow *Row, QWidget *Label)
         [this, Row](QObject *popup) {
             if (!DisplayRows().contains(Row))
                 return;
-            if (auto *between = frameOf<TQBBetweenConditionFrame>(popup))
+            if (auto *between = PopupFrameOf<TQBBetweenConditionFrame>(popup))
                 UpdateRowRightValues(Row, between->ObtainComponentHandle1(), between->ObtainComponentHandle2());
-            else if (auto *memo = frameOf<TQBMemoEditFrame>(popup))
+            else if (auto *memo = PopupFrameOf<TQBMemoEditFrame>(popup))
                 UpdateRowRightValueList(Row, memo->ObtainText());
-            else if (auto *column = frameOf<TQBColumnSelectionFrame>(popup))
+            else if (auto *column = PopupFrameOf<TQBColumnSelectionFrame>(popup))
                 UpdateRowRightValue(Row, column->ObtainComponent());
             RefreshInvalidReasonMap();
         },

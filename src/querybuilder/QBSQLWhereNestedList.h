@@ -37,14 +37,12 @@ public:
     void InsertAction();
     void InsertCustomAction();
     void InsertBracketAction();
-    void GroupAction();
-    void UngroupAction();
 
 protected:
     virtual bool ShowsAggregate() const { return false; }
     // Whether an element-modified set recomputes the invalid marks.
     virtual bool Invalidates(void *Sender, void *ElementEnumSet) const;
-    TQBColumnSelectionFrame *NewColumnFrame(TNestedListRow *Row, void *DefaultComponent);
+    virtual TQBColumnSelectionFrame *NewColumnFrame(TNestedListRow *Row, void *DefaultComponent);
 };
 
 class TQBSQLHavingNestedList : public TQBSQLWhereNestedList {

@@ -15,6 +15,7 @@
 #include "QBSQLOrderByNestedList.h"
 #include "QBSQLLimitFrame.h"
 #include "QBSQLSelectNestedList.h"
+#include "QBSQLFromNestedList.h"
 #include "QBSQLWhereNestedList.h"
 #include "QBFunctionObjects.h"
 #include "QueryBuilderProviders.h"
@@ -237,11 +238,12 @@ void TQueryBuilderForm::BuildControls()
     FQBSQLSelectNestedListFrame = new TQBSQLSelectNestedListFrame(this, engine);
     FQBSQLGroupByNestedListFrame = new TQBSQLGroupByNestedListFrame(this, engine);
     FQBSQLOrderByNestedListFrame = new TQBSQLOrderByNestedListFrame(this, engine);
+    FQBSQLFromNestedListFrame = new TQBSQLFromNestedListFrame(this, engine);
     FQBSQLWhereNestedListFrame = new TQBSQLWhereNestedListFrame(this, engine);
     FQBSQLHavingNestedListFrame = new TQBSQLHavingNestedListFrame(this, engine);
     // The SQL keywords are the tab captions in every language.
     NewClauseTab(QStringLiteral("SELECT"), FQBSQLSelectNestedListFrame, &FPanelSelectBottom);
-    NewClauseTab(QStringLiteral("FROM"), nullptr, nullptr);
+    NewClauseTab(QStringLiteral("FROM"), FQBSQLFromNestedListFrame, nullptr);
     NewClauseTab(QStringLiteral("WHERE"), FQBSQLWhereNestedListFrame, nullptr);
     NewClauseTab(QStringLiteral("GROUP BY"), FQBSQLGroupByNestedListFrame, nullptr);
     NewClauseTab(QStringLiteral("HAVING"), FQBSQLHavingNestedListFrame, nullptr);
@@ -253,12 +255,12 @@ void TQueryBuilderForm::BuildControls()
     FckDistinct->setObjectName(QStringLiteral("ckDistinct"));
     static_cast<QHBoxLayout *>(FPanelSelectBottom->layout())->insertWidget(2, FckDistinct);
     connect(FckDistinct, &QCheckBox::clicked, this, [this] { ApplyDistinctOption(); });
-    FClauseFrames = {FQBSQLSelectNestedListFrame, FQBSQLWhereNestedListFrame, FQBSQLGroupByNestedListFrame,
-                     FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame};
-    const int tabs[] = {0, 2, 3, 4, 5};
+    FClauseFrames = {FQBSQLSelectNestedListFrame, FQBSQLFromNestedListFrame, FQBSQLWhereNestedListFrame,
+                     FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame};
+    // The clause frames stand in the order of their tabs.
     for (int i = 0; i < FClauseFrames.size(); ++i) {
         TQBNestedListFrame *frame = FClauseFrames[i];
-        const int tab = tabs[i];
+        const int tab = i;
         frame->QBNestedList()->OnStateChange = [this, tab](TQBNestedListState state) {
             QIcon icon;
             if (state == nlsError) {
@@ -330,7 +332,7 @@ void TQueryBuilderForm::BuildControls()
     // The fan-out order; the diagram, object tree and the other clause panes
     // join it where they stand once they are there.
     FEngine->FQBFrames = {FQBObjectTreeFrame,           FQBQueryPreviewFrame,        FQBSQLSelectNestedListFrame,
-                          FQBSQLWhereNestedListFrame,
+                          FQBSQLFromNestedListFrame,    FQBSQLWhereNestedListFrame,
                           FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame,
                           FQBSQLLimitFrame};
     FPageControl->setCurrentIndex(0);
@@ -580,9 +582,8 @@ void TQueryBuilderForm::btBuildAndRunClick()
 
 void TQueryBuilderForm::PageControlChange()
 {
-    const int tabs[] = {0, 2, 3, 4, 5};
     for (int i = 0; i < FClauseFrames.size(); ++i)
-        FClauseFrames[i]->SetActive(FPageControl->currentIndex() == tabs[i]);
+        FClauseFrames[i]->SetActive(FPageControl->currentIndex() == i);
 }
 
 void TQueryBuilderForm::UpdateSidePanels()

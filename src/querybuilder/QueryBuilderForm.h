@@ -26,6 +26,7 @@ class TQBQueryPreviewFrame;
 class TQBSQLGroupByNestedListFrame;
 class TQBSQLOrderByNestedListFrame;
 class TQBSQLSelectNestedListFrame;
+class TQBSQLFromNestedListFrame;
 class TQBSQLWhereNestedListFrame;
 class TQBSQLHavingNestedListFrame;
 class TQBSQLLimitFrame;
@@ -116,6 +117,7 @@ public:
     TQBSQLSelectNestedListFrame *SelectFrame() const { return FQBSQLSelectNestedListFrame; }
     TQBSQLGroupByNestedListFrame *GroupByFrame() const { return FQBSQLGroupByNestedListFrame; }
     TQBSQLOrderByNestedListFrame *OrderByFrame() const { return FQBSQLOrderByNestedListFrame; }
+    TQBSQLFromNestedListFrame *FromFrame() const { return FQBSQLFromNestedListFrame; }
     TQBSQLWhereNestedListFrame *WhereFrame() const { return FQBSQLWhereNestedListFrame; }
     TQBSQLHavingNestedListFrame *HavingFrame() const { return FQBSQLHavingNestedListFrame; }
     TQBSQLLimitFrame *LimitFrame() const { return FQBSQLLimitFrame; }
@@ -172,6 +174,7 @@ private:
     TQBSQLSelectNestedListFrame *FQBSQLSelectNestedListFrame = nullptr;
     TQBSQLGroupByNestedListFrame *FQBSQLGroupByNestedListFrame = nullptr;
     TQBSQLOrderByNestedListFrame *FQBSQLOrderByNestedListFrame = nullptr;
+    TQBSQLFromNestedListFrame *FQBSQLFromNestedListFrame = nullptr;
     TQBSQLWhereNestedListFrame *FQBSQLWhereNestedListFrame = nullptr;
     TQBSQLHavingNestedListFrame *FQBSQLHavingNestedListFrame = nullptr;
     TQBSQLLimitFrame *FQBSQLLimitFrame = nullptr;

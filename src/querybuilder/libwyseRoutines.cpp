@@ -7,6 +7,7 @@
 #include "libwyseDLL.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
@@ -465,4 +466,36 @@ QString ObtainComponentSQL(void *engine, void *component)
     const QString text = takeEngineString(wyse::qb_formatComponent(formatter, component));
     wyse::qb_freeFormatter(formatter);
     return text;
+}
+
+bool CheckTypedColumnList(const QString &text, QString &error)
+{
+    QString list = text.trimmed();
+    if (list.isEmpty())
+        return true;
+    if (list.startsWith(QLatin1Char('(')) && list.endsWith(QLatin1Char(')')))
+        list = list.mid(1, list.size() - 2).trimmed();
+    // Plain names, or names in double quotes, back quotes or square brackets
+    // (a doubled closing quote stands for itself).
+    static const QRegularExpression name(QStringLiteral(
+        R"(^\s*(?:[A-Za-z_\x{0080}-\x{FFFF}][A-Za-z0-9_$\x{0080}-\x{FFFF}]*|"(?:[^"]|"")+"|`(?:[^`]|``)+`|\[[^\]]+\])\s*$)"));
+    // Commas inside quotes belong to the name.
+    QStringList names{QString()};
+    QChar quote;
+    for (const QChar c : list) {
+        if (quote.isNull() && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')))
+            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        else if (!quote.isNull() && c == quote)
+            quote = QChar();
+        if (quote.isNull() && c == QLatin1Char(','))
+            names << QString();
+        else
+            names.last() += c;
+    }
+    for (const QString &one : names)
+        if (!name.match(one).hasMatch()) {
+            error = Localization::rsQBUsingNeedsColumns;
+            return false;
+        }
+    return true;
 }

@@ -64,6 +64,10 @@ bool CheckTypedExpression(void *engine, const QString &text, QString &error);
 // The same for the values of an "is in list" condition: the text is taken
 // when it is wholly a list of values, or else one expression.
 bool CheckTypedValueList(void *engine, const QString &text, QString &error);
+// The column names of a USING join: names, plain or quoted, separated by
+// commas, optionally in one pair of brackets; nothing else. A blank text is
+// taken (the join then has no condition).
+bool CheckTypedColumnList(const QString &text, QString &error);
 // An engine string handed over to the caller: decoded, then freed.
 QString TakeEngineString(char *text);
 // The SQL text of a component in the engine's dialect and current schema,
