@@ -340,7 +340,7 @@ void TVFPrinter::StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info)
             try {
                 form->Start();
             } catch (...) {
-                failure = TranslateText(QStringLiteral("The print job failed."));
+                failure = Localization::rsPrintJobFailed;
             }
             failure = failure.isEmpty() ? form->Error() : failure;
             FPrintDialogForm = nullptr;

@@ -77,9 +77,9 @@ void TVFPrintDialogForm::FormCreate()
 int TVFPrintDialogForm::Start()
 {
     AfterConstruction();
-    setWindowTitle(TranslateText(QStringLiteral("Printing")) + QStringLiteral("..."));
+    setWindowTitle(Localization::rsPrinting + QStringLiteral("..."));
     laMessage->clear();
-    btCancel->setText(TranslateText(QStringLiteral("Cancel")));
+    btCancel->setText(Localization::rsCancel);
     // The loop runs once the modal loop has started, so that the window is
     // shown and Cancel is reachable while pages go out.
     FPrinting = true;
@@ -105,7 +105,7 @@ void TVFPrintDialogForm::PrintPages()
         while (!FCancel && PrintDialog && PrintDialog->printerState() != QPrinter::Aborted && Painter &&
                Painter->isActive()) {
             CurrentPage = counter;
-            PrintProgress(FormatStrings(TranslateText(QStringLiteral("Sending %s to printer (%s/%s)")),
+            PrintProgress(FormatStrings(Localization::rsSendingToPrinter,
                                         {JobName, QString::number(counter - startPage + 1),
                                          QString::number(endPage - startPage + 1)}));
             more = 0;
@@ -147,7 +147,7 @@ void TVFPrintDialogForm::PrintProgress(const QString &AText)
 
 void TVFPrintDialogForm::btCancelClick()
 {
-    laMessage->setText(TranslateText(QStringLiteral("Canceling...")));
+    laMessage->setText(Localization::rsCanceling);
     FCancel = true;
 }
 

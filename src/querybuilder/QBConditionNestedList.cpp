@@ -11,7 +11,6 @@
 
 namespace {
 
-
 qint32 lookupReason(void *map, void *component)
 {
     qint32 reason = -1;
@@ -96,7 +95,6 @@ void *TQBConditionNestedList::NewBracket()
     wyse::qb_setConditionBracketInfo(bracket, &record);
     return bracket;
 }
-
 
 
 // ---- Rows -----------------------------------------------------------------------------------------------------
@@ -230,8 +228,6 @@ void TQBConditionNestedList::HandleNewlyAddedComponent(void *Component)
 }
 
 // ---- Operations -----------------------------------------------------------------------------------------------
-
-
 
 
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int RowHeight = 92;
 
-
 int scaled(const QWidget *w, int value) { return qRound(value * w->logicalDpiX() / 96.0); }
 
 // Labels and pictures of a row leave the pointer to the row, so that a press

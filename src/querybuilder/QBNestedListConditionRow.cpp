@@ -2,6 +2,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "QBRowLook.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
 
@@ -10,13 +11,7 @@
 
 namespace {
 
-constexpr quint32 KeywordColor = 0xF77B09;
-constexpr quint32 ValueColor = 0x424242;
-constexpr quint32 PlaceholderColor = 0xA4A0A0;
-constexpr quint32 InvalidColor = 0x3643F4;
-
-QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
-
+using namespace qbrows;
 
 QString formatted(void *formatter, void *component)
 {

@@ -2,6 +2,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "QBRowLook.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
 
@@ -12,7 +13,7 @@ constexpr quint32 GreyColor = 0xA4A0A0;
 constexpr quint32 RedColor = 0x3643F4;
 constexpr quint32 BlueColor = 0xF77A09;
 
-QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
+using qbrows::bracketed;
 
 } // namespace
 

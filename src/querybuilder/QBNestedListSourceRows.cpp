@@ -1,6 +1,7 @@
 #include "QBNestedListSourceRows.h"
 
 #include "Localization.h"
+#include "QBRowLook.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
 
@@ -8,12 +9,8 @@
 
 namespace {
 
-constexpr quint32 KeywordColor = 0xF77B09;
-constexpr quint32 ValueColor = 0x424242;
-constexpr quint32 PlaceholderColor = 0xA4A0A0;
-constexpr quint32 InvalidColor = 0x3643F4;
+using namespace qbrows;
 
-QString bracketed(const QString &word) { return QLatin1Char('<') + word + QLatin1Char('>'); }
 QString fromEngine(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
 } // namespace

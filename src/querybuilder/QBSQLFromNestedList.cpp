@@ -16,7 +16,6 @@
 
 namespace {
 
-
 QString crlf(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -160,7 +160,6 @@ void TQBSQLWhereNestedList::InsertBracketAction()
 }
 
 
-
 // ---- Row events -----------------------------------------------------------------------------------------------
 
 void TQBSQLWhereNestedList::NegatorClick(TNestedListRow *Row)

@@ -38,7 +38,6 @@ bool isObjectType(int type)
     return type == IdentifierTypeTABLE || type == IdentifierTypeVIEW || type == IdentifierTypeMATERIALIZED_VIEW;
 }
 
-
 } // namespace
 
 // ---- Tree -----------------------------------------------------------------------------------------------------

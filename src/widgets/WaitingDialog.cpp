@@ -51,9 +51,9 @@ void TWaitingDialogForm::FormCreate()
 
 void TWaitingDialogForm::SetLocalization()
 {
-    ConnectingStr = TranslateText(QStringLiteral("Connecting"));
+    ConnectingStr = Localization::rsWaitConnecting;
     setWindowTitle(ConnectingStr);
-    btCancel->setText(TranslateText(QStringLiteral("Cancel")));
+    btCancel->setText(Localization::rsCancel);
 }
 
 void TWaitingDialogForm::FormShow()
