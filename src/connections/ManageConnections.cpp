@@ -3,6 +3,7 @@
 #include "ManageConnections.h"
 
 #include "CCZelmora.h"
+#include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
 #include "CMServer.h"
@@ -240,6 +241,9 @@ void TManageConnectionsForm::FormCreate()
 
     connect(btClose, &QPushButton::clicked, this, [this] { close(); });
     connect(vtConns, &QTreeWidget::currentItemChanged, this, [this] { vtConnsVTreeChange(); });
+    // A click changes the current node before it selects it: the pane follows
+    // the selection too.
+    connect(vtConns, &QTreeWidget::itemSelectionChanged, this, [this] { vtConnsVTreeChange(); });
     connect(vtConns, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
         if (KindOf(node) != nkServer)
             return;
@@ -362,27 +366,71 @@ void TManageConnectionsForm::FillConnectionsTree()
     FFilling = true;
     const QSignalBlocker blocker(vtConns);
     vtConns->clear();
-    // No cloud is offered by this version: the local project is the tree.
+    // The local project first, then every signed-in cloud with its projects.
     if (CoreFacade) {
         if (auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true))) {
             context->beginReadAccess();
             void *local = context->LocalProject();
             context->endAccess();
             if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(local)))
-                AddProjectNode(project);
+                AddProjectNode(project, nullptr);
+            const QList<void *> clouds = context->CloudList().LockList();
+            context->CloudList().UnlockList();
+            for (void *handle : clouds) {
+                auto *cloud = dynamic_cast<TCMCloud *>(FetchedWrapper(handle));
+                if (cloud && CloudAccountIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+                    AddCloudNode(cloud);
+            }
         }
     }
     FFilling = false;
     ApplyTextFilter();
 }
 
-QTreeWidgetItem *TManageConnectionsForm::AddProjectNode(TCMProject *AProject)
+QTreeWidgetItem *TManageConnectionsForm::AddCloudNode(TCMCloud *ACloud)
 {
     auto *node = new QTreeWidgetItem(vtConns);
+    node->setData(0, KindRole, int(nkCloud));
+    node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(ACloud->FCCHandle)));
+    node->setText(0, ACloud->FDisplayName_Cache);
+    node->setSizeHint(0, QSize(0, 30));
+    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    UpdateNodeIcon(node);
+    const QList<void *> projects = ACloud->ChildList().LockList();
+    ACloud->ChildList().UnlockList();
+    QList<TCMProject *> listed;
+    for (void *handle : projects)
+        if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(handle)))
+            listed.append(project);
+    // The user's own projects first, then those shared by others by their
+    // owner's name; each kind by name.
+    std::stable_sort(listed.begin(), listed.end(), [](TCMProject *a, TCMProject *b) {
+        if (a->FCloudProjectIsSharedByOthers_Cache != b->FCloudProjectIsSharedByOthers_Cache)
+            return !a->FCloudProjectIsSharedByOthers_Cache;
+        if (a->FCloudProjectIsSharedByOthers_Cache) {
+            const qint32 owner = NaturalCompareStr(a->FCloudOwnerFullName_Cache, b->FCloudOwnerFullName_Cache);
+            if (owner != 0)
+                return owner < 0;
+        }
+        return NaturalCompareStr(a->FName_Cache, b->FName_Cache) < 0;
+    });
+    for (TCMProject *project : listed)
+        AddProjectNode(project, node);
+    node->setExpanded(true);
+    return node;
+}
+
+QTreeWidgetItem *TManageConnectionsForm::AddProjectNode(TCMProject *AProject, QTreeWidgetItem *AParent)
+{
+    auto *node = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(vtConns);
     node->setData(0, KindRole, int(nkProject));
     node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(AProject->FCCHandle)));
     const bool local = AProject->FProjectType_Cache == ProjectTypeLocal;
-    node->setText(0, local ? Localization::rsMyConnections : AProject->FName_Cache);
+    QString text = local ? Localization::rsMyConnections : AProject->FName_Cache;
+    // A project shared by another user names its owner.
+    if (AProject->FCloudProjectIsSharedByOthers_Cache && !AProject->FCloudOwnerFullName_Cache.isEmpty())
+        text += QStringLiteral(" (") + AProject->FCloudOwnerFullName_Cache + QLatin1Char(')');
+    node->setText(0, text);
     node->setSizeHint(0, QSize(0, local ? 30 : 20));
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     UpdateNodeIcon(node);
@@ -458,20 +506,31 @@ void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject 
 void TManageConnectionsForm::RefreshProjectNode(void *AProjectHandle)
 {
     auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(AProjectHandle));
-    if (!project || project->CCCloud())
+    if (!project)
         return;
+    // A cloud project stands below its cloud's node; without that node the
+    // project waits for the cloud's list.
+    QTreeWidgetItem *parent = nullptr;
+    if (void *cloud = project->CCCloud()) {
+        parent = FindNodeByHandle(cloud);
+        if (!parent)
+            return;
+    }
     void *selected = HandleOf(SelectedNode());
     QTreeWidgetItem *node = nullptr;
-    for (int i = 0; i < vtConns->topLevelItemCount(); ++i)
-        if (HandleOf(vtConns->topLevelItem(i)) == AProjectHandle)
-            node = vtConns->topLevelItem(i);
+    const int count = parent ? parent->childCount() : vtConns->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem *child = parent ? parent->child(i) : vtConns->topLevelItem(i);
+        if (HandleOf(child) == AProjectHandle)
+            node = child;
+    }
     {
         const QSignalBlocker blocker(vtConns);
         FFilling = true;
         if (node)
             FillProjectNode(node, project);
         else
-            AddProjectNode(project);
+            AddProjectNode(project, parent);
         FFilling = false;
     }
     if (QTreeWidgetItem *again = FindNodeByHandle(selected)) {
@@ -648,6 +707,14 @@ void TManageConnectionsForm::UpdateObjectInformation()
         laProjectOwnerValue->setText(cloud ? ValueOrDash(project->FCloudOwnerUserID_Cache) : QStringLiteral("--"));
         laProjectCloudObjectUUIDValue->setText(cloud ? ValueOrDash(project->FCloudProjectUUID_Cache)
                                                      : QStringLiteral("--"));
+    } else if (kind == nkCloud) {
+        auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(HandleOf(node), false));
+        const bool publicCloud = dynamic_cast<TCMPublicCloud *>(cloud) != nullptr;
+        laCloudName->setText((publicCloud ? Localization::rsAddDSCloudName : Localization::rsAddDSOnPremServerName) +
+                             QLatin1Char(':'));
+        laCloudNameValue->setText(ValueOrDash(cloud ? cloud->FDisplayName_Cache : QString()));
+        laCloudHostValue->setText(cloud && !publicCloud ? ValueOrDash(cloud->FHost_Cache) : QStringLiteral("--"));
+        laCloudPortValue->setText(cloud && !publicCloud ? QString::number(cloud->FPort_Cache) : QStringLiteral("--"));
     } else if (kind == nkGroup) {
         laVGroupNameValue->setText(ValueOrDash(ReadName(HandleOf(node))));
         SetRowVisible(rowVGroupCloudObjectUUID, laVGroupCloudObjectUUIDValue, false);
@@ -667,6 +734,9 @@ void TManageConnectionsForm::UpdateNodeIcon(QTreeWidgetItem *ANode)
         auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(ANode), false));
         image = project && project->FProjectType_Cache == ProjectTypeLocal ? MyConnectionsImage
                                                                            : (project ? project->ImageIndex() : -1);
+    } else if (KindOf(ANode) == nkCloud) {
+        auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(HandleOf(ANode), false));
+        image = cloud ? cloud->ImageIndex() : -1;
     } else if (KindOf(ANode) == nkGroup)
         image = GroupImage;
     else if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(HandleOf(ANode), false)))

@@ -34,6 +34,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCMBase;
+class TCMCloud;
 class TCMProject;
 class TCMServer;
 class TCustomDropSource;
@@ -145,7 +146,9 @@ private:
     void SetLocalization();
     void RefreshConnectionsTree();
     void FillConnectionsTree();
-    QTreeWidgetItem *AddProjectNode(TCMProject *AProject);
+    QTreeWidgetItem *AddCloudNode(TCMCloud *ACloud);
+    // A project's node below AParent, a cloud's node; at the top without one.
+    QTreeWidgetItem *AddProjectNode(TCMProject *AProject, QTreeWidgetItem *AParent);
     void FillProjectNode(QTreeWidgetItem *ANode, TCMProject *AProject);
     void RefreshProjectNode(void *AProjectHandle);
     void ResolvePendingSelection();
