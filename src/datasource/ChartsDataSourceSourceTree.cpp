@@ -608,8 +608,19 @@ bool TChartsDataSourceDesignForm::ObtainTreeItemForThread(const TVTItemNodeObjec
     switch (data.ItemType) {
     case itServer:
         if (isFileServer(data.CCObject)) {
-            return fetchObjects(data.CCObject,
-                                CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer), gnTable);
+            // An imported file's tables stand in the one database of its
+            // connection; they are listed right below the connection.
+            const bool fetched = CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer);
+            void *database = nullptr;
+            if (TCMBase *wrapper = fetched ? ObtainCMBaseByHandle(data.CCObject, true) : nullptr) {
+                SyncObjectChildList(wrapper, gnSchema);
+                if (TThreadList<void *> *schemas = ObtainObjectChildList(wrapper, gnSchema)) {
+                    const QList<void *> &handles = schemas->LockList();
+                    database = handles.isEmpty() ? nullptr : handles.first();
+                    schemas->UnlockList();
+                }
+            }
+            return fetchObjects(database, database != nullptr, gnTable);
         }
         if (ConnTypeHasSchemas(data.ConnType)) {
             STMiscCatalogParams params;

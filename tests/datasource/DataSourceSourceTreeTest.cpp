@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -164,6 +165,47 @@ TEST_F(SourceTreeTest, LevelsLoadOnDemandWithTheQueryItemFirst)
     form->ExpandTreeNode(schema);
     EXPECT_FALSE(form->IsNodeAnimating(schema));
     EXPECT_EQ(childrenOf(schema).at(1), first);
+}
+
+// A data source built on an imported file lists the file's tables right
+// below its connection once the connection opens.
+TEST_F(SourceTreeTest, AnImportedFilesTablesStandBelowItsConnection)
+{
+    const QString csv = documents.filePath(QStringLiteral("regions.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\r\nNorth,12\r\n");
+    file.close();
+    void *session = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, nullptr, session));
+    void *accessor = facade.beginReadAccess(session);
+    void *importService = kor::objectReadInterface(accessor, 1, -1);
+    facade.endAccess(accessor);
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertSourceWithTableMapping(importService, nullptr, csv, source));
+    ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(importService));
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(importService));
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Regions"), session,
+                                                                     dataSource, diagram));
+
+    TChartsDataSourceDesignForm *form = newDesigner();
+    TSourceTreeNode *connection = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        if (form->IsPreparing() || !form->WorkspaceSectionNode())
+            return false;
+        for (TSourceTreeNode *node : childrenOf(form->WorkspaceSectionNode()))
+            if (node->Data.Name == QStringLiteral("regions"))
+                connection = node;
+        return connection != nullptr;
+    }));
+    form->SourceTree()->setCurrentItem(connection);
+    form->SourceTreeDoubleClicked(connection);
+    ASSERT_TRUE(waitUntil([&] { return connection->Data.FetchedChild && !form->IsNodeAnimating(connection); }));
+    const QList<TSourceTreeNode *> children = childrenOf(connection);
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.first()->Data.ItemType, itTable);
+    EXPECT_EQ(children.first()->Data.Name, QStringLiteral("regions"));
 }
 
 TEST_F(SourceTreeTest, RefreshKeepsListedNodesAndMovesTheSelectionOffADroppedTable)
