@@ -10,6 +10,7 @@
 #include "filters/FilterSql.h"
 #include "forms/ObjectCopy.h"
 #include "sqldialect/SqlDialect.h"
+#include "text/CivilDates.h"
 #include "workspace/SqliteQuery.h"
 #include "workspace/WorkspaceService.h"
 
@@ -265,34 +266,11 @@ bool appendWhere(SqlFragment &out, const filters::WhereClause &where, std::strin
 
 // ---- Julian days
 
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + std::int64_t(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, std::int64_t &y, unsigned &m, unsigned &d)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = std::int64_t(yoe) + era * 400 + (m <= 2);
-}
-
 constexpr double UnixEpochJulianDay = 2440587.5;
 
 double julianDay(std::int64_t y, unsigned m, unsigned d, double seconds)
 {
-    return double(daysFromCivil(y, m, d)) + UnixEpochJulianDay + seconds / 86400.0;
+    return double(daysFromCivil(y, int(m), int(d))) + UnixEpochJulianDay + seconds / 86400.0;
 }
 
 // The shortest invariant text that reads back as value.
@@ -359,15 +337,14 @@ std::string rangeStopText(double stop, bool dateField)
         ++days;
         seconds -= 86400;
     }
-    std::int64_t y = 0;
-    unsigned m = 0, d = 0;
-    civilFromDays(days, y, m, d);
+    const CivilDate date = civilFromDays(days);
     char buffer[48];
     if (seconds == 0)
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month,
+                      date.day);
     else
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02d:%02d:%02d", static_cast<long long>(y), m, d,
-                      int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+        std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(date.year),
+                      date.month, date.day, int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
     return buffer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ChartDataEngine.h"
 #include "ChartWells.h"
+#include "text/CivilDates.h"
 #include "text/Trimming.h"
 
 #include <algorithm>
@@ -183,13 +184,7 @@ void fillTimeStructure(const DateTime &value, STChartsTimeStructure &structure)
     structure.quarter = std::uint32_t((value.month - 1) / 3 + 1);
     if (value.year > 0) {
         // Days since 1970-01-01 (proleptic Gregorian), for the weekday.
-        const std::int32_t y = value.month <= 2 ? value.year - 1 : value.year;
-        const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
-        const std::int32_t yoe = y - era * 400;
-        const std::int32_t mp = (value.month + 9) % 12;
-        const std::int32_t doy = (153 * mp + 2) / 5 + value.day - 1;
-        const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        const std::int64_t days = std::int64_t(era) * 146097 + doe - 719468;
+        const std::int64_t days = daysFromCivil(value.year, value.month, value.day);
         structure.dayOfWeek = std::int32_t(((days % 7 + 7) % 7 + 3) % 7 + 1); // 1970-01-01 was a Thursday
         std::int32_t dayOfYear = value.day;
         for (std::int32_t month = 1; month < value.month; ++month)

@@ -1,6 +1,7 @@
 #include "DynamicDates.h"
 
 #include "KorInterface.h"
+#include "text/CivilDates.h"
 
 #include <charconv>
 #include <ctime>
@@ -12,30 +13,6 @@ namespace {
 using namespace libkorInterface;
 
 constexpr const char *unitNames[] = {"Year", "Quarter", "Month", "Week", "Day", "Hour", "Minute", "Second"};
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-std::int64_t daysFromCivil(std::int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(std::int64_t z, int &year, int &month, int &day)
-{
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = int(doy - (153 * mp + 2) / 5 + 1);
-    month = int(mp < 10 ? mp + 3 : mp - 9);
-    year = int(yoe + era * 400 + (month <= 2));
-}
 
 std::int64_t secondsOf(const CivilTime &t)
 {
@@ -51,7 +28,10 @@ CivilTime fromSeconds(std::int64_t seconds)
         --days;
     }
     CivilTime t;
-    civilFromDays(days, t.year, t.month, t.day);
+    const CivilDate date = civilFromDays(days);
+    t.year = int(date.year);
+    t.month = date.month;
+    t.day = date.day;
     t.hour = int(rest / 3600);
     t.minute = int(rest % 3600 / 60);
     t.second = int(rest % 60);

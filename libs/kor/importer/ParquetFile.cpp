@@ -2,6 +2,7 @@
 
 #include "SourceText.h"
 #include "Workbook.h"
+#include "text/CivilDates.h"
 
 #include <snappy-c.h>
 #include <zlib.h>
@@ -306,18 +307,9 @@ std::vector<std::uint32_t> hybridValues(Bytes &in, int width, std::size_t count)
 
 std::string civilDate(std::int64_t daysSince1970)
 {
-    const std::int64_t z = daysSince1970 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t year = yoe + era * 400 + (month <= 2);
+    const CivilDate date = civilFromDays(daysSince1970);
     char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(year),
-                  static_cast<long long>(month), static_cast<long long>(day));
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
     return buffer;
 }
 

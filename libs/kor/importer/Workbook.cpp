@@ -1,5 +1,6 @@
 #include "Workbook.h"
 
+#include "text/CivilDates.h"
 #include "text/Utf8.h"
 
 #include <zip.h>
@@ -294,22 +295,14 @@ std::string Workbook::serialDateText(double serial, bool withTime)
         seconds -= 86400;
         ++fromEpoch;
     }
-    // Civil date of a day count from 1970-01-01.
-    const long z = fromEpoch + 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const long day = doy - (153 * mp + 2) / 5 + 1;
-    const long month = mp < 10 ? mp + 3 : mp - 9;
-    const long year = yoe + era * 400 + (month <= 2);
+    const CivilDate date = civilFromDays(fromEpoch);
+    const long year = long(date.year);
     char buffer[32];
     if (withTime)
-        std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld %02ld:%02ld:%02ld", year, month, day, seconds / 3600,
-                      (seconds / 60) % 60, seconds % 60);
+        std::snprintf(buffer, sizeof buffer, "%04ld-%02d-%02d %02ld:%02ld:%02ld", year, date.month, date.day,
+                      seconds / 3600, (seconds / 60) % 60, seconds % 60);
     else
-        std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld", year, month, day);
+        std::snprintf(buffer, sizeof buffer, "%04ld-%02d-%02d", year, date.month, date.day);
     return buffer;
 }
 
