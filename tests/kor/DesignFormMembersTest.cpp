@@ -4,6 +4,7 @@
 // it, or a PostgreSQL or MariaDB test server. What one cannot do here it
 // refuses with an error box that says why, never with a silent failure.
 #include "ChartsWorkspaceTestSupport.h"
+#include "MongoStandIn.h"
 #include "SqlDialectTestSupport.h"
 
 #include <unistd.h>
@@ -17,6 +18,13 @@ using sqldialect_test::ServerKind;
 
 constexpr qint32 SchemaViews = 16;
 constexpr qint32 ViewDefinition = 4;
+// A MongoDB connection's settings and a member of its list.
+constexpr qint32 MongoReplicaSetName = 28;
+constexpr qint32 MongoHostname = 29;
+constexpr qint32 MongoPort = 31;
+constexpr qint32 MongoConnMethod = 24;
+constexpr qint32 MongoMemberList = 32;
+constexpr qint32 MemberHostname = 0, MemberPort = 1, MemberStatus = 2, MemberState = 3;
 
 // A handed-over text as a string, given back to the library; "<nil>" for none.
 std::string taken(char *text)
@@ -36,6 +44,7 @@ public:
     using ChartsWorkspaceTest::localProject;
     using ChartsWorkspaceTest::newService;
     using ChartsWorkspaceTest::queryDataSource;
+    using ChartsWorkspaceTest::readString;
     using ChartsWorkspaceTest::sampleServer;
     using ChartsWorkspaceTest::services;
 
@@ -54,6 +63,48 @@ public:
         EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema));
         return named(list(schema, SchemaViews), name);
     }
+    // A connection editor of the system whose settings reach host:port as
+    // a replica set with that one member listed.
+    void *connectionForm(TCMFormType formType, TCMObjectType serverType, std::uint32_t port)
+    {
+        void *form = facade.createFormService(formType);
+        services.push_back(form);
+        facade.setFormServiceUsingHolder(form, localProject());
+        facade.designFormPrepareNewObject(form, localProject(), serverType);
+        facade.openFormService(form);
+        EXPECT_TRUE(facade.designFormFetch(form));
+        facade.connFormCompleteWorkingCopy(form);
+        if (serverType != Server_MONGODB)
+            return form;
+        void *settings = mongoSettings(form);
+        writeString(settings, MongoHostname, "127.0.0.1");
+        writeInt(settings, MongoConnMethod, ConnMethodReplicaSet_MONGODB);
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, MongoPort, port, -1);
+        void *member = kor::objectInsertNewObject(facade.FCCHandle, accessor, MongoMemberList,
+                                                  ServerSettingsMemberEntry, -1);
+        facade.endAccess(accessor);
+        writeString(member, MemberHostname, "127.0.0.1");
+        accessor = facade.beginReadWriteAccess(member);
+        kor::objectWriteUInt(accessor, MemberPort, port, -1);
+        facade.endAccess(accessor);
+        return form;
+    }
+    void *mongoSettings(void *form) { return readObject(facade.designFormGetDirtyObjectRef(form), ServerSettings); }
+    // The member list: "host port status state" each.
+    std::vector<std::string> members(void *form)
+    {
+        std::vector<std::string> rows;
+        for (void *member : list(mongoSettings(form), MongoMemberList)) {
+            void *accessor = facade.beginReadAccess(member);
+            const std::uint32_t port = kor::objectReadUInt(accessor, MemberPort, -1);
+            facade.endAccess(accessor);
+            rows.push_back(readString(member, MemberHostname) + " " + std::to_string(port) + " " +
+                           std::to_string(readInt(member, MemberStatus)) + " " + readString(member, MemberState));
+        }
+        return rows;
+    }
+
     // One error box, whose text holds expected.
     void expectOneErrorSaying(const std::string &expected)
     {
@@ -139,15 +190,20 @@ const MemberCase memberCases[] = {
      }},
     {"connFormDiscoverMembers",
      [](DesignFormMembersTest &t) {
-         void *form = t.facade.createFormService(FormTypeConnForm_MONGODB);
-         t.services.push_back(form);
-         t.facade.setFormServiceUsingHolder(form, t.localProject());
-         t.facade.designFormPrepareNewObject(form, t.localProject(), Server_MONGODB);
-         t.facade.openFormService(form);
-         ASSERT_TRUE(t.facade.designFormFetch(form));
+         zelmora_test::MongoStandIn mongo;
+         const std::string self = "127.0.0.1:" + std::to_string(mongo.port());
+         // Nothing listens on ports 1 and 2.
+         mongo.setReplicaSet("rs0", {self, "127.0.0.1:1"}, {"127.0.0.1:2"});
+         void *form = t.connectionForm(FormTypeConnForm_MONGODB, Server_MONGODB, std::uint32_t(mongo.port()));
          t.forgetErrors();
-         EXPECT_FALSE(t.facade.connFormDiscoverMembers(form));
-         t.expectOneErrorSaying("Discovering members is not available for MongoDB connections.");
+         ASSERT_TRUE(t.facade.connFormDiscoverMembers(form)) << t.errorsText();
+         const std::string online = std::to_string(ServerSettingsMemberStatusOnline);
+         const std::string offline = std::to_string(ServerSettingsMemberStatusOffline);
+         EXPECT_EQ(t.members(form), (std::vector<std::string>{"127.0.0.1 " + std::to_string(mongo.port()) + " " +
+                                                                  online + " PRIMARY",
+                                                              "127.0.0.1 1 " + offline + " SECONDARY",
+                                                              "127.0.0.1 2 " + offline + " ARBITER"}));
+         EXPECT_EQ(t.readString(t.mongoSettings(form), MongoReplicaSetName), "rs0");
      }},
     {"freeObjectIdentifiers",
      [](DesignFormMembersTest &t) {
@@ -205,6 +261,35 @@ INSTANTIATE_TEST_SUITE_P(Members, MemberTable, ::testing::ValuesIn(memberCases),
                                      name += c;
                              return name;
                          });
+
+TEST_F(DesignFormMembersTest, MemberDiscoverySaysWhyItFindsNoneAndKeepsTheListAsItWas)
+{
+    zelmora_test::MongoStandIn standalone;
+    const struct {
+        const char *what;
+        TCMFormType formType;
+        TCMObjectType serverType;
+        std::uint32_t port;
+        const char *error;
+    } cases[] = {
+        {"a server of no replica set", FormTypeConnForm_MONGODB, Server_MONGODB, std::uint32_t(standalone.port()),
+         "belongs to no replica set"},
+        {"no server at the address", FormTypeConnForm_MONGODB, Server_MONGODB, 1, "MongoDB: "},
+        {"a system without members", FormTypeConnForm_PGSQL, Server_PGSQL, 0,
+         "Discovering members is not available for PostgreSQL connections."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        void *form = connectionForm(c.formType, c.serverType, c.port);
+        const std::vector<std::string> before = c.serverType == Server_MONGODB ? members(form) : std::vector<std::string>{};
+        forgetErrors();
+        EXPECT_FALSE(facade.connFormDiscoverMembers(form));
+        expectOneErrorSaying(c.error);
+        if (c.serverType == Server_MONGODB) {
+            EXPECT_EQ(members(form), before);
+        }
+    }
+}
 
 TEST_F(DesignFormMembersTest, AViewDefinitionWithQuotedNamesGivesTheQueryAfterItsAs)
 {

@@ -200,6 +200,14 @@ bool MongoStandIn::loadFixtureFile(const std::string &path)
     return loadFixture(text.str());
 }
 
+void MongoStandIn::setReplicaSet(std::string name, std::vector<std::string> hosts, std::vector<std::string> arbiters)
+{
+    std::lock_guard lock(m_lock);
+    m_setName = std::move(name);
+    m_setHosts = std::move(hosts);
+    m_setArbiters = std::move(arbiters);
+}
+
 int MongoStandIn::commandCount(const std::string &name) const
 {
     std::lock_guard lock(m_lock);
@@ -407,6 +415,22 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         BSON_APPEND_INT32(&reply, "minWireVersion", 0);
         BSON_APPEND_INT32(&reply, "maxWireVersion", 17);
         BSON_APPEND_BOOL(&reply, "readOnly", false);
+        std::lock_guard lock(m_lock);
+        if (!m_setName.empty()) {
+            BSON_APPEND_UTF8(&reply, "setName", m_setName.c_str());
+            const auto appendList = [&reply](const char *key, const std::vector<std::string> &items) {
+                bson_t list;
+                BSON_APPEND_ARRAY_BEGIN(&reply, key, &list);
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    BSON_APPEND_UTF8(&list, std::to_string(i).c_str(), items[i].c_str());
+                bson_append_array_end(&reply, &list);
+            };
+            appendList("hosts", m_setHosts);
+            if (!m_setArbiters.empty())
+                appendList("arbiters", m_setArbiters);
+            if (!m_setHosts.empty())
+                BSON_APPEND_UTF8(&reply, "primary", m_setHosts.front().c_str());
+        }
         BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
     } else if (name == "buildInfo" || name == "buildinfo") {
         BSON_APPEND_UTF8(&reply, "version", m_version.c_str());

@@ -43,6 +43,10 @@ public:
     // Test-only: every reply to find, aggregate and getMore waits this long
     // before it is sent.
     void setReplyDelay(std::chrono::milliseconds delay) { m_delayMs = delay.count(); }
+    // Test-only: hello answers as a member of the replica set name whose
+    // members are hosts ("host:port" each; the first is the primary) and
+    // arbiters.
+    void setReplicaSet(std::string name, std::vector<std::string> hosts, std::vector<std::string> arbiters = {});
     // Cursors the clients closed with killCursors.
     int killedCursors() const { return m_killed; }
     // Commands received so far, by name.
@@ -78,6 +82,8 @@ private:
     std::map<std::int64_t, Cursor> m_cursors;
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;
+    std::string m_setName;
+    std::vector<std::string> m_setHosts, m_setArbiters;
 };
 
 } // namespace zelmora_test

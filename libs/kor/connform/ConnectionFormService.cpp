@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "drivers/DriverRegistry.h"
+#include "drivers/MongoDriver.h"
 #include "resultset/CellText.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
@@ -9,6 +10,7 @@
 #include "forms/ObjectCopy.h"
 #include "notify/NotificationHub.h"
 #include "servers/ServerObjects.h"
+#include "servers/SettingsMatrix.h"
 #include "store/LocalProjectFile.h"
 #include "tree/VirtualGroups.h"
 #include "store/ObjectKinds.h"
@@ -455,17 +457,77 @@ void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdat
     service.setDirtyObjectUpdatedCallback(callback ? &dirtyObjectUpdated : nullptr);
 }
 
+// The discovered members in place of the settings' member list, each with
+// whether it answered and its role; the set's name is kept where the
+// settings have none.
+bool storeMembers(forms::FormService &service, const drivers::MongoReplicaSet &set)
+{
+    using servers::Setting;
+    const auto number = [](Setting setting) { return servers::settingNumber(setting, servers::System::MONGODB); };
+    std::shared_ptr<KorObject> held;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        held = db::sharedOf(settingsOfLocked(service, nullptr));
+    }
+    if (!held)
+        return false;
+    // Objects enter the live set on their own, so they are made before the lock.
+    std::vector<std::shared_ptr<KorObject>> entries;
+    for (const drivers::MongoMember &member : set.members) {
+        std::shared_ptr<KorObject> entry = ObjectStore::create(ServerSettingsMemberEntry, held.get());
+        db::setText(*entry, servers::MemberEntryProp::Hostname, member.host);
+        db::setUInt(*entry, servers::MemberEntryProp::Port, std::uint32_t(member.port));
+        db::setInt(*entry, servers::MemberEntryProp::Status,
+                   member.reachable ? ServerSettingsMemberStatusOnline : ServerSettingsMemberStatusOffline);
+        db::setText(*entry, servers::MemberEntryProp::State, member.state);
+        entries.push_back(std::move(entry));
+    }
+    std::unique_lock locker(ObjectStore::instance().lock());
+    ObjectElements *members = db::listOf(*held, number(Setting::MemberList));
+    if (!members)
+        return false;
+    // The editor may still hold the handles of the entries replaced here.
+    ObjectStore::instance().keepAsGarbageLocked(service.context(), std::move(*members));
+    members->assign(entries.begin(), entries.end());
+    if (db::textOf(*held, number(Setting::ReplicaSetName)).empty())
+        db::setText(*held, number(Setting::ReplicaSetName), set.name);
+    return true;
+}
+
 bool discoverMembers(forms::FormService &service)
 {
+    completeWorkingCopy(service);
     const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
     if (connType == ccUnknown || !service.workingCopy()) {
         forms::showError("There is no connection whose members could be discovered.");
         return false;
     }
-    // Only replica sets and clusters have members to find, and the MongoDB
-    // driver here cannot ask a member for its set yet.
-    forms::showError("Discovering members is not available for " + drivers::systemName(connType) + " connections.");
-    return false;
+    // Only a MongoDB replica set names its members to whoever asks.
+    if (connType != ccMONGODB) {
+        forms::showError("Discovering members is not available for " + drivers::systemName(connType) +
+                         " connections.");
+        return false;
+    }
+    const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, nullptr, connType);
+    if (!settings) {
+        forms::showError("There is no connection whose members could be discovered.");
+        return false;
+    }
+    if (settings->srv) {
+        forms::showError("The members of a connection through an SRV record come from its DNS record; there are "
+                         "none to discover.");
+        return false;
+    }
+    drivers::MongoReplicaSet set;
+    if (const drivers::Status status = drivers::discoverReplicaSet(*settings, set); !status) {
+        forms::showError(status.message);
+        return false;
+    }
+    if (set.name.empty()) {
+        forms::showError("The server belongs to no replica set: there are no members to discover.");
+        return false;
+    }
+    return storeMembers(service, set);
 }
 
 std::int32_t testConnection(forms::FormService &service, void *profile)

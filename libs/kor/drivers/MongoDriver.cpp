@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <ctime>
 #include <mutex>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace korlib::drivers {
 
@@ -354,6 +357,109 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
     }
     status = Status::success();
     return connection;
+}
+
+namespace {
+
+// "host:port" or "[v6 address]:port" as a replica set names its members.
+MongoMember memberOf(std::string_view address, std::string state)
+{
+    MongoMember member;
+    member.state = std::move(state);
+    std::string_view host = address;
+    const std::size_t colon = address.rfind(':');
+    if (colon != std::string_view::npos && address.find(']', colon) == std::string_view::npos) {
+        int port = 0;
+        const std::string_view digits = address.substr(colon + 1);
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), port).ec == std::errc() && port > 0 &&
+            port < 65536) {
+            member.port = port;
+            host = address.substr(0, colon);
+        }
+    }
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    member.host = std::string(host);
+    return member;
+}
+
+std::string utf8Of(const bson_t *document, const char *key)
+{
+    bson_iter_t iter;
+    if (bson_iter_init_find(&iter, document, key) && BSON_ITER_HOLDS_UTF8(&iter))
+        return bson_iter_utf8(&iter, nullptr);
+    return {};
+}
+
+// The hello answer of the one server at host and port, reached directly.
+Status helloOf(ConnectionSettings seed, const std::string &host, int port, bson_t &answer)
+{
+    bson_init(&answer);
+    seed.host = host;
+    seed.port = port;
+    seed.members.clear();
+    seed.replicaSet.clear();
+    seed.srv = false;
+    Status status;
+    mongoc_uri_t *uri = mongoUriOf(seed, status);
+    if (!uri)
+        return status;
+    mongoc_uri_set_option_as_bool(uri, MONGOC_URI_DIRECTCONNECTION, true);
+    bson_error_t error;
+    mongoc_client_t *client = mongoc_client_new_from_uri_with_error(uri, &error);
+    mongoc_uri_destroy(uri);
+    if (!client)
+        return failureOf(error);
+    mongoc_client_set_error_api(client, MONGOC_ERROR_API_VERSION_2);
+    bson_t command = BSON_INITIALIZER;
+    BSON_APPEND_INT32(&command, "hello", 1);
+    bson_destroy(&answer);
+    const bool ok = mongoc_client_command_simple(client, "admin", &command, nullptr, &answer, &error);
+    bson_destroy(&command);
+    mongoc_client_destroy(client);
+    return ok ? Status::success() : failureOf(error);
+}
+
+} // namespace
+
+Status discoverReplicaSet(const ConnectionSettings &settings, MongoReplicaSet &set)
+{
+    set = {};
+    std::string host = settings.host;
+    int port = settings.port;
+    if (!settings.members.empty()) {
+        host = settings.members.front().first;
+        port = settings.members.front().second;
+    }
+    bson_t answer;
+    if (Status status = helloOf(settings, host, port, answer); !status) {
+        bson_destroy(&answer);
+        return status;
+    }
+    set.name = utf8Of(&answer, "setName");
+    const std::string primary = utf8Of(&answer, "primary");
+    const std::pair<const char *, const char *> groups[] = {
+        {"hosts", nullptr}, {"passives", "PASSIVE"}, {"arbiters", "ARBITER"}};
+    for (const auto &[key, state] : groups) {
+        bson_iter_t iter, items;
+        if (!bson_iter_init_find(&iter, &answer, key) || !BSON_ITER_HOLDS_ARRAY(&iter) ||
+            !bson_iter_recurse(&iter, &items))
+            continue;
+        while (bson_iter_next(&items))
+            if (BSON_ITER_HOLDS_UTF8(&items)) {
+                const std::string address = bson_iter_utf8(&items, nullptr);
+                set.members.push_back(
+                    memberOf(address, state ? state : address == primary ? "PRIMARY" : "SECONDARY"));
+            }
+    }
+    bson_destroy(&answer);
+    // The set names its members; whether each answers is asked of each.
+    for (MongoMember &member : set.members) {
+        bson_t reply;
+        member.reachable = bool(helloOf(settings, member.host, member.port, reply));
+        bson_destroy(&reply);
+    }
+    return Status::success();
 }
 
 MongoConnection::~MongoConnection() { close(); }

@@ -28,6 +28,26 @@ public:
     static std::uint32_t clientVersion();
 };
 
+// A member of a replica set as the set itself names it, with its role
+// ("PRIMARY", "SECONDARY", "PASSIVE" or "ARBITER").
+struct MongoMember {
+    std::string host;
+    int port = 27017;
+    std::string state;
+    bool reachable = false; // answered when asked on its own
+};
+struct MongoReplicaSet {
+    std::string name;
+    std::vector<MongoMember> members;
+};
+
+// Asks the first server the settings name (their host, or their first
+// member) which replica set it belongs to and who its members are, then
+// each member whether it answers. Each server is reached on its own, so
+// the set need not be known beforehand. A server that belongs to no set
+// answers with an empty name.
+Status discoverReplicaSet(const ConnectionSettings &settings, MongoReplicaSet &set);
+
 class MongoConnection : public DriverConnection {
 public:
     ~MongoConnection() override;
