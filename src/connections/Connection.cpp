@@ -258,7 +258,9 @@ void TConnectionForm::BuildControls()
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
     lvMemberList = new QTreeWidget(this);
     lvMemberList->setObjectName(QStringLiteral("lvMemberList"));
-    lvMemberList->setHeaderLabels({Localization::rsConnEdHost, Localization::rsConnEdPort});
+    lvMemberList->setHeaderLabels(
+        {Localization::rsConnEdHost, Localization::rsConnEdPort, Localization::rsConnEdMemberStatus});
+    lvMemberList->setColumnWidth(0, ScaleValue(290));
     lvMemberList->setRootIsDecorated(false);
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMembers), this), lvMemberList);
     btDiscoverServer_MONGODB = new TButton(Localization::rsConnEdDiscover, this);
@@ -1003,6 +1005,10 @@ void TConnectionForm::resetConnStatus()
     UpdateConnStatus(TestStatusUnknown);
     if (FNotificationBar)
         FNotificationBar->hide();
+    if (FIsDiscover) {
+        FIsDiscover = false;
+        ClearMemberStates();
+    }
 }
 
 void TConnectionForm::UpdateConnStatus(qint32 AStatus)

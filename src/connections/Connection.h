@@ -261,6 +261,13 @@ public:
     // The member list's Add and Remove buttons.
     void btInsertClick();
     void btRemoveClick();
+    // Asks the core library for the members of the replica set on a worker
+    // thread and shows them with their states.
+    void btDiscoverClick();
+    // Discover is offered exactly while the list names a member.
+    void UpdateDiscoverButton();
+    // Takes the state texts and pictures out of the member rows.
+    void ClearMemberStates();
     void ckSocketClick();
     void ckSessionLimitClick();
     void ckCompatibilityModeClick();
@@ -300,6 +307,10 @@ public:
     // the latch that ignores further updates until a caller clears it).
     TConnStatusDiagram *PanelConnStatus = nullptr;
     bool FIsReseted = false;
+    // The member list shows the states a discovery found, until the next
+    // status reset; one TCMServerSettingsMemberStatus per row.
+    bool FIsDiscover = false;
+    QList<qint32> FStatusList;
     void UpdateConnStatus(qint32 AStatus);
     void LayoutConnStatus();
     void ErrorStatusImageClick();

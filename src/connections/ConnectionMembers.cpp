@@ -9,7 +9,10 @@
 #include "ConnectionDialog.h"
 #include "ConnectionRules.h"
 #include "DarkThemeControls.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -28,6 +31,10 @@ namespace {
 constexpr int HandleRole = Qt::UserRole;
 constexpr int HostColumn = 0;
 constexpr int PortColumn = 1;
+constexpr int StateColumn = 2;
+// Pictures of a discovered member that answered and of one that did not.
+constexpr qint32 MemberOnlineImage = 410;
+constexpr qint32 MemberOfflineImage = 167;
 
 // The port cell takes digits only.
 class TMemberCellDelegate : public QStyledItemDelegate {
@@ -79,11 +86,55 @@ void TConnectionForm::BuildMemberButtons()
     QFormLayout::ItemRole role;
     form->getWidgetPosition(lvMemberList, &row, &role);
     form->insertRow(row + 1, QString(), plMemberButtons);
-    // Discovery is not offered: the button stays off rather than do nothing.
-    btDiscoverServer_MONGODB->setEnabled(false);
+    UpdateDiscoverButton();
     connect(btInsertServer, &QPushButton::clicked, this, [this] { btInsertClick(); });
     connect(btRemoveServer, &QPushButton::clicked, this, [this] { btRemoveClick(); });
+    connect(btDiscoverServer_MONGODB, &QPushButton::clicked, this, [this] { btDiscoverClick(); });
     connect(lvMemberList, &QTreeWidget::itemChanged, this, [this] { resetConnStatus(); });
+}
+
+void TConnectionForm::UpdateDiscoverButton()
+{
+    btDiscoverServer_MONGODB->setEnabled(lvMemberList->topLevelItemCount() > 0);
+}
+
+void TConnectionForm::ClearMemberStates()
+{
+    const QSignalBlocker quiet(lvMemberList);
+    for (int index = 0; index < lvMemberList->topLevelItemCount(); ++index) {
+        QTreeWidgetItem *row = lvMemberList->topLevelItem(index);
+        row->setText(StateColumn, QString());
+        row->setIcon(StateColumn, QIcon());
+    }
+}
+
+void TConnectionForm::btDiscoverClick()
+{
+    if (FConnType != ccMONGODB || !FCMServerSettings)
+        return;
+    SaveControlsToSettings();
+    DisableUI();
+    FStatusCap = Localization::rsConnEdDiscovering + QStringLiteral(" - ");
+    UpdateCaption();
+    const quint32 formID = FormID();
+    void *service = FCSFormHandle;
+    QPointer<TConnectionForm> self(this);
+    ThreadCenter->StartThread([=] {
+        // The core library reports why it found nothing through its error
+        // box; the list then shows what the settings hold.
+        CoreFacade->connFormDiscoverMembers(service);
+        ThreadCenter->Synchronize([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            TConnectionForm *form = self.data();
+            form->FIsDiscover = true;
+            if (form->FCMServerSettings)
+                form->LoadMemberList(*form->FCMServerSettings);
+            form->FStatusCap.clear();
+            form->UpdateCaption();
+            form->EnableUI();
+        });
+    });
 }
 
 void TConnectionForm::btInsertClick()
@@ -91,6 +142,7 @@ void TConnectionForm::btInsertClick()
     QTreeWidgetItem *row = NewMemberRow(lvMemberList, QStringLiteral("localhost"), edPort->text().trimmed());
     lvMemberList->setCurrentItem(row, HostColumn);
     lvMemberList->editItem(row, HostColumn);
+    UpdateDiscoverButton();
     resetConnStatus();
 }
 
@@ -109,6 +161,7 @@ void TConnectionForm::btRemoveClick()
         lvMemberList->setCurrentItem(next, column);
         lvMemberList->editItem(next, column);
     }
+    UpdateDiscoverButton();
     resetConnStatus();
 }
 
@@ -116,6 +169,9 @@ void TConnectionForm::LoadMemberList(TCMServerSettings &ASettings)
 {
     const QSignalBlocker quiet(lvMemberList);
     lvMemberList->clear();
+    FStatusList.clear();
+    // Only a MongoDB replica set reports states of its members.
+    lvMemberList->setColumnHidden(StateColumn, FConnType != ccMONGODB);
     const quint32 count = ASettings.MemberListCount();
     for (quint32 index = 0; index < count; ++index) {
         void *handle = ASettings.GetMemberEntry(qint32(index));
@@ -125,9 +181,24 @@ void TConnectionForm::LoadMemberList(TCMServerSettings &ASettings)
         entry.FCCHandle = handle;
         entry.beginReadAccess();
         QTreeWidgetItem *row = NewMemberRow(lvMemberList, entry.Hostname(), QString::number(entry.Port()));
+        const qint32 status = qint32(entry.GetStatus());
+        const QString state = entry.State();
         entry.endAccess();
         SetHandle(row, handle);
+        FStatusList.append(status);
+        if (!FIsDiscover)
+            continue;
+        row->setText(StateColumn, state);
+        if (status == ServerSettingsMemberStatusOnline || status == ServerSettingsMemberStatusOffline) {
+            QIcon icon;
+            LoadImageFromImageList(il16x16, this, &icon,
+                                   status == ServerSettingsMemberStatusOnline ? MemberOnlineImage
+                                                                              : MemberOfflineImage,
+                                   false);
+            row->setIcon(StateColumn, icon);
+        }
     }
+    UpdateDiscoverButton();
 }
 
 void TConnectionForm::SaveMemberList(TCMServerSettings &ASettings)

@@ -104,6 +104,7 @@ constexpr IndexedName collection16x16[] = {
     {151, "Field_DateTime"},
     {153, "Field_Number"},
     {155, "Field_Text"},
+    {167, "Member_Offline"},
     {173, "Field"},
     // The kinds of imported files: the connections of data sources built
     // on a file show a file.
@@ -121,6 +122,7 @@ constexpr IndexedName collection16x16[] = {
     {396, "Object_Project"},
     {406, "Object_Query"},
     {407, "Object_Query_New"},
+    {410, "Member_Online"},
     {421, "Object_Schema_Closed"},
     {422, "Object_Schema"},
     {455, "Object_Table"},

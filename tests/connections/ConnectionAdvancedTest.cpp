@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
+#include "MongoStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
         editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
     editor->cbConnMethodChange_MONGODB();
     ASSERT_TRUE(editor->IsRowVisible(editor->btInsertServer));
-    EXPECT_FALSE(editor->btDiscoverServer_MONGODB->isEnabled()) << "discovery is not offered";
+    EXPECT_FALSE(editor->btDiscoverServer_MONGODB->isEnabled()) << "no member to ask yet";
     editor->edPort->setText(QStringLiteral("27017"));
     for (int count = 0; count < 3; ++count)
         editor->btInsertClick();
@@ -296,6 +297,45 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
     editor->lvMemberList->clear();
     editor->LoadControlsFromSettings();
     EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m2.example:27019 localhost:27017"));
+}
+
+TEST_F(ConnectionAdvancedTest, DiscoverShowsTheReplicaSetsMembersWithTheirStatesUntilTheListChanges)
+{
+    zelmora_test::MongoStandIn mongo;
+    ASSERT_NE(mongo.port(), 0);
+    const QString port = QString::number(mongo.port());
+    // Nothing listens on port 1.
+    mongo.setReplicaSet("rs0", {"127.0.0.1:" + port.toStdString(), "127.0.0.1:1"});
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    editor->cbAuthentication_MONGODB->setCurrentIndex(
+        editor->cbAuthentication_MONGODB->findData(qint32(AuthMechanismNone_MONGODB)));
+    editor->cbConnMethod_MONGODB->setCurrentIndex(
+        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
+    editor->cbConnMethodChange_MONGODB();
+    editor->edPort->setText(port);
+    editor->btInsertClick();
+    editor->lvMemberList->topLevelItem(0)->setText(0, QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(editor->btDiscoverServer_MONGODB->isEnabled());
+
+    editor->btDiscoverServer_MONGODB->click();
+    EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("Discovering - ")));
+    ASSERT_TRUE(WaitFor([&] { return !editor->windowTitle().startsWith(QStringLiteral("Discovering")); }));
+    EXPECT_EQ(MemberRows(editor->lvMemberList), "127.0.0.1:" + port + " 127.0.0.1:1");
+    QTreeWidgetItem *primary = editor->lvMemberList->topLevelItem(0);
+    QTreeWidgetItem *secondary = editor->lvMemberList->topLevelItem(1);
+    ASSERT_TRUE(primary && secondary);
+    EXPECT_EQ(primary->text(2), QStringLiteral("PRIMARY"));
+    EXPECT_EQ(secondary->text(2), QStringLiteral("SECONDARY"));
+    // The member that answered and the one that did not show different pictures.
+    EXPECT_FALSE(primary->icon(2).isNull());
+    EXPECT_FALSE(secondary->icon(2).isNull());
+    EXPECT_NE(primary->icon(2).pixmap(16).toImage(), secondary->icon(2).pixmap(16).toImage());
+    EXPECT_TRUE(editor->btTestConnection->isEnabled()) << "the window is enabled again";
+
+    // Any change to the list makes the states stale: they go.
+    secondary->setText(1, QStringLiteral("2"));
+    EXPECT_TRUE(primary->text(2).isEmpty());
+    EXPECT_TRUE(primary->icon(2).isNull());
 }
 
 TEST_F(ConnectionAdvancedTest, GaussDBInSingleHostModeKeepsNoMembers)

@@ -345,9 +345,12 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     EXPECT_TRUE(small->GetSourceImage(0, 16, 16).isNull());
     EXPECT_EQ(small->Name(650), QStringLiteral("Page_New"));
     EXPECT_EQ(small->Name(654), QStringLiteral("Profile_New")); // the connection editor's "+"
+    // A discovered member that answered and one that did not.
+    EXPECT_EQ(small->Name(410), QStringLiteral("Member_Online"));
+    EXPECT_EQ(small->Name(167), QStringLiteral("Member_Offline"));
     // The chart designer's fields tree: field types, group kinds and the
     // design button.
-    QList<int> named = {650, 654, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
+    QList<int> named = {650, 654, 167, 410, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
     for (int index = 708; index <= 717; ++index)
         named.append(index);
     for (int index : named) {
