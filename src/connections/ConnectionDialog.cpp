@@ -1,5 +1,7 @@
 #include "ConnectionDialog.h"
 
+#include "ZelmoraRoutines_ServerTypes.h"
+
 #include <span>
 
 using namespace libkorInterface;
@@ -9,111 +11,100 @@ namespace {
 struct ProviderRow {
     const char16_t *code;
     const char16_t *english;
-    const char16_t *chinese; // nullptr: the English name serves
     TServiceVendor vendor;
 };
 
 constexpr ProviderRow MySQLRows[] = {
-    {u"spDefault", u"MySQL", nullptr, svOracle},
-    {u"spRDS", u"Amazon RDS for MySQL", nullptr, svAWS},
-    {u"spAurora", u"Amazon Aurora for MySQL", nullptr, svAWS},
-    {u"spGoogle", u"Google Cloud SQL for MySQL", nullptr, svGoogleCloud},
-    {u"spOracle", u"Oracle MySQL Cloud Service", nullptr, svOracle},
-    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for MySQL", u"阿里云 云数据库RDS MySQL 版", svAlibabaCloud},
-    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for MySQL", u"腾讯云 云数据库 MySQL", svTencentCloud},
-    {u"spAzure", u"Microsoft Azure Database for MySQL", nullptr, svMicrosoft},
-    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for MySQL", u"华为云 云数据库 MySQL", svHuawei},
-    {u"spOceanBaseCommunity", u"OceanBase Community Edition", u"OceanBase 社区版", svOceanBase},
-    {u"spOceanBaseEnterprise", u"OceanBase Enterprise Edition (MySQL Mode)", u"OceanBase 企业版 （MySQL 模式）",
-     svOceanBase},
-    {u"spAliyunOceanBase", u"Alibaba Cloud ApsaraDB for OceanBase (MySQL Mode)",
-     u"阿里云 云数据库 OceanBase 版 （MySQL 模式）", svAlibabaCloud},
-    {u"spAliyunPolarDB", u"Alibaba Cloud PolarDB for MySQL", u"阿里云 云原生数据库PolarDB MySQL 版", svAlibabaCloud},
-    {u"spAliyunPolarDBXscale", u"Alibaba Cloud PolarDB for Xscale", u"阿里云 云原生数据库PolarDB 分布式版",
-     svAlibabaCloud},
-    {u"spTiDB", u"TiDB", nullptr, svPingCAP},
+    {u"spDefault", u"MySQL", svOracle},
+    {u"spRDS", u"Amazon RDS for MySQL", svAWS},
+    {u"spAurora", u"Amazon Aurora for MySQL", svAWS},
+    {u"spGoogle", u"Google Cloud SQL for MySQL", svGoogleCloud},
+    {u"spOracle", u"Oracle MySQL Cloud Service", svOracle},
+    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for MySQL", svAlibabaCloud},
+    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for MySQL", svTencentCloud},
+    {u"spAzure", u"Microsoft Azure Database for MySQL", svMicrosoft},
+    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for MySQL", svHuawei},
+    {u"spOceanBaseCommunity", u"OceanBase Community Edition", svOceanBase},
+    {u"spOceanBaseEnterprise", u"OceanBase Enterprise Edition (MySQL Mode)", svOceanBase},
+    {u"spAliyunOceanBase", u"Alibaba Cloud ApsaraDB for OceanBase (MySQL Mode)", svAlibabaCloud},
+    {u"spAliyunPolarDB", u"Alibaba Cloud PolarDB for MySQL", svAlibabaCloud},
+    {u"spAliyunPolarDBXscale", u"Alibaba Cloud PolarDB for Xscale", svAlibabaCloud},
+    {u"spTiDB", u"TiDB", svPingCAP},
 };
 
 constexpr ProviderRow PostgreSQLRows[] = {
-    {u"spDefault", u"PostgreSQL", nullptr, svDefault},
-    {u"spRDS", u"Amazon RDS for PostgreSQL", nullptr, svAWS},
-    {u"spRedshift", u"Amazon Redshift", nullptr, svAWS},
-    {u"spAurora", u"Amazon Aurora for PostgreSQL", nullptr, svAWS},
-    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for PostgreSQL", u"阿里云 云数据库RDS PostgreSQL 版",
-     svAlibabaCloud},
-    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for PostgreSQL", u"腾讯云 云数据库 PostgreSQL", svTencentCloud},
-    {u"spAzure", u"Microsoft Azure Database for PostgreSQL", nullptr, svMicrosoft},
-    {u"spGoogleCloud", u"Google Cloud SQL for PostgreSQL", nullptr, svGoogleCloud},
-    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for PostgreSQL", u"华为云 云数据库 PostgreSQL", svHuawei},
-    {u"spHuaweiCloudGaussDB", u"Huawei Cloud GaussDB Centralized", u"华为云 云数据库 GaussDB主备版", svHuawei},
-    {u"spHuaweiCloudGaussDBDistributed", u"Huawei Cloud GaussDB Distributed", u"华为云 云数据库 GaussDB分布式",
-     svHuawei},
-    {u"spAliyunPolarDB", u"Alibaba Cloud PolarDB for PostgreSQL", u"阿里云 云原生数据库PolarDB PostgreSQL 版",
-     svAlibabaCloud},
-    {u"spHuaweiCloudGaussDBDWS", u"Huawei Cloud GaussDB(DWS)", u"华为云 云数据仓库 GaussDB(DWS)", svHuawei},
-    {u"spHuaweiOpenGauss", u"openGauss", nullptr, svHuawei},
-    {u"spKingbaseES", u"KingbaseES", nullptr, svKingbase},
-    {u"spFujitsuEnterprise", u"Fujitsu Enterprise Postgres", nullptr, svFujitsu},
-    {u"spIvorySQL", u"IvorySQL", nullptr, svHighGo},
-    {u"spHighGoDB", u"HighGo Database", nullptr, svHighGo},
+    {u"spDefault", u"PostgreSQL", svDefault},
+    {u"spRDS", u"Amazon RDS for PostgreSQL", svAWS},
+    {u"spRedshift", u"Amazon Redshift", svAWS},
+    {u"spAurora", u"Amazon Aurora for PostgreSQL", svAWS},
+    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for PostgreSQL", svAlibabaCloud},
+    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for PostgreSQL", svTencentCloud},
+    {u"spAzure", u"Microsoft Azure Database for PostgreSQL", svMicrosoft},
+    {u"spGoogleCloud", u"Google Cloud SQL for PostgreSQL", svGoogleCloud},
+    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for PostgreSQL", svHuawei},
+    {u"spHuaweiCloudGaussDB", u"Huawei Cloud GaussDB Centralized", svHuawei},
+    {u"spHuaweiCloudGaussDBDistributed", u"Huawei Cloud GaussDB Distributed", svHuawei},
+    {u"spAliyunPolarDB", u"Alibaba Cloud PolarDB for PostgreSQL", svAlibabaCloud},
+    {u"spHuaweiCloudGaussDBDWS", u"Huawei Cloud GaussDB(DWS)", svHuawei},
+    {u"spHuaweiOpenGauss", u"openGauss", svHuawei},
+    {u"spKingbaseES", u"KingbaseES", svKingbase},
+    {u"spFujitsuEnterprise", u"Fujitsu Enterprise Postgres", svFujitsu},
+    {u"spIvorySQL", u"IvorySQL", svHighGo},
+    {u"spHighGoDB", u"HighGo Database", svHighGo},
 };
 
 constexpr ProviderRow OracleRows[] = {
-    {u"spDefault", u"Oracle", nullptr, svOracle},
-    {u"spRDS", u"Amazon RDS for Oracle", nullptr, svAWS},
-    {u"spOracle", u"Oracle Database Cloud Services", nullptr, svOracle},
-    {u"spOceanBaseEnterprise", u"OceanBase Enterprise Edition (Oracle Mode)", u"OceanBase 企业版 （Oracle 模式）",
-     svOceanBase},
-    {u"spAliyunOceanBase", u"Alibaba Cloud ApsaraDB for OceanBase (Oracle Mode)",
-     u"阿里云 云数据库 OceanBase 版 （Oracle 模式）", svAlibabaCloud},
+    {u"spDefault", u"Oracle", svOracle},
+    {u"spRDS", u"Amazon RDS for Oracle", svAWS},
+    {u"spOracle", u"Oracle Database Cloud Services", svOracle},
+    {u"spOceanBaseEnterprise", u"OceanBase Enterprise Edition (Oracle Mode)", svOceanBase},
+    {u"spAliyunOceanBase", u"Alibaba Cloud ApsaraDB for OceanBase (Oracle Mode)", svAlibabaCloud},
 };
 
 constexpr ProviderRow SQLServerRows[] = {
-    {u"spDefault", u"SQL Server", nullptr, svMicrosoft},
-    {u"spRDS", u"Amazon RDS for SQL Server", nullptr, svAWS},
-    {u"spAzure", u"Microsoft Azure SQL Database", nullptr, svMicrosoft},
-    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for SQL Server", u"阿里云 云数据库RDS SQL Server 版",
-     svAlibabaCloud},
-    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for SQL Server", u"腾讯云 云数据库 SQL Server", svTencentCloud},
-    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for SQL Server", u"华为云 云数据库 SQL Server", svHuawei},
-    {u"spGoogleCloud", u"Google Cloud SQL for SQL Server", nullptr, svGoogleCloud},
+    {u"spDefault", u"SQL Server", svMicrosoft},
+    {u"spRDS", u"Amazon RDS for SQL Server", svAWS},
+    {u"spAzure", u"Microsoft Azure SQL Database", svMicrosoft},
+    {u"spAliyunRDS", u"Alibaba Cloud ApsaraDB RDS for SQL Server", svAlibabaCloud},
+    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for SQL Server", svTencentCloud},
+    {u"spHuaweiCloudRDS", u"Huawei Cloud RDS for SQL Server", svHuawei},
+    {u"spGoogleCloud", u"Google Cloud SQL for SQL Server", svGoogleCloud},
 };
 
 constexpr ProviderRow MariaDBRows[] = {
-    {u"spDefault", u"MariaDB", nullptr, svDefault},
-    {u"spRDS", u"Amazon RDS for MariaDB", nullptr, svAWS},
-    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for MariaDB", u"腾讯云 云数据库 MariaDB", svTencentCloud},
-    {u"spAzure", u"Microsoft Azure Database for MariaDB", nullptr, svMicrosoft},
+    {u"spDefault", u"MariaDB", svDefault},
+    {u"spRDS", u"Amazon RDS for MariaDB", svAWS},
+    {u"spTencentCloudCDB", u"Tencent Cloud TencentDB for MariaDB", svTencentCloud},
+    {u"spAzure", u"Microsoft Azure Database for MariaDB", svMicrosoft},
 };
 
 constexpr ProviderRow MongoDBRows[] = {
-    {u"spDefault", u"MongoDB", nullptr, svDefault},
-    {u"spMongoDBAtlas", u"MongoDB Atlas", nullptr, svMongoDBAtlas},
-    {u"spAliyunMongoDB", u"Alibaba Cloud ApsaraDB for MongoDB", u"阿里云 云数据库 MongoDB 版", svAlibabaCloud},
-    {u"spTencentCloudMongoDB", u"Tencent Cloud TencentDB for MongoDB", u"腾讯云 云数据库 MongoDB", svTencentCloud},
-    {u"spHuaweiCloudDDS", u"Huawei Cloud Document Database Service", u"华为云 文档数据库服务 DDS", svHuawei},
-    {u"spDocumentDB", u"Amazon DocumentDB", nullptr, svAWS},
-    {u"spAzureCosmosDB", u"Azure Cosmos DB for MongoDB", nullptr, svMicrosoft},
+    {u"spDefault", u"MongoDB", svDefault},
+    {u"spMongoDBAtlas", u"MongoDB Atlas", svMongoDBAtlas},
+    {u"spAliyunMongoDB", u"Alibaba Cloud ApsaraDB for MongoDB", svAlibabaCloud},
+    {u"spTencentCloudMongoDB", u"Tencent Cloud TencentDB for MongoDB", svTencentCloud},
+    {u"spHuaweiCloudDDS", u"Huawei Cloud Document Database Service", svHuawei},
+    {u"spDocumentDB", u"Amazon DocumentDB", svAWS},
+    {u"spAzureCosmosDB", u"Azure Cosmos DB for MongoDB", svMicrosoft},
 };
 
 constexpr ProviderRow RedisRows[] = {
-    {u"spDefault", u"Redis", nullptr, svDefault},
-    {u"spElastiCache", u"Amazon ElastiCache for Redis", nullptr, svAWS},
-    {u"spGoogleCloud", u"Google Memorystore (Redis)", nullptr, svGoogleCloud},
-    {u"spAzure", u"Microsoft Azure Cache for Redis", nullptr, svMicrosoft},
-    {u"spRedisEnterpriseCloud", u"Redis Enterprise Cloud", nullptr, svRedisEnterpriseCloud},
-    {u"spAliyunRedis", u"Alibaba Cloud ApsaraDB for Redis", u"阿里云 云数据库 Redis 版", svAlibabaCloud},
-    {u"spTencentCloudRedis", u"Tencent Cloud TencentDB for Redis", u"腾讯云 云数据库 Redis", svTencentCloud},
-    {u"spHuaweiCloudDCS", u"Huawei Cloud Distributed Cache Service for Redis", u"华为云 分布式缓存服务 Redis 版",
-     svHuawei},
-    {u"spMicrosoftGarnet", u"Microsoft Garnet", nullptr, svMicrosoft},
+    {u"spDefault", u"Redis", svDefault},
+    {u"spElastiCache", u"Amazon ElastiCache for Redis", svAWS},
+    {u"spGoogleCloud", u"Google Memorystore (Redis)", svGoogleCloud},
+    {u"spAzure", u"Microsoft Azure Cache for Redis", svMicrosoft},
+    {u"spRedisEnterpriseCloud", u"Redis Enterprise Cloud", svRedisEnterpriseCloud},
+    {u"spAliyunRedis", u"Alibaba Cloud ApsaraDB for Redis", svAlibabaCloud},
+    {u"spTencentCloudRedis", u"Tencent Cloud TencentDB for Redis", svTencentCloud},
+    {u"spHuaweiCloudDCS", u"Huawei Cloud Distributed Cache Service for Redis", svHuawei},
+    {u"spMicrosoftGarnet", u"Microsoft Garnet", svMicrosoft},
 };
 
 // The types that have only their own system: any index gives this row.
-constexpr ProviderRow SQLiteRow = {u"spDefault", u"SQLite", nullptr, svDefault};
-constexpr ProviderRow ODBCRow = {u"spDefault", u"ODBC", nullptr, svDefault};
-constexpr ProviderRow SnowflakeRow = {u"spDefault", u"Snowflake", nullptr, svDefault};
-constexpr ProviderRow DamengRow = {u"spDefault", u"Dameng", u"达梦", svDameng};
+constexpr ProviderRow SQLiteRow = {u"spDefault", u"SQLite", svDefault};
+constexpr ProviderRow ODBCRow = {u"spDefault", u"ODBC", svDefault};
+constexpr ProviderRow SnowflakeRow = {u"spDefault", u"Snowflake", svDefault};
+constexpr ProviderRow DamengRow = {u"spDefault", u"Dameng", svDameng};
 
 struct TypeCode {
     TCCConnType type;
@@ -232,7 +223,8 @@ QString ObtainServiceProviderChineseName(TCCConnType connType, qint32 servicePro
     const ProviderRow *row = rowOf(connType, serviceProvider);
     if (!row)
         return QString();
-    return row->chinese ? text(row->chinese) : text(row->english);
+    const QString chinese = ObtainServerTypeChineseName(connType, serviceProvider);
+    return chinese.isEmpty() ? text(row->english) : chinese;
 }
 
 QString ObtainServiceVendorEnglishName(TServiceVendor vendor)

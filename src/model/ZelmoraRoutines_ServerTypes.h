@@ -9,11 +9,15 @@
 #include <QString>
 
 // The product name of a type and provider ("MySQL", "Amazon RDS for MySQL",
-// "Amazon Redshift", "Microsoft Garnet" ...) followed by suffix. A provider
-// the type does not list is taken as the type's plain product; empty for
-// unknown types and the model types.
+// "Amazon Redshift", "Microsoft Garnet" ...) followed by suffix, in Simplified
+// Chinese where the product has a Chinese name and the user interface is in
+// Simplified Chinese. A provider the type does not list is taken as the
+// type's plain product; empty for unknown types and the model types.
 QString ObtainServerTypeDisplayName(libkorInterface::TCCConnType connType, qint32 serviceProvider,
                                     const QString &suffix);
+// The Simplified Chinese name of a type and provider, whatever the
+// interface language; empty where the product has none of its own.
+QString ObtainServerTypeChineseName(libkorInterface::TCCConnType connType, qint32 serviceProvider);
 // The database product behind a type and provider ("MySQL", "OceanBase",
 // "openGauss", "Garnet" ...); a provider the type does not list is taken as
 // the type's plain product; the UI text "N/A" for ccUnknown.

@@ -1,4 +1,7 @@
 #include "ConnectionDialog.h"
+#include "Languages.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_ServerTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                      u"Google Cloud SQL for PostgreSQL"},
         ProviderCase{ccPGSQL, 12, u"spHuaweiCloudGaussDBDWS", u"Huawei Cloud GaussDB(DWS)",
                      u"华为云 云数据仓库 GaussDB(DWS)"},
-        ProviderCase{ccPGSQL, 17, u"spHighGoDB", u"HighGo Database", u"HighGo Database"},
+        ProviderCase{ccPGSQL, 17, u"spHighGoDB", u"HighGo Database", u"瀚高数据库"},
         ProviderCase{ccORA, 4, u"spAliyunOceanBase", u"Alibaba Cloud ApsaraDB for OceanBase (Oracle Mode)",
                      u"阿里云 云数据库 OceanBase 版 \uFF08Oracle 模式\uFF09"},
         ProviderCase{ccMSSQL, 2, u"spAzure", u"Microsoft Azure SQL Database", u"Microsoft Azure SQL Database"},
@@ -106,6 +109,40 @@ TEST(ConnectionTypeTables, VendorNames)
     EXPECT_EQ(ObtainServiceVendor(ccMYSQL, 0), svOracle);
     EXPECT_EQ(ObtainServiceVendor(ccDAMENG, 5), svDameng);
     EXPECT_EQ(ObtainServiceVendor(ccPGSQL, 16), svHighGo);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConnectionTypeTables, DisplayNamesFollowTheInterfaceLanguage)
+{
+    struct Case {
+        TCCConnType type;
+        qint32 provider;
+        const char16_t *english;
+        const char16_t *chinese;
+    };
+    const Case cases[] = {
+        {ccMYSQL, 9, u"OceanBase Community Edition", u"OceanBase 社区版"},
+        {ccPGSQL, 17, u"HighGo Database", u"瀚高数据库"},
+        {ccREDIS, 7, u"Huawei Cloud Distributed Cache Service for Redis", u"华为云 分布式缓存服务 Redis 版"},
+        {ccMYSQL, 1, u"Amazon RDS for MySQL", u"Amazon RDS for MySQL"}, // no Chinese name of its own
+        {ccMYSQL, 99, u"MySQL", u"MySQL"},                             // an unknown provider is the plain product
+        {ccDAMENG, 3, u"Dameng", u"达梦"},
+        {ccUnknown, 0, u"", u""},
+    };
+    const auto language = ZelmoraOptions.UILanguage;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.english).toStdString());
+        ZelmoraOptions.UILanguage = langEnglish;
+        EXPECT_EQ(ObtainServerTypeDisplayName(c.type, c.provider, QStringLiteral(" *")),
+                  QString::fromUtf16(c.english) + QStringLiteral(" *"));
+        ZelmoraOptions.UILanguage = langChineseSimplified;
+        EXPECT_EQ(ObtainServerTypeDisplayName(c.type, c.provider, QStringLiteral(" *")),
+                  QString::fromUtf16(c.chinese) + QStringLiteral(" *"));
+    }
+    ZelmoraOptions.UILanguage = language;
 }
 
 } // namespace
