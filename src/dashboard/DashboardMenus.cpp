@@ -155,6 +155,14 @@ void TChartsDashboardDesignForm::CreateMenus()
     FViewMenu->addActions({FacObjectListSortByName, FacObjectListSortByType, FacObjectListSortByZOrder});
     QMenu *windowMenu = FActionMainMenuBar->addMenu(Localization::rsDSDMenuWindow);
     windowMenu->addActions({acNextWindow, acWindowBringToFront});
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, fixed = windowMenu->actions()] {
+        for (QAction *action : windowMenu->actions())
+            if (!fixed.contains(action)) {
+                windowMenu->removeAction(action);
+                action->deleteLater();
+            }
+        AddDockBackItem(windowMenu);
+    });
     QMenu *help = FActionMainMenuBar->addMenu(Localization::rsDSDMenuHelp);
     help->addAction(acHelp);
     auto *acShowShortcutsSheet = new QAction(Localization::rsKeyboardShortcuts, this);

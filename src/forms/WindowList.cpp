@@ -2,6 +2,7 @@
 
 #include "DockTabHost.h"
 #include "DockableBaseForm.h"
+#include "Localization.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -270,4 +272,27 @@ void TWindowBaseForm::DrawWindowMenu(QMenu *ActionClients, QAction *acBringToFro
     QAction *next = ActionClients->addAction(acNextWindow->text());
     next->setShortcut(QKeySequence(QStringLiteral("Ctrl+Tab")));
     QObject::connect(next, &QAction::triggered, acNextWindow, &QAction::trigger);
+    AddDockBackItem(ActionClients);
+}
+
+void TWindowBaseForm::AddDockBackItem(QMenu *AMenu)
+{
+    // A form alone in its tear-off window has no tab row whose menu could
+    // send it back, so its own Window menu offers that.
+    auto *form = qobject_cast<TDockableBaseForm *>(this);
+    TWindowBaseForm *host = form ? asWindowBaseForm(form->window()) : nullptr;
+    if (!host || host == this || !host->IsTearOffWindow() || !FormDockTargetFor(form, nullptr))
+        return;
+    AMenu->addSeparator();
+    QPointer<TDockableBaseForm> tabForm = form;
+    QAction *dockBack = AMenu->addAction(Localization::rsDockBack);
+    dockBack->setObjectName(QStringLiteral("acDockBack"));
+    QObject::connect(dockBack, &QAction::triggered, form, [tabForm] {
+        if (!tabForm)
+            return;
+        TWindowBaseForm *owner = asWindowBaseForm(tabForm->window());
+        TZelmoraRkSmartTabs *strip = owner && owner->IsTearOffWindow() ? owner->DockTabStrip() : nullptr;
+        if (strip)
+            strip->DockTabBack(strip->IndexOfObject(tabForm));
+    });
 }

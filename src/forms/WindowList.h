@@ -98,6 +98,9 @@ public:
     // separator and the next-window entry. Choosing an entry runs
     // acBringToFront with the entry's window in the action's data.
     void DrawWindowMenu(QMenu *ActionClients, QAction *acBringToFront, QAction *acNextWindow);
+    // Appends "Dock Back" to a menu of a form that is alone in a tear-off
+    // window which a dock target takes back; nothing for any other form.
+    void AddDockBackItem(QMenu *AMenu);
 
 protected:
     bool event(QEvent *AEvent) override;

@@ -425,4 +425,41 @@ TEST_F(TearOffTest, ATornOffDesignerDocksBackAsItWas)
     EXPECT_EQ(requests, QList<QList<void *>>{{handle(7)}});
 }
 
+// Alone in its tear-off window a designer has no tab row to reach "Dock
+// Back" from; its own Window menu offers it, and only there.
+TEST_F(TearOffTest, ADesignerAloneInItsTearOffWindowDocksBackFromItsWindowMenu)
+{
+    dock(1);
+    DockableDesigner *designer = dockable(7);
+    designer->setToolTip(QStringLiteral("edited state"));
+    QAction bringToFront(QStringLiteral("Bring to Front")), nextWindow(QStringLiteral("Next Window"));
+    const auto dockBackItem = [&](QMenu &menu) {
+        designer->DrawWindowMenu(&menu, &bringToFront, &nextWindow);
+        return menu.findChild<QAction *>(QStringLiteral("acDockBack"));
+    };
+    QMenu docked;
+    EXPECT_EQ(dockBackItem(docked), nullptr) << "a docked designer has nowhere to go back to";
+
+    ASSERT_TRUE(tabs.TearOffTab(2, QPoint(20000, 20000)));
+    QPointer<TDockTabHostForm> tearOff = tearOffOf(designer);
+    ASSERT_FALSE(tearOff.isNull());
+    QMenu alone;
+    QAction *dockBack = dockBackItem(alone);
+    ASSERT_NE(dockBack, nullptr);
+    EXPECT_EQ(dockBack->text(), QStringLiteral("Dock Back"));
+    // The tear-off window's own menu does not offer it.
+    QMenu host;
+    tearOff->DrawWindowMenu(&host, &bringToFront, &nextWindow);
+    EXPECT_EQ(host.findChild<QAction *>(QStringLiteral("acDockBack")), nullptr);
+
+    dockBack->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull());
+    EXPECT_EQ(tabs.IndexOfObjectTab(handle(7)), 2);
+    EXPECT_EQ(tabs.TabDesigner(2), designer);
+    EXPECT_EQ(designer->toolTip(), QStringLiteral("edited state"));
+    EXPECT_EQ(tabs.TornOffCount(), 0);
+    EXPECT_TRUE(requests.isEmpty());
+}
+
 } // namespace
