@@ -124,4 +124,52 @@ TEST_F(ChartsImportFileTest, AFailedImportKeepsTheSessionAndACancelLeavesNoDatab
                                                                       dataSource, diagram));
 }
 
+// Pointed at another file, the file's connection imports it under the same
+// table, so the data source reads the new rows; what cannot take the old
+// file's place is refused with its reason and changes nothing.
+TEST_F(ChartsImportFileTest, ChangingTheFilePathReimportsTheNewFileUnderTheSameTable)
+{
+    void *service = newService();
+    void *session = openSession(service);
+    ASSERT_NE(session, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                     dataSource, diagram))
+        << errorsText();
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_NE(server, nullptr);
+
+    const QString other = documents.filePath(QStringLiteral("sales 2025.csv"));
+    writeFile(other, "region,amount\r\nEast,3\r\nWest,5\r\nNorth,1\r\n");
+    ASSERT_TRUE(facade.chartsWorkspaceFormChangeLinkedFilePath(service, dataSource, server, other)) << errorsText();
+    EXPECT_EQ(readString(server, FileServerSourceFile), other.toStdString());
+    EXPECT_EQ(objectName(server), "sales");
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(columns(dataset), (std::vector<std::string>{"sales.region", "sales.amount"}));
+    EXPECT_EQ(rows(dataset), (Rows{{"East", "3"}, {"West", "5"}, {"North", "1"}}));
+
+    const struct {
+        const char *what;
+        void *fileServer;
+        QString path;
+        const char *error;
+    } refusals[] = {
+        {"no file", server, QString(), "No file is given."},
+        {"a file that is not there", server, documents.filePath(QStringLiteral("gone.csv")), "cannot be imported"},
+        {"no file connection", nullptr, other, "Only the connection of a file imported"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.what);
+        forgetErrors();
+        EXPECT_FALSE(facade.chartsWorkspaceFormChangeLinkedFilePath(service, dataSource, r.fileServer, r.path));
+        EXPECT_NE(errorsText().find(r.error), std::string::npos) << errorsText();
+        EXPECT_EQ(readString(server, FileServerSourceFile), other.toStdString());
+    }
+    EXPECT_EQ(rows(refreshed(service, dataSource)), (Rows{{"East", "3"}, {"West", "5"}, {"North", "1"}}));
+    // The first file's database stays for an undo; a refused change leaves none behind.
+    EXPECT_EQ(importedDatabases().size(), 2);
+}
+
 } // namespace

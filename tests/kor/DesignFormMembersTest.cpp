@@ -219,7 +219,7 @@ const MemberCase memberCases[] = {
          t.forgetErrors();
          EXPECT_FALSE(t.facade.chartsWorkspaceFormChangeLinkedFilePath(service, dataSource, nullptr,
                                                                        QStringLiteral("/tmp/other.csv")));
-         t.expectOneErrorSaying("importing it again");
+         t.expectOneErrorSaying("Only the connection of a file imported into the data source");
      }},
     {"chartsWorkspaceFormAddFieldToDataStructureSetting and RemoveFieldInDataStructureSetting",
      [](DesignFormMembersTest &t) {

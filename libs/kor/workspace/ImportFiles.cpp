@@ -374,4 +374,97 @@ bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServe
     return updated;
 }
 
+namespace {
+
+// The one table an imported-file connection's import wrote, as its kept
+// import settings name it; empty when they name none or several.
+std::string onlyImportedTable(KorObject &fileServer)
+{
+    using namespace korimport;
+    auto locker = reading();
+    auto *import = static_cast<KorObject *>(handleValue(fileServer, dbtree::FileServerProp::Import));
+    const ObjectElements *mappings = import ? importer::listOf(*import, ImportProp::TableMappings) : nullptr;
+    std::vector<std::string> tables;
+    if (mappings)
+        for (const auto &mapping : *mappings)
+            if (importer::valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+                tables.push_back(importer::textOf(*mapping, TableMappingProp::TargetTableName));
+    return tables.size() == 1 ? tables.front() : std::string();
+}
+
+// Prepares the session's import of path as the wizard's pages would, with
+// its one table written under table; false after telling why.
+bool prepareReimport(Service &ws, void *session, const std::string &path, const std::string &table)
+{
+    using namespace korimport;
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(session, WorkingCopyKind::ImportFile);
+    const SessionParts parts = copy ? partsOf(copy->object) : SessionParts();
+    const std::shared_ptr<importer::ImportSession> import =
+        parts.formService ? importer::ImportSession::of(ws.context(), parts.formService) : nullptr;
+    void *source = nullptr;
+    if (!import || !import->insertSource(nullptr, path, false, &source)) {
+        forms::showError("\"" + path + "\" cannot be imported: choose a readable file of a kind the import reads.");
+        return false;
+    }
+    // Only text files have records and delimiters to find.
+    import->preparePossibleRecordDelimiter();
+    if (!import->prepareTableMappings() || !import->prepareFieldMappings()) {
+        forms::showError("The tables of \"" + path + "\" could not be read.");
+        return false;
+    }
+    void *importHandle = import->importObject();
+    auto locker = writing();
+    KorObject *object = ObjectStore::instance().findLocked(importHandle);
+    const ObjectElements *mappings = object ? importer::listOf(*object, ImportProp::TableMappings) : nullptr;
+    if (!mappings || mappings->size() != 1) {
+        locker.unlock();
+        forms::showError("\"" + path + "\" holds more than one table: import it again to choose its tables.");
+        return false;
+    }
+    importer::setValueOf<bool>(*mappings->front(), TableMappingProp::IsSelected, true);
+    importer::setText(*mappings->front(), TableMappingProp::TargetTableName, table);
+    return true;
+}
+
+} // namespace
+
+bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
+        return false;
+    const std::vector<SourceServer> sources = ws.sourceServers(target);
+    const bool ofDataSource = std::any_of(sources.begin(), sources.end(),
+                                          [&](const SourceServer &item) { return item.handle == fileServer; });
+    KorObject *server = nullptr;
+    {
+        auto locker = reading();
+        server = ofDataSource ? ObjectStore::instance().findLocked(fileServer) : nullptr;
+        if (server && server->type() != ChartsFileServer)
+            server = nullptr;
+    }
+    if (!server) {
+        forms::showError("Only the connection of a file imported into the data source can read another file.");
+        return false;
+    }
+    if (path.empty()) {
+        forms::showError("No file is given.");
+        return false;
+    }
+    const std::string table = onlyImportedTable(*server);
+    if (table.empty()) {
+        forms::showError("The connection keeps no single imported table: import the file again to choose its "
+                         "tables.");
+        return false;
+    }
+    void *session = nullptr;
+    if (!prepareImportFile(ws, fileServer, &session))
+        return false;
+    if (!prepareReimport(ws, session, path, table) || !updateImportFileInDataSource(ws, dataSource, fileServer, session)) {
+        cancelImportFile(ws, session);
+        return false;
+    }
+    return true;
+}
+
 } // namespace korlib::workspace::ops

@@ -829,14 +829,6 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
 
 // ---- Files and data-structure settings ----------------------------------------------------------------------
 
-bool changeLinkedFilePath(Service &ws, void *dataSource, void *, const std::string &)
-{
-    if (!ws.dataSource(dataSource))
-        return false;
-    forms::showError("An imported file is changed by importing it again: edit the file connection's settings.");
-    return false;
-}
-
 bool editSettingField(Service &ws, void *dataSource, void *, const std::string &, bool)
 {
     if (!ws.dataSource(dataSource))

@@ -85,14 +85,17 @@ void cancelImportFile(Service &ws, void *session);
 bool addDataSourceWithImportFile(Service &ws, const std::string &name, void *session, void **dataSource);
 bool addImportFileToDataSource(Service &ws, void *dataSource, void *session);
 bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServer, void *session);
+// Imports another file into the imported-file connection of the data source
+// as its file was imported, under the same table name, so that the data
+// source reads the new file's rows. Only a file of one table can take the
+// place of a file of one table; false after telling why.
+bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path);
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
 bool endSetting(Service &ws, void *setting, bool keep);
 // Data-structure settings come only from document sources (collections),
-// which data sources cannot read here, and an imported file changes by
-// importing it again: these answer false after an error box saying so, for
-// a data source of ws.
-bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path);
+// which data sources cannot read here: this answers false after an error box
+// saying so, for a data source of ws.
 bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add);
 // Aggregation-pipeline nodes read MongoDB collections: as above.
 bool putPipelineNode(Service &ws, void *dataSource);
