@@ -17,6 +17,8 @@ namespace {
 
 ZBool flag(bool value) { return value ? 1 : 0; }
 
+constexpr const char *NoOracle = "BFILE locators come from Oracle databases, which this program cannot reach.";
+
 template <class Fn>
 auto withTree(void *context, void *formService, Fn &&fn) -> decltype(fn(std::declval<TableTreeView &>()))
 {
@@ -131,7 +133,7 @@ extern "C" void kor_fetchAndObtainBFile(void *, void *dataset, void *, std::int3
     if (size)
         *size = 0;
     if (korlib::resultset::findDataset(dataset))
-        korlib::forms::showError("BFILE contents come from Oracle databases, which this program cannot reach.");
+        korlib::forms::showError(NoOracle);
 }
 
 extern "C" void kor_obtainFormattedFieldTypeString(void *object, char **text)
@@ -139,3 +141,39 @@ extern "C" void kor_obtainFormattedFieldTypeString(void *object, char **text)
     if (text)
         *text = korlib::handOutText(korlib::dbtree::declaredFieldType(object));
 }
+
+// Document fields stay one column each here: expanding one into columns of
+// its members is told to be unavailable, and nothing is ever expanded, so
+// collapsing has nothing to do.
+extern "C" void kor_expandDocumentField(void *, void *dataset, std::int32_t)
+{
+    if (korlib::resultset::findDataset(dataset))
+        korlib::forms::showError("A document field cannot be opened into columns here; "
+                                 "the tree and JSON views show its members.");
+}
+
+extern "C" void kor_collapseDocumentField(void *, void *, std::int32_t) {}
+
+extern "C" void kor_collapseAllDocumentFields(void *, void *) {}
+
+extern "C" ZBool kor_obtainDocumentFieldIsExpanded(void *, void *, std::int32_t) { return 0; }
+
+// A BFILE locator is a cell of an Oracle dataset, which cannot exist here:
+// every cell has an empty directory and file name, and changing them is
+// refused.
+extern "C" void kor_obtainBFileDirectoryAndFileName(void *, void *, std::int32_t, std::int32_t, char *,
+                                                    std::int64_t *directoryLength, char *, std::int64_t *fileNameLength)
+{
+    if (directoryLength)
+        *directoryLength = 0;
+    if (fileNameLength)
+        *fileNameLength = 0;
+}
+
+extern "C" void kor_updateBFileDirectoryAndFileName(void *, void *dataset, std::int32_t, std::int32_t, const char *,
+                                                    const char *)
+{
+    if (korlib::resultset::findDataset(dataset))
+        korlib::forms::showError(NoOracle);
+}
+
