@@ -518,6 +518,21 @@ public:
     void *createFilterFromFilterScriptTableViewForm(void *hCMFormService, const QString &script);
     QString tableViewFormObtainFilterScriptText(void *hCMFormService);
     void tableViewFormUpdateFilterScriptText(void *hCMFormService, const QString &script);
+    // The sort order's script form ("city" ASC, "age" DESC), in the same
+    // manner as the filter's.
+    void restructureSortToScriptTableViewForm(void *hCMFormService);
+    void restructureSortFromScriptTableViewForm(void *hCMFormService);
+    QString tableViewFormObtainSortScriptText(void *hCMFormService);
+    void tableViewFormUpdateSortScriptText(void *hCMFormService, const QString &script);
+    // Forgets every sort, filter, script and the profile in use.
+    void clearAllHistoryTableViewForm(void *hFormService);
+    // Requests the viewer cannot serve here: each tells the user so.
+    void prepareForeignTableViewForm(void *hFormService);
+    void openQueryEditorTableViewForm(void *hFormService);
+    void openQueryEditorTableViewForm(void *hFormService, const QString &sql);
+    void *obtainFormServiceForTableViewFormColumn(void *hFormService, qint32 columnIndex);
+    void updateRawModeTableViewForm(void *hFormService, bool rawMode);
+    void applyAIResultTableViewForm(void *hCMFormService, void *result);
 
     // ---- Data profiling and tree viewer (CCZelmora_Profiling.cpp)
     // A profiling is made by a start for a table view form, a dataset under
@@ -557,6 +572,22 @@ public:
     QString obtainDataProfilingColumnStatistics(void *hDataProfiling, qint32 dataIndex);
     void useCountWaiterBeginUse(void *waiter);
     void useCountWaiterEndUse(void *waiter);
+    // The tree viewer (CCZelmora_TreeView.cpp): the rows of a table read
+    // in batches into one dataset that the tree dataset members show.
+    void prepareTableTreeViewForm(void *hCMFormService, void *hCMBase);
+    void fetchTableTreeViewForm(void *hCMFormService);
+    bool canFetchMoreDataTableTreeViewForm(void *hCMFormService);
+    bool fetchNodeDataTableTreeViewForm(void *hCMFormService, void *nodeRef);
+    void fetchIncompleteNodesTableTreeViewForm(void *hCMFormService);
+    void fetchAllDataTableTreeViewForm(void *hCMFormService);
+    void refreshTableTreeViewForm(void *hCMFormService, bool fetchAll);
+    void stopTableTreeViewForm(void *hCMFormService);
+    bool obtainTreeDatasetNodeIsNewlyFetched(void *hCMFormService, void *nodeRef);
+    bool obtainTreeDatasetNodeIsUnread(void *hCMFormService, void *nodeRef);
+    void setTreeDatasetNodeIsUnread(void *hCMFormService, void *nodeRef, bool isUnread);
+    bool postAllTableTreeViewForm(void *hCMFormService);
+    void cancelAllTableTreeViewForm(void *hCMFormService);
+    void *tableTreeViewFormObtainDataset(void *hCMFormService);
 
     // ---- Data tool forms (CCZelmora_DataTools.cpp)
 
@@ -580,6 +611,8 @@ public:
     qint32 obtainNumberOfRowsWithStatus(void *hDataset, libkorInterface::TCCDatasetRowStatusFlag status);
     bool obtainFieldIsEditable(void *hDataset, qint32 index);
     QString obtainFieldDisplayNameAtIndex(void *hDataset, qint32 index);
+    QString obtainFieldNameAtIndex(void *hDataset, qint32 index);
+    qint32 obtainNumberOfPendingRecordsWithStatus(void *hDataset, libkorInterface::TCCDatasetRowStatusFlag status);
     libkorInterface::TCMDatasetFieldType obtainFieldTypeAtIndex(void *hDataset, qint32 index);
     libkorInterface::TCMDatasetValueType obtainValueTypeAtIndex(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     qint32 obtainFieldLength(void *hDataset, qint32 index);
@@ -625,6 +658,7 @@ public:
     void *restoreAsRootDataset(void *hCMBase);
     // No context handle.
     libkorInterface::TCMFieldTypeCategory obtainFieldTypeCategory(libkorInterface::TCMDatasetFieldType fieldType);
+    QString obtainFormattedFieldTypeString(void *hCMBase);
     void addRowToDataset(void *hDataset, void *hCMHolder);
     void addRowToDatasetWithObject(void *hDataset, void *hCMHolder, void *hCMBase);
     bool insertDocumentToDataset(void *hDataset, void *hCMHolder, const char *data, qint64 dataLength);
@@ -642,6 +676,8 @@ public:
     void cancelAllInDataset(void *hDataset, void *hCMHolder);
     void *obtainDatasetForDisplay(void *hDataset);
     void fetchBlob(void *hDataset, void *hFormService, qint32 columnIndex, qint32 rowIndex);
+    void fetchAndObtainBFile(void *hDataset, void *hFormService, qint32 columnIndex, qint32 rowIndex,
+                             const char *&displayData, qint64 &size);
     QString obtainInsertStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex);
     QString obtainUpdateStatementAtIndex(void *hDataset, void *hFormService, qint32 rowIndex);
     QString obtainInsertStatementInBatch(void *hDataset, void *hFormService, const QList<qint32> &rows,

@@ -33,6 +33,32 @@ QString TCCZelmora::obtainFieldDisplayNameAtIndex(void *hDataset, qint32 index)
     return sizedText(CodePageUTF8, kor::obtainFieldDisplayNameAtIndex, FCCHandle, hDataset, index, result);
 }
 
+QString TCCZelmora::obtainFieldNameAtIndex(void *hDataset, qint32 index)
+{
+    return sizedText(CodePageUTF8, kor::obtainFieldNameAtIndex, FCCHandle, hDataset, index, result);
+}
+
+qint32 TCCZelmora::obtainNumberOfPendingRecordsWithStatus(void *hDataset, TCCDatasetRowStatusFlag status)
+{
+    return call(kor::obtainNumberOfPendingRecordsWithStatus, FCCHandle, hDataset, std::uint32_t(status));
+}
+
+void TCCZelmora::fetchAndObtainBFile(void *hDataset, void *hFormService, qint32 columnIndex, qint32 rowIndex,
+                                     const char *&displayData, qint64 &size)
+{
+    std::int64_t count = 0;
+    displayData = nullptr;
+    call(kor::fetchAndObtainBFile, FCCHandle, hDataset, hFormService, columnIndex, rowIndex, &displayData, &count);
+    size = count;
+}
+
+QString TCCZelmora::obtainFormattedFieldTypeString(void *hCMBase)
+{
+    char *text = nullptr;
+    call(kor::obtainFormattedFieldTypeString, hCMBase, &text);
+    return adoptText(text);
+}
+
 TCMDatasetFieldType TCCZelmora::obtainFieldTypeAtIndex(void *hDataset, qint32 index)
 {
     return TCMDatasetFieldType(call(kor::obtainFieldTypeAtIndex, FCCHandle, hDataset, index));

@@ -292,3 +292,60 @@ void TCCZelmora::tableViewFormUpdateFilterScriptText(void *hCMFormService, const
 {
     call(kor::tableViewFormUpdateFilterScriptText, FCCHandle, hCMFormService, TextIn(script));
 }
+
+void TCCZelmora::restructureSortToScriptTableViewForm(void *hCMFormService)
+{
+    call(kor::restructureSortToScriptTableViewForm, FCCHandle, hCMFormService);
+}
+
+void TCCZelmora::restructureSortFromScriptTableViewForm(void *hCMFormService)
+{
+    call(kor::restructureSortFromScriptTableViewForm, FCCHandle, hCMFormService);
+}
+
+QString TCCZelmora::tableViewFormObtainSortScriptText(void *hCMFormService)
+{
+    char *text = nullptr;
+    call(kor::tableViewFormObtainSortScriptText, FCCHandle, hCMFormService, &text);
+    return adoptText(text);
+}
+
+void TCCZelmora::tableViewFormUpdateSortScriptText(void *hCMFormService, const QString &script)
+{
+    call(kor::tableViewFormUpdateSortScriptText, FCCHandle, hCMFormService, TextIn(script));
+}
+
+void TCCZelmora::clearAllHistoryTableViewForm(void *hFormService)
+{
+    call(kor::clearAllHistoryTableViewForm, FCCHandle, hFormService);
+}
+
+void TCCZelmora::prepareForeignTableViewForm(void *hFormService)
+{
+    call(kor::prepareForeignTableViewForm, FCCHandle, hFormService);
+}
+
+void TCCZelmora::openQueryEditorTableViewForm(void *hFormService)
+{
+    call(kor::openQueryEditorTableViewForm, FCCHandle, hFormService, static_cast<const char *>(nullptr));
+}
+
+void TCCZelmora::openQueryEditorTableViewForm(void *hFormService, const QString &sql)
+{
+    call(kor::openQueryEditorTableViewForm, FCCHandle, hFormService, TextIn(sql));
+}
+
+void *TCCZelmora::obtainFormServiceForTableViewFormColumn(void *hFormService, qint32 columnIndex)
+{
+    return call(kor::obtainFormServiceForTableViewFormColumn, FCCHandle, hFormService, columnIndex);
+}
+
+void TCCZelmora::updateRawModeTableViewForm(void *hFormService, bool rawMode)
+{
+    call(kor::updateRawModeTableViewForm, FCCHandle, hFormService, ZBool(rawMode));
+}
+
+void TCCZelmora::applyAIResultTableViewForm(void *hCMFormService, void *result)
+{
+    call(kor::applyAIResultTableViewForm, FCCHandle, hCMFormService, result);
+}

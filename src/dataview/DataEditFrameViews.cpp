@@ -172,7 +172,7 @@ void TDataEditFrame::RefreshTreeView()
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (dataset && dataset->Active() && dataset->RecordCount() > 0) {
         const int row = std::max(dataset->RecNo(), 1) - 1;
-        FTreeViewFrame->PrepareShow(rowJson(row), row, dataset->ReadOnly());
+        FTreeViewFrame->PrepareShow(dataset->CCHandle(), row, dataset->ReadOnly());
     } else {
         FTreeViewFrame->Clear();
     }

@@ -1,37 +1,42 @@
 #include "DatasetTreeView.h"
 
+#include "CCZelmora.h"
+#include "KorInterface.h"
+
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <array>
+
+using namespace libkorInterface;
 
 namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
 
-QString typeName(const TOrderedJsonValue &value)
+// The names of the value types, in the order of TCMDatasetValueType.
+const std::array<const char *, TCMDatasetValueTypeCount> TypeNames = {
+    "",        "Double", "String",    "Document",   "Array",   "Binary",     "Function", "UUID",
+    "MD5",     "User",   "Undefined", "ObjectId",   "Boolean", "Date",       "Null",     "Regex",
+    "DBPointer", "Code", "Symbol",    "CodeWScope", "Int32",   "Timestamp",  "Int64",    "Decimal128",
+    "MaxKey",  "MinKey", "DBRef",     "Set",        "ZSet",    "Stream",     "Dataset",  "List",
+    "Hash"};
+
+QString typeName(TCMDatasetValueType type)
 {
-    switch (value.Kind) {
-    case TOrderedJsonValue::jkObject: return QStringLiteral("Document");
-    case TOrderedJsonValue::jkArray: return QStringLiteral("Array");
-    case TOrderedJsonValue::jkString: return QStringLiteral("String");
-    case TOrderedJsonValue::jkBool: return QStringLiteral("Boolean");
-    case TOrderedJsonValue::jkNull: return QStringLiteral("Null");
-    case TOrderedJsonValue::jkNumber: return value.IsInteger() ? QStringLiteral("Int64") : QStringLiteral("Double");
-    }
-    return QString();
+    return type < TypeNames.size() ? QString::fromLatin1(TypeNames[type]) : QString();
 }
 
-QString valueText(const TOrderedJsonValue &value)
+QString valueText(void *node, TCMDatasetValueType type)
 {
-    switch (value.Kind) {
-    case TOrderedJsonValue::jkObject: return QStringLiteral("{ %1 fields }").arg(value.Items.size());
-    case TOrderedJsonValue::jkArray: return QStringLiteral("[ %1 elements ]").arg(value.Items.size());
-    case TOrderedJsonValue::jkString:
-    case TOrderedJsonValue::jkNumber: return value.Text;
-    case TOrderedJsonValue::jkBool: return value.Bool ? QStringLiteral("true") : QStringLiteral("false");
-    case TOrderedJsonValue::jkNull: return QStringLiteral("null");
+    const qint32 children = CoreFacade->obtainChildNodesCountFromDatasetNode(node);
+    switch (type) {
+    case DatasetValueTypeDocument: return QStringLiteral("{ %1 fields }").arg(children);
+    case DatasetValueTypeArray: return QStringLiteral("[ %1 elements ]").arg(children);
+    case DatasetValueTypeNull: return QStringLiteral("null");
+    default: return CoreFacade->obtainDisplayValueFromDatasetNode(node);
     }
-    return QString();
 }
 
 } // namespace
@@ -51,41 +56,52 @@ TDatasetTreeViewFrame::TDatasetTreeViewFrame(QWidget *parent) : QWidget(parent)
     layout->addWidget(FTree);
 }
 
+TDatasetTreeViewFrame::~TDatasetTreeViewFrame() { freeRowTree(); }
+
+void TDatasetTreeViewFrame::freeRowTree()
+{
+    // The nodes die with their tree: the widget's items go first.
+    FTree->clear();
+    if (FRowTree && CoreFacade)
+        CoreFacade->freeDatasetTree(FRowTree);
+    FRowTree = nullptr;
+}
+
 void TDatasetTreeViewFrame::Clear()
 {
-    FTree->clear();
+    freeRowTree();
     FRowIndex = -1;
 }
 
-void TDatasetTreeViewFrame::addValue(QTreeWidgetItem *parent, const QString &key, const TOrderedJsonValue &value)
-{
-    auto *item = new QTreeWidgetItem(parent, {key, valueText(value), typeName(value)});
-    const QString parentPath = parent->data(0, PathRole).toString();
-    item->setData(0, PathRole, parentPath.isEmpty() ? key : parentPath + QLatin1Char('.') + key);
-    addChildren(item, value);
-}
-
-void TDatasetTreeViewFrame::addChildren(QTreeWidgetItem *item, const TOrderedJsonValue &value)
+void TDatasetTreeViewFrame::addNode(QTreeWidgetItem *item, void *node)
 {
     // A document's fields in the order the document has them.
-    for (std::size_t i = 0; i < value.Items.size(); ++i)
-        addValue(item, value.Kind == TOrderedJsonValue::jkObject ? value.Keys[qsizetype(i)] : QString::number(i),
-                 value.Items[i]);
+    const QString parentPath = item->data(0, PathRole).toString();
+    const qint32 count = CoreFacade->obtainChildNodesCountFromDatasetNode(node);
+    for (qint32 i = 0; i < count; ++i) {
+        void *child = CoreFacade->obtainChildNodeFromDatasetNode(node, i);
+        const QString key = CoreFacade->obtainKeyFromDatasetNode(child);
+        const TCMDatasetValueType type = CoreFacade->obtainValueTypeFromDatasetNode(child);
+        auto *childItem = new QTreeWidgetItem(item, {key, valueText(child, type), typeName(type)});
+        childItem->setData(0, PathRole, parentPath.isEmpty() ? key : parentPath + QLatin1Char('.') + key);
+        addNode(childItem, child);
+    }
 }
 
-void TDatasetTreeViewFrame::PrepareShow(const QByteArray &rowJson, int rowIndex, bool readOnly)
+void TDatasetTreeViewFrame::PrepareShow(void *hDataset, int rowIndex, bool readOnly)
 {
-    FTree->clear();
+    freeRowTree();
     FRowIndex = rowIndex;
     FReadOnly = readOnly;
-    const std::optional<TOrderedJsonValue> document = ParseOrderedJson(rowJson);
-    if (!document || document->Kind != TOrderedJsonValue::jkObject)
+    FRowTree = hDataset && CoreFacade ? CoreFacade->constructDatasetTreeFromRow(hDataset, rowIndex) : nullptr;
+    if (!FRowTree)
         return;
-    // The row itself is the root node; its fields hang below it.
-    auto *root = new QTreeWidgetItem(FTree, {QStringLiteral("(%1)").arg(rowIndex + 1), valueText(*document),
-                                             typeName(*document)});
+    // The row itself is the root node; its columns hang below it.
+    auto *root = new QTreeWidgetItem(FTree, {QStringLiteral("(%1)").arg(rowIndex + 1),
+                                             valueText(FRowTree, DatasetValueTypeDocument),
+                                             typeName(DatasetValueTypeDocument)});
     root->setData(0, PathRole, QString());
-    addChildren(root, *document);
+    addNode(root, FRowTree);
     FTree->expandToDepth(0);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,33 @@ void recordingCopyAsData(void *, void *, std::uint32_t, void *columns, void *rec
 }
 
 using FacadeStandInTest = RecordingFacadeTest<Seen, seen>;
+
+// Sample values "a", an item the library gives as nil, and "b".
+kor::stringVectorItem_t realVectorItem = nullptr;
+
+void sampleValuesWithAGap(void *, void *, void *, const char *, void **values)
+{
+    ++seen.calls;
+    *values = kor::stringVectorCreate();
+    for (const char *value : {"a", "gap", "b"})
+        kor::stringVectorAdd(*values, value);
+}
+
+const char *itemWithAGap(void *vector, std::int32_t index)
+{
+    return index == 1 ? nullptr : realVectorItem(vector, index);
+}
+
+TEST_F(FacadeStandInTest, ANilSampleValueIsLeftOutOfTheList)
+{
+    realVectorItem = kor::stringVectorItem;
+    EntrySwap<kor::obtainFilterSampleValueList_t> values(kor::obtainFilterSampleValueList, sampleValuesWithAGap);
+    EntrySwap<kor::stringVectorItem_t> items(kor::stringVectorItem, itemWithAGap);
+    QStringList list{QStringLiteral("left over")};
+    facade.obtainFilterSampleValueList(&a, &a, QStringLiteral("f"), list);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
 
 TEST_F(FacadeStandInTest, TableViewCellWritesTellEmptyFromNull)
 {

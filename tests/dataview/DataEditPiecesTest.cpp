@@ -5,7 +5,6 @@
 #include "ColProps.h"
 #include "DataSet.h"
 #include "DataViewPictures.h"
-#include "DatasetTreeView.h"
 #include "MessageDialog.h"
 #include "TovelDBNavigator.h"
 
@@ -340,34 +339,6 @@ TEST(TovelDBNavigator, HintsRepeatAndKeyboard)
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(&navigator, &space);
     EXPECT_EQ(dataset.RecNo(), 2) << "Space pressed Next";
-}
-
-// --- Tree view ------------------------------------------------------------------------------
-
-TEST(DatasetTreeView, NestedDocumentsAndArraysBecomeBranchesReachableByPath)
-{
-    TDatasetTreeViewFrame tree(nullptr);
-    tree.PrepareShow(R"({"name":"Ann","tags":["x","y"],"address":{"city":"Oslo","zip":150}})", 2, true);
-    QTreeWidget *widget = tree.Tree();
-    ASSERT_EQ(widget->topLevelItemCount(), 1);
-    EXPECT_EQ(widget->topLevelItem(0)->text(0), QStringLiteral("(3)"));
-    EXPECT_EQ(widget->topLevelItem(0)->childCount(), 3);
-    ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("tags.1")));
-    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("y"));
-    EXPECT_EQ(tree.SelectedNodePath(), QStringLiteral("tags.1"));
-    ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("address.zip")));
-    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("150"));
-    EXPECT_EQ(widget->currentItem()->text(2), QStringLiteral("Int64"));
-    EXPECT_FALSE(tree.SelectDataRowByNodePath(QStringLiteral("address.street")));
-}
-
-TEST(DatasetTreeView, TextThatIsNoDocumentLeavesTheTreeEmpty)
-{
-    TDatasetTreeViewFrame tree(nullptr);
-    tree.PrepareShow(R"({"a":1})", 0, false);
-    tree.PrepareShow("not json", 1, false);
-    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 0);
-    EXPECT_FALSE(tree.SelectDataRowByNodePath(QString()));
 }
 
 // --- Bar pictures ----------------------------------------------------------------------------

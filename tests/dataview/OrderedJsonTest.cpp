@@ -1,8 +1,5 @@
 // The order-keeping JSON reader behind the tree view.
-#include "DatasetTreeView.h"
 #include "OrderedJson.h"
-
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,25 +32,6 @@ TEST(OrderedJson, TextThatIsNotExactlyOneValueIsRefused)
         EXPECT_FALSE(ParseOrderedJson(text).has_value()) << text;
     for (const char *text : {"0", "[]", "{}", " \"\" ", "-1.5E-3"})
         EXPECT_TRUE(ParseOrderedJson(text).has_value()) << text;
-}
-
-TEST(OrderedJson, TheTreeShowsADocumentsFieldsInTheirOwnOrder)
-{
-    TDatasetTreeViewFrame tree(nullptr);
-    tree.PrepareShow(R"({"zeta":1,"alpha":{"z":2.50,"a":[3]},"mid":"m"})", 0, true);
-    QTreeWidget *widget = tree.Tree();
-    ASSERT_EQ(widget->topLevelItemCount(), 1);
-    QTreeWidgetItem *row = widget->topLevelItem(0);
-    QStringList keys;
-    for (int i = 0; i < row->childCount(); ++i)
-        keys << row->child(i)->text(0);
-    EXPECT_EQ(keys, (QStringList{"zeta", "alpha", "mid"}));
-    QTreeWidgetItem *alpha = row->child(1);
-    ASSERT_EQ(alpha->childCount(), 2);
-    EXPECT_EQ(alpha->child(0)->text(0), "z");
-    EXPECT_EQ(alpha->child(0)->text(1), "2.50");
-    EXPECT_EQ(alpha->child(0)->text(2), "Double");
-    EXPECT_EQ(alpha->child(1)->text(1), "[ 1 elements ]");
 }
 
 } // namespace

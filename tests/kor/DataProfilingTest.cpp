@@ -5,10 +5,13 @@
 #include "ChartsWorkspaceTestSupport.h"
 
 #include "KorDataProfiling.h"
+#include "ZDataProfilingAbi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -391,6 +394,53 @@ TEST_F(DatasetProfilingTest, DiagramHandlesAndLayoutStayWithTheProfiling)
     int notAProfiling = 0;
     EXPECT_EQ(facade.obtainDataQualityDiagram(&notAProfiling, 0), nullptr);
     EXPECT_EQ(facade.obtainDataProfilingState(&notAProfiling, 0), DataProfilingStateDefault);
+}
+
+// The column-statistics library, loaded as the program loads it (libmeru
+// first) and kept for the whole run; nil when it cannot be.
+void *drawingLibrary()
+{
+    static void *const meru = openFromProgramFolder("libmeru.so");
+    static void *const zdp = meru ? openFromProgramFolder("libzdataprofiling.so") : nullptr;
+    return zdp;
+}
+
+TEST_F(DatasetProfilingTest, TheDiagramsHandedOutAreTheDrawingLibrarysWithTheProfilesFigures)
+{
+    void *library = drawingLibrary();
+    ASSERT_NE(library, nullptr) << dlerror();
+    using FiguresFn = ZBool (*)(void *, ZDPColumnFigures *);
+    const auto figuresOf = reinterpret_cast<FiguresFn>(dlsym(library, "zdp_korColumnFigures"));
+    ASSERT_NE(figuresOf, nullptr);
+
+    ASSERT_NE(facade.obtainZDPContext(profiling), nullptr);
+    void *city = facade.obtainDataQualityDiagram(profiling, 0);
+    ZDPColumnFigures figures{};
+    ASSERT_TRUE(figuresOf(city, &figures)); // the library knows it as its own
+    EXPECT_EQ(figures.rows, 6);
+    EXPECT_EQ(figures.nulls, 1);
+    EXPECT_EQ(figures.empty, 1);
+    ASSERT_GE(figures.topCount, 2);
+    EXPECT_STREQ(figures.topValues[0], "Oslo");
+    EXPECT_EQ(figures.topCounts[0], 3);
+
+    // The statistics diagram follows the column shown.
+    facade.showDataProfilingDataStatistics(profiling, 1);
+    void *quantities = facade.obtainDataStatisticsDiagram(profiling);
+    ASSERT_TRUE(figuresOf(quantities, &figures));
+    EXPECT_EQ(figures.nulls, 1);
+    EXPECT_EQ(figures.distinct, 3);
+
+    // The same figures keep the diagrams; changed figures make new ones.
+    ASSERT_TRUE(facade.startDataProfilingInDataset(service, dataset));
+    EXPECT_EQ(facade.obtainDataQualityDiagram(profiling, 0), city);
+    facade.updateCellInDataset(dataset, nullptr, 0, 1, QStringLiteral("Oslo"));
+    ASSERT_TRUE(facade.startDataProfilingInDataset(service, dataset));
+    void *again = facade.obtainDataQualityDiagram(profiling, 0);
+    ASSERT_TRUE(figuresOf(again, &figures));
+    EXPECT_EQ(figures.topCounts[0], 4);
+    EXPECT_FALSE(figuresOf(city, &figures)); // the old one has gone
+    takeHeard();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace libkorInterface;
@@ -126,6 +127,53 @@ TEST_F(DatasetTreeTest, ShellTexts)
     }
 }
 
+
+TEST_F(DatasetTreeTest, ADocumentTextIsAddedAsARowOrReplacesOne)
+{
+    const std::string added = R"({"name": "Cy", "doc": {"age": 7, "tags": []}})";
+    ASSERT_TRUE(kor::insertDocumentToDataset(nullptr, set, nullptr, added.data(), std::int64_t(added.size()), nullptr));
+    ASSERT_EQ(kor::obtainNumberOfRows(nullptr, set), 2);
+    EXPECT_EQ(kor::obtainRowStatus(nullptr, set, 1), drsInsert);
+    char *json = nullptr;
+    kor::obtainJsonStringFromDatasetRow(nullptr, set, 1, &json);
+    EXPECT_EQ(taken(json), "{\r\n  \"name\": \"Cy\",\r\n  \"doc\": {\r\n    \"age\": 7,\r\n    \"tags\": []\r\n  },\r\n"
+                           "  \"fixed\": null\r\n}");
+
+    // What cannot be stored changes nothing; the length bounds the text.
+    const char *const refused[] = {R"({"name": "Di", "nosuch": 1})", R"(["not", "a", "document"])", "{\"name\": ",
+                                   R"({"fixed": "x"})"};
+    for (const char *text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(kor::insertDocumentToDataset(nullptr, set, nullptr, text, std::int64_t(std::strlen(text)), nullptr));
+        EXPECT_EQ(kor::obtainNumberOfRows(nullptr, set), 2);
+    }
+    const std::string cut = R"({"name": "Di"} and more)";
+    EXPECT_TRUE(kor::insertDocumentToDataset(nullptr, set, nullptr, cut.data(), 14, nullptr));
+    EXPECT_EQ(kor::obtainNumberOfRows(nullptr, set), 3);
+
+    // A replaced row keeps what it names unchanged, loses what it leaves out,
+    // and a field that cannot be edited may stand in it as it is.
+    const std::string replaced = R"({"name": "Ann", "fixed": null})";
+    ASSERT_TRUE(kor::updateDocumentInDataset(nullptr, set, nullptr, 0, replaced.data(), std::int64_t(replaced.size()),
+                                             nullptr));
+    EXPECT_FALSE(kor::obtainCellIsChanged(nullptr, set, 0, 0));
+    EXPECT_TRUE(kor::obtainCellIsChanged(nullptr, set, 1, 0));
+    EXPECT_TRUE(kor::obtainDataIsNull(nullptr, set, 1, 0));
+    const std::string tooFar = R"({"name": "X"})";
+    EXPECT_FALSE(kor::updateDocumentInDataset(nullptr, set, nullptr, 9, tooFar.data(), std::int64_t(tooFar.size()),
+                                              nullptr));
+}
+
+TEST_F(DatasetTreeTest, DocumentFieldsStayOneColumnAndBFilesAreEmpty)
+{
+    kor::expandDocumentField(nullptr, set, 1);
+    EXPECT_FALSE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    EXPECT_EQ(kor::obtainNumberOfColumns(nullptr, set), 3);
+    std::int64_t directory = -1, file = -1;
+    kor::obtainBFileDirectoryAndFileName(nullptr, set, 0, 0, nullptr, &directory, nullptr, &file);
+    EXPECT_EQ(directory, 0);
+    EXPECT_EQ(file, 0);
+}
 
 // ---- A whole dataset as a tree ---------------------------------------------------------
 

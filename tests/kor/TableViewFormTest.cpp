@@ -16,6 +16,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -536,6 +538,173 @@ TEST_P(TableViewFormTest, TheFilterScriptFormFiltersTheTableWithBoundValues)
     EXPECT_FALSE(errors().empty());
     EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 2);
     EXPECT_TRUE(facade.isFieldAppliedFilterTableViewForm(service, QStringLiteral("id")));
+}
+
+TEST_P(TableViewFormTest, TheSortScriptFormOrdersTheTableByQuotedFields)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("qty"), cstDescending));
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstAscending));
+    facade.restructureSortToScriptTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainSortScriptText(service), QStringLiteral(R"("qty" DESC, "id" ASC)"));
+
+    // Read back, in another order: a field is matched whatever its letter case.
+    facade.tableViewFormUpdateSortScriptText(service, QStringLiteral("QTY, \"id\" desc"));
+    forgetErrors();
+    facade.restructureSortFromScriptTableViewForm(service);
+    EXPECT_EQ(errorsText(), "");
+    const sqldialect_test::Answer expected = query("SELECT id FROM " + table() + " ORDER BY qty ASC, id DESC");
+    ASSERT_TRUE(expected.ok && !expected.rows.empty()) << expected.error;
+    EXPECT_EQ(cell("id", 0), expected.rows[0][0].value_or("<null>"));
+    EXPECT_EQ(facade.obtainAppliedFieldSortTypeTableViewForm(service, QStringLiteral("id")), cstDescending);
+
+    // Anything but fields and directions is refused, with the order as it was.
+    for (const char *bad : {"id DESC; DROP TABLE x", "nosuch ASC", "id, id", "id DESC qty", "id ASC,"}) {
+        SCOPED_TRACE(bad);
+        facade.tableViewFormUpdateSortScriptText(service, QString::fromUtf8(bad));
+        forgetErrors();
+        facade.restructureSortFromScriptTableViewForm(service);
+        EXPECT_FALSE(errors().empty());
+        EXPECT_EQ(facade.obtainAppliedFieldSortTypeTableViewForm(service, QStringLiteral("qty")), cstAscending);
+    }
+    EXPECT_EQ(query("SELECT id FROM " + table()).rows.size(), 1000u);
+
+    // An empty script takes the order away.
+    facade.tableViewFormUpdateSortScriptText(service, QString());
+    facade.restructureSortFromScriptTableViewForm(service);
+    EXPECT_FALSE(facade.isAppliedSortTableViewForm(service));
+}
+
+TEST_P(TableViewFormTest, ClearingTheHistoryForgetsSortsFiltersAndScripts)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstDescending));
+    ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("qty"), FilterCriteriaEqual, fvtNumber,
+                                                 QStringLiteral("3"), foAnd, false));
+    ASSERT_TRUE(facade.applyFilter(service));
+    facade.restructureFilterToScriptTableViewForm(service);
+    facade.restructureSortToScriptTableViewForm(service);
+    ASSERT_LT(facade.tableViewFormObtainTotalRows(service), 1000);
+
+    facade.clearAllHistoryTableViewForm(service);
+    EXPECT_FALSE(facade.isAppliedFilterTableViewForm(service));
+    EXPECT_FALSE(facade.isAppliedSortTableViewForm(service));
+    EXPECT_EQ(facade.tableViewFormObtainFilterScriptText(service), QString());
+    EXPECT_EQ(facade.tableViewFormObtainSortScriptText(service), QString());
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1000);
+    // The filter list is empty too, so applying it again lets every row through.
+    ASSERT_TRUE(facade.applyFilter(service));
+    EXPECT_EQ(facade.tableViewFormObtainTotalRows(service), 1000);
+}
+
+TEST_P(TableViewFormTest, WhatTheViewerCannotDoHereIsToldAndKeptAsTheLastError)
+{
+    const std::function<void()> requests[] = {
+        [&] { facade.prepareForeignTableViewForm(service); },
+        [&] { facade.openQueryEditorTableViewForm(service); },
+        [&] { facade.openQueryEditorTableViewForm(service, QStringLiteral("SELECT 1")); },
+        [&] { EXPECT_EQ(facade.obtainFormServiceForTableViewFormColumn(service, 0), nullptr); },
+        [&] { facade.updateRawModeTableViewForm(service, true); },
+        [&] { facade.applyAIResultTableViewForm(service, nullptr); },
+    };
+    for (const auto &request : requests) {
+        forgetErrors();
+        request();
+        EXPECT_EQ(errors().size(), 1u);
+        EXPECT_FALSE(facade.tableViewFormObtainLastError(service).isEmpty());
+        ASSERT_TRUE(facade.fetchTableViewForm(service, false)); // clears the last error
+    }
+    // The page is untouched.
+    EXPECT_EQ(facade.obtainNumberOfRows(dataset()), 1000);
+}
+
+TEST_P(TableViewFormTest, TheTreeViewerReadsInBatchesAndKeepsItsReadMarks)
+{
+    ASSERT_TRUE(run("INSERT INTO " + table() + " (id, name, qty) SELECT id + 1000, name, qty FROM " + table() +
+                    " WHERE id <= 500"));
+    void *tree = facade.createFormService(FormTypeTableTreeView_REDIS);
+    ASSERT_NE(tree, nullptr);
+    facade.openFormService(tree);
+    services.push_back(tree);
+    facade.prepareTableTreeViewForm(tree, object);
+    facade.fetchTableTreeViewForm(tree);
+    void *rowsRead = facade.tableTreeViewFormObtainDataset(tree);
+    ASSERT_NE(rowsRead, nullptr) << errorsText();
+    EXPECT_EQ(facade.obtainNumberOfRows(rowsRead), 1000);
+    EXPECT_TRUE(facade.canFetchMoreDataTableTreeViewForm(tree));
+
+    void *root = facade.obtainRootNodeFromTreeDataset(rowsRead);
+    ASSERT_EQ(facade.obtainChildNodesCountFromTreeDatasetNode(rowsRead, root), 1000);
+    void *first = facade.obtainChildNodeFromTreeDatasetNode(rowsRead, root, 0);
+    EXPECT_TRUE(facade.fetchNodeDataTableTreeViewForm(tree, first));
+    EXPECT_TRUE(facade.obtainTreeDatasetNodeIsNewlyFetched(tree, first));
+    EXPECT_TRUE(facade.obtainTreeDatasetNodeIsUnread(tree, first));
+    facade.setTreeDatasetNodeIsUnread(tree, first, false);
+    EXPECT_FALSE(facade.obtainTreeDatasetNodeIsUnread(tree, first));
+    EXPECT_TRUE(facade.obtainTreeDatasetNodeIsUnread(tree, root)); // other rows are unread
+
+    // One batch more: the rows read before are no longer new and keep their marks.
+    facade.fetchIncompleteNodesTableTreeViewForm(tree);
+    rowsRead = facade.tableTreeViewFormObtainDataset(tree);
+    EXPECT_EQ(facade.obtainNumberOfRows(rowsRead), 1500);
+    EXPECT_FALSE(facade.canFetchMoreDataTableTreeViewForm(tree));
+    EXPECT_FALSE(facade.fetchNodeDataTableTreeViewForm(tree, first)); // a node of the tree before
+    root = facade.obtainRootNodeFromTreeDataset(rowsRead);
+    first = facade.obtainChildNodeFromTreeDatasetNode(rowsRead, root, 0);
+    void *late = facade.obtainChildNodeFromTreeDatasetNode(rowsRead, root, 1200);
+    EXPECT_FALSE(facade.obtainTreeDatasetNodeIsNewlyFetched(tree, first));
+    EXPECT_FALSE(facade.obtainTreeDatasetNodeIsUnread(tree, first));
+    EXPECT_TRUE(facade.obtainTreeDatasetNodeIsNewlyFetched(tree, late));
+    EXPECT_TRUE(facade.obtainTreeDatasetNodeIsUnread(tree, late));
+
+    // An edit made on the tree's rows is posted; one the database refuses is kept.
+    const int qty = columnOf("qty") - (facade.obtainNumberOfColumns(dataset()) - facade.obtainNumberOfColumns(rowsRead));
+    ASSERT_GE(qty, 0);
+    const std::string id = facade.obtainStringData(rowsRead, 0, 0).toStdString();
+    facade.updateCellInDataset(rowsRead, object, qty, 0, QStringLiteral("0"));
+    forgetErrors();
+    EXPECT_FALSE(facade.postAllTableTreeViewForm(tree));
+    EXPECT_FALSE(errors().empty());
+    EXPECT_TRUE(facade.obtainCellIsChanged(rowsRead, qty, 0));
+    facade.cancelAllTableTreeViewForm(tree);
+    EXPECT_FALSE(facade.obtainDatasetIsChanged(rowsRead));
+    facade.updateCellInDataset(rowsRead, object, qty, 0, QStringLiteral("6"));
+    EXPECT_TRUE(facade.postAllTableTreeViewForm(tree)) << errorsText();
+    EXPECT_EQ(valueInDatabase("qty", std::stoi(id)), "6");
+
+    facade.fetchAllDataTableTreeViewForm(tree);
+    EXPECT_FALSE(facade.canFetchMoreDataTableTreeViewForm(tree));
+    facade.refreshTableTreeViewForm(tree, false);
+    EXPECT_EQ(facade.obtainNumberOfRows(facade.tableTreeViewFormObtainDataset(tree)), 1500);
+}
+
+TEST_P(TableViewFormTest, FieldNamesTypesAndPendingRecords)
+{
+    EXPECT_EQ(facade.obtainFieldNameAtIndex(dataset(), columnOf("name")), QStringLiteral("name"));
+    EXPECT_EQ(facade.obtainFieldNameAtIndex(dataset(), 99), QString());
+    const int qty = columnOf("qty");
+    facade.updateCellTableViewForm(service, CodePageUTF8, qty, 0, QStringLiteral("2"));
+    facade.updateCellTableViewForm(service, CodePageUTF8, qty, 1, QStringLiteral("2"));
+    facade.addRowTableViewForm(service);
+    EXPECT_EQ(facade.obtainNumberOfPendingRecordsWithStatus(dataset(), drsUpdate), 2);
+    EXPECT_EQ(facade.obtainNumberOfPendingRecordsWithStatus(dataset(), drsInsert), 1);
+    EXPECT_EQ(facade.obtainNumberOfPendingRecordsWithStatus(dataset(), drsUnchange), 0);
+    facade.cancelAllTableViewForm(service);
+    EXPECT_EQ(facade.obtainNumberOfPendingRecordsWithStatus(dataset(), drsUpdate), 0);
+
+    // The table's fields give their declared types; other objects nothing.
+    const qint32 tableFields = system().connType == ccPGSQL ? 16 : system().connType == ccMARIADB ? 4 : 5;
+    void *name = named(list(object, tableFields), "name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(facade.obtainFormattedFieldTypeString(name).contains(QStringLiteral("40")))
+        << facade.obtainFormattedFieldTypeString(name).toStdString();
+    EXPECT_EQ(facade.obtainFormattedFieldTypeString(object), QString());
+
+    const char *bytes = reinterpret_cast<const char *>(1);
+    qint64 size = 7;
+    forgetErrors();
+    facade.fetchAndObtainBFile(dataset(), service, 0, 0, bytes, size);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_FALSE(errors().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, TableViewFormTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

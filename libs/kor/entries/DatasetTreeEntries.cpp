@@ -2,6 +2,7 @@
 // hands the call to resultset/DatasetTree.h or resultset/TreeDataset.h.
 #include "KorEntryDecls.h"
 
+#include "forms/FormMessages.h"
 #include "resultset/DatasetTree.h"
 #include "resultset/TreeDataset.h"
 #include "store/KorText.h"
@@ -177,4 +178,32 @@ extern "C" void kor_deleteNodeInTreeDataset(void *, void *dataset, void *node) {
 extern "C" void kor_updateNodeInTreeDataset(void *, void *dataset, void *node, void *mapDataRef)
 {
     treeds::updateNode(dataset, node, mapDataRef);
+}
+
+// --- Documents written whole ------------------------------------------------
+
+namespace {
+
+ZBool writeDocument(void *dataset, std::int32_t row, const char *data, std::int64_t dataLength)
+{
+    const std::string_view bytes(data ? data : "", data && dataLength > 0 ? std::size_t(dataLength) : 0);
+    std::string error;
+    if (trees::writeDocument(dataset, row, bytes, error))
+        return 1;
+    korlib::forms::showError(error);
+    return 0;
+}
+
+} // namespace
+
+extern "C" ZBool kor_insertDocumentToDataset(void *, void *dataset, void *, const char *data, std::int64_t dataLength,
+                                             void *)
+{
+    return writeDocument(dataset, -1, data, dataLength);
+}
+
+extern "C" ZBool kor_updateDocumentInDataset(void *, void *dataset, void *, std::int32_t rowIndex, const char *data,
+                                             std::int64_t dataLength, void *)
+{
+    return rowIndex < 0 ? 0 : writeDocument(dataset, rowIndex, data, dataLength);
 }

@@ -26,6 +26,12 @@ template <class Fn> auto withView(void *context, void *formService, Fn &&fn) -> 
     return fn(*view);
 }
 
+// Tells the user that the viewer of formService cannot do what was asked.
+void refuse(void *context, void *formService, const std::string &message)
+{
+    withView(context, formService, [&](TableView &v) { v.refuse(message); });
+}
+
 } // namespace
 
 extern "C" void kor_prepareTableViewForm(void *context, void *formService, void *object)
@@ -330,4 +336,59 @@ extern "C" void kor_tableViewFormObtainFilterScriptText(void *context, void *for
 extern "C" void kor_tableViewFormUpdateFilterScriptText(void *context, void *formService, const char *script)
 {
     withView(context, formService, [&](TableView &v) { v.setFilterScriptText(text(script)); });
+}
+
+// --- The table viewer --------------------------------------------------------------
+
+extern "C" void kor_restructureSortToScriptTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.restructureSortToScript(); });
+}
+
+extern "C" void kor_restructureSortFromScriptTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.restructureSortFromScript(); });
+}
+
+extern "C" void kor_tableViewFormObtainSortScriptText(void *context, void *formService, char **script)
+{
+    if (!script)
+        return;
+    *script = korlib::handOutText(withView(context, formService, [](TableView &v) { return v.sortScriptText(); }));
+}
+
+extern "C" void kor_tableViewFormUpdateSortScriptText(void *context, void *formService, const char *script)
+{
+    withView(context, formService, [&](TableView &v) { v.setSortScriptText(script ? script : ""); });
+}
+
+extern "C" void kor_clearAllHistoryTableViewForm(void *context, void *formService)
+{
+    withView(context, formService, [](TableView &v) { v.clearAllHistory(); });
+}
+
+extern "C" void kor_prepareForeignTableViewForm(void *context, void *formService)
+{
+    refuse(context, formService, "Following a foreign key to the rows it references is not available here.");
+}
+
+extern "C" void kor_openQueryEditorTableViewForm(void *context, void *formService, const char *)
+{
+    refuse(context, formService, "There is no query editor in this program to open the rows' statement in.");
+}
+
+extern "C" void *kor_obtainFormServiceForTableViewFormColumn(void *context, void *formService, std::int32_t)
+{
+    refuse(context, formService, "A column of the table viewer has no form of its own here.");
+    return nullptr;
+}
+
+extern "C" void kor_updateRawModeTableViewForm(void *context, void *formService, ZBool)
+{
+    refuse(context, formService, "The table viewer has no raw mode here.");
+}
+
+extern "C" void kor_applyAIResultTableViewForm(void *context, void *formService, void *)
+{
+    refuse(context, formService, "A result of the AI assistant cannot be applied to the table viewer.");
 }

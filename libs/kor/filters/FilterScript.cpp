@@ -161,6 +161,28 @@ private:
     std::size_t m_pos = 0;
 };
 
+// The column name stands for: the one spelled so, else the one column whose
+// name differs only in letter case; nil with why set otherwise.
+const ScriptColumn *columnNamed(const std::vector<ScriptColumn> &columns, const std::string &name, std::string &why)
+{
+    const ScriptColumn *found = nullptr;
+    for (const ScriptColumn &column : columns)
+        if (column.name == name)
+            return &column;
+    for (const ScriptColumn &column : columns) {
+        if (upper(column.name) != upper(name))
+            continue;
+        if (found) {
+            why = "\"" + name + "\" could mean more than one field; write it as the field is spelled";
+            return nullptr;
+        }
+        found = &column;
+    }
+    if (!found)
+        why = "There is no field \"" + name + "\"";
+    return found;
+}
+
 class Parser {
 public:
     Parser(std::vector<Token> tokens, const std::vector<ScriptColumn> &columns)
@@ -266,21 +288,10 @@ private:
                     return fail("A field name was expected, not " + upper(token.text) +
                                 " (write a field of that name in double quotes)");
         }
-        const ScriptColumn *found = nullptr;
-        for (const ScriptColumn &column : m_columns)
-            if (column.name == token.text)
-                found = &column;
-        if (!found) {
-            for (const ScriptColumn &column : m_columns) {
-                if (upper(column.name) != upper(token.text))
-                    continue;
-                if (found)
-                    return fail("\"" + token.text + "\" could mean more than one field; write it as the field is spelled");
-                found = &column;
-            }
-        }
+        std::string why;
+        const ScriptColumn *found = columnNamed(m_columns, token.text, why);
         if (!found)
-            return fail("There is no field \"" + token.text + "\"");
+            return fail(why);
         take();
         out.fieldName = found->name;
         out.fieldType = found->fieldType;
@@ -659,6 +670,62 @@ bool replaceFilterList(void *list, const std::vector<FilterCondition> &condition
     }
     // The old conditions go here, outside the lock.
     return true;
+}
+
+// ---- Sort scripts ---------------------------------------------------------------------------------
+
+ParsedSortScript parseSortScript(std::string_view script, const std::vector<ScriptColumn> &columns)
+{
+    ParsedSortScript parsed;
+    std::vector<Token> tokens;
+    if (!Lexer(script).run(tokens, parsed.error))
+        return parsed;
+    const auto fail = [&](const std::string &message, const Token &at) {
+        parsed.error = message + (at.kind == TokenKind::End ? std::string(" (at the end)") : where(at.at)) + ".";
+        parsed.terms.clear();
+        return parsed;
+    };
+    std::size_t next = 0;
+    if (tokens[next].kind == TokenKind::End) {
+        parsed.ok = true; // no order at all
+        return parsed;
+    }
+    for (;;) {
+        const Token &name = tokens[next];
+        if (name.kind != TokenKind::Name && name.kind != TokenKind::QuotedName)
+            return fail("A field name was expected", name);
+        std::string why;
+        const ScriptColumn *column = columnNamed(columns, name.text, why);
+        if (!column)
+            return fail(why, name);
+        ++next;
+        SortScriptTerm term{column->name, true};
+        const Token &direction = tokens[next];
+        if (direction.kind == TokenKind::Name && (upper(direction.text) == "ASC" || upper(direction.text) == "DESC")) {
+            term.ascending = upper(direction.text) == "ASC";
+            ++next;
+        }
+        for (const SortScriptTerm &earlier : parsed.terms)
+            if (earlier.field == term.field)
+                return fail("\"" + term.field + "\" is sorted twice", name);
+        parsed.terms.push_back(std::move(term));
+        const Token &after = tokens[next];
+        if (after.kind == TokenKind::End)
+            break;
+        if (after.kind != TokenKind::Symbol || after.text != ",")
+            return fail("A \",\" or ASC or DESC was expected", after);
+        ++next;
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+std::string sortScriptOf(const std::vector<SortScriptTerm> &terms)
+{
+    std::string out;
+    for (const SortScriptTerm &term : terms)
+        out += (out.empty() ? "" : ", ") + quotedName(term.field) + (term.ascending ? " ASC" : " DESC");
+    return out;
 }
 
 } // namespace korlib::filters

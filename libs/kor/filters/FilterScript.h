@@ -65,4 +65,25 @@ void *makeFilterInstance(const std::vector<FilterCondition> &conditions);
 // is no filter list.
 bool replaceFilterList(void *list, const std::vector<FilterCondition> &conditions);
 
+// The script form of a sort order: fields in order of precedence, each
+// with ASC (the default) or DESC, separated by commas:
+//
+//   "city" ASC, "age" DESC
+//
+// Fields are named and matched as in a filter script; a field may stand
+// once. An empty script is no order at all.
+struct SortScriptTerm {
+    std::string field;
+    bool ascending = true;
+};
+
+struct ParsedSortScript {
+    bool ok = false;
+    std::vector<SortScriptTerm> terms;
+    std::string error; // why the text was refused, fit to show
+};
+
+ParsedSortScript parseSortScript(std::string_view script, const std::vector<ScriptColumn> &columns);
+std::string sortScriptOf(const std::vector<SortScriptTerm> &terms);
+
 } // namespace korlib::filters

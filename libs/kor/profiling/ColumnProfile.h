@@ -31,6 +31,7 @@ inline constexpr std::size_t TopValueCount = 10;
 struct ValueCount {
     std::string value; // the value as the grid shows it
     std::int64_t count = 0;
+    bool operator==(const ValueCount &) const = default;
 };
 
 struct ColumnProfile {
@@ -46,6 +47,7 @@ struct ColumnProfile {
     std::optional<std::string> maximum;
     // Most frequent first; equal counts in ascending order of value.
     std::vector<ValueCount> top;
+    bool operator==(const ColumnProfile &) const = default;
 };
 
 struct Profile {

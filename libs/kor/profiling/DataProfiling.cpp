@@ -200,6 +200,8 @@ bool DataProfiling::start(void *dataset, const Sampling &sampling)
     Profile profile = computeProfile(object->store(), sampling);
     {
         std::lock_guard lock(m_lock);
+        if (profile.columns != m_profile.columns || profile.sampledRows != m_profile.sampledRows)
+            m_drawn.invalidate();
         m_profile = std::move(profile);
         m_analysing = false;
         if (m_spotlightColumn >= std::int32_t(m_profile.columns.size())) {
@@ -284,8 +286,38 @@ void *DataProfiling::dataset() const
     return m_dataset;
 }
 
+std::pair<void *, void *> DataProfiling::drawnDiagrams(std::int32_t column)
+{
+    std::string name;
+    std::vector<std::int32_t> rows;
+    std::shared_ptr<resultset::DatasetObject> object;
+    {
+        std::lock_guard lock(m_lock);
+        if (column < 0 || column >= std::int32_t(m_profile.columns.size()) || !m_datasetObject)
+            return {nullptr, nullptr};
+        name = m_profile.columns[std::size_t(column)].name;
+        rows = m_profile.sampledRows;
+        object = m_datasetObject;
+    }
+    // The values as the grid shows them, so that the diagram's top values
+    // read as the cells do.
+    const resultset::ResultStore &store = object->store();
+    std::vector<std::optional<std::string>> values;
+    values.reserve(rows.size());
+    for (const std::int32_t row : rows) {
+        const resultset::CellView cell = store.cell(row, column);
+        if (cell.kind == resultset::CellKind::Null || cell.kind == resultset::CellKind::Absent)
+            values.emplace_back(std::nullopt);
+        else
+            values.emplace_back(resultset::cellText(cell, resultset::TextForm::Display));
+    }
+    return m_drawn.diagrams(column, name, values);
+}
+
 void *DataProfiling::qualityDiagram(std::int32_t column)
 {
+    if (ProfilingDiagrams::available())
+        return drawnDiagrams(column).first;
     std::lock_guard lock(m_lock);
     if (column < 0 || column >= std::int32_t(m_profile.columns.size()))
         return nullptr;
@@ -295,9 +327,19 @@ void *DataProfiling::qualityDiagram(std::int32_t column)
     return m_qualityDiagrams[std::size_t(column)].get();
 }
 
-void *DataProfiling::statisticsDiagram() { return &m_statisticsDiagram; }
+void *DataProfiling::statisticsDiagram()
+{
+    if (ProfilingDiagrams::available())
+        return drawnDiagrams(std::int32_t(statisticsColumn())).second;
+    return &m_statisticsDiagram;
+}
 
-void *DataProfiling::drawingContext() { return &m_drawingContext; }
+void *DataProfiling::drawingContext()
+{
+    if (ProfilingDiagrams::available())
+        return m_drawn.context();
+    return &m_drawingContext;
+}
 
 void DataProfiling::setTimerControl(void *control)
 {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ColumnProfile.h"
+#include "ProfilingDiagrams.h"
 #include "resultset/Datasets.h"
 
 #include <memory>
@@ -54,8 +55,11 @@ public:
     void *dataset() const;
 
     // Handles the drawing side keeps: one quality diagram per column, the
-    // statistics diagram (of the column last shown) and the drawing context.
-    // They stay the same for the object's life.
+    // statistics diagram (the distribution of the column last shown) and the
+    // drawing context. With the column-statistics library loaded they are
+    // its own (ProfilingDiagrams.h), made on first request and kept while the
+    // figures stay the same; without it they are markers of this object that
+    // draw nothing, kept for its life.
     void *qualityDiagram(std::int32_t column);
     void *statisticsDiagram();
     void *drawingContext();
@@ -103,6 +107,9 @@ private:
     struct DrawingContext {
         DataProfiling *owner;
     } m_drawingContext{this};
+    ProfilingDiagrams m_drawn;
+    // The column's drawn diagrams (quality, distribution); nil without them.
+    std::pair<void *, void *> drawnDiagrams(std::int32_t column);
     void *m_timerControl = nullptr;
     bool m_compact = false;
     std::int64_t m_statisticsColumn = 0;

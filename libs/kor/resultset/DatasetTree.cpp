@@ -443,6 +443,89 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
     return true;
 }
 
+bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error)
+{
+    const std::shared_ptr<DatasetObject> found = findDataset(dataset);
+    if (!found) {
+        error = "The data is no longer there.";
+        return false;
+    }
+    ResultStore &store = found->store();
+    const std::optional<json::Value> document = json::parse(text);
+    if (!document || document->type != json::Value::Type::Object) {
+        error = "The text is not one document: write it as a JSON object, { \"field\": value, ... }.";
+        return false;
+    }
+    // Every member must have its column before anything changes.
+    std::vector<std::pair<int, CellValue>> cells;
+    for (std::size_t i = 0; i < document->keys.size(); ++i) {
+        int column = -1;
+        for (int c = 0; c < store.columnCount() && column < 0; ++c)
+            if (store.column(c).displayName == document->keys[i])
+                column = c;
+        if (column < 0) {
+            error = "The data has no field \"" + document->keys[i] + "\" to hold that member.";
+            return false;
+        }
+        const json::Value &member = document->items[i];
+        CellValue value;
+        switch (member.type) {
+        case json::Value::Type::Null: break;
+        case json::Value::Type::Bool:
+            value.kind = CellKind::Text;
+            value.bytes = member.boolean ? "true" : "false";
+            break;
+        case json::Value::Type::Number:
+        case json::Value::Type::String:
+            value.kind = CellKind::Text;
+            value.bytes = member.text;
+            break;
+        case json::Value::Type::Array:
+        case json::Value::Type::Object:
+            value.kind = CellKind::Text;
+            value.bytes = json::write(member);
+            break;
+        }
+        cells.emplace_back(column, std::move(value));
+    }
+    const bool adding = row < 0;
+    if (adding) {
+        row = store.appendEmptyRow();
+        if (row < 0) {
+            error = "Documents cannot be added to this data.";
+            return false;
+        }
+    } else if (row >= store.rowCount()) {
+        error = "There is no such document to change.";
+        return false;
+    }
+    // A changed document holds what the text says and nothing more; a new
+    // one starts empty. Cells that keep their value are not touched, so that
+    // a key the text repeats unchanged may be one that cannot be edited.
+    CellView gone = CellView::null();
+    if (store.connType() == ccMONGODB)
+        gone.kind = CellKind::Absent;
+    for (int c = 0; c < store.columnCount(); ++c) {
+        const auto named = std::find_if(cells.begin(), cells.end(), [&](const auto &cell) { return cell.first == c; });
+        if (adding && named == cells.end())
+            continue;
+        const CellView next = named == cells.end() ? gone : named->second.view();
+        const CellView now = store.cell(row, c);
+        const bool nowEmpty = now.kind == CellKind::Null || now.kind == CellKind::Absent;
+        const bool nextEmpty = next.kind == CellKind::Null || next.kind == CellKind::Absent;
+        if (!adding && (nowEmpty || nextEmpty ? nowEmpty == nextEmpty
+                                              : store.text(row, c, TextForm::Full) == next.bytes))
+            continue;
+        if (!store.updateCell(row, c, next)) {
+            error = "The field \"" + store.column(c).displayName + "\" cannot be changed.";
+            if (adding)
+                store.deleteRow(row); // an added row goes at once
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row)
 {
     void *tree = construct(dataset, row);

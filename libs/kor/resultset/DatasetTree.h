@@ -33,6 +33,14 @@ void release(void *tree);
 // column is unknown or cannot be edited.
 bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode);
 
+// Writes a document (one JSON object) into row as cached edits, or adds it
+// as a new row when row is -1: each member goes to the column of its name
+// (documents and arrays as JSON text), and the columns it does not name lose
+// their value. False with error set, and no cell changed, when the text is
+// no object or a member names no column; a cell that refuses its value
+// stops the write there.
+bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error);
+
 // The row as one JSON object; nullopt for an unknown dataset or row.
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row);
 std::optional<std::string> shellText(const void *node);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -271,6 +272,16 @@ void *variantMap(const void *dataset, const void *node, bool forPreview)
             variants::mapSet(map, column.name, value);
         }
         return map;
+    });
+}
+
+std::optional<std::vector<std::int32_t>> rowsOf(const void *dataset, const void *node)
+{
+    using Rows = std::optional<std::vector<std::int32_t>>;
+    return withNode<Rows>(dataset, node, std::nullopt, [](Tree &, Node &n, const ResultStore &) -> Rows {
+        std::vector<std::int32_t> rows;
+        collectRows(n, rows);
+        return rows;
     });
 }
 

@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace korlib::resultset::treeds {
 
@@ -31,6 +33,9 @@ std::int32_t indexOf(const void *dataset, const void *node);
 // number of rows (column 1), empty in other columns. What cannot be read
 // gives ErrorMarker followed by the reason.
 std::string text(const void *dataset, const void *node, std::int32_t column);
+// The rows a node stands for: its own, or every row under a folder (none
+// for an empty folder); nullopt for a node the tree does not have.
+std::optional<std::vector<std::int32_t>> rowsOf(const void *dataset, const void *node);
 // A new variant map of the node's values; nil for an unknown node.
 void *variantMap(const void *dataset, const void *node, bool forPreview);
 // A new row under parent as a cached insert (its first column the folder's

@@ -1,5 +1,7 @@
 #include "TableView.h"
 
+#include "ServiceViews.h"
+
 #include "filters/FilterKinds.h"
 #include "filters/FilterScript.h"
 #include "filters/FilterSql.h"
@@ -32,10 +34,7 @@ namespace {
 // found again, the same name the driver gives it.
 constexpr const char *RowidColumn = "ZELMORA_ROWID";
 
-struct SortTerm {
-    std::string field;
-    bool ascending = true;
-};
+using SortTerm = filters::SortScriptTerm;
 
 // Writes value into property number of object, in the type the property has.
 template <class T> void assign(KorObject &object, std::int32_t number, const T &value)
@@ -85,6 +84,7 @@ struct TableView::State {
     std::string lastError;
     std::string profile; // the filter profile in use
     std::string filterScript; // the filter's script form
+    std::string sortScript;   // the sort order's script form
 
     std::string tableName() const
     {
@@ -408,12 +408,7 @@ std::string TableView::filterScript(const void *filterOrList)
 
 void *TableView::filterFromScript(const std::string &script)
 {
-    std::vector<filters::ScriptColumn> columns;
-    {
-        std::lock_guard lock(m_lock);
-        for (std::size_t i = 0; i < m_state->columns.size(); ++i)
-            columns.push_back({m_state->columns[i], std::int32_t(m_state->columnTypes[i])});
-    }
+    const std::vector<filters::ScriptColumn> columns = scriptColumns();
     if (columns.empty()) {
         failUnlocked("The fields of the table are not read yet.");
         return nullptr;
@@ -439,14 +434,8 @@ bool TableView::restructureFilterToScript()
 
 bool TableView::restructureFilterFromScript()
 {
-    std::string script;
-    std::vector<filters::ScriptColumn> columns;
-    {
-        std::lock_guard lock(m_lock);
-        script = m_state->filterScript;
-        for (std::size_t i = 0; i < m_state->columns.size(); ++i)
-            columns.push_back({m_state->columns[i], std::int32_t(m_state->columnTypes[i])});
-    }
+    const std::string script = filterScriptText();
+    const std::vector<filters::ScriptColumn> columns = scriptColumns();
     std::vector<filters::FilterCondition> conditions;
     if (!korlib::trimmed(script).empty()) {
         filters::ParsedScript parsed = filters::parseFilterScript(script, columns);
@@ -457,6 +446,64 @@ bool TableView::restructureFilterFromScript()
     if (!filters::replaceFilterList(filters(), conditions))
         return failUnlocked("The filter could not be changed.");
     return applyFilter();
+}
+
+std::vector<filters::ScriptColumn> TableView::scriptColumns() const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<filters::ScriptColumn> columns;
+    for (std::size_t i = 0; i < m_state->columns.size(); ++i)
+        columns.push_back({m_state->columns[i], std::int32_t(m_state->columnTypes[i])});
+    return columns;
+}
+
+void TableView::restructureSortToScript()
+{
+    std::lock_guard lock(m_lock);
+    m_state->sortScript = filters::sortScriptOf(m_state->sorts);
+}
+
+bool TableView::restructureSortFromScript()
+{
+    const std::string script = sortScriptText();
+    const std::vector<filters::ScriptColumn> columns = scriptColumns();
+    if (columns.empty())
+        return failUnlocked("The fields of the table are not read yet.");
+    filters::ParsedSortScript parsed = filters::parseSortScript(script, columns);
+    if (!parsed.ok)
+        return failUnlocked(parsed.error);
+    std::unique_lock lock(m_lock);
+    m_state->sorts = std::move(parsed.terms);
+    m_state->page = 1;
+    return fetchLocked(lock);
+}
+
+std::string TableView::sortScriptText() const
+{
+    std::lock_guard lock(m_lock);
+    return m_state->sortScript;
+}
+
+void TableView::setSortScriptText(const std::string &script)
+{
+    std::lock_guard lock(m_lock);
+    m_state->sortScript = script;
+}
+
+bool TableView::clearAllHistory()
+{
+    filters::replaceFilterList(filters(), {});
+    std::unique_lock lock(m_lock);
+    m_state->sorts.clear();
+    m_state->where = {};
+    m_state->filteredFields.clear();
+    m_state->filterScript.clear();
+    m_state->sortScript.clear();
+    m_state->profile.clear();
+    m_state->page = 1;
+    if (!m_state->dataset)
+        return true; // nothing read yet: the next fetch reads without them
+    return fetchLocked(lock);
 }
 
 std::string TableView::filterScriptText() const
@@ -905,46 +952,10 @@ bool TableView::postAll()
 
 // --- Services ---------------------------------------------------------------------
 
-namespace {
-
-struct Registry {
-    std::mutex lock;
-    std::map<const void *, std::pair<const void *, std::shared_ptr<TableView>>> views; // by service
-};
-
-Registry &registry()
-{
-    static Registry *instance = new Registry;
-    return *instance;
-}
-
-} // namespace
-
 std::shared_ptr<TableView> of(const void *context, const void *formService, bool make)
 {
-    const std::shared_ptr<forms::FormService> service = forms::services::find(context, formService);
-    std::vector<std::shared_ptr<TableView>> gone; // released after the lock
-    std::lock_guard lock(registry().lock);
-    auto &views = registry().views;
-    // Views of services that have gone go with them.
-    for (auto it = views.begin(); it != views.end();) {
-        if (!forms::services::find(it->second.first, it->first)) {
-            gone.push_back(std::move(it->second.second));
-            it = views.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (!service || service->formType() != FormTypeTableView)
-        return nullptr;
-    const auto found = views.find(formService);
-    if (found != views.end())
-        return found->second.second;
-    if (!make)
-        return nullptr;
-    auto made = std::make_shared<TableView>();
-    views[formService] = {context, made};
-    return made;
+    static auto *views = new ServiceViews<TableView>(FormTypeTableView);
+    return views->of(context, formService, make);
 }
 
 } // namespace korlib::tableview

@@ -19,6 +19,7 @@
 
 #include "KorInterface.h"
 #include "drivers/Driver.h"
+#include "filters/FilterScript.h"
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,23 @@ public:
     std::string filterScriptText() const;
     void setFilterScriptText(const std::string &script);
 
+    // The sort order's script form (filters/FilterScript.h), in the same
+    // manner: made from the order, edited as text, and read back into the
+    // order, which then reads the first page; a script that does not parse
+    // leaves the order as it was.
+    void restructureSortToScript();
+    bool restructureSortFromScript();
+    std::string sortScriptText() const;
+    void setSortScriptText(const std::string &script);
+
+    // Forgets every sort and filter, their script forms and the profile in
+    // use, and reads the first page again.
+    bool clearAllHistory();
+
+    // Tells the user why a request cannot be served and keeps it as the
+    // last error; false.
+    bool refuse(const std::string &message) { return failUnlocked(message); }
+
     // The distinct values of field in the rows the filter lets through, at
     // most limit, in ascending order (NULL left out).
     std::vector<std::string> sampleValues(const std::string &field, std::int32_t limit = 1000);
@@ -155,6 +173,7 @@ private:
     bool ensureConnection(std::unique_lock<std::mutex> &lock);
     bool hasField(const std::string &field) const;
     bool failUnlocked(const std::string &message);
+    std::vector<filters::ScriptColumn> scriptColumns() const;
 
     mutable std::mutex m_lock;
     std::unique_ptr<State> m_state;

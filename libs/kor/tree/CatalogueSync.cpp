@@ -1003,6 +1003,23 @@ TCCConnType connTypeOfHolder(const void *handle)
 
 } // namespace
 
+std::string declaredFieldType(const void *field)
+{
+    const auto lock = reading();
+    KorObject *object = ObjectStore::instance().findLocked(field);
+    if (!object)
+        return {};
+    std::int32_t number = None;
+    if (object->type() == TableField_SQLITE)
+        number = FieldProp::Type;
+    for (const Layout *layout : {&PostgresLayout, &MySqlLayout, &MariaDbLayout})
+        if (object->type() == layout->field)
+            number = layout->fieldType;
+    const StoredValue *value = number == None ? nullptr : object->properties().find(number);
+    const auto *text = value ? std::get_if<StoredText>(value) : nullptr;
+    return text ? text->bytes : std::string();
+}
+
 std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
 {
     if (connType == ccSQLITE) {

@@ -14,6 +14,7 @@
 #include "drivers/Driver.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace korlib::dbtree {
@@ -40,6 +41,10 @@ std::uint32_t treeTypeOf(libkorInterface::TCCConnType connType, TreeKind kind);
 // Whether type is one of the kinds that hold fields (tables, views and
 // materialized views) of a system libkor lists.
 bool holdsFields(std::uint32_t type);
+
+// The type a field object of the tree has as its table declares it
+// ("varchar(40)"); empty for any other object.
+std::string declaredFieldType(const void *field);
 
 // The databases or schemas the tree lists under a connection, or the
 // schemas under a database, in list order.

@@ -1,0 +1,120 @@
+// The data viewer's tree view over the core library's tree of one row: the
+// row's columns and the documents and arrays in its cells as branches, node
+// paths, and one row tree at a time.
+#include "DataEditFrameFixture.h"
+
+#include "DatasetTreeView.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class DatasetTreeViewTest : public DataEditFrameTest {};
+
+TEST_F(DatasetTreeViewTest, NestedDocumentsAndArraysBecomeBranchesReachableByPath)
+{
+    void *set = resultSet(ccMONGODB,
+                          {{"name", DatasetFieldTypeString, 40, 1},
+                           {"tags", DatasetFieldTypeString, 100, 1},
+                           {"address", DatasetFieldTypeString, 100, 1}},
+                          {"Bo", nullptr, nullptr, "Cy", nullptr, nullptr, "Ann", R"(["x","y"])",
+                           R"({"city":"Oslo","zip":150})"});
+    TDatasetTreeViewFrame tree(nullptr);
+    tree.PrepareShow(set, 2, true);
+    QTreeWidget *widget = tree.Tree();
+    ASSERT_EQ(widget->topLevelItemCount(), 1);
+    EXPECT_EQ(widget->topLevelItem(0)->text(0), QStringLiteral("(3)"));
+    EXPECT_EQ(widget->topLevelItem(0)->childCount(), 3);
+    ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("tags.1")));
+    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("y"));
+    EXPECT_EQ(tree.SelectedNodePath(), QStringLiteral("tags.1"));
+    ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("address.zip")));
+    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("150"));
+    EXPECT_EQ(widget->currentItem()->text(2), QStringLiteral("Int64"));
+    EXPECT_FALSE(tree.SelectDataRowByNodePath(QStringLiteral("address.street")));
+}
+
+TEST_F(DatasetTreeViewTest, TheTreeShowsADocumentsFieldsInTheirOwnOrder)
+{
+    void *set = resultSet(ccMONGODB,
+                          {{"zeta", DatasetFieldTypeString, 10, 1},
+                           {"alpha", DatasetFieldTypeString, 100, 1},
+                           {"mid", DatasetFieldTypeString, 10, 1}},
+                          {"1", R"({"z":2.50,"a":[3]})", "m"});
+    TDatasetTreeViewFrame tree(nullptr);
+    tree.PrepareShow(set, 0, true);
+    QTreeWidget *widget = tree.Tree();
+    ASSERT_EQ(widget->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = widget->topLevelItem(0);
+    QStringList keys;
+    for (int i = 0; i < row->childCount(); ++i)
+        keys << row->child(i)->text(0);
+    EXPECT_EQ(keys, (QStringList{"zeta", "alpha", "mid"}));
+    QTreeWidgetItem *alpha = row->child(1);
+    ASSERT_EQ(alpha->childCount(), 2);
+    EXPECT_EQ(alpha->child(0)->text(0), "z");
+    EXPECT_EQ(alpha->child(0)->text(2), "Double");
+    EXPECT_EQ(alpha->child(1)->text(1), "[ 1 elements ]");
+    EXPECT_EQ(row->child(2)->text(1), "m");
+}
+
+TEST_F(DatasetTreeViewTest, ARowWithNoTreeLeavesTheViewEmpty)
+{
+    void *set = resultSet(ccSQLITE, {{"a", DatasetFieldTypeString, 10, 1}}, {"1"});
+    TDatasetTreeViewFrame tree(nullptr);
+    tree.PrepareShow(set, 0, false);
+    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 1);
+    tree.PrepareShow(set, 5, false); // no such row
+    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(tree.RowTree(), nullptr);
+    EXPECT_FALSE(tree.SelectDataRowByNodePath(QString()));
+    tree.PrepareShow(nullptr, 0, false);
+    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 0);
+}
+
+// What reaches the core library's tree entries, in order.
+std::vector<std::pair<char, void *>> treeCalls;
+kor::constructDatasetTreeFromRow_t realConstruct = nullptr;
+kor::freeDatasetTree_t realFree = nullptr;
+
+void *recordingConstruct(void *context, void *dataset, std::int32_t row)
+{
+    void *tree = realConstruct(context, dataset, row);
+    treeCalls.emplace_back('+', tree);
+    return tree;
+}
+
+void recordingFree(void *context, void *tree)
+{
+    treeCalls.emplace_back('-', tree);
+    realFree(context, tree);
+}
+
+TEST_F(DatasetTreeViewTest, EachRowTreeIsFreedBeforeTheNextIsBuiltAndTheLastWithTheView)
+{
+    void *set = resultSet(ccSQLITE, {{"a", DatasetFieldTypeString, 10, 1}}, {"1", "2"});
+    realConstruct = kor::constructDatasetTreeFromRow;
+    realFree = kor::freeDatasetTree;
+    kor::constructDatasetTreeFromRow = recordingConstruct;
+    kor::freeDatasetTree = recordingFree;
+    treeCalls.clear();
+    {
+        TDatasetTreeViewFrame tree(nullptr);
+        tree.PrepareShow(set, 0, true);
+        tree.PrepareShow(set, 1, true);
+        tree.Clear();
+        tree.PrepareShow(set, 0, true);
+    }
+    kor::constructDatasetTreeFromRow = realConstruct;
+    kor::freeDatasetTree = realFree;
+    ASSERT_EQ(treeCalls.size(), 6u);
+    const std::string order{treeCalls[0].first, treeCalls[1].first, treeCalls[2].first,
+                            treeCalls[3].first, treeCalls[4].first, treeCalls[5].first};
+    EXPECT_EQ(order, "+-+-+-");
+    for (std::size_t i = 0; i < treeCalls.size(); i += 2) {
+        EXPECT_NE(treeCalls[i].second, nullptr);
+        EXPECT_EQ(treeCalls[i + 1].second, treeCalls[i].second); // the tree built is the one freed
+    }
+}
+
+} // namespace
