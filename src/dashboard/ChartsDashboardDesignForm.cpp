@@ -43,10 +43,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-// Dashboard properties the window reads.
-constexpr qint32 DashboardCurrentDiagram = 4;
-constexpr qint32 DashboardDVDashboard = 5;
-constexpr qint32 DashboardPropertyControl = 13;
 
 QAction *checkedAction(QObject *owner, const QString &caption, bool checked)
 {
@@ -540,7 +536,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     FStatusCaption = Localization::rsPreparing + QStringLiteral(" - ");
     setWindowTitle(FStatusCaption + FTitleCap);
 
-    EnterBusyState();
+    BeginRefreshBusy();
     FOpening = true;
     const quint32 formID = FormID();
     void *workspace = WorkspaceDesignFormHandle;
@@ -556,6 +552,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
             CoreFacade->chartsWorkspaceFormOpenDashboardDesign(workspace, dashboard);
             CoreFacade->chartsWorkspaceFormFetchObjectRelation(workspace, dashboard, false);
         }
+        ObtainIntervalRefreshLists(window, formID);
         if (ThreadCenter)
             ThreadCenter->Queue([formID, window] {
                 if (IsFormAlive(formID))
@@ -572,7 +569,7 @@ void TChartsDashboardDesignForm::OpenCompleted()
     FStatusCaption.clear();
     UpdateTitle();
     setWindowTitle(FTitleCap);
-    LeaveBusyState();
+    EndRefreshBusy();
     PrepareDesignerView();
     FetchPlacedChartsData();
     if (FPageListFrame->isEnabled() && FPageListFrame->isVisible())
@@ -728,22 +725,6 @@ void TChartsDashboardDesignForm::LoadPaneSizes()
             sizes[index] = MilliPtToPixel(int(*milliPt));
     }
     body->setSizes(sizes);
-}
-
-void TChartsDashboardDesignForm::EnterBusyState()
-{
-    plChartList->setEnabled(false);
-    FacShowLeftPanel->setEnabled(false);
-    FacShowRightPanel->setEnabled(false);
-    plChartProperties->setEnabled(false);
-}
-
-void TChartsDashboardDesignForm::LeaveBusyState()
-{
-    plChartList->setEnabled(true);
-    FacShowLeftPanel->setEnabled(true);
-    FacShowRightPanel->setEnabled(true);
-    plChartProperties->setEnabled(true);
 }
 
 void TChartsDashboardDesignForm::FocusCanvasView()

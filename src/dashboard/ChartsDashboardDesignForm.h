@@ -25,6 +25,7 @@
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -227,6 +228,31 @@ public:
     QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
     QAction *ArrangeAction(const char *name) const;
 
+    // ---- presenting and refreshing
+    // Presents the dashboard from its first page or from the current one;
+    // an open presentation is brought to the front instead.
+    void acPresentExecute(bool FromFirstPage);
+    // Runs every chart's query again; nothing while Refresh Data is hidden.
+    void RefreshData();
+    // The dashboard's automatic refresh setting, copied from the core
+    // library.
+    void LoadIntervalRefreshConfig();
+    // The interval menu of the refresh button from the core library's
+    // choices (caption, interval type).
+    void FillAutoRefreshMenu(const QList<QPair<QString, qint32>> &List);
+    void AutoRefreshMenuItemClick(QAction *Item);
+    void UpdateRefreshButtonCaption();
+    QMenu *PopupMenuAutoRefresh() const { return FPopupMenuAutoRefresh; }
+    libkorInterface::TCMChartsIntervalRefreshType IntervalType() const { return FIntervalType; }
+    // The refresh button's hint for a refresh at LastRefresh (Unix seconds,
+    // below 1 for never) seen at Now.
+    static QString RefreshHintText(qint64 LastRefresh, const QDateTime &Now);
+    // "Every 5 Minutes" and the like; empty for no interval.
+    static QString IntervalText(libkorInterface::TCMChartsIntervalRefreshType Type, qint64 CustomValue,
+                                libkorInterface::TCMChartsIntervalRefreshTimeUnit CustomUnit);
+    QString RefreshButtonHint() const;
+    bool IsRefreshBusy() const { return FRefreshBusyCount > 0; }
+
     // ---- notification bars
     using TNotificationBarActionList = QList<QPair<QString, void *>>;
     void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
@@ -311,8 +337,13 @@ private:
     };
     QList<TViewSwitch> ViewSwitches() const;
     void LoadPaneSizes();
-    void EnterBusyState();
-    void LeaveBusyState();
+    // The busy state of an open or a refresh: the chart list, the tool
+    // strip, the pane toggles and the property pane off, and the focus back
+    // where it was afterwards.
+    void BeginRefreshBusy();
+    void EndRefreshBusy();
+    // From a thread of the open: the interval choices and time units.
+    static void ObtainIntervalRefreshLists(TChartsDashboardDesignForm *Window, quint32 FormID);
     void OpenCompleted();
     void FocusCanvasView();
 
@@ -469,6 +500,18 @@ private:
     QAction *FacObjectListSortByType = nullptr;
     QAction *FacObjectListSortByZOrder = nullptr;
     QList<QPair<QByteArray, QAction *>> FArrangeActions;
+
+    // Refreshing.
+    libkorInterface::TCMChartsIntervalRefreshType FIntervalType = libkorInterface::ChartsIntervalRefreshTypeNone;
+    qint64 FCustomIntervalValue = 0;
+    libkorInterface::TCMChartsIntervalRefreshTimeUnit FCustomIntervalUnitType =
+        libkorInterface::ChartsIntervalRefreshTimeUnitHour;
+    QStringList FCustomIntervalTimeUnitList;
+    QMenu *FPopupMenuAutoRefresh = nullptr;
+    QPointer<QWidget> FLastActiveControl;
+    int FRefreshBusyCount = 0;
+    QAction *FacRefreshData = nullptr;
+    QAction *FacPresent = nullptr;
 
     // Notification bars.
     QWidget *plNotificationBarError = nullptr;

@@ -3,6 +3,7 @@
 // information there and queues the rest to the main thread, where the step
 // runs only while the window still lives.
 #include "ChartsDashboardDesignForm.h"
+#include "ChartsDashboardPresent.h"
 #include "Localization.h"
 
 #include "CCZelmora.h"
@@ -154,6 +155,13 @@ void TChartsDashboardDesignForm::OnChartsDashboardSwitchPageRequired(QObject *, 
 void TChartsDashboardDesignForm::SwitchPageRequired(qint32 Action, qint32 UseCase, qint32 GoToPageIndex)
 {
     void *control = ViewControlHandle();
+    // The presentation's pages switch in the presentation's view.
+    if (UseCase == dvUseCasePresentation) {
+        TChartsDashboardPresentForm *presentation = TChartsDashboardPresentForm::PresentationWindow();
+        if (!presentation || presentation->ChartsDashboardDesignForm() != this || !presentation->VFView())
+            return;
+        control = presentation->VFView()->VFControlHandle();
+    }
     FIsSettingCurrentPage = true;
     void *diagram = nullptr;
     if (Action >= 0 && Action <= 3) {
@@ -168,7 +176,7 @@ void TChartsDashboardDesignForm::SwitchPageRequired(qint32 Action, qint32 UseCas
         return;
     if (tarn::dv_switchPageUpdateControlAndDiagram)
         tarn::dv_switchPageUpdateControlAndDiagram(FDVDashboardHandle, control, diagram);
-    if (UseCase == 32)
+    if (UseCase == dvUseCasePresentation)
         return;
     const int index = tarn::dv_indexOfDiagram ? tarn::dv_indexOfDiagram(FDVDashboardHandle, diagram) : -1;
     if (index != FCurrentPageIndex)
