@@ -174,8 +174,14 @@ QString TChartsDashboardDesignForm::IntervalText(TCMChartsIntervalRefreshType Ty
 
 void TChartsDashboardDesignForm::LoadIntervalRefreshConfig()
 {
-    void *config = ReadDashboardInterface(FDashboardHandle, DashboardIntervalRefreshConfig);
-    if (!config || !CoreFacade || !kor::objectReadInt || !kor::objectReadInt64)
+    if (!CoreFacade || !FDashboardHandle || !kor::objectReadObject || !kor::objectReadInt || !kor::objectReadInt64)
+        return;
+    void *dashboardAccessor = CoreFacade->beginReadAccess(FDashboardHandle);
+    if (!dashboardAccessor)
+        return;
+    void *config = kor::objectReadObject(dashboardAccessor, DashboardIntervalRefreshConfig, -1);
+    CoreFacade->endAccess(dashboardAccessor);
+    if (!config)
         return;
     void *accessor = CoreFacade->beginReadAccess(config);
     if (!accessor)

@@ -188,6 +188,7 @@ void TChartsDashboardPresentForm::TryStartPresentation()
     FShouldStartPresentDiagram = false;
     if (BeginPresentationHook)
         BeginPresentationHook(FDVDashboardHandle, FVFView ? FVFView->VFControlHandle() : nullptr, FDVDiagramHandle);
+    activateWindow();
     if (FVFView && !FVFView->hasFocus() && FVFView->isVisible() && FVFView->isEnabled())
         FVFView->setFocus();
 }
