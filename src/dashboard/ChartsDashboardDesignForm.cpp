@@ -304,6 +304,8 @@ void TChartsDashboardDesignForm::FormCreate()
     FacShowAlignmentSize = checkedAction(this, Localization::rsShowGuidesForRelativeSizing, true);
     FacShowAlignmentDistribute = checkedAction(this, Localization::rsShowGuidesForRelativeSpacing, true);
     FacZoomFit = checkedAction(this, Localization::rsFit, false);
+    FacZoomFit->setObjectName(QStringLiteral("acZoomFit"));
+    CreateZoomControls();
     connect(FacNewPage, &QAction::triggered, this, [this] { acNewPageExecute(); });
     connect(FacDuplicatePage, &QAction::triggered, this, [this] { acDuplicatePageExecute(); });
     connect(FacDeletePage, &QAction::triggered, this, [this] { acDeletePageExecute(); });
@@ -456,6 +458,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     if (VFContext) {
         FVFView = new TVFView(plDiagram, VFContext);
         FVFView->SetAlign(alClient);
+        FVFView->OnZoomRatioChanged = [this](TVFView *) { ViewZoomRatioChanged(); };
         FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
             CanvasRightClick(param);
         };

@@ -228,6 +228,22 @@ public:
     QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
     QAction *ArrangeAction(const char *name) const;
 
+    // ---- zoom
+    void acZoomFitExecute();
+    void acZoomResetExecute();
+    void ZoomTo(int ZoomPercent);
+    // Checks the entry of the zoom shown and pops the zoom menu up above the
+    // zoom button.
+    void ShowZoomMenu();
+    // After every change of the canvas's zoom: a change by hand ends fit
+    // mode, and the zoom button shows the percentage.
+    void ViewZoomRatioChanged();
+    double ObtainZoomPercent() const;
+    // "74%" for a ratio of 0.749: the percentage rounded down.
+    static QString ZoomCaption(double Ratio);
+    QToolButton *ZoomButton() const { return btZoom; }
+    QMenu *PopupZoom() const { return FPopupZoom; }
+
     // ---- presenting and refreshing
     // Presents the dashboard from its first page or from the current one;
     // an open presentation is brought to the front instead.
@@ -326,6 +342,8 @@ private:
     void UpdateTitle();
     void PrepareDesignerView();
     void ApplyViewSettings();
+    void CreateZoomControls();
+    void StoreZoomFit(bool Fit);
     // The grid and guide switches of the View menu: the stored setting's
     // name, the action, the charts library's setter (its entry variable) and
     // what is sent when nothing is stored (nothing for none).
@@ -500,6 +518,10 @@ private:
     QAction *FacObjectListSortByType = nullptr;
     QAction *FacObjectListSortByZOrder = nullptr;
     QList<QPair<QByteArray, QAction *>> FArrangeActions;
+
+    // Zoom.
+    QToolButton *btZoom = nullptr;
+    QMenu *FPopupZoom = nullptr;
 
     // Refreshing.
     libkorInterface::TCMChartsIntervalRefreshType FIntervalType = libkorInterface::ChartsIntervalRefreshTypeNone;

@@ -185,8 +185,8 @@ void TChartsDashboardDesignForm::CreateMenus()
     mirror(edit, {acUndo, acRedo});
 
     // The commands whose feature is not built yet: Help and Bring to Front
-    // (the workspace window has neither to run), and the fit switch.
-    for (QAction *action : {acHelp, acWindowBringToFront, FacZoomFit})
+    // (the workspace window has neither to run).
+    for (QAction *action : {acHelp, acWindowBringToFront})
         MarkCommandNotBuilt(action);
 
     // A click on a grid or guide switch goes to the workspace context and is

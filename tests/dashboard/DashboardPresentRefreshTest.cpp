@@ -269,3 +269,71 @@ TEST_F(DashboardPresentRefreshTest, ASwitchRequestAfterTheWindowClosedReachesNot
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DashboardPresentRefreshTest, ZoomMenuZoomsAndFitsAndAHandZoomEndsFitMode)
+{
+    Form *window = open(QStringLiteral("Board"));
+    void *dv = window->DVDashboardHandle();
+    auto step = [&](const QString &name) { return window->PopupZoom()->findChild<QAction *>(name); };
+    auto storedFit = [] {
+        zplatform::SettingsKey key;
+        EXPECT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey));
+        return key.readDWord(QStringLiteral("DashboardZoomFit")).value_or(99);
+    };
+    ASSERT_EQ(window->PopupZoom()->actions().size(), 9);
+    // A new designer fits the page.
+    EXPECT_TRUE(window->acZoomFit()->isChecked());
+    EXPECT_TRUE(tarn::dv_getIsFitPage(dv));
+
+    window->ZoomTo(200);
+    EXPECT_FALSE(window->acZoomFit()->isChecked());
+    EXPECT_FALSE(tarn::dv_getIsFitPage(dv));
+    EXPECT_EQ(storedFit(), 0u);
+    EXPECT_EQ(window->ZoomButton()->text(), QStringLiteral("200%"));
+    window->ShowZoomMenu();
+    EXPECT_TRUE(step(QStringLiteral("acZoom200"))->isChecked());
+    EXPECT_FALSE(step(QStringLiteral("acZoomReset"))->isChecked());
+    window->PopupZoom()->hide();
+
+    window->acZoomFit()->trigger();
+    EXPECT_TRUE(window->acZoomFit()->isChecked());
+    EXPECT_TRUE(tarn::dv_getIsFitPage(dv));
+    EXPECT_EQ(storedFit(), 1u);
+    // The charts library's own fitting zoomed the page and stays in fit mode.
+    EXPECT_NE(window->ZoomButton()->text(), QStringLiteral("200%"));
+    EXPECT_FALSE(tarn::dv_getIsAutoFitting(dv));
+    window->ShowZoomMenu();
+    for (QAction *entry : window->PopupZoom()->actions())
+        if (entry != window->acZoomFit())
+            EXPECT_FALSE(entry->isChecked()) << entry->text().toStdString();
+    window->PopupZoom()->hide();
+
+    // A zoom by hand in fit mode ends it; 74.9 % shows as 74% and matches
+    // no entry.
+    window->CanvasView()->SetZoomRatio(0.749);
+    EXPECT_FALSE(window->acZoomFit()->isChecked());
+    EXPECT_FALSE(tarn::dv_getIsFitPage(dv));
+    EXPECT_EQ(storedFit(), 0u);
+    EXPECT_EQ(window->ZoomButton()->text(), QStringLiteral("74%"));
+    window->ShowZoomMenu();
+    for (QAction *entry : window->PopupZoom()->actions())
+        EXPECT_FALSE(entry->isChecked()) << entry->text().toStdString();
+    window->PopupZoom()->hide();
+}
+
+TEST_F(DashboardPresentRefreshTest, SwitchingPagesInFitModeKeepsFitting)
+{
+    Form *window = open(QStringLiteral("Board"));
+    window->acNewPageExecute();
+    ASSERT_TRUE(waitUntil([&] { return pageCount(window) == 2 && window->CurrentPageIndex() == 1; }));
+    window->acZoomFit()->trigger();
+    window->SetActivePage(tarn::dv_obtainPageDiagramAtIndex(window->DVDashboardHandle(), 0));
+    QApplication::processEvents();
+    EXPECT_EQ(window->CurrentPageIndex(), 0);
+    EXPECT_TRUE(window->acZoomFit()->isChecked());
+    EXPECT_TRUE(tarn::dv_getIsFitPage(window->DVDashboardHandle()));
+}
+
+} // namespace
