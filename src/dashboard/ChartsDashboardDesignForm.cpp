@@ -4,6 +4,7 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
+#include "InfoPageControlFrame.h"
 #include "NotificationBar.h"
 #include "ZDrawObjectListFrame.h"
 #include "CONotificationCenter.h"
@@ -277,9 +278,9 @@ void TChartsDashboardDesignForm::FormCreate()
     FHeaderInfoPane->setObjectName(QStringLiteral("FHeaderInfoPane"));
     for (const bool shown : {true, false, false})
         FHeaderInfoPane->addInfo(shown);
-    properties->addWidget(FHeaderInfoPane);
     plChartProperties = panel(plRight, "plChartProperties");
-    properties->addWidget(plChartProperties, 1);
+    CreateInfoPane(plRight);
+    properties->addWidget(plInfoPageControl, 1);
 
     body->addWidget(plLeft);
     body->addWidget(plClient);

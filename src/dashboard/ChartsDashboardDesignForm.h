@@ -89,8 +89,10 @@ public:
 
     // Raised after page edits and charts placed.
     std::function<void(QObject *Sender)> FOnControlChange;
-    // Opens the designer of a chart (the workspace window's handler).
+    // Open the designer of a chart or a data source (the workspace window's
+    // handlers).
     std::function<void(void *ChartHandle)> FOnDesignChartEvent;
+    std::function<void(void *DataSourceHandle)> FOnDesignDataSourceEvent;
 
     // ---- page commands
     void acNewPageExecute();
@@ -281,6 +283,21 @@ public:
     // Writes edits the property panel still holds.
     void PostPendingChanges() override;
     QString InfoPageCaption() const { return FInfoPageCaption; }
+    // ---- information pane
+    // Rows 1 and 2 of the header: the chart selected on the canvas and its
+    // data source, hidden unless exactly one chart is selected.
+    void UpdateChartInfoPaneHeader();
+    // The Using tree from the relations the core library last reported,
+    // flat or grouped as the workspace window shows its own trees.
+    void UpdateUsingTree();
+    void UsingTreePopup();
+    void OpenUsingTreeObject();
+    TChartsHeaderInfoPanel *HeaderInfoPane() const { return FHeaderInfoPane; }
+    class QTreeWidget *UsingTree() const { return FVTUsing; }
+    class TInfoPageControlFrame *InfoPageControl() const { return plInfoPageControl; }
+    class TInfoPage *UsingInfoPage() const { return FVTUsingInfoPane; }
+    class TInfoPage *GeneralInfoPage() const { return FGeneralInfoPane; }
+    QMenu *DependencyTreeRightClickMenu() const { return FDependencyTreeRightClickMenu; }
     bool UsingPageShown() const { return FUsingPageShown; }
 
     // ---- notification handlers (posting thread)
@@ -518,6 +535,15 @@ private:
     QAction *FacObjectListSortByType = nullptr;
     QAction *FacObjectListSortByZOrder = nullptr;
     QList<QPair<QByteArray, QAction *>> FArrangeActions;
+
+    // Information pane.
+    void CreateInfoPane(QWidget *Host);
+    bool IsFlattenTree() const;
+    class TInfoPageControlFrame *plInfoPageControl = nullptr;
+    class TInfoPage *FGeneralInfoPane = nullptr;
+    class TInfoPage *FVTUsingInfoPane = nullptr;
+    class QTreeWidget *FVTUsing = nullptr;
+    QMenu *FDependencyTreeRightClickMenu = nullptr;
 
     // Zoom.
     QToolButton *btZoom = nullptr;

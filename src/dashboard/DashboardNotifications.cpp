@@ -84,6 +84,7 @@ void TChartsDashboardDesignForm::OnChartsObjectPropertyChanged(QObject *, QStrin
                                                                                          diagram)
                                  : 0;
         window->UpdateInfoPages(selected == 0);
+        window->UpdateChartInfoPaneHeader();
         if (window->FZDrawObjectListFrame)
             window->FZDrawObjectListFrame->RefreshObjectListNodeSelected();
     });
@@ -207,6 +208,7 @@ void TChartsDashboardDesignForm::OnChartsObjectRelationFetched(QObject *, QStrin
         }
         window->ReleaseObjectRelationUsingNode();
         window->FObjectRelationUsingNode = objectRelationUsingNode;
+        window->UpdateUsingTree();
     };
     if (ThreadCenter)
         ThreadCenter->Queue(run);

@@ -45,12 +45,7 @@ void TChartsDashboardDesignForm::CreateZoomControls()
         step->setObjectName(percent == 100 ? QStringLiteral("acZoomReset") : QStringLiteral("acZoom%1").arg(percent));
         step->setCheckable(true);
         step->setData(percent);
-        connect(step, &QAction::triggered, this, [this, percent] {
-            if (percent == 100)
-                acZoomResetExecute();
-            else
-                ZoomTo(percent);
-        });
+        connect(step, &QAction::triggered, this, [this, percent] { ZoomTo(percent); });
     }
 }
 
@@ -71,17 +66,7 @@ void TChartsDashboardDesignForm::acZoomFitExecute()
     StoreZoomFit(true);
 }
 
-void TChartsDashboardDesignForm::acZoomResetExecute()
-{
-    if (!FDashboardDiagramHandle)
-        return;
-    FacZoomFit->setChecked(false);
-    if (tarn::dv_enableAutoPageFit)
-        tarn::dv_enableAutoPageFit(FDVDashboardHandle, 0, FDashboardDiagramHandle);
-    StoreZoomFit(false);
-    if (FVFView)
-        FVFView->ZoomReset();
-}
+void TChartsDashboardDesignForm::acZoomResetExecute() { ZoomTo(100); }
 
 void TChartsDashboardDesignForm::ZoomTo(int ZoomPercent)
 {
@@ -91,7 +76,11 @@ void TChartsDashboardDesignForm::ZoomTo(int ZoomPercent)
     if (tarn::dv_enableAutoPageFit)
         tarn::dv_enableAutoPageFit(FDVDashboardHandle, 0, FDashboardDiagramHandle);
     StoreZoomFit(false);
-    if (FVFView)
+    if (!FVFView)
+        return;
+    if (ZoomPercent == 100)
+        FVFView->ZoomReset();
+    else
         FVFView->Zoom(ZoomPercent);
 }
 

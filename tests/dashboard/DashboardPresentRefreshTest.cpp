@@ -337,3 +337,72 @@ TEST_F(DashboardPresentRefreshTest, SwitchingPagesInFitModeKeepsFitting)
 }
 
 } // namespace
+
+// The information pane of the designer.
+#include "ChartsHeaderInfoPanel.h"
+#include "InfoPageControlFrame.h"
+#include "ZDrawObjectListFrame.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(DashboardPresentRefreshTest, UsingTreeListsTheDataSourcesThenTheChartsTheDashboardUses)
+{
+    Form *window = open(QStringLiteral("Board"));
+    QTreeWidget *tree = window->UsingTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
+    QStringList shown;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        shown << tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(shown, (QStringList{"Orders (Live)", "Sales"}));
+    EXPECT_FALSE(tree->isHidden());
+
+    // The menu offers the design command of the selected object's kind.
+    window->InfoPageControl()->setActivePage(window->UsingInfoPage());
+    tree->setCurrentItem(tree->topLevelItem(1));
+    window->UsingTreePopup();
+    QStringList items;
+    for (QAction *item : window->DependencyTreeRightClickMenu()->actions())
+        if (!item->isSeparator())
+            items << item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)")) +
+                         (item->isChecked() ? QStringLiteral(" (on)") : QString());
+    EXPECT_EQ(items, (QStringList{"Design Chart", "Expand All (off)", "Collapse All (off)",
+                                  "Flatten Object List (on)"}));
+    void *opened = nullptr;
+    window->FOnDesignChartEvent = [&](void *chart) { opened = chart; };
+    window->OpenUsingTreeObject();
+    EXPECT_NE(opened, nullptr);
+}
+
+TEST_F(DashboardPresentRefreshTest, ADashboardThatUsesNothingSaysSo)
+{
+    Form *window = open(QStringLiteral("Empty board"));
+    QApplication::processEvents();
+    EXPECT_TRUE(window->UsingTree()->isHidden());
+    EXPECT_EQ(window->UsingInfoPage()->MessageLabel()->text(), QStringLiteral("No Using available."));
+}
+
+TEST_F(DashboardPresentRefreshTest, HeaderShowsTheSelectedChartAndItsDataSource)
+{
+    Form *window = open(QStringLiteral("Board"));
+    TChartsHeaderInfoPanel *header = window->HeaderInfoPane();
+    EXPECT_EQ(header->Info(0)->Name(), QStringLiteral("Board"));
+    EXPECT_TRUE(header->Info(1)->isHidden());
+    QTreeWidget *objects = window->ObjectListFrame()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return objects->topLevelItemCount() == 1; }));
+    window->FOnDesignChartEvent = [](void *) {};
+    window->FOnDesignDataSourceEvent = [](void *) {};
+    objects->topLevelItem(0)->setSelected(true);
+    ASSERT_TRUE(waitUntil([&] { return !header->Info(1)->isHidden(); }));
+    EXPECT_EQ(header->Info(1)->Name(), QStringLiteral("Sales"));
+    EXPECT_EQ(header->Info(2)->Name(), QStringLiteral("Orders (Live)"));
+    EXPECT_EQ(header->Info(2)->Hint(), QStringLiteral("Data Source"));
+    EXPECT_TRUE(header->Info(1)->HasClickEvent());
+    EXPECT_TRUE(header->Info(2)->HasClickEvent());
+
+    objects->clearSelection();
+    EXPECT_TRUE(waitUntil([&] { return header->Info(1)->isHidden() && header->Info(2)->isHidden(); }));
+}
+
+} // namespace
