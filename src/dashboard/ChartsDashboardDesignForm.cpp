@@ -139,6 +139,7 @@ void TChartsDashboardDesignForm::FormCreate()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto *body = new QSplitter(Qt::Horizontal, this);
+    connect(body, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
     body->setChildrenCollapsible(false);
     outer->addWidget(body, 1);
     TntStatusBar1 = new QStatusBar(this);
@@ -729,6 +730,25 @@ void TChartsDashboardDesignForm::LoadPaneSizes()
             sizes[index] = MilliPtToPixel(int(*milliPt));
     }
     body->setSizes(sizes);
+}
+
+void TChartsDashboardDesignForm::SavePaneSizes()
+{
+    // The splitter knows the widths it gave before the panes are laid out.
+    auto *body = qobject_cast<QSplitter *>(plLeft->parentWidget());
+    SettingsKey key;
+    if (!body || !key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey), true))
+        return;
+    const QList<int> sizes = body->sizes();
+    const std::pair<const char *, int> panes[] = {{"DashboardLeftPaneSize", body->indexOf(plLeft)},
+                                                  {"DashboardRightPaneSize", body->indexOf(plRight)}};
+    for (const auto &[name, index] : panes) {
+        if (index < 0 || index >= sizes.size() || sizes[index] <= 0)
+            continue; // a hidden pane keeps its last width
+        const QString value = QString::fromLatin1(name);
+        key.writeDWord(value, quint32(sizes[index]));
+        key.writeDWord(value + QStringLiteral("MilliPt"), quint32(PixelToMilliPt(sizes[index])));
+    }
 }
 
 void TChartsDashboardDesignForm::FocusCanvasView()

@@ -372,6 +372,9 @@ private:
     };
     QList<TViewSwitch> ViewSwitches() const;
     void LoadPaneSizes();
+    // Keeps the widths of the page list and the properties, in pixels and
+    // in milli-points, when a splitter moves.
+    void SavePaneSizes();
     // The busy state of an open or a refresh: the chart list, the tool
     // strip, the pane toggles and the property pane off, and the focus back
     // where it was afterwards.

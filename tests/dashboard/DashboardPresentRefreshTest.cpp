@@ -406,3 +406,31 @@ TEST_F(DashboardPresentRefreshTest, HeaderShowsTheSelectedChartAndItsDataSource)
 }
 
 } // namespace
+
+#include <QSplitter>
+
+namespace {
+
+TEST_F(DashboardPresentRefreshTest, MovingASplitterWritesBothPaneWidthsInPixelsAndMilliPoints)
+{
+    Form *window = open(QStringLiteral("Board"));
+    auto *body = qobject_cast<QSplitter *>(window->LeftPanel()->parentWidget());
+    ASSERT_NE(body, nullptr);
+    window->resize(1800, 700);
+    QApplication::processEvents();
+    QList<int> sizes = body->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    sizes = {210, total - 210 - 300, 300};
+    body->setSizes(sizes);
+    ASSERT_EQ(body->sizes().first(), 210);
+    emit body->splitterMoved(210, 1);
+
+    zplatform::SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ChartsWorkspaceKey));
+    EXPECT_EQ(key.readDWord(QStringLiteral("DashboardLeftPaneSize")), 210u);
+    EXPECT_EQ(key.readDWord(QStringLiteral("DashboardLeftPaneSizeMilliPt")), 210000u);
+    EXPECT_EQ(key.readDWord(QStringLiteral("DashboardRightPaneSize")), 300u);
+    EXPECT_EQ(key.readDWord(QStringLiteral("DashboardRightPaneSizeMilliPt")), 300000u);
+}
+
+} // namespace
