@@ -230,6 +230,7 @@ void TChartsDashboardDesignForm::FormCreate()
     filter->addStretch(1);
     strip->addWidget(plChartListFilter);
     FChartListFrame = new TZelmoraCollectionFrame(plChartList, cfDefault);
+    CreateChartListSearch(filter);
     FChartListFrame->SetOrientation(cfHorizontal);
     FChartListFrame->SetUsePlaceholder(false);
     FChartListFrame->SetCollectionItemWidth(ScaleValue(150));

@@ -120,6 +120,16 @@ public:
     void acAddChartToDashboardExecute();
     void acEditChartExecute();
     QString ChartListObtainNoItemMsg() const;
+    // The search at the right end of the filter bar: the button opens the
+    // box; typing narrows the tiles to the charts whose name holds the text
+    // (300 ms after the last key); the box's button or Esc clears the text,
+    // and on an empty box closes the search.
+    void btSearchClick();
+    void beSearchRightButtonClick();
+    void tiSearchTimer();
+    bool ChartListSearchMatches(const QString &ChartName) const;
+    QLineEdit *SearchBox() const { return beSearch; }
+    QToolButton *SearchButton() const { return btSearch; }
 
     // ---- state read by the workspace window and tests
     void *DVDashboardHandle() const { return FDVDashboardHandle; }
@@ -477,6 +487,9 @@ private:
     QLabel *laSortType = nullptr;
     QLineEdit *beSearch = nullptr;
     QTimer *tiSearch = nullptr;
+    QToolButton *btSearch = nullptr;
+    QAction *FSearchRightButton = nullptr;
+    void CreateChartListSearch(class QHBoxLayout *Filter);
     QWidget *plDiagram = nullptr;
     QWidget *plRight = nullptr;
     TChartsHeaderInfoPanel *FHeaderInfoPane = nullptr;

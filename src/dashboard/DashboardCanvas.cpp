@@ -411,6 +411,11 @@ void TChartsDashboardDesignForm::EndShowEditor() { FinishEdit(true); }
 
 bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == beSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        beSearchRightButtonClick();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && FInfoStatusPanel && watched == FInfoStatusPanel->RefreshButton()) {
         QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), RefreshButtonHint(),
                            FInfoStatusPanel->RefreshButton());

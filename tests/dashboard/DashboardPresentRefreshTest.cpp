@@ -434,3 +434,41 @@ TEST_F(DashboardPresentRefreshTest, MovingASplitterWritesBothPaneWidthsInPixelsA
 }
 
 } // namespace
+
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(DashboardPresentRefreshTest, SearchNarrowsTheChartTilesByNameAndEscClearsThenCloses)
+{
+    Form *window = open(QStringLiteral("Board"));
+    window->ShowChartList(true);
+    ASSERT_TRUE(waitUntil([&] { return window->DashboardChartList().size() == 4; }));
+    auto shownNames = [&] {
+        QStringList names;
+        const auto &items = window->ChartListFrame()->CollectionItems();
+        for (int i = 0; !items.isEmpty() && i < items.first().size(); ++i)
+            if (!items.first()[i]->isHidden())
+                names << window->DashboardChartList()[i].chartName;
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(shownNames(), (QStringList{"Costs", "Levels", "Margin", "Sales"}));
+
+    window->SearchButton()->click();
+    EXPECT_FALSE(window->SearchBox()->isHidden());
+    EXPECT_TRUE(window->SearchButton()->isHidden());
+    window->SearchBox()->setText(QStringLiteral("aL"));
+    EXPECT_TRUE(waitUntil([&] { return shownNames() == QStringList{"Sales"}; }));
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->SearchBox(), &esc);
+    EXPECT_TRUE(window->SearchBox()->text().isEmpty());
+    EXPECT_FALSE(window->SearchBox()->isHidden());
+    EXPECT_EQ(shownNames(), (QStringList{"Costs", "Levels", "Margin", "Sales"}));
+    QApplication::sendEvent(window->SearchBox(), &esc);
+    EXPECT_TRUE(window->SearchBox()->isHidden());
+    EXPECT_FALSE(window->SearchButton()->isHidden());
+}
+
+} // namespace
