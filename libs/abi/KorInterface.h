@@ -2704,6 +2704,11 @@ enum TCMMiscInfo : std::uint32_t {
     MiscClusterServerNodeInfo_REDIS = 536,
     // The operators a condition of a data source's join may compare with.
     MiscChartsDataSourceJoinConditionCompareOperator = 644,
+    // A dashboard's automatic refresh: the interval choices, each item's
+    // value its TCMChartsIntervalRefreshType, and the units of a custom
+    // interval, each item's value its TCMChartsIntervalRefreshTimeUnit.
+    MiscChartsIntervalRefreshType = 647,
+    MiscChartsIntervalRefreshTimeUnit = 648,
     MiscUnknown = 701,
 };
 inline constexpr std::uint32_t TCMMiscInfoCount = 702;

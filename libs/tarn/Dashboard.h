@@ -148,6 +148,7 @@ struct Dashboard {
     std::optional<QPointF> pointer;
     bool fitPage = false;       // zoom follows the window
     bool autoFitting = false;   // a fit is being applied
+    void *canvasControl = nullptr; // the view that shows the current page
     bool presenting = false;
     void *presentControl = nullptr;
     void *presentedPage = nullptr; // diagram handle

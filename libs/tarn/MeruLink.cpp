@@ -32,6 +32,8 @@ bool entries(Entries &out)
     take(module, "vf_getPropertyAccessor", found.getPropertyAccessor);
     take(module, "vf_propertyAccessorObtainBool", found.propertyAccessorObtainBool);
     take(module, "vf_contextPrint", found.contextPrint);
+    take(module, "vf_viewSetZoomRatio", found.viewSetZoomRatio);
+    take(module, "vf_controlGetControlSize", found.controlGetControlSize);
     // The reference dlopen added goes; the program's load keeps the module.
     dlclose(module);
     if (complete)

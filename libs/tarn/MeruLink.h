@@ -22,6 +22,9 @@ struct Entries {
     // Prints a diagram through the program's printer control (print dialog,
     // progress and pages).
     ZBool (*contextPrint)(void *context, void *diagram) = nullptr;
+    // Fitting a page to a view.
+    void (*viewSetZoomRatio)(void *view, double ratio) = nullptr;
+    void (*controlGetControlSize)(void *control, TVFControlSize *size) = nullptr;
 };
 
 // The entries, or false when libmeru is not loaded or lacks one of them.

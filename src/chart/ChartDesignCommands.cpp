@@ -4,9 +4,9 @@
 //
 // Save, Undo, Help, Next Window and the like run the workspace window's
 // command of the same name; Hide closes the designer; the View menu's
-// filter toggles and Refresh Data are the header strip's. The pane toggles,
-// Present and Focus Mode stand in their places but stay disabled: the
-// program has no such commands for this window yet.
+// filter toggles and Refresh Data are the header strip's; the pane toggles
+// show and hide the panes. Present stands in its place but stays disabled:
+// a chart is not presented alone yet.
 #include "ChartsChartDesign.h"
 
 #include "ChartsInfoStatus.h"
@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,8 +62,7 @@ const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "
 
 // Commands this window does not have yet: shown, disabled.
 // Help waits for the help viewer of the workspace window.
-const char *const CommandsNotBuilt[] = {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent",
-                                        "acFocusMode",     "acHelp"};
+const char *const CommandsNotBuilt[] = {"acPresent", "acHelp"};
 
 QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
 {
@@ -144,6 +144,55 @@ void TChartsChartDesignForm::SetupCommands()
     for (const char *name : CommandsNotBuilt)
         MarkCommandNotBuilt(CommandAction(name));
     SetupStatusBarLayout();
+
+    // The pane toggles and their status-bar buttons.
+    const std::pair<const char *, void (TChartsChartDesignForm::*)()> panes[] = {
+        {"acShowLeftPanel", &TChartsChartDesignForm::acShowLeftPanelExecute},
+        {"acShowTopPanel", &TChartsChartDesignForm::acShowTopPanelExecute},
+        {"acShowRightPanel", &TChartsChartDesignForm::acShowRightPanelExecute}};
+    for (const auto &[name, execute] : panes)
+        connect(CommandAction(name), &QAction::triggered, this, execute);
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {btLeftPanel, "acShowLeftPanel"}, {btTopPanel, "acShowTopPanel"}, {btRightPanel, "acShowRightPanel"}};
+    for (const auto &[button, name] : buttons)
+        connect(button, &QToolButton::clicked, CommandAction(name), &QAction::trigger);
+}
+
+void TChartsChartDesignForm::acShowLeftPanelExecute()
+{
+    const bool shown = CommandAction("acShowLeftPanel")->isChecked();
+    btLeftPanel->setChecked(shown);
+    plLeft->setVisible(shown);
+}
+
+void TChartsChartDesignForm::acShowRightPanelExecute()
+{
+    const bool shown = CommandAction("acShowRightPanel")->isChecked();
+    btRightPanel->setChecked(shown);
+    plRight->setVisible(shown);
+}
+
+void TChartsChartDesignForm::acShowTopPanelExecute()
+{
+    const bool shown = CommandAction("acShowTopPanel")->isChecked();
+    btTopPanel->setChecked(shown);
+    plChartType->setVisible(shown);
+    plSetting->setVisible(shown);
+    // The sort pane belongs with the wells; the filter panes stay open.
+    if (!shown && FInfoStatusPanel && FInfoStatusPanel->ToggleSortButton()->isChecked())
+        FInfoStatusPanel->ShowSort(false);
+}
+
+void TChartsChartDesignForm::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier && FInfoStatusPanel &&
+        FInfoStatusPanel->RefreshButton()->isVisible()) {
+        RefreshData();
+        event->accept();
+        return;
+    }
+    TDockableBaseForm::keyPressEvent(event);
 }
 
 void TChartsChartDesignForm::BindCriteriaCommands()
@@ -191,7 +240,6 @@ void TChartsChartDesignForm::SetupStatusBarLayout()
     for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel}) {
         button->setCheckable(true);
         button->setChecked(true);
-        button->setEnabled(false);
         buttons->addWidget(button);
     }
     panels->addWidget(plLayout);
@@ -217,6 +265,7 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
 void TChartsChartDesignForm::FocusModeChanged()
 {
     TDockableBaseForm::FocusModeChanged();
+    CommandAction("acFocusMode")->setChecked(IsFocusMode());
     if (FInfoStatusPanel)
         FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
 }

@@ -373,9 +373,16 @@ public:
     QToolButton *TopPanelButton() const { return btTopPanel; }
     QToolButton *RightPanelButton() const { return btRightPanel; }
     // --- end s80 ---
+    // The pane toggles: the data source on the left, the chart types and
+    // field wells at the top, the properties on the right. Hiding the top
+    // closes an open sort pane; the filter panes stay.
+    void acShowLeftPanelExecute();
+    void acShowTopPanelExecute();
+    void acShowRightPanelExecute();
 
 protected:
     void FormCreate() override;
+    void keyPressEvent(QKeyEvent *event) override;
     void DoShow() override;
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;

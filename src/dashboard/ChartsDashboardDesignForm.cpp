@@ -4,6 +4,7 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
+#include "InfoPageControlFrame.h"
 #include "NotificationBar.h"
 #include "ZDrawObjectListFrame.h"
 #include "CONotificationCenter.h"
@@ -43,10 +44,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-// Dashboard properties the window reads.
-constexpr qint32 DashboardCurrentDiagram = 4;
-constexpr qint32 DashboardDVDashboard = 5;
-constexpr qint32 DashboardPropertyControl = 13;
 
 QAction *checkedAction(QObject *owner, const QString &caption, bool checked)
 {
@@ -142,6 +139,7 @@ void TChartsDashboardDesignForm::FormCreate()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto *body = new QSplitter(Qt::Horizontal, this);
+    connect(body, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
     body->setChildrenCollapsible(false);
     outer->addWidget(body, 1);
     TntStatusBar1 = new QStatusBar(this);
@@ -232,6 +230,7 @@ void TChartsDashboardDesignForm::FormCreate()
     filter->addStretch(1);
     strip->addWidget(plChartListFilter);
     FChartListFrame = new TZelmoraCollectionFrame(plChartList, cfDefault);
+    CreateChartListSearch(filter);
     FChartListFrame->SetOrientation(cfHorizontal);
     FChartListFrame->SetUsePlaceholder(false);
     FChartListFrame->SetCollectionItemWidth(ScaleValue(150));
@@ -281,9 +280,9 @@ void TChartsDashboardDesignForm::FormCreate()
     FHeaderInfoPane->setObjectName(QStringLiteral("FHeaderInfoPane"));
     for (const bool shown : {true, false, false})
         FHeaderInfoPane->addInfo(shown);
-    properties->addWidget(FHeaderInfoPane);
     plChartProperties = panel(plRight, "plChartProperties");
-    properties->addWidget(plChartProperties, 1);
+    CreateInfoPane(plRight);
+    properties->addWidget(plInfoPageControl, 1);
 
     body->addWidget(plLeft);
     body->addWidget(plClient);
@@ -308,6 +307,8 @@ void TChartsDashboardDesignForm::FormCreate()
     FacShowAlignmentSize = checkedAction(this, Localization::rsShowGuidesForRelativeSizing, true);
     FacShowAlignmentDistribute = checkedAction(this, Localization::rsShowGuidesForRelativeSpacing, true);
     FacZoomFit = checkedAction(this, Localization::rsFit, false);
+    FacZoomFit->setObjectName(QStringLiteral("acZoomFit"));
+    CreateZoomControls();
     connect(FacNewPage, &QAction::triggered, this, [this] { acNewPageExecute(); });
     connect(FacDuplicatePage, &QAction::triggered, this, [this] { acDuplicatePageExecute(); });
     connect(FacDeletePage, &QAction::triggered, this, [this] { acDeletePageExecute(); });
@@ -460,6 +461,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     if (VFContext) {
         FVFView = new TVFView(plDiagram, VFContext);
         FVFView->SetAlign(alClient);
+        FVFView->OnZoomRatioChanged = [this](TVFView *) { ViewZoomRatioChanged(); };
         FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
             CanvasRightClick(param);
         };
@@ -540,7 +542,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
     FStatusCaption = Localization::rsPreparing + QStringLiteral(" - ");
     setWindowTitle(FStatusCaption + FTitleCap);
 
-    EnterBusyState();
+    BeginRefreshBusy();
     FOpening = true;
     const quint32 formID = FormID();
     void *workspace = WorkspaceDesignFormHandle;
@@ -556,6 +558,7 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
             CoreFacade->chartsWorkspaceFormOpenDashboardDesign(workspace, dashboard);
             CoreFacade->chartsWorkspaceFormFetchObjectRelation(workspace, dashboard, false);
         }
+        ObtainIntervalRefreshLists(window, formID);
         if (ThreadCenter)
             ThreadCenter->Queue([formID, window] {
                 if (IsFormAlive(formID))
@@ -572,7 +575,7 @@ void TChartsDashboardDesignForm::OpenCompleted()
     FStatusCaption.clear();
     UpdateTitle();
     setWindowTitle(FTitleCap);
-    LeaveBusyState();
+    EndRefreshBusy();
     PrepareDesignerView();
     FetchPlacedChartsData();
     if (FPageListFrame->isEnabled() && FPageListFrame->isVisible())
@@ -730,20 +733,23 @@ void TChartsDashboardDesignForm::LoadPaneSizes()
     body->setSizes(sizes);
 }
 
-void TChartsDashboardDesignForm::EnterBusyState()
+void TChartsDashboardDesignForm::SavePaneSizes()
 {
-    plChartList->setEnabled(false);
-    FacShowLeftPanel->setEnabled(false);
-    FacShowRightPanel->setEnabled(false);
-    plChartProperties->setEnabled(false);
-}
-
-void TChartsDashboardDesignForm::LeaveBusyState()
-{
-    plChartList->setEnabled(true);
-    FacShowLeftPanel->setEnabled(true);
-    FacShowRightPanel->setEnabled(true);
-    plChartProperties->setEnabled(true);
+    // The splitter knows the widths it gave before the panes are laid out.
+    auto *body = qobject_cast<QSplitter *>(plLeft->parentWidget());
+    SettingsKey key;
+    if (!body || !key.open(SettingsRoot::CurrentUser, QString::fromLatin1(ChartsWorkspaceKey), true))
+        return;
+    const QList<int> sizes = body->sizes();
+    const std::pair<const char *, int> panes[] = {{"DashboardLeftPaneSize", body->indexOf(plLeft)},
+                                                  {"DashboardRightPaneSize", body->indexOf(plRight)}};
+    for (const auto &[name, index] : panes) {
+        if (index < 0 || index >= sizes.size() || sizes[index] <= 0)
+            continue; // a hidden pane keeps its last width
+        const QString value = QString::fromLatin1(name);
+        key.writeDWord(value, quint32(sizes[index]));
+        key.writeDWord(value + QStringLiteral("MilliPt"), quint32(PixelToMilliPt(sizes[index])));
+    }
 }
 
 void TChartsDashboardDesignForm::FocusCanvasView()

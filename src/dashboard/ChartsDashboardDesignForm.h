@@ -25,6 +25,7 @@
 #include "WorkspaceDesignerTabs.h"
 #include "libkorInterface.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -88,8 +89,10 @@ public:
 
     // Raised after page edits and charts placed.
     std::function<void(QObject *Sender)> FOnControlChange;
-    // Opens the designer of a chart (the workspace window's handler).
+    // Open the designer of a chart or a data source (the workspace window's
+    // handlers).
     std::function<void(void *ChartHandle)> FOnDesignChartEvent;
+    std::function<void(void *DataSourceHandle)> FOnDesignDataSourceEvent;
 
     // ---- page commands
     void acNewPageExecute();
@@ -117,6 +120,16 @@ public:
     void acAddChartToDashboardExecute();
     void acEditChartExecute();
     QString ChartListObtainNoItemMsg() const;
+    // The search at the right end of the filter bar: the button opens the
+    // box; typing narrows the tiles to the charts whose name holds the text
+    // (300 ms after the last key); the box's button or Esc clears the text,
+    // and on an empty box closes the search.
+    void btSearchClick();
+    void beSearchRightButtonClick();
+    void tiSearchTimer();
+    bool ChartListSearchMatches(const QString &ChartName) const;
+    QLineEdit *SearchBox() const { return beSearch; }
+    QToolButton *SearchButton() const { return btSearch; }
 
     // ---- state read by the workspace window and tests
     void *DVDashboardHandle() const { return FDVDashboardHandle; }
@@ -227,6 +240,47 @@ public:
     QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
     QAction *ArrangeAction(const char *name) const;
 
+    // ---- zoom
+    void acZoomFitExecute();
+    void acZoomResetExecute();
+    void ZoomTo(int ZoomPercent);
+    // Checks the entry of the zoom shown and pops the zoom menu up above the
+    // zoom button.
+    void ShowZoomMenu();
+    // After every change of the canvas's zoom: a change by hand ends fit
+    // mode, and the zoom button shows the percentage.
+    void ViewZoomRatioChanged();
+    double ObtainZoomPercent() const;
+    // "74%" for a ratio of 0.749: the percentage rounded down.
+    static QString ZoomCaption(double Ratio);
+    QToolButton *ZoomButton() const { return btZoom; }
+    QMenu *PopupZoom() const { return FPopupZoom; }
+
+    // ---- presenting and refreshing
+    // Presents the dashboard from its first page or from the current one;
+    // an open presentation is brought to the front instead.
+    void acPresentExecute(bool FromFirstPage);
+    // Runs every chart's query again; nothing while Refresh Data is hidden.
+    void RefreshData();
+    // The dashboard's automatic refresh setting, copied from the core
+    // library.
+    void LoadIntervalRefreshConfig();
+    // The interval menu of the refresh button from the core library's
+    // choices (caption, interval type).
+    void FillAutoRefreshMenu(const QList<QPair<QString, qint32>> &List);
+    void AutoRefreshMenuItemClick(QAction *Item);
+    void UpdateRefreshButtonCaption();
+    QMenu *PopupMenuAutoRefresh() const { return FPopupMenuAutoRefresh; }
+    libkorInterface::TCMChartsIntervalRefreshType IntervalType() const { return FIntervalType; }
+    // The refresh button's hint for a refresh at LastRefresh (Unix seconds,
+    // below 1 for never) seen at Now.
+    static QString RefreshHintText(qint64 LastRefresh, const QDateTime &Now);
+    // "Every 5 Minutes" and the like; empty for no interval.
+    static QString IntervalText(libkorInterface::TCMChartsIntervalRefreshType Type, qint64 CustomValue,
+                                libkorInterface::TCMChartsIntervalRefreshTimeUnit CustomUnit);
+    QString RefreshButtonHint() const;
+    bool IsRefreshBusy() const { return FRefreshBusyCount > 0; }
+
     // ---- notification bars
     using TNotificationBarActionList = QList<QPair<QString, void *>>;
     void UpdateNotificationBarError(const QString &AMessage, const QString &AUrl, const QString &AUrlCaption,
@@ -239,6 +293,21 @@ public:
     // Writes edits the property panel still holds.
     void PostPendingChanges() override;
     QString InfoPageCaption() const { return FInfoPageCaption; }
+    // ---- information pane
+    // Rows 1 and 2 of the header: the chart selected on the canvas and its
+    // data source, hidden unless exactly one chart is selected.
+    void UpdateChartInfoPaneHeader();
+    // The Using tree from the relations the core library last reported,
+    // flat or grouped as the workspace window shows its own trees.
+    void UpdateUsingTree();
+    void UsingTreePopup();
+    void OpenUsingTreeObject();
+    TChartsHeaderInfoPanel *HeaderInfoPane() const { return FHeaderInfoPane; }
+    class QTreeWidget *UsingTree() const { return FVTUsing; }
+    class TInfoPageControlFrame *InfoPageControl() const { return plInfoPageControl; }
+    class TInfoPage *UsingInfoPage() const { return FVTUsingInfoPane; }
+    class TInfoPage *GeneralInfoPage() const { return FGeneralInfoPane; }
+    QMenu *DependencyTreeRightClickMenu() const { return FDependencyTreeRightClickMenu; }
     bool UsingPageShown() const { return FUsingPageShown; }
 
     // ---- notification handlers (posting thread)
@@ -300,6 +369,8 @@ private:
     void UpdateTitle();
     void PrepareDesignerView();
     void ApplyViewSettings();
+    void CreateZoomControls();
+    void StoreZoomFit(bool Fit);
     // The grid and guide switches of the View menu: the stored setting's
     // name, the action, the charts library's setter (its entry variable) and
     // what is sent when nothing is stored (nothing for none).
@@ -311,8 +382,16 @@ private:
     };
     QList<TViewSwitch> ViewSwitches() const;
     void LoadPaneSizes();
-    void EnterBusyState();
-    void LeaveBusyState();
+    // Keeps the widths of the page list and the properties, in pixels and
+    // in milli-points, when a splitter moves.
+    void SavePaneSizes();
+    // The busy state of an open or a refresh: the chart list, the tool
+    // strip, the pane toggles and the property pane off, and the focus back
+    // where it was afterwards.
+    void BeginRefreshBusy();
+    void EndRefreshBusy();
+    // From a thread of the open: the interval choices and time units.
+    static void ObtainIntervalRefreshLists(TChartsDashboardDesignForm *Window, quint32 FormID);
     void OpenCompleted();
     void FocusCanvasView();
 
@@ -408,6 +487,9 @@ private:
     QLabel *laSortType = nullptr;
     QLineEdit *beSearch = nullptr;
     QTimer *tiSearch = nullptr;
+    QToolButton *btSearch = nullptr;
+    QAction *FSearchRightButton = nullptr;
+    void CreateChartListSearch(class QHBoxLayout *Filter);
     QWidget *plDiagram = nullptr;
     QWidget *plRight = nullptr;
     TChartsHeaderInfoPanel *FHeaderInfoPane = nullptr;
@@ -469,6 +551,31 @@ private:
     QAction *FacObjectListSortByType = nullptr;
     QAction *FacObjectListSortByZOrder = nullptr;
     QList<QPair<QByteArray, QAction *>> FArrangeActions;
+
+    // Information pane.
+    void CreateInfoPane(QWidget *Host);
+    bool IsFlattenTree() const;
+    class TInfoPageControlFrame *plInfoPageControl = nullptr;
+    class TInfoPage *FGeneralInfoPane = nullptr;
+    class TInfoPage *FVTUsingInfoPane = nullptr;
+    class QTreeWidget *FVTUsing = nullptr;
+    QMenu *FDependencyTreeRightClickMenu = nullptr;
+
+    // Zoom.
+    QToolButton *btZoom = nullptr;
+    QMenu *FPopupZoom = nullptr;
+
+    // Refreshing.
+    libkorInterface::TCMChartsIntervalRefreshType FIntervalType = libkorInterface::ChartsIntervalRefreshTypeNone;
+    qint64 FCustomIntervalValue = 0;
+    libkorInterface::TCMChartsIntervalRefreshTimeUnit FCustomIntervalUnitType =
+        libkorInterface::ChartsIntervalRefreshTimeUnitHour;
+    QStringList FCustomIntervalTimeUnitList;
+    QMenu *FPopupMenuAutoRefresh = nullptr;
+    QPointer<QWidget> FLastActiveControl;
+    int FRefreshBusyCount = 0;
+    QAction *FacRefreshData = nullptr;
+    QAction *FacPresent = nullptr;
 
     // Notification bars.
     QWidget *plNotificationBarError = nullptr;

@@ -14,6 +14,7 @@
 #include "ImageLoadFunctions.h"
 #include "NotificationBar.h"
 #include "VFView.h"
+#include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -141,10 +143,16 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
         ToggleAddTileLayer(FToggleAddTileLayerButton->isChecked());
     };
     FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FocusModeExecute(sender); };
-    // Presenting is not built yet: the button stands in its place, disabled.
-    FInfoStatusPanel->OnPresent = [](QObject *) {};
+    FInfoStatusPanel->OnPresent = [this](QObject *) { acPresentExecute(false); };
+    FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
+    FPopupMenuAutoRefresh = new QMenu(this);
+    FPopupMenuAutoRefresh->setObjectName(QStringLiteral("PopupMenuAutoRefresh"));
+    // The refresh button's drop-down chooses the automatic interval; its
+    // hint tells when the data was last refreshed.
+    FInfoStatusPanel->RefreshButton()->setMenu(FPopupMenuAutoRefresh);
+    FInfoStatusPanel->RefreshButton()->setPopupMode(QToolButton::MenuButtonPopup);
+    FInfoStatusPanel->RefreshButton()->installEventFilter(this);
     FInfoStatusPanel->UpdateUIControlsLayout();
-    FInfoStatusPanel->PresentButton()->setEnabled(false);
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
     // The object list starts shown.
     FInfoStatusPanel->ToggleObjectListButton()->setChecked(true);
@@ -403,6 +411,16 @@ void TChartsDashboardDesignForm::EndShowEditor() { FinishEdit(true); }
 
 bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == beSearch && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        beSearchRightButtonClick();
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip && FInfoStatusPanel && watched == FInfoStatusPanel->RefreshButton()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), RefreshButtonHint(),
+                           FInfoStatusPanel->RefreshButton());
+        return true;
+    }
     if (watched == FMemo) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -429,6 +447,23 @@ void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
         ShowShortCutOverlay();
         return;
     }
+    // The presentation has the keys while it is open.
+    if (TChartsDashboardPresentForm::PresentationWindow())
+        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier) {
+        if (FInfoStatusPanel && FInfoStatusPanel->RefreshPanel()->isVisible()) {
+            RefreshData();
+            event->accept();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_F5) {
+        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
+            acPresentExecute(modifiers == Qt::NoModifier);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && (!FMemo || FMemo->isHidden())) {
         SetDiagramMode(ModeSelection);
         event->accept();
@@ -442,22 +477,7 @@ void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
 void TChartsDashboardDesignForm::BuildRightClickMenu(QMenu *Menu, void *Context,
                                                      const std::function<void(QAction *)> &Handler)
 {
-    QList<TRightClickMenuItem> entries;
-    const int count = tarn::dv_obtainRightClickMenuItemsCount ? tarn::dv_obtainRightClickMenuItemsCount(Context) : 0;
-    for (int i = 0; i < count; ++i) {
-        TRightClickMenuItem entry;
-        entry.ItemPtr = tarn::dv_obtainRightClickMenuItemAtIndex(Context, i);
-        const char *caption = nullptr;
-        std::int32_t indent = 0;
-        ZBool checked = 0, enabled = 0;
-        tarn::dv_obtainRightClickMenuItemInfo(entry.ItemPtr, &caption, &indent, &checked, &enabled);
-        entry.Description = QString::fromUtf8(caption ? caption : "");
-        entry.Indent = indent;
-        entry.Checked = checked != 0;
-        entry.Enabled = enabled != 0;
-        entries.append(entry);
-    }
-    BuildNestedRightClickMenu(Menu, entries, Handler);
+    BuildTarnRightClickMenu(Menu, Context, Handler);
 }
 
 void TChartsDashboardDesignForm::RightClickMenuItemClick(QAction *Item)

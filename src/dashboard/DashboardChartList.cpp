@@ -23,6 +23,12 @@
 #include "libtarn.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -392,4 +398,76 @@ void TChartsDashboardDesignForm::acEditChartExecute()
     for (void *chart : SelectedCharts())
         if (chart)
             FOnDesignChartEvent(chart);
+}
+
+// ---------------------------------------------------------------- search
+
+void TChartsDashboardDesignForm::CreateChartListSearch(QHBoxLayout *Filter)
+{
+    btSearch = new QToolButton(plChartListFilter);
+    btSearch->setObjectName(QStringLiteral("btSearch"));
+    btSearch->setAutoRaise(true);
+    btSearch->setToolTip(Localization::rsStartSearch);
+    btSearch->setIcon(QIcon(LoadScaledResourcePixmap(QStringLiteral("BTN_SEARCH"), 1.0)));
+    beSearch = new QLineEdit(plChartListFilter);
+    beSearch->setObjectName(QStringLiteral("beSearch"));
+    beSearch->setPlaceholderText(Localization::rsStartSearch);
+    beSearch->setFixedWidth(ScaleValue(240));
+    beSearch->hide();
+    beSearch->installEventFilter(this);
+    FSearchRightButton = beSearch->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                             QLineEdit::TrailingPosition);
+    FSearchRightButton->setToolTip(Localization::rsSearchBoxClose);
+    Filter->addWidget(btSearch);
+    Filter->addWidget(beSearch);
+    tiSearch = new QTimer(this);
+    tiSearch->setSingleShot(true);
+    tiSearch->setInterval(300);
+    connect(btSearch, &QToolButton::clicked, this, [this] { btSearchClick(); });
+    connect(FSearchRightButton, &QAction::triggered, this, [this] { beSearchRightButtonClick(); });
+    connect(tiSearch, &QTimer::timeout, this, [this] { tiSearchTimer(); });
+    connect(beSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
+        tiSearch->start();
+        FSearchRightButton->setToolTip(text.isEmpty() ? Localization::rsSearchBoxClose : Localization::rsSearchBoxClear);
+    });
+    FChartListFrame->OnSetCollectionItemVisible = [this](TZelmoraCollectionItem *, int, int index, bool &visible) {
+        visible = index < 0 || index >= FDashboardChartList.size() ||
+                  ChartListSearchMatches(FDashboardChartList[index].chartName);
+    };
+}
+
+bool TChartsDashboardDesignForm::ChartListSearchMatches(const QString &ChartName) const
+{
+    const QString text = beSearch ? beSearch->text() : QString();
+    return text.isEmpty() || ChartName.contains(text, Qt::CaseInsensitive);
+}
+
+void TChartsDashboardDesignForm::btSearchClick()
+{
+    btSearch->hide();
+    beSearch->show();
+    if (beSearch->isEnabled())
+        beSearch->setFocus();
+}
+
+void TChartsDashboardDesignForm::beSearchRightButtonClick()
+{
+    if (!beSearch->text().isEmpty()) {
+        const QSignalBlocker quiet(beSearch);
+        beSearch->clear();
+        tiSearch->stop();
+        tiSearchTimer();
+    } else {
+        beSearch->hide();
+        btSearch->show();
+    }
+    FSearchRightButton->setToolTip(Localization::rsSearchBoxClose);
+}
+
+void TChartsDashboardDesignForm::tiSearchTimer()
+{
+    tiSearch->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FChartListFrame->UpdateVisibleInCollectionItemLists(false);
+    QApplication::restoreOverrideCursor();
 }

@@ -17,6 +17,13 @@ namespace dashboarddesign {
 inline constexpr char ChartsWorkspaceKey[] = "Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace";
 inline constexpr char ApplicationKey[] = "Software\\Brevandt\\ZelmoraPlotforge";
 
+// Dashboard properties the window reads.
+inline constexpr qint32 DashboardCurrentDiagram = 4;
+inline constexpr qint32 DashboardDVDashboard = 5;
+inline constexpr qint32 DashboardLastRefreshTime = 9;
+inline constexpr qint32 DashboardPropertyControl = 13;
+inline constexpr qint32 DashboardIntervalRefreshConfig = 14;
+
 // Each "%s" of the format takes the next value, in order.
 QString FormatText(const QString &format, std::initializer_list<QString> values);
 

@@ -71,6 +71,10 @@ void TChartsDashboardDesignForm::CreateMenus()
     auto *acPresent = new QAction(Localization::rsChartStripPresent, this);
     acPresent->setObjectName(QStringLiteral("acPresent"));
     acPresent->setShortcut(QKeySequence(Qt::Key_F5));
+    FacRefreshData = acRefreshData;
+    FacPresent = acPresent;
+    connect(acRefreshData, &QAction::triggered, this, [this] { RefreshData(); });
+    connect(acPresent, &QAction::triggered, this, [this] { acPresentExecute(false); });
     auto *acFocusMode = new QAction(Localization::rsDSDFocusMode, this);
     acFocusMode->setObjectName(QStringLiteral("acFocusMode"));
     acFocusMode->setShortcut(QKeySequence(Qt::Key_F11));
@@ -189,9 +193,8 @@ void TChartsDashboardDesignForm::CreateMenus()
     mirror(edit, {acUndo, acRedo});
 
     // The commands whose feature is not built yet: Help and Bring to Front
-    // (the workspace window has neither to run), refreshing and presenting
-    // the dashboard from the menu, and the fit switch.
-    for (QAction *action : {acHelp, acWindowBringToFront, acRefreshData, acPresent, FacZoomFit})
+    // (the workspace window has neither to run).
+    for (QAction *action : {acHelp, acWindowBringToFront})
         MarkCommandNotBuilt(action);
 
     // A click on a grid or guide switch goes to the workspace context and is

@@ -3,6 +3,7 @@
 // information there and queues the rest to the main thread, where the step
 // runs only while the window still lives.
 #include "ChartsDashboardDesignForm.h"
+#include "ChartsDashboardPresent.h"
 #include "Localization.h"
 
 #include "CCZelmora.h"
@@ -83,6 +84,7 @@ void TChartsDashboardDesignForm::OnChartsObjectPropertyChanged(QObject *, QStrin
                                                                                          diagram)
                                  : 0;
         window->UpdateInfoPages(selected == 0);
+        window->UpdateChartInfoPaneHeader();
         if (window->FZDrawObjectListFrame)
             window->FZDrawObjectListFrame->RefreshObjectListNodeSelected();
     });
@@ -154,6 +156,13 @@ void TChartsDashboardDesignForm::OnChartsDashboardSwitchPageRequired(QObject *, 
 void TChartsDashboardDesignForm::SwitchPageRequired(qint32 Action, qint32 UseCase, qint32 GoToPageIndex)
 {
     void *control = ViewControlHandle();
+    // The presentation's pages switch in the presentation's view.
+    if (UseCase == dvUseCasePresentation) {
+        TChartsDashboardPresentForm *presentation = TChartsDashboardPresentForm::PresentationWindow();
+        if (!presentation || presentation->ChartsDashboardDesignForm() != this || !presentation->VFView())
+            return;
+        control = presentation->VFView()->VFControlHandle();
+    }
     FIsSettingCurrentPage = true;
     void *diagram = nullptr;
     if (Action >= 0 && Action <= 3) {
@@ -168,7 +177,7 @@ void TChartsDashboardDesignForm::SwitchPageRequired(qint32 Action, qint32 UseCas
         return;
     if (tarn::dv_switchPageUpdateControlAndDiagram)
         tarn::dv_switchPageUpdateControlAndDiagram(FDVDashboardHandle, control, diagram);
-    if (UseCase == 32)
+    if (UseCase == dvUseCasePresentation)
         return;
     const int index = tarn::dv_indexOfDiagram ? tarn::dv_indexOfDiagram(FDVDashboardHandle, diagram) : -1;
     if (index != FCurrentPageIndex)
@@ -199,6 +208,7 @@ void TChartsDashboardDesignForm::OnChartsObjectRelationFetched(QObject *, QStrin
         }
         window->ReleaseObjectRelationUsingNode();
         window->FObjectRelationUsingNode = objectRelationUsingNode;
+        window->UpdateUsingTree();
     };
     if (ThreadCenter)
         ThreadCenter->Queue(run);

@@ -316,6 +316,7 @@ void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
     UpdatePageStatus();
     if (CoreFacade && FWorkspaceDesignFormHandle)
         CoreFacade->chartsWorkspaceFormRefreshDashboardPropertyControl(FWorkspaceDesignFormHandle, FDashboardHandle);
+    UpdateChartInfoPaneHeader();
 }
 
 void TChartsDashboardDesignForm::UpdateObjectListTitle()

@@ -81,6 +81,10 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
                                 if (owner && owner->ObjectOperations())
                                     owner->ObjectOperations()->Design(TChartsObjectKind::Chart, chart);
                             };
+                            form->FOnDesignDataSourceEvent = [owner](void *dataSource) {
+                                if (owner && owner->ObjectOperations())
+                                    owner->ObjectOperations()->Design(TChartsObjectKind::DataSource, dataSource);
+                            };
                             form->PrepareShow(windowVFContext(window), objectDiagram(window, handle), handle,
                                               formService);
                         });

@@ -360,7 +360,8 @@ void TChartsInfoStatusPanel::UpdateUIControlsLayout()
     FApplyButton->setFixedWidth(textWidth(FApplyButton, FApplyButton->text()) + S(20));
     FDiscardButton->setFixedWidth(textWidth(FDiscardButton, FDiscardButton->text()) + S(20));
     FRefreshButton->setFixedWidth(textWidth(FRefreshButton, FRefreshButton->text()) +
-                                  (FRefreshButton->icon().isNull() ? 0 : S(16)) + S(20));
+                                  (FRefreshButton->icon().isNull() ? 0 : S(16)) + S(20) +
+                                  (FRefreshButton->menu() ? S(16) : 0));
     FPresentButton->setFixedWidth(textWidth(FPresentButton, FPresentButton->text()) +
                                   (FPresentButton->icon().isNull() ? 0 : S(16)) + S(20));
     FPresentPanel->setVisible(bool(OnPresent));

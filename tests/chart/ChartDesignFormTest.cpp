@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -431,12 +432,13 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_EQ(view, (QStringList{"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "-", "acToggleDataFilter",
                                  "acToggleDisplayFilter", "acToggleSort", "-", "acRefreshData", "acPresent", "-",
                                  "acFocusMode"}));
-    for (const char *name :
-         {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode", "acHelp"}) {
+    for (const char *name : {"acPresent", "acHelp"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(form->CommandAction(name)->isEnabled());
         EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction(name)));
     }
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acFocusMode"})
+        EXPECT_TRUE(form->CommandAction(name)->isEnabled()) << name;
     for (const char *name : {"acSave", "acUndo", "acNextWindow"})
         EXPECT_FALSE(ForwardedCommandTarget(form->CommandAction(name)).isEmpty()) << name;
 
@@ -458,7 +460,7 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
         ASSERT_TRUE(status->isAncestorOf(pane.button));
         EXPECT_TRUE(pane.button->isVisible());
         EXPECT_TRUE(pane.button->isChecked());
-        EXPECT_FALSE(pane.button->isEnabled());
+        EXPECT_TRUE(pane.button->isEnabled());
         EXPECT_EQ(pane.button->toolTip(), QString::fromLatin1(pane.hint));
         const int x = pane.button->mapTo(status, QPoint(0, 0)).x();
         EXPECT_GT(x, left);
@@ -479,6 +481,64 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_FALSE(form->CommandAction("acToggleSort")->isChecked());
     form->CommandAction("acToggleDataFilter")->trigger();
     EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
+}
+
+TEST_F(ChartDesignFormTest, PaneTogglesHideAndShowTheirPanesAndHidingTheTopClosesOnlyTheSortPane)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    const struct {
+        const char *action;
+        QToolButton *button;
+        QList<QWidget *> panes;
+    } toggles[] = {{"acShowLeftPanel", form->LeftPanelButton(), {form->LeftPane()}},
+                   {"acShowTopPanel", form->TopPanelButton(), {form->ChartTypeHost(), form->SettingHost()}},
+                   {"acShowRightPanel", form->RightPanelButton(), {form->RightPane()}}};
+    for (const auto &toggle : toggles) {
+        SCOPED_TRACE(toggle.action);
+        form->CommandAction(toggle.action)->trigger();
+        EXPECT_FALSE(toggle.button->isChecked());
+        for (QWidget *pane : toggle.panes)
+            EXPECT_TRUE(pane->isHidden());
+        // The status-bar button is the same toggle.
+        toggle.button->click();
+        EXPECT_TRUE(form->CommandAction(toggle.action)->isChecked());
+        EXPECT_TRUE(toggle.button->isChecked());
+        for (QWidget *pane : toggle.panes)
+            EXPECT_FALSE(pane->isHidden());
+    }
+
+    // Hiding the top closes an open sort pane, and leaves an open data
+    // filter pane as it is.
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    strip->ShowSort(true);
+    ASSERT_TRUE(strip->ToggleSortButton()->isChecked());
+    form->CommandAction("acShowTopPanel")->trigger();
+    EXPECT_FALSE(strip->ToggleSortButton()->isChecked());
+    form->CommandAction("acShowTopPanel")->trigger();
+    EXPECT_FALSE(form->SettingHost()->isHidden());
+    EXPECT_FALSE(strip->ToggleSortButton()->isChecked());
+
+    strip->ShowDataFilter(true);
+    ASSERT_TRUE(strip->ToggleDataFilterButton()->isChecked());
+    form->CommandAction("acShowTopPanel")->trigger();
+    EXPECT_TRUE(strip->ToggleDataFilterButton()->isChecked());
+    EXPECT_FALSE(form->FilterPane()->isHidden());
+}
+
+TEST_F(ChartDesignFormTest, CtrlRRefreshesOnlyWhileRefreshDataShows)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    auto press = [form](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(form, &down);
+        return down.isAccepted();
+    };
+    // Ctrl+R is taken only with Ctrl alone and while Refresh Data shows.
+    const bool refreshShown = form->InfoStatusPanel()->RefreshButton()->isVisible();
+    EXPECT_EQ(press(Qt::Key_R, Qt::ControlModifier), refreshShown);
+    EXPECT_FALSE(press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier));
+    form->InfoStatusPanel()->RefreshButton()->hide();
+    EXPECT_FALSE(press(Qt::Key_R, Qt::ControlModifier));
 }
 
 TEST_F(ChartDesignFormTest, ADesignerDestroyedBeforeItsFirstShowLetsThePrepareThreadEnd)

@@ -226,3 +226,50 @@ TEST_F(DashboardsTest, RefreshIntervalIsValidatedAndKeptThroughTheFile)
     setting = readObject(reopened, DashboardIntervalRefreshConfig);
     EXPECT_EQ(readInt(setting, IntervalType), ChartsIntervalRefreshTypeCustom);
 }
+
+#include "StringListTarget.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr qint32 DashboardLastRefreshTime = 9;
+
+TEST_F(DashboardsTest, RefreshDataKeepsTheTimeOfTheRefreshButNotInTheFile)
+{
+    auto stamped = [this](void *dashboard) {
+        void *accessor = facade.beginReadAccess(dashboard);
+        const qint64 value = kor::objectReadInt64(accessor, DashboardLastRefreshTime, -1);
+        facade.endAccess(accessor);
+        return value;
+    };
+    EXPECT_LE(stamped(board), 0);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, board));
+    EXPECT_GE(stamped(board), before);
+    EXPECT_LE(stamped(board), QDateTime::currentSecsSinceEpoch());
+
+    // A change of its own has the file written again.
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateIntervalRefreshTimer(service, board, ChartsIntervalRefreshTypeHour1,
+                                                                     0, ChartsIntervalRefreshTimeUnitHour));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    void *again = newService();
+    ASSERT_TRUE(openFile(again, path));
+    EXPECT_LE(stamped(facade.chartsWorkspaceFormObtainDashboard(again, 0)), 0);
+}
+
+TEST_F(DashboardsTest, IntervalChoicesAndTimeUnitsAreListedWithTheirValues)
+{
+    StringObjectList choices;
+    ASSERT_TRUE(facade.obtainMiscList(nullptr, MiscChartsIntervalRefreshType, nullptr, false, true, &choices));
+    ASSERT_EQ(choices.Count(), 7);
+    EXPECT_EQ(choices.Strings(1), QStringLiteral("Every 1 Minute"));
+    for (qsizetype i = 0; i < choices.Count(); ++i)
+        EXPECT_EQ(reinterpret_cast<quintptr>(choices.Objects(i)), quintptr(i)) << i;
+    StringObjectList units;
+    ASSERT_TRUE(facade.obtainMiscList(nullptr, MiscChartsIntervalRefreshTimeUnit, nullptr, false, true, &units));
+    EXPECT_EQ(units.Count(), 3);
+    EXPECT_EQ(reinterpret_cast<quintptr>(units.Objects(2)), quintptr(ChartsIntervalRefreshTimeUnitSecond));
+}
+
+} // namespace

@@ -102,6 +102,24 @@ constexpr OptionItem connectionTypes_REDIS[] = {
 };
 static_assert(std::size(connectionTypes_REDIS) == TCMConnectionType_REDISCount);
 
+constexpr OptionItem intervalRefreshTypes[] = {
+    {"Off", ChartsIntervalRefreshTypeNone},
+    {"Every 1 Minute", ChartsIntervalRefreshTypeMin1},
+    {"Every 5 Minutes", ChartsIntervalRefreshTypeMins5},
+    {"Every 15 Minutes", ChartsIntervalRefreshTypeMins15},
+    {"Every 30 Minutes", ChartsIntervalRefreshTypeMins30},
+    {"Every 1 Hour", ChartsIntervalRefreshTypeHour1},
+    {"Custom", ChartsIntervalRefreshTypeCustom},
+};
+static_assert(std::size(intervalRefreshTypes) == TCMChartsIntervalRefreshTypeCount);
+
+constexpr OptionItem intervalRefreshTimeUnits[] = {
+    {"Hours", ChartsIntervalRefreshTimeUnitHour},
+    {"Minutes", ChartsIntervalRefreshTimeUnitMinute},
+    {"Seconds", ChartsIntervalRefreshTimeUnitSecond},
+};
+static_assert(std::size(intervalRefreshTimeUnits) == TCMChartsIntervalRefreshTimeUnitCount);
+
 // The operators of join conditions; an item's value is its position.
 std::span<const OptionItem> joinCompareOperators()
 {
@@ -121,6 +139,10 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
     switch (miscEnum) {
     case MiscChartsDataSourceJoinConditionCompareOperator:
         return joinCompareOperators();
+    case MiscChartsIntervalRefreshType:
+        return std::span<const OptionItem>(intervalRefreshTypes);
+    case MiscChartsIntervalRefreshTimeUnit:
+        return std::span<const OptionItem>(intervalRefreshTimeUnits);
     case MiscImportType:
         return std::span<const OptionItem>(importTypes);
     case MiscAuthenticationType_MSSQL:

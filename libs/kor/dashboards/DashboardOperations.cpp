@@ -99,6 +99,18 @@ bool refreshShown(Service &ws, KorObject *object)
     return true;
 }
 
+// Runs the queries of what a dashboard shows again, then its charts, and
+// keeps the time for the refresh button's hint.
+void refreshDashboardData(Service &ws, KorObject *target)
+{
+    refreshShown(ws, target);
+    // The data worker runs the charts after the data sources' queries.
+    for (KorObject *chart : shownCharts(ws, target))
+        charts::fetchChartData(ws, chart);
+    auto locker = writing();
+    setIntValue(*target, DashboardProp::LastRefreshTime, nowSeconds());
+}
+
 bool lessByName(const std::string &a, const std::string &b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
@@ -201,7 +213,7 @@ void armTimer(Service &ws, KorObject *dashboard, std::int64_t seconds)
         KorObject *live = dashboards::dashboard(*workspace, dashboard);
         if (!live)
             return 0;
-        refreshShown(*workspace, live);
+        refreshDashboardData(*workspace, live);
         return intervalSeconds(refreshInterval(*workspace, live));
     });
 }
@@ -401,11 +413,9 @@ std::vector<void *> shownChartHandles(Service &ws, void *handle)
 bool refreshDashboard(Service &ws, void *handle)
 {
     KorObject *target = dashboard(ws, handle);
-    if (!target || !refreshShown(ws, target))
+    if (!target)
         return false;
-    // The data worker runs the charts after the data sources' queries.
-    for (KorObject *chart : shownCharts(ws, target))
-        charts::fetchChartData(ws, chart);
+    refreshDashboardData(ws, target);
     return true;
 }
 

@@ -247,6 +247,7 @@ std::vector<KindRow> makeRows()
                       {DashboardProp::ModifyTime, K::Int64, "modified"},
                       {DashboardProp::CurrentDiagram, K::Interface},
                       {DashboardProp::DVDashboard, K::Interface},
+                      {DashboardProp::LastRefreshTime, K::Int64},
                       {DashboardProp::PropertyControl, K::Interface}, // --- P5 ---
                       {DashboardProp::Remarks, K::Text, "remarks"},
                       {DashboardProp::UsingObjects, K::TextList},

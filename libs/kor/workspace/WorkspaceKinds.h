@@ -246,6 +246,7 @@ enum : std::int32_t {
     ModifyTime = 2,
     CurrentDiagram = 4, // the page the charts library shows (interface pointer, never saved)
     DVDashboard = 5, // the charts library's dashboard (interface pointer, never saved)
+    LastRefreshTime = 9, // Unix seconds of the last data refresh, 0 before the first (never saved)
     PropertyControl = 13, // --- P5 --- root of the property panel (interface pointer, never saved)
     Remarks = 11,
     UsingObjects = 6, // names of what it uses (Relations.h)

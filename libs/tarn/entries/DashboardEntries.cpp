@@ -45,6 +45,27 @@ void refreshAll(const Dashboard &dashboard)
         page->refresh();
 }
 
+// In fit mode, zooms the view of the current page so that the whole paper
+// shows. The zoom change reaches the program while autoFitting holds, so
+// that it can tell it from a zoom by hand.
+void fitCurrentPage(Dashboard &d)
+{
+    const meru::Entries &vf = d.workspace.vf;
+    const PageDiagram *page = d.currentPage();
+    if (!d.fitPage || !d.canvasControl || !page || !vf.viewSetZoomRatio || !vf.controlGetControlSize)
+        return;
+    TVFControlSize view;
+    vf.controlGetControlSize(d.canvasControl, &view);
+    const QSizeF paper(page->size());
+    if (view.width <= 0 || view.height <= 0 || paper.width() <= 0 || paper.height() <= 0)
+        return;
+    // A small margin keeps the paper's edge off the view's border.
+    const double ratio = 0.96 * std::min(view.width / paper.width(), view.height / paper.height());
+    d.autoFitting = true;
+    vf.viewSetZoomRatio(d.canvasControl, ratio);
+    d.autoFitting = false;
+}
+
 } // namespace
 
 extern "C" void *dv_korDashboardObtain(void *workspace, void *coreDashboard)
@@ -201,7 +222,8 @@ extern "C" void dv_switchPageUpdateControlAndDiagram(void *dashboard, void *cont
     const std::int32_t index = d ? d->indexOf(page) : -1;
     if (index < 0)
         return;
-    if (isPresentation(*d, control)) {
+    const bool presentation = isPresentation(*d, control);
+    if (presentation) {
         d->presentedPage = page;
     } else if (d->current != index) {
         d->current = index;
@@ -211,6 +233,10 @@ extern "C" void dv_switchPageUpdateControlAndDiagram(void *dashboard, void *cont
     const meru::Entries &vf = d->workspace.vf;
     if (control && vf.contextSetActiveDiagram)
         vf.contextSetActiveDiagram(d->workspace.context, control, page);
+    if (!presentation && control) {
+        d->canvasControl = control;
+        fitCurrentPage(*d);
+    }
     d->pageAt(index)->refresh();
 }
 
@@ -229,7 +255,8 @@ extern "C" void dv_enableAutoPageFit(void *dashboard, ZBool on, void *diagram)
     if (on && !pageOf(d, diagram))
         return;
     d->fitPage = on != 0;
-    d->autoFitting = d->fitPage;
+    d->autoFitting = false;
+    fitCurrentPage(*d);
     refreshAll(*d);
 }
 

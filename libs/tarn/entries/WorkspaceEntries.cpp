@@ -2,6 +2,8 @@
 // callback, its chart theme and the view settings of its dashboard pages.
 #include "TarnExports.h"
 
+#include "Dashboard.h"
+
 #include "Workspace.h"
 
 using namespace tarnimpl;
@@ -56,8 +58,14 @@ extern "C" void dv_workspaceSetDashboardObjectListSortBy(void *workspace, std::i
 namespace {
 void setView(void *workspace, bool ViewSettings::*setting, ZBool on)
 {
-    if (Workspace *w = liveWorkspace(workspace))
-        w->view.*setting = on != 0;
+    Workspace *w = liveWorkspace(workspace);
+    if (!w || w->view.*setting == (on != 0))
+        return;
+    w->view.*setting = on != 0;
+    // The grid and the guides show at once on every page.
+    for (const auto &entry : w->dashboards)
+        for (const auto &page : entry.second->pages)
+            page->refresh();
 }
 } // namespace
 
