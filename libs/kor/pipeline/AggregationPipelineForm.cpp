@@ -278,6 +278,18 @@ void AggregationPipelineForm::setSample(SampleMode mode, std::int32_t size)
     m_sampleSize = size > 0 ? size : DefaultSampleSize;
 }
 
+SampleMode AggregationPipelineForm::sampleMode() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sampleMode;
+}
+
+std::int32_t AggregationPipelineForm::sampleSize() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sampleSize;
+}
+
 std::string AggregationPipelineForm::stageDocument(const std::string &op, const std::string &body)
 {
     return "{" + jsonString(op) + ": " + body + "}";
@@ -335,7 +347,11 @@ void AggregationPipelineForm::moveStage(std::int32_t from, std::int32_t to)
         const std::int32_t count = std::int32_t(m_stages.size());
         if (from < 0 || to < 0 || from >= count || to >= count || from == to)
             return;
-        std::swap(m_stages[std::size_t(from)], m_stages[std::size_t(to)]);
+        // Taken out at from and put back at to: the stages in between keep
+        // their order.
+        auto moved = std::move(m_stages[std::size_t(from)]);
+        m_stages.erase(m_stages.begin() + from);
+        m_stages.insert(m_stages.begin() + to, std::move(moved));
         for (std::size_t i = std::size_t(std::min(from, to)); i < m_stages.size(); ++i)
             m_stages[i]->info.status = PreviewStatus::Unknown;
         m_outputStatus = PreviewStatus::Unknown;

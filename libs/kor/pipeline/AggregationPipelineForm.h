@@ -109,6 +109,8 @@ public:
     std::string collection() const;
     void setCollection(const std::string &collection);
     void setSample(SampleMode mode, std::int32_t size);
+    SampleMode sampleMode() const;
+    std::int32_t sampleSize() const;
 
     // --- Stages ---------------------------------------------------------------
     // Appends a stage; its index. An operator that is not "$" and a name is
