@@ -1,5 +1,6 @@
 #include "AggregationPipelineForm.h"
 
+#include "ShellSyntax.h"
 #include "drivers/BsonText.h"
 #include "drivers/MongoDriver.h"
 #include "resultset/Datasets.h"
@@ -38,7 +39,10 @@ using drivers::Bson;
 // parser's message.
 std::optional<std::string> normalisedValue(const std::string &text, std::string &error)
 {
-    const Bson holder = drivers::wrappedJsonValue(text, error);
+    const std::optional<std::string> json = shellToExtendedJson(text, error);
+    if (!json)
+        return std::nullopt;
+    const Bson holder = drivers::wrappedJsonValue(*json, error);
     bson_iter_t it;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v"))
         return std::nullopt;
@@ -133,7 +137,8 @@ ParsedScript parseScript(const std::string &script)
         array = trimmed(text.substr(at + 11, text.size() - at - 12));
     }
     std::string error;
-    const Bson holder = drivers::wrappedJsonValue(array, error);
+    const std::optional<std::string> json = shellToExtendedJson(array, error);
+    const Bson holder = json ? drivers::wrappedJsonValue(*json, error) : nullptr;
     bson_iter_t it, element;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_ARRAY(&it) ||
         !bson_iter_recurse(&it, &element)) {
@@ -519,9 +524,18 @@ bool AggregationPipelineForm::importScript(const std::string &script, AskFn ask,
         error = parsed.message;
         return false;
     }
-    const std::int32_t existing = stageCount();
-    if (existing > 0 && ask && ask(existing) == 0)
-        return true; // the user kept the stages
+    if (parsed.stages.empty())
+        return true;
+    // 1: the script's stages go after the pipeline's; 0: they replace it;
+    // anything else: nothing changes.
+    const std::int32_t answer = ask ? ask(std::int32_t(parsed.stages.size())) : 0;
+    if (answer == 1) {
+        for (const auto &[op, body] : parsed.stages)
+            addStage(op, body, true);
+        return true;
+    }
+    if (answer != 0)
+        return true;
     return assignScript(script) == AssignStatus::Success;
 }
 
