@@ -643,9 +643,13 @@ void TAggregationPipelineDesignFrame::RefreshRecordLabel(TSide &side)
     if (!dataset)
         return;
     const qint64 count = dataset->RecordCount();
-    side.Record->setText(count == 0 ? Localization::rsAPNoDocuments
-                                    : QString(Localization::rsAPDocumentOf)
-                                          .arg(QString::number(dataset->RecNo()), QString::number(count)));
+    // "Document %s of %s": the placeholders are filled in turn.
+    QString position = Localization::rsAPDocumentOf;
+    for (const QString &value : {QString::number(dataset->RecNo()), QString::number(count)}) {
+        if (const qsizetype at = position.indexOf(QStringLiteral("%s")); at >= 0)
+            position.replace(at, 2, value);
+    }
+    side.Record->setText(count == 0 ? QString(Localization::rsAPNoDocuments) : position);
 }
 
 void TAggregationPipelineDesignFrame::ShowSide(TSide &side, qint32 code, void *handle, const QString &message,
@@ -746,7 +750,8 @@ void TAggregationPipelineDesignFrame::DeleteStage(qint32 index)
 {
     if (FStates.Count() <= 1 || index < 0 || index >= FStates.Count())
         return;
-    const QString question = QString(Localization::rsAPDeleteStageQuestion).arg(index + 1);
+    const QString question =
+        QString(Localization::rsAPDeleteStageQuestion).replace(QStringLiteral("%d"), QString::number(index + 1));
     if (!AskDeleteStage || AskDeleteStage(question) != mrOk)
         return;
     FStates.Remove(index);

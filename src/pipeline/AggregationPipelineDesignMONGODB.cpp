@@ -53,8 +53,9 @@ std::int32_t ImportScriptCallback(std::int32_t count)
 std::function<int(int count)> &TAggregationPipelineMONGODBForm::AskImportStages()
 {
     static std::function<int(int)> ask = [](int count) {
-        const int answer = AskWithTwoButtons(QString(Localization::rsAPImportQuestion).arg(count),
-                                             QString(Localization::rsAPInsertStages).arg(count),
+        const QString number = QString::number(count);
+        const int answer = AskWithTwoButtons(QString(Localization::rsAPImportQuestion).replace(QStringLiteral("%d"), number),
+                                             QString(Localization::rsAPInsertStages).replace(QStringLiteral("%d"), number),
                                              Localization::rsAPReplace, true, true);
         return answer == mrYes ? 1 : answer == mrNo ? 0 : -1;
     };
