@@ -64,6 +64,10 @@ public:
     QSplitter *MainSplitter() const { return FMainSplitter; }
     QSplitter *StageSplitter() const { return FStageSplitter; }
     QSplitter *SourceSplitter() const { return FSourceSplitter; }
+    TDataEditFrame *SamplePreviewGrid() const { return FSample.Grid; }
+    TDataEditFrame *InputPreviewGrid() const { return FInput.Grid; }
+    TDataEditFrame *OutputPreviewGrid() const { return FOutput.Grid; }
+    TDataEditFrame *PipelineOutputGrid() const { return FPipelineOutput.Grid; }
     // The sample options were confirmed (or unchanged): a preview may start.
     bool ConfirmPreviewOptions();
     // Deletes stage index after asking; nothing with one stage or none.
