@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -238,7 +239,7 @@ QWidget *TAggregationPipelineDesignFrame::MakePreviewPane(const QString &title, 
     topLayout->addWidget(side.Record);
     if (focusButton) {
         *focusButton = new QToolButton(top);
-        (*focusButton)->setText(QStringLiteral("⛶"));
+        (*focusButton)->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
         (*focusButton)->setToolTip(Localization::rsAPMaximizePane);
         (*focusButton)->setAutoRaise(true);
         topLayout->addWidget(*focusButton);
@@ -345,7 +346,7 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
     btEditorPanel->setCheckable(true);
     btEditorPanel->setAutoExclusive(true);
     btStageBottomFocusMode = new QToolButton(top);
-    btStageBottomFocusMode->setText(QStringLiteral("⛶"));
+    btStageBottomFocusMode->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
     btStageBottomFocusMode->setToolTip(Localization::rsAPMaximizePane);
     btStageBottomFocusMode->setAutoRaise(true);
     topLayout->addWidget(btBuilderPanel);
@@ -633,6 +634,9 @@ void TAggregationPipelineDesignFrame::SetControlsEnabled(bool enabled)
 void TAggregationPipelineDesignFrame::LoadGrid(TSide &side, void *handle)
 {
     side.Grid->Refresh(handle);
+    // Previews show results: nothing in them is edited.
+    if (TCCDataset *dataset = side.Grid->CCDatasetForDisplay())
+        dataset->SetReadOnly(true);
     side.Grid->SetDefaultColWidth();
     RefreshRecordLabel(side);
 }
@@ -806,8 +810,12 @@ void TAggregationPipelineDesignFrame::ApplyPaneStates()
     const std::pair<QToolButton *, TExpandPanel> focus[] = {
         {btStageInputFocusMode, epStageLeft}, {btStageBottomFocusMode, epStageBottom},
         {btStageOutputFocusMode, epStageRight}};
-    for (const auto &[button, pane] : focus)
-        button->setToolTip(FPanes.IsMaximized(pane) ? Localization::rsAPRestorePane : Localization::rsAPMaximizePane);
+    for (const auto &[button, pane] : focus) {
+        const bool maximized = FPanes.IsMaximized(pane);
+        button->setToolTip(maximized ? Localization::rsAPRestorePane : Localization::rsAPMaximizePane);
+        button->setIcon(style()->standardIcon(maximized ? QStyle::SP_TitleBarNormalButton
+                                                        : QStyle::SP_TitleBarMaxButton));
+    }
     int input = 0, editor = 0, output = 0;
     FPanes.Widths(qMax(FStageSplitter->width(), 600), input, editor, output);
     FStageSplitter->setSizes({input, editor, output});

@@ -40,10 +40,9 @@ bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider,
     case AppFeatureConnUseCaseNewBIConnection:
     case AppFeatureConnUseCaseUseBIConnection:
         // A data source's rows come from SQL that the charts run on the
-        // connection: the system needs a driver here and a dialect. MongoDB
-        // collections are read through aggregation pipelines instead.
+        // connection: the system needs a driver here and a dialect.
         return drivers::DriverRegistry::driverFor(TCCConnType(connType)) != nullptr &&
-               (sql::dialectFor(connType) != nullptr || connType == ccMONGODB);
+               sql::dialectFor(connType) != nullptr;
     default: return true;
     }
 }
