@@ -271,6 +271,7 @@ TEST_F(AggregationPipelineFormTest, ShellSyntaxIsReadAsData)
         {"{since: new Date('2021-03-04T05:06:07Z')}", R"({ "since" : { "$date" : "2021-03-04T05:06:07Z" } })"},
         {"{note: 'it\\'s \"quoted\"'}", R"({ "note" : "it's \"quoted\"" })"},
         {"{a: 1 /* the first */, b: [1, 2,]}", R"({ "a" : 1, "b" : [ 1, 2 ] })"},
+        {"{city: 'Troms\\u00f8', sign: '\\ud83d\\ude00'}", "{ \"city\" : \"Troms\xC3\xB8\", \"sign\" : \"\xF0\x9F\x98\x80\" }"},
         {"{$where: function() { return true; }}", ""},
         {"{id: ObjectId()}", ""},
         {"{a: db.dropDatabase()}", ""},

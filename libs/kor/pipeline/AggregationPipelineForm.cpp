@@ -49,23 +49,7 @@ std::optional<std::string> normalisedValue(const std::string &text, std::string 
     return drivers::valueJson(it);
 }
 
-std::string jsonString(const std::string &text)
-{
-    std::string quoted = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += char(c);
-        }
-    }
-    return quoted + "\"";
-}
+std::string jsonString(const std::string &text) { return jsonQuoted(text); }
 
 bool validOperator(const std::string &op)
 {

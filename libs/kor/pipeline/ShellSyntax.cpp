@@ -1,6 +1,7 @@
 #include "ShellSyntax.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -81,7 +82,11 @@ private:
                 case 'r': value += '\r'; break;
                 case 'b': value += '\b'; break;
                 case 'f': value += '\f'; break;
-                case 'u': value += "\\u"; break; // kept for the JSON reader
+                case 'u':
+                    if (unicodeEscape(value))
+                        continue;
+                    value += next;
+                    break;
                 default: value += next; break;
                 }
                 i += 2;
@@ -94,33 +99,50 @@ private:
         return value;
     }
 
-    static std::string quoted(const std::string &value)
+    // A \uXXXX escape at i (with its low half when it is a high
+    // surrogate) as UTF-8; false, moving nothing, when it is not one.
+    bool unicodeEscape(std::string &value)
     {
-        std::string text = "\"";
-        for (std::size_t k = 0; k < value.size(); ++k) {
-            const unsigned char c = static_cast<unsigned char>(value[k]);
-            if (c == '\\' && k + 1 < value.size() && value[k + 1] == 'u') {
-                text += "\\u";
-                ++k;
-            } else if (c == '"' || c == '\\') {
-                text += '\\';
-                text += char(c);
-            } else if (c == '\n') {
-                text += "\\n";
-            } else if (c == '\t') {
-                text += "\\t";
-            } else if (c == '\r') {
-                text += "\\r";
-            } else if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                text += escaped;
-            } else {
-                text += char(c);
+        const auto hex = [this](std::size_t at, std::uint32_t &code) {
+            if (at + 6 > s.size() || s[at] != '\\' || s[at + 1] != 'u')
+                return false;
+            code = 0;
+            for (std::size_t k = at + 2; k < at + 6; ++k) {
+                if (!std::isxdigit(static_cast<unsigned char>(s[k])))
+                    return false;
+                const char c = char(std::tolower(static_cast<unsigned char>(s[k])));
+                code = code * 16 + std::uint32_t(c <= '9' ? c - '0' : c - 'a' + 10);
             }
+            return true;
+        };
+        std::uint32_t code = 0;
+        if (!hex(i, code))
+            return false;
+        i += 6;
+        std::uint32_t low = 0;
+        if (code >= 0xD800 && code < 0xDC00 && hex(i, low) && low >= 0xDC00 && low < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
         }
-        return text + "\"";
+        if (code < 0x80) {
+            value += char(code);
+        } else if (code < 0x800) {
+            value += char(0xC0 | (code >> 6));
+            value += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            value += char(0xE0 | (code >> 12));
+            value += char(0x80 | ((code >> 6) & 0x3F));
+            value += char(0x80 | (code & 0x3F));
+        } else {
+            value += char(0xF0 | (code >> 18));
+            value += char(0x80 | ((code >> 12) & 0x3F));
+            value += char(0x80 | ((code >> 6) & 0x3F));
+            value += char(0x80 | (code & 0x3F));
+        }
+        return true;
     }
+
+    static std::string quoted(const std::string &value) { return jsonQuoted(value); }
 
     // The one argument of a value constructor: a string or a number.
     std::optional<std::string> argument(const std::string &name, std::string &error)
@@ -195,6 +217,24 @@ private:
 };
 
 } // namespace
+
+std::string jsonQuoted(const std::string &text)
+{
+    std::string quoted = "\"";
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += char(c);
+        }
+    }
+    return quoted + "\"";
+}
 
 std::optional<std::string> shellToExtendedJson(const std::string &text, std::string &error)
 {

@@ -12,6 +12,9 @@
 
 namespace korlib::pipeline {
 
+// A text as a JSON string, quotes included.
+std::string jsonQuoted(const std::string &text);
+
 // The extended JSON of a shell-syntax text; nullopt with the reason when a
 // value constructor cannot be read.
 std::optional<std::string> shellToExtendedJson(const std::string &text, std::string &error);
