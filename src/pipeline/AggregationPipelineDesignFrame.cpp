@@ -426,9 +426,9 @@ void TAggregationPipelineDesignFrame::FetchOptionLists(void *holder, const std::
         // The database's collections and views, as the source list offers them.
         QStringList names;
         if (CoreFacade && holder) {
-            for (TCMMiscInfoGroup group : {MiscTable, MiscView}) {
+            for (TCMMiscInfo kind : {MiscTable_MONGODB, MiscView_MONGODB}) {
                 StringObjectList list;
-                CoreFacade->obtainMiscListForEnumGroup(holder, group, nullptr, true, true, &list);
+                CoreFacade->obtainMiscList(holder, kind, nullptr, true, false, &list);
                 for (qsizetype i = 0; i < list.Count(); ++i)
                     names << list.Strings(i);
             }

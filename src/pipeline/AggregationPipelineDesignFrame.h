@@ -59,6 +59,7 @@ public:
     TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
     TEEMemo *ScriptEditorMemo() const { return FScriptEditorMemo; }
     QComboBox *SampleModeBox() const { return cbSampleMode; }
+    QComboBox *SourceCollectionBox() const { return cbSourceColl; }
     QLineEdit *SampleSizeEdit() const { return edSampleSize; }
     qint32 CurrentSelectedStage() const { return FCurrentSelectedStage; }
     QSplitter *MainSplitter() const { return FMainSplitter; }

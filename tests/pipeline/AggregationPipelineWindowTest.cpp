@@ -145,6 +145,14 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), QStringLiteral("{ \"status\" : \"open\" }"));
     shoot("pipeline-stage.png");
 
+    // The Source node offers the database's collections and shows the sample.
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(-1).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; }));
+    EXPECT_EQ(frame->SourceCollectionBox()->currentText(), "orders");
+    EXPECT_GE(frame->SourceCollectionBox()->findText(QStringLiteral("customers")), 0);
+    EXPECT_EQ(rowsShown(frame->SamplePreviewGrid()), 8);
+    shoot("pipeline-source.png");
+
     // The Output node shows the whole pipeline's result.
     QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(-2).center());
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -2; }));
