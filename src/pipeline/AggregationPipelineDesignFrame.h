@@ -60,6 +60,9 @@ public:
     TEEMemo *ScriptEditorMemo() const { return FScriptEditorMemo; }
     QComboBox *SampleModeBox() const { return cbSampleMode; }
     QComboBox *SourceCollectionBox() const { return cbSourceColl; }
+    QToolButton *BuilderButton() const { return btBuilderPanel; }
+    QToolButton *TextButton() const { return btEditorPanel; }
+    QLineEdit *StageValueEdit() const { return edStageValue; }
     QLineEdit *SampleSizeEdit() const { return edSampleSize; }
     qint32 CurrentSelectedStage() const { return FCurrentSelectedStage; }
     QSplitter *MainSplitter() const { return FMainSplitter; }

@@ -201,3 +201,58 @@ TEST_F(AggregationPipelineWindowTest, PaneStatesAndRatiosSurviveAReopen)
     EXPECT_FALSE(reopened.Shown(epStageRight));
     EXPECT_TRUE(reopened.Shown(epStageLeft));
 }
+
+TEST_F(AggregationPipelineWindowTest, AStageThatDoesNotParseIsShownAsTextAndTheBuilderSaysWhy)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    void *service = window->FCSFormHandle;
+    facade.aggregationPipelineFormAddStage(service, QStringLiteral("$match"), QStringLiteral("{}"), true);
+    facade.aggregationPipelineFormAddStage(service, QStringLiteral("$limit"), QStringLiteral("5"), true);
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 1);
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
+    // A limit is edited in its one-field builder.
+    EXPECT_TRUE(frame->BuilderButton()->isChecked());
+    EXPECT_TRUE(frame->StageValueEdit()->isVisible());
+    EXPECT_EQ(frame->StageValueEdit()->text(), "5");
+
+    facade.aggregationPipelineFormSetStageMQL(service, 1, QStringLiteral("5 apples"));
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 1);
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1 && frame->TextButton()->isChecked(); }));
+    EXPECT_FALSE(frame->StageValueEdit()->isVisible());
+    EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), "5 apples");
+
+    QStringList shown;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        shown << text;
+        return 1;
+    });
+    frame->BuilderButton()->click();
+    zplatform::SetMessageDialogHook(saved);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first().isEmpty());
+    EXPECT_TRUE(frame->TextButton()->isChecked()); // still text
+}
+
+TEST_F(AggregationPipelineWindowTest, StopEndsALongPreviewBetweenStages)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    mongo.setReplyDelay(std::chrono::milliseconds(1500));
+    QElapsedTimer timer;
+    timer.start();
+    window->PreviewExecute(false);
+    ASSERT_TRUE(window->acStop->isEnabled());
+    EXPECT_FALSE(window->acPreviewAll->isEnabled());
+    // Stopped while the source sample is being read.
+    QTest::qWait(300);
+    window->acStop->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
+    // Three nodes at 1.5 s each would take 4.5 s; the stop ends it at once.
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(window->acStop->isEnabled());
+    mongo.setReplyDelay(std::chrono::milliseconds(0));
+}
