@@ -43,6 +43,7 @@ public:
 
     TAggregationPipelineDesignFrame *PipelineDesignFrame() const { return FPipelineDesignFrame; }
     QTabWidget *PageControl() const { return PageControl1; }
+    TEEMemo *ScriptPreviewMemo() const { return FScriptPreviewMemo; }
     QAction *acPreviewAll = nullptr;
     QAction *acPreviewAllWithRefresh = nullptr;
     QAction *acStop = nullptr;

@@ -166,6 +166,12 @@ TEST_F(AggregationPipelineWindowTest, AnExportedScriptImportsAsTheSameStagesInEv
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     const QString script = facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle);
     ASSERT_TRUE(script.contains(QStringLiteral("$sort")));
+    // The Script Preview tab shows the pipeline as the core library writes it,
+    // and offers Export in place of Import.
+    window->PageControl()->setCurrentIndex(1);
+    EXPECT_TRUE(window->acExportQuery->isVisible());
+    EXPECT_FALSE(window->acImportQuery->isVisible());
+    EXPECT_EQ(GetEEMemoText(window->ScriptPreviewMemo()), script);
     QString error;
     const QString exported = documents.filePath(QStringLiteral("exported.js"));
     ASSERT_TRUE(window->ExportScriptFile(exported, error)) << error.toStdString();
