@@ -586,6 +586,7 @@ void TAggregationPipelineDesignFrame::StartPreview(bool refreshSource, qint32 up
         return;
     DetachGrids();
     FIsProcessing = true;
+    FStopRequested = false;
     SetControlsEnabled(false);
     const quint32 formID = FParentFormID;
     void *service = FCSFormHandle;
@@ -618,6 +619,14 @@ void TAggregationPipelineDesignFrame::PreviewExecute(bool refreshSource, const s
 }
 
 void TAggregationPipelineDesignFrame::PreviewIndex(qint32 index) { StartPreview(false, index, nullptr); }
+
+void TAggregationPipelineDesignFrame::StopPreview()
+{
+    if (!FIsProcessing || !CoreFacade || !FCSFormHandle)
+        return;
+    FStopRequested = true;
+    CoreFacade->aggregationPipelineFormPreviewStop(FCSFormHandle);
+}
 
 void TAggregationPipelineDesignFrame::SetControlsEnabled(bool enabled)
 {
@@ -937,6 +946,8 @@ void TAggregationPipelineDesignFrame::StageInserted(qint32 index)
 
 void TAggregationPipelineDesignFrame::PreviewStarted()
 {
+    if (FStopRequested && CoreFacade)
+        CoreFacade->aggregationPipelineFormPreviewStop(FCSFormHandle);
     SetControlsEnabled(false);
     FStates.PreviewStarted();
     FDiagram->SetAnimating(true);

@@ -45,6 +45,9 @@ public:
     void PreviewExecute(bool refreshSource, const std::function<void()> &done);
     void PreviewIndex(qint32 index);
     bool IsProcessing() const { return FIsProcessing; }
+    // Stops the running preview between stages; a stop asked for before the
+    // core library has started the run is passed on once it has.
+    void StopPreview();
 
     std::function<void(QObject *sender)> OnControlChange;
 
@@ -138,6 +141,7 @@ private:
     quint32 FParentFormID = 0;
     void *FCSFormHandle = nullptr;
     bool FIsProcessing = false;
+    bool FStopRequested = false;
     bool FLoading = false;
     qint32 FCurrentSelectedStage = -100;
     qint32 FSampleMode = 0;

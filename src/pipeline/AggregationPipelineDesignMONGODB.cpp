@@ -107,10 +107,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
 
     connect(acPreviewAll, &QAction::triggered, this, [this] { PreviewExecute(false); });
     connect(acPreviewAllWithRefresh, &QAction::triggered, this, [this] { PreviewExecute(true); });
-    connect(acStop, &QAction::triggered, this, [this] {
-        if (CoreFacade && FCSFormHandle)
-            CoreFacade->aggregationPipelineFormPreviewStop(FCSFormHandle);
-    });
+    connect(acStop, &QAction::triggered, this, [this] { FPipelineDesignFrame->StopPreview(); });
     connect(acImportQuery, &QAction::triggered, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, Localization::rsAPImportQuery, QString(),
                                                           ScriptFileFilter());
