@@ -2700,6 +2700,9 @@ inline constexpr std::uint32_t TCMMaterializedViewStaleness_ORACount = 8;
 enum TCMMiscInfo : std::uint32_t {
     MiscDataGenerationGeneratorCategory_General = 0,
     MiscDataGenerationPropertyClass_General,
+    // The collections and the views of a MongoDB database, by name.
+    MiscTable_MONGODB = 203,
+    MiscView_MONGODB = 216,
     // The nodes of an open Redis cluster, one item per node with its object.
     MiscClusterServerNodeInfo_REDIS = 536,
     // The operators a condition of a data source's join may compare with.

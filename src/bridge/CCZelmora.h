@@ -1767,6 +1767,29 @@ public:
     QString aggregationPipelineFormObtainMQLFromExternalPath(void *hCMFormService, const QString &fullPath);
     void aggregationPipelineFormSetFormatScriptCallback(void *hCMFormService, void *uiForm, qint64 formID,
                                                         KorFormatScriptFn formatScripptCallbackFunc);
+    // What the designer window reads and changes besides (libkor's pipeline
+    // designer family). A stage's status is a TZAPPreviewStatus; false for an
+    // index that is not a stage.
+    struct TAggregationPipelineStageInfo {
+        QString Op;
+        QString MQL;
+        QString ParseMQLErrMsg;
+        bool Enabled = false;
+        qint32 Status = 0;
+    };
+    void aggregationPipelineFormMoveStage(void *hCMFormService, qint32 FromIndex, qint32 ToIndex);
+    qint32 aggregationPipelineFormGetStagesCount(void *hCMFormService);
+    bool aggregationPipelineFormObtainStageInfo(void *hCMFormService, qint32 StageIndex,
+                                                TAggregationPipelineStageInfo &Info);
+    void aggregationPipelineFormSetStageMQL(void *hCMFormService, qint32 StageIndex, const QString &StageMQL);
+    void aggregationPipelineFormObtainSource(void *hCMFormService, QString &Collection, qint32 &SampleMode,
+                                             qint32 &SampleSize);
+    void aggregationPipelineFormSetCollection(void *hCMFormService, const QString &Collection);
+    void aggregationPipelineFormSetSample(void *hCMFormService, qint32 SampleMode, qint32 SampleSize);
+    // -1 the source, -2 the output, else a stage.
+    qint32 aggregationPipelineFormGetNodePreviewStatus(void *hCMFormService, qint32 NodeIndex);
+    void aggregationPipelineFormStagePreviewClicked(void *hCMFormService, qint32 StageIndex);
+    void aggregationPipelineFormDeleteKeyPressed(void *hCMFormService);
 
     // ---- SQL runs, database files, field guesses, sentinels, GridFS lists,
     // tool-form lists and model objects (CCZelmora_Peripheral.cpp)

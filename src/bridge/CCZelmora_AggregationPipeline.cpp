@@ -150,3 +150,66 @@ void TCCZelmora::aggregationPipelineFormSetFormatScriptCallback(void *hCMFormSer
     call(kor::aggregationPipelineFormSetFormatScriptCallback, FCCHandle, hCMFormService, uiForm, formID,
          formatScripptCallbackFunc);
 }
+
+void TCCZelmora::aggregationPipelineFormMoveStage(void *hCMFormService, qint32 FromIndex, qint32 ToIndex)
+{
+    call(kor::aggregationPipelineFormMoveStage, FCCHandle, hCMFormService, FromIndex, ToIndex);
+}
+
+qint32 TCCZelmora::aggregationPipelineFormGetStagesCount(void *hCMFormService)
+{
+    return call(kor::aggregationPipelineFormGetStagesCount, FCCHandle, hCMFormService);
+}
+
+bool TCCZelmora::aggregationPipelineFormObtainStageInfo(void *hCMFormService, qint32 StageIndex,
+                                                        TAggregationPipelineStageInfo &Info)
+{
+    ZBool enabled = 0;
+    std::int32_t status = 0;
+    const ZBool found =
+        call(kor::aggregationPipelineFormObtainStageInfo, FCCHandle, hCMFormService, StageIndex, TextOut(Info.Op),
+             TextOut(Info.MQL), TextOut(Info.ParseMQLErrMsg), &enabled, &status);
+    Info.Enabled = enabled != 0;
+    Info.Status = status;
+    return found != 0;
+}
+
+void TCCZelmora::aggregationPipelineFormSetStageMQL(void *hCMFormService, qint32 StageIndex, const QString &StageMQL)
+{
+    call(kor::aggregationPipelineFormSetStageMQL, FCCHandle, hCMFormService, StageIndex, TextIn(StageMQL));
+}
+
+void TCCZelmora::aggregationPipelineFormObtainSource(void *hCMFormService, QString &Collection, qint32 &SampleMode,
+                                                     qint32 &SampleSize)
+{
+    std::int32_t mode = 0;
+    std::int32_t size = 0;
+    call(kor::aggregationPipelineFormObtainSource, FCCHandle, hCMFormService, TextOut(Collection), &mode, &size);
+    SampleMode = mode;
+    SampleSize = size;
+}
+
+void TCCZelmora::aggregationPipelineFormSetCollection(void *hCMFormService, const QString &Collection)
+{
+    call(kor::aggregationPipelineFormSetCollection, FCCHandle, hCMFormService, TextIn(Collection));
+}
+
+void TCCZelmora::aggregationPipelineFormSetSample(void *hCMFormService, qint32 SampleMode, qint32 SampleSize)
+{
+    call(kor::aggregationPipelineFormSetSample, FCCHandle, hCMFormService, SampleMode, SampleSize);
+}
+
+qint32 TCCZelmora::aggregationPipelineFormGetNodePreviewStatus(void *hCMFormService, qint32 NodeIndex)
+{
+    return call(kor::aggregationPipelineFormGetNodePreviewStatus, FCCHandle, hCMFormService, NodeIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormStagePreviewClicked(void *hCMFormService, qint32 StageIndex)
+{
+    call(kor::aggregationPipelineFormStagePreviewClicked, FCCHandle, hCMFormService, StageIndex);
+}
+
+void TCCZelmora::aggregationPipelineFormDeleteKeyPressed(void *hCMFormService)
+{
+    call(kor::aggregationPipelineFormDeleteKeyPressed, FCCHandle, hCMFormService);
+}

@@ -1,5 +1,6 @@
 #include "WorkspaceDesigners.h"
 
+#include "AggregationPipelineNodeEditor.h"
 #include "CCZelmora.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
@@ -128,6 +129,7 @@ void BindWorkspaceEvents(TDVWorkspace &workspace, TChartsWorkspaceDesignForm *wi
 void RegisterWorkspaceDesigners()
 {
     SetWorkspaceDesignerFactory(makeDesigner);
+    RegisterAggregationPipelineNodeEditor();
     QueryNodeBuilderHooks().QueryBuilderUnavailableReason = [] { return LibwyseUnavailableReason(); };
     QueryNodeBuilderHooks().ShowQueryBuilder = [](TEEMemo *memo, void *holder) {
         // Each statement gets a new window; the layout passes from one

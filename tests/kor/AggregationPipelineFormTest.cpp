@@ -120,7 +120,7 @@ TEST_F(AggregationPipelineFormTest, StagesAndScriptsGoThroughTheFacadeAsData)
               AggregateBuilderAssignStatusFindDetected);
     EXPECT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, "db.orders.drop()"),
               AggregateBuilderAssignStatusFail);
-    facade.aggregationPipelineFormImportScript(service, "[{$where: 1}]", nullptr);
+    facade.aggregationPipelineFormImportScript(service, "[{$match: }]", nullptr);
     EXPECT_FALSE(errors().empty());
     EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(service),
               QStringLiteral("db.getCollection(\"\").aggregate([\n    {\"$match\": {\"city\": \"Oslo\"}}\n])"));

@@ -247,6 +247,53 @@ TEST_F(AggregationPipelineFormTest, EditsAndTheDiagramTellWhatHappened)
     EXPECT_EQ(form.diagram().fontSize, 9);
 }
 
+TEST_F(AggregationPipelineFormTest, AMovedStageLeavesTheStagesBetweenInTheirOrder)
+{
+    for (const char *op : {"$match", "$project", "$sort", "$limit"})
+        form.addStage(op, op == std::string("$limit") ? "1" : "{}", true);
+    form.moveStage(3, 1);
+    std::vector<std::string> ops;
+    for (std::int32_t i = 0; i < form.stageCount(); ++i)
+        ops.push_back(form.stage(i)->op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"$match", "$limit", "$project", "$sort"}));
+}
+
+TEST_F(AggregationPipelineFormTest, ShellSyntaxIsReadAsData)
+{
+    const struct {
+        const char *body;
+        const char *mql; // empty: the text does not parse
+    } cases[] = {
+        {"{city: 'Oslo', qty: {$gt: 2},}", R"({ "city" : "Oslo", "qty" : { "$gt" : 2 } })"},
+        {"{_id: ObjectId('650000000000000000000001')}", R"({ "_id" : { "$oid" : "650000000000000000000001" } })"},
+        {"{n: NumberLong(5), i: NumberInt(\"7\")}", R"({ "n" : 5, "i" : 7 })"},
+        {"{since: ISODate(\"2021-03-04T05:06:07Z\")} // opened", R"({ "since" : { "$date" : "2021-03-04T05:06:07Z" } })"},
+        {"{since: new Date('2021-03-04T05:06:07Z')}", R"({ "since" : { "$date" : "2021-03-04T05:06:07Z" } })"},
+        {"{note: 'it\\'s \"quoted\"'}", R"({ "note" : "it's \"quoted\"" })"},
+        {"{a: 1 /* the first */, b: [1, 2,]}", R"({ "a" : 1, "b" : [ 1, 2 ] })"},
+        {"{city: 'Troms\\u00f8', sign: '\\ud83d\\ude00'}", "{ \"city\" : \"Troms\xC3\xB8\", \"sign\" : \"\xF0\x9F\x98\x80\" }"},
+        {"{$where: function() { return true; }}", ""},
+        {"{id: ObjectId()}", ""},
+        {"{a: db.dropDatabase()}", ""},
+    };
+    ASSERT_EQ(form.addStage("$match", "{}", true), 0);
+    for (const auto &c : cases) {
+        form.updateStageControlFromMQL(0, std::string(c.body));
+        if (*c.mql) {
+            EXPECT_EQ(form.stageControlMQL(0), c.mql) << c.body;
+            EXPECT_TRUE(form.stage(0)->parseError.empty()) << c.body;
+        } else {
+            EXPECT_FALSE(form.stage(0)->parseError.empty()) << c.body;
+        }
+    }
+    // A whole script in shell syntax imports the same stages.
+    AggregationPipelineForm copy{nullptr};
+    ASSERT_EQ(copy.assignScript("db.orders.aggregate([{$match: {status: 'open'}}, {$limit: NumberInt(2)}])"),
+              AssignStatus::Success);
+    ASSERT_EQ(copy.stageCount(), 2);
+    EXPECT_EQ(copy.stage(0)->mql, R"({ "status" : "open" })");
+}
+
 TEST_F(AggregationPipelineFormTest, TheBuilderAndTheMQLTextStayInStep)
 {
     ASSERT_EQ(form.addStage("$match", R"({"city": "Oslo"})", true), 0);
@@ -306,25 +353,32 @@ TEST_F(AggregationPipelineFormTest, ScriptsAreReadAsDataAndWrittenBack)
     EXPECT_EQ(named.collection(), "my orders");
 }
 
-TEST_F(AggregationPipelineFormTest, ImportAsksBeforeReplacingStagesAndRefusesLargeFiles)
+TEST_F(AggregationPipelineFormTest, ImportAsksWhetherToInsertOrReplaceAndRefusesLargeFiles)
 {
-    addThreeStages();
     std::string error;
     static std::int32_t asked = 0, answer = 0;
     const AggregationPipelineForm::AskFn ask = [](std::int32_t count) {
         asked = count;
         return answer;
     };
-    answer = 0;
-    EXPECT_TRUE(form.importScript(R"([{"$limit": 1}])", ask, error));
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(form.stageCount(), 3); // kept
-    answer = 1;
-    EXPECT_TRUE(form.importScript(R"([{"$limit": 1}])", ask, error));
-    EXPECT_EQ(form.stageCount(), 1);
+    const std::string script = R"(db.orders.aggregate([{$limit: 1}, {$skip: 2}]))";
+    const struct {
+        std::int32_t answer;
+        std::int32_t stages;
+        const char *last;
+    } cases[] = {{-1, 3, "$sort"}, {1, 5, "$skip"}, {0, 2, "$skip"}};
+    for (const auto &c : cases) {
+        form.assignScript(R"([{"$match": {}}, {"$project": {"a": 1}}, {"$sort": {"a": 1}}])");
+        answer = c.answer;
+        asked = 0;
+        EXPECT_TRUE(form.importScript(script, ask, error)) << error;
+        EXPECT_EQ(asked, 2) << c.answer; // the stages found in the script
+        EXPECT_EQ(form.stageCount(), c.stages) << c.answer;
+        EXPECT_EQ(form.stage(c.stages - 1)->op, c.last) << c.answer;
+    }
     EXPECT_FALSE(form.importScript("not a script", ask, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(form.stageCount(), 1);
+    EXPECT_EQ(form.stageCount(), 2);
 
     const auto dir = std::filesystem::temp_directory_path() / ("zelmora-pipeline-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -338,6 +392,6 @@ TEST_F(AggregationPipelineFormTest, ImportAsksBeforeReplacingStagesAndRefusesLar
     EXPECT_FALSE(form.loadFromFile((dir / "big.js").string(), error));
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_FALSE(form.loadFromFile((dir / "missing.js").string(), error));
-    EXPECT_EQ(form.stageCount(), 1);
+    EXPECT_EQ(form.stageCount(), 1); // the small file's
     std::filesystem::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include "drivers/MariaDbTypes.h"
 #include "drivers/RedisDriver.h"
 #include "resultset/Datasets.h"
+#include "store/ObjectStore.h"
 #include "tree/Sessions.h"
 
 namespace korlib::context {
@@ -95,6 +96,45 @@ Status columnEnumValues(void *object, const void *params, OptionObjects &items)
     for (std::string &value : values)
         items.emplace_back(std::move(value), nullptr);
     return Status::success();
+}
+
+drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &items)
+{
+    items.clear();
+    void *server = dbtree::serverOf(object);
+    if (!server || dbtree::connectionSettingsOf(server).connType != libkorInterface::ccMONGODB)
+        return drivers::Status::failure("Collections are listed for a MongoDB database only.");
+    // The database is the object itself, or the connection's initial one.
+    std::string database;
+    if (object == server) {
+        database = dbtree::initialDatabaseOf(server);
+    } else {
+        auto &store = ObjectStore::instance();
+        std::shared_lock locker(store.lock());
+        KorObject *found = store.findLocked(object);
+        const StoredValue *value = found ? found->properties().find(0) : nullptr;
+        if (const auto *name = value ? std::get_if<StoredText>(value) : nullptr)
+            database = name->bytes;
+    }
+    if (database.empty())
+        return drivers::Status::failure("Collections are listed for a MongoDB database only.");
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> connection = dbtree::openOwnConnection(object, status);
+    if (!connection)
+        return status;
+    drivers::SchemaContents contents;
+    status = connection->listSchema(database, contents);
+    connection->close();
+    if (!status)
+        return status;
+    if (views) {
+        for (const drivers::ViewInfo &view : contents.views)
+            items.emplace_back(view.name, nullptr);
+    } else {
+        for (const drivers::TableInfo &table : contents.tables)
+            items.emplace_back(table.name, nullptr);
+    }
+    return drivers::Status::success();
 }
 
 } // namespace korlib::context

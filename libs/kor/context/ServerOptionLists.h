@@ -19,4 +19,8 @@ drivers::Status clusterNodeList(void *server, OptionObjects &items);
 // connection of object (or above it) asks the catalogue.
 drivers::Status columnEnumValues(void *object, const void *params, OptionObjects &items);
 
+// The collections (views false) or the views of the MongoDB database that
+// object is (or is in), by name, objects nil; asked of the server afresh.
+drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &items);
+
 } // namespace korlib::context

@@ -301,3 +301,112 @@ extern "C" void kor_aggregationPipelineFormSetFormatScriptCallback(void *context
     withPipeline(context, formService,
                  [&](AggregationPipelineForm &p) { p.setFormatScriptCallback(uiForm, formID, callback); });
 }
+
+// ---- The designer window: stages as the diagram and the stage editor show
+// them, the source and its sample options, the diagram's own events.
+
+namespace {
+
+void give(char **out, const std::string &value)
+{
+    if (out)
+        *out = korlib::handOutText(value);
+}
+
+} // namespace
+
+extern "C" void kor_aggregationPipelineFormMoveStage(void *context, void *formService, std::int32_t fromIndex,
+                                                     std::int32_t toIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.moveStage(fromIndex, toIndex); });
+}
+
+extern "C" std::int32_t kor_aggregationPipelineFormGetStagesCount(void *context, void *formService)
+{
+    std::int32_t count = 0;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { count = p.stageCount(); });
+    return count;
+}
+
+extern "C" ZBool kor_aggregationPipelineFormObtainStageInfo(void *context, void *formService, std::int32_t stageIndex,
+                                                            char **stageOp, char **stageMQL, char **parseErrorMessage,
+                                                            ZBool *enabled, std::int32_t *status)
+{
+    std::optional<korlib::pipeline::StageInfo> info;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { info = p.stage(stageIndex); });
+    const korlib::pipeline::StageInfo shown = info.value_or(korlib::pipeline::StageInfo{});
+    give(stageOp, shown.op);
+    give(stageMQL, shown.mql);
+    give(parseErrorMessage, shown.parseError);
+    if (enabled)
+        *enabled = info && shown.enabled ? 1 : 0;
+    if (status)
+        *status = std::int32_t(shown.status);
+    return info ? 1 : 0;
+}
+
+extern "C" void kor_aggregationPipelineFormSetStageMQL(void *context, void *formService, std::int32_t stageIndex,
+                                                       const char *stageMQL)
+{
+    withPipeline(context, formService,
+                 [&](AggregationPipelineForm &p) { p.updateStageControlFromMQL(stageIndex, text(stageMQL)); });
+}
+
+extern "C" void kor_aggregationPipelineFormObtainSource(void *context, void *formService, char **collection,
+                                                        std::int32_t *sampleMode, std::int32_t *sampleSize)
+{
+    std::string name;
+    std::int32_t mode = 0;
+    std::int32_t size = 0;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        name = p.collection();
+        mode = std::int32_t(p.sampleMode());
+        size = p.sampleSize();
+    });
+    give(collection, name);
+    if (sampleMode)
+        *sampleMode = mode;
+    if (sampleSize)
+        *sampleSize = size;
+}
+
+extern "C" void kor_aggregationPipelineFormSetCollection(void *context, void *formService, const char *collection)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setCollection(text(collection)); });
+}
+
+extern "C" void kor_aggregationPipelineFormSetSample(void *context, void *formService, std::int32_t sampleMode,
+                                                     std::int32_t sampleSize)
+{
+    if (sampleMode < 0 || sampleMode > 2)
+        return;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        p.setSample(korlib::pipeline::SampleMode(sampleMode), sampleSize);
+    });
+}
+
+extern "C" std::int32_t kor_aggregationPipelineFormGetNodePreviewStatus(void *context, void *formService,
+                                                                        std::int32_t nodeIndex)
+{
+    auto status = korlib::pipeline::PreviewStatus::Unknown;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        if (nodeIndex == -1)
+            status = p.sourceStatus();
+        else if (nodeIndex == -2)
+            status = p.outputStatus();
+        else if (const auto info = p.stage(nodeIndex))
+            status = info->status;
+    });
+    return std::int32_t(status);
+}
+
+extern "C" void kor_aggregationPipelineFormStagePreviewClicked(void *context, void *formService,
+                                                               std::int32_t stageIndex)
+{
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.stagePreviewClicked(stageIndex); });
+}
+
+extern "C" void kor_aggregationPipelineFormDeleteKeyPressed(void *context, void *formService)
+{
+    withPipeline(context, formService, [](AggregationPipelineForm &p) { p.deleteKeyPressed(); });
+}

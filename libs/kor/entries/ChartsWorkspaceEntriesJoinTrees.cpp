@@ -2,6 +2,10 @@
 // and criteria.
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
+#include "store/ObjectStore.h"
+
+#include <mutex>
+#include <vector>
 #include "workspace/EntrySupport.h"
 #include "workspace/WorkspaceKinds.h"
 
@@ -59,14 +63,29 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeQueryNode(void *context, v
                                   ops::updateQueryNode(*ws, dataSource, node, text(newDisplayName), text(newSQL))));
 }
 
-// Aggregation pipelines read MongoDB collections, which libkor cannot
-// reach on this machine.
-extern "C" ZBool kor_chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(void *, void *, void *, void *,
+// A new pipeline starts as a pipeline file of its own under the database it
+// reads; the designer window edits it. The files live as long as the
+// library: a node keeps its script once it is added.
+extern "C" ZBool kor_chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(void *context, void *formService,
+                                                                             void *dataSource, void *holder,
                                                                              void **file)
 {
     if (file)
         *file = nullptr;
-    return 0;
+    const auto ws = workspace(context, formService);
+    korlib::KorObject *parent = korlib::ObjectStore::instance().find(holder);
+    if (!ws || !ws->dataSource(dataSource) || !parent || !file)
+        return 0;
+    static std::mutex lock;
+    static auto *const files = new std::vector<std::shared_ptr<korlib::KorObject>>;
+    std::shared_ptr<korlib::KorObject> made =
+        korlib::ObjectStore::create(libkorInterface::AggregationPipelineFile_MONGODB, parent);
+    if (!made)
+        return 0;
+    std::lock_guard guard(lock);
+    files->push_back(made);
+    *file = made.get();
+    return 1;
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(void *, void *, void *, void *,

@@ -69,6 +69,12 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
 {
     if (!korlib::Context::find(context) || !addItem)
         return 0;
+    if (miscEnum == libkorInterface::MiscTable_MONGODB || miscEnum == libkorInterface::MiscView_MONGODB) {
+        korlib::context::OptionObjects collections;
+        const korlib::drivers::Status status = korlib::context::mongoCollectionList(
+            object, miscEnum == libkorInterface::MiscView_MONGODB, collections);
+        return answerList(status, collections, muteError, list, addItem);
+    }
     if (miscEnum == libkorInterface::MiscClusterServerNodeInfo_REDIS) {
         korlib::context::OptionObjects nodes;
         const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes);

@@ -1,5 +1,6 @@
 #include "AggregationPipelineForm.h"
 
+#include "ShellSyntax.h"
 #include "drivers/BsonText.h"
 #include "drivers/MongoDriver.h"
 #include "resultset/Datasets.h"
@@ -38,30 +39,17 @@ using drivers::Bson;
 // parser's message.
 std::optional<std::string> normalisedValue(const std::string &text, std::string &error)
 {
-    const Bson holder = drivers::wrappedJsonValue(text, error);
+    const std::optional<std::string> json = shellToExtendedJson(text, error);
+    if (!json)
+        return std::nullopt;
+    const Bson holder = drivers::wrappedJsonValue(*json, error);
     bson_iter_t it;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v"))
         return std::nullopt;
     return drivers::valueJson(it);
 }
 
-std::string jsonString(const std::string &text)
-{
-    std::string quoted = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            quoted += escaped;
-        } else {
-            quoted += char(c);
-        }
-    }
-    return quoted + "\"";
-}
+std::string jsonString(const std::string &text) { return jsonQuoted(text); }
 
 bool validOperator(const std::string &op)
 {
@@ -133,7 +121,8 @@ ParsedScript parseScript(const std::string &script)
         array = trimmed(text.substr(at + 11, text.size() - at - 12));
     }
     std::string error;
-    const Bson holder = drivers::wrappedJsonValue(array, error);
+    const std::optional<std::string> json = shellToExtendedJson(array, error);
+    const Bson holder = json ? drivers::wrappedJsonValue(*json, error) : nullptr;
     bson_iter_t it, element;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_ARRAY(&it) ||
         !bson_iter_recurse(&it, &element)) {
@@ -278,6 +267,18 @@ void AggregationPipelineForm::setSample(SampleMode mode, std::int32_t size)
     m_sampleSize = size > 0 ? size : DefaultSampleSize;
 }
 
+SampleMode AggregationPipelineForm::sampleMode() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sampleMode;
+}
+
+std::int32_t AggregationPipelineForm::sampleSize() const
+{
+    std::lock_guard guard(m_lock);
+    return m_sampleSize;
+}
+
 std::string AggregationPipelineForm::stageDocument(const std::string &op, const std::string &body)
 {
     return "{" + jsonString(op) + ": " + body + "}";
@@ -335,7 +336,11 @@ void AggregationPipelineForm::moveStage(std::int32_t from, std::int32_t to)
         const std::int32_t count = std::int32_t(m_stages.size());
         if (from < 0 || to < 0 || from >= count || to >= count || from == to)
             return;
-        std::swap(m_stages[std::size_t(from)], m_stages[std::size_t(to)]);
+        // Taken out at from and put back at to: the stages in between keep
+        // their order.
+        auto moved = std::move(m_stages[std::size_t(from)]);
+        m_stages.erase(m_stages.begin() + from);
+        m_stages.insert(m_stages.begin() + to, std::move(moved));
         for (std::size_t i = std::size_t(std::min(from, to)); i < m_stages.size(); ++i)
             m_stages[i]->info.status = PreviewStatus::Unknown;
         m_outputStatus = PreviewStatus::Unknown;
@@ -503,9 +508,18 @@ bool AggregationPipelineForm::importScript(const std::string &script, AskFn ask,
         error = parsed.message;
         return false;
     }
-    const std::int32_t existing = stageCount();
-    if (existing > 0 && ask && ask(existing) == 0)
-        return true; // the user kept the stages
+    if (parsed.stages.empty())
+        return true;
+    // 1: the script's stages go after the pipeline's; 0: they replace it;
+    // anything else: nothing changes.
+    const std::int32_t answer = ask ? ask(std::int32_t(parsed.stages.size())) : 0;
+    if (answer == 1) {
+        for (const auto &[op, body] : parsed.stages)
+            addStage(op, body, true);
+        return true;
+    }
+    if (answer != 0)
+        return true;
     return assignScript(script) == AssignStatus::Success;
 }
 

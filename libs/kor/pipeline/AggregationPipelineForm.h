@@ -109,6 +109,8 @@ public:
     std::string collection() const;
     void setCollection(const std::string &collection);
     void setSample(SampleMode mode, std::int32_t size);
+    SampleMode sampleMode() const;
+    std::int32_t sampleSize() const;
 
     // --- Stages ---------------------------------------------------------------
     // Appends a stage; its index. An operator that is not "$" and a name is
@@ -140,8 +142,9 @@ public:
     // Reads a script into the stages (and collection); FindDetected for a
     // find() call, Fail for anything else that is not a pipeline script.
     AssignStatus assignScript(const std::string &script);
-    // As assignScript; when the pipeline has stages already, ask is called
-    // with their count and a zero answer keeps them. False with the reason.
+    // Reads a script; ask is called with the count of its stages and answers
+    // 1 to add them after the pipeline's, 0 to replace the pipeline with
+    // them, -1 to leave it. False with the reason when it is no script.
     bool importScript(const std::string &script, AskFn ask, std::string &error);
     bool loadFromFile(const std::string &path, std::string &error);
     // The script of a file; nullopt with the reason when it cannot be read.

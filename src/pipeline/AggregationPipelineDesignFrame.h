@@ -1,0 +1,190 @@
+// The working area of the aggregation pipeline window: the stage diagram on
+// top, and below it one stage area that follows the diagram's selection:
+// the Source node (source collection, sample options, sample preview), a
+// stage (input preview, stage editor, output preview) or the Output node
+// (the whole pipeline's preview). A guide stands in for the stage area
+// until the first selection arrives.
+//
+// The pipeline, its stages and every preview result belong to the core
+// library's pipeline form service; the frame shows them, hands the user's
+// edits to it and follows its notifications, whose work it queues to the
+// main thread. Queued work checks first that the window still lives.
+#pragma once
+
+#include "AggregationPipelinePaneStates.h"
+#include "AggregationPipelineStageStates.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class TAggregationPipelineStageDiagram;
+class TDataEditFrame;
+class TEEMemo;
+
+class TAggregationPipelineDesignFrame : public QWidget {
+    Q_OBJECT
+public:
+    TAggregationPipelineDesignFrame(QWidget *owner, quint32 parentFormID);
+    ~TAggregationPipelineDesignFrame() override;
+
+    // Binds the frame to the form service; the option lists are fetched in
+    // the background and ready runs once the frame shows the pipeline.
+    void PrepareShow(void *formService, void *holder, const std::function<void()> &ready);
+    // Shows the pipeline's source options and rebuilds the stage states.
+    void ObjectToControl();
+    // Whole-pipeline preview; done runs when the worker has finished.
+    void PreviewExecute(bool refreshSource, const std::function<void()> &done);
+    void PreviewIndex(qint32 index);
+    bool IsProcessing() const { return FIsProcessing; }
+    // Stops the running preview between stages; a stop asked for before the
+    // core library has started the run is passed on once it has.
+    void StopPreview();
+
+    std::function<void(QObject *sender)> OnControlChange;
+
+    // Questions, replaceable for tests. The preview-options question answers
+    // 6 (Apply), 7 (Discard) or 2 (Cancel); the delete question 1 to delete.
+    std::function<int()> AskApplyPreviewOptions;
+    std::function<int(const QString &message)> AskDeleteStage;
+
+    // Parts reached by the window and by tests.
+    TAggregationPipelineStageStates &StageStates() { return FStates; }
+    TAggregationPipelinePaneStates &PaneStates() { return FPanes; }
+    TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
+    TEEMemo *ScriptEditorMemo() const { return FScriptEditorMemo; }
+    QComboBox *SampleModeBox() const { return cbSampleMode; }
+    QComboBox *SourceCollectionBox() const { return cbSourceColl; }
+    QToolButton *BuilderButton() const { return btBuilderPanel; }
+    QToolButton *TextButton() const { return btEditorPanel; }
+    QLineEdit *StageValueEdit() const { return edStageValue; }
+    QLineEdit *SampleSizeEdit() const { return edSampleSize; }
+    qint32 CurrentSelectedStage() const { return FCurrentSelectedStage; }
+    QSplitter *MainSplitter() const { return FMainSplitter; }
+    QSplitter *StageSplitter() const { return FStageSplitter; }
+    QSplitter *SourceSplitter() const { return FSourceSplitter; }
+    TDataEditFrame *SamplePreviewGrid() const { return FSample.Grid; }
+    TDataEditFrame *InputPreviewGrid() const { return FInput.Grid; }
+    TDataEditFrame *OutputPreviewGrid() const { return FOutput.Grid; }
+    TDataEditFrame *PipelineOutputGrid() const { return FPipelineOutput.Grid; }
+    // The sample options were confirmed (or unchanged): a preview may start.
+    bool ConfirmPreviewOptions();
+    // Deletes stage index after asking; nothing with one stage or none.
+    void DeleteStage(qint32 index);
+
+    // Notification handlers: each queues its work to the main thread.
+    Q_INVOKABLE void OnCMAggregationPipelineFormStageInserted(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormPreviewStarted(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormPreviewCompleted(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormStageControlUpdated(QObject *, const QString &, void *, void *,
+                                                                    void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormStagePreviewClicked(QObject *, const QString &, void *, void *,
+                                                                    void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormStageSelectionChanged(QObject *, const QString &, void *, void *,
+                                                                      void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormPreviewStageCompleted(QObject *, const QString &, void *, void *,
+                                                                      void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormStageMQLUpdated(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormDeleteKeyPressed(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormStageOrderChanged(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCMAggregationPipelineFormModified(QObject *, const QString &, void *, void *, void *);
+
+    // The main-thread steps of the notifications.
+    void StageInserted(qint32 index);
+    void PreviewStarted();
+    void RunEnded();
+    void SelectionChanged(qint32 selection);
+    void StageResult(qint32 index, const QString &message);
+    void StageMoved(qint32 from, qint32 to);
+    void DeleteKeyPressed();
+    void ReportChange();
+
+private:
+    struct TSide {
+        TDataEditFrame *Grid = nullptr;
+        QLabel *NoPreview = nullptr;
+        QPlainTextEdit *Memo = nullptr;
+        QLabel *Outdated = nullptr;
+        QLabel *Record = nullptr;
+    };
+    QWidget *MakePreviewPane(const QString &title, TSide &side, QToolButton **focusButton);
+    void BuildSourcePage(QWidget *page);
+    void BuildStagePage(QWidget *page);
+    void ShowSide(TSide &side, qint32 code, void *handle, const QString &message, bool outdated);
+    void LoadGrid(TSide &side, void *handle);
+    void RefreshRecordLabel(TSide &side);
+    void ShowSelectedStage();
+    void ShowPanes();
+    void ApplyPaneStates();
+    void SetControlsEnabled(bool enabled);
+    void DetachGrids();
+    void StartPreview(bool refreshSource, qint32 upToStage, const std::function<void()> &done);
+    void Queue(std::function<void(TAggregationPipelineDesignFrame *)> step);
+    TStagePreviewSource PreviewSource() const;
+    void FetchOptionLists(void *holder, const std::function<void()> &ready);
+
+    void CollectionChanged();
+    void SampleModeSelected();
+    void SampleSizeChanged();
+    void OperatorChanged();
+    void ScriptModified();
+    void StageValueChanged();
+
+    quint32 FParentFormID = 0;
+    void *FCSFormHandle = nullptr;
+    bool FIsProcessing = false;
+    bool FStopRequested = false;
+    bool FLoading = false;
+    qint32 FCurrentSelectedStage = -100;
+    qint32 FSampleMode = 0;
+    qint32 FSampleSize = 0;
+    TAggregationPipelineStageStates FStates;
+    TAggregationPipelinePaneStates FPanes;
+
+    TAggregationPipelineStageDiagram *FDiagram = nullptr;
+    QSplitter *FMainSplitter = nullptr;
+    QStackedWidget *FStack = nullptr;
+    QWidget *plTutorial = nullptr;
+    QWidget *plBottom = nullptr;
+    QStackedWidget *FBottomStack = nullptr;
+    QWidget *plSourceMainPanel = nullptr;
+    QWidget *plStagesPanel = nullptr;
+    QWidget *plOutputMainPanel = nullptr;
+    QLabel *laStageValue = nullptr;
+    QToolButton *btPreview = nullptr;
+    QToolButton *btLeftPanel = nullptr;
+    QToolButton *btBottomPanel = nullptr;
+    QToolButton *btRightPanel = nullptr;
+    QComboBox *cbSourceColl = nullptr;
+    QComboBox *cbSampleMode = nullptr;
+    QLineEdit *edSampleSize = nullptr;
+    QSplitter *FSourceSplitter = nullptr;
+    QWidget *plSourcePreviewMainPanel = nullptr;
+    QSplitter *FStageSplitter = nullptr;
+    QWidget *plStageInputPanel = nullptr;
+    QWidget *plStagePanel = nullptr;
+    QWidget *plStageOutputPanel = nullptr;
+    QToolButton *btStageInputFocusMode = nullptr;
+    QToolButton *btStageBottomFocusMode = nullptr;
+    QToolButton *btStageOutputFocusMode = nullptr;
+    QComboBox *cbStageOptions = nullptr;
+    QToolButton *btBuilderPanel = nullptr;
+    QToolButton *btEditorPanel = nullptr;
+    QWidget *PanelStageScriptClient = nullptr;
+    QWidget *plLabelEditMainPanel = nullptr;
+    QLabel *laDescriptor = nullptr;
+    QLineEdit *edStageValue = nullptr;
+    TEEMemo *FScriptEditorMemo = nullptr;
+    TSide FSample;
+    TSide FInput;
+    TSide FOutput;
+    TSide FPipelineOutput;
+};

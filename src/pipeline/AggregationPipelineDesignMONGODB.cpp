@@ -1,0 +1,336 @@
+#include "AggregationPipelineDesignMONGODB.h"
+
+#include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelinePaneStates.h"
+#include "AggregationPipelineScriptFile.h"
+#include "CCZelmora.h"
+#include "EEMemo.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "ObjectRegistryKeyPath.h"
+#include "SettingsStore.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+const QString ApplicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
+
+QString ScriptFileFilter()
+{
+    return Localization::rsAPJavaScriptFile + QStringLiteral(";;") + Localization::rsAllFiles;
+}
+
+// Called by the core library while it imports, on the importing thread.
+std::int32_t ImportScriptCallback(std::int32_t count)
+{
+    std::int32_t answer = -1;
+    const auto ask = [&answer, count] { answer = TAggregationPipelineMONGODBForm::AskImportStages()(count); };
+    if (ThreadCenter)
+        ThreadCenter->Synchronize(ask);
+    else
+        ask();
+    return answer;
+}
+
+} // namespace
+
+std::function<int(int count)> &TAggregationPipelineMONGODBForm::AskImportStages()
+{
+    static std::function<int(int)> ask = [](int count) {
+        const QString number = QString::number(count);
+        const int answer = AskWithTwoButtons(QString(Localization::rsAPImportQuestion).replace(QStringLiteral("%d"), number),
+                                             QString(Localization::rsAPInsertStages).replace(QStringLiteral("%d"), number),
+                                             Localization::rsAPReplace, true, true);
+        return answer == mrYes ? 1 : answer == mrNo ? 0 : -1;
+    };
+    return ask;
+}
+
+TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner) : TBaseForm(AOwner)
+{
+    setWindowTitle(Localization::rsAggregationPipeline);
+    resize(760, 560);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ActionToolBar1 = new QToolBar(this);
+    ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(ActionToolBar1);
+
+    acImportQuery = new QAction(Localization::rsAPImportQuery, this);
+    acExportQuery = new QAction(Localization::rsAPExportQuery, this);
+    acPreviewAll = new QAction(Localization::rsAPPreviewAll, this);
+    acPreviewAllWithRefresh = new QAction(Localization::rsAPPreviewAllWithReload, this);
+    acStop = new QAction(Localization::rsAPStop, this);
+    acStop->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    for (QAction *action : {acImportQuery, acExportQuery, acPreviewAll, acPreviewAllWithRefresh, acStop})
+        action->setToolTip(action->text());
+    ActionToolBar1->addAction(acImportQuery);
+    ActionToolBar1->addAction(acExportQuery);
+    ActionToolBar1->addSeparator();
+    auto *previewMenu = new QMenu(this);
+    previewMenu->addAction(acPreviewAll);
+    previewMenu->addAction(acPreviewAllWithRefresh);
+    auto *previewButton = new QToolButton(ActionToolBar1);
+    previewButton->setDefaultAction(acPreviewAll);
+    previewButton->setMenu(previewMenu);
+    previewButton->setPopupMode(QToolButton::MenuButtonPopup);
+    previewButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ActionToolBar1->addWidget(previewButton);
+    ActionToolBar1->addAction(acStop);
+
+    PageControl1 = new QTabWidget(this);
+    layout->addWidget(PageControl1, 1);
+    FPipelineDesignFrame = new TAggregationPipelineDesignFrame(PageControl1, FormID());
+    PageControl1->addTab(FPipelineDesignFrame, Localization::rsAPPipelineTab);
+    tsScriptPreview = new QWidget(PageControl1);
+    PageControl1->addTab(tsScriptPreview, Localization::rsScriptPreview);
+    FScriptPreviewMemo = new TEEMemo();
+    FScriptPreviewMemo->InitEditor(tsScriptPreview);
+    FScriptPreviewMemo->SetReadOnly(true);
+
+    connect(acPreviewAll, &QAction::triggered, this, [this] { PreviewExecute(false); });
+    connect(acPreviewAllWithRefresh, &QAction::triggered, this, [this] { PreviewExecute(true); });
+    connect(acStop, &QAction::triggered, this, [this] { FPipelineDesignFrame->StopPreview(); });
+    connect(acImportQuery, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, Localization::rsAPImportQuery, QString(),
+                                                          ScriptFileFilter());
+        if (!path.isEmpty())
+            ImportScriptFile(path);
+    });
+    connect(acExportQuery, &QAction::triggered, this, [this] {
+        QFileDialog dialog(this, Localization::rsAPExportQuery, Localization::rsUntitled + QStringLiteral(".js"),
+                           ScriptFileFilter());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("js"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        QString error;
+        if (!ExportScriptFile(dialog.selectedFiles().first(), error))
+            ShowErrorMessage(error);
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    FPipelineDesignFrame->OnControlChange = [this](QObject *) { FrameControlChange(); };
+    UpdateActionStates();
+}
+
+TAggregationPipelineMONGODBForm::~TAggregationPipelineMONGODBForm()
+{
+    delete FScriptPreviewMemo;
+    if (CoreFacade && FCSFormHandle)
+        CoreFacade->deleteFormService(FCSFormHandle);
+}
+
+void TAggregationPipelineMONGODBForm::PrepareShowLibKor(void *objectHandle, void *parentHandle,
+                                                        const std::function<void()> &proc)
+{
+    if (!CoreFacade)
+        return;
+    FCSFormHandle = CoreFacade->createFormService(FormTypeAggregationPipelineForm_MONGODB);
+    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
+    if (objectHandle) {
+        FRegKey = ObtainObjectRegistryKeyPath(objectHandle);
+        CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
+    } else {
+        CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, AggregationPipelineFile_MONGODB);
+    }
+    setEnabled(false);
+    if (FProcBeforeOpenFormService)
+        FProcBeforeOpenFormService();
+    const quint32 formID = FormID();
+    void *service = FCSFormHandle;
+    QPointer<TAggregationPipelineMONGODBForm> form(this);
+    const auto opened = [form, formID, service, objectHandle, parentHandle, proc] {
+        if (!IsFormAlive(formID) || !form)
+            return;
+        // The saved pipeline's stages and collection become the service's.
+        if (objectHandle)
+            CoreFacade->aggregationPipelineFormReplaceCMAggregationPipeline(service, objectHandle);
+        form->LoadLayoutFromRegistry();
+        form->FPipelineDesignFrame->PrepareShow(service, parentHandle, [form, formID, proc] {
+            if (!IsFormAlive(formID) || !form)
+                return;
+            form->setEnabled(true);
+            form->FCanClose = true;
+            form->UpdateActionStates();
+            if (proc)
+                proc();
+        });
+    };
+    if (!ThreadCenter) {
+        CoreFacade->openFormService(service);
+        opened();
+        return;
+    }
+    ThreadCenter->StartThread([service, opened] {
+        CoreFacade->openFormService(service);
+        ThreadCenter->Queue(opened);
+    });
+}
+
+void TAggregationPipelineMONGODBForm::FrameControlChange()
+{
+    FCanClose = false;
+    if (FOnControlChange)
+        FOnControlChange(this);
+}
+
+void TAggregationPipelineMONGODBForm::PageControl1Change()
+{
+    UpdateActionStates();
+    RefreshScriptPreview();
+}
+
+void TAggregationPipelineMONGODBForm::RefreshScriptPreview()
+{
+    if (PageControl1->currentWidget() != tsScriptPreview || !CoreFacade || !FCSFormHandle)
+        return;
+    FScriptPreviewMemo->SetReadOnly(false);
+    FScriptPreviewMemo->SetText(CoreFacade->aggregationPipelineFormObtainMQL(FCSFormHandle).toUtf8());
+    FScriptPreviewMemo->SetReadOnly(true);
+}
+
+void TAggregationPipelineMONGODBForm::UpdateActionStates()
+{
+    const bool onScript = PageControl1->currentWidget() == tsScriptPreview;
+    for (QAction *action : {acPreviewAll, acPreviewAllWithRefresh, acImportQuery, acExportQuery})
+        action->setEnabled(!FIsProcessing);
+    acImportQuery->setVisible(!onScript);
+    acExportQuery->setVisible(onScript);
+    acStop->setEnabled(FIsProcessing);
+}
+
+void TAggregationPipelineMONGODBForm::PreviewExecute(bool refreshSource)
+{
+    if (FIsProcessing || FPipelineDesignFrame->IsProcessing())
+        return;
+    PageControl1->setCurrentWidget(FPipelineDesignFrame);
+    FIsProcessing = true;
+    UpdateActionStates();
+    FPipelineDesignFrame->PreviewExecute(refreshSource, [this] {
+        FIsProcessing = false;
+        UpdateActionStates();
+    });
+    if (!FPipelineDesignFrame->IsProcessing()) {
+        // The options question was cancelled: nothing runs.
+        FIsProcessing = false;
+        UpdateActionStates();
+    }
+}
+
+void TAggregationPipelineMONGODBForm::ImportScriptFile(const QString &path)
+{
+    if (!CoreFacade || !FCSFormHandle)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    PageControl1->setCurrentWidget(FPipelineDesignFrame);
+    QString error;
+    const std::optional<QString> script = ReadPipelineScriptFile(path, error);
+    QApplication::restoreOverrideCursor();
+    if (!script) {
+        ShowErrorMessage(error);
+        return;
+    }
+    CoreFacade->aggregationPipelineFormImportScript(FCSFormHandle, *script, &ImportScriptCallback);
+    FPipelineDesignFrame->ObjectToControl();
+}
+
+bool TAggregationPipelineMONGODBForm::ExportScriptFile(const QString &path, QString &error)
+{
+    RefreshScriptPreview();
+    const QString script = CoreFacade && FCSFormHandle ? CoreFacade->aggregationPipelineFormObtainMQL(FCSFormHandle)
+                                                       : QString();
+    // Written whole or not at all: a failed export leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(script.toUtf8()) < 0 || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString TAggregationPipelineMONGODBForm::LayoutKey() const
+{
+    return FRegKey.isEmpty() ? ApplicationKey + QStringLiteral("\\AggregationPipeline") : FRegKey;
+}
+
+void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
+{
+    SettingsKey key;
+    if (!key.open(SettingsRoot::CurrentUser, LayoutKey(), true))
+        return;
+    TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
+    TAggregationPipelinePaneStates &panes = frame->PaneStates();
+    key.writeDWord(QStringLiteral("DiagramHeightMilliPt"), PixelToMilliPt(frame->MainSplitter()->sizes().value(0)));
+    key.writeDWord(QStringLiteral("SourcePreviewWidthMilliPt"),
+                   PixelToMilliPt(frame->SourceSplitter()->sizes().value(1)));
+    const std::pair<const char *, double> ratios[] = {
+        {"PanelStageInputRatioABC", panes.InputRatioABC}, {"PanelStageOutputRatioABC", panes.OutputRatioABC},
+        {"PanelStageInputRatioAB", panes.InputRatioAB},   {"PanelStageOutputRatioBC", panes.OutputRatioBC},
+        {"PanelStageOutputRatioAC", panes.OutputRatioAC}};
+    for (const auto &[name, ratio] : ratios)
+        key.writeDWord(QString::fromLatin1(name), quint32(TAggregationPipelinePaneStates::ToThousandths(ratio)));
+    const std::pair<const char *, TExpandPanel> states[] = {{"ShowSourceRight", epSourceRight},
+                                                            {"ShowStageLeft", epStageLeft},
+                                                            {"ShowStageBottom", epStageBottom},
+                                                            {"ShowStageRight", epStageRight}};
+    for (const auto &[name, pane] : states)
+        key.writeDWord(QString::fromLatin1(name), panes.Shown(pane) ? 1 : 0);
+}
+
+void TAggregationPipelineMONGODBForm::LoadLayoutFromRegistry()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, LayoutKey()))
+        return;
+    TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
+    TAggregationPipelinePaneStates &panes = frame->PaneStates();
+    if (const auto height = key.readDWord(QStringLiteral("DiagramHeightMilliPt")); height && *height > 0) {
+        const int pixels = MilliPtToPixel(int(*height));
+        frame->MainSplitter()->setSizes({pixels, qMax(frame->height() - pixels, 200)});
+    }
+    if (const auto width = key.readDWord(QStringLiteral("SourcePreviewWidthMilliPt")); width && *width > 0) {
+        const int pixels = MilliPtToPixel(int(*width));
+        frame->SourceSplitter()->setSizes({qMax(frame->width() - pixels, 200), pixels});
+    }
+    const auto ratio = [&key](const char *name, double &target) {
+        if (const auto value = key.readDWord(QString::fromLatin1(name)))
+            target = TAggregationPipelinePaneStates::FromThousandths(int(*value), target);
+    };
+    ratio("PanelStageInputRatioABC", panes.InputRatioABC);
+    ratio("PanelStageOutputRatioABC", panes.OutputRatioABC);
+    ratio("PanelStageInputRatioAB", panes.InputRatioAB);
+    ratio("PanelStageOutputRatioBC", panes.OutputRatioBC);
+    ratio("PanelStageOutputRatioAC", panes.OutputRatioAC);
+    const std::pair<const char *, TExpandPanel> states[] = {{"ShowSourceRight", epSourceRight},
+                                                            {"ShowStageLeft", epStageLeft},
+                                                            {"ShowStageBottom", epStageBottom},
+                                                            {"ShowStageRight", epStageRight}};
+    for (const auto &[name, pane] : states) {
+        const auto value = key.readDWord(QString::fromLatin1(name));
+        if (value && (*value != 0) != panes.Shown(pane))
+            panes.Toggle(pane);
+    }
+}
+
+void TAggregationPipelineMONGODBForm::closeEvent(QCloseEvent *event)
+{
+    SaveLayoutToRegistry();
+    TBaseForm::closeEvent(event);
+}

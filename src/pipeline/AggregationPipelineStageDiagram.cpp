@@ -1,0 +1,299 @@
+#include "AggregationPipelineStageDiagram.h"
+
+#include "CCZelmora.h"
+#include "Localization.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace {
+
+constexpr int NodeWidth = 150;
+constexpr int NodeHeight = 58;
+constexpr int Gap = 44;
+constexpr int Margin = 16;
+constexpr int PlusSize = 18;
+constexpr int PreviewSize = 18;
+constexpr qint32 NoSelection = -65536;
+// A new stage starts as an empty filter: it passes every document.
+constexpr const char *NewStageOp = "$match";
+constexpr const char *NewStageBody = "{}";
+
+} // namespace
+
+TAggregationPipelineStageDiagram::TAggregationPipelineStageDiagram(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(NodeHeight + 2 * Margin);
+    FAnimationTimer = new QTimer(this);
+    FAnimationTimer->setInterval(120);
+    connect(FAnimationTimer, &QTimer::timeout, this, [this] {
+        FAnimationPhase = (FAnimationPhase + 1) % 8;
+        update();
+    });
+}
+
+void TAggregationPipelineStageDiagram::SetDarkMode(bool dark)
+{
+    FDark = dark;
+    update();
+}
+
+void TAggregationPipelineStageDiagram::SetSelection(qint32 selection)
+{
+    FSelection = selection;
+    update();
+}
+
+void TAggregationPipelineStageDiagram::SetAnimating(bool animating)
+{
+    FAnimating = animating;
+    if (animating)
+        FAnimationTimer->start();
+    else
+        FAnimationTimer->stop();
+    update();
+}
+
+qint32 TAggregationPipelineStageDiagram::StageCount() const
+{
+    return FCSFormHandle && CoreFacade ? CoreFacade->aggregationPipelineFormGetStagesCount(FCSFormHandle) : 0;
+}
+
+qint32 TAggregationPipelineStageDiagram::SlotOf(qint32 node) const
+{
+    if (node == -1)
+        return 0;
+    if (node == -2)
+        return StageCount() + 1;
+    return node + 1;
+}
+
+QRect TAggregationPipelineStageDiagram::NodeRect(qint32 node) const
+{
+    const int top = qMax(Margin, (height() - NodeHeight) / 2);
+    return QRect(Margin + SlotOf(node) * (NodeWidth + Gap), top, NodeWidth, NodeHeight);
+}
+
+QRect TAggregationPipelineStageDiagram::PlusRect(qint32 node) const
+{
+    const QRect n = NodeRect(node);
+    return QRect(n.right() + (Gap - PlusSize) / 2 + 1, n.center().y() - PlusSize / 2, PlusSize, PlusSize);
+}
+
+QRect TAggregationPipelineStageDiagram::PreviewRect(qint32 node) const
+{
+    const QRect n = NodeRect(node);
+    return QRect(n.right() - PreviewSize - 6, n.top() + 6, PreviewSize, PreviewSize);
+}
+
+QSize TAggregationPipelineStageDiagram::sizeHint() const
+{
+    return QSize(2 * Margin + (StageCount() + 2) * (NodeWidth + Gap), NodeHeight + 2 * Margin);
+}
+
+TAggregationPipelineStageDiagram::THit TAggregationPipelineStageDiagram::HitTest(const QPoint &point) const
+{
+    const qint32 count = StageCount();
+    QList<qint32> nodes{-1};
+    for (qint32 i = 0; i < count; ++i)
+        nodes << i;
+    nodes << -2;
+    for (qint32 node : nodes) {
+        if (node != -1 && PreviewRect(node).contains(point))
+            return {hkPreview, node};
+        if (NodeRect(node).contains(point))
+            return {hkNode, node};
+        if (node != -2 && PlusRect(node).adjusted(-4, -4, 4, 4).contains(point))
+            return {hkPlus, node};
+    }
+    return {};
+}
+
+void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor background = FDark ? QColor(0x40, 0x40, 0x40) : palette().color(QPalette::Button);
+    const QColor box = FDark ? QColor(0x30, 0x30, 0x30) : QColor(0xF9, 0xF9, 0xF9);
+    const QColor border = FDark ? QColor(0x70, 0x70, 0x70) : QColor(0xB0, 0xB4, 0xBA);
+    const QColor text = FDark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x30, 0x30, 0x30);
+    const QColor caption = FDark ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x70, 0x70, 0x70);
+    const QColor selected(0x2F, 0x7B, 0xE0);
+    painter.fillRect(rect(), background);
+
+    const qint32 count = StageCount();
+    QString collection;
+    if (FCSFormHandle && CoreFacade) {
+        qint32 mode = 0;
+        qint32 size = 0;
+        CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, mode, size);
+    }
+    QList<qint32> nodes{-1};
+    for (qint32 i = 0; i < count; ++i)
+        nodes << i;
+    nodes << -2;
+
+    // The line through the nodes first, so the nodes lie over it.
+    painter.setPen(QPen(border, 1.5));
+    painter.drawLine(NodeRect(-1).center(), NodeRect(-2).center());
+
+    QFont bold = font();
+    bold.setBold(true);
+    for (qint32 node : nodes) {
+        const QRect r = NodeRect(node);
+        QPainterPath path;
+        path.addRoundedRect(r, 8, 8);
+        painter.fillPath(path, box);
+        const bool isSelected = node == FSelection;
+        painter.setPen(QPen(isSelected ? selected : border, isSelected ? 2.5 : 1.2));
+        if (node == FDragFrom)
+            painter.setPen(QPen(selected, 1.5, Qt::DashLine));
+        painter.drawPath(path);
+
+        QString title;
+        QString detail;
+        qint32 status = 0;
+        if (node == -1) {
+            title = Localization::rsAPSource;
+            detail = collection;
+        } else if (node == -2) {
+            title = Localization::rsAPOutput;
+        } else {
+            title = Localization::rsAPStage + QLatin1Char(' ') + QString::number(node + 1);
+            TCCZelmora::TAggregationPipelineStageInfo info;
+            if (CoreFacade && CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, node, info)) {
+                detail = info.Op;
+                status = info.Status;
+            }
+        }
+        if (node < 0 && CoreFacade && FCSFormHandle)
+            status = CoreFacade->aggregationPipelineFormGetNodePreviewStatus(FCSFormHandle, node);
+        painter.setFont(bold);
+        painter.setPen(text);
+        painter.drawText(r.adjusted(10, 8, -30, 0), Qt::AlignLeft | Qt::AlignTop, title);
+        painter.setFont(font());
+        painter.setPen(caption);
+        const QString shown = painter.fontMetrics().elidedText(detail, Qt::ElideRight, r.width() - 20);
+        painter.drawText(r.adjusted(10, 0, -10, -8), Qt::AlignLeft | Qt::AlignBottom, shown);
+
+        // The preview status: a dot at the lower right; a turning arc while loading.
+        const QRect dot(r.right() - 16, r.bottom() - 16, 10, 10);
+        if (status == 1 && FAnimating) {
+            painter.setPen(QPen(QColor(0xE0, 0x9A, 0x20), 2));
+            painter.drawArc(dot, FAnimationPhase * 45 * 16, 270 * 16);
+        } else if (status == 2 || status == 3 || status == 4) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(status == 2 ? QColor(0x3C, 0xB3, 0x71) : status == 3 ? QColor(0xD9, 0x48, 0x3B)
+                                                                                  : QColor(0xE0, 0x9A, 0x20));
+            painter.drawEllipse(dot);
+            painter.setBrush(Qt::NoBrush);
+        }
+
+        if (node != -1) {
+            // The preview button: a small play triangle.
+            const QRect p = PreviewRect(node);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(node == FHover || isSelected ? selected : border);
+            QPolygon triangle;
+            triangle << QPoint(p.left() + 5, p.top() + 3) << QPoint(p.right() - 3, p.center().y())
+                     << QPoint(p.left() + 5, p.bottom() - 3);
+            painter.drawPolygon(triangle);
+            painter.setBrush(Qt::NoBrush);
+        }
+        if (node != -2 && (node == FHover || node == FSelection)) {
+            const QRect plus = PlusRect(node);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0x3C, 0xB3, 0x71));
+            painter.drawEllipse(plus);
+            painter.setPen(QPen(Qt::white, 2));
+            painter.drawLine(plus.center().x() + 1, plus.top() + 4, plus.center().x() + 1, plus.bottom() - 3);
+            painter.drawLine(plus.left() + 4, plus.center().y() + 1, plus.right() - 3, plus.center().y() + 1);
+            painter.setBrush(Qt::NoBrush);
+        }
+    }
+}
+
+void TAggregationPipelineStageDiagram::InsertStageAfter(qint32 node)
+{
+    if (!FCSFormHandle || !CoreFacade)
+        return;
+    const qint32 at = node == -1 ? 0 : node + 1;
+    if (!CoreFacade->aggregationPipelineFormAddStage(FCSFormHandle, QString::fromLatin1(NewStageOp),
+                                                     QString::fromLatin1(NewStageBody), true))
+        return;
+    const qint32 last = StageCount() - 1;
+    if (at < last)
+        CoreFacade->aggregationPipelineFormMoveStage(FCSFormHandle, last, at);
+    CoreFacade->aggregationPipelineFormSelectDiagramStageAtIndex(FCSFormHandle, at);
+    updateGeometry();
+}
+
+void TAggregationPipelineStageDiagram::mousePressEvent(QMouseEvent *event)
+{
+    setFocus();
+    const THit hit = HitTest(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (hit.Kind == hkNode && hit.Node >= 0 && OnRightClickMenu)
+            OnRightClickMenu(hit.Node, event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !FCSFormHandle || !CoreFacade)
+        return;
+    switch (hit.Kind) {
+    case hkPlus: InsertStageAfter(hit.Node); break;
+    case hkPreview: CoreFacade->aggregationPipelineFormStagePreviewClicked(FCSFormHandle, hit.Node); break;
+    case hkNode:
+        FPressPoint = event->position().toPoint();
+        if (hit.Node >= 0)
+            FDragFrom = hit.Node;
+        CoreFacade->aggregationPipelineFormSelectDiagramStageAtIndex(FCSFormHandle, hit.Node);
+        break;
+    case hkNone: break;
+    }
+}
+
+void TAggregationPipelineStageDiagram::mouseMoveEvent(QMouseEvent *event)
+{
+    const THit hit = HitTest(event->position().toPoint());
+    const qint32 hover = hit.Kind == hkNone ? NoSelection : hit.Node;
+    if (hover != FHover) {
+        FHover = hover;
+        update();
+    }
+    setCursor(hit.Kind == hkPlus || hit.Kind == hkPreview ? Qt::PointingHandCursor
+              : FDragFrom >= 0                            ? Qt::ClosedHandCursor
+                                                          : Qt::ArrowCursor);
+}
+
+void TAggregationPipelineStageDiagram::mouseReleaseEvent(QMouseEvent *event)
+{
+    const qint32 from = std::exchange(FDragFrom, NoSelection);
+    if (from < 0 || !FCSFormHandle || !CoreFacade)
+        return;
+    const THit hit = HitTest(event->position().toPoint());
+    if (hit.Kind == hkNode && hit.Node >= 0 && hit.Node != from &&
+        (event->position().toPoint() - FPressPoint).manhattanLength() > 8)
+        CoreFacade->aggregationPipelineFormMoveStage(FCSFormHandle, from, hit.Node);
+    update();
+}
+
+void TAggregationPipelineStageDiagram::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && FCSFormHandle && CoreFacade) {
+        CoreFacade->aggregationPipelineFormDeleteKeyPressed(FCSFormHandle);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TAggregationPipelineStageDiagram::leaveEvent(QEvent *event)
+{
+    FHover = NoSelection;
+    update();
+    QWidget::leaveEvent(event);
+}

@@ -1,0 +1,68 @@
+// The stage diagram of a pipeline designer: the Source node, one node per
+// stage and the Output node, left to right, with a green plus after each
+// node that inserts a stage there, a preview button on the stages and on
+// the Output node, each node's preview status, the selection, reordering
+// by dragging a stage onto another, and Delete.
+//
+// It draws what the pipeline form service holds and hands every gesture to
+// the service, which answers with its notifications (selection, insert,
+// order, preview click, Delete key); the frame reacts to those.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class TAggregationPipelineStageDiagram : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAggregationPipelineStageDiagram(QWidget *parent = nullptr);
+
+    void SetFormService(void *formService) { FCSFormHandle = formService; }
+    void SetDarkMode(bool dark);
+    // Selection codes: -1 the Source node, -2 the Output node, a stage index,
+    // -65536 nothing.
+    void SetSelection(qint32 selection);
+    qint32 Selection() const { return FSelection; }
+    void SetAnimating(bool animating);
+
+    // A right click on a stage; the point is in global coordinates.
+    std::function<void(qint32 stageIndex, const QPoint &globalPoint)> OnRightClickMenu;
+
+    // Where things are drawn, for the gestures and for tests.
+    enum THitKind { hkNone, hkNode, hkPlus, hkPreview };
+    struct THit {
+        THitKind Kind = hkNone;
+        qint32 Node = -65536; // selection code of the node
+    };
+    THit HitTest(const QPoint &point) const;
+    QRect NodeRect(qint32 node) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    qint32 StageCount() const;
+    // Nodes in drawing order: -1, the stages, -2.
+    qint32 SlotOf(qint32 node) const;
+    QRect PlusRect(qint32 node) const;
+    QRect PreviewRect(qint32 node) const;
+    void InsertStageAfter(qint32 node);
+
+    void *FCSFormHandle = nullptr;
+    bool FDark = false;
+    bool FAnimating = false;
+    int FAnimationPhase = 0;
+    qint32 FSelection = -65536;
+    qint32 FHover = -65536;
+    qint32 FDragFrom = -65536;
+    QPoint FPressPoint;
+    class QTimer *FAnimationTimer = nullptr;
+};

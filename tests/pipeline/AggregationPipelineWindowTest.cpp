@@ -1,0 +1,263 @@
+// The pipeline window over the real core library and the MongoDB stand-in,
+// as a user meets it: a two-stage pipeline imported from a UTF-16 script,
+// a stage selected with its input, editor and output, the previews filled
+// with the stand-in's documents, the script exported and read back, and the
+// pane ratios kept for the next window.
+#include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelinePaneStates.h"
+#include "AggregationPipelineStageDiagram.h"
+#include "CCDataset.h"
+#include "DataEditFrame.h"
+#include "DesignerSampleFixture.h"
+#include "EEMemo.h"
+#include "KorFacadeTest.h"
+#include "MongoStandIn.h"
+#include "libolm.h"
+
+#include <QTest>
+
+#include <QStringEncoder>
+#include <QTabWidget>
+
+namespace {
+
+using designertest::waitUntil;
+
+constexpr qint32 ContextLocalProject = 3;
+constexpr qint32 ProjectConnections = 10;
+constexpr qint32 ServerSettings = 10;
+constexpr qint32 ServerSchemas = 42;
+constexpr qint32 MongoHostname = 29;
+constexpr qint32 MongoPort = 31;
+
+const char *const TwoStages = "db.orders.aggregate([\n"
+                              "  {$match: {status: 'open'}}, // the open orders\n"
+                              "  {$sort: {qty: -1}},\n"
+                              "])";
+
+class AggregationPipelineWindowTest : public designertest::SampleWorkspaceTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        designertest::loadChartLibraries();
+        LoadLibolm();
+    }
+    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
+
+    void SetUp() override
+    {
+        startCore({.settingsFolder = true, .objectFetcher = true});
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+        ztest::KorTreeAccess tree{facade};
+        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
+        void *server = kor::newServer(facade.FCCHandle, project, libkorInterface::ccMONGODB);
+        ASSERT_NE(server, nullptr);
+        void *accessor = facade.beginReadWriteAccess(project);
+        kor::objectInsertObject(accessor, ProjectConnections, server, -1);
+        facade.endAccess(accessor);
+        tree.writeString(server, 0, "stand-in");
+        void *settings = tree.readObject(server, ServerSettings);
+        tree.writeString(settings, MongoHostname, "127.0.0.1");
+        accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
+        facade.endAccess(accessor);
+        ASSERT_TRUE(fetcher.fetchServerChildren(server));
+        ASSERT_TRUE(waitUntil([&] {
+            for (void *schema : tree.list(server, ServerSchemas))
+                if (tree.readString(schema, 0) == "shop")
+                    database = schema;
+            return database != nullptr;
+        }));
+        TAggregationPipelineMONGODBForm::AskImportStages() = [this](int count) {
+            importAsked = count;
+            return 0; // replace
+        };
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QApplication::processEvents();
+        stopCore();
+    }
+
+    TAggregationPipelineMONGODBForm *openWindow()
+    {
+        auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
+        made->resize(1400, 900);
+        made->show();
+        bool ready = false;
+        made->PrepareShowLibKor(nullptr, database, [&] { ready = true; });
+        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        return made;
+    }
+    QString writeScript(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = documents.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    static qint64 rowsShown(TDataEditFrame *grid)
+    {
+        TCCDataset *dataset = grid->CCDatasetForDisplay();
+        return grid->isVisible() && dataset ? dataset->RecordCount() : -1;
+    }
+    // Screenshots for a person to look at, where the run asks for them.
+    void shoot(const char *name)
+    {
+        const QString folder = qEnvironmentVariable("ZELMORA_PIPELINE_SHOTS");
+        if (!folder.isEmpty())
+            window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
+    }
+
+    zelmora_test::MongoStandIn mongo;
+    void *database = nullptr;
+    int importAsked = 0;
+    QPointer<TAggregationPipelineMONGODBForm> window;
+};
+
+} // namespace
+
+TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledByThePreview)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(
+                                                           QString::fromUtf8(TwoStages)));
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), utf16));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    EXPECT_EQ(importAsked, 2);
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(window->FCSFormHandle), 2);
+    shoot("pipeline-imported.png");
+
+    // The whole pipeline first, then the first stage selected in the diagram.
+    window->PreviewExecute(false);
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
+    const QRect stage = frame->Diagram()->NodeRect(0);
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, stage.center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    EXPECT_EQ(rowsShown(frame->InputPreviewGrid()), 8);  // the sample: every order
+    EXPECT_EQ(rowsShown(frame->OutputPreviewGrid()), 6); // the open ones
+    EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), QStringLiteral("{ \"status\" : \"open\" }"));
+    shoot("pipeline-stage.png");
+
+    // The Source node offers the database's collections and shows the sample.
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(-1).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; }));
+    EXPECT_EQ(frame->SourceCollectionBox()->currentText(), "orders");
+    EXPECT_GE(frame->SourceCollectionBox()->findText(QStringLiteral("customers")), 0);
+    EXPECT_EQ(rowsShown(frame->SamplePreviewGrid()), 8);
+    shoot("pipeline-source.png");
+
+    // The Output node shows the whole pipeline's result.
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(-2).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -2; }));
+    EXPECT_EQ(rowsShown(frame->PipelineOutputGrid()), 6);
+    shoot("pipeline-output.png");
+}
+
+TEST_F(AggregationPipelineWindowTest, AnExportedScriptImportsAsTheSameStagesInEveryCodePage)
+{
+    window = openWindow();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    const QString script = facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle);
+    ASSERT_TRUE(script.contains(QStringLiteral("$sort")));
+    // The Script Preview tab shows the pipeline as the core library writes it,
+    // and offers Export in place of Import.
+    window->PageControl()->setCurrentIndex(1);
+    EXPECT_TRUE(window->acExportQuery->isVisible());
+    EXPECT_FALSE(window->acImportQuery->isVisible());
+    EXPECT_EQ(GetEEMemoText(window->ScriptPreviewMemo()), script);
+    QString error;
+    const QString exported = documents.filePath(QStringLiteral("exported.js"));
+    ASSERT_TRUE(window->ExportScriptFile(exported, error)) << error.toStdString();
+
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray codePages[] = {
+        text.toUtf8(),
+        QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(text)),
+        QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(text)),
+    };
+    for (const QByteArray &bytes : codePages) {
+        facade.aggregationPipelineFormAssignAggregateBuilderInfo(window->FCSFormHandle, QStringLiteral("[]"));
+        window->ImportScriptFile(writeScript(QStringLiteral("again.js"), bytes));
+        EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle), script);
+    }
+}
+
+TEST_F(AggregationPipelineWindowTest, PaneStatesAndRatiosSurviveAReopen)
+{
+    window = openWindow();
+    TAggregationPipelinePaneStates &panes = window->PipelineDesignFrame()->PaneStates();
+    panes.InputRatioABC = 0.4;
+    panes.Toggle(epStageRight);
+    window->close();
+    delete window.data();
+
+    window = openWindow();
+    TAggregationPipelinePaneStates &reopened = window->PipelineDesignFrame()->PaneStates();
+    EXPECT_EQ(TAggregationPipelinePaneStates::ToThousandths(reopened.InputRatioABC), 400);
+    EXPECT_EQ(TAggregationPipelinePaneStates::ToThousandths(reopened.OutputRatioABC), 333);
+    EXPECT_FALSE(reopened.Shown(epStageRight));
+    EXPECT_TRUE(reopened.Shown(epStageLeft));
+}
+
+TEST_F(AggregationPipelineWindowTest, AStageThatDoesNotParseIsShownAsTextAndTheBuilderSaysWhy)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    void *service = window->FCSFormHandle;
+    facade.aggregationPipelineFormAddStage(service, QStringLiteral("$match"), QStringLiteral("{}"), true);
+    facade.aggregationPipelineFormAddStage(service, QStringLiteral("$limit"), QStringLiteral("5"), true);
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 1);
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
+    // A limit is edited in its one-field builder.
+    EXPECT_TRUE(frame->BuilderButton()->isChecked());
+    EXPECT_TRUE(frame->StageValueEdit()->isVisible());
+    EXPECT_EQ(frame->StageValueEdit()->text(), "5");
+
+    facade.aggregationPipelineFormSetStageMQL(service, 1, QStringLiteral("5 apples"));
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 1);
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1 && frame->TextButton()->isChecked(); }));
+    EXPECT_FALSE(frame->StageValueEdit()->isVisible());
+    EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), "5 apples");
+
+    QStringList shown;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        shown << text;
+        return 1;
+    });
+    frame->BuilderButton()->click();
+    zplatform::SetMessageDialogHook(saved);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown.first().isEmpty());
+    EXPECT_TRUE(frame->TextButton()->isChecked()); // still text
+}
+
+TEST_F(AggregationPipelineWindowTest, StopEndsALongPreviewBetweenStages)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    mongo.setReplyDelay(std::chrono::milliseconds(1500));
+    QElapsedTimer timer;
+    timer.start();
+    window->PreviewExecute(false);
+    ASSERT_TRUE(window->acStop->isEnabled());
+    EXPECT_FALSE(window->acPreviewAll->isEnabled());
+    // Stopped at once, before the core library has begun the run.
+    window->acStop->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
+    // Three nodes at 1.5 s each would take 4.5 s; the stop ends it at once.
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(window->acStop->isEnabled());
+    mongo.setReplyDelay(std::chrono::milliseconds(0));
+}
