@@ -274,7 +274,8 @@ QPointF DiagramDrawer::freePlace() const
 
 void DiagramDrawer::addObject(Component *component, std::int32_t x, std::int32_t y)
 {
-    if (!component || components().end() != std::find(components().begin(), components().end(), component))
+    const ComponentVector drawn = components();
+    if (!component || std::find(drawn.begin(), drawn.end(), component) != drawn.end())
         return;
     if (component->kind == QBKindJoin) {
         if (std::find(m_joins.begin(), m_joins.end(), component) == m_joins.end())

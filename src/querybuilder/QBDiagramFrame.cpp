@@ -130,6 +130,15 @@ void *draggedIdentifier(const QDropEvent *event)
     return nullptr;
 }
 
+bool isCommaJoin(void *component)
+{
+    if (wyse::qb_getComponentType(component) != QBKindJoin)
+        return false;
+    TQBSQLJoinSourceNodeComponent record{};
+    wyse::qb_getJoinInfo(component, &record);
+    return record.joinType == JoinTypeCOMMA_SEPERATED;
+}
+
 } // namespace
 
 TQBDiagramFrame::TQBDiagramFrame(QWidget *AOwner, void *QBEngineHandle) : TQBBaseFrame(AOwner, QBEngineHandle)
@@ -322,17 +331,23 @@ void TQBDiagramFrame::SyncObjects()
             wyse::qb_drawerRemoveObject(FQBVFDrawerHandle, c);
     for (bool joins : {false, true})
         for (void *c : fromItems) {
-            if ((wyse::qb_getComponentType(c) == QBKindJoin) != joins || contains(drawn, c))
+            // Sources listed with commas are drawn without a line.
+            if ((wyse::qb_getComponentType(c) == QBKindJoin) != joins || contains(drawn, c) || isCommaJoin(c))
                 continue;
             wyse::qb_drawerAddObject(FQBVFDrawerHandle, c, -1, -1);
             if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0)) {
+                wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
                 RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
                 wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, candidate);
             }
         }
-    for (void *c : fromItems)
-        if (contains(drawn, c))
-            wyse::qb_drawerUpdateObject(FQBVFDrawerHandle, c);
+    for (void *c : fromItems) {
+        if (!contains(drawn, c))
+            continue;
+        wyse::qb_drawerUpdateObject(FQBVFDrawerHandle, c);
+        if (isCommaJoin(c))
+            wyse::qb_drawerRemoveObject(FQBVFDrawerHandle, c);
+    }
 }
 
 void TQBDiagramFrame::SyncFieldMarks()
@@ -419,6 +434,16 @@ void TQBDiagramFrame::HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer
 
 void TQBDiagramFrame::HandleIdentifierCandidateChildrenUpdateEnded(void *IdentifierHandle)
 {
+    // Boxes of sources read from text learn their tables once the schema's
+    // tables are known; their fields are asked for then.
+    void *drawn = wyse::qb_drawerGetComponents(FQBVFDrawerHandle);
+    for (void *c : items(drawn))
+        if (wyse::qb_getComponentType(c) == QBKindObjectSource)
+            if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0)) {
+                wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
+                RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
+            }
+    wyse::qb_freeComponentVector(drawn);
     wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, IdentifierHandle);
     SyncFieldMarks();
 }
@@ -426,9 +451,13 @@ void TQBDiagramFrame::HandleIdentifierCandidateChildrenUpdateEnded(void *Identif
 void TQBDiagramFrame::HandleComponentIdentifierUpdated(void *ComponentHandle)
 {
     const qint32 kind = wyse::qb_getComponentType(ComponentHandle);
-    if (kind == QBKindObjectSource || kind == QBKindSubquerySource || kind == QBKindAnyExpressionSource)
-        wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, ComponentHandle,
-                                          wyse::qb_getComponentIdentifierCandidate(ComponentHandle, FQBEngineHandle, 0));
+    if (kind != QBKindObjectSource && kind != QBKindSubquerySource && kind != QBKindAnyExpressionSource)
+        return;
+    void *candidate = wyse::qb_getComponentIdentifierCandidate(ComponentHandle, FQBEngineHandle, 0);
+    wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, ComponentHandle, candidate);
+    // The box lists the fields once they are known.
+    if (candidate)
+        RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
 }
 
 // ---- layout --------------------------------------------------------------------------------------------------
@@ -780,7 +809,7 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
     if (wyse::qb_getDiagramObjectKind(object) == 1) {
         if (oneSelected)
             menu->addAction(Localization::rsQBDEditJoin, this, [drawer, object] { wyse::qb_drawerEditJoin(drawer, object, 1); });
-        menu->addAction(Localization::rsQBDRemove, this, [this, drawer] { Defer([drawer] { wyse::qb_drawerRemoveSelection(drawer); }); });
+        menu->addAction(Localization::rsConnEdRemove, this, [this, drawer] { Defer([drawer] { wyse::qb_drawerRemoveSelection(drawer); }); });
         return menu;
     }
     if (wyse::qb_menuContextHasValue(ClientContext, "FieldName"))
@@ -790,13 +819,13 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
         if (wyse::qb_getDiagramItemKind(object) == 3)
             menu->addAction(Localization::rsQBEditSQL, this, [drawer, object] { wyse::qb_drawerEditSQL(drawer, object); });
     }
-    menu->addAction(Localization::rsQBDRemove, this, [this, drawer] { Defer([drawer] { wyse::qb_drawerRemoveSelection(drawer); }); });
+    menu->addAction(Localization::rsConnEdRemove, this, [this, drawer] { Defer([drawer] { wyse::qb_drawerRemoveSelection(drawer); }); });
     menu->addSeparator();
     if (oneSelected) {
         void *component = wyse::qb_drawerGetObjectComponent(drawer, object);
         menu->addAction(Localization::rsQBDSelectAllFields, this,
                         [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 0, 1); });
-        menu->addAction(Localization::rsQBDUnselectAll, this,
+        menu->addAction(Localization::rsDSDUnselectAll, this,
                         [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 1, 0); });
         menu->addSeparator();
     }
@@ -804,7 +833,7 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
     for (void *s : selected)
         if (wyse::qb_getDiagramObjectKind(s) == 0)
             ++itemCount;
-    QString refresh = Localization::rsQBDRefresh;
+    QString refresh = Localization::rsDERefresh;
     if (itemCount == 1 && wyse::qb_getDiagramObjectKind(object) == 0) {
         QString name = TakeEngineString(wyse::qb_getDiagramItemAlias(object));
         if (name.isEmpty() && wyse::qb_getDiagramItemKind(object) <= 2)

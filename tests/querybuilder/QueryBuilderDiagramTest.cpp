@@ -1,0 +1,269 @@
+// The diagram pane of the query builder over a real engine and a real
+// libmeru view: boxes and ticks follow the query, a click on a tick or a drag
+// from field to field is one edit of the query, and the relation mode and the
+// box positions are kept.
+#include "ListsFixture.h"
+#include "QBDiagramFrame.h"
+#include "QBDialogForm.h"
+#include "QBJoinDetailsFrame.h"
+#include "QBPopupForm.h"
+#include "SettingsStore.h"
+#include "VFView.h"
+#include "libmeru.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace wysetest {
+namespace {
+
+// Where the drawer puts the boxes of a new diagram: side by side from
+// (20, 20), 180 wide, a 24-pixel title and 18-pixel field rows.
+QPoint tickOf(int box, int field) { return QPoint(20 + box * 228 + 11, 20 + 24 + 2 + 18 * field + 9); }
+QPoint rowOf(int box, int field) { return QPoint(20 + box * 228 + 90, 20 + 24 + 2 + 18 * field + 9); }
+QPoint titleOf(int box) { return QPoint(20 + box * 228 + 90, 32); }
+
+const QString RelationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\QueryBuilder");
+
+class DiagramTest : public ListsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ListsTest::SetUpTestSuite();
+        if (!LibmeruHandle())
+            LoadLibmeru();
+        RegisterLibmeruCallback();
+    }
+    void SetUp() override
+    {
+        ClearRelation();
+        ListsTest::SetUp();
+        form->resize(1200, 900);
+        pane()->resize(900, 400);
+    }
+    static void ClearRelation()
+    {
+        zplatform::SettingsKey key;
+        if (key.open(zplatform::SettingsRoot::CurrentUser, RelationKey, true))
+            key.deleteValue(QStringLiteral("DiagramRelation"));
+    }
+    static std::optional<QString> StoredRelation()
+    {
+        zplatform::SettingsKey key;
+        if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser, RelationKey))
+            return std::nullopt;
+        return key.readString(QStringLiteral("DiagramRelation"));
+    }
+    TQBDiagramFrame *pane() { return form->DiagramFrame(); }
+    TVFView *view() { return pane()->View(); }
+
+    // Loads a statement and waits until every box shows its fields.
+    void load(const char *text, int boxes)
+    {
+        parse(text);
+        ASSERT_TRUE(waitFor([&] { return drawnCount() >= boxes && fieldsShown(boxes); }));
+    }
+    int drawnCount()
+    {
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        const int count = wyse::qb_getComponentVectorCount(all);
+        wyse::qb_freeComponentVector(all);
+        return count;
+    }
+    int joinCount()
+    {
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        int joins = 0;
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+            joins += wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin;
+        wyse::qb_freeComponentVector(all);
+        return joins;
+    }
+    QImage picture()
+    {
+        QApplication::processEvents();
+        return view()->grab().toImage();
+    }
+    bool fieldsShown(int boxes)
+    {
+        // A box's first field row has text once its fields are known.
+        const QImage image = picture();
+        for (int box = 0; box < boxes; ++box) {
+            bool ink = false;
+            const QPoint row = rowOf(box, 0);
+            for (int x = row.x() - 70; x < row.x() - 50 && !ink; ++x)
+                for (int y = row.y() - 5; y <= row.y() + 5 && !ink; ++y)
+                    ink = qGray(image.pixel(x, y)) < 128;
+            if (!ink)
+                return false;
+        }
+        return true;
+    }
+    // A tick is drawn in blue inside its square.
+    bool ticked(int box, int field)
+    {
+        const QImage image = picture();
+        const QPoint centre = tickOf(box, field);
+        for (int x = centre.x() - 4; x <= centre.x() + 4; ++x)
+            for (int y = centre.y() - 4; y <= centre.y() + 4; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 60)
+                    return true;
+            }
+        return false;
+    }
+    void press(const QPoint &at) { QTest::mousePress(view(), Qt::LeftButton, {}, at); }
+    void release(const QPoint &at) { QTest::mouseRelease(view(), Qt::LeftButton, {}, at); }
+    void move(const QPoint &at)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, view()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view(), &event);
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        press(from);
+        move((from + to) / 2);
+        move(to);
+        release(to);
+    }
+};
+
+TEST_F(DiagramTest, AnEmptyQueryShowsTheHintAndTablesShowAsBoxesWithTheirTicks)
+{
+    EXPECT_TRUE(pane()->PanelEmptyHint()->isVisible());
+    EXPECT_EQ(pane()->PanelEmptyHint()->text(), QStringLiteral("Drag tables or views here"));
+    load("SELECT t.a, u.y FROM t INNER JOIN u ON t.a = u.x", 2);
+    EXPECT_FALSE(pane()->PanelEmptyHint()->isVisible());
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(drawnCount(), 3) << "two boxes and the join";
+    EXPECT_TRUE(ticked(0, 0)) << "t.a";
+    EXPECT_FALSE(ticked(0, 1)) << "t.b";
+    EXPECT_FALSE(ticked(1, 0)) << "u.x";
+    EXPECT_TRUE(ticked(1, 1)) << "u.y";
+}
+
+TEST_F(DiagramTest, TwoSourcesOfOneTableBothGetTheTickAndAnAggregateMarksNothing)
+{
+    load("SELECT t.a, count(t.b) FROM t INNER JOIN t ON t.a = t.c", 2);
+    EXPECT_TRUE(ticked(0, 0));
+    EXPECT_TRUE(ticked(1, 0));
+    EXPECT_FALSE(ticked(0, 1)) << "count(t.b) marks no field";
+    EXPECT_FALSE(ticked(1, 1));
+}
+
+TEST_F(DiagramTest, ClickingATickAddsOrRemovesTheFieldInTheSelectList)
+{
+    load("SELECT t.a FROM t", 1);
+    press(tickOf(0, 1));
+    release(tickOf(0, 1));
+    ASSERT_TRUE(waitFor([&] { return sql().contains(QStringLiteral("t.b")) || sql().contains(QStringLiteral(", b")); }))
+        << sql().toStdString();
+    EXPECT_TRUE(ticked(0, 1));
+    press(tickOf(0, 0));
+    release(tickOf(0, 0));
+    EXPECT_TRUE(waitFor([&] { return !ticked(0, 0); }));
+    EXPECT_FALSE(sql().contains(QStringLiteral("t.a"))) << sql().toStdString();
+    EXPECT_EQ(selectList()->DisplayRows().size(), 2) << "the SELECT tab follows: b and the placeholder";
+}
+
+TEST_F(DiagramTest, DraggingFromAFieldToAFieldOfAnotherBoxJoinsThem)
+{
+    load("SELECT * FROM t, u", 2);
+    EXPECT_EQ(joinCount(), 0) << "a comma join has no line";
+    drag(rowOf(0, 0), rowOf(1, 0));
+    ASSERT_TRUE(waitFor([&] { return sql().contains(QStringLiteral("JOIN")); })) << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("INNER JOIN u ON t.a = u.x"))) << sql().toStdString();
+    EXPECT_EQ(joinCount(), 1);
+    // The same link drawn again adds nothing.
+    drag(rowOf(1, 0), rowOf(0, 0));
+    EXPECT_EQ(sql().count(QStringLiteral("t.a = u.x")), 1) << sql().toStdString();
+}
+
+TEST_F(DiagramTest, AJoinTurnedIntoACommaLosesItsLineAndGetsItBack)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    EXPECT_EQ(joinCount(), 1);
+    parse("SELECT * FROM t, u");
+    ASSERT_TRUE(waitFor([&] { return joinCount() == 0; }));
+    parse("SELECT * FROM t INNER JOIN u ON t.a = u.x");
+    EXPECT_TRUE(waitFor([&] { return joinCount() == 1; }));
+}
+
+TEST_F(DiagramTest, TheRelationModeIsReadFromTheSettingsAndWrittenBack)
+{
+    EXPECT_TRUE(pane()->rbFieldRelation()->isChecked());
+    EXPECT_FALSE(StoredRelation().has_value()) << "nothing is written while nothing is stored";
+    {
+        zplatform::SettingsKey key;
+        ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, RelationKey, true));
+        key.writeString(QStringLiteral("DiagramRelation"), QStringLiteral("Table"));
+    }
+    pane()->PrepareShow();
+    EXPECT_TRUE(pane()->TableRelationMode());
+    EXPECT_EQ(StoredRelation().value_or(QString()), QStringLiteral("Table"));
+    pane()->rbFieldRelation()->click();
+    EXPECT_FALSE(pane()->TableRelationMode());
+    EXPECT_EQ(StoredRelation().value_or(QString()), QStringLiteral("Field"));
+}
+
+TEST_F(DiagramTest, BoxPositionsRoundTripThroughTheLayoutJson)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    // The second box moves 100 pixels down.
+    drag(titleOf(1), titleOf(1) + QPoint(0, 100));
+    const QString json = pane()->ObtainDiagramLayoutJsonString();
+    EXPECT_TRUE(json.contains(QStringLiteral("[248,120]"))) << json.toStdString();
+
+    TQueryBuilderForm *next = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    next->PrepareBuilder();
+    void *nextEngine = next->QBEngineHandle();
+    wyse::qb_setDatabaseType(nextEngine, QBDatabaseSQLite, 0);
+    wyse::qb_setIdentifierCandidateProvider(nextEngine, next, 0, fakeProvider);
+    next->LayoutCache.diagramLayout = json;
+    next->ParseQuery(QStringLiteral("SELECT * FROM t INNER JOIN u ON t.a = u.x"));
+    EXPECT_EQ(next->DiagramFrame()->ObtainDiagramLayoutJsonString(), json);
+    delete next;
+}
+
+TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    void *join = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
+            join = wyse::qb_getComponentVectorItem(all, i);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(join, nullptr);
+    pane()->HandleEditJoin(join, nullptr, 10, 10, false);
+    ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() != nullptr; }));
+    QWidget *first = pane()->OpenPopup();
+    EXPECT_TRUE(qobject_cast<TQBPopupForm *>(first));
+    pane()->HandleEditJoin(join, nullptr, 10, 10, true);
+    QTest::qWait(50);
+    EXPECT_EQ(pane()->OpenPopup(), first) << "the request for the detail editor was dropped";
+    static_cast<TQBPopupForm *>(first)->btCancelClick();
+    ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() == nullptr; }));
+
+    // In table-relation mode the detail editor is the join-details frame.
+    pane()->rbTableRelation()->click();
+    QString title;
+    bool details = false;
+    QTimer::singleShot(100, [&] {
+        auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        details = qobject_cast<TQBJoinDetailsFrame *>(dialog->DialogFrame()) != nullptr;
+        dialog->btOKClick();
+    });
+    pane()->HandleEditJoin(join, nullptr, 10, 10, true);
+    ASSERT_TRUE(waitFor([&] { return !title.isEmpty(); }));
+    EXPECT_EQ(title, QStringLiteral("Edit Join"));
+    EXPECT_TRUE(details);
+}
+
+} // namespace
+} // namespace wysetest
