@@ -5,6 +5,7 @@
 #include "ListsFixture.h"
 #include "QBDiagramFrame.h"
 #include "QBDialogForm.h"
+#include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
 #include "QBPopupForm.h"
 #include "SettingsStore.h"
@@ -147,6 +148,24 @@ TEST_F(DiagramTest, AnEmptyQueryShowsTheHintAndTablesShowAsBoxesWithTheirTicks)
 TEST_F(DiagramTest, TwoSourcesOfOneTableBothGetTheTickAndAnAggregateMarksNothing)
 {
     load("SELECT t.a, count(t.b) FROM t INNER JOIN t ON t.a = t.c", 2);
+    // The statement read from text names the first source; a column known
+    // only by its qualifier names both.
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(wyse::qb_getSelectColumnExpression(engine), &select);
+    void *column = wyse::qb_getComponentVectorItem(select.columns, 0);
+    QBRunModifier(
+        [column](void *) {
+            TQBSQLFieldColumnComponent info{};
+            wyse::qb_getFieldColumnInfo(column, &info);
+            void *qualifiers = wyse::qb_createStringVector();
+            wyse::qb_appendStringVector(qualifiers, "t");
+            info.parentRef = nullptr;
+            info.qualifiers = qualifiers;
+            wyse::qb_setFieldColumnInfo(column, &info);
+            wyse::qb_freeStringVector(qualifiers);
+            return true;
+        },
+        [this](void *modifier) { wyse::qb_modifyColumnComponent(engine, QBClauseSELECT, nullptr, modifier); });
     EXPECT_TRUE(ticked(0, 0));
     EXPECT_TRUE(ticked(1, 0));
     EXPECT_FALSE(ticked(0, 1)) << "count(t.b) marks no field";
