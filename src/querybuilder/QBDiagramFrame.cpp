@@ -261,6 +261,7 @@ void TQBDiagramFrame::PrepareShow()
         }
     }
     wyse::qb_drawerClear(FQBVFDrawerHandle);
+    FRequestedCandidates.clear();
     ReadRelationMode();
     SyncObjects();
     SyncFieldMarks();
@@ -337,6 +338,7 @@ void TQBDiagramFrame::SyncObjects()
             wyse::qb_drawerAddObject(FQBVFDrawerHandle, c, -1, -1);
             if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0)) {
                 wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
+                FRequestedCandidates.insert(candidate);
                 RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
                 wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, candidate);
             }
@@ -426,6 +428,7 @@ void TQBDiagramFrame::HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer
     if (PoppedLayer)
         wyse::qb_drawerSaveLayerLayout(FQBVFDrawerHandle, PoppedLayer);
     wyse::qb_drawerClear(FQBVFDrawerHandle);
+    FRequestedCandidates.clear();
     SyncObjects();
     SyncFieldMarks();
     wyse::qb_drawerUpdateLayout(FQBVFDrawerHandle);
@@ -439,10 +442,13 @@ void TQBDiagramFrame::HandleIdentifierCandidateChildrenUpdateEnded(void *Identif
     void *drawn = wyse::qb_drawerGetComponents(FQBVFDrawerHandle);
     for (void *c : items(drawn))
         if (wyse::qb_getComponentType(c) == QBKindObjectSource)
-            if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0)) {
-                wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
-                RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
-            }
+            if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0))
+                if (!FRequestedCandidates.contains(candidate)) {
+                    // Asked once: a fetch under way ends with its own event.
+                    FRequestedCandidates.insert(candidate);
+                    wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
+                    RequestIdentifierCandidateChildren(FQBEngineHandle, candidate, false);
+                }
     wyse::qb_freeComponentVector(drawn);
     wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, IdentifierHandle);
     SyncFieldMarks();

@@ -12,6 +12,7 @@
 #include "QBBaseFrame.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -96,5 +97,6 @@ private:
     QWidget *FPanelRelation = nullptr;
     QRadioButton *FrbTableRelation = nullptr;
     QRadioButton *FrbFieldRelation = nullptr;
-    bool FDeferredPending = false;
+    // Candidates whose fields were asked for while their boxes stand.
+    QSet<void *> FRequestedCandidates;
 };
