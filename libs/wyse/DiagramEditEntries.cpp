@@ -22,6 +22,14 @@ void notify(Engine &engine, void *sender, std::int32_t clause)
 
 Statement *currentOf(Engine &engine) { return engine.currentLayer(); }
 
+// Every source of the layer, brackets opened.
+ComponentVector sourcesOf(const Statement &statement)
+{
+    ComponentVector sources;
+    CollectSources(*statement.from.items, sources);
+    return sources;
+}
+
 FieldColumn *newFieldColumn(Source *source, const std::string &field)
 {
     auto *column = new FieldColumn;
@@ -105,8 +113,7 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
         Statement *statement = currentOf(*e);
         if (!statement)
             return;
-        ComponentVector sources;
-        CollectSources(*statement->from.items, sources);
+        const ComponentVector sources = sourcesOf(*statement);
         if (std::find(sources.begin(), sources.end(), source) == sources.end())
             return;
         ComponentVector &columns = *statement->selectList.columns;
@@ -167,8 +174,7 @@ void wyse_qb_makeJoinLinkIfNecessary(void *engine, void *sender, void *fromItem,
         Statement *statement = currentOf(*e);
         if (!statement)
             return;
-        ComponentVector sources;
-        CollectSources(*statement->from.items, sources);
+        const ComponentVector sources = sourcesOf(*statement);
         const auto from = std::find(sources.begin(), sources.end(), fromItem);
         const auto to = std::find(sources.begin(), sources.end(), toItem);
         if (from == sources.end() || to == sources.end())
@@ -222,8 +228,7 @@ void wyse_qb_removeJoins(void *engine, void *sender, void *joinPairs)
         Statement *statement = currentOf(*e);
         if (!statement)
             return;
-        ComponentVector sources;
-        CollectSources(*statement->from.items, sources);
+        const ComponentVector sources = sourcesOf(*statement);
         const ComponentVector pairs = *static_cast<ComponentVector *>(joinPairs);
         for (std::size_t i = 0; i < pairs.size(); i += 2) {
             Component *joinComponent = pairs[i];
@@ -266,8 +271,7 @@ void wyse_qb_getRelationConditions(void *engine, void *compareCondition, void *v
     if (!statement)
         return;
     auto &out = *static_cast<ComponentVector *>(vector);
-    ComponentVector sources;
-    CollectSources(*statement->from.items, sources);
+    const ComponentVector sources = sourcesOf(*statement);
     FieldLink link;
     if (!LinkOf(static_cast<Condition *>(compareCondition), sources, link))
         return;

@@ -68,14 +68,27 @@ Component *onlySource(const FieldColumn &column, const ComponentVector &sources)
 
 } // namespace
 
-bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLink &link)
+namespace {
+
+// The two field columns a condition compares, when it compares one field
+// with one field.
+bool fieldPair(const Condition *condition, const FieldColumn *&left, const FieldColumn *&right)
 {
     if (!condition || condition->kind != QBKindCompareCondition)
         return false;
     const auto *compare = static_cast<const CompareCondition *>(condition);
-    const FieldColumn *left = singleField(compare->left);
-    const FieldColumn *right = singleField(compare->right);
-    if (!left || !right)
+    left = singleField(compare->left);
+    right = singleField(compare->right);
+    return left && right;
+}
+
+} // namespace
+
+bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLink &link)
+{
+    const FieldColumn *left = nullptr;
+    const FieldColumn *right = nullptr;
+    if (!fieldPair(condition, left, right))
         return false;
     link.leftSource = onlySource(*left, sources);
     link.rightSource = onlySource(*right, sources);
@@ -87,12 +100,9 @@ bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLin
 bool LinksFields(const Condition *condition, Component *a, const std::string &aField, Component *b,
                  const std::string &bField)
 {
-    if (!condition || condition->kind != QBKindCompareCondition)
-        return false;
-    const auto *compare = static_cast<const CompareCondition *>(condition);
-    const FieldColumn *left = singleField(compare->left);
-    const FieldColumn *right = singleField(compare->right);
-    if (!left || !right)
+    const FieldColumn *left = nullptr;
+    const FieldColumn *right = nullptr;
+    if (!fieldPair(condition, left, right))
         return false;
     const auto is = [](const FieldColumn *c, Component *source, const std::string &field) {
         return c->parentRef == source && NamesEqual(c->fieldName, field);

@@ -662,14 +662,10 @@ void TQBDiagramFrame::HandleEditSubquery(void *Component)
             }
             void *layout = wyse::qb_createComponentsListLayout(FQBEngineHandle);
             wyse::qb_setLayoutSources(layout, wyse::qb_getFromExpression(FQBEngineHandle));
-            for (qint32 i = 0; i < wyse::qb_getLayoutItemCount(layout); ++i) {
-                TQBLayoutItemInfo info{};
-                wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, i), &info);
-                if (info.component == Component) {
-                    wyse::qb_modifyLayoutItem(layout, FQBEngineHandle, QBClauseFROM, this, wyse::qb_getLayoutItem(layout, i), replacement, 1);
-                    break;
-                }
-            }
+            const qint32 row = FindLayoutRowOf(layout, Component);
+            if (row >= 0)
+                wyse::qb_modifyLayoutItem(layout, FQBEngineHandle, QBClauseFROM, this, wyse::qb_getLayoutItem(layout, row),
+                                          replacement, 1);
             wyse::qb_freeComponentsListLayout(layout);
         };
         dialog->PrepareShow();
@@ -722,14 +718,7 @@ void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, 
                 const quint8 type = chosen->ObtainJoinType();
                 const QByteArray custom = chosen->ObtainCustomJoinString().toUtf8();
                 QBRunModifier(
-                    [Join, type, custom](void *) {
-                        TQBSQLJoinSourceNodeComponent info{};
-                        wyse::qb_getJoinInfo(Join, &info);
-                        info.joinType = type;
-                        info.joinTypeStr = custom.constData();
-                        wyse::qb_setJoinInfo(Join, &info);
-                        return true;
-                    },
+                    [Join, type, custom](void *) { return WriteJoinType(Join, type, custom); },
                     [this](void *modifier) {
                         wyse::qb_modifySourceComponent(FQBEngineHandle, QBClauseFROM, this, modifier);
                     });
@@ -745,15 +734,10 @@ void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, 
         auto *frame = new TQBJoinDetailsFrame(nullptr, FQBEngineHandle, Join);
         void *layout = wyse::qb_createComponentsListLayout(FQBEngineHandle);
         wyse::qb_setLayoutSources(layout, wyse::qb_getFromExpression(FQBEngineHandle));
-        for (qint32 i = 0; i < wyse::qb_getLayoutItemCount(layout); ++i) {
-            TQBLayoutItemInfo info{};
-            wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, i), &info);
-            if (info.component == Join) {
-                void *related = wyse::qb_getRelatedSourceComponents(layout, i);
-                frame->SetRelatedSourceComponentsVector(related);
-                wyse::qb_freeComponentVector(related);
-                break;
-            }
+        if (const qint32 row = FindLayoutRowOf(layout, Join); row >= 0) {
+            void *related = wyse::qb_getRelatedSourceComponents(layout, row);
+            frame->SetRelatedSourceComponentsVector(related);
+            wyse::qb_freeComponentVector(related);
         }
         wyse::qb_freeComponentsListLayout(layout);
         frame->resize(480, 320);

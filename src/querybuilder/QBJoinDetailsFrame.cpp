@@ -159,13 +159,6 @@ void TQBJoinDetailsFrame::ApplyJoinType(quint8 JoinType, const QString &CustomJo
     void *join = FJoinComponentHandle;
     const QByteArray custom = CustomJoinString.toUtf8();
     QBRunModifier(
-        [join, JoinType, custom](void *) {
-            TQBSQLJoinSourceNodeComponent record{};
-            wyse::qb_getJoinInfo(join, &record);
-            record.joinType = JoinType;
-            record.joinTypeStr = custom.constData();
-            wyse::qb_setJoinInfo(join, &record);
-            return true;
-        },
+        [join, JoinType, custom](void *) { return WriteJoinType(join, JoinType, custom); },
         [this](void *modifier) { wyse::qb_modifySourceComponent(FQBEngineHandle, QBClauseFROM, this, modifier); });
 }
