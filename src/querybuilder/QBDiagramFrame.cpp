@@ -7,6 +7,7 @@
 #include "QBDialogForm.h"
 #include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
+#include "QBJoinFieldConditionFrame.h"
 #include "QBJoinTypeListFrame.h"
 #include "QBMemoEditFrame.h"
 #include "QBObjectTreeFrame.h"
@@ -696,9 +697,8 @@ void TQBDiagramFrame::HandleMakeJoinLink(void *FromItem, const char *FromField, 
 
 void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, int Y, bool InDetail)
 {
-    Q_UNUSED(CompareCondition);
     const QPoint screen = FQBVFView->mapToGlobal(QPoint(X, Y));
-    Defer([this, Join, screen, InDetail] {
+    Defer([this, Join, CompareCondition, screen, InDetail] {
         if (!Join)
             return;
         if (!InDetail) {
@@ -729,6 +729,22 @@ void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, 
             FQBPopup = popup;
             popup->PrepareShow();
             popup->Popup(screen.x(), screen.y());
+            return;
+        }
+        if (!TableRelationMode() && CompareCondition) {
+            // A field line: the conditions linking its two sources, by join.
+            auto *conditions = new TQBJoinFieldConditionFrame(nullptr, FQBEngineHandle, Join, CompareCondition);
+            conditions->resize(480, 320);
+            auto *dialog = TBaseForm::Create<TQBDialogForm>(this);
+            dialog->setWindowTitle(Localization::rsQBDEditJoin);
+            dialog->SetDialogFrame(conditions);
+            dialog->SetAllowCancel(false);
+            dialog->OnOKClick = [this](QObject *) {
+                SyncObjects();
+                SyncFieldMarks();
+            };
+            dialog->PrepareShow();
+            RunDialog(dialog);
             return;
         }
         auto *frame = new TQBJoinDetailsFrame(nullptr, FQBEngineHandle, Join);

@@ -7,6 +7,7 @@
 #include "QBDialogForm.h"
 #include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
+#include "QBJoinFieldConditionFrame.h"
 #include "QBPopupForm.h"
 #include "SettingsStore.h"
 #include "VFView.h"
@@ -282,6 +283,48 @@ TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
     ASSERT_TRUE(waitFor([&] { return !title.isEmpty(); }));
     EXPECT_EQ(title, QStringLiteral("Edit Join"));
     EXPECT_TRUE(details);
+}
+
+// The conditions of the relation "t.a = u.x" in the editor of its line: a
+// separator for each join and its conditions below it.
+TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b = u.y AND t.c = 1 AND t.c = u.x", 2);
+    void *join = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
+            join = wyse::qb_getComponentVectorItem(all, i);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(join, nullptr);
+    TQBSQLJoinSourceNodeComponent record{};
+    wyse::qb_getJoinInfo(join, &record);
+    void *first = record.joinCondition;
+
+    bool checked = false;
+    QTimer::singleShot(100, [&] {
+        auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+        auto *frame = dialog ? qobject_cast<TQBJoinFieldConditionFrame *>(dialog->DialogFrame()) : nullptr;
+        if (!frame) {
+            checked = true;
+            ADD_FAILURE() << "no field-condition editor";
+            return;
+        }
+        TQBJoinFieldConditionNestedList *list = frame->ConditionList();
+        // One separator, then the three conditions that link t and u.
+        EXPECT_EQ(list->DisplayRows().size(), 4);
+        EXPECT_TRUE(dynamic_cast<TQBNestedListJoinSeparatorRow *>(list->DisplayRows().value(0)));
+        // Two conditions removed at once, the one the editor opened on among
+        // them: exactly those two go, and the third stays on show.
+        list->DeleteRowsAtIndexes({1, 3});
+        EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t INNER JOIN u ON t.b = u.y AND t.c = 1"));
+        EXPECT_EQ(list->DisplayRows().size(), 2);
+        EXPECT_NE(list->CompareConditionHandle(), nullptr);
+        dialog->btOKClick();
+        checked = true;
+    });
+    pane()->HandleEditJoin(join, first, 10, 10, true);
+    ASSERT_TRUE(waitFor([&] { return checked; }));
 }
 
 } // namespace
