@@ -70,10 +70,18 @@ void cbFieldSelection(void *ui, void *component, const char *field, ZBool select
 {
     pane(ui)->HandleChangeFieldSelection(component, field, selected != 0);
 }
-// Adding to WHERE, GROUP BY and ORDER BY is not offered by the diagram's
-// menus; a request from the drawer changes nothing.
-void cbFieldNumber(void *, void *, const char *, std::int32_t) {}
-void cbField(void *, void *, const char *) {}
+void cbWhere(void *ui, void *component, const char *field, std::int32_t op)
+{
+    pane(ui)->HandleAddWhereComparison(component, field, op);
+}
+void cbGroupBy(void *ui, void *component, const char *field)
+{
+    pane(ui)->HandleAddColumnTo(QBClauseGROUPBY, component, field, OrderDirectionDEFAULT);
+}
+void cbOrderBy(void *ui, void *component, const char *field, std::int32_t direction)
+{
+    pane(ui)->HandleAddColumnTo(QBClauseORDERBY, component, field, direction);
+}
 void cbRefresh(void *ui, void *vector) { pane(ui)->HandleRefreshItemFields(vector); }
 void cbFieldParents(void *, void *, void *) {}
 void cbJoinLink(void *ui, void *from, const char *fromField, void *to, const char *toField)
@@ -96,8 +104,8 @@ void *const DrawerCallbacks[QBDrawerCallbackCount] = {
     reinterpret_cast<void *>(&cbJoinInfo),    reinterpret_cast<void *>(&cbEditAlias),
     reinterpret_cast<void *>(&cbJump),        reinterpret_cast<void *>(&cbStringify),
     reinterpret_cast<void *>(&cbEditSubquery), reinterpret_cast<void *>(&cbFieldSelection),
-    reinterpret_cast<void *>(&cbFieldNumber), reinterpret_cast<void *>(&cbField),
-    reinterpret_cast<void *>(&cbFieldNumber), reinterpret_cast<void *>(&cbRefresh),
+    reinterpret_cast<void *>(&cbWhere),       reinterpret_cast<void *>(&cbGroupBy),
+    reinterpret_cast<void *>(&cbOrderBy),     reinterpret_cast<void *>(&cbRefresh),
     reinterpret_cast<void *>(&cbFieldParents), reinterpret_cast<void *>(&cbJoinLink),
     reinterpret_cast<void *>(&cbEditJoin),    reinterpret_cast<void *>(&cbRemoveJoins),
     reinterpret_cast<void *>(&cbSides),       reinterpret_cast<void *>(&cbSelection),
@@ -681,6 +689,87 @@ void TQBDiagramFrame::HandleChangeFieldSelection(void *Component, const char *Fi
         OnFieldSelectionChanged(this);
 }
 
+// A new column of the field, naming its source, and for a table also the
+// table's schema and name.
+static void *newFieldColumnOf(void *Source, const char *Field)
+{
+    void *column = wyse::qb_createFieldColumn();
+    TQBSQLFieldColumnComponent record{};
+    wyse::qb_getFieldColumnInfo(column, &record);
+    void *qualifiers = wyse::qb_createStringVector();
+    if (wyse::qb_getComponentType(Source) == QBKindObjectSource) {
+        const TQBIdentifierInfo identifier = ObtainIdentifierInfo(Source);
+        if (!identifier.SchemaName.isEmpty())
+            wyse::qb_appendStringVector(qualifiers, identifier.SchemaName.toUtf8().constData());
+        if (!identifier.IdentifierName.isEmpty())
+            wyse::qb_appendStringVector(qualifiers, identifier.IdentifierName.toUtf8().constData());
+    }
+    record.fieldName = Field;
+    record.parentRef = Source;
+    record.qualifiers = qualifiers;
+    wyse::qb_setFieldColumnInfo(column, &record);
+    wyse::qb_freeStringVector(qualifiers);
+    return column;
+}
+
+void TQBDiagramFrame::HandleAddWhereComparison(void *Component, const char *Field, qint32 CompareOperator)
+{
+    if (!Component || !Field)
+        return;
+    void *expression = wyse::qb_createExpression();
+    wyse::qb_setExpressionElement(expression, newFieldColumnOf(Component, Field));
+    void *added = expression;
+    if (CompareOperator == CompareOpCustom) {
+        // The custom operator adds the bare field, to be written on.
+        TQBSQLExpressionComponent record{};
+        wyse::qb_getExpressionInfo(expression, &record);
+        record.logicRelationToPrevNode = LogicRelationAND;
+        wyse::qb_setExpressionInfo(expression, &record);
+    } else {
+        added = wyse::qb_createCompareCondition();
+        TQBSQLCompareConditionComponent record{};
+        wyse::qb_getCompareConditionInfo(added, &record);
+        record.logicRelationToPrevNode = LogicRelationAND;
+        record.compareOp = CompareOperator;
+        record.leftValue = expression;
+        record.rightValue = wyse::qb_createExpression();
+        wyse::qb_setCompareConditionInfo(added, &record);
+    }
+    void *layout = wyse::qb_createComponentsListLayout(FQBEngineHandle);
+    wyse::qb_setLayoutConditions(layout, wyse::qb_getWhereRoot(FQBEngineHandle));
+    if (void *inserted = wyse::qb_insertComponentAfter(layout, FQBEngineHandle, QBClauseWHERE, this, added, -1))
+        wyse::qb_freeComponentVector(inserted);
+    wyse::qb_freeComponentsListLayout(layout);
+    if (OnWhereComponentAdded)
+        OnWhereComponentAdded(this, added);
+}
+
+void TQBDiagramFrame::HandleAddColumnTo(qint32 Clause, void *Component, const char *Field, qint32 Direction)
+{
+    if (!Component || !Field)
+        return;
+    void *column = newFieldColumnOf(Component, Field);
+    if (Clause == QBClauseORDERBY) {
+        TQBSQLAbstractColumnComponent record{};
+        wyse::qb_getColumnInfo(column, &record);
+        record.extraDataHandle = wyse::qb_createColumnExtraData();
+        TQBSQLOrderExtraInfo order{};
+        wyse::qb_getOrderExtraInfo(record.extraDataHandle, &order);
+        order.order = quint8(Direction);
+        wyse::qb_setOrderExtraInfo(record.extraDataHandle, &order);
+        wyse::qb_setColumnInfo(column, &record);
+    }
+    void *layout = wyse::qb_createComponentsListLayout(FQBEngineHandle);
+    wyse::qb_setLayoutColumns(layout, Clause == QBClauseORDERBY ? wyse::qb_getOrderByItems(FQBEngineHandle)
+                                                                : wyse::qb_getGroupByItems(FQBEngineHandle));
+    if (void *inserted = wyse::qb_insertComponentAfter(layout, FQBEngineHandle, Clause, this, column, -1))
+        wyse::qb_freeComponentVector(inserted);
+    wyse::qb_freeComponentsListLayout(layout);
+    const auto &event = Clause == QBClauseORDERBY ? OnOrderByComponentAdded : OnGroupByComponentAdded;
+    if (event)
+        event(this, column);
+}
+
 void TQBDiagramFrame::HandleRefreshItemFields(void *ComponentVector)
 {
     for (void *c : items(ComponentVector))
@@ -829,6 +918,27 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
     menu->addSeparator();
     if (oneSelected) {
         void *component = wyse::qb_drawerGetObjectComponent(drawer, object);
+        if (!FPopupFieldName.isEmpty()) {
+            const QByteArray field = FPopupFieldName.toUtf8();
+            QMenu *addTo = menu->addMenu(Localization::rsQBDAddFieldTo);
+            QMenu *where = addTo->addMenu(QStringLiteral("WHERE"));
+            QList<qint32> operators;
+            FillCompareOpList(operators);
+            for (qint32 op : operators)
+                where->addAction(ObtainCompareOpText(op), this, [drawer, object, field, op] {
+                    wyse::qb_drawerAddWhereComparison(drawer, object, field.constData(), op);
+                });
+            addTo->addAction(QStringLiteral("GROUP BY"), this,
+                             [drawer, object, field] { wyse::qb_drawerAddGroupByField(drawer, object, field.constData()); });
+            QMenu *orderBy = addTo->addMenu(QStringLiteral("ORDER BY"));
+            orderBy->addAction(QStringLiteral("ASC"), this, [drawer, object, field] {
+                wyse::qb_drawerAddOrderByField(drawer, object, field.constData(), OrderDirectionASC);
+            });
+            orderBy->addAction(QStringLiteral("DESC"), this, [drawer, object, field] {
+                wyse::qb_drawerAddOrderByField(drawer, object, field.constData(), OrderDirectionDESC);
+            });
+            menu->addSeparator();
+        }
         menu->addAction(Localization::rsQBDSelectAllFields, this,
                         [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 0, 1); });
         menu->addAction(Localization::rsDSDUnselectAll, this,

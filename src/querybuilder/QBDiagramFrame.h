@@ -50,6 +50,10 @@ public:
 
     std::function<void(QObject *)> OnFieldSelectionChanged;
     std::function<void(QObject *)> OnJoinChanged;
+    // A component the diagram has just added to WHERE, GROUP BY or ORDER BY.
+    std::function<void(QObject *, void *)> OnWhereComponentAdded;
+    std::function<void(QObject *, void *)> OnGroupByComponentAdded;
+    std::function<void(QObject *, void *)> OnOrderByComponentAdded;
 
     // The menu of a right click, for the object and field of the menu
     // context; built and answered, not shown, by tests.
@@ -64,6 +68,8 @@ public:
     QByteArray SubquerySQL(void *Component) const;
     void HandleEditSubquery(void *Component);
     void HandleChangeFieldSelection(void *Component, const char *Field, bool Selected);
+    void HandleAddWhereComparison(void *Component, const char *Field, qint32 CompareOperator);
+    void HandleAddColumnTo(qint32 Clause, void *Component, const char *Field, qint32 Direction);
     void HandleRefreshItemFields(void *ComponentVector);
     void HandleMakeJoinLink(void *FromItem, const char *FromField, void *ToItem, const char *ToField);
     void HandleEditJoin(void *Join, void *CompareCondition, int X, int Y, bool InDetail);

@@ -258,6 +258,13 @@ void TQueryBuilderForm::BuildControls()
     FtsLimit = NewClauseTab(QStringLiteral("LIMIT"), nullptr, nullptr);
     FQBSQLLimitFrame = new TQBSQLLimitFrame(FtsLimit, engine);
     static_cast<QVBoxLayout *>(FtsLimit->layout())->insertWidget(0, FQBSQLLimitFrame, 1);
+    // What the diagram adds to a clause shows on that clause's tab.
+    FQBDiagramFrame->OnWhereComponentAdded = [this](QObject *, void *component) {
+        FPageControl->setCurrentIndex(2);
+        FQBSQLWhereNestedListFrame->HandleNewlyAddedComponent(component);
+    };
+    FQBDiagramFrame->OnGroupByComponentAdded = [this](QObject *, void *) { FPageControl->setCurrentIndex(3); };
+    FQBDiagramFrame->OnOrderByComponentAdded = [this](QObject *, void *) { FPageControl->setCurrentIndex(5); };
     FckDistinct = new QCheckBox(QStringLiteral("DISTINCT"), FPanelSelectBottom);
     FckDistinct->setObjectName(QStringLiteral("ckDistinct"));
     static_cast<QHBoxLayout *>(FPanelSelectBottom->layout())->insertWidget(2, FckDistinct);

@@ -285,6 +285,41 @@ TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
     EXPECT_TRUE(details);
 }
 
+TEST_F(DiagramTest, AFieldAddedToAClauseNamesItsTableAndShowsOnThatTab)
+{
+    load("SELECT * FROM t", 1);
+    void *source = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    source = wyse::qb_getComponentVectorItem(all, 0);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(source, nullptr);
+
+    pane()->HandleAddWhereComparison(source, "a", CompareOpCustom);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 2);
+    EXPECT_TRUE(whereList()->IsNewCondition(
+        static_cast<TQBNestedListDataNode *>(whereList()->DisplayRows().value(0)->DataNode())->ComponentHandle()))
+        << "the WHERE tab keeps it apart as the user's own";
+    pane()->HandleAddWhereComparison(source, "b", CompareOpEqual);
+    pane()->HandleAddColumnTo(QBClauseGROUPBY, source, "c", OrderDirectionDEFAULT);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 3);
+    pane()->HandleAddColumnTo(QBClauseORDERBY, source, "a", OrderDirectionDESC);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 5);
+    // A bare field for the custom operator; a comparison whose right side is
+    // still empty for any other.
+    EXPECT_EQ(whereList()->DisplayRows().size(), 3) << "two conditions and the placeholder";
+    auto *custom = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(0)->DataNode());
+    auto *compare = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(1)->DataNode());
+    ASSERT_TRUE(custom && compare);
+    EXPECT_EQ(custom->CompareOperator(), -1);
+    EXPECT_EQ(compare->CompareOperator(), CompareOpEqual);
+    EXPECT_TRUE(compare->RightValueString().isEmpty());
+    EXPECT_TRUE(sql().contains(QStringLiteral("GROUP BY main.t.c")) || sql().contains(QStringLiteral("GROUP BY t.c")))
+        << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("ORDER BY main.t.a DESC")) ||
+                sql().contains(QStringLiteral("ORDER BY t.a DESC")))
+        << sql().toStdString();
+}
+
 // The conditions of the relation "t.a = u.x" in the editor of its line: a
 // separator for each join and its conditions below it.
 TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
