@@ -274,8 +274,17 @@ QPointF DiagramDrawer::freePlace() const
 
 void DiagramDrawer::addObject(Component *component, std::int32_t x, std::int32_t y)
 {
-    const ComponentVector drawn = components();
-    if (!component || std::find(drawn.begin(), drawn.end(), component) != drawn.end())
+    if (!component)
+        return;
+    if (DiagramItem *drawn = itemOf(component)) {
+        // A box already placed by the model's change goes where it was put.
+        if (x >= 0 && y >= 0) {
+            drawn->position = QPointF(x, y);
+            invalidate();
+        }
+        return;
+    }
+    if (std::find(m_joins.begin(), m_joins.end(), component) != m_joins.end())
         return;
     if (component->kind == QBKindJoin) {
         if (std::find(m_joins.begin(), m_joins.end(), component) == m_joins.end())

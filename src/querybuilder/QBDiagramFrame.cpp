@@ -252,9 +252,18 @@ void TQBDiagramFrame::AddTableAt(void *IdentifierHandle, int X, int Y)
     if (!component)
         return;
     wyse::qb_drawerAddObject(FQBVFDrawerHandle, component, X, Y);
+    wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, component, IdentifierHandle);
+    TQBIdentifierCandidateInfo info{};
+    wyse::qb_getIdentifierCandidateInfo(IdentifierHandle, &info);
+    if (info.children && wyse::qb_getComponentVectorCount(info.children) > 0) {
+        wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, IdentifierHandle);
+        wyse::qb_makeAutoJoin(FQBEngineHandle, this, component);
+        return;
+    }
+    // The join is completed once the table's fields are known.
+    FFetchingIdentifiers[IdentifierHandle].append(component);
+    FRequestedCandidates.insert(IdentifierHandle);
     RequestIdentifierCandidateChildren(FQBEngineHandle, IdentifierHandle, false);
-    wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, IdentifierHandle);
-    wyse::qb_makeAutoJoin(FQBEngineHandle, this, component);
 }
 
 bool TQBDiagramFrame::TableRelationMode() const { return FrbTableRelation->isChecked(); }
@@ -271,6 +280,7 @@ void TQBDiagramFrame::PrepareShow()
     }
     wyse::qb_drawerClear(FQBVFDrawerHandle);
     FRequestedCandidates.clear();
+    FFetchingIdentifiers.clear();
     ReadRelationMode();
     SyncObjects();
     SyncFieldMarks();
@@ -438,6 +448,7 @@ void TQBDiagramFrame::HandleTopLevelQueryComponentLayerChanged(void *PoppedLayer
         wyse::qb_drawerSaveLayerLayout(FQBVFDrawerHandle, PoppedLayer);
     wyse::qb_drawerClear(FQBVFDrawerHandle);
     FRequestedCandidates.clear();
+    FFetchingIdentifiers.clear();
     SyncObjects();
     SyncFieldMarks();
     wyse::qb_drawerUpdateLayout(FQBVFDrawerHandle);
@@ -460,6 +471,8 @@ void TQBDiagramFrame::HandleIdentifierCandidateChildrenUpdateEnded(void *Identif
                 }
     wyse::qb_freeComponentVector(drawn);
     wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, IdentifierHandle);
+    for (void *component : FFetchingIdentifiers.take(IdentifierHandle))
+        wyse::qb_makeAutoJoin(FQBEngineHandle, this, component);
     SyncFieldMarks();
 }
 

@@ -12,6 +12,8 @@
 #include "QBBaseFrame.h"
 
 #include <QPointer>
+#include <QHash>
+#include <QList>
 #include <QSet>
 
 #include <functional>
@@ -105,4 +107,7 @@ private:
     QRadioButton *FrbFieldRelation = nullptr;
     // Candidates whose fields were asked for while their boxes stand.
     QSet<void *> FRequestedCandidates;
+    // Dropped tables waiting for their fields before their join is made.
+    QHash<void *, QList<void *>> FFetchingIdentifiers;
+    
 };

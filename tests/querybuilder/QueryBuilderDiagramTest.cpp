@@ -320,6 +320,30 @@ TEST_F(DiagramTest, AFieldAddedToAClauseNamesItsTableAndShowsOnThatTab)
         << sql().toStdString();
 }
 
+TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)
+{
+    load("SELECT * FROM t", 1);
+    // The table u of the schema main.
+    TQBIdentifierCandidateInfo root{};
+    wyse::qb_getIdentifierCandidateInfo(wyse::qb_getRootIdentifierCandidate(engine, nullptr), &root);
+    ASSERT_GT(wyse::qb_getComponentVectorCount(root.children), 0);
+    TQBIdentifierCandidateInfo schema{};
+    wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(root.children, 0), &schema);
+    void *u = nullptr;
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(schema.children); ++i) {
+        TQBIdentifierCandidateInfo table{};
+        wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(schema.children, i), &table);
+        if (QByteArray(table.name) == "u")
+            u = wyse::qb_getComponentVectorItem(schema.children, i);
+    }
+    ASSERT_NE(u, nullptr);
+    pane()->AddTableAt(u, 300, 150);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t, main.u"));
+    EXPECT_EQ(drawnCount(), 2) << "two boxes; the comma between them has no line";
+    EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[300,150]")))
+        << pane()->ObtainDiagramLayoutJsonString().toStdString();
+}
+
 // The conditions of the relation "t.a = u.x" in the editor of its line: a
 // separator for each join and its conditions below it.
 TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
