@@ -99,6 +99,15 @@ void cbSelection(void *ui, void *component, ZBool selected)
     pane(ui)->HandleChangeObjectSelection(component, selected != 0);
 }
 
+// The output columns of a subquery box, answered later on the main thread.
+void subqueryFieldsFetched(std::int32_t instanceID, void *ui, void *subquery, void *fieldNames)
+{
+    QBCallIfInstanceAlive(instanceID, [ui, subquery, fieldNames](bool alive) {
+        if (alive)
+            pane(ui)->HandleFetchSubqueryFieldComplete(subquery, fieldNames);
+    });
+}
+
 void *const DrawerCallbacks[QBDrawerCallbackCount] = {
     reinterpret_cast<void *>(&cbHint),        reinterpret_cast<void *>(&cbRemove),
     reinterpret_cast<void *>(&cbJoinInfo),    reinterpret_cast<void *>(&cbEditAlias),
@@ -355,6 +364,8 @@ void TQBDiagramFrame::SyncObjects()
             if ((wyse::qb_getComponentType(c) == QBKindJoin) != joins || contains(drawn, c) || isCommaJoin(c))
                 continue;
             wyse::qb_drawerAddObject(FQBVFDrawerHandle, c, -1, -1);
+            if (wyse::qb_getComponentType(c) == QBKindSubquerySource)
+                FetchSubqueryFields(c);
             if (void *candidate = wyse::qb_getComponentIdentifierCandidate(c, FQBEngineHandle, 0)) {
                 wyse::qb_drawerSetObjectCandidate(FQBVFDrawerHandle, c, candidate);
                 FRequestedCandidates.insert(candidate);
@@ -785,9 +796,43 @@ void TQBDiagramFrame::HandleAddColumnTo(qint32 Clause, void *Component, const ch
 
 void TQBDiagramFrame::HandleRefreshItemFields(void *ComponentVector)
 {
-    for (void *c : items(ComponentVector))
-        if (wyse::qb_getComponentType(c) == QBKindObjectSource)
+    for (void *c : items(ComponentVector)) {
+        const qint32 kind = wyse::qb_getComponentType(c);
+        if (kind == QBKindObjectSource)
             RequestComponentIdentifierChildren(FQBEngineHandle, c, true);
+        else if (kind == QBKindSubquerySource)
+            FetchSubqueryFields(c);
+    }
+}
+
+void TQBDiagramFrame::FetchSubqueryFields(void *Subquery)
+{
+    wyse::qb_fetchSubqueryFields(FQBEngineHandle, Subquery, InstanceID(), this, subqueryFieldsFetched);
+}
+
+void TQBDiagramFrame::HandleFetchSubqueryFieldComplete(void *Subquery, void *FieldNames)
+{
+    // The box learns its columns through a candidate made for the occasion.
+    void *candidate = wyse::qb_createIdentifierCandidate(nullptr);
+    TQBIdentifierCandidateInfo info{};
+    info.name = "";
+    info.identifierType = IdentifierTypeSUBQUERY;
+    info.reference = Subquery;
+    wyse::qb_setIdentifierCandidateInfo(candidate, &info);
+    TQBIdentifierCandidateInfo made{};
+    wyse::qb_getIdentifierCandidateInfo(candidate, &made);
+    const qint32 count = FieldNames ? wyse::qb_getStringVectorCount(FieldNames) : 0;
+    for (qint32 i = 0; i < count; ++i) {
+        void *child = wyse::qb_createIdentifierCandidate(candidate);
+        TQBIdentifierCandidateInfo field{};
+        field.name = wyse::qb_getStringVectorItem(FieldNames, i);
+        field.identifierType = IdentifierTypeFIELD;
+        wyse::qb_setIdentifierCandidateInfo(child, &field);
+        wyse::qb_appendComponentVector(made.children, child);
+    }
+    wyse::qb_drawerRefreshCandidate(FQBVFDrawerHandle, candidate);
+    wyse::qb_freeIdentifierCandidate(candidate);
+    SyncFieldMarks();
 }
 
 void TQBDiagramFrame::HandleMakeJoinLink(void *FromItem, const char *FromField, void *ToItem, const char *ToField)

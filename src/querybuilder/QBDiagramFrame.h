@@ -73,6 +73,7 @@ public:
     void HandleAddWhereComparison(void *Component, const char *Field, qint32 CompareOperator);
     void HandleAddColumnTo(qint32 Clause, void *Component, const char *Field, qint32 Direction);
     void HandleRefreshItemFields(void *ComponentVector);
+    void HandleFetchSubqueryFieldComplete(void *Subquery, void *FieldNames);
     void HandleMakeJoinLink(void *FromItem, const char *FromField, void *ToItem, const char *ToField);
     void HandleEditJoin(void *Join, void *CompareCondition, int X, int Y, bool InDetail);
     void HandleRemoveJoins(void *Pairs);
@@ -88,6 +89,7 @@ protected:
 private:
     void SyncObjects();
     void SyncFieldMarks();
+    void FetchSubqueryFields(void *Subquery);
     void ReadRelationMode();
     void WriteRelationMode(bool Table);
     void SetRelationMode(bool Table, bool Write);

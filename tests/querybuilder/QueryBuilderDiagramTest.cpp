@@ -12,6 +12,7 @@
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "libmeru.h"
+#include "libwyseRoutines.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -341,6 +342,29 @@ TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)
     EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t, main.u"));
     EXPECT_EQ(drawnCount(), 2) << "two boxes; the comma between them has no line";
     EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[300,150]")))
+        << pane()->ObtainDiagramLayoutJsonString().toStdString();
+}
+
+TEST_F(DiagramTest, ASubqueryBoxListsItsColumnsAndBoxesKeepTheirPlacesAcrossItsLayer)
+{
+    // The subquery's box shows its output columns like a table's fields.
+    load("SELECT * FROM (SELECT a, b FROM t) AS s, u", 2);
+    drag(titleOf(1), titleOf(1) + QPoint(0, 100));
+    void *subquery = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindSubquerySource)
+            subquery = wyse::qb_getComponentVectorItem(all, i);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(subquery, nullptr);
+
+    pane()->HandleJumpIntoSubquery(subquery);
+    ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 1; }));
+    EXPECT_EQ(TakeEngineString(wyse::qb_getLayerName(engine, 1)), QStringLiteral("s"));
+    EXPECT_EQ(drawnCount(), 1) << "the inner layer shows t alone";
+    wyse::qb_leaveSubqueryLayer(engine);
+    ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 0 && drawnCount() == 2; }));
+    EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[248,120]")))
         << pane()->ObtainDiagramLayoutJsonString().toStdString();
 }
 
