@@ -664,6 +664,7 @@ void TQBDiagramFrame::HandleEditSubquery(void *Component)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         auto *frame = new TQBMemoEditFrame(nullptr);
         frame->SetDefaultText(text);
+        frame->SetChecksSubquery(FQBEngineHandle);
         frame->resize(480, 320);
         auto *dialog = TBaseForm::Create<TQBDialogForm>(this);
         dialog->setWindowTitle(Localization::rsQBEditSQL);
@@ -679,8 +680,7 @@ void TQBDiagramFrame::HandleEditSubquery(void *Component)
             const QByteArray alias = record.alias ? QByteArray(record.alias) : QByteArray();
             void *replacement = Component;
             if (void *statement = ParseSubqueryStatement(FQBEngineHandle, sql, false)) {
-                if (record.statement)
-                    wyse::qb_freeStatement(record.statement);
+                // The source lets go of its former statement itself.
                 record.statement = statement;
                 wyse::qb_setSubquerySourceInfo(Component, &record);
             } else {

@@ -2,6 +2,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "MessageDialogs.h"
 #include "QBPopupFrame.h"
 
 #include <QApplication>
@@ -114,6 +115,12 @@ void TQBDialogForm::FormClose(TCloseAction &Action) { Action = caFree; }
 
 void TQBDialogForm::btOKClick()
 {
+    // An edit the frame refuses keeps the dialog open, and says why.
+    QString error;
+    if (auto *frame = qobject_cast<TQBPopupFrame *>(FDialogFrame.data()); frame && !frame->CheckInput(error)) {
+        ShowErrorMessage(error);
+        return;
+    }
     if (OnOKClick)
         OnOKClick(this);
     CloseWith(mrOk);

@@ -8,6 +8,7 @@
 #include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
 #include "QBJoinFieldConditionFrame.h"
+#include "QBMemoEditFrame.h"
 #include "QBPopupForm.h"
 #include "SettingsStore.h"
 #include "VFView.h"
@@ -366,6 +367,41 @@ TEST_F(DiagramTest, ASubqueryBoxListsItsColumnsAndBoxesKeepTheirPlacesAcrossItsL
     ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 0 && drawnCount() == 2; }));
     EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[248,120]")))
         << pane()->ObtainDiagramLayoutJsonString().toStdString();
+}
+
+TEST_F(DiagramTest, EditSqlTakesASelectOrOneExpressionAndRefusesAnythingElse)
+{
+    load("SELECT * FROM (SELECT a FROM t) AS s", 1);
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    void *subquery = wyse::qb_getComponentVectorItem(all, 0);
+    wyse::qb_freeComponentVector(all);
+    // Types each text in turn and presses OK; the dialog stays open on a
+    // refused text.
+    const auto edit = [&](const QStringList &texts) {
+        bool done = false;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+            auto *memo = dialog ? qobject_cast<TQBMemoEditFrame *>(dialog->DialogFrame()) : nullptr;
+            if (memo) {
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit SQL"));
+                for (const QString &text : texts) {
+                    memo->Memo()->setPlainText(text);
+                    dialog->btOKClick();
+                }
+            }
+            done = true;
+        });
+        pane()->HandleEditSubquery(subquery);
+        ASSERT_TRUE(waitFor([&] { return done && !pane()->OpenPopup(); }));
+    };
+    edit({QStringLiteral("SELECT b FROM t")});
+    // Compared without blanks: the layout of the statement is the formatter's.
+    EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(SELECTbFROMt)ASs"));
+    boxes.clear();
+    edit({QStringLiteral("1; DELETE FROM t"), QStringLiteral("json_each('[1]')")});
+    EXPECT_EQ(boxes.size(), 1) << "the first text was refused with a message";
+    EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(json_each('[1]'))ASs"))
+        << "what is no SELECT stays as an expression source with the same alias";
 }
 
 // The conditions of the relation "t.a = u.x" in the editor of its line: a
