@@ -7,7 +7,9 @@
 #include "QBDialogForm.h"
 #include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
+#include "QBJoinConditionFrame.h"
 #include "QBJoinFieldConditionFrame.h"
+#include "QBJoinTypeListFrame.h"
 #include "QBMemoEditFrame.h"
 #include "QBPopupForm.h"
 #include "SettingsStore.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
 
 namespace wysetest {
@@ -402,6 +405,42 @@ TEST_F(DiagramTest, EditSqlTakesASelectOrOneExpressionAndRefusesAnythingElse)
     EXPECT_EQ(boxes.size(), 1) << "the first text was refused with a message";
     EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(json_each('[1]'))ASs"))
         << "what is no SELECT stays as an expression source with the same alias";
+}
+
+TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithoutAComma)
+{
+    load("SELECT * FROM t AS x INNER JOIN u ON x.a = u.x", 2);
+    void *join = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
+            join = wyse::qb_getComponentVectorItem(all, i);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(join, nullptr);
+    TQBJoinDetailsFrame frame(nullptr, engine, join);
+    frame.resize(480, 320);
+    frame.PrepareShow();
+    // A source with an alias shows the alias; one without, its SQL text.
+    EXPECT_EQ(frame.laTableLeft()->text(), QStringLiteral("x"));
+    EXPECT_TRUE(frame.laTableRight()->text().contains(QStringLiteral("u")));
+    const int conditionRows = frame.JoinConditionFrame()->JoinConditionList()->DisplayRows().size();
+    EXPECT_GE(conditionRows, 1);
+
+    frame.ShowJoinTypePopup(QPoint(10, 10));
+    TQBJoinTypeListFrame *types = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *popup = qobject_cast<TQBPopupForm *>(top); popup && popup->isVisible())
+                types = qobject_cast<TQBJoinTypeListFrame *>(popup->PopupFrame());
+        return types != nullptr;
+    }));
+    EXPECT_FALSE(types->JoinTypeList()->OfferedJoinTypes().contains(quint8(JoinTypeCOMMA_SEPERATED)));
+    static_cast<TQBPopupForm *>(types->window())->btCancelClick();
+
+    frame.ApplyJoinType(JoinTypeLEFT_JOIN, QString());
+    frame.RefreshJoinDetails(); // what the FROM event does in the dialog
+    EXPECT_TRUE(sql().contains(QStringLiteral("LEFT JOIN u ON x.a = u.x"))) << sql().toStdString();
+    EXPECT_EQ(frame.btJoinType()->property("Picture").toString(), QStringLiteral("EDIT_JOIN_LEFT_ARROW"));
 }
 
 // The conditions of the relation "t.a = u.x" in the editor of its line: a
