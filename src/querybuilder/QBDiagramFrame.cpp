@@ -880,18 +880,7 @@ void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, 
         }
         if (!TableRelationMode() && CompareCondition) {
             // A field line: the conditions linking its two sources, by join.
-            auto *conditions = new TQBJoinFieldConditionFrame(nullptr, FQBEngineHandle, Join, CompareCondition);
-            conditions->resize(480, 320);
-            auto *dialog = TBaseForm::Create<TQBDialogForm>(this);
-            dialog->setWindowTitle(Localization::rsQBDEditJoin);
-            dialog->SetDialogFrame(conditions);
-            dialog->SetAllowCancel(false);
-            dialog->OnOKClick = [this](QObject *) {
-                SyncObjects();
-                SyncFieldMarks();
-            };
-            dialog->PrepareShow();
-            RunDialog(dialog);
+            ShowJoinDialog(new TQBJoinFieldConditionFrame(nullptr, FQBEngineHandle, Join, CompareCondition));
             return;
         }
         auto *frame = new TQBJoinDetailsFrame(nullptr, FQBEngineHandle, Join);
@@ -903,18 +892,25 @@ void TQBDiagramFrame::HandleEditJoin(void *Join, void *CompareCondition, int X, 
             wyse::qb_freeComponentVector(related);
         }
         wyse::qb_freeComponentsListLayout(layout);
-        frame->resize(480, 320);
-        auto *dialog = TBaseForm::Create<TQBDialogForm>(this);
-        dialog->setWindowTitle(Localization::rsQBDEditJoin);
-        dialog->SetDialogFrame(frame);
-        dialog->SetAllowCancel(false);
-        dialog->OnOKClick = [this](QObject *) {
-            SyncObjects();
-            SyncFieldMarks();
-        };
-        dialog->PrepareShow();
-        RunDialog(dialog);
+        ShowJoinDialog(frame);
     });
+}
+
+void TQBDiagramFrame::ShowJoinDialog(QWidget *Frame)
+{
+    // The join editors change the query as they go: OK only closes, and the
+    // diagram catches up.
+    Frame->resize(480, 320);
+    auto *dialog = TBaseForm::Create<TQBDialogForm>(this);
+    dialog->setWindowTitle(Localization::rsQBDEditJoin);
+    dialog->SetDialogFrame(Frame);
+    dialog->SetAllowCancel(false);
+    dialog->OnOKClick = [this](QObject *) {
+        SyncObjects();
+        SyncFieldMarks();
+    };
+    dialog->PrepareShow();
+    RunDialog(dialog);
 }
 
 void TQBDiagramFrame::HandleRemoveJoins(void *Pairs) { wyse::qb_removeJoins(FQBEngineHandle, this, Pairs); }

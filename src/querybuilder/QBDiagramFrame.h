@@ -95,6 +95,7 @@ private:
     void SetRelationMode(bool Table, bool Write);
     void ShowMenu(const QPoint &ScreenPoint, void *ClientContext);
     void RunDialog(TBaseForm *Dialog);
+    void ShowJoinDialog(QWidget *Frame);
 
     TVFContext *FQBVFContext = nullptr;
     TVFView *FQBVFView = nullptr;

@@ -15,17 +15,6 @@
 
 namespace {
 
-TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row)
-{
-    return Row ? dynamic_cast<TQBNestedListConditionDataNode *>(Row->DataNode()) : nullptr;
-}
-
-void *expressionElement(void *value)
-{
-    return value && wyse::qb_getComponentType(value) == QBKindExpression ? wyse::qb_getExpressionElement(value)
-                                                                           : nullptr;
-}
-
 std::vector<void *> vectorItems(void *vector)
 {
     std::vector<void *> all;

@@ -79,6 +79,17 @@ protected:
         wyse::qb_freeComponentVector(all);
         return count;
     }
+    // The last drawn component of a kind, or nil.
+    void *drawnOfKind(qint32 kind)
+    {
+        void *found = nullptr;
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+            if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == kind)
+                found = wyse::qb_getComponentVectorItem(all, i);
+        wyse::qb_freeComponentVector(all);
+        return found;
+    }
     int joinCount()
     {
         void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
@@ -255,12 +266,7 @@ TEST_F(DiagramTest, BoxPositionsRoundTripThroughTheLayoutJson)
 TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
 {
     load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
-    void *join = nullptr;
-    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
-    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
-        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
-            join = wyse::qb_getComponentVectorItem(all, i);
-    wyse::qb_freeComponentVector(all);
+    void *join = drawnOfKind(QBKindJoin);
     ASSERT_NE(join, nullptr);
     pane()->HandleEditJoin(join, nullptr, 10, 10, false);
     ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() != nullptr; }));
@@ -354,12 +360,7 @@ TEST_F(DiagramTest, ASubqueryBoxListsItsColumnsAndBoxesKeepTheirPlacesAcrossItsL
     // The subquery's box shows its output columns like a table's fields.
     load("SELECT * FROM (SELECT a, b FROM t) AS s, u", 2);
     drag(titleOf(1), titleOf(1) + QPoint(0, 100));
-    void *subquery = nullptr;
-    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
-    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
-        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindSubquerySource)
-            subquery = wyse::qb_getComponentVectorItem(all, i);
-    wyse::qb_freeComponentVector(all);
+    void *subquery = drawnOfKind(QBKindSubquerySource);
     ASSERT_NE(subquery, nullptr);
 
     pane()->HandleJumpIntoSubquery(subquery);
@@ -410,12 +411,7 @@ TEST_F(DiagramTest, EditSqlTakesASelectOrOneExpressionAndRefusesAnythingElse)
 TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithoutAComma)
 {
     load("SELECT * FROM t AS x INNER JOIN u ON x.a = u.x", 2);
-    void *join = nullptr;
-    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
-    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
-        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
-            join = wyse::qb_getComponentVectorItem(all, i);
-    wyse::qb_freeComponentVector(all);
+    void *join = drawnOfKind(QBKindJoin);
     ASSERT_NE(join, nullptr);
     TQBJoinDetailsFrame frame(nullptr, engine, join);
     frame.resize(480, 320);
@@ -448,12 +444,7 @@ TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithout
 TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
 {
     load("SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b = u.y AND t.c = 1 AND t.c = u.x", 2);
-    void *join = nullptr;
-    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
-    for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
-        if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin)
-            join = wyse::qb_getComponentVectorItem(all, i);
-    wyse::qb_freeComponentVector(all);
+    void *join = drawnOfKind(QBKindJoin);
     ASSERT_NE(join, nullptr);
     TQBSQLJoinSourceNodeComponent record{};
     wyse::qb_getJoinInfo(join, &record);
