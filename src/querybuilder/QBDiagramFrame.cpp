@@ -544,9 +544,9 @@ void TQBDiagramFrame::HandleRemoveComponents(void *ComponentVector)
         return;
     void *engine = FQBEngineHandle;
     QBRunModifier(
-        [engine, taken, this](void *fromItems) {
-            void *layout = wyse::qb_createComponentsListLayout(FQBEngineHandle);
-            wyse::qb_setLayoutSources(layout, fromItems);
+        [engine, taken, this](void *) {
+            void *layout = wyse::qb_createComponentsListLayout(engine);
+            wyse::qb_setLayoutSources(layout, wyse::qb_getFromExpression(engine));
             void *rows = wyse::qb_createComponentVector();
             const qint32 count = wyse::qb_getLayoutItemCount(layout);
             for (qint32 i = 0; i < count; ++i) {

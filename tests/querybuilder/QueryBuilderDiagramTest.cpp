@@ -439,6 +439,17 @@ TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithout
     EXPECT_EQ(frame.btJoinType()->property("Picture").toString(), QStringLiteral("EDIT_JOIN_LEFT_ARROW"));
 }
 
+TEST_F(DiagramTest, DeleteOnASelectedBoxRemovesItsSourceAndKeepsTheOthers)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x INNER JOIN t AS t2 ON t.b = t2.c", 3);
+    press(titleOf(1));
+    release(titleOf(1));
+    QTest::keyClick(view(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return !sql().contains(QStringLiteral(" u ")) && drawnCount() < 5; })) << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("t.b = t2.c"))) << sql().toStdString();
+    EXPECT_FALSE(sql().contains(QStringLiteral("u.x"))) << "the condition naming u went with it";
+}
+
 // The conditions of the relation "t.a = u.x" in the editor of its line: a
 // separator for each join and its conditions below it.
 TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
