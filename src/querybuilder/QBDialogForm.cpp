@@ -143,15 +143,17 @@ void TQBDialogForm::CloseWith(int Result)
 
 bool TQBDialogForm::PreviewKey(int Key, Qt::KeyboardModifiers Shift)
 {
+    // A key the hosted editor takes is its own: the dialog does nothing more
+    // and the focused control still gets it.
     const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
     if (FDialogFrame && OnPopupKeyDown && OnPopupKeyDown(this, Key, Shift))
-        return true;
+        return false;
     if (enter && Shift == Qt::ControlModifier) {
         FbtOK->click();
         return true;
     }
     if (FDialogFrame && OnPopupKeyPress && OnPopupKeyPress(this, Key))
-        return true;
+        return false;
     if (Key == Qt::Key_Escape) {
         if (FAllowCancel)
             FbtCancel->click();

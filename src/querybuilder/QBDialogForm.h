@@ -44,7 +44,8 @@ public:
     QPushButton *btCancel() const { return FbtCancel; }
     void btOKClick();
     void btCancelClick();
-    // One key as the window sees it before its controls; true when consumed.
+    // One key as the window sees it before its controls; true when the
+    // dialog acted on it (the control does not get it then).
     bool PreviewKey(int Key, Qt::KeyboardModifiers Shift);
 
 protected:
