@@ -333,6 +333,18 @@ void DiagramDrawer::removeObject(Component *component)
         m_joins.erase(join);
     const auto it = std::find_if(m_items.begin(), m_items.end(),
                                  [component](DiagramItem *item) { return item->source == component; });
+    // Only the lines of what goes are dropped: the model may already have
+    // freed other objects still drawn, which the caller removes next.
+    DiagramItem *item = it != m_items.end() ? *it : nullptr;
+    for (auto line = m_lines.begin(); line != m_lines.end();) {
+        if ((*line)->join == component || (item && ((*line)->left == item || (*line)->right == item))) {
+            m_selected.erase(*line);
+            delete *line;
+            line = m_lines.erase(line);
+        } else {
+            ++line;
+        }
+    }
     if (it != m_items.end()) {
         m_selected.erase(*it);
         if (m_linkItem == *it) {
@@ -342,7 +354,6 @@ void DiagramDrawer::removeObject(Component *component)
         delete *it;
         m_items.erase(it);
     }
-    rebuildLines();
     reportHint();
     invalidate();
 }
