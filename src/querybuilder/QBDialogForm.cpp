@@ -3,6 +3,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "QBPopupForm.h"
 #include "QBPopupFrame.h"
 
 #include <QApplication>
@@ -21,27 +22,14 @@ TQBDialogForm::TQBDialogForm(QWidget *AOwner) : TBaseForm(AOwner)
     Position = poScreenCenter;
     setWindowTitle(Localization::rsQueryBuilder);
     TImageLoadFunctions::LoadImageFromResourceName(this, this, QStringLiteral("ZICON_QUERYBUILDER"), false, false);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FPanelTop = new QWidget(this);
-    FPanelTop->setObjectName(QStringLiteral("PanelTop"));
-    auto *topLayout = new QVBoxLayout(FPanelTop);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FPanelTop, 1);
-    FPanelBottom = new QWidget(this);
-    FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    FPanelBottom->setFixedHeight(ScaleValue(ButtonBarHeight));
-    layout->addWidget(FPanelBottom);
-    FbtOK = new QPushButton(Localization::rsOK, FPanelBottom);
-    FbtOK->setObjectName(QStringLiteral("btOK"));
-    FbtCancel = new QPushButton(Localization::rsCancel, FPanelBottom);
-    FbtCancel->setObjectName(QStringLiteral("btCancel"));
-    for (QPushButton *button : {FbtOK, FbtCancel}) {
-        button->resize(ScaleValue(75), ScaleValue(25));
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    const TQBButtonBar bar = BuildQBButtonBar(this, ButtonBarHeight);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    FPanelTop = bar.PanelTop;
+    FPanelBottom = bar.PanelBottom;
+    FbtOK = bar.btOK;
+    FbtCancel = bar.btCancel;
+    FbtOK->setDefault(false);
+    FbtCancel->setDefault(false);
     connect(FbtOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(FbtCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
     resize(ScaleValue(484), ScaleValue(361));
