@@ -81,6 +81,12 @@ void TQBNestedListJoinSeparatorRow::UpdateLayout()
     FLine2->setGeometry(FJoinImage->geometry().right() + 1 + 5, height() / 2, lineWidth, FLine1->height());
 }
 
+void TQBNestedListJoinSeparatorRow::resizeEvent(QResizeEvent *event)
+{
+    TQBNestedListRow::resizeEvent(event);
+    UpdateLayout();
+}
+
 // ---- List -----------------------------------------------------------------------------------------------------
 
 TQBJoinFieldConditionNestedList::TQBJoinFieldConditionNestedList(QWidget *AOwner, void *QBEngineHandle,

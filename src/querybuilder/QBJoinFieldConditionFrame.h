@@ -34,6 +34,10 @@ public:
     void UpdateLayout() override;
     QLabel *JoinImage() const { return FJoinImage; }
 
+protected:
+    // The rule lines follow the row's width.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *FLine1;
     QWidget *FLine2;

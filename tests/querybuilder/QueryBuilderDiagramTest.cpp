@@ -474,6 +474,9 @@ TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWh
         // One separator, then the three conditions that link t and u.
         EXPECT_EQ(list->DisplayRows().size(), 4);
         EXPECT_TRUE(dynamic_cast<TQBNestedListJoinSeparatorRow *>(list->DisplayRows().value(0)));
+        auto *condition = dynamic_cast<TQBNestedListConditionRow *>(list->DisplayRows().value(1));
+        ASSERT_TRUE(condition);
+        EXPECT_FALSE(condition->AddImage()->isVisible()) << "nothing is added to a relation here";
         // Two conditions removed at once, the one the editor opened on among
         // them: exactly those two go, and the third stays on show.
         list->DeleteRowsAtIndexes({1, 3});
