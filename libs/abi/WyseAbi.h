@@ -324,4 +324,47 @@ using TQBCandidateProvider = void (*)(void *holder, ZBool showSystemItems, void 
 using TQBRelationProvider = void *(*)(void *holder, void *newSource, void *sourceList);
 using TQBImageResourceLoader = std::int64_t (*)(const char *resourceID, void **data);
 
+// The diagram drawer's requests to the pane that owns it, in the order of
+// the table qb_drawerSetCallbacks takes; the first argument is the UI handle
+// given to qb_createDiagramDrawer. Join-line pairs (removeJoins) are a
+// component vector of (join, compare condition or nil) pairs; a field-parent
+// map is left to the pane.
+enum : std::int32_t {
+    QBDrawerChangeHintVisibility = 0,
+    QBDrawerRemoveComponents,
+    QBDrawerFindJoinDisplayInfo,
+    QBDrawerEditComponentAlias,
+    QBDrawerJumpIntoSubquery,
+    QBDrawerStringifySubquery,
+    QBDrawerEditSubquery,
+    QBDrawerChangeFieldSelection,
+    QBDrawerAddWhereComparison,
+    QBDrawerAddGroupByField,
+    QBDrawerAddOrderByField,
+    QBDrawerRefreshItemFields,
+    QBDrawerFindJoinFieldParents,
+    QBDrawerMakeJoinLink,
+    QBDrawerEditJoin,
+    QBDrawerRemoveJoins,
+    QBDrawerCheckItemSides,
+    QBDrawerChangeObjectSelection,
+    QBDrawerCallbackCount
+};
+using TQBDrawerHintVisibility = void (*)(void *ui, ZBool visible);
+using TQBDrawerComponents = void (*)(void *ui, void *componentVector);
+using TQBDrawerJoinDisplayInfo = void (*)(void *ui, void *join, void **leftItem, void **rightItem, void *warnings);
+using TQBDrawerEditRect = void (*)(void *ui, void *component, std::int32_t x, std::int32_t y, std::int32_t w,
+                                   std::int32_t h);
+using TQBDrawerComponent = void (*)(void *ui, void *component);
+using TQBDrawerStringify = char *(*)(void *ui, void *component);
+using TQBDrawerFieldSelection = void (*)(void *ui, void *component, const char *field, ZBool selected);
+using TQBDrawerFieldNumber = void (*)(void *ui, void *component, const char *field, std::int32_t number);
+using TQBDrawerField = void (*)(void *ui, void *component, const char *field);
+using TQBDrawerJoinFieldParents = void (*)(void *ui, void *join, void *fieldParentMap);
+using TQBDrawerJoinLink = void (*)(void *ui, void *fromItem, const char *fromField, void *toItem, const char *toField);
+using TQBDrawerEditJoin = void (*)(void *ui, void *join, void *compareCondition, std::int32_t x, std::int32_t y,
+                                   ZBool inDetail);
+using TQBDrawerItemSides = void (*)(void *ui, void *join, void *items, void *leftItems, void *rightItems);
+using TQBDrawerObjectSelection = void (*)(void *ui, void *component, ZBool selected);
+
 } // extern "C"

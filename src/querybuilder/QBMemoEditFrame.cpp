@@ -1,5 +1,7 @@
 #include "QBMemoEditFrame.h"
 
+#include "libwyseDLL.h"
+
 #include "libwyseRoutines.h"
 
 #include <QLabel>
@@ -40,6 +42,15 @@ bool TQBMemoEditFrame::CheckInput(QString &Error) const
 {
     if (FChecksColumnList && !CheckTypedColumnList(FmeText->toPlainText(), Error))
         return false;
+    if (FSubqueryEngine) {
+        const QString text = FmeText->toPlainText();
+        if (void *statement = ParseSubqueryStatement(FSubqueryEngine, text, false)) {
+            wyse::qb_freeStatement(statement);
+            return true;
+        }
+        // What is no SELECT is kept as an expression in brackets.
+        return CheckTypedExpression(FSubqueryEngine, text, Error);
+    }
     return !FValueListEngine || CheckTypedValueList(FValueListEngine, FmeText->toPlainText(), Error);
 }
 

@@ -23,6 +23,9 @@ public:
     // The column names after USING: the text is taken only as a list of
     // column names.
     void SetChecksColumnList(bool AValue) { FChecksColumnList = AValue; }
+    // The SQL of a subquery source: the text is taken only as a SELECT
+    // statement or as one expression (no ";", no comment).
+    void SetChecksSubquery(void *QBEngineHandle) { FSubqueryEngine = QBEngineHandle; }
     QString ObtainText() const;
     QPlainTextEdit *Memo() const { return FmeText; }
     QLabel *RemarkLabel() const { return FlaRemark; }
@@ -44,4 +47,5 @@ private:
     QString FRemark;
     void *FValueListEngine = nullptr;
     bool FChecksColumnList = false;
+    void *FSubqueryEngine = nullptr;
 };

@@ -259,6 +259,13 @@ void TQBNestedListFieldConditionRow::UpdateTexts()
     FLogicalOperatorLabel->hide();
 }
 
+void TQBNestedListFieldConditionRow::UpdateButtons()
+{
+    for (QWidget *image : {static_cast<QWidget *>(FAddImage), static_cast<QWidget *>(FAddBracketImage)})
+        if (image)
+            image->hide();
+}
+
 // ---- Bracket rows ---------------------------------------------------------------------------------------------
 
 TQBNestedListOpenBracketRow::TQBNestedListOpenBracketRow(QWidget *AOwner)

@@ -129,10 +129,13 @@ protected:
     TQBRowLabel *FLogicalOperatorLabel;
 };
 
+// A condition of a field relation: no AND/OR label and no add buttons, as
+// nothing is added there.
 class TQBNestedListFieldConditionRow : public TQBNestedListConditionRow {
 public:
     using TQBNestedListConditionRow::TQBNestedListConditionRow;
     void UpdateTexts() override;
+    void UpdateButtons() override;
 };
 
 class TQBNestedListOpenBracketRow : public TQBNestedListConditionRowBase {

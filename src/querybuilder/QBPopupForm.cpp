@@ -16,29 +16,40 @@ constexpr int BottomPanelHeight = 41;
 
 } // namespace
 
+TQBButtonBar BuildQBButtonBar(TBaseForm *Form, int BarHeight)
+{
+    auto *layout = new QVBoxLayout(Form);
+    layout->setSpacing(0);
+    TQBButtonBar bar{};
+    bar.PanelTop = new QWidget(Form);
+    bar.PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    auto *topLayout = new QVBoxLayout(bar.PanelTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar.PanelTop, 1);
+    bar.PanelBottom = new QWidget(Form);
+    bar.PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    bar.PanelBottom->setFixedHeight(Form->ScaleValue(BarHeight));
+    layout->addWidget(bar.PanelBottom);
+    bar.btOK = new QPushButton(Localization::rsOK, bar.PanelBottom);
+    bar.btOK->setObjectName(QStringLiteral("btOK"));
+    bar.btCancel = new QPushButton(Localization::rsCancel, bar.PanelBottom);
+    bar.btCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {bar.btOK, bar.btCancel}) {
+        button->resize(Form->ScaleValue(75), Form->ScaleValue(25));
+        button->setAutoDefault(false);
+    }
+    return bar;
+}
+
 TQBPopupForm::TQBPopupForm(QWidget *AOwner) : TPopupForm(AOwner)
 {
     FResizable = true;
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(contentsMargins());
-    layout->setSpacing(0);
-    FPanelTop = new QWidget(this);
-    FPanelTop->setObjectName(QStringLiteral("PanelTop"));
-    auto *topLayout = new QVBoxLayout(FPanelTop);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FPanelTop, 1);
-    FPanelBottom = new QWidget(this);
-    FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    FPanelBottom->setFixedHeight(ScaleValue(BottomPanelHeight));
-    layout->addWidget(FPanelBottom);
-    FbtOK = new QPushButton(Localization::rsOK, FPanelBottom);
-    FbtOK->setObjectName(QStringLiteral("btOK"));
-    FbtCancel = new QPushButton(Localization::rsCancel, FPanelBottom);
-    FbtCancel->setObjectName(QStringLiteral("btCancel"));
-    for (QPushButton *button : {FbtOK, FbtCancel}) {
-        button->resize(ScaleValue(75), ScaleValue(25));
-        button->setAutoDefault(false);
-    }
+    const TQBButtonBar bar = BuildQBButtonBar(this, BottomPanelHeight);
+    layout()->setContentsMargins(contentsMargins());
+    FPanelTop = bar.PanelTop;
+    FPanelBottom = bar.PanelBottom;
+    FbtOK = bar.btOK;
+    FbtCancel = bar.btCancel;
     connect(FbtOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(FbtCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
     resize(ScaleValue(300), ScaleValue(80));

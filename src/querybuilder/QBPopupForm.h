@@ -68,6 +68,17 @@ private:
     bool FShowingRefusal = false;
 };
 
+// The layout both query-builder windows share: a top panel for the editor
+// frame over a button bar of the given height with OK and Cancel. The
+// buttons are made, named and sized; their places are the window's.
+struct TQBButtonBar {
+    QWidget *PanelTop;
+    QWidget *PanelBottom;
+    QPushButton *btOK;
+    QPushButton *btCancel;
+};
+TQBButtonBar BuildQBButtonBar(TBaseForm *Form, int BarHeight);
+
 // The editor frame of the popup window that sent an OK event, as the given
 // frame class; nil for anything else.
 template <class Frame> Frame *PopupFrameOf(QObject *Popup)

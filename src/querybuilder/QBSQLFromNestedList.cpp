@@ -282,14 +282,7 @@ void TQBSQLFromNestedList::InsertJoined(void *Component, quint8 JoinType, const 
     wyse::qb_getFromItemJoinInfo(Component, &item);
     if (void *join = item.join; join && wyse::qb_getComponentType(join) == QBKindJoin) {
         const QByteArray custom = CustomJoinString.toUtf8();
-        ModifySource([join, JoinType, custom] {
-            TQBSQLJoinSourceNodeComponent record{};
-            wyse::qb_getJoinInfo(join, &record);
-            record.joinType = JoinType;
-            record.joinTypeStr = custom.constData();
-            wyse::qb_setJoinInfo(join, &record);
-            return true;
-        });
+        ModifySource([join, JoinType, custom] { return WriteJoinType(join, JoinType, custom); });
     }
     if (JoinType != JoinTypeCOMMA_SEPERATED && JoinType != JoinTypeCROSS_JOIN &&
         wyse::qb_getComponentType(Component) == QBKindObjectSource)
@@ -349,14 +342,7 @@ void TQBSQLFromNestedList::UpdateRowJoinValue(TNestedListRow *Row, quint8 NewJoi
     if (!component)
         return;
     const QByteArray custom = NewCustomJoinString.toUtf8();
-    ModifySource([component, NewJoinType, custom] {
-        TQBSQLJoinSourceNodeComponent record{};
-        wyse::qb_getJoinInfo(component, &record);
-        record.joinType = NewJoinType;
-        record.joinTypeStr = custom.constData();
-        wyse::qb_setJoinInfo(component, &record);
-        return true;
-    });
+    ModifySource([component, NewJoinType, custom] { return WriteJoinType(component, NewJoinType, custom); });
 }
 
 void TQBSQLFromNestedList::UpdateRowUsingCondition(TNestedListRow *Row, const QString &UsingCondition)

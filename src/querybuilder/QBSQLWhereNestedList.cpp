@@ -10,21 +10,16 @@
 
 #include <QMenu>
 
-namespace {
-
-TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row)
+TQBNestedListConditionDataNode *TQBSQLWhereNestedList::conditionNode(const TNestedListRow *Row)
 {
     return Row ? dynamic_cast<TQBNestedListConditionDataNode *>(Row->DataNode()) : nullptr;
 }
 
-// The element of a value expression, the default of its column popup.
-void *expressionElement(void *value)
+void *TQBSQLWhereNestedList::expressionElement(void *value)
 {
     return value && wyse::qb_getComponentType(value) == QBKindExpression ? wyse::qb_getExpressionElement(value)
                                                                            : nullptr;
 }
-
-} // namespace
 
 TQBSQLWhereNestedList::TQBSQLWhereNestedList(QWidget *AOwner, void *QBEngineHandle)
     : TQBConditionNestedList(AOwner, QBEngineHandle)

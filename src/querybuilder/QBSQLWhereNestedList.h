@@ -39,6 +39,10 @@ public:
     void InsertBracketAction();
 
 protected:
+    // The condition node of a row, or nil.
+    static TQBNestedListConditionDataNode *conditionNode(const TNestedListRow *Row);
+    // The element of a value expression, the default of its column popup.
+    static void *expressionElement(void *value);
     virtual bool ShowsAggregate() const { return false; }
     // Whether an element-modified set recomputes the invalid marks.
     virtual bool Invalidates(void *Sender, void *ElementEnumSet) const;

@@ -8,6 +8,7 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QBBreadcrumbFrame.h"
+#include "QBDiagramFrame.h"
 #include "QBEngineEvents.h"
 #include "QBObjectTreeFrame.h"
 #include "QBQueryPreviewFrame.h"
@@ -216,6 +217,12 @@ void TQueryBuilderForm::BuildControls()
     FPanelDiagram = new QWidget(FMiddleSplitter);
     FPanelDiagram->setObjectName(QStringLiteral("PanelDiagram"));
     FPanelDiagram->setAutoFillBackground(true);
+    FQBDiagramFrame = new TQBDiagramFrame(FPanelDiagram, QBEngineHandle());
+    FQBDiagramFrame->setObjectName(QStringLiteral("DiagramFrame"));
+    FQBDiagramFrame->SetActive(true);
+    auto *diagramLayout = new QVBoxLayout(FPanelDiagram);
+    diagramLayout->setContentsMargins(0, 0, 0, 0);
+    diagramLayout->addWidget(FQBDiagramFrame);
     FPageControl = new QTabWidget(FMiddleSplitter);
     FPageControl->setObjectName(QStringLiteral("PageControl"));
     FPageControl->setDocumentMode(true);
@@ -251,6 +258,13 @@ void TQueryBuilderForm::BuildControls()
     FtsLimit = NewClauseTab(QStringLiteral("LIMIT"), nullptr, nullptr);
     FQBSQLLimitFrame = new TQBSQLLimitFrame(FtsLimit, engine);
     static_cast<QVBoxLayout *>(FtsLimit->layout())->insertWidget(0, FQBSQLLimitFrame, 1);
+    // What the diagram adds to a clause shows on that clause's tab.
+    FQBDiagramFrame->OnWhereComponentAdded = [this](QObject *, void *component) {
+        FPageControl->setCurrentIndex(2);
+        FQBSQLWhereNestedListFrame->HandleNewlyAddedComponent(component);
+    };
+    FQBDiagramFrame->OnGroupByComponentAdded = [this](QObject *, void *) { FPageControl->setCurrentIndex(3); };
+    FQBDiagramFrame->OnOrderByComponentAdded = [this](QObject *, void *) { FPageControl->setCurrentIndex(5); };
     FckDistinct = new QCheckBox(QStringLiteral("DISTINCT"), FPanelSelectBottom);
     FckDistinct->setObjectName(QStringLiteral("ckDistinct"));
     static_cast<QHBoxLayout *>(FPanelSelectBottom->layout())->insertWidget(2, FckDistinct);
@@ -331,7 +345,7 @@ void TQueryBuilderForm::BuildControls()
     FEngine->PanelNavigation = FPanelNavigation;
     // The fan-out order; the diagram, object tree and the other clause panes
     // join it where they stand once they are there.
-    FEngine->FQBFrames = {FQBObjectTreeFrame,           FQBQueryPreviewFrame,        FQBSQLSelectNestedListFrame,
+    FEngine->FQBFrames = {FQBDiagramFrame, FQBObjectTreeFrame,           FQBQueryPreviewFrame,        FQBSQLSelectNestedListFrame,
                           FQBSQLFromNestedListFrame,    FQBSQLWhereNestedListFrame,
                           FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame,
                           FQBSQLLimitFrame};
@@ -529,6 +543,8 @@ void TQueryBuilderForm::HandleParseQueryComplete(bool ParseSuccess, qint32 PosOf
         FNeedRefreshObjectTree = false;
     }
     wyse::qb_flushRequests(engine);
+    // The boxes go back where they stood when this caller last closed it.
+    FQBDiagramFrame->LoadDiagramLayoutJsonString(LayoutCache.diagramLayout);
     // The check box shows the option of the statement just loaded.
     ReadDistinctOption();
 }
@@ -622,6 +638,7 @@ void TQueryBuilderForm::StoreWindowLayout()
     LayoutCache.w = normal.width();
     LayoutCache.h = normal.height();
     LayoutCache.diagramHeight = FPanelDiagram->height();
+    LayoutCache.diagramLayout = FQBDiagramFrame->ObtainDiagramLayoutJsonString();
     LayoutCache.objectTreeWidth = FPanelLeft->width();
     LayoutCache.objectTreeVisible = !FPanelLeft->isHidden();
     LayoutCache.previewWidth = FPanelRight->width();

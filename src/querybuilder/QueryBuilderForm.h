@@ -19,6 +19,7 @@ class QTabWidget;
 class QToolButton;
 class TQBBaseFrame;
 class TQBObjectTreeFrame;
+class TQBDiagramFrame;
 class TQBBreadcrumbFrame;
 class TQBEngineEvents;
 class TQBNestedListFrame;
@@ -122,6 +123,7 @@ public:
     TQBSQLHavingNestedListFrame *HavingFrame() const { return FQBSQLHavingNestedListFrame; }
     TQBSQLLimitFrame *LimitFrame() const { return FQBSQLLimitFrame; }
     TQBObjectTreeFrame *ObjectTreeFrame() const { return FQBObjectTreeFrame; }
+    TQBDiagramFrame *DiagramFrame() const { return FQBDiagramFrame; }
     QList<QPointer<TQBBaseFrame>> Frames() const;
 
 protected:
@@ -170,6 +172,7 @@ private:
 
     TQBBreadcrumbFrame *FQBBreadcrumbFrame = nullptr;
     TQBObjectTreeFrame *FQBObjectTreeFrame = nullptr;
+    TQBDiagramFrame *FQBDiagramFrame = nullptr;
     TQBQueryPreviewFrame *FQBQueryPreviewFrame = nullptr;
     TQBSQLSelectNestedListFrame *FQBSQLSelectNestedListFrame = nullptr;
     TQBSQLGroupByNestedListFrame *FQBSQLGroupByNestedListFrame = nullptr;

@@ -142,6 +142,28 @@ QString ObtainJoinTypeImageName16(qint32 joinType)
     return texts ? QString::fromLatin1(texts->image) + QStringLiteral("_16") : QString();
 }
 
+bool WriteJoinType(void *join, quint8 joinType, const QByteArray &customJoinText)
+{
+    TQBSQLJoinSourceNodeComponent record{};
+    wyse::qb_getJoinInfo(join, &record);
+    record.joinType = joinType;
+    record.joinTypeStr = customJoinText.constData();
+    wyse::qb_setJoinInfo(join, &record);
+    return true;
+}
+
+qint32 FindLayoutRowOf(void *layout, void *component)
+{
+    const qint32 count = wyse::qb_getLayoutItemCount(layout);
+    for (qint32 i = 0; i < count; ++i) {
+        TQBLayoutItemInfo info{};
+        wyse::qb_getLayoutItemInfo(wyse::qb_getLayoutItem(layout, i), &info);
+        if (info.component == component)
+            return i;
+    }
+    return -1;
+}
+
 QString ObtainJoinTypeArrowImageName(qint32 joinType)
 {
     const JoinTypeTexts *texts = joinTypeTexts(joinType);

@@ -45,6 +45,11 @@ QString ObtainJoinTypeName(qint32 joinType);
 QString ObtainJoinTypeImageName(qint32 joinType);
 QString ObtainJoinTypeImageName16(qint32 joinType);
 QString ObtainJoinTypeArrowImageName(qint32 joinType);
+// Writes a join's type and custom keyword into its record; the body of the
+// modifiers that change a join's type.
+bool WriteJoinType(void *join, quint8 joinType, const QByteArray &customJoinText);
+// The row of a FROM layout that shows the component, or -1.
+qint32 FindLayoutRowOf(void *layout, void *component);
 QString ObtainJoinTypeDescription(qint32 joinType);
 
 TQBFieldInfo ObtainFieldInfo(void *column);

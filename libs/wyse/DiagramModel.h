@@ -1,0 +1,37 @@
+// What the diagram reads of the model: which sources a SELECT column stands
+// for, and the field-to-field links that join conditions make.
+#pragma once
+
+#include "QueryModel.h"
+
+#include <string>
+
+namespace wyse {
+
+bool NamesEqual(const std::string &a, const std::string &b);
+
+// The sources of the list a field column refers to: its parent source when
+// set, else every source its qualifier names (alias, else object name and
+// schema), else the only source there is. A column with an aggregate marks
+// nothing.
+ComponentVector SourcesMarkedBy(const FieldColumn &column, const ComponentVector &sources);
+
+// A compare condition "a.x = b.y" between two fields of two sources.
+struct FieldLink {
+    Component *leftSource = nullptr;
+    std::string leftField;
+    Component *rightSource = nullptr;
+    std::string rightField;
+    bool SameSources(const FieldLink &other) const
+    {
+        return (leftSource == other.leftSource && rightSource == other.rightSource) ||
+               (leftSource == other.rightSource && rightSource == other.leftSource);
+    }
+};
+// The link a condition makes, when it is a comparison of one field with one
+// field of another source.
+bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLink &link);
+bool LinksFields(const Condition *condition, Component *a, const std::string &aField, Component *b,
+                 const std::string &bField);
+
+} // namespace wyse

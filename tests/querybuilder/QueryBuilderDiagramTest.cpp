@@ -1,0 +1,494 @@
+// The diagram pane of the query builder over a real engine and a real
+// libmeru view: boxes and ticks follow the query, a click on a tick or a drag
+// from field to field is one edit of the query, and the relation mode and the
+// box positions are kept.
+#include "ListsFixture.h"
+#include "QBDiagramFrame.h"
+#include "QBDialogForm.h"
+#include "QBFunctionObjects.h"
+#include "QBJoinDetailsFrame.h"
+#include "QBJoinConditionFrame.h"
+#include "QBJoinFieldConditionFrame.h"
+#include "QBJoinTypeListFrame.h"
+#include "QBMemoEditFrame.h"
+#include "QBPopupForm.h"
+#include "SettingsStore.h"
+#include "VFView.h"
+#include "libmeru.h"
+#include "libwyseRoutines.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTimer>
+
+namespace wysetest {
+namespace {
+
+// Where the drawer puts the boxes of a new diagram: side by side from
+// (20, 20), 180 wide, a 24-pixel title and 18-pixel field rows.
+QPoint tickOf(int box, int field) { return QPoint(20 + box * 228 + 11, 20 + 24 + 2 + 18 * field + 9); }
+QPoint rowOf(int box, int field) { return QPoint(20 + box * 228 + 90, 20 + 24 + 2 + 18 * field + 9); }
+QPoint titleOf(int box) { return QPoint(20 + box * 228 + 90, 32); }
+
+const QString RelationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\QueryBuilder");
+
+class DiagramTest : public ListsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        ListsTest::SetUpTestSuite();
+        if (!LibmeruHandle())
+            LoadLibmeru();
+        RegisterLibmeruCallback();
+    }
+    void SetUp() override
+    {
+        ClearRelation();
+        ListsTest::SetUp();
+        form->resize(1200, 900);
+        pane()->resize(900, 400);
+    }
+    static void ClearRelation()
+    {
+        zplatform::SettingsKey key;
+        if (key.open(zplatform::SettingsRoot::CurrentUser, RelationKey, true))
+            key.deleteValue(QStringLiteral("DiagramRelation"));
+    }
+    static std::optional<QString> StoredRelation()
+    {
+        zplatform::SettingsKey key;
+        if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser, RelationKey))
+            return std::nullopt;
+        return key.readString(QStringLiteral("DiagramRelation"));
+    }
+    TQBDiagramFrame *pane() { return form->DiagramFrame(); }
+    TVFView *view() { return pane()->View(); }
+
+    // Loads a statement and waits until every box shows its fields.
+    void load(const char *text, int boxes)
+    {
+        parse(text);
+        ASSERT_TRUE(waitFor([&] { return drawnCount() >= boxes && fieldsShown(boxes); }));
+    }
+    int drawnCount()
+    {
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        const int count = wyse::qb_getComponentVectorCount(all);
+        wyse::qb_freeComponentVector(all);
+        return count;
+    }
+    // The last drawn component of a kind, or nil.
+    void *drawnOfKind(qint32 kind)
+    {
+        void *found = nullptr;
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+            if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == kind)
+                found = wyse::qb_getComponentVectorItem(all, i);
+        wyse::qb_freeComponentVector(all);
+        return found;
+    }
+    int joinCount()
+    {
+        void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+        int joins = 0;
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+            joins += wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) == QBKindJoin;
+        wyse::qb_freeComponentVector(all);
+        return joins;
+    }
+    QImage picture()
+    {
+        QApplication::processEvents();
+        return view()->grab().toImage();
+    }
+    bool fieldsShown(int boxes)
+    {
+        // A box's first field row has text once its fields are known.
+        const QImage image = picture();
+        for (int box = 0; box < boxes; ++box) {
+            bool ink = false;
+            const QPoint row = rowOf(box, 0);
+            for (int x = row.x() - 70; x < row.x() - 50 && !ink; ++x)
+                for (int y = row.y() - 5; y <= row.y() + 5 && !ink; ++y)
+                    ink = qGray(image.pixel(x, y)) < 128;
+            if (!ink)
+                return false;
+        }
+        return true;
+    }
+    // A tick is drawn in blue inside its square.
+    bool ticked(int box, int field)
+    {
+        const QImage image = picture();
+        const QPoint centre = tickOf(box, field);
+        for (int x = centre.x() - 4; x <= centre.x() + 4; ++x)
+            for (int y = centre.y() - 4; y <= centre.y() + 4; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 60)
+                    return true;
+            }
+        return false;
+    }
+    void press(const QPoint &at) { QTest::mousePress(view(), Qt::LeftButton, {}, at); }
+    void release(const QPoint &at) { QTest::mouseRelease(view(), Qt::LeftButton, {}, at); }
+    void move(const QPoint &at)
+    {
+        QMouseEvent event(QEvent::MouseMove, at, view()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view(), &event);
+    }
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        press(from);
+        move((from + to) / 2);
+        move(to);
+        release(to);
+    }
+};
+
+TEST_F(DiagramTest, AnEmptyQueryShowsTheHintAndTablesShowAsBoxesWithTheirTicks)
+{
+    EXPECT_TRUE(pane()->PanelEmptyHint()->isVisible());
+    EXPECT_EQ(pane()->PanelEmptyHint()->text(), QStringLiteral("Drag tables or views here"));
+    load("SELECT t.a, u.y FROM t INNER JOIN u ON t.a = u.x", 2);
+    EXPECT_FALSE(pane()->PanelEmptyHint()->isVisible());
+    EXPECT_TRUE(view()->isVisible());
+    EXPECT_EQ(drawnCount(), 3) << "two boxes and the join";
+    EXPECT_TRUE(ticked(0, 0)) << "t.a";
+    EXPECT_FALSE(ticked(0, 1)) << "t.b";
+    EXPECT_FALSE(ticked(1, 0)) << "u.x";
+    EXPECT_TRUE(ticked(1, 1)) << "u.y";
+}
+
+TEST_F(DiagramTest, TwoSourcesOfOneTableBothGetTheTickAndAnAggregateMarksNothing)
+{
+    load("SELECT t.a, count(t.b) FROM t INNER JOIN t ON t.a = t.c", 2);
+    // The statement read from text names the first source; a column known
+    // only by its qualifier names both.
+    TQBSQLSelectColumnExpressionInfo select{};
+    wyse::qb_getSelectColumnExpressionInfo(wyse::qb_getSelectColumnExpression(engine), &select);
+    void *column = wyse::qb_getComponentVectorItem(select.columns, 0);
+    QBRunModifier(
+        [column](void *) {
+            TQBSQLFieldColumnComponent info{};
+            wyse::qb_getFieldColumnInfo(column, &info);
+            void *qualifiers = wyse::qb_createStringVector();
+            wyse::qb_appendStringVector(qualifiers, "t");
+            info.parentRef = nullptr;
+            info.qualifiers = qualifiers;
+            wyse::qb_setFieldColumnInfo(column, &info);
+            wyse::qb_freeStringVector(qualifiers);
+            return true;
+        },
+        [this](void *modifier) { wyse::qb_modifyColumnComponent(engine, QBClauseSELECT, nullptr, modifier); });
+    EXPECT_TRUE(ticked(0, 0));
+    EXPECT_TRUE(ticked(1, 0));
+    EXPECT_FALSE(ticked(0, 1)) << "count(t.b) marks no field";
+    EXPECT_FALSE(ticked(1, 1));
+}
+
+TEST_F(DiagramTest, ClickingATickAddsOrRemovesTheFieldInTheSelectList)
+{
+    load("SELECT t.a FROM t", 1);
+    press(tickOf(0, 1));
+    release(tickOf(0, 1));
+    ASSERT_TRUE(waitFor([&] { return sql().contains(QStringLiteral("t.b")) || sql().contains(QStringLiteral(", b")); }))
+        << sql().toStdString();
+    EXPECT_TRUE(ticked(0, 1));
+    press(tickOf(0, 0));
+    release(tickOf(0, 0));
+    EXPECT_TRUE(waitFor([&] { return !ticked(0, 0); }));
+    EXPECT_FALSE(sql().contains(QStringLiteral("t.a"))) << sql().toStdString();
+    EXPECT_EQ(selectList()->DisplayRows().size(), 2) << "the SELECT tab follows: b and the placeholder";
+}
+
+TEST_F(DiagramTest, DraggingFromAFieldToAFieldOfAnotherBoxJoinsThem)
+{
+    load("SELECT * FROM t, u", 2);
+    EXPECT_EQ(joinCount(), 0) << "a comma join has no line";
+    drag(rowOf(0, 0), rowOf(1, 0));
+    ASSERT_TRUE(waitFor([&] { return sql().contains(QStringLiteral("JOIN")); })) << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("INNER JOIN u ON t.a = u.x"))) << sql().toStdString();
+    EXPECT_EQ(joinCount(), 1);
+    // The same link drawn again adds nothing.
+    drag(rowOf(1, 0), rowOf(0, 0));
+    EXPECT_EQ(sql().count(QStringLiteral("t.a = u.x")), 1) << sql().toStdString();
+}
+
+TEST_F(DiagramTest, AJoinTurnedIntoACommaLosesItsLineAndGetsItBack)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    EXPECT_EQ(joinCount(), 1);
+    parse("SELECT * FROM t, u");
+    ASSERT_TRUE(waitFor([&] { return joinCount() == 0; }));
+    parse("SELECT * FROM t INNER JOIN u ON t.a = u.x");
+    EXPECT_TRUE(waitFor([&] { return joinCount() == 1; }));
+}
+
+TEST_F(DiagramTest, TheRelationModeIsReadFromTheSettingsAndWrittenBack)
+{
+    EXPECT_TRUE(pane()->rbFieldRelation()->isChecked());
+    EXPECT_FALSE(StoredRelation().has_value()) << "nothing is written while nothing is stored";
+    {
+        zplatform::SettingsKey key;
+        ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, RelationKey, true));
+        key.writeString(QStringLiteral("DiagramRelation"), QStringLiteral("Table"));
+    }
+    pane()->PrepareShow();
+    EXPECT_TRUE(pane()->TableRelationMode());
+    EXPECT_EQ(StoredRelation().value_or(QString()), QStringLiteral("Table"));
+    pane()->rbFieldRelation()->click();
+    EXPECT_FALSE(pane()->TableRelationMode());
+    EXPECT_EQ(StoredRelation().value_or(QString()), QStringLiteral("Field"));
+}
+
+TEST_F(DiagramTest, BoxPositionsRoundTripThroughTheLayoutJson)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    // The second box moves 100 pixels down.
+    drag(titleOf(1), titleOf(1) + QPoint(0, 100));
+    const QString json = pane()->ObtainDiagramLayoutJsonString();
+    EXPECT_TRUE(json.contains(QStringLiteral("[248,120]"))) << json.toStdString();
+
+    TQueryBuilderForm *next = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    next->PrepareBuilder();
+    void *nextEngine = next->QBEngineHandle();
+    wyse::qb_setDatabaseType(nextEngine, QBDatabaseSQLite, 0);
+    wyse::qb_setIdentifierCandidateProvider(nextEngine, next, 0, fakeProvider);
+    next->LayoutCache.diagramLayout = json;
+    next->ParseQuery(QStringLiteral("SELECT * FROM t INNER JOIN u ON t.a = u.x"));
+    EXPECT_EQ(next->DiagramFrame()->ObtainDiagramLayoutJsonString(), json);
+    delete next;
+}
+
+TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    void *join = drawnOfKind(QBKindJoin);
+    ASSERT_NE(join, nullptr);
+    pane()->HandleEditJoin(join, nullptr, 10, 10, false);
+    ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() != nullptr; }));
+    QWidget *first = pane()->OpenPopup();
+    EXPECT_TRUE(qobject_cast<TQBPopupForm *>(first));
+    pane()->HandleEditJoin(join, nullptr, 10, 10, true);
+    QTest::qWait(50);
+    EXPECT_EQ(pane()->OpenPopup(), first) << "the request for the detail editor was dropped";
+    static_cast<TQBPopupForm *>(first)->btCancelClick();
+    ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() == nullptr; }));
+
+    // In table-relation mode the detail editor is the join-details frame.
+    pane()->rbTableRelation()->click();
+    QString title;
+    bool details = false;
+    QTimer::singleShot(100, [&] {
+        auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        details = qobject_cast<TQBJoinDetailsFrame *>(dialog->DialogFrame()) != nullptr;
+        dialog->btOKClick();
+    });
+    pane()->HandleEditJoin(join, nullptr, 10, 10, true);
+    ASSERT_TRUE(waitFor([&] { return !title.isEmpty(); }));
+    EXPECT_EQ(title, QStringLiteral("Edit Join"));
+    EXPECT_TRUE(details);
+}
+
+TEST_F(DiagramTest, AFieldAddedToAClauseNamesItsTableAndShowsOnThatTab)
+{
+    load("SELECT * FROM t", 1);
+    void *source = nullptr;
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    source = wyse::qb_getComponentVectorItem(all, 0);
+    wyse::qb_freeComponentVector(all);
+    ASSERT_NE(source, nullptr);
+
+    pane()->HandleAddWhereComparison(source, "a", CompareOpCustom);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 2);
+    EXPECT_TRUE(whereList()->IsNewCondition(
+        static_cast<TQBNestedListDataNode *>(whereList()->DisplayRows().value(0)->DataNode())->ComponentHandle()))
+        << "the WHERE tab keeps it apart as the user's own";
+    pane()->HandleAddWhereComparison(source, "b", CompareOpEqual);
+    pane()->HandleAddColumnTo(QBClauseGROUPBY, source, "c", OrderDirectionDEFAULT);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 3);
+    pane()->HandleAddColumnTo(QBClauseORDERBY, source, "a", OrderDirectionDESC);
+    EXPECT_EQ(form->PageControl()->currentIndex(), 5);
+    // A bare field for the custom operator; a comparison whose right side is
+    // still empty for any other.
+    EXPECT_EQ(whereList()->DisplayRows().size(), 3) << "two conditions and the placeholder";
+    auto *custom = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(0)->DataNode());
+    auto *compare = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(1)->DataNode());
+    ASSERT_TRUE(custom && compare);
+    EXPECT_EQ(custom->CompareOperator(), -1);
+    EXPECT_EQ(compare->CompareOperator(), CompareOpEqual);
+    EXPECT_TRUE(compare->RightValueString().isEmpty());
+    EXPECT_TRUE(sql().contains(QStringLiteral("GROUP BY main.t.c")) || sql().contains(QStringLiteral("GROUP BY t.c")))
+        << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("ORDER BY main.t.a DESC")) ||
+                sql().contains(QStringLiteral("ORDER BY t.a DESC")))
+        << sql().toStdString();
+}
+
+TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)
+{
+    load("SELECT * FROM t", 1);
+    // The table u of the schema main.
+    TQBIdentifierCandidateInfo root{};
+    wyse::qb_getIdentifierCandidateInfo(wyse::qb_getRootIdentifierCandidate(engine, nullptr), &root);
+    ASSERT_GT(wyse::qb_getComponentVectorCount(root.children), 0);
+    TQBIdentifierCandidateInfo schema{};
+    wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(root.children, 0), &schema);
+    void *u = nullptr;
+    for (int i = 0; i < wyse::qb_getComponentVectorCount(schema.children); ++i) {
+        TQBIdentifierCandidateInfo table{};
+        wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(schema.children, i), &table);
+        if (QByteArray(table.name) == "u")
+            u = wyse::qb_getComponentVectorItem(schema.children, i);
+    }
+    ASSERT_NE(u, nullptr);
+    pane()->AddTableAt(u, 300, 150);
+    EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t, main.u"));
+    EXPECT_EQ(drawnCount(), 2) << "two boxes; the comma between them has no line";
+    EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[300,150]")))
+        << pane()->ObtainDiagramLayoutJsonString().toStdString();
+}
+
+TEST_F(DiagramTest, ASubqueryBoxListsItsColumnsAndBoxesKeepTheirPlacesAcrossItsLayer)
+{
+    // The subquery's box shows its output columns like a table's fields.
+    load("SELECT * FROM (SELECT a, b FROM t) AS s, u", 2);
+    drag(titleOf(1), titleOf(1) + QPoint(0, 100));
+    void *subquery = drawnOfKind(QBKindSubquerySource);
+    ASSERT_NE(subquery, nullptr);
+
+    pane()->HandleJumpIntoSubquery(subquery);
+    ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 1; }));
+    EXPECT_EQ(TakeEngineString(wyse::qb_getLayerName(engine, 1)), QStringLiteral("s"));
+    EXPECT_EQ(drawnCount(), 1) << "the inner layer shows t alone";
+    wyse::qb_leaveSubqueryLayer(engine);
+    ASSERT_TRUE(waitFor([&] { return wyse::qb_getLayerDepth(engine) == 0 && drawnCount() == 2; }));
+    EXPECT_TRUE(pane()->ObtainDiagramLayoutJsonString().contains(QStringLiteral("\"u#0\":[248,120]")))
+        << pane()->ObtainDiagramLayoutJsonString().toStdString();
+}
+
+TEST_F(DiagramTest, EditSqlTakesASelectOrOneExpressionAndRefusesAnythingElse)
+{
+    load("SELECT * FROM (SELECT a FROM t) AS s", 1);
+    void *all = wyse::qb_drawerGetComponents(pane()->DrawerHandle());
+    void *subquery = wyse::qb_getComponentVectorItem(all, 0);
+    wyse::qb_freeComponentVector(all);
+    // Types each text in turn and presses OK; the dialog stays open on a
+    // refused text.
+    const auto edit = [&](const QStringList &texts) {
+        bool done = false;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+            auto *memo = dialog ? qobject_cast<TQBMemoEditFrame *>(dialog->DialogFrame()) : nullptr;
+            if (memo) {
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit SQL"));
+                for (const QString &text : texts) {
+                    memo->Memo()->setPlainText(text);
+                    dialog->btOKClick();
+                }
+            }
+            done = true;
+        });
+        pane()->HandleEditSubquery(subquery);
+        ASSERT_TRUE(waitFor([&] { return done && !pane()->OpenPopup(); }));
+    };
+    edit({QStringLiteral("SELECT b FROM t")});
+    // Compared without blanks: the layout of the statement is the formatter's.
+    EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(SELECTbFROMt)ASs"));
+    boxes.clear();
+    edit({QStringLiteral("1; DELETE FROM t"), QStringLiteral("json_each('[1]')")});
+    EXPECT_EQ(boxes.size(), 1) << "the first text was refused with a message";
+    EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(json_each('[1]'))ASs"))
+        << "what is no SELECT stays as an expression source with the same alias";
+}
+
+TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithoutAComma)
+{
+    load("SELECT * FROM t AS x INNER JOIN u ON x.a = u.x", 2);
+    void *join = drawnOfKind(QBKindJoin);
+    ASSERT_NE(join, nullptr);
+    TQBJoinDetailsFrame frame(nullptr, engine, join);
+    frame.resize(480, 320);
+    frame.PrepareShow();
+    // A source with an alias shows the alias; one without, its SQL text.
+    EXPECT_EQ(frame.laTableLeft()->text(), QStringLiteral("x"));
+    EXPECT_TRUE(frame.laTableRight()->text().contains(QStringLiteral("u")));
+    const int conditionRows = frame.JoinConditionFrame()->JoinConditionList()->DisplayRows().size();
+    EXPECT_GE(conditionRows, 1);
+
+    frame.ShowJoinTypePopup(QPoint(10, 10));
+    TQBJoinTypeListFrame *types = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *popup = qobject_cast<TQBPopupForm *>(top); popup && popup->isVisible())
+                types = qobject_cast<TQBJoinTypeListFrame *>(popup->PopupFrame());
+        return types != nullptr;
+    }));
+    EXPECT_FALSE(types->JoinTypeList()->OfferedJoinTypes().contains(quint8(JoinTypeCOMMA_SEPERATED)));
+    static_cast<TQBPopupForm *>(types->window())->btCancelClick();
+
+    frame.ApplyJoinType(JoinTypeLEFT_JOIN, QString());
+    frame.RefreshJoinDetails(); // what the FROM event does in the dialog
+    EXPECT_TRUE(sql().contains(QStringLiteral("LEFT JOIN u ON x.a = u.x"))) << sql().toStdString();
+    EXPECT_EQ(frame.btJoinType()->property("Picture").toString(), QStringLiteral("EDIT_JOIN_LEFT_ARROW"));
+}
+
+TEST_F(DiagramTest, DeleteOnASelectedBoxRemovesItsSourceAndKeepsTheOthers)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x INNER JOIN t AS t2 ON t.b = t2.c", 3);
+    press(titleOf(1));
+    release(titleOf(1));
+    QTest::keyClick(view(), Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return !sql().contains(QStringLiteral(" u ")) && drawnCount() < 5; })) << sql().toStdString();
+    EXPECT_TRUE(sql().contains(QStringLiteral("t.b = t2.c"))) << sql().toStdString();
+    EXPECT_FALSE(sql().contains(QStringLiteral("u.x"))) << "the condition naming u went with it";
+}
+
+// The conditions of the relation "t.a = u.x" in the editor of its line: a
+// separator for each join and its conditions below it.
+TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWhatIsSelected)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b = u.y AND t.c = 1 AND t.c = u.x", 2);
+    void *join = drawnOfKind(QBKindJoin);
+    ASSERT_NE(join, nullptr);
+    TQBSQLJoinSourceNodeComponent record{};
+    wyse::qb_getJoinInfo(join, &record);
+    void *first = record.joinCondition;
+
+    bool checked = false;
+    QTimer::singleShot(100, [&] {
+        auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+        auto *frame = dialog ? qobject_cast<TQBJoinFieldConditionFrame *>(dialog->DialogFrame()) : nullptr;
+        if (!frame) {
+            checked = true;
+            ADD_FAILURE() << "no field-condition editor";
+            return;
+        }
+        TQBJoinFieldConditionNestedList *list = frame->ConditionList();
+        // One separator, then the three conditions that link t and u.
+        EXPECT_EQ(list->DisplayRows().size(), 4);
+        EXPECT_TRUE(dynamic_cast<TQBNestedListJoinSeparatorRow *>(list->DisplayRows().value(0)));
+        auto *condition = dynamic_cast<TQBNestedListConditionRow *>(list->DisplayRows().value(1));
+        ASSERT_TRUE(condition);
+        EXPECT_FALSE(condition->AddImage()->isVisible()) << "nothing is added to a relation here";
+        // Two conditions removed at once, the one the editor opened on among
+        // them: exactly those two go, and the third stays on show.
+        list->DeleteRowsAtIndexes({1, 3});
+        EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t INNER JOIN u ON t.b = u.y AND t.c = 1"));
+        EXPECT_EQ(list->DisplayRows().size(), 2);
+        EXPECT_NE(list->CompareConditionHandle(), nullptr);
+        dialog->btOKClick();
+        checked = true;
+    });
+    pane()->HandleEditJoin(join, first, 10, 10, true);
+    ASSERT_TRUE(waitFor([&] { return checked; }));
+}
+
+} // namespace
+} // namespace wysetest
