@@ -531,6 +531,8 @@ void runExchange(const void *context, Session *session, Endpoint endpoint, bool 
         const std::string url = chatEndpoint(endpoint.provider, endpoint.host);
         if (url.empty()) {
             failure = "API Host cannot be empty.";
+        } else if (!endpointMayCarryQuestions(url)) {
+            failure = "Questions are sent only to https addresses, or over http to this computer.";
         } else {
             HttpRequestSpec request;
             request.method = "POST";

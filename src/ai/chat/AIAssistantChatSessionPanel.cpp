@@ -751,10 +751,8 @@ void TAIAssistantChatSessionPanel::FetchChatHistory()
     // chat already holds has nothing older left.
     older.removeIf([this](void *handle) { return FMessageHandleList.contains(handle); });
     FChatHistoryFetched = older.isEmpty();
-    if (!older.isEmpty()) {
-        FMessageHandleList = older + FMessageHandleList;
-        RefreshControls();
-    }
+    FMessageHandleList = older + FMessageHandleList;
+    RefreshControls();
     FChatHistoryFetching = false;
 }
 
