@@ -25,6 +25,8 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         FAIAssistantDock->setObjectName(QStringLiteral("AIAssistantDock"));
         FAIAssistantDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
         FAIAssistantFrame = new TAIAssistantFrame(FAIAssistantDock);
+        // Narrower than this, the chat's bubbles and input wrap word by word.
+        FAIAssistantFrame->setMinimumWidth(360);
         FAIAssistantFrame->ShowOptionsDialog = [this] {
             return ShowOptionForm(this, QStringLiteral("plAIAssistant")) == 1;
         };

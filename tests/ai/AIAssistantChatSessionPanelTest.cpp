@@ -206,7 +206,13 @@ TEST_F(SessionPanelTest, AQuestionShowsThePendingDotsThenTheAnswerAndReachesTheE
     EXPECT_EQ(facade.aiAssistantMessageObtainText(panel->MessageHandles().last()),
               QStringLiteral("You said: how many orders?"));
     ASSERT_EQ(panel->MessagePanels().size(), 2);
-    EXPECT_FALSE(panel->MessagePanels().last()->Waiting());
+    TAIAssistantChatMessagePanel *answer = panel->MessagePanels().last();
+    EXPECT_FALSE(answer->Waiting());
+    ASSERT_FALSE(answer->ValuePanels().isEmpty());
+    EXPECT_TRUE(answer->ValuePanels().first()->NeedShow()) << "the answer on screen is drawn";
+    EXPECT_GT(answer->height(), answer->HeaderRect().bottom() + answer->ValuePanels().first()->height())
+        << "the answer's text lies below its header";
+    EXPECT_TRUE(answer->ValuePanels().first()->isVisibleTo(answer)) << "a value that arrives live shows";
 
     const QList<StandInRequest> requests = server.requests();
     ASSERT_FALSE(requests.isEmpty());

@@ -29,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -239,8 +241,12 @@ void TAIAssistantChatSessionPanel::RefreshInputControls()
         meInput->setFont(font);
     }
     // The box grows with its text, up to four fifths of the panel.
-    const QRect content = CalcMemoContentRect(meInput, 1, 0);
-    const int wanted = content.height() + client.top() + client.bottom() + bottomHeight + outer.top() + outer.bottom();
+    // Wrapped lines count, and the document's own margins above and below.
+    const int lines = qMax(1, qMax(meInput->LineCount(), CalcMemoContentRect(meInput, 1, 0).height() /
+                                                             qMax(1, QFontMetrics(meInput->font()).height())));
+    const int contentHeight = lines * QFontMetrics(meInput->font()).lineSpacing() +
+                              2 * int(meInput->document()->documentMargin()) + 2;
+    const int wanted = contentHeight + client.top() + client.bottom() + bottomHeight + outer.top() + outer.bottom();
     const int inputHeight = qMin(wanted, int(std::lround(height() * 0.8)));
     plInput->setGeometry(0, height() - inputHeight, width(), inputHeight);
     const QRect box = plInput->rect().marginsRemoved(outer);
@@ -492,8 +498,40 @@ void TAIAssistantChatSessionPanel::RefreshMessagesNeedShow()
         const QRect client = sbOutput->viewport()->rect().adjusted(0, -400, 0, 400);
         view = QRect(sbOutput->viewport()->mapToGlobal(client.topLeft()), client.size());
     }
-    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+    if (FRefreshingNeedShow)
+        return;
+    FRefreshingNeedShow = true;
+    bool heightChanged = false;
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+        QList<bool> before;
+        for (const TAIAssistantChatMessageValuePanel *value : panel->ValuePanels())
+            before << value->NeedShow();
         panel->UpdateNeedShow(view);
+        QList<bool> after;
+        for (const TAIAssistantChatMessageValuePanel *value : panel->ValuePanels())
+            after << value->NeedShow();
+        if (after == before || panel->isHidden())
+            continue;
+        // A value that just got its control lays out again around it.
+        const int height = panel->height();
+        panel->SetupControls(false);
+        heightChanged = heightChanged || panel->height() != height;
+    }
+    if (heightChanged) {
+        int y = 0;
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+            if (panel->isHidden())
+                continue;
+            panel->move(0, y);
+            y += panel->height() + 1;
+        }
+        if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
+            FCompareAIPanel->move(0, y);
+            y += FCompareAIPanel->height();
+        }
+        FContent->resize(FContent->width(), y);
+    }
+    FRefreshingNeedShow = false;
 }
 
 void TAIAssistantChatSessionPanel::RefreshSampleControls()
@@ -620,9 +658,10 @@ void TAIAssistantChatSessionPanel::showEvent(QShowEvent *AEvent)
     if (!FPrepareShowDone || FDestroying)
         return;
     if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth && ZelmoraOptions.AIAssistantChatZoom == FLastZoom) {
+        // The input area decides the height left for the samples.
+        RefreshInputControls();
         if (!plSample->isHidden())
             RefreshSampleControls();
-        RefreshInputControls();
         RefreshMessagesNeedShow();
     } else {
         RefreshControls();

@@ -173,6 +173,7 @@ private:
     bool FSessionStateChanged = false;
     bool FWaiting = false;
     bool FDestroying = false;
+    bool FRefreshingNeedShow = false;
 
     QWidget *plSample = nullptr;
     TLabel *laSample = nullptr;

@@ -294,8 +294,11 @@ void TAIAssistantFrame::UpdateControls()
 
 void TAIAssistantFrame::UpdateChatBar()
 {
-    cbChatList->setMaximumWidth(qMax(S(60), btChatBarNew->x() - S(8) - cbChatList->x()));
-    cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), cbChatList->maximumWidth()));
+    // The chooser fits its text, leaving room for the two buttons at the right.
+    const int room = qMax(S(60), width() - btChatBarNew->sizeHint().width() - btChatBarMore->sizeHint().width() -
+                                     S(40));
+    cbChatList->setMaximumWidth(room);
+    cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), room));
     cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
     cbChatList->update();
     btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());
