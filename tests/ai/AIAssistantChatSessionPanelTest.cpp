@@ -325,6 +325,31 @@ TEST_F(SessionPanelTest, SampleQuestionsShowOnlyForAnEmptyCompleteChatWithAConfi
     EXPECT_EQ(panel->MessagePanels().size(), 2);
 }
 
+TEST_F(SessionPanelTest, FindInChatStepsThroughTheMatchesAndTurnsAtTheEnd)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    Ask(QStringLiteral("alpha one"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    Ask(QStringLiteral("beta"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 4; }));
+    Ask(QStringLiteral("ALPHA two"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 6; }));
+
+    auto activeIndex = [&] { return int(panel->MessagePanels().indexOf(panel->ActiveMessagePanel())); };
+    // Requests 0 and 4 and their answers 1 and 5 hold the text; 2 and 3 do not.
+    std::vector<int> visited;
+    ASSERT_TRUE(panel->FindText(QStringLiteral("alpha"), true, true));
+    visited.push_back(activeIndex());
+    for (int step = 0; step < 4; ++step) {
+        ASSERT_TRUE(panel->FindText(QStringLiteral("alpha"), true, false));
+        visited.push_back(activeIndex());
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 4, 5, 4}));
+
+    EXPECT_FALSE(panel->FindText(QStringLiteral("gamma"), true, true));
+    EXPECT_FALSE(panel->FindText(QString(), true, true));
+}
+
 TEST(AIAssistantFrameNames, NewChatTakesTheFirstFreeNumberIgnoringCase)
 {
     const std::pair<QStringList, QString> cases[] = {

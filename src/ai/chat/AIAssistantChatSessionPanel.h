@@ -75,7 +75,13 @@ public:
     void Retry(void *AErrorHandle, void *AConfigHandle);
     void ShowInstructionsDialog();
     void ShowAttachSchemaDialog();
+    // Find in chat: the next match of AText in the messages' text, in the
+    // search direction, restarting from the first (or last) message with
+    // ARestart; past the last match the walk turns round. An empty text
+    // drops the marks.
     bool FindText(const QString &AText, bool AForward, bool ARestart);
+    void ScrollToScreenRect(const QRect &ARect);
+    TAIAssistantChatMessagePanel *ActiveMessagePanel() const { return FActiveMessagePanel; }
     int ObtainChatHistoryHeight();
 
     // What the Enter key does for a modifier set under an Enter-key option:
@@ -147,6 +153,8 @@ private:
     void ConfigChange();
     void PopupAttachMenu();
     void Deliver(std::function<void(TAIAssistantChatSessionPanel *)> AWork);
+    bool FindTextStep(const QString &AText, bool AForward, bool ARestart, bool AMayTurn);
+    bool FindInMessage(TAIAssistantChatMessagePanel *APanel, bool AForward, bool AFromEdge);
 
     quint32 FPanelID = 0;
     TCMAIAssistantConfig *FConfig = nullptr;
