@@ -6,6 +6,8 @@
 // session.
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantChatOverlayButton.h"
+#include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantFrame.h"
@@ -23,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -70,6 +73,12 @@ protected:
         ZelmoraOptions.AIAssistantChatZoom = 100;
         zplatform::SettingsStore::deleteKey(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey());
         config = AddConfig(QStringLiteral("cfg-panel"), server.base());
+        // Chats other tests of this program kept; the program has a home of
+        // its own, so none are the user's.
+        QList<void *> left;
+        facade.aiAssistantObtainSessions(left);
+        for (void *session : std::as_const(left))
+            facade.aiAssistantDeleteSession(session);
     }
 
     void TearDown() override
@@ -348,6 +357,53 @@ TEST_F(SessionPanelTest, FindInChatStepsThroughTheMatchesAndTurnsAtTheEnd)
 
     EXPECT_FALSE(panel->FindText(QStringLiteral("gamma"), true, true));
     EXPECT_FALSE(panel->FindText(QString(), true, true));
+}
+
+TEST_F(SessionPanelTest, ASessionFindsItsConfigurationAgainWhenTheOptionsAreMadeAnew)
+{
+    TCMAIAssistantChatSession *session = NewSession(QStringLiteral("Chat 1"), config);
+    ASSERT_EQ(session->Config_Cache, config->FCCHandle);
+    // Saving the options dialog rebuilds every configuration object.
+    facade.optionsRemoveAllAIAssistantConfigs(facade.getOptions());
+    TCMAIAssistantConfig *again = AddConfig(QStringLiteral("cfg-panel"), server.base());
+    QList<void *> handles;
+    facade.aiAssistantObtainSessions(handles);
+    session->beginReadAccess();
+    session->fetchProperties();
+    session->endAccess();
+    EXPECT_EQ(session->Config_Cache, again->FCCHandle);
+
+    ShowPanel(session);
+    EXPECT_TRUE(panel->SendButton()->isVisibleTo(panel));
+    panel->InputMemo()->setPlainText(QStringLiteral("still there?"));
+    EXPECT_TRUE(panel->SendButton()->isEnabled()) << "the chat is not taken for one whose configuration went";
+}
+
+TEST_F(SessionPanelTest, ScrollButtonsFollowTheViewAtTheTopMiddleAndBottom)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    for (int i = 1; i <= 6; ++i) {
+        Ask(QStringLiteral("question number %1 with some words to make the bubble wide").arg(i));
+        ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 2 * i; }));
+    }
+    panel->resize(600, 320);
+    WaitFor([] { return false; }, 100);
+    QScrollBar *bar = panel->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    struct Case {
+        const char *where;
+        int value;
+        bool bottomButton;
+        bool aboveButton;
+    };
+    const Case cases[] = {{"bottom", bar->maximum(), false, false},
+                          {"top", 0, true, false},
+                          {"middle", bar->maximum() / 2, true, true}};
+    for (const Case &c : cases) {
+        bar->setValue(c.value);
+        EXPECT_EQ(panel->ScrollToBottomButton()->isVisibleTo(panel), c.bottomButton) << c.where;
+        EXPECT_EQ(panel->ScrollToAboveButton()->isVisibleTo(panel), c.aboveButton) << c.where;
+    }
 }
 
 TEST(AIAssistantFrameNames, NewChatTakesTheFirstFreeNumberIgnoringCase)
