@@ -14,6 +14,7 @@
 #include "AIAssistantFrame.h"
 #include "AIAssistantInstructionsDialog.h"
 #include "CCZelmora.h"
+#include "DarkTheme.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "ImageLoadFunctions.h"
@@ -157,6 +158,10 @@ QWidget *TAIAssistantChatSessionPanel::InputPanel() const { return plInput; }
 void TAIAssistantChatSessionPanel::ApplyTheme()
 {
     const bool dark = Dark();
+    if (dark)
+        ApplyDarkThemeToControl(this);
+    else
+        ApplyLightThemeToControl(this);
     const TColor color = dark ? DarkBackground : clWindow;
     for (QWidget *widget : {static_cast<QWidget *>(this), plSample, plOutput, static_cast<QWidget *>(sbOutput),
                             sbOutput->viewport(), plInputClient, plInputBottom, plInputBottomButtons,

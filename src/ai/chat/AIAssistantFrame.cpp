@@ -5,6 +5,7 @@
 #include "AIAssistantComboBox.h"
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "DarkTheme.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "ImageLoadFunctions.h"
@@ -240,6 +241,10 @@ void TAIAssistantFrame::RemoveAttachedForm(TBaseForm *AForm)
 void TAIAssistantFrame::ApplyTheme()
 {
     const bool dark = Dark();
+    if (dark)
+        ApplyDarkThemeToControl(this);
+    else
+        ApplyLightThemeToControl(this);
     const TColor color = dark ? 0x282828 : clWindow;
     for (QWidget *widget : {static_cast<QWidget *>(this), plTop, plChatBar, plChatFindBar, plClient, plChat, plEmpty})
         SetControlColor(widget, color);
