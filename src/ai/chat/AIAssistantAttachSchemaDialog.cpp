@@ -72,6 +72,9 @@ QTreeWidgetItem *NewNode(QTreeWidgetItem *AParent, TNodeKind AKind, const QStrin
         const bool parentChecked = AParent && (AParent->flags() & Qt::ItemIsUserCheckable) &&
                                    AParent->checkState(0) == Qt::Checked;
         node->setCheckState(0, parentChecked ? Qt::Checked : Qt::Unchecked);
+    } else {
+        // Connections and databases carry no check box.
+        node->setFlags(node->flags() & ~Qt::ItemIsUserCheckable);
     }
     return node;
 }
