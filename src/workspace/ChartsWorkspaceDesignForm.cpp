@@ -807,6 +807,7 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
     ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
     ConnectWorkspaceRecentCommands(this);
     setupInfoPane();
+    setupAIAssistant();
     ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
     connectViewAndWindowMenus();
     connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);

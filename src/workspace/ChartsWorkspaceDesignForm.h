@@ -216,7 +216,12 @@ public:
 
 private:
     void setupInfoPane();
+    // The AI chat side panel, docked at the right; made when first shown.
+    void setupAIAssistant();
+    void ShowAIAssistant(bool show);
     class TWorkspaceInfoPane *FInfoPane = nullptr;
+    class TAIAssistantFrame *FAIAssistantFrame = nullptr;
+    class QDockWidget *FAIAssistantDock = nullptr;
     class QMenu *FPopupMain = nullptr;
     bool FMaximizeNeeded = false;
     class TWorkspaceObjectListFrame *FObjectListFrame = nullptr;

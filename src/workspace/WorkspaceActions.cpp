@@ -87,6 +87,7 @@ TWorkspaceActions::TWorkspaceActions(QWidget *window) : QObject(window), FWindow
     add("acShowViewTarget", "Show Navigation Pane", "View");
     add("acShowInfoPane", "Show Information Pane", "View");
     add("acShowRightPanel", "Show Properties", "");
+    add("acShowAIAssistant", "AI Assistant", "View");
     add("acViewSort", "Sort", "");
     add("acSortAscending", "Ascending", "");
     add("acSortDescending", "Descending", "");
@@ -253,10 +254,12 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     if (state.StartScreenShown) {
         FViewMenu->addAction(a("acShowViewTarget"));
         FViewMenu->addAction(a("acShowInfoPane"));
+        FViewMenu->addAction(a("acShowAIAssistant"));
     } else {
         a("acListView")->setChecked(state.ListViewShown);
         a("acGridView")->setChecked(state.GridViewShown);
         FViewMenu->addAction(a("acShowRightPanel"));
+        FViewMenu->addAction(a("acShowAIAssistant"));
     }
     FViewMenu->addSeparator();
     FViewMenu->addAction(a("acListView"));

@@ -174,7 +174,7 @@ TEST_F(WorkspaceMenusTest, SortMenuOffersTheFilteredColumnsAndRunsTheSortCommand
     actions.RebuildViewMenu(state);
 
     EXPECT_EQ(captions(actions.ViewMenu()),
-              (QStringList{"Show Properties", "-", "Detail", "Icon", "-", "Sort"}));
+              (QStringList{"Show Properties", "AI Assistant", "-", "Detail", "Icon", "-", "Sort"}));
     EXPECT_TRUE(actions.Action(QStringLiteral("acListView"))->isChecked());
     EXPECT_FALSE(actions.Action(QStringLiteral("acGridView"))->isChecked());
     QMenu *sort = subMenu(actions.ViewMenu(), QStringLiteral("Sort"));

@@ -85,6 +85,47 @@ std::string chatEndpoint(int provider, const std::string &host)
     return base + (provider == AIAssistantProviderAnthropic ? "/messages" : "/chat/completions");
 }
 
+bool endpointMayCarryQuestions(const std::string &url)
+{
+    if (startsWithNoCase(url, "https://"))
+        return true;
+    if (!startsWithNoCase(url, "http://"))
+        return false;
+    std::string authority = url.substr(7, url.find_first_of("/?#", 7) - 7);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority.front() == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return false;
+        host = authority.substr(1, close - 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (host == "localhost" || host == "::1")
+        return true;
+    // 127.0.0.0/8, written as four decimal parts.
+    if (host.rfind("127.", 0) != 0)
+        return false;
+    int parts = 0;
+    size_t start = 0;
+    while (start <= host.size()) {
+        const size_t dot = host.find('.', start);
+        const std::string part = host.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(part) > 255)
+            return false;
+        ++parts;
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
 std::string modelsEndpoint(int provider, const std::string &host)
 {
     const std::string base = apiBase(provider, host);

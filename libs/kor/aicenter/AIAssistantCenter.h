@@ -18,6 +18,10 @@ namespace korlib::aicenter {
 // The base address (scheme, host, path prefix) without a trailing slash.
 std::string apiBase(int provider, const std::string &host);
 std::string chatEndpoint(int provider, const std::string &host);
+// Whether questions and the description of attached objects may go to url:
+// only over https, or over plain http to this computer (localhost, 127.0.0.0/8
+// or ::1), where nothing crosses a network.
+bool endpointMayCarryQuestions(const std::string &url);
 std::string modelsEndpoint(int provider, const std::string &host);
 // The JSON and key headers of a request to the provider.
 std::vector<std::string> requestHeaders(int provider, const std::string &key);

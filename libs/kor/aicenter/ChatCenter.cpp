@@ -531,6 +531,8 @@ void runExchange(const void *context, Session *session, Endpoint endpoint, bool 
         const std::string url = chatEndpoint(endpoint.provider, endpoint.host);
         if (url.empty()) {
             failure = "API Host cannot be empty.";
+        } else if (!endpointMayCarryQuestions(url)) {
+            failure = "Questions are sent only to https addresses, or over http to this computer.";
         } else {
             HttpRequestSpec request;
             request.method = "POST";
@@ -705,8 +707,25 @@ bool ChatCenter::clearSession(const void *context, void *handle)
 
 std::vector<void *> ChatCenter::sessions(const void *context)
 {
+    // Saving the options makes their configurations anew: each session finds
+    // its configuration again by UUID, so that it does not look deleted.
+    std::vector<std::pair<void *, std::string>> configs;
+    withState(context, [&](CenterState &state, Outbox &) {
+        for (const Session *session : state.sessions)
+            configs.emplace_back(handleOf(session), session->config);
+    });
+    std::vector<std::pair<void *, void *>> resolved;
+    for (const auto &[handle, uuid] : configs)
+        resolved.emplace_back(handle, uuid.empty() ? nullptr : configHandleOf(context, uuid));
     std::vector<void *> list;
     withState(context, [&](CenterState &state, Outbox &) {
+        for (const auto &[handle, config] : resolved) {
+            Session *session = sessionLocked(state, handle);
+            if (session && session->configHandle != config) {
+                session->configHandle = config;
+                syncSession(*session);
+            }
+        }
         for (const Session *session : state.sessions)
             list.push_back(handleOf(session));
     });

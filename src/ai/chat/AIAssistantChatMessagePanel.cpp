@@ -131,6 +131,10 @@ void TAIAssistantChatMessagePanel::UpdateMessageValuePanels()
     const int count = FMessage.FCCHandle ? int(FMessage.MessageValueCount()) : 0;
     while (FMessageValuePanelList.size() < count) {
         auto *panel = new TAIAssistantChatMessageValuePanel(this);
+        // A message that arrives while the chat is on screen shows its new
+        // values at once; Qt leaves children made after the parent showed
+        // hidden.
+        panel->show();
         panel->OnValueEnter = [this](QObject *sender) {
             auto *value = static_cast<TAIAssistantChatMessageValuePanel *>(sender);
             if (OnMessageEnter)

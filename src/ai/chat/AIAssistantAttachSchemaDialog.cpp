@@ -1,0 +1,369 @@
+#include "AIAssistantAttachSchemaDialog.h"
+
+#include "AIAssistantChatRoutines.h"
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "CMContext.h"
+#include "CMServer.h"
+#include "GroupNames.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "PasswordPrompt.h"
+#include "SettingsStore.h"
+#include "StringListTarget.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+// What a node stands for.
+enum TNodeKind { nkServer = 1, nkCatalog, nkSchema, nkTables, nkViews, nkMaterializedViews, nkObject };
+constexpr int KindRole = Qt::UserRole;
+constexpr int HandleRole = Qt::UserRole + 1;
+constexpr int ServerRole = Qt::UserRole + 2;
+constexpr int LoadedRole = Qt::UserRole + 3;
+constexpr int LoadingRole = Qt::UserRole + 4;
+
+void *HandleOf(const QTreeWidgetItem *ANode)
+{
+    return reinterpret_cast<void *>(ANode->data(0, HandleRole).value<quintptr>());
+}
+
+void *ServerOf(const QTreeWidgetItem *ANode)
+{
+    return reinterpret_cast<void *>(ANode->data(0, ServerRole).value<quintptr>());
+}
+
+TCCConnType ConnTypeOf(void *AServer)
+{
+    TCMBase *server = ObtainCMBaseByHandle(AServer, true);
+    return server ? server->ConnType() : ccUnknown;
+}
+
+QTreeWidgetItem *NewNode(QTreeWidgetItem *AParent, TNodeKind AKind, const QString &AText, void *AHandle, void *AServer)
+{
+    auto *node = new QTreeWidgetItem(AParent);
+    node->setText(0, AText);
+    node->setData(0, KindRole, int(AKind));
+    node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(AHandle)));
+    node->setData(0, ServerRole, QVariant::fromValue(reinterpret_cast<quintptr>(AServer)));
+    if (AKind != nkObject)
+        node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (AKind == nkSchema || AKind == nkTables || AKind == nkViews || AKind == nkMaterializedViews ||
+        AKind == nkObject) {
+        Qt::ItemFlags flags = node->flags() | Qt::ItemIsUserCheckable;
+        if (AKind != nkObject)
+            flags |= Qt::ItemIsAutoTristate;
+        node->setFlags(flags);
+        const bool parentChecked = AParent && (AParent->flags() & Qt::ItemIsUserCheckable) &&
+                                   AParent->checkState(0) == Qt::Checked;
+        node->setCheckState(0, parentChecked ? Qt::Checked : Qt::Unchecked);
+    } else {
+        // Connections and databases carry no check box.
+        node->setFlags(node->flags() & ~Qt::ItemIsUserCheckable);
+    }
+    return node;
+}
+
+} // namespace
+
+TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
+    : QDialog(AOwner), FAlive(std::make_shared<bool>(true))
+{
+    setWindowTitle(Localization::rsAIChatAttachSchemaCaption);
+    resize(600, 600);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    auto *pages = new QTabWidget(this);
+    vtSchema = new QTreeWidget();
+    vtSchema->setHeaderHidden(true);
+    vtSchema->setIndentation(18);
+    pages->addTab(vtSchema, Localization::rsAIChatGeneral);
+    auto *advanced = new QWidget();
+    auto *advancedLayout = new QVBoxLayout(advanced);
+    ckIncludeFieldTypes = new QCheckBox(Localization::rsAIChatIncludeFieldTypes, advanced);
+    ckIncludeForeignKeys = new QCheckBox(Localization::rsAIChatIncludeForeignKeys, advanced);
+    ckIncludePrimaryKeys = new QCheckBox(Localization::rsAIChatIncludePrimaryKeys, advanced);
+    for (QCheckBox *box : {ckIncludeFieldTypes, ckIncludeForeignKeys, ckIncludePrimaryKeys})
+        advancedLayout->addWidget(box);
+    advancedLayout->addStretch(1);
+    pages->addTab(advanced, Localization::rsAIChatAdvanced);
+    layout->addWidget(pages, 1);
+    layout->addWidget(new QLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, this));
+    auto *buttons = new QHBoxLayout();
+    btAttach = new QPushButton(Localization::rsAIChatAttach, this);
+    btCancel = new QPushButton(Localization::rsAIChatCancel, this);
+    buttons->addStretch(1);
+    buttons->addWidget(btAttach);
+    buttons->addWidget(btCancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    connect(btAttach, &QPushButton::clicked, this, [this] {
+        SaveIncludeOptions();
+        accept();
+    });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(vtSchema, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { NodeExpanding(node); });
+    connect(vtSchema, &QTreeWidget::itemChanged, this, [this] { UpdateAttachButton(); });
+
+    for (QCheckBox *box : {ckIncludeFieldTypes, ckIncludeForeignKeys, ckIncludePrimaryKeys})
+        box->setChecked(true);
+    LoadIncludeOptions();
+    LoadTree();
+    UpdateAttachButton();
+}
+
+TAIAssistantAttachSchemaDialog::~TAIAssistantAttachSchemaDialog()
+{
+    *FAlive = false;
+    const QList<void *> servers = FServerHandleInUseList;
+    if (!servers.isEmpty() && ThreadCenter) {
+        TCCZelmora *facade = CoreFacade;
+        ThreadCenter->StartThread([facade, servers] {
+            for (void *server : servers)
+                facade->endUseConnection(server);
+        });
+    }
+}
+
+void TAIAssistantAttachSchemaDialog::PrepareShow() { vtSchema->setFocus(); }
+
+bool TAIAssistantAttachSchemaDialog::IncludeFieldTypes() const { return ckIncludeFieldTypes->isChecked(); }
+bool TAIAssistantAttachSchemaDialog::IncludeForeignKeys() const { return ckIncludeForeignKeys->isChecked(); }
+bool TAIAssistantAttachSchemaDialog::IncludePrimaryKeys() const { return ckIncludePrimaryKeys->isChecked(); }
+
+void TAIAssistantAttachSchemaDialog::LoadIncludeOptions()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey()))
+        return;
+    const std::pair<QCheckBox *, const char *> values[] = {{ckIncludeFieldTypes, "IncludeFieldTypes"},
+                                                           {ckIncludeForeignKeys, "IncludeForeignKeys"},
+                                                           {ckIncludePrimaryKeys, "IncludePrimaryKeys"}};
+    for (const auto &[box, name] : values)
+        if (const std::optional<quint32> value = key.readDWord(QLatin1String(name)))
+            box->setChecked(*value != 0);
+}
+
+void TAIAssistantAttachSchemaDialog::SaveIncludeOptions()
+{
+    SettingsKey key;
+    if (!key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
+        return;
+    key.writeDWord(QStringLiteral("IncludeFieldTypes"), ckIncludeFieldTypes->isChecked() ? 1 : 0);
+    key.writeDWord(QStringLiteral("IncludeForeignKeys"), ckIncludeForeignKeys->isChecked() ? 1 : 0);
+    key.writeDWord(QStringLiteral("IncludePrimaryKeys"), ckIncludePrimaryKeys->isChecked() ? 1 : 0);
+}
+
+void TAIAssistantAttachSchemaDialog::LoadTree()
+{
+    vtSchema->clear();
+    if (!CoreFacade)
+        return;
+    auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true));
+    if (!context)
+        return;
+    context->beginReadAccess();
+    void *local = context->LocalProject();
+    context->endAccess();
+    TCMBase *project = ObtainCMBaseByHandle(local, true);
+    if (!project)
+        return;
+    QList<void *> handles;
+    project->beginReadAccess();
+    for (qint32 index = 0, count = ObtainObjectChildCount(project, gnServer); index < count; ++index)
+        handles.append(ObtainObjectChildAtIndex(project, gnServer, index));
+    project->endAccess();
+    for (void *handle : std::as_const(handles)) {
+        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
+        if (!server)
+            continue;
+        server->beginReadAccess();
+        server->fetchProperties();
+        server->endAccess();
+        if (!AIAssistantSupportsConnType(server->ConnType()))
+            continue;
+        const QString name = server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache;
+        QTreeWidgetItem *node = NewNode(nullptr, nkServer, name, handle, handle);
+        vtSchema->addTopLevelItem(node);
+        QIcon icon;
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
+        node->setIcon(0, icon);
+    }
+    vtSchema->sortItems(0, Qt::AscendingOrder);
+}
+
+void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)
+{
+    if (ANode->data(0, LoadedRole).toBool() || ANode->data(0, LoadingRole).toBool())
+        return;
+    const auto kind = TNodeKind(ANode->data(0, KindRole).toInt());
+    if (kind == nkSchema) {
+        ANode->setData(0, LoadedRole, true);
+        AddSchemaGroups(ANode);
+        return;
+    }
+    void *server = ServerOf(ANode);
+    void *handle = HandleOf(ANode);
+    const TCCConnType connType = ConnTypeOf(server);
+    if (!FServerHandleInUseList.contains(server)) {
+        CoreFacade->beginUseConnection(server, false, nullptr);
+        FServerHandleInUseList << server;
+    }
+    // The names the lists of a schema's objects are asked with.
+    QString catalogName;
+    QString schemaName;
+    if (kind == nkTables || kind == nkViews || kind == nkMaterializedViews) {
+        QTreeWidgetItem *schema = ANode->parent();
+        handle = HandleOf(schema);
+        schemaName = schema->text(0);
+        if (ConnTypeHasSchemas(connType) && schema->parent() &&
+            TNodeKind(schema->parent()->data(0, KindRole).toInt()) == nkCatalog)
+            catalogName = schema->parent()->text(0);
+    }
+    ANode->setData(0, LoadingRole, true);
+    std::shared_ptr<bool> alive = FAlive;
+    TCCZelmora *facade = CoreFacade;
+    TAIAssistantAttachSchemaDialog *self = this;
+    ThreadCenter->StartThread([=] {
+        QList<QPair<QString, void *>> items;
+        bool success = facade->beginUseConnection(server, true, AskPasswordCallback);
+        if (success) {
+            StringObjectList list;
+            const QByteArray catalog = catalogName.toUtf8();
+            const QByteArray schema = schemaName.toUtf8();
+            if (kind == nkServer && ConnTypeHasSchemas(connType)) {
+                STMiscCatalogParams params;
+                params.Init();
+                success = facade->obtainMiscListForEnumGroup(handle, MiscCatalog, &params, true, false, &list);
+            } else if (kind == nkServer || kind == nkCatalog) {
+                STMiscSchemaParams params;
+                params.Init();
+                success = facade->obtainMiscListForEnumGroup(handle, MiscSchema, &params, true, false, &list);
+            } else if (kind == nkTables) {
+                STMiscTableParams params;
+                InitMiscTableParams(params);
+                params.catalogName = catalog.constData();
+                params.schemaName = schema.constData();
+                success = facade->obtainMiscListForEnumGroup(handle, MiscTable, &params, true, false, &list);
+            } else if (kind == nkViews) {
+                STMiscViewParams params;
+                InitMiscViewParams(params);
+                params.catalogName = catalog.constData();
+                params.schemaName = schema.constData();
+                success = facade->obtainMiscListForEnumGroup(handle, MiscView, &params, true, false, &list);
+            } else {
+                STMiscMaterializedViewParams params;
+                InitMiscMaterializedViewParams(params);
+                params.catalogName = catalog.constData();
+                params.schemaName = schema.constData();
+                success =
+                    facade->obtainMiscListForEnumGroup(handle, MiscMaterializedView, &params, true, false, &list);
+            }
+            for (qsizetype i = 0; i < list.Count(); ++i)
+                if (list.Objects(i))
+                    items.append(qMakePair(list.Strings(i), list.Objects(i)));
+            facade->endUseConnection(server);
+        }
+        ThreadCenter->Queue([=] {
+            if (!*alive)
+                return;
+            ANode->setData(0, LoadingRole, false);
+            if (success) {
+                ANode->setData(0, LoadedRole, true);
+                self->FillNode(ANode, items);
+            } else {
+                // Expanding once more tries again.
+                ANode->setExpanded(false);
+            }
+        });
+    });
+}
+
+void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems)
+{
+    const QSignalBlocker blocker(vtSchema);
+    qDeleteAll(ANode->takeChildren());
+    const auto kind = TNodeKind(ANode->data(0, KindRole).toInt());
+    void *server = ServerOf(ANode);
+    const bool catalogs = kind == nkServer && ConnTypeHasSchemas(ConnTypeOf(server));
+    const TNodeKind childKind = catalogs ? nkCatalog : (kind == nkServer || kind == nkCatalog) ? nkSchema : nkObject;
+    for (const auto &[text, handle] : AItems) {
+        QTreeWidgetItem *child = NewNode(ANode, childKind, text, handle, server);
+        if (TCMBase *object = ObtainCMBaseByHandle(handle, true)) {
+            QIcon icon;
+            TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, object->ImageIndex(), false);
+            child->setIcon(0, icon);
+        }
+    }
+    ANode->sortChildren(0, Qt::AscendingOrder);
+    if (AItems.isEmpty())
+        ANode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ANode->setExpanded(true);
+}
+
+void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNode)
+{
+    const QSignalBlocker blocker(vtSchema);
+    void *server = ServerOf(ASchemaNode);
+    const TCCConnType connType = ConnTypeOf(server);
+    NewNode(ASchemaNode, nkTables, Localization::rsAIChatTables, nullptr, server);
+    NewNode(ASchemaNode, nkViews, Localization::rsAIChatViews, nullptr, server);
+    if (connType == ccPGSQL || connType == ccORA || connType == ccDAMENG)
+        NewNode(ASchemaNode, nkMaterializedViews, Localization::rsAIChatMaterializedViews, nullptr, server);
+}
+
+void TAIAssistantAttachSchemaDialog::UpdateAttachButton()
+{
+    bool any = false;
+    for (QTreeWidgetItemIterator it(vtSchema, QTreeWidgetItemIterator::Checked); *it && !any; ++it)
+        any = true;
+    btAttach->setEnabled(any);
+}
+
+QList<TCMBase *> TAIAssistantAttachSchemaDialog::SelectedObjects() const
+{
+    QList<TCMBase *> objects;
+    QTreeWidgetItemIterator it(vtSchema);
+    while (*it) {
+        QTreeWidgetItem *node = *it;
+        const auto kind = TNodeKind(node->data(0, KindRole).toInt());
+        const bool checked = (node->flags() & Qt::ItemIsUserCheckable) && node->checkState(0) == Qt::Checked;
+        if (checked && kind == nkSchema) {
+            // A whole schema goes as one; its tables are not listed.
+            if (TCMBase *object = ObtainCMBaseByHandle(HandleOf(node), true))
+                objects << object;
+            QTreeWidgetItem *next = nullptr;
+            for (QTreeWidgetItem *up = node; up && !next; up = up->parent()) {
+                QTreeWidgetItem *parent = up->parent();
+                const int index = parent ? parent->indexOfChild(up) : vtSchema->indexOfTopLevelItem(up);
+                const int count = parent ? parent->childCount() : vtSchema->topLevelItemCount();
+                if (index + 1 < count)
+                    next = parent ? parent->child(index + 1) : vtSchema->topLevelItem(index + 1);
+            }
+            if (!next)
+                break;
+            it = QTreeWidgetItemIterator(next);
+            continue;
+        }
+        if (checked && kind == nkObject)
+            if (TCMBase *object = ObtainCMBaseByHandle(HandleOf(node), true))
+                objects << object;
+        ++it;
+    }
+    return objects;
+}

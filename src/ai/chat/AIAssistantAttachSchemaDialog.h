@@ -1,0 +1,61 @@
+// Picks database objects to attach to a chat: the connections of the local
+// project (never MongoDB or Redis, whose objects cannot go into a chat),
+// their databases and schemas, and under each schema the groups "Tables",
+// "Views" and, where the system has them, "Materialized Views". A node is
+// filled when the user expands it: a thread-centre thread opens the
+// connection and asks the core library for the list. A checked schema is
+// attached whole; otherwise its checked tables and views one by one.
+//
+// The three include options are read from the chat settings when the dialog
+// opens (a missing value counts as checked) and written only by Attach.
+// Connections the dialog opened are released when it goes. Main thread.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCMBase;
+
+class TAIAssistantAttachSchemaDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAIAssistantAttachSchemaDialog(QWidget *AOwner = nullptr);
+    ~TAIAssistantAttachSchemaDialog() override;
+
+    void PrepareShow();
+    // Checked schemas, and checked tables and views of the other schemas, in
+    // tree order.
+    QList<TCMBase *> SelectedObjects() const;
+    bool IncludeFieldTypes() const;
+    bool IncludeForeignKeys() const;
+    bool IncludePrimaryKeys() const;
+    QTreeWidget *Tree() const { return vtSchema; }
+    QPushButton *AttachButton() const { return btAttach; }
+
+private:
+    void LoadTree();
+    void LoadIncludeOptions();
+    void SaveIncludeOptions();
+    void NodeExpanding(QTreeWidgetItem *ANode);
+    void FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems);
+    void AddSchemaGroups(QTreeWidgetItem *ASchemaNode);
+    void UpdateAttachButton();
+
+    QTreeWidget *vtSchema = nullptr;
+    QCheckBox *ckIncludeFieldTypes = nullptr;
+    QCheckBox *ckIncludeForeignKeys = nullptr;
+    QCheckBox *ckIncludePrimaryKeys = nullptr;
+    QPushButton *btAttach = nullptr;
+    QPushButton *btCancel = nullptr;
+    QList<void *> FServerHandleInUseList;
+    // Tells late loads whether the dialog still lives.
+    std::shared_ptr<bool> FAlive;
+};

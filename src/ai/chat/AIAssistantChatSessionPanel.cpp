@@ -1,0 +1,1282 @@
+#include "AIAssistantChatSessionPanel.h"
+
+#include "AIAssistantAttachSchemaDialog.h"
+#include "AIAssistantChatAttachmentPanel.h"
+#include "AIAssistantChatComparePanel.h"
+#include "AIAssistantChatInputPanel.h"
+#include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantChatMessageValuePanel.h"
+#include "AIAssistantChatOptionPanel.h"
+#include "AIAssistantChatOverlayButton.h"
+#include "AIAssistantChatRoutines.h"
+#include "AIAssistantChatScrollBox.h"
+#include "AIAssistantComboBox.h"
+#include "AIAssistantFrame.h"
+#include "AIAssistantInstructionsDialog.h"
+#include "CCZelmora.h"
+#include "DarkTheme.h"
+#include "CMOptions.h"
+#include "CONotificationCenter.h"
+#include "ImageLoadFunctions.h"
+#include "ScaledFont.h"
+#include "Localization.h"
+#include "TextHintMemo.h"
+#include "ThemeColors.h"
+#include "UIRoutines.h"
+#include "ZelmoraThreadCenter.h"
+#include "libpell.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QFontMetrics>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace libkorInterface;
+
+namespace {
+
+bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
+
+constexpr TColor DarkBackground = 0x282828;
+
+QWidget *NewPlainPanel(QWidget *AParent)
+{
+    auto *panel = new QWidget(AParent);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QToolButton *NewButton(QWidget *AParent, const QString &AHint)
+{
+    auto *button = new QToolButton(AParent);
+    button->setAutoRaise(true);
+    button->setToolTip(AHint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+bool HasText(const QString &AText) { return !AText.trimmed().isEmpty(); }
+
+} // namespace
+
+TAIAssistantChatSessionPanel::TAIAssistantChatSessionPanel(QWidget *AOwner) : QWidget(AOwner)
+{
+    FPanelID = RegisterSessionPanelID();
+    FConfig = new TCMAIAssistantConfig();
+    setAutoFillBackground(true);
+
+    plSample = NewPlainPanel(this);
+    laSample = new TLabel(plSample);
+    plOutput = NewPlainPanel(this);
+    sbOutput = new TAIAssistantChatScrollBox(plOutput);
+    FContent = new QWidget();
+    FContent->setAutoFillBackground(false);
+    sbOutput->setWidget(FContent);
+    sbOutput->OnVScroll = [this](QObject *) { AfterScroll(); };
+    sbOutput->viewport()->installEventFilter(this);
+    btOutputScrollToAboveMessage = new TAIAssistantChatOverlayButton(plOutput);
+    btOutputScrollToAboveMessage->setCursor(Qt::PointingHandCursor);
+    btOutputScrollToAboveMessage->hide();
+    btOutputScrollToAboveMessage->OnClick = [this](QObject *) { ScrollToAboveMessage(); };
+    btOutputScrollToBottom = new TAIAssistantChatOverlayButton(plOutput);
+    btOutputScrollToBottom->setCursor(Qt::PointingHandCursor);
+    btOutputScrollToBottom->hide();
+    btOutputScrollToBottom->OnClick = [this](QObject *) { ScrollToLastMessage(false, false); };
+
+    plInput = new TAIAssistantChatInputPanel(this);
+    plInputClient = NewPlainPanel(plInput);
+    plInputClient->setCursor(Qt::IBeamCursor);
+    plInputClient->installEventFilter(this);
+    meInput = new TTextHintMemo(plInputClient);
+    meInput->setFrameShape(QFrame::NoFrame);
+    meInput->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    meInput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    meInput->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    meInput->SetAutoUpdateScrollBars(true);
+    meInput->SetTextHint(Localization::rsAIChatAskAIAssistant + QStringLiteral("..."));
+    meInput->installEventFilter(this);
+    connect(meInput, &QPlainTextEdit::textChanged, this, [this] { RefreshInputControls(); });
+    plInputBottom = NewPlainPanel(plInput);
+    plInputBottom->setCursor(Qt::IBeamCursor);
+    plInputBottom->installEventFilter(this);
+    plAttachment = new TAIAssistantChatAttachmentPanel(plInputBottom);
+    plAttachment->setCursor(Qt::IBeamCursor);
+    plAttachment->OnChange = [this](QObject *) {
+        RefreshControls();
+        if (OnAttachmentchange)
+            OnAttachmentchange(this);
+    };
+    cbAIAssistant = new TAIAssistantComboBox(plInputBottom);
+    cbAIAssistant->DrawHover = true;
+    cbAIAssistant->Flat = true;
+    cbAIAssistant->NoItemString = Localization::rsAIChatNoAIAssistant;
+    cbAIAssistant->NoItemSelectedString = Localization::rsAIChatChooseAIAssistant;
+    connect(cbAIAssistant, qOverload<int>(&QComboBox::activated), this, [this] { ConfigChange(); });
+    plInputBottomButtons = NewPlainPanel(plInputBottom);
+    btAttachSchema = NewButton(plInputBottomButtons, Localization::rsAIChatAttach);
+    btSendRequest = NewButton(plInputBottomButtons, Localization::rsAIChatSend);
+    btCancelRequest = NewButton(plInputBottomButtons, Localization::rsAIChatStop);
+    connect(btAttachSchema, &QToolButton::clicked, this, [this] { PopupAttachMenu(); });
+    connect(btSendRequest, &QToolButton::clicked, this, [this] { SendRequestClick(true); });
+    connect(btCancelRequest, &QToolButton::clicked, this, [this] { CancelRequest(); });
+
+    pmAttach = new QMenu(this);
+    miAttachSchemas = pmAttach->addAction(Localization::rsAIChatAttachSchemas + QStringLiteral("..."));
+    connect(miAttachSchemas, &QAction::triggered, this, [this] { ShowAttachSchemaDialog(); });
+
+    tiResize = new QTimer(this);
+    tiResize->setSingleShot(true);
+    tiResize->setInterval(40);
+    connect(tiResize, &QTimer::timeout, this, [this] { RefreshControls(); });
+}
+
+TAIAssistantChatSessionPanel::~TAIAssistantChatSessionPanel()
+{
+    FDestroying = true;
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    UnregisterSessionPanelID(FPanelID);
+    if (FWaiting)
+        CancelRequest();
+    delete FConfig;
+}
+
+int TAIAssistantChatSessionPanel::S(int AValue) const { return int(std::lround(AValue * ControlScaleFactor(this))); }
+
+QWidget *TAIAssistantChatSessionPanel::InputPanel() const { return plInput; }
+
+void TAIAssistantChatSessionPanel::ApplyTheme()
+{
+    const bool dark = Dark();
+    if (dark)
+        ApplyDarkThemeToControl(this);
+    else
+        ApplyLightThemeToControl(this);
+    const TColor color = dark ? DarkBackground : clWindow;
+    for (QWidget *widget : {static_cast<QWidget *>(this), plSample, plOutput, static_cast<QWidget *>(sbOutput),
+                            sbOutput->viewport(), plInputClient, plInputBottom, plInputBottomButtons,
+                            static_cast<QWidget *>(plAttachment), static_cast<QWidget *>(meInput)})
+        SetControlColor(widget, color);
+    plInput->Color = color;
+    plInput->BorderColor = dark ? 0x404040 : 0xD9D9D9;
+    plInput->update();
+    for (TAIAssistantChatOptionPanel *sample : std::as_const(FSamplePanelList))
+        sample->SetupControls();
+}
+
+// ---------------------------------------------------------------- layout
+
+void TAIAssistantChatSessionPanel::RefreshControls()
+{
+    if (const std::optional<QFont> font = ObtainScaledFont(this, &ZelmoraOptions.InterfaceFont))
+        setFont(*font);
+    RefreshInputControls();
+    RefreshOutputControls();
+    RefreshSampleControls();
+    FLastZoom = ZelmoraOptions.AIAssistantChatZoom;
+}
+
+void TAIAssistantChatSessionPanel::RefreshInputControls()
+{
+    plInput->setVisible(!IsQuerySession);
+    if (IsQuerySession)
+        return;
+    const bool usable = FConfig->FCCHandle && !FConfig->FIsHidden_Cache;
+    cbAIAssistant->setEnabled(!FWaiting);
+    btAttachSchema->setEnabled(usable && !FWaiting);
+    btSendRequest->setEnabled(usable && !FWaiting && HasText(meInput->toPlainText()));
+    btSendRequest->setVisible(!FWaiting);
+    btCancelRequest->setEnabled(FConfig->FCCHandle && FWaiting);
+    btCancelRequest->setVisible(FWaiting);
+
+    if (!FPrepareShowDone) {
+        for (QToolButton *button : {btAttachSchema, btSendRequest, btCancelRequest})
+            button->setFixedSize(S(23), S(22));
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btAttachSchema, 524, true);
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btCancelRequest, 737, true);
+        TImageLoadFunctions::LoadImageFromResourceName(this, btSendRequest, QStringLiteral("SEND"), false, true);
+        if (btSendRequest->icon().isNull())
+            btSendRequest->setText(QStringLiteral("\u27A4"));
+        if (btCancelRequest->icon().isNull())
+            btCancelRequest->setText(QStringLiteral("\u25A0"));
+        if (btAttachSchema->icon().isNull())
+            btAttachSchema->setText(QStringLiteral("+"));
+        btAttachSchema->move(0, 0);
+        btSendRequest->move(btAttachSchema->geometry().right() + 1 + S(4), 0);
+        btCancelRequest->move(btSendRequest->pos());
+        plInputBottomButtons->resize(btSendRequest->geometry().right() + 1, btSendRequest->height());
+        cbAIAssistant->setFixedHeight(S(24));
+        plInput->BorderPadding = QMargins(S(12), S(12), S(14), S(12));
+    }
+
+    const QMargins outer(S(16), S(16), S(16), S(16));
+    const QMargins client(S(8), S(12), S(8), S(12));
+    const int boxWidth = width() - outer.left() - outer.right();
+
+    // The attachment bubbles, then the combo box and the buttons below them.
+    plAttachment->SessionHandle = Session ? Session->FCCHandle : nullptr;
+    plAttachment->setGeometry(0, 0, qMax(0, boxWidth), plAttachment->height());
+    plAttachment->SetupControls();
+    const int attachBottom = plAttachment->isHidden() ? 0 : plAttachment->geometry().bottom() + 1;
+    const int bottomHeight = 2 + attachBottom + qMax(cbAIAssistant->height(), btSendRequest->height()) + S(4);
+    plInputBottom->resize(qMax(0, boxWidth), bottomHeight);
+    const int buttonsLeft = plInputBottom->width() - plInputBottomButtons->width() - S(8);
+    const int rowTop = bottomHeight - cbAIAssistant->height() - S(4);
+    plInputBottomButtons->move(buttonsLeft, rowTop);
+    cbAIAssistant->setGeometry(S(6), rowTop, qMax(S(40), qMin(cbAIAssistant->ObtainFitWidth(),
+                                                              buttonsLeft - S(6) - S(8))),
+                               cbAIAssistant->height());
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
+    cbAIAssistant->view()->setMinimumWidth(
+        qMin(cbAIAssistant->ObtainFitDropDownWidth(), qBound(work.width() / 2, width(), work.width())));
+
+    TColor fontColor = Dark() ? 0xF0F0F0 : clWindowText;
+    SetControlFontColor(meInput, fontColor);
+    if (ZelmoraOptions.AIAssistantChatZoom != FLastZoom || !FPrepareShowDone) {
+        QFont font = this->font();
+        font.setPointSizeF(std::round((font.pointSizeF() > 0 ? font.pointSizeF() : 9) *
+                                      ZelmoraOptions.AIAssistantChatZoom / 100.0));
+        meInput->setFont(font);
+    }
+    // The box grows with its text, up to four fifths of the panel.
+    // Wrapped lines count, and the document's own margins above and below.
+    const int lines = qMax(1, qMax(meInput->LineCount(), CalcMemoContentRect(meInput, 1, 0).height() /
+                                                             qMax(1, QFontMetrics(meInput->font()).height())));
+    const int contentHeight = lines * QFontMetrics(meInput->font()).lineSpacing() +
+                              2 * int(meInput->document()->documentMargin()) + 2;
+    const int wanted = contentHeight + client.top() + client.bottom() + bottomHeight + outer.top() + outer.bottom();
+    const int inputHeight = qMin(wanted, int(std::lround(height() * 0.8)));
+    plInput->setGeometry(0, height() - inputHeight, width(), inputHeight);
+    const QRect box = plInput->rect().marginsRemoved(outer);
+    plInputBottom->move(box.left(), box.bottom() + 1 - bottomHeight);
+    plInputClient->setGeometry(box.left(), box.top(), box.width(), qMax(0, box.height() - bottomHeight));
+    meInput->setGeometry(plInputClient->rect().marginsRemoved(client));
+    plInput->BorderPadding = QMargins(S(12), S(12), S(14), S(12));
+    plInput->update();
+
+    const int outputHeight = height() - (plInput->isHidden() ? 0 : inputHeight);
+    plOutput->setGeometry(0, 0, width(), outputHeight);
+    plSample->setGeometry(0, 0, width(), outputHeight);
+}
+
+void TAIAssistantChatSessionPanel::RefreshOutputControls()
+{
+    int barHeight = 0;
+    if (!FConfig->FCCHandle && !FNotificationBar && !IsQuerySession) {
+        FNotificationBar = new QLabel(plOutput);
+        FNotificationBar->setWordWrap(true);
+        FNotificationBar->setMargin(S(8));
+        FNotificationBar->setAutoFillBackground(true);
+        SetControlColor(FNotificationBar, Dark() ? 0x4A3A20 : 0xF7EBD9);
+        SetControlFontColor(FNotificationBar, Dark() ? 0xF0F0F0 : clWindowText);
+        FNotificationBar->setText(Localization::rsAIChatConfigDeleted);
+    }
+    if (FNotificationBar) {
+        FNotificationBar->setVisible(!FConfig->FCCHandle);
+        if (!FNotificationBar->isHidden()) {
+            barHeight = qMax(FNotificationBar->heightForWidth(plOutput->width()), S(32));
+            FNotificationBar->setGeometry(0, plOutput->height() - barHeight, plOutput->width(), barHeight);
+            FNotificationBar->raise();
+        }
+    }
+    sbOutput->setGeometry(0, 0, plOutput->width(), plOutput->height() - barHeight);
+    RefreshMessagePanels();
+    RefreshScrollButtons();
+    FOldScrollBoxClientWidth = sbOutput->viewport()->width();
+}
+
+void TAIAssistantChatSessionPanel::RefreshMessagePanels()
+{
+    QScrollBar *bar = sbOutput->verticalScrollBar();
+    const int p0 = bar->value();
+    const int r0 = FContent->height();
+    const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbOutput);
+    const int viewHeight = sbOutput->height();
+    bool scrolling = FContent->height() > viewHeight;
+    int width = sbOutput->width() - (scrolling ? scrollBarWidth : 0);
+    sbOutput->setUpdatesEnabled(false);
+
+    QList<TAIAssistantChatMessagePanel *> old = FMessagePanelList;
+    for (void *handle : std::as_const(FMessageHandleToDeleteList)) {
+        for (qsizetype i = old.size() - 1; i >= 0; --i) {
+            if (old.at(i)->MessageHandle() == handle) {
+                TAIAssistantChatMessagePanel *panel = old.takeAt(i);
+                if (FActiveMessagePanel == panel)
+                    FActiveMessagePanel = nullptr;
+                delete panel;
+                break;
+            }
+        }
+    }
+    FMessageHandleToDeleteList.clear();
+    FMessagePanelList.clear();
+
+    const bool widthChanged = sbOutput->viewport()->width() != FOldScrollBoxClientWidth;
+    const bool zoomChanged = ZelmoraOptions.AIAssistantChatZoom != FLastZoom;
+    int cursor = 0;
+    int height = 0;
+    TAIAssistantChatMessagePanel *previous = nullptr;
+    TAIAssistantChatMessagePanel *lastRequest = nullptr;
+    TAIAssistantChatMessagePanel *lastResponse = nullptr;
+    QList<TAIAssistantChatMessagePanel *> shown;
+    auto layOut = [&](TAIAssistantChatMessagePanel *panel, bool setup) {
+        if (panel->width() != width) {
+            panel->resize(width, qMax(1, panel->height()));
+            setup = true;
+        }
+        if (setup || FSessionStateChanged)
+            panel->SetupControls(false);
+    };
+    for (void *handle : std::as_const(FMessageHandleList)) {
+        TAIAssistantChatMessagePanel *panel = nullptr;
+        bool setup = widthChanged || zoomChanged;
+        if (cursor < old.size() && old.at(cursor)->MessageHandle() == handle) {
+            panel = old.at(cursor++);
+        } else {
+            panel = new TAIAssistantChatMessagePanel(FContent);
+            panel->QuerySession = IsQuerySession;
+            panel->PendingConfigName = FRequestConfigName;
+            panel->PendingConfigProvider = FRequestConfigProvider;
+            panel->PendingConfigModel = FRequestConfigModel;
+            panel->OnRetry = [this](QObject *sender) {
+                MessagePanelRetry(qobject_cast<TAIAssistantChatMessagePanel *>(sender));
+            };
+            panel->OnMessageEnter = [this](QObject *sender) {
+                auto *entered = qobject_cast<TAIAssistantChatMessagePanel *>(sender);
+                if (entered && entered != FActiveMessagePanel)
+                    FActiveMessagePanel = entered;
+            };
+            if (!IsQuerySession)
+                panel->OnFork = [this](TAIAssistantChatMessagePanel *forked) { MessagePanelFork(forked); };
+            panel->resize(width, 1);
+            panel->SetMessageHandle(handle);
+            setup = true;
+        }
+        panel->ConfigMissingOrHidden = !FConfig->FCCHandle || FConfig->FIsHidden_Cache;
+        panel->PreviousMessagePanel = previous;
+        FMessagePanelList << panel;
+        const TCMAIAssistantChatMessageType type =
+            handle ? CoreFacade->aiAssistantMessageObtainType(handle) : AIAssistantChatMessageTypeUnknown;
+        if (handle && (type == AIAssistantChatMessageTypeRequest || type == AIAssistantChatMessageTypeSystemMessage) &&
+            IsQuerySession) {
+            panel->hide();
+            continue;
+        }
+        panel->show();
+        layOut(panel, setup);
+        panel->move(0, height);
+        height += panel->height() + 1;
+        shown << panel;
+        if (!scrolling && height > viewHeight) {
+            // The scroll bar is about to appear: narrow what is laid out.
+            scrolling = true;
+            width = sbOutput->width() - scrollBarWidth;
+            height = 0;
+            for (TAIAssistantChatMessagePanel *laid : std::as_const(shown)) {
+                layOut(laid, false);
+                laid->move(0, height);
+                height += laid->height() + 1;
+            }
+        }
+        if (handle && type == AIAssistantChatMessageTypeRequest)
+            lastRequest = panel;
+        if (handle && type == AIAssistantChatMessageTypeResponse)
+            lastResponse = panel;
+        previous = panel;
+    }
+    qDeleteAll(old.mid(cursor));
+    for (TAIAssistantChatMessagePanel *left : old.mid(cursor))
+        if (FActiveMessagePanel == left)
+            FActiveMessagePanel = nullptr;
+
+    const TCMAIAssistantChatMessageType lastType =
+        previous && previous->MessageHandle() ? CoreFacade->aiAssistantMessageObtainType(previous->MessageHandle())
+                                              : AIAssistantChatMessageTypeUnknown;
+    const bool compare = ZelmoraOptions.AIAssistantEnableCompareAI && !FWaiting && lastRequest && lastResponse &&
+                         FMessagePanelList.indexOf(lastRequest) < FMessagePanelList.indexOf(lastResponse) &&
+                         (lastType == AIAssistantChatMessageTypeError || lastType == AIAssistantChatMessageTypeResponse) &&
+                         !IsQuerySession;
+    if (compare) {
+        if (!FCompareAIPanel)
+            FCompareAIPanel = new TAIAssistantChatComparePanel(FContent);
+        FCompareAIPanel->ExistingConfigUUIDList.clear();
+        for (qsizetype i = FMessagePanelList.indexOf(lastRequest) + 1; i <= FMessagePanelList.indexOf(lastResponse); ++i) {
+            void *handle = FMessagePanelList.at(i)->MessageHandle();
+            if (!handle)
+                continue;
+            TCMAIAssistantChatMessage message;
+            message.FCCHandle = handle;
+            message.beginUnsafeAccess();
+            FCompareAIPanel->ExistingConfigUUIDList << message.ConfigUUID();
+            message.endAccess();
+        }
+        FCompareAIPanel->RequestText = CoreFacade->aiAssistantMessageObtainText(lastRequest->MessageHandle());
+        FCompareAIPanel->SessionHandle = Session ? Session->FCCHandle : nullptr;
+        FCompareAIPanel->OnHeightChange = nullptr;
+        FCompareAIPanel->setGeometry(0, height, width, qMax(1, FCompareAIPanel->height()));
+        FCompareAIPanel->SetupControls();
+        FCompareAIPanel->OnHeightChange = [this](QObject *) {
+            const bool followed = btOutputScrollToBottom->isHidden();
+            RefreshControls();
+            if (followed)
+                ScrollToLastMessage(false, false);
+        };
+        if (!FCompareAIPanel->isHidden()) {
+            FCompareAIPanel->show();
+            height += FCompareAIPanel->height();
+        }
+    } else if (FCompareAIPanel) {
+        delete FCompareAIPanel;
+        FCompareAIPanel = nullptr;
+    }
+
+    if ((height > viewHeight) != scrolling) {
+        // The bar changes state after all: lay out once more at the final width.
+        width = sbOutput->width() - (height > viewHeight ? scrollBarWidth : 0);
+        height = 0;
+        for (TAIAssistantChatMessagePanel *laid : std::as_const(shown)) {
+            layOut(laid, false);
+            laid->move(0, height);
+            height += laid->height() + 1;
+        }
+        if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
+            FCompareAIPanel->setGeometry(0, height, width, FCompareAIPanel->height());
+            FCompareAIPanel->SetupControls();
+            height += FCompareAIPanel->height();
+        }
+    }
+    FContent->resize(width, height);
+    if (!FMessagePanelList.isEmpty()) {
+        // Keep the distance from the bottom, so older messages added above
+        // do not move what the user sees.
+        QCoreApplication::sendPostedEvents(sbOutput, QEvent::LayoutRequest);
+        bar->setRange(0, qMax(0, height - sbOutput->viewport()->height()));
+        bar->setValue(p0 + height - r0);
+        AfterScroll();
+    }
+    sbOutput->setUpdatesEnabled(true);
+    sbOutput->viewport()->update();
+}
+
+void TAIAssistantChatSessionPanel::RefreshScrollButtons()
+{
+    QScrollBar *bar = sbOutput->verticalScrollBar();
+    const bool barShown = bar->maximum() > 0;
+    const bool atTop = !barShown || bar->value() == 0;
+    const bool atBottom = !barShown || sbOutput->IsVertScrollBarAtBottom();
+    const QSize size(S(32), S(32));
+    btOutputScrollToBottom->resize(size);
+    btOutputScrollToAboveMessage->resize(size);
+    btOutputScrollToBottom->ImageResourceName = ObtainThemedResourceName(QStringLiteral("SCROLL_BOTTOM"), Dark());
+    btOutputScrollToAboveMessage->ImageResourceName = ObtainThemedResourceName(QStringLiteral("TB_JUMP"), Dark());
+    const int viewWidth = sbOutput->viewport()->width();
+    btOutputScrollToBottom->move(viewWidth - size.width() - S(12), sbOutput->height() - size.height() - S(8));
+    btOutputScrollToBottom->setVisible(!atBottom);
+    btOutputScrollToAboveMessage->move(btOutputScrollToBottom->x() - size.width() - S(12),
+                                       btOutputScrollToBottom->y());
+    btOutputScrollToAboveMessage->setVisible(!atTop && !atBottom);
+    for (TAIAssistantChatOverlayButton *button : {btOutputScrollToBottom, btOutputScrollToAboveMessage})
+        if (!button->isHidden())
+            button->raise();
+}
+
+void TAIAssistantChatSessionPanel::AfterScroll()
+{
+    RefreshMessagesNeedShow();
+    RefreshScrollButtons();
+    const QScrollBar *bar = sbOutput->verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() < 400)
+        FetchChatHistory();
+}
+
+void TAIAssistantChatSessionPanel::RefreshMessagesNeedShow()
+{
+    QRect view;
+    if (isVisible()) {
+        const QRect client = sbOutput->viewport()->rect().adjusted(0, -400, 0, 400);
+        view = QRect(sbOutput->viewport()->mapToGlobal(client.topLeft()), client.size());
+    }
+    if (FRefreshingNeedShow)
+        return;
+    FRefreshingNeedShow = true;
+    bool heightChanged = false;
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+        QList<bool> before;
+        for (const TAIAssistantChatMessageValuePanel *value : panel->ValuePanels())
+            before << value->NeedShow();
+        panel->UpdateNeedShow(view);
+        QList<bool> after;
+        for (const TAIAssistantChatMessageValuePanel *value : panel->ValuePanels())
+            after << value->NeedShow();
+        if (after == before || panel->isHidden())
+            continue;
+        // A value that just got its control lays out again around it.
+        const int height = panel->height();
+        panel->SetupControls(false);
+        heightChanged = heightChanged || panel->height() != height;
+    }
+    if (heightChanged) {
+        int y = 0;
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+            if (panel->isHidden())
+                continue;
+            panel->move(0, y);
+            y += panel->height() + 1;
+        }
+        if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
+            FCompareAIPanel->move(0, y);
+            y += FCompareAIPanel->height();
+        }
+        FContent->resize(FContent->width(), y);
+    }
+    FRefreshingNeedShow = false;
+}
+
+void TAIAssistantChatSessionPanel::RefreshSampleControls()
+{
+    const bool shown = FConfig->FCCHandle && FChatHistoryFetched && FMessagePanelList.isEmpty() && !IsQuerySession;
+    plSample->setVisible(shown);
+    plOutput->setVisible(!shown || FNotificationBar);
+    if (!shown)
+        return;
+    plSample->raise();
+    plSample->setUpdatesEnabled(false);
+    if (FSamplePanelList.isEmpty()) {
+        QStringList questions;
+        CoreFacade->aiAssistantObtainSampleQuestions(questions);
+        for (const QString &question : std::as_const(questions)) {
+            if (question.isEmpty())
+                continue;
+            auto *sample = new TAIAssistantChatOptionPanel(plSample);
+            sample->setCursor(Qt::PointingHandCursor);
+            sample->OptionType = otSample;
+            sample->Text = question;
+            sample->WordWrap = true;
+            sample->OnClick = [this, sample](QObject *) {
+                meInput->setPlainText(sample->Text);
+                SendRequest();
+            };
+            sample->show();
+            FSamplePanelList << sample;
+        }
+    }
+    const int clientWidth = plSample->width();
+    int y = plSample->height() - S(4);
+    for (TAIAssistantChatOptionPanel *sample : std::as_const(FSamplePanelList)) {
+        const int left = int(std::floor(clientWidth * 0.2));
+        sample->setGeometry(left, sample->y(), qMax(S(40), clientWidth - left - S(16)), qMax(1, sample->height()));
+        sample->SetupControls();
+        sample->move(clientWidth - sample->width() - S(16), y - sample->height() - S(8));
+        y = sample->y();
+    }
+    SetControlFontColor(laSample, Dark() ? 0xF0F0F0 : clWindowText);
+    QFont font = this->font();
+    font.setPointSizeF(std::round((font.pointSizeF() > 0 ? font.pointSizeF() : 9) *
+                                  ZelmoraOptions.AIAssistantChatZoom / 100.0));
+    laSample->setFont(font);
+    laSample->setText(Localization::rsAIChatSampleTitle);
+    laSample->adjustSize();
+    laSample->move(clientWidth - laSample->width() - S(16), y - laSample->height() - S(8));
+    plSample->setUpdatesEnabled(true);
+    plSample->update();
+}
+
+void TAIAssistantChatSessionPanel::ScrollToLastMessage(bool AInView, bool ARevealPrevious)
+{
+    if (FMessagePanelList.isEmpty())
+        return;
+    QScrollBar *bar = sbOutput->verticalScrollBar();
+    if (!AInView) {
+        sbOutput->ScrollToBottom();
+    } else {
+        TAIAssistantChatMessagePanel *last = FMessagePanelList.last();
+        sbOutput->ensureWidgetVisible(last, 0, 0);
+        if (last->height() > sbOutput->viewport()->height())
+            bar->setValue(last->y());
+        if (ARevealPrevious && FMessagePanelList.size() >= 2) {
+            TAIAssistantChatMessagePanel *before = FMessagePanelList.at(FMessagePanelList.size() - 2);
+            const int beforeBottom = before->geometry().bottom() - 40 - bar->value();
+            if (beforeBottom < 0 && last->height() > 40)
+                bar->setValue(bar->value() - 40);
+        }
+    }
+    AfterScroll();
+}
+
+void TAIAssistantChatSessionPanel::ScrollToAboveMessage()
+{
+    const int top = sbOutput->verticalScrollBar()->value();
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+        if (!panel->isHidden() && panel->y() < top && panel->geometry().bottom() >= top) {
+            sbOutput->verticalScrollBar()->setValue(panel->y());
+            AfterScroll();
+            return;
+        }
+    }
+}
+
+void TAIAssistantChatSessionPanel::ScrollToTop()
+{
+    sbOutput->verticalScrollBar()->setValue(0);
+    AfterScroll();
+}
+
+int TAIAssistantChatSessionPanel::ObtainChatHistoryHeight()
+{
+    if (tiResize->isActive()) {
+        tiResize->stop();
+        RefreshControls();
+    }
+    int height = 0;
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+        if (!panel->isHidden())
+            height += panel->height();
+    return height;
+}
+
+void TAIAssistantChatSessionPanel::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    if (!isVisible() || !FPrepareShowDone)
+        return;
+    RefreshInputControls();
+    if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth) {
+        RefreshScrollButtons();
+        RefreshMessagesNeedShow();
+    } else {
+        tiResize->start();
+    }
+    if (!plSample->isHidden())
+        RefreshSampleControls();
+}
+
+void TAIAssistantChatSessionPanel::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (!FPrepareShowDone || FDestroying)
+        return;
+    if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth && ZelmoraOptions.AIAssistantChatZoom == FLastZoom) {
+        // The input area decides the height left for the samples.
+        RefreshInputControls();
+        if (!plSample->isHidden())
+            RefreshSampleControls();
+        RefreshMessagesNeedShow();
+    } else {
+        RefreshControls();
+    }
+}
+
+bool TAIAssistantChatSessionPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == meInput && AEvent->type() == QEvent::KeyPress)
+        return InputKeyDown(static_cast<QKeyEvent *>(AEvent));
+    if ((AWatched == plInputClient || AWatched == plInputBottom) && AEvent->type() == QEvent::MouseButtonPress) {
+        if (meInput->isEnabled() && meInput->isVisible())
+            meInput->setFocus();
+        return false;
+    }
+    if (AWatched == sbOutput->viewport() && AEvent->type() == QEvent::MouseButtonPress && ParentFrame) {
+        if (ParentFrame->focusPolicy() != Qt::NoFocus)
+            ParentFrame->setFocus();
+    }
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+// ------------------------------------------------------- first show, state
+
+void TAIAssistantChatSessionPanel::PrepareShow()
+{
+    if (FPrepareShowDone)
+        return;
+    RefreshSessionState();
+    RefreshConfigList();
+    RefreshControls();
+    LoadChatHistory();
+    FetchChatHistory();
+    if (IsQuerySession)
+        ScrollToTop();
+    else
+        ScrollToLastMessage(false, false);
+    FPrepareShowDone = true;
+    if (!NotificationCenter)
+        return;
+    void *subject = Session ? Session->FCCHandle : nullptr;
+    NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
+                                    QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
+    for (const char *name : {"CSAIAssistantCenterMessageDeleted", "CSAIAssistantCenterMessageUpdated",
+                             "CSAIAssistantCenterRequestStarted", "CSAIAssistantCenterRequestCompleted",
+                             "CSAIAssistantCenterRetryStarted", "CSAIAssistantCenterRetryCompleted",
+                             "CSAIAssistantCenterSessionDisabled", "CSAIAssistantCenterSessionForked"}) {
+        const QString notification = QString::fromLatin1(name);
+        NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
+                                        nullptr);
+    }
+}
+
+void TAIAssistantChatSessionPanel::RefreshSessionState()
+{
+    FConfig->FCCHandle = Session ? Session->Config_Cache : nullptr;
+    if (FConfig->FCCHandle) {
+        FConfig->fetchProperties();
+    }
+    FSessionStateChanged = true;
+    RefreshConfigList();
+    RefreshControls();
+    FSessionStateChanged = false;
+}
+
+void TAIAssistantChatSessionPanel::RefreshConfigList()
+{
+    cbAIAssistant->LoadConfigList(VisibleAIAssistantConfigs);
+    const int index = FConfig->FCCHandle ? cbAIAssistant->IndexOfConfig(FConfig->FUUID_Cache) : -1;
+    cbAIAssistant->setCurrentIndex(index);
+    cbAIAssistant->update();
+}
+
+void TAIAssistantChatSessionPanel::ConfigChange()
+{
+    TCMAIAssistantConfig *config = cbAIAssistant->ConfigAt(cbAIAssistant->currentIndex());
+    if (!config || !Session || !ParentFrame)
+        return;
+    // The combo box holds copies; the session keeps the options' own object.
+    for (TCMAIAssistantConfig *visible : std::as_const(VisibleAIAssistantConfigs))
+        if (visible && visible->FUUID_Cache == config->FUUID_Cache && visible->FCCHandle != Session->Config_Cache)
+            ParentFrame->EditSession(Session, Session->Name_Cache, visible);
+}
+
+void TAIAssistantChatSessionPanel::RefreshAttachments()
+{
+    const int before = plAttachment->height();
+    plAttachment->RefreshFormBubbles(true);
+    plAttachment->SetupControls();
+    if (plAttachment->height() != before)
+        RefreshInputControls();
+}
+
+void TAIAssistantChatSessionPanel::RefreshElapsedTime()
+{
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+        panel->RefreshElapsedTime();
+}
+
+void TAIAssistantChatSessionPanel::RemoveAttachedForm(TBaseForm *AForm) { plAttachment->DetachForm(AForm); }
+
+// ---------------------------------------------------------------- history
+
+void TAIAssistantChatSessionPanel::LoadChatHistory()
+{
+    if (Session && Session->FCCHandle) {
+        Session->beginReadAccess();
+        const quint32 count = Session->ChatHistoryCount();
+        for (quint32 i = 0; i < count; ++i)
+            FMessageHandleList << Session->GetChatHistory(qint32(i));
+        Session->endAccess();
+        if (count > 0)
+            FChatHistoryFetched = true;
+    }
+    RefreshControls();
+}
+
+void TAIAssistantChatSessionPanel::FetchChatHistory()
+{
+    if (IsQuerySession || FChatHistoryFetched || FChatHistoryFetching || !Session)
+        return;
+    FChatHistoryFetching = true;
+    QList<void *> older;
+    CoreFacade->aiAssistantFetchChatHistoryCached(Session->FCCHandle, older);
+    // Only messages not shown yet count: a store that hands back what the
+    // chat already holds has nothing older left.
+    older.removeIf([this](void *handle) { return FMessageHandleList.contains(handle); });
+    FChatHistoryFetched = older.isEmpty();
+    FMessageHandleList = older + FMessageHandleList;
+    RefreshControls();
+    FChatHistoryFetching = false;
+}
+
+// ------------------------------------------------------------------ input
+
+int TAIAssistantChatSessionPanel::EnterKeyAction(Qt::KeyboardModifiers AModifiers, TAIAssistantEnterKeyAction AOption)
+{
+    const Qt::KeyboardModifiers mods = AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                                                     Qt::MetaModifier);
+    if (mods == Qt::NoModifier)
+        return AOption == mekaSubmit ? 1 : 2;
+    if (mods == Qt::ShiftModifier)
+        return 2;
+    if (mods == Qt::ControlModifier)
+        return AOption == mekaSubmit ? 2 : 1;
+    return 0;
+}
+
+bool TAIAssistantChatSessionPanel::InputKeyDown(QKeyEvent *AEvent)
+{
+    if (ParentFrame && ParentFrame->FrameKeyDown(AEvent))
+        return true;
+    const int key = AEvent->key();
+    const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        switch (EnterKeyAction(mods, ZelmoraOptions.AIAssistantEnterKeyAction)) {
+        case 1: SendRequestClick(false); break;
+        case 2: meInput->textCursor().insertText(QStringLiteral("\n")); break;
+        default: break;
+        }
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_Up) {
+        InputHistoryPrevious();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_Down) {
+        InputHistoryNext();
+        return true;
+    }
+    return false;
+}
+
+void TAIAssistantChatSessionPanel::InputHistoryPrevious()
+{
+    if (FInputHistoryCursor == 0)
+        return;
+    const qsizetype start = FInputHistoryCursor < 0 ? FMessagePanelList.size() - 1 : FInputHistoryCursor - 1;
+    for (qsizetype k = start; k >= 0; --k) {
+        void *handle = FMessagePanelList.at(k)->MessageHandle();
+        if (!handle || CoreFacade->aiAssistantMessageObtainType(handle) != AIAssistantChatMessageTypeRequest)
+            continue;
+        if (FInputHistoryCursor < 0)
+            FInputHistoryCache = meInput->toPlainText();
+        meInput->setPlainText(CoreFacade->aiAssistantMessageObtainText(handle));
+        meInput->moveCursor(QTextCursor::End);
+        FInputHistoryCursor = qint32(k);
+        return;
+    }
+}
+
+void TAIAssistantChatSessionPanel::InputHistoryNext()
+{
+    if (FInputHistoryCursor < 0)
+        return;
+    for (qsizetype k = FInputHistoryCursor + 1; k < FMessagePanelList.size(); ++k) {
+        void *handle = FMessagePanelList.at(k)->MessageHandle();
+        if (!handle || CoreFacade->aiAssistantMessageObtainType(handle) != AIAssistantChatMessageTypeRequest)
+            continue;
+        meInput->setPlainText(CoreFacade->aiAssistantMessageObtainText(handle));
+        meInput->moveCursor(QTextCursor::End);
+        FInputHistoryCursor = qint32(k);
+        return;
+    }
+    meInput->setPlainText(FInputHistoryCache);
+    meInput->moveCursor(QTextCursor::End);
+    FInputHistoryCursor = -1;
+}
+
+// --------------------------------------------------------------- requests
+
+void TAIAssistantChatSessionPanel::SendRequestClick(bool AFromButton)
+{
+    StatSendEvent(this, AFromButton ? "Trigger:SendAIMessage:Button" : "Trigger:SendAIMessage:Keydown");
+    SendRequest();
+}
+
+void TAIAssistantChatSessionPanel::SendRequest()
+{
+    if (FWaiting || !HasText(meInput->toPlainText()) || !Session || !Session->FCCHandle)
+        return;
+    if (!FConfig->FCCHandle || FConfig->FIsHidden_Cache)
+        return;
+    const QString request = meInput->toPlainText().trimmed();
+    const QList<void *> forms = plAttachment->ObtainAttachedFormServiceHandles(false);
+    const QList<void *> objects = plAttachment->ObtainAttachedObjectHandles();
+    void *session = Session->FCCHandle;
+    const bool fieldTypes = plAttachment->IncludeFieldTypes;
+    const bool foreignKeys = plAttachment->IncludeForeignKeys;
+    const bool primaryKeys = plAttachment->IncludePrimaryKeys;
+    TCCZelmora *facade = CoreFacade;
+    ThreadCenter->StartThread([facade, session, request, forms, objects, fieldTypes, primaryKeys, foreignKeys] {
+        facade->aiAssistantSetAttachForms(session, forms);
+        facade->aiAssistantSetAttachObjects(session, objects, fieldTypes, primaryKeys, foreignKeys);
+        facade->aiAssistantSendRequest(session, request, nullptr);
+    });
+    meInput->clear();
+    RefreshInputControls();
+    FInputHistoryCache.clear();
+    FInputHistoryCursor = -1;
+}
+
+void TAIAssistantChatSessionPanel::CancelRequest()
+{
+    if (!Session || !Session->FCCHandle || !ThreadCenter)
+        return;
+    void *session = Session->FCCHandle;
+    TCCZelmora *facade = CoreFacade;
+    ThreadCenter->StartThread([facade, session] { facade->aiAssistantCancelRequest(session); });
+}
+
+void TAIAssistantChatSessionPanel::Retry(void *AErrorHandle, void *AConfigHandle)
+{
+    if (FWaiting || !AErrorHandle || !Session)
+        return;
+    void *session = Session->FCCHandle;
+    TCCZelmora *facade = CoreFacade;
+    ThreadCenter->StartThread(
+        [facade, session, AErrorHandle, AConfigHandle] { facade->aiAssistantRetry(session, AErrorHandle, AConfigHandle); });
+}
+
+void TAIAssistantChatSessionPanel::MessagePanelRetry(TAIAssistantChatMessagePanel *APanel)
+{
+    if (!APanel || !APanel->MessageHandle())
+        return;
+    TCMAIAssistantChatMessage message;
+    message.FCCHandle = APanel->MessageHandle();
+    message.beginUnsafeAccess();
+    const bool adhoc = message.IsAdhoc();
+    const QString uuid = message.ConfigUUID();
+    message.endAccess();
+    if (!adhoc) {
+        Retry(APanel->MessageHandle(), nullptr);
+        return;
+    }
+    for (TCMAIAssistantConfig *config : std::as_const(VisibleAIAssistantConfigs)) {
+        if (config && config->FUUID_Cache == uuid) {
+            Retry(APanel->MessageHandle(), config->FCCHandle);
+            return;
+        }
+    }
+}
+
+void TAIAssistantChatSessionPanel::MessagePanelFork(TAIAssistantChatMessagePanel *APanel)
+{
+    if (ParentFrame && Session && APanel && APanel->MessageHandle())
+        ParentFrame->ForkSession(Session, APanel->MessageHandle());
+}
+
+// ----------------------------------------------------------------- attach
+
+void TAIAssistantChatSessionPanel::PopupAttachMenu()
+{
+    // No window of this program offers its content for a chat yet, so the
+    // menu holds the schema choice only.
+    pmAttach->popup(btAttachSchema->mapToGlobal(QPoint(0, btAttachSchema->height())));
+}
+
+void TAIAssistantChatSessionPanel::ShowAttachSchemaDialog()
+{
+    QList<TCMBase *> objects;
+    bool fieldTypes = plAttachment->IncludeFieldTypes;
+    bool foreignKeys = plAttachment->IncludeForeignKeys;
+    bool primaryKeys = plAttachment->IncludePrimaryKeys;
+    bool accepted = false;
+    if (PickObjectsToAttach) {
+        accepted = PickObjectsToAttach(objects, fieldTypes, foreignKeys, primaryKeys);
+    } else {
+        TAIAssistantAttachSchemaDialog dialog(this);
+        dialog.PrepareShow();
+        if (dialog.exec() == QDialog::Accepted) {
+            accepted = true;
+            objects = dialog.SelectedObjects();
+            fieldTypes = dialog.IncludeFieldTypes();
+            foreignKeys = dialog.IncludeForeignKeys();
+            primaryKeys = dialog.IncludePrimaryKeys();
+        }
+    }
+    if (!accepted)
+        return;
+    plAttachment->IncludeFieldTypes = fieldTypes;
+    plAttachment->IncludeForeignKeys = foreignKeys;
+    plAttachment->IncludePrimaryKeys = primaryKeys;
+    if (!objects.isEmpty())
+        plAttachment->AttachObjects(objects);
+}
+
+void TAIAssistantChatSessionPanel::ShowInstructionsDialog()
+{
+    if (!Session)
+        return;
+    RefreshAttachments();
+    TAIAssistantInstructionsDialog dialog(this);
+    dialog.SetSessionAttachments(Session->FCCHandle, plAttachment->ObtainAttachedFormServiceHandles(false),
+                                 plAttachment->ObtainAttachedObjectHandles(), plAttachment->IncludeFieldTypes,
+                                 plAttachment->IncludePrimaryKeys, plAttachment->IncludeForeignKeys);
+    dialog.PrepareShow();
+    dialog.exec();
+}
+
+// ------------------------------------------------------------------- find
+
+namespace {
+
+// The rich edits of a message's values, in reading order.
+QList<QTextEdit *> TextEditsOf(TAIAssistantChatMessagePanel *APanel)
+{
+    QList<QTextEdit *> edits;
+    for (TAIAssistantChatMessageValuePanel *value : APanel->ValuePanels())
+        if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+            edits << edit;
+    return edits;
+}
+
+void ClearSelection(TAIAssistantChatMessagePanel *APanel)
+{
+    for (QTextEdit *edit : TextEditsOf(APanel)) {
+        QTextCursor cursor = edit->textCursor();
+        cursor.clearSelection();
+        edit->setTextCursor(cursor);
+    }
+}
+
+} // namespace
+
+bool TAIAssistantChatSessionPanel::FindInMessage(TAIAssistantChatMessagePanel *APanel, bool AForward, bool AFromEdge)
+{
+    QList<QTextEdit *> edits = TextEditsOf(APanel);
+    if (!AForward)
+        std::reverse(edits.begin(), edits.end());
+    // Continue after the current match unless the walk enters the message.
+    bool started = AFromEdge;
+    for (QTextEdit *edit : std::as_const(edits)) {
+        if (!started && !edit->textCursor().hasSelection())
+            continue;
+        if (started) {
+            QTextCursor cursor = edit->textCursor();
+            cursor.movePosition(AForward ? QTextCursor::Start : QTextCursor::End);
+            edit->setTextCursor(cursor);
+        }
+        started = true;
+        if (edit->find(FFindText, AForward ? QTextDocument::FindFlags() : QTextDocument::FindBackward)) {
+            const QRect caret = edit->cursorRect();
+            ScrollToScreenRect(QRect(edit->viewport()->mapToGlobal(caret.topLeft()), caret.size()));
+            return true;
+        }
+        QTextCursor cursor = edit->textCursor();
+        cursor.clearSelection();
+        edit->setTextCursor(cursor);
+    }
+    return false;
+}
+
+void TAIAssistantChatSessionPanel::ScrollToScreenRect(const QRect &ARect)
+{
+    sbOutput->ScrollToScreenRect(ARect);
+    AfterScroll();
+}
+
+bool TAIAssistantChatSessionPanel::FindText(const QString &AText, bool AForward, bool ARestart)
+{
+    return FindTextStep(AText, AForward, ARestart, true);
+}
+
+bool TAIAssistantChatSessionPanel::FindTextStep(const QString &AText, bool AForward, bool ARestart, bool AMayTurn)
+{
+    if (AText.isEmpty()) {
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+            ClearSelection(panel);
+        FFindText.clear();
+        FFindTextFound = false;
+        return false;
+    }
+    if (AText != FFindText) {
+        FFindText = AText;
+        FFindTextFound = false;
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+            ClearSelection(panel);
+            void *handle = panel->MessageHandle();
+            if (!panel->isHidden() && handle &&
+                CoreFacade->aiAssistantMessageObtainText(handle).contains(AText, Qt::CaseInsensitive))
+                FFindTextFound = true;
+        }
+        ARestart = true;
+    }
+    if (!FFindTextFound)
+        return false;
+    if (ARestart && FActiveMessagePanel) {
+        ClearSelection(FActiveMessagePanel);
+        FActiveMessagePanel = nullptr;
+    }
+    const qsizetype count = FMessagePanelList.size();
+    qsizetype index = FActiveMessagePanel ? FMessagePanelList.indexOf(FActiveMessagePanel)
+                                          : (AForward ? 0 : count - 1);
+    for (; index >= 0 && index < count; index += AForward ? 1 : -1) {
+        TAIAssistantChatMessagePanel *panel = FMessagePanelList.at(index);
+        void *handle = panel->MessageHandle();
+        if (panel->isHidden() || !handle ||
+            !CoreFacade->aiAssistantMessageObtainText(handle).contains(FFindText, Qt::CaseInsensitive))
+            continue;
+        const bool continuing = panel == FActiveMessagePanel;
+        if (TextEditsOf(panel).isEmpty()) {
+            // A message far from the view has no text controls yet.
+            sbOutput->ensureWidgetVisible(panel, 0, 0);
+            AfterScroll();
+        }
+        if (FindInMessage(panel, AForward, !continuing)) {
+            if (FActiveMessagePanel && FActiveMessagePanel != panel)
+                ClearSelection(FActiveMessagePanel);
+            FActiveMessagePanel = panel;
+            return true;
+        }
+    }
+    // Past the last match the walk turns round, once.
+    return AMayTurn && FindTextStep(AText, !AForward, false, false);
+}
+
+// ---------------------------------------------------------- notifications
+
+void TAIAssistantChatSessionPanel::Deliver(std::function<void(TAIAssistantChatSessionPanel *)> AWork)
+{
+    const quint32 id = FPanelID;
+    TAIAssistantChatSessionPanel *self = this;
+    ThreadCenter->Synchronize([id, self, AWork] {
+        if (IsSessionPanelIDRegistered(id))
+            AWork(self);
+    });
+}
+
+void TAIAssistantChatSessionPanel::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
+{
+    const quint32 id = FPanelID;
+    TAIAssistantChatSessionPanel *self = this;
+    ThreadCenter->Queue([id, self] {
+        if (!IsSessionPanelIDRegistered(id))
+            return;
+        if (self->isVisible())
+            for (TAIAssistantChatMessagePanel *panel : std::as_const(self->FMessagePanelList)) {
+                if (panel->MessageHandle() &&
+                    CoreFacade->aiAssistantMessageObtainType(panel->MessageHandle()) == AIAssistantChatMessageTypeError)
+                    panel->SetupControls(false);
+                panel->update();
+            }
+        self->RefreshConfigList();
+        self->RefreshInputControls();
+        if (self->FCompareAIPanel)
+            self->FCompareAIPanel->SetupControls();
+    });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterMessageDeleted(QObject *, const QString &, void *,
+                                                                       void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->MessageDeleted(AUserInfo); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterMessageUpdated(QObject *, const QString &, void *,
+                                                                       void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->MessageUpdated(AUserInfo); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterRequestStarted(QObject *, const QString &, void *,
+                                                                       void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->RequestStarted(AUserInfo, false); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterRequestCompleted(QObject *, const QString &, void *,
+                                                                         void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->RequestCompleted(AUserInfo, false); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterRetryStarted(QObject *, const QString &, void *,
+                                                                     void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->RequestStarted(AUserInfo, true); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterRetryCompleted(QObject *, const QString &, void *,
+                                                                       void *AUserInfo, void *)
+{
+    Deliver([AUserInfo](TAIAssistantChatSessionPanel *panel) { panel->RequestCompleted(AUserInfo, true); });
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterSessionDisabled(QObject *, const QString &, void *, void *,
+                                                                        void *)
+{
+}
+
+void TAIAssistantChatSessionPanel::OnCSAIAssistantCenterSessionForked(QObject *, const QString &, void *,
+                                                                      void *AUserInfo, void *)
+{
+    void *prev = nullptr;
+    void *made = nullptr;
+    if (AUserInfo) {
+        prev = CoreFacade->variantAsWeakPointer(CoreFacade->variantMapGet(AUserInfo, QStringLiteral("prev")));
+        made = CoreFacade->variantAsWeakPointer(CoreFacade->variantMapGet(AUserInfo, QStringLiteral("new")));
+    }
+    Deliver([prev, made](TAIAssistantChatSessionPanel *panel) { panel->SessionForked(prev, made); });
+}
+
+void TAIAssistantChatSessionPanel::MessageDeleted(void *AHandle)
+{
+    const qsizetype index = FMessageHandleList.lastIndexOf(AHandle);
+    if (index >= 0)
+        FMessageHandleList.removeAt(index);
+    FMessageHandleToDeleteList << AHandle;
+    RefreshControls();
+}
+
+void TAIAssistantChatSessionPanel::MessageUpdated(void *AHandle)
+{
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
+        if (panel->MessageHandle() == AHandle) {
+            panel->SetupControls(true);
+            return;
+        }
+    }
+    // A streamed answer whose first piece is in: it replaces the placeholder
+    // at the end of the chat only once the request completes.
+}
+
+void TAIAssistantChatSessionPanel::RequestStarted(void *AHandle, bool ARetry)
+{
+    FWaiting = true;
+    if (AHandle) {
+        TCMAIAssistantChatMessage message;
+        message.FCCHandle = AHandle;
+        message.beginUnsafeAccess();
+        FRequestConfigName = message.ConfigName();
+        FRequestConfigProvider = message.ConfigProvider();
+        FRequestConfigModel = message.ConfigModel();
+        const bool adhoc = message.IsAdhoc();
+        message.endAccess();
+        if (!ARetry && !adhoc && !FMessageHandleList.contains(AHandle))
+            FMessageHandleList << AHandle;
+    }
+    FMessageHandleList << nullptr;
+    RefreshControls();
+    ScrollToLastMessage(true, false);
+}
+
+void TAIAssistantChatSessionPanel::RequestCompleted(void *AHandle, bool ARetry)
+{
+    FWaiting = false;
+    if (!FMessageHandleList.isEmpty() && !FMessageHandleList.last()) {
+        FMessageHandleList.removeAt(FMessageHandleList.lastIndexOf(nullptr));
+        FMessageHandleToDeleteList << nullptr;
+    }
+    if (AHandle && !FMessageHandleList.contains(AHandle))
+        FMessageHandleList << AHandle;
+    const bool followed = btOutputScrollToBottom->isHidden();
+    RefreshControls();
+    if (followed || ARetry)
+        ScrollToLastMessage(true, true);
+}
+
+void TAIAssistantChatSessionPanel::SessionForked(void *APrevHandle, void *ANewHandle)
+{
+    if (!ANewHandle)
+        return;
+    const qsizetype index = APrevHandle ? FMessageHandleList.indexOf(APrevHandle) : -1;
+    if (index < 0 || index == FMessageHandleList.size() - 1)
+        FMessageHandleList << ANewHandle;
+    else
+        FMessageHandleList.insert(index + 1, ANewHandle);
+    RefreshControls();
+}

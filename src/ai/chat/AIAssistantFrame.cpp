@@ -1,0 +1,935 @@
+#include "AIAssistantFrame.h"
+
+#include "AIAssistantChatRoutines.h"
+#include "AIAssistantChatSessionPanel.h"
+#include "AIAssistantComboBox.h"
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "DarkTheme.h"
+#include "CMOptions.h"
+#include "CONotificationCenter.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "SettingsStore.h"
+#include "TextHintMemo.h"
+#include "ThemeColors.h"
+#include "UIRoutines.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
+
+QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
+{
+    auto *button = new QToolButton(AParent);
+    button->setAutoRaise(true);
+    button->setToolTip(AHint);
+    button->setText(AText);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget *Panel(QWidget *AParent)
+{
+    auto *panel = new QWidget(AParent);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+} // namespace
+
+TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(std::make_shared<bool>(true))
+{
+    setObjectName(QStringLiteral("AIAssistantFrame"));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    plTop = Panel(this);
+    plTop->setFixedHeight(40);
+    auto *topLayout = new QHBoxLayout(plTop);
+    topLayout->setContentsMargins(6, 4, 6, 4);
+    plChatBar = Panel(plTop);
+    auto *barLayout = new QHBoxLayout(plChatBar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    cbChatList = new TAIAssistantComboBox(plChatBar);
+    cbChatList->DrawChecked = true;
+    cbChatList->DrawHover = true;
+    cbChatList->Flat = true;
+    connect(cbChatList, qOverload<int>(&QComboBox::activated), this, [this] { ChatListChange(); });
+    btChatBarNew = BarButton(plChatBar, Localization::rsAIChatNewChat, QStringLiteral("+"));
+    btChatBarMore = BarButton(plChatBar, Localization::rsAIChatMoreActions, QStringLiteral("\u22EF"));
+    barLayout->addWidget(cbChatList);
+    barLayout->addStretch(1);
+    barLayout->addWidget(btChatBarNew);
+    barLayout->addWidget(btChatBarMore);
+    connect(btChatBarNew, &QToolButton::clicked, this, [this] { NewChat(); });
+    connect(btChatBarMore, &QToolButton::clicked, this, [this] {
+        UpdateMoreMenu();
+        pmChatMore->popup(btChatBarMore->mapToGlobal(QPoint(0, btChatBarMore->height())));
+    });
+
+    plChatFindBar = Panel(plTop);
+    auto *findLayout = new QHBoxLayout(plChatFindBar);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    edChatFindBar = new QLineEdit(plChatFindBar);
+    edChatFindBar->setPlaceholderText(Localization::rsAIChatFind);
+    edChatFindBar->setFrame(false);
+    edChatFindBar->installEventFilter(this);
+    btChatFindBarPrevious = BarButton(plChatFindBar, Localization::rsAIChatPrevious, QStringLiteral("\u25B2"));
+    btChatFindBarNext = BarButton(plChatFindBar, Localization::rsAIChatNext, QStringLiteral("\u25BC"));
+    btChatFindBarClose = BarButton(plChatFindBar, Localization::rsAIChatClose, QStringLiteral("\u2715"));
+    findLayout->addWidget(edChatFindBar, 1);
+    findLayout->addWidget(btChatFindBarPrevious);
+    findLayout->addWidget(btChatFindBarNext);
+    findLayout->addWidget(btChatFindBarClose);
+    connect(btChatFindBarPrevious, &QToolButton::clicked, this, [this] { FindNext(false); });
+    connect(btChatFindBarNext, &QToolButton::clicked, this, [this] { FindNext(true); });
+    connect(btChatFindBarClose, &QToolButton::clicked, this, [this] { CloseFindBar(); });
+    tiChatFind = new QTimer(this);
+    tiChatFind->setSingleShot(true);
+    tiChatFind->setInterval(300);
+    connect(edChatFindBar, &QLineEdit::textChanged, tiChatFind, qOverload<>(&QTimer::start));
+    connect(tiChatFind, &QTimer::timeout, this, [this] {
+        FindNext(false);
+        UpdateChatBar();
+    });
+    topLayout->addWidget(plChatBar, 1);
+    topLayout->addWidget(plChatFindBar, 1);
+    layout->addWidget(plTop);
+
+    plClient = Panel(this);
+    auto *clientLayout = new QVBoxLayout(plClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    plChat = Panel(plClient);
+    auto *chatLayout = new QVBoxLayout(plChat);
+    chatLayout->setContentsMargins(0, 0, 0, 0);
+    plEmpty = Panel(plClient);
+    auto *emptyLayout = new QVBoxLayout(plEmpty);
+    emptyLayout->addStretch(2);
+    imgEmpty = new QLabel(plEmpty);
+    imgEmpty->setAlignment(Qt::AlignCenter);
+    laEmpty = new QLabel(plEmpty);
+    laEmpty->setAlignment(Qt::AlignCenter);
+    laEmpty->setWordWrap(true);
+    btEmpty = new QToolButton(plEmpty);
+    connect(btEmpty, &QToolButton::clicked, this, [this] { ShowAIAssistantOptions(); });
+    emptyLayout->addWidget(imgEmpty, 0, Qt::AlignHCenter);
+    emptyLayout->addSpacing(8);
+    emptyLayout->addWidget(laEmpty, 0, Qt::AlignHCenter);
+    emptyLayout->addSpacing(8);
+    emptyLayout->addWidget(btEmpty, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch(3);
+    clientLayout->addWidget(plChat);
+    clientLayout->addWidget(plEmpty);
+    layout->addWidget(plClient, 1);
+
+    pmChatMore = new QMenu(this);
+    miViewInstructions = pmChatMore->addAction(Localization::rsAIChatViewInstructions + QStringLiteral("..."));
+    connect(miViewInstructions, &QAction::triggered, this, [this] {
+        if (FSession && FSessionPanel)
+            FSessionPanel->ShowInstructionsDialog();
+    });
+    miFind = pmChatMore->addAction(Localization::rsAIChatFind);
+    miFind->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    connect(miFind, &QAction::triggered, this, [this] { OpenFindBar(); });
+    miZoom = pmChatMore->addMenu(Localization::rsAIChatZoom);
+    for (int zoom : {100, 110, 125, 150}) {
+        QAction *item = miZoom->addAction(QStringLiteral("%1%").arg(zoom));
+        item->setCheckable(true);
+        item->setData(zoom);
+        connect(item, &QAction::triggered, this, [this, zoom] { SetChatZoom(zoom); });
+        FZoomItems << item;
+    }
+    pmChatMore->addSeparator();
+    miRenameChat = pmChatMore->addAction(Localization::rsAIChatRenameChat + QStringLiteral("..."));
+    connect(miRenameChat, &QAction::triggered, this, [this] { RenameSession(FSession); });
+    miClearChat = pmChatMore->addAction(Localization::rsAIChatClearChat);
+    connect(miClearChat, &QAction::triggered, this, [this] { ClearSession(FSession); });
+    miDeleteChat = pmChatMore->addAction(Localization::rsAIChatDeleteChat);
+    connect(miDeleteChat, &QAction::triggered, this, [this] { DeleteSession(FSession); });
+    pmChatMore->addSeparator();
+    miOptions = pmChatMore->addAction(Localization::rsAIChatOptions + QStringLiteral("..."));
+    connect(miOptions, &QAction::triggered, this, [this] { ShowAIAssistantOptions(); });
+
+    tiElapsed = new QTimer(this);
+    tiElapsed->setInterval(15000);
+    connect(tiElapsed, &QTimer::timeout, this, [this] {
+        if (FSessionPanel)
+            FSessionPanel->RefreshElapsedTime();
+    });
+    tiElapsed->start();
+
+    if (NotificationCenter)
+        for (const char *name : {"CMOptionsChanged", "CSAIAssistantCenterRequestStarted",
+                                 "CSAIAssistantCenterRetryStarted", "CSAIAssistantCenterSaveLoadError",
+                                 "CSAIAssistantCenterContinueQuerySessionInNewChat",
+                                 "CSAIAssistantCenterChatSessionTitleChanged"}) {
+            const QString notification = QString::fromLatin1(name);
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, nullptr,
+                                            nullptr);
+        }
+}
+
+TAIAssistantFrame::~TAIAssistantFrame()
+{
+    *FAlive = false;
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    // The panels go first: they read their sessions while they go.
+    qDeleteAll(FSessionPanelList);
+    FSessionPanelList.clear();
+    qDeleteAll(FSessionList);
+}
+
+int TAIAssistantFrame::S(int AValue) const { return int(std::lround(AValue * ControlScaleFactor(this))); }
+
+bool TAIAssistantFrame::Enabled() const { return ZelmoraOptions.AIAssistantEnable; }
+
+TBaseForm *TAIAssistantFrame::ActiveForm() const { return FActiveForm.data(); }
+
+void TAIAssistantFrame::SetActiveForm(TBaseForm *AForm)
+{
+    if (FActiveForm.data() == AForm) {
+        if (FSessionPanel)
+            FSessionPanel->RefreshAttachments();
+        return;
+    }
+    FActiveForm = AForm;
+    if (FSessionPanel)
+        FSessionPanel->RefreshControls();
+}
+
+void TAIAssistantFrame::SetActiveHolder(TCMHolder *AHolder)
+{
+    if (FActiveHolder == AHolder) {
+        if (FSessionPanel)
+            FSessionPanel->RefreshAttachments();
+        return;
+    }
+    FActiveHolder = AHolder;
+    if (FSessionPanel)
+        FSessionPanel->RefreshControls();
+}
+
+void TAIAssistantFrame::RemoveAttachedForm(TBaseForm *AForm)
+{
+    for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
+        if (panel)
+            panel->RemoveAttachedForm(AForm);
+}
+
+void TAIAssistantFrame::ApplyTheme()
+{
+    const bool dark = Dark();
+    if (dark)
+        ApplyDarkThemeToControl(this);
+    else
+        ApplyLightThemeToControl(this);
+    const TColor color = dark ? 0x282828 : clWindow;
+    for (QWidget *widget : {static_cast<QWidget *>(this), plTop, plChatBar, plChatFindBar, plClient, plChat, plEmpty})
+        SetControlColor(widget, color);
+    SetControlColor(edChatFindBar, color);
+    SetControlFontColor(edChatFindBar, dark ? 0xF0F0F0 : clWindowText);
+    SetControlFontColor(laEmpty, dark ? 0xB0B0B0 : 0x707070);
+    for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatFindBarPrevious, btChatFindBarNext,
+                                btChatFindBarClose, btEmpty})
+        SetControlFontColor(button, dark ? 0xF0F0F0 : clWindowText);
+    for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
+        if (panel)
+            panel->ApplyTheme();
+    UpdateControls();
+}
+
+void TAIAssistantFrame::PrepareShow()
+{
+    if (FPrepareShowDone)
+        return;
+    TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarNew, QStringLiteral("AI_NEW"), false, true);
+    TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarMore, QStringLiteral("MORE"), false, true);
+    for (QToolButton *button : {btChatBarNew, btChatBarMore})
+        if (!button->icon().isNull())
+            button->setText(QString());
+    cbChatList->setFixedHeight(S(24));
+    FPreparing = true;
+    UpdateControls();
+    repaint();
+    UpdateSessionList();
+    FPreparing = false;
+    UpdateControls();
+    FPrepareShowDone = true;
+}
+
+// --------------------------------------------------------------- controls
+
+void TAIAssistantFrame::UpdateControls()
+{
+    setUpdatesEnabled(false);
+    const bool empty = !Enabled() || (FPreparing && !FPrepareShowDone) || !FSessionPanel;
+    plEmpty->setVisible(empty);
+    if (empty)
+        FMode = afmChat;
+    plChat->setVisible(!empty);
+    plChatBar->setVisible(FMode != afmChatFind);
+    plChatFindBar->setVisible(FMode == afmChatFind);
+    UpdateChatBar();
+    UpdateEmptyPanel();
+    setUpdatesEnabled(true);
+    update();
+}
+
+void TAIAssistantFrame::UpdateChatBar()
+{
+    // The chooser fits its text, leaving room for the two buttons at the right.
+    const int room = qMax(S(60), width() - btChatBarNew->sizeHint().width() - btChatBarMore->sizeHint().width() -
+                                     S(40));
+    cbChatList->setMaximumWidth(room);
+    cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), room));
+    cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
+    cbChatList->update();
+    btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());
+    const bool dark = Dark();
+    TColor findColor = dark ? 0x282828 : clWindow;
+    if (!FFindText.isEmpty() && !FFindTextFound)
+        findColor = dark ? 0x5050C0 : 0xACACEE;
+    SetControlColor(edChatFindBar, findColor);
+    if (FFindText.isEmpty() && FSessionPanel)
+        FSessionPanel->FindText(QString(), true, true);
+}
+
+void TAIAssistantFrame::UpdateEmptyPanel()
+{
+    if (plEmpty->isHidden())
+        return;
+    FMode = afmChat;
+    const bool dark = Dark();
+    QFont font = laEmpty->font();
+    font.setPointSize(11);
+    laEmpty->setFont(font);
+    laEmpty->setMaximumWidth(int(std::floor(plEmpty->width() * 0.8)));
+    if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
+        if (FPreparing) {
+            imgEmpty->hide();
+            laEmpty->setText(Localization::rsAIChatPreparing + QStringLiteral("..."));
+        } else {
+            imgEmpty->show();
+            TImageLoadFunctions::LoadImageFromResourceName(
+                this, imgEmpty, ObtainThemedResourceName(QStringLiteral("AI_NO_ITEM_2"), dark), false, false);
+            laEmpty->setText(Localization::rsAIAssistantWelcome);
+        }
+        btEmpty->hide();
+    } else {
+        imgEmpty->show();
+        TImageLoadFunctions::LoadImageFromResourceName(
+            this, imgEmpty, ObtainThemedResourceName(QStringLiteral("AI_NO_ITEM"), dark), false, false);
+        laEmpty->setText(QString(Localization::rsAIChatEnableHint).replace(QStringLiteral("%s"),
+                                                                          Localization::rsAIChatOptions));
+        btEmpty->setText(Localization::rsAIChatOptions + QStringLiteral("..."));
+        btEmpty->show();
+    }
+}
+
+void TAIAssistantFrame::UpdateMoreMenu()
+{
+    const bool enabled = Enabled() && FSession;
+    const bool waiting = FSessionPanel && FSessionPanel->Waiting();
+    miViewInstructions->setEnabled(enabled);
+    miFind->setEnabled(enabled);
+    miZoom->setEnabled(enabled);
+    for (QAction *item : std::as_const(FZoomItems))
+        item->setChecked(item->data().toInt() == ZelmoraOptions.AIAssistantChatZoom);
+    miRenameChat->setEnabled(enabled && !waiting);
+    miDeleteChat->setEnabled(enabled && !waiting);
+    miClearChat->setEnabled(enabled && !waiting && FSessionPanel && !FSessionPanel->MessageHandles().isEmpty());
+}
+
+void TAIAssistantFrame::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    UpdateChatBar();
+    UpdateEmptyPanel();
+}
+
+// ------------------------------------------------------------------- zoom
+
+int TAIAssistantFrame::ZoomStepUp(int AValue)
+{
+    if (AValue < 100)
+        return 100;
+    if (AValue < 110)
+        return 110;
+    if (AValue < 125)
+        return 125;
+    return 150;
+}
+
+int TAIAssistantFrame::ZoomStepDown(int AValue)
+{
+    if (AValue > 150)
+        return 150;
+    if (AValue > 125)
+        return 125;
+    if (AValue > 110)
+        return 110;
+    return 100;
+}
+
+void TAIAssistantFrame::SetChatZoom(int AValue)
+{
+    if (AValue == ZelmoraOptions.AIAssistantChatZoom)
+        return;
+    ZelmoraOptions.AIAssistantChatZoom = AValue;
+    SettingsKey key;
+    if (key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
+        key.writeDWord(QStringLiteral("AIAssistantChatZoom"), quint32(AValue));
+    if (FSessionPanel)
+        FSessionPanel->RefreshControls();
+}
+
+void TAIAssistantFrame::ZoomIn()
+{
+    UpdateMoreMenu();
+    if (miZoom->isEnabled())
+        SetChatZoom(ZoomStepUp(ZelmoraOptions.AIAssistantChatZoom));
+}
+
+void TAIAssistantFrame::ZoomOut()
+{
+    UpdateMoreMenu();
+    if (miZoom->isEnabled())
+        SetChatZoom(ZoomStepDown(ZelmoraOptions.AIAssistantChatZoom));
+}
+
+// ------------------------------------------------------------ keys, wheel
+
+bool TAIAssistantFrame::FrameKeyDown(QKeyEvent *AEvent)
+{
+    const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
+    const int key = AEvent->key();
+    if (key == Qt::Key_F && mods == Qt::ControlModifier && FSessionPanel) {
+        OpenFindBar();
+        return true;
+    }
+    if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        if (FMode == afmChatFind)
+            FindNext(mods == Qt::NoModifier);
+        return true;
+    }
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Plus || key == Qt::Key_Equal)) {
+        ZoomIn();
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_Minus) {
+        ZoomOut();
+        return true;
+    }
+    return false;
+}
+
+void TAIAssistantFrame::keyPressEvent(QKeyEvent *AEvent)
+{
+    if (!FrameKeyDown(AEvent))
+        QWidget::keyPressEvent(AEvent);
+}
+
+void TAIAssistantFrame::wheelEvent(QWheelEvent *AEvent)
+{
+    if (FSessionPanel && (AEvent->modifiers() & Qt::ControlModifier) && FMode <= afmChatFind) {
+        if (AEvent->angleDelta().y() < 0)
+            ZoomOut();
+        else
+            ZoomIn();
+        AEvent->accept();
+        return;
+    }
+    QWidget::wheelEvent(AEvent);
+}
+
+// ------------------------------------------------------------------- find
+
+void TAIAssistantFrame::OpenFindBar()
+{
+    if (!FSessionPanel)
+        return;
+    FMode = afmChatFind;
+    UpdateControls();
+    edChatFindBar->setFocus();
+    edChatFindBar->selectAll();
+}
+
+void TAIAssistantFrame::FindNext(bool AForward)
+{
+    tiChatFind->stop();
+    if (FSessionPanel)
+        FFindTextFound = FSessionPanel->FindText(edChatFindBar->text(), AForward, !AForward && FFindText.isEmpty());
+    FFindText = edChatFindBar->text();
+    UpdateChatBar();
+}
+
+void TAIAssistantFrame::CloseFindBar()
+{
+    tiChatFind->stop();
+    if (FSessionPanel)
+        FSessionPanel->FindText(QString(), true, true);
+    FFindText.clear();
+    FMode = afmChat;
+    UpdateControls();
+    if (FSessionPanel && FSessionPanel->isVisible())
+        FSessionPanel->InputMemo()->setFocus();
+}
+
+// ----------------------------------------------------------- session list
+
+void TAIAssistantFrame::QueueAlive(std::function<void()> AWork)
+{
+    std::shared_ptr<bool> alive = FAlive;
+    ThreadCenter->Queue([alive, AWork] {
+        if (*alive)
+            AWork();
+    });
+}
+
+void TAIAssistantFrame::RunAsync(std::function<void()> AWork, std::function<void()> ADone)
+{
+    std::shared_ptr<bool> alive = FAlive;
+    ThreadCenter->StartThread([alive, AWork, ADone] {
+        AWork();
+        ThreadCenter->Queue([alive, ADone] {
+            if (*alive)
+                ADone();
+        });
+    });
+}
+
+void TAIAssistantFrame::UpdateSessionList()
+{
+    QList<TCMAIAssistantChatSession *> oldSessions = FSessionList;
+    QList<TAIAssistantChatSessionPanel *> oldPanels = FSessionPanelList;
+    FSessionList.clear();
+    FSessionPanelList.clear();
+    QList<void *> handles;
+    CoreFacade->aiAssistantObtainSessions(handles);
+    for (void *handle : std::as_const(handles)) {
+        TCMAIAssistantChatSession *session = nullptr;
+        TAIAssistantChatSessionPanel *panel = nullptr;
+        for (qsizetype i = 0; i < oldSessions.size(); ++i) {
+            if (oldSessions.at(i)->FCCHandle == handle) {
+                session = oldSessions.takeAt(i);
+                panel = oldPanels.takeAt(i);
+                break;
+            }
+        }
+        if (!session) {
+            session = new TCMAIAssistantChatSession();
+            session->FCCHandle = handle;
+        }
+        session->beginReadAccess();
+        session->fetchProperties();
+        session->endAccess();
+        FSessionList << session;
+        FSessionPanelList << panel;
+        if (panel && panel->Config()->FCCHandle != session->Config_Cache)
+            panel->RefreshSessionState();
+    }
+
+    TCMAIAssistantChatSession *show = nullptr;
+    if (FSessionList.isEmpty()) {
+        edChatFindBar->clear();
+        FFindText.clear();
+        FMode = afmChat;
+        FSession = nullptr;
+        FSessionPanel = nullptr;
+    } else if (!Enabled()) {
+        show = nullptr;
+    } else if (FSession && FSessionList.contains(FSession)) {
+        show = FSession;
+    } else if (FSession) {
+        FSession = nullptr;
+        FSessionPanel = nullptr;
+        show = FSessionList.first();
+    } else {
+        LoadLastSession();
+        show = FSession ? FSession : FSessionList.first();
+    }
+    if (FSessionPanel && !FSessionPanelList.contains(FSessionPanel))
+        FSessionPanel = nullptr;
+    SelectSession(show);
+
+    for (TCMAIAssistantChatSession *gone : std::as_const(oldSessions))
+        FSessionPreviewDict.remove(gone);
+    qDeleteAll(oldPanels);
+    qDeleteAll(oldSessions);
+    FillChatListComboBox();
+}
+
+void TAIAssistantFrame::SelectSession(TCMAIAssistantChatSession *ASession)
+{
+    plClient->setUpdatesEnabled(false);
+    if (FSessionPanel) {
+        if (FMode != afmChatFind)
+            FSessionPanel->FindText(QString(), true, true);
+        FSessionPanel->hide();
+    }
+    FSessionPanel = nullptr;
+    FSession = ASession;
+    const qsizetype index = ASession ? FSessionList.indexOf(ASession) : -1;
+    if (index >= 0) {
+        if (!FSessionPanelList.at(index))
+            FSessionPanelList[index] = CreateSessionPanel(ASession);
+        FSessionPanel = FSessionPanelList.at(index);
+        FSessionPanel->show();
+    }
+    plClient->setUpdatesEnabled(true);
+    FillChatListComboBox();
+    UpdateControls();
+    SaveLastSession();
+    if (FSessionPanel && FSessionPanel->isVisible() && FSessionPanel->InputMemo()->isEnabled())
+        FSessionPanel->InputMemo()->setFocus();
+}
+
+TAIAssistantChatSessionPanel *TAIAssistantFrame::CreateSessionPanel(TCMAIAssistantChatSession *ASession)
+{
+    auto *panel = new TAIAssistantChatSessionPanel(plChat);
+    plChat->layout()->addWidget(panel);
+    panel->ParentFrame = this;
+    panel->Session = ASession;
+    panel->OnAttachmentchange = [this](QObject *) { UpdateControls(); };
+    panel->resize(plClient->size());
+    panel->ApplyTheme();
+    panel->PrepareShow();
+    return panel;
+}
+
+void TAIAssistantFrame::LoadLastSession()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey()))
+        return;
+    const std::optional<QString> uuid = key.readString(QStringLiteral("LastSession"));
+    if (!uuid)
+        return;
+    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList)) {
+        if (session->UUID_Cache == *uuid) {
+            SelectSession(session);
+            return;
+        }
+    }
+}
+
+void TAIAssistantFrame::SaveLastSession()
+{
+    SettingsKey key;
+    if (!key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
+        return;
+    key.deleteValue(QStringLiteral("LastSession"));
+    if (FSession)
+        key.writeString(QStringLiteral("LastSession"), FSession->UUID_Cache);
+}
+
+void TAIAssistantFrame::FillChatListComboBox()
+{
+    const QSignalBlocker blocker(cbChatList);
+    cbChatList->clear();
+    int selected = -1;
+    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList)) {
+        if (cbChatList->count() >= 5)
+            break;
+        if (session == FSession)
+            selected = cbChatList->count();
+        cbChatList->AddSessionItem(session);
+    }
+    if (FSession && selected < 0) {
+        selected = cbChatList->count();
+        cbChatList->AddSessionItem(FSession);
+    }
+    // Sessions past the first five are reached through the list of all chats,
+    // which this panel does not offer yet; the box lists the newest ones.
+    cbChatList->setCurrentIndex(selected);
+    UpdateChatBar();
+}
+
+void TAIAssistantFrame::ChatListChange()
+{
+    TCMAIAssistantChatSession *session = cbChatList->SessionAt(cbChatList->currentIndex());
+    if (session && session != FSession) {
+        FMode = afmChat;
+        SelectSession(session);
+    }
+}
+
+void TAIAssistantFrame::ShowSessionByHandle(void *AHandle)
+{
+    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList)) {
+        if (session->FCCHandle == AHandle) {
+            FMode = afmChat;
+            SelectSession(session);
+            return;
+        }
+    }
+}
+
+void TAIAssistantFrame::JumpToSession(void *ASessionHandle) { ShowSessionByHandle(ASessionHandle); }
+
+// ------------------------------------------------------------- operations
+
+QString TAIAssistantFrame::NextChatName(const QStringList &ANames)
+{
+    for (int n = 1;; ++n) {
+        const QString name = QString(Localization::rsAIChatNameFormat).replace(QStringLiteral("%s"), QString::number(n));
+        if (!ANames.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+}
+
+void TAIAssistantFrame::NewChat()
+{
+    if (VisibleAIAssistantConfigs.isEmpty())
+        return;
+    QStringList names;
+    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList))
+        names << session->Name_Cache;
+    TCMAIAssistantConfig *config = VisibleAIAssistantConfigs.first();
+    if (FSessionPanel && FSessionPanel->Config()->FCCHandle) {
+        for (TCMAIAssistantConfig *visible : std::as_const(VisibleAIAssistantConfigs))
+            if (visible && visible->FCCHandle == FSessionPanel->Config()->FCCHandle)
+                config = visible;
+    }
+    AddSession(NextChatName(names), config);
+}
+
+void TAIAssistantFrame::AddSession(const QString &AName, TCMAIAssistantConfig *AConfig)
+{
+    if (!AConfig || !AConfig->FCCHandle)
+        return;
+    FPreparing = true;
+    UpdateControls();
+    void *config = AConfig->FCCHandle;
+    auto made = std::make_shared<void *>(nullptr);
+    TCCZelmora *facade = CoreFacade;
+    RunAsync([facade, AName, config, made] { *made = facade->aiAssistantAddSession(AName, config); },
+             [this, made] { SessionMade(*made); });
+}
+
+void TAIAssistantFrame::SessionMade(void *AHandle)
+{
+    FPreparing = false;
+    UpdateControls();
+    if (AHandle) {
+        UpdateSessionList();
+        ShowSessionByHandle(AHandle);
+    }
+}
+
+void TAIAssistantFrame::AddDefaultSession()
+{
+    if (FSessionList.isEmpty() && Enabled() && !VisibleAIAssistantConfigs.isEmpty())
+        AddSession(NextChatName({}), VisibleAIAssistantConfigs.first());
+}
+
+void TAIAssistantFrame::RenameSession(TCMAIAssistantChatSession *ASession)
+{
+    if (!ASession)
+        return;
+    QString value = ASession->Name_Cache;
+    if (InputTextDialog(Localization::rsAIChatRename, Localization::rsAIChatName + QStringLiteral(":"),
+                        Localization::rsAIChatRename, QChar(), value) == 1 &&
+        value != ASession->Name_Cache)
+        EditSession(ASession, value, nullptr);
+}
+
+void TAIAssistantFrame::EditSession(TCMAIAssistantChatSession *ASession, const QString &AName,
+                                    TCMAIAssistantConfig *AConfig)
+{
+    if (!ASession || !ASession->FCCHandle)
+        return;
+    void *session = ASession->FCCHandle;
+    // Without a new configuration the session keeps its own.
+    void *config = AConfig ? AConfig->FCCHandle : ASession->Config_Cache;
+    FPreparing = true;
+    UpdateControls();
+    TCCZelmora *facade = CoreFacade;
+    RunAsync([facade, session, AName, config] { facade->aiAssistantUpdateSession(session, AName, config); },
+             [this] {
+                 FPreparing = false;
+                 UpdateControls();
+                 UpdateSessionList();
+             });
+}
+
+void TAIAssistantFrame::ClearSession(TCMAIAssistantChatSession *ASession)
+{
+    if (!ASession || !ASession->FCCHandle)
+        return;
+    if (ConfirmWarning(Localization::rsAIChatConfirm, Localization::rsAIChatClear,
+                       QString(Localization::rsAIChatClearConfirm).replace(QStringLiteral("%s"), ASession->Name_Cache),
+                       true) != 1)
+        return;
+    const qsizetype index = FSessionList.indexOf(ASession);
+    QPointer<TAIAssistantChatSessionPanel> panel = index >= 0 ? FSessionPanelList.at(index) : nullptr;
+    if (panel)
+        panel->hide();
+    FPreparing = true;
+    UpdateControls();
+    void *handle = ASession->FCCHandle;
+    auto success = std::make_shared<bool>(false);
+    TCCZelmora *facade = CoreFacade;
+    RunAsync([facade, handle, success] { *success = facade->aiAssistantClearSession(handle); },
+             [this, panel, ASession, success] {
+                 const qsizetype at = panel ? FSessionPanelList.indexOf(panel.data()) : -1;
+                 if (at >= 0) {
+                     if (*success) {
+                         // A cleared chat starts over with a panel of its own.
+                         const bool shown = FSessionPanel == panel.data();
+                         delete panel.data();
+                         TAIAssistantChatSessionPanel *fresh = CreateSessionPanel(FSessionList.at(at));
+                         FSessionPanelList[at] = fresh;
+                         if (shown)
+                             FSessionPanel = fresh;
+                         else
+                             fresh->hide();
+                     } else {
+                         panel->show();
+                     }
+                 }
+                 Q_UNUSED(ASession)
+                 FPreparing = false;
+                 UpdateControls();
+                 UpdateSessionList();
+             });
+}
+
+void TAIAssistantFrame::DeleteSession(TCMAIAssistantChatSession *ASession)
+{
+    if (!ASession || !ASession->FCCHandle)
+        return;
+    if (ConfirmDelete(QString(Localization::rsAIChatDeleteConfirm).replace(QStringLiteral("%s"), ASession->Name_Cache)) ==
+        1)
+        DeleteSessions({ASession});
+}
+
+void TAIAssistantFrame::DeleteSessions(const QList<TCMAIAssistantChatSession *> &ASessions)
+{
+    QList<void *> handles;
+    for (TCMAIAssistantChatSession *session : ASessions) {
+        if (!session || !session->FCCHandle)
+            continue;
+        handles << session->FCCHandle;
+        const qsizetype index = FSessionList.indexOf(session);
+        if (index >= 0 && FSessionPanelList.at(index))
+            FSessionPanelList.at(index)->hide();
+    }
+    if (handles.isEmpty())
+        return;
+    FPreparing = true;
+    UpdateControls();
+    TCCZelmora *facade = CoreFacade;
+    RunAsync(
+        [facade, handles] {
+            for (void *handle : handles)
+                facade->aiAssistantDeleteSession(handle);
+        },
+        [this] {
+            FPreparing = false;
+            if (FMode == afmChatListManage)
+                FMode = afmChatList;
+            UpdateControls();
+            UpdateSessionList();
+        });
+}
+
+void TAIAssistantFrame::ForkSession(TCMAIAssistantChatSession *ASession, void *AMessageHandle)
+{
+    if (!ASession || !ASession->FCCHandle || !AMessageHandle)
+        return;
+    SettingsKey key;
+    if (key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
+        key.writeDWord(QStringLiteral("AlreadyShowForkHint"), 1);
+    FPreparing = true;
+    UpdateControls();
+    void *session = ASession->FCCHandle;
+    auto made = std::make_shared<void *>(nullptr);
+    TCCZelmora *facade = CoreFacade;
+    RunAsync([facade, session, AMessageHandle, made] { *made = facade->aiAssistantFork(session, AMessageHandle); },
+             [this, made] { SessionMade(*made); });
+}
+
+void TAIAssistantFrame::ShowAIAssistantOptions()
+{
+    const qsizetype before = VisibleAIAssistantConfigs.size();
+    const bool accepted = ShowOptionsDialog && ShowOptionsDialog();
+    const qsizetype after = accepted ? VisibleAIAssistantConfigs.size() : before;
+    if (FSessionList.isEmpty() && Enabled() && before == 0 && after > 0)
+        AddDefaultSession();
+    UpdateControls();
+}
+
+// ---------------------------------------------------------- notifications
+
+void TAIAssistantFrame::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
+{
+    QueueAlive([this] {
+        UpdateSessionList();
+        if (!Enabled())
+            FMode = afmChat;
+        UpdateControls();
+    });
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterRequestStarted(QObject *, const QString &, void *ASubject, void *, void *)
+{
+    QueueAlive([this, ASubject] {
+        for (TCMAIAssistantChatSession *session : std::as_const(FSessionList))
+            if (session->FCCHandle == ASubject) {
+                UpdateSessionList();
+                return;
+            }
+    });
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterRetryStarted(QObject *AObserver, const QString &AName, void *ASubject,
+                                                          void *AInfo, void *AUIInfo)
+{
+    OnCSAIAssistantCenterRequestStarted(AObserver, AName, ASubject, AInfo, AUIInfo);
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterSaveLoadError(QObject *, const QString &, void *, void *AInfo, void *)
+{
+    const QString text = AInfo ? QString::fromUtf8(static_cast<const char *>(AInfo)) : QString();
+    ThreadCenter->Queue([text] { ShowErrorMessage(text); });
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterContinueQuerySessionInNewChat(QObject *, const QString &, void *,
+                                                                           void *AInfo, void *)
+{
+    if (!AInfo)
+        return;
+    QueueAlive([this, AInfo] {
+        UpdateSessionList();
+        ShowSessionByHandle(AInfo);
+    });
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterChatSessionTitleChanged(QObject *, const QString &, void *, void *,
+                                                                     void *)
+{
+    QueueAlive([this] { UpdateSessionList(); });
+}

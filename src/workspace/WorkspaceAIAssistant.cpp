@@ -1,0 +1,46 @@
+// The workspace window's host of the AI chat side panel: a dock at the
+// right, beside the window's own panes, shown and hidden from the View menu.
+#include "AIAssistantFrame.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "Localization.h"
+#include "OptionForm.h"
+#include "WorkspaceActions.h"
+
+#include <QDockWidget>
+
+void TChartsWorkspaceDesignForm::setupAIAssistant()
+{
+    QAction *command = FWorkspaceActions->Action(QStringLiteral("acShowAIAssistant"));
+    command->setText(Localization::rsAIChatSidePanel);
+    command->setCheckable(true);
+    command->setChecked(false);
+    connect(command, &QAction::triggered, this, [this](bool checked) { ShowAIAssistant(checked); });
+}
+
+void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
+{
+    QAction *command = FWorkspaceActions->Action(QStringLiteral("acShowAIAssistant"));
+    if (!FAIAssistantDock && show) {
+        FAIAssistantDock = new QDockWidget(Localization::rsAIChatSidePanel, this);
+        FAIAssistantDock->setObjectName(QStringLiteral("AIAssistantDock"));
+        FAIAssistantDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+        FAIAssistantFrame = new TAIAssistantFrame(FAIAssistantDock);
+        // Narrower than this, the chat's bubbles and input wrap word by word.
+        FAIAssistantFrame->setMinimumWidth(360);
+        FAIAssistantFrame->ShowOptionsDialog = [this] {
+            return ShowOptionForm(this, QStringLiteral("plAIAssistant")) == 1;
+        };
+        FAIAssistantDock->setWidget(FAIAssistantFrame);
+        addDockWidget(Qt::RightDockWidgetArea, FAIAssistantDock);
+        resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
+        connect(FAIAssistantDock, &QDockWidget::visibilityChanged, command, [this, command](bool visible) {
+            if (!isMinimized())
+                command->setChecked(visible || !FAIAssistantDock->isHidden());
+        });
+        FAIAssistantFrame->ApplyTheme();
+        FAIAssistantFrame->PrepareShow();
+    }
+    if (FAIAssistantDock)
+        FAIAssistantDock->setVisible(show);
+    command->setChecked(show);
+}

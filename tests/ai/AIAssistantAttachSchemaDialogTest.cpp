@@ -1,0 +1,124 @@
+// The attach-schema dialog over a real SQLite connection of the local
+// project: the connection is the root row, expanding opens it and lists its
+// schema, the schema's groups and its tables; checked tables are attached
+// one by one, a checked schema whole.
+#include "AIAssistantAttachSchemaDialog.h"
+#include "CMBase.h"
+#include "CONotificationCenter.h"
+#include "ModelTestSupport.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace modeltest;
+
+namespace {
+
+const char SampleSql[] = "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);"
+                         "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers (id));"
+                         "CREATE TABLE products (code TEXT PRIMARY KEY);"
+                         "CREATE VIEW big_orders AS SELECT id FROM orders;";
+
+bool WaitFor(const std::function<bool()> &ACondition, int AMilliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < AMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ACondition())
+            return true;
+    }
+    return ACondition();
+}
+
+QStringList ChildTexts(const QTreeWidgetItem *ANode)
+{
+    QStringList texts;
+    for (int i = 0; i < ANode->childCount(); ++i)
+        texts << ANode->child(i)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem *Child(QTreeWidgetItem *ANode, const QString &AText)
+{
+    for (int i = 0; i < ANode->childCount(); ++i)
+        if (ANode->child(i)->text(0) == AText)
+            return ANode->child(i);
+    return nullptr;
+}
+
+class AttachSchemaDialogTest : public SqliteSampleTest {
+protected:
+    void SetUp() override
+    {
+        SqliteSampleTest::SetUp();
+        ThreadCenter = new TZelmoraThreadCenter;
+        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        OpenSample(SampleSql);
+    }
+    void TearDown() override
+    {
+        ThreadCenter->WaitThreadsTerminate();
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        delete ThreadCenter;
+        ThreadCenter = nullptr;
+        SqliteSampleTest::TearDown();
+    }
+
+    // Expands ANode and waits until its children are known.
+    void Expand(QTreeWidgetItem *ANode)
+    {
+        ANode->setExpanded(true);
+        ASSERT_TRUE(WaitFor([&] { return ANode->childCount() > 0 && ANode->isExpanded(); }))
+            << ANode->text(0).toStdString();
+    }
+};
+
+TEST_F(AttachSchemaDialogTest, ListsTheConnectionsSchemaAndTablesAndAttachesWhatIsChecked)
+{
+    TAIAssistantAttachSchemaDialog dialog;
+    QTreeWidget *tree = dialog.Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1) << "with no signed-in cloud the local connections are the root";
+    QTreeWidgetItem *connection = tree->topLevelItem(0);
+    EXPECT_EQ(connection->text(0), QStringLiteral("Zelmora Sample"));
+    EXPECT_FALSE(connection->flags() & Qt::ItemIsUserCheckable);
+
+    ASSERT_NO_FATAL_FAILURE(Expand(connection));
+    QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
+    ASSERT_NE(main, nullptr) << ChildTexts(connection).join(QLatin1Char(',')).toStdString();
+    ASSERT_NO_FATAL_FAILURE(Expand(main));
+    EXPECT_EQ(ChildTexts(main), (QStringList{QStringLiteral("Tables"), QStringLiteral("Views")}))
+        << "SQLite has no materialized views";
+    QTreeWidgetItem *tables = Child(main, QStringLiteral("Tables"));
+    ASSERT_NO_FATAL_FAILURE(Expand(tables));
+    EXPECT_EQ(ChildTexts(tables),
+              (QStringList{QStringLiteral("customers"), QStringLiteral("orders"), QStringLiteral("products")}));
+    QTreeWidgetItem *views = Child(main, QStringLiteral("Views"));
+    ASSERT_NO_FATAL_FAILURE(Expand(views));
+    EXPECT_EQ(ChildTexts(views), QStringList{QStringLiteral("big_orders")});
+
+    EXPECT_FALSE(dialog.AttachButton()->isEnabled());
+    Child(tables, QStringLiteral("customers"))->setCheckState(0, Qt::Checked);
+    Child(tables, QStringLiteral("orders"))->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(dialog.AttachButton()->isEnabled());
+    QStringList names;
+    for (TCMBase *object : dialog.SelectedObjects()) {
+        FetchInBracket(*object);
+        names << object->FName_Cache;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
+
+    // A checked schema goes whole, without its tables.
+    main->setCheckState(0, Qt::Checked);
+    const QList<TCMBase *> whole = dialog.SelectedObjects();
+    ASSERT_EQ(whole.size(), 1);
+    FetchInBracket(*whole.first());
+    EXPECT_EQ(whole.first()->FName_Cache, QStringLiteral("main"));
+}
+
+} // namespace
