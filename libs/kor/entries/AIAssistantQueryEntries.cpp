@@ -1,0 +1,43 @@
+// Runs and pins of the saved AI queries.
+#include "HandleVectors.h"
+#include "KorEntryDecls.h"
+
+#include "aiqueries/AIQueryLibrary.h"
+#include "aiqueries/AIQueryRuns.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::int32_t> integersOf(void *vector)
+{
+    std::vector<std::int32_t> values;
+    const std::int32_t count = vector ? kor_integerVectorCount(vector) : 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        values.push_back(kor_integerVectorItem(vector, i));
+    return values;
+}
+
+} // namespace
+
+extern "C" void *kor_aiAssistantExecuteQuery(void *context, void *usingObject, void *query, void *config,
+                                             void *inputKeys, void *inputValues)
+{
+    return korlib::aiqueries::execute(context, usingObject, query, config, integersOf(inputKeys),
+                                      handlesOf(inputValues));
+}
+
+extern "C" void kor_aiAssistantCancelExecuteQuery(void *context, void *query)
+{
+    korlib::aiqueries::cancel(context, query);
+}
+
+extern "C" void kor_aiAssistantFreeQueryResult(void *, void *queryResult)
+{
+    korlib::aiqueries::freeResult(queryResult);
+}
+
+extern "C" ZBool kor_aiAssistantMarkQueryAsPinned(void *context, void *query, ZBool pin)
+{
+    return korlib::aiqueries::markPinned(context, query, pin != 0) ? 1 : 0;
+}
