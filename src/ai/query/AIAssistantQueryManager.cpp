@@ -362,6 +362,8 @@ void TAIAssistantQueryManagerForm::QueryDesignSaveEnd(QObject *Sender, int SaveR
     if (found)
         FQueryDesignDict.insert(oldKey, nullptr);
     FQueryDesignDict.insert(saved, form);
+    // The saved query's wrapper may not be listed yet.
+    SyncAIAssistantQueryProject(AIAssistantQueryProjectHandle());
     if (FHasQueryNodeAfterSave) {
         FQueryHandleToBeSelected = FQueryNodeAfterSave;
         FHasQueryNodeAfterSave = false;

@@ -219,7 +219,9 @@ void TAIAssistantQueryPanel::OnCSAIAssistantCenterExecuteQueryFailed(QObject *, 
 
 void TAIAssistantQueryPanel::Failed(const QString &AMessage)
 {
-    if (FStopped)
+    // A kept panel of an earlier run of the same query hears the failure
+    // too: only the panel whose run it ends takes it.
+    if (FStopped || !FQueryExecutingHandle)
         return;
     FQueryResultError = AMessage;
     SetState(aqsError);
