@@ -104,6 +104,7 @@ constexpr IndexedName collection16x16[] = {
     {151, "Field_DateTime"},
     {153, "Field_Number"},
     {155, "Field_Text"},
+    {167, "AI_Error"},
     {173, "Field"},
     // The kinds of imported files: the connections of data sources built
     // on a file show a file.
@@ -129,6 +130,8 @@ constexpr IndexedName collection16x16[] = {
     {567, "Design"},
     {650, "Page_New"},
     {654, "Profile_New"},
+    {672, "AI_Pinned"},
+    {674, "AI_Pin"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},

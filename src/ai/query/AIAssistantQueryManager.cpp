@@ -77,6 +77,9 @@ TAIAssistantQueryManagerForm::~TAIAssistantQueryManagerForm() = default;
 void TAIAssistantQueryManagerForm::FormCreate()
 {
     SetWantFocus(true);
+    // Beside the designer's button, kept on the screen.
+    FPopoverInfo.Position = popoRight;
+    FPopoverInfo.FallbackIfPopoverOutOfScreen = pofbStickToScreenEdge;
     resize(ScaleValue(600), ScaleValue(400));
     plHidden = new QWidget(this);
     plHidden->hide();
@@ -156,6 +159,7 @@ void TAIAssistantQueryManagerForm::SetupTexts()
     btClose->setText(Localization::rsAIActionClose);
     btLeftPanel->setToolTip(Localization::rsAIActionToggleList);
     btNew->setToolTip(Localization::rsAIActionNew);
+    btNew->setText(Localization::rsAIActionNew);
     miQueryDelete->setText(Localization::rsAIActionDelete);
     miQueryRename->setText(Localization::rsAIActionRename);
     nbLoading->SetTitle(Localization::rsAIActionAsking + QStringLiteral("..."));
@@ -708,7 +712,8 @@ void TAIAssistantQueryManagerForm::Layout()
 
     const int newHeight = btNew->sizeHint().height() + ScaleValue(8);
     plNew->setVisible(!FShowDefaultNode);
-    plNew->setGeometry(0, vtQuery->height() - newHeight, vtQuery->width(), newHeight);
+    QWidget *treeArea = vtQuery->VTree->viewport();
+    plNew->setGeometry(0, vtQuery->VTree->height() - newHeight, treeArea->width(), newHeight);
     btNew->move(ScaleValue(14), ScaleValue(4));
     plNew->raise();
 
