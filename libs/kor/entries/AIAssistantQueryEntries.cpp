@@ -7,19 +7,6 @@
 
 #include <vector>
 
-namespace {
-
-std::vector<std::int32_t> integersOf(void *vector)
-{
-    std::vector<std::int32_t> values;
-    const std::int32_t count = vector ? kor_integerVectorCount(vector) : 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        values.push_back(kor_integerVectorItem(vector, i));
-    return values;
-}
-
-} // namespace
-
 extern "C" void *kor_aiAssistantExecuteQuery(void *context, void *usingObject, void *query, void *config,
                                              void *inputKeys, void *inputValues)
 {

@@ -8,6 +8,8 @@
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "CodePage.h"
+#include "DarkTheme.h"
+#include "ThemeColors.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ZelmoraOptions.h"
@@ -22,6 +24,7 @@
 TAIAssistantQueryPanel::TAIAssistantQueryPanel(QWidget *AOwner) : QFrame(AOwner)
 {
     setFrameShape(QFrame::NoFrame);
+    AIQueryPaintBackground(this, CurrentTheme() == themeDark ? TColor(0x303030) : clWindow);
     btExpandCollapse = new TAIAssistantQueryExpandCollapseButton(this);
     btExpandCollapse->hide();
     plError = new TAIAssistantQueryErrorPanel(this);
