@@ -294,3 +294,29 @@ TEST_F(AIActionManagerTest, AskingWithTheAssistantOffGoesThroughTheGateAndRunsNo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AIActionManagerTest, TheSizeButtonExpandsToMostOfTheScreenAndCollapsesBack)
+{
+    TAIAssistantQueryExpandCollapseButton::ResetRememberedSizes();
+    TAIAssistantQueryExpandCollapseButton button;
+    button.SetTargetForm(manager);
+    manager->setMinimumSize(0, 0);
+    manager->resize(1000, 700);
+    EXPECT_FALSE(button.IsCollapsed());
+    manager->resize(900, 700);
+    EXPECT_TRUE(button.IsCollapsed());
+
+    manager->setGeometry(100, 100, 300, 200);
+    const QRect area = button.ObtainWorkArea();
+    button.Expand();
+    EXPECT_EQ(manager->width(), qRound(area.width() * 0.8));
+    EXPECT_EQ(manager->height(), qRound(area.height() * 0.8));
+    EXPECT_TRUE(area.adjusted(8, 8, -8, -8).contains(manager->geometry()));
+    button.Collapse();
+    EXPECT_EQ(manager->size(), QSize(300, 200));
+    TAIAssistantQueryExpandCollapseButton::ResetRememberedSizes();
+}
+
+} // namespace

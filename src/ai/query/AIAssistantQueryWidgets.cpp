@@ -187,64 +187,56 @@ QRect TAIAssistantQueryExpandCollapseButton::ObtainWorkArea() const
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+namespace {
+
+// One side of a toggle along one axis: the current length is remembered for
+// the mode being left; the length kept for the mode entered (first the
+// given one) is taken about the same centre when it makes the window larger
+// (growing) or smaller (shrinking).
+void toggleAxis(TBaseForm *AForm, int &AStart, int &ALength, int &ALeaving, int &AEntering, int AFirst, bool AGrow)
+{
+    ALeaving = AForm->PixelToMilliPt(ALength);
+    if (AEntering == 0)
+        AEntering = AForm->PixelToMilliPt(AFirst);
+    const int p = AForm->MilliPtToPixel(AEntering);
+    if (p > 0 && (AGrow ? ALength < p : p < ALength)) {
+        AStart -= (p - ALength) / 2;
+        ALength = p;
+    }
+}
+
+} // namespace
+
 void TAIAssistantQueryExpandCollapseButton::Expand()
 {
     if (!FTargetForm)
         return;
-    TBaseForm *form = FTargetForm;
-    QRect r = form->geometry();
     const QRect area = ObtainWorkArea();
-    if (FThresholdSize.width() > 0) {
-        remembered.CollapsedWidth = form->PixelToMilliPt(r.width());
-        if (remembered.ExpandedWidth == 0)
-            remembered.ExpandedWidth = form->PixelToMilliPt(qRound(area.width() * 0.8));
-        const int p = form->MilliPtToPixel(remembered.ExpandedWidth);
-        if (p > 0 && r.width() < p) {
-            r.moveLeft(r.left() - (p - r.width()) / 2);
-            r.setWidth(p);
-        }
-    }
-    if (FThresholdSize.height() > 0) {
-        remembered.CollapsedHeight = form->PixelToMilliPt(r.height());
-        if (remembered.ExpandedHeight == 0)
-            remembered.ExpandedHeight = form->PixelToMilliPt(qRound(area.height() * 0.8));
-        const int p = form->MilliPtToPixel(remembered.ExpandedHeight);
-        if (p > 0 && r.height() < p) {
-            r.moveTop(r.top() - (p - r.height()) / 2);
-            r.setHeight(p);
-        }
-    }
-    PlaceInWorkArea(r);
+    const QRect bounds = FTargetForm->geometry();
+    int left = bounds.left(), top = bounds.top(), width = bounds.width(), height = bounds.height();
+    if (FThresholdSize.width() > 0)
+        toggleAxis(FTargetForm, left, width, remembered.CollapsedWidth, remembered.ExpandedWidth,
+                   qRound(area.width() * 0.8), true);
+    if (FThresholdSize.height() > 0)
+        toggleAxis(FTargetForm, top, height, remembered.CollapsedHeight, remembered.ExpandedHeight,
+                   qRound(area.height() * 0.8), true);
+    PlaceInWorkArea(QRect(left, top, width, height));
 }
 
 void TAIAssistantQueryExpandCollapseButton::Collapse()
 {
     if (!FTargetForm)
         return;
-    TAIAssistantQueryManagerForm *form = FTargetForm;
-    QRect r = form->geometry();
-    const QSize defaults = form->GetDefaultSize();
-    if (FThresholdSize.width() > 0) {
-        remembered.ExpandedWidth = form->PixelToMilliPt(r.width());
-        if (remembered.CollapsedWidth == 0)
-            remembered.CollapsedWidth = form->PixelToMilliPt(defaults.width());
-        const int p = form->MilliPtToPixel(remembered.CollapsedWidth);
-        if (p > 0 && p < r.width()) {
-            r.moveLeft(r.left() + (r.width() - p) / 2);
-            r.setWidth(p);
-        }
-    }
-    if (FThresholdSize.height() > 0) {
-        remembered.ExpandedHeight = form->PixelToMilliPt(r.height());
-        if (remembered.CollapsedHeight == 0)
-            remembered.CollapsedHeight = form->PixelToMilliPt(defaults.height());
-        const int p = form->MilliPtToPixel(remembered.CollapsedHeight);
-        if (p > 0 && p < r.height()) {
-            r.moveTop(r.top() + (r.height() - p) / 2);
-            r.setHeight(p);
-        }
-    }
-    PlaceInWorkArea(r);
+    const QSize defaults = FTargetForm->GetDefaultSize();
+    const QRect bounds = FTargetForm->geometry();
+    int left = bounds.left(), top = bounds.top(), width = bounds.width(), height = bounds.height();
+    if (FThresholdSize.width() > 0)
+        toggleAxis(FTargetForm, left, width, remembered.ExpandedWidth, remembered.CollapsedWidth, defaults.width(),
+                   false);
+    if (FThresholdSize.height() > 0)
+        toggleAxis(FTargetForm, top, height, remembered.ExpandedHeight, remembered.CollapsedHeight, defaults.height(),
+                   false);
+    PlaceInWorkArea(QRect(left, top, width, height));
 }
 
 void TAIAssistantQueryExpandCollapseButton::PlaceInWorkArea(QRect ARect)
