@@ -4,15 +4,18 @@
 #include "AIAssistantQueryManager.h"
 #include "BaseForm.h"
 #include "DarkTheme.h"
+#include "EELibraryCall.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
+#include "libolm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -252,6 +255,63 @@ void TAIAssistantQueryExpandCollapseButton::PlaceInWorkArea(QRect ARect)
         ARect.moveRight(w.right());
     if (FTargetForm)
         FTargetForm->setGeometry(ARect);
+}
+
+// ---- Result editor ---------------------------------------------------------------
+
+void TAIAssistantQueryEEMemo::InitEditor(QWidget *Parent)
+{
+    TEEPairMemo::InitEditor(Parent);
+    struct Shade {
+        const char *name;
+        int r, g, b;
+    };
+    static const Shade shades[] = {
+        {"srcChar", 147, 227, 212},    {"trgChar", 147, 227, 212},    {"srcRow", 214, 240, 234},
+        {"trgRow", 214, 240, 234},     {"srcCharDark", 55, 120, 105}, {"trgCharDark", 55, 120, 105},
+        {"srcRowDark", 60, 75, 70},    {"trgRowDark", 60, 75, 70},
+    };
+    for (const Shade &shade : shades)
+        ee(olm::eeSetCompareColor, CompareTextColorInfo(), shade.name, shade.r, shade.g, shade.b);
+}
+
+bool TAIAssistantQueryEEMemo::eventFilter(QObject *Watched, QEvent *Event)
+{
+    const bool handled = TEEPairMemo::eventFilter(Watched, Event);
+    if (Event->type() != QEvent::KeyPress)
+        return handled;
+    auto *key = static_cast<QKeyEvent *>(Event);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    QWidget *editor = EditingWindow();
+    QWidget *window = editor ? editor->window() : nullptr;
+    if (!window)
+        return handled;
+    const bool tab = (key->key() == Qt::Key_Tab && mods == Qt::NoModifier) ||
+                     (key->key() == Qt::Key_Backtab && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) ||
+                     (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+    if (tab) {
+        const bool forward = key->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+        QPointer<QWidget> from(editor);
+        QTimer::singleShot(0, editor, [from, forward] {
+            if (!from)
+                return;
+            QWidget *next = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+            // The editor's own frame and parts are not the next control.
+            const auto isEditorPart = [&from](QWidget *w) { return w->isAncestorOf(from) || from->isAncestorOf(w); };
+            while (next && next != from &&
+                   (isEditorPart(next) ||
+                    !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))))
+                next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            if (next && next != from)
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        });
+    } else if (mods == Qt::NoModifier &&
+               (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape)) {
+        QKeyEvent copy(QEvent::KeyPress, key->key(), Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &copy);
+    }
+    return handled;
 }
 
 // ---- Error page --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include "EEPairMemo.h"
 #include "RoundedPanel.h"
 #include "ZAbi.h"
 
@@ -94,6 +95,19 @@ private:
     void Toggle();
     TAIAssistantQueryManagerForm *FTargetForm = nullptr; // the owner's popover, which outlives the button
     QSize FThresholdSize;
+};
+
+// The side-by-side result editor: changes show in one green family on both
+// sides, and Tab, Shift+Tab, Enter and Escape also reach the window after
+// the editor has had them, so the keyboard leaves it as from any control.
+class TAIAssistantQueryEEMemo : public TEEPairMemo
+{
+public:
+    using TEEPairMemo::TEEPairMemo;
+    void InitEditor(QWidget *Parent) override;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 };
 
 // The error page of a result panel: the error text, the configuration to
