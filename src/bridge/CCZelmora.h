@@ -1611,6 +1611,18 @@ public:
     // blocking (it reads the databases' catalogues).
     QString aiAssistantObtainAssistantProperties(void *session);
 
+    // ---- Saved AI queries (CCZelmora_AIAssistantQueries.cpp). A run blocks
+    // until the answer is complete: it belongs on a worker thread. Its
+    // handle is nil when it was cancelled or failed; a failure posts
+    // "CSAIAssistantCenterExecuteQueryFailed" (subject the query) first.
+    // The inputs, by TCMAIAssistantQueryInputType, are variants that stay
+    // the caller's.
+    void *aiAssistantExecuteQuery(void *usingObject, void *query, void *config,
+                                  const QList<QPair<qint32, void *>> &inputs);
+    void aiAssistantCancelExecuteQuery(void *query);
+    void aiAssistantFreeQueryResult(void *queryResult);
+    bool aiAssistantMarkQueryAsPinned(void *query, bool pin);
+
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"
     // notifications.

@@ -277,6 +277,9 @@ public:
     void DisableCompareText(TEEMemo *AEEMemo);
     // Whether this editor takes part in a comparison started by CompareText.
     bool TextComparatorIsActive() const { return FCompareActive; }
+    // The colour set the text comparison draws with; descendants name their
+    // own colours in it.
+    void *CompareTextColorInfo() const { return FCompareTextColorInfo_Single; }
 
     // ---- Find and replace
     void SetFindAndReplaceRange_Selection();

@@ -131,6 +131,8 @@ constexpr IndexedName collection16x16[] = {
     {567, "Design"},
     {650, "Page_New"},
     {654, "Profile_New"},
+    {672, "AI_Pinned"},
+    {674, "AI_Pin"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},

@@ -254,8 +254,9 @@ protected:
     QString FSheetTitle;
     TShortCutSections FSheetSections;
 
-private:
     // Sets the wrapper's handle, keeping its access bracket open around it.
     static void AttachDirtyHandle(TCMBase *AWrapper, void *AHandle);
+
+private:
     void SetRowTop(QWidget *AControl);
 };

@@ -24,6 +24,7 @@
 #include "CMServerSettingsSystems.h"
 #include "CMServerSystems.h"
 #include "CMSnippet.h"
+#include "CMAIAssistantQuery.h"
 #include "CMVirtualGroup.h"
 #include "CMTable.h"
 #include "CMTable_REDIS.h"
@@ -99,6 +100,7 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {HTTPTunnel, CMClassOf<TCMHTTPTunnel>()},
         {PublicCloud, CMClassOf<TCMPublicCloud>()},
         {Snippet, CMClassOf<TCMSnippet>()},
+        {AIAssistantQuery, CMClassOf<TCMAIAssistantQuery>()},
         {VirtualGroup, CMClassOf<TCMVirtualGroup>()},
         {Catalog_MSSQL, CMClassOf<TCMCatalog_MSSQL>()},
         {Catalog_ODBC, CMClassOf<TCMCatalog_ODBC>()},

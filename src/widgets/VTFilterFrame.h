@@ -91,12 +91,13 @@ public:
     // press on an empty box hides the bar (and switches the toggle off).
     void beTextFilterRightButtonClick();
     void ImToggleFilterClick();
+    // Applies the filter box's text again.
+    void beTextFilterChange();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void beTextFilterChange();
     bool FilterNodes(QTreeWidgetItem *Parent, const QString &FilterTextUpper, bool Narrowing);
     void ResetNodes();
     void SaveExpandedNodes();

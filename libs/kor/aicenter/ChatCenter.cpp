@@ -18,6 +18,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -497,31 +498,13 @@ void stampConfig(Message &message, const Endpoint &endpoint, bool adhoc)
 const char NotAllowed[] = "The AI assistant is not allowed on this computer.";
 const char NoConfiguration[] = "No AI configuration is set up for this chat. Add one in the options.";
 
-// One request of a session on its own thread: the answer grows as its
-// pieces arrive; the end is the completed notification of the request or
-// the retry.
-void runExchange(const void *context, Session *session, Endpoint endpoint, bool adhoc,
-                 std::vector<std::pair<std::int32_t, std::string>> history, bool isRetry,
-                 std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> finished)
+// Sends history to the endpoint and hands each piece of the answer to
+// onPiece as it arrives; the failure's text, empty on success or when
+// cancel was set.
+std::string exchange(const void *context, const Endpoint &endpoint,
+                     const std::vector<std::pair<std::int32_t, std::string>> &history, const std::atomic<bool> &cancel,
+                     const std::function<void(const std::string &)> &appendPiece)
 {
-    Message *answer = nullptr;
-    auto appendPiece = [&](const std::string &piece) {
-        if (piece.empty())
-            return;
-        const bool posted = withState(context, [&](CenterState &state, Outbox &outbox) {
-            if (!answer) {
-                answer = newMessageLocked(state, session, AIAssistantChatMessageTypeResponse, std::string());
-                stampConfig(*answer, endpoint, adhoc);
-                session->messages.push_back(answer);
-                syncSession(*session);
-            }
-            answer->text += piece;
-            syncMessage(*answer);
-            outbox.add("CSAIAssistantCenterMessageUpdated", handleOf(session), handleOf(answer));
-        });
-        (void)posted;
-    };
-
     std::string failure;
     if (!endpoint.allowed) {
         failure = NotAllowed;
@@ -554,8 +537,8 @@ void runExchange(const void *context, Session *session, Endpoint endpoint, bool 
                         appendPiece(pieceText(*value));
                 });
             };
-            const HttpResult result = performHttpRequest(request, networkSettingsOf(context), cancel.get());
-            if (result.cancelled || cancel->load()) {
+            const HttpResult result = performHttpRequest(request, networkSettingsOf(context), &cancel);
+            if (result.cancelled || cancel.load()) {
                 // A cancelled request keeps what arrived; no error is added.
             } else if (!result.transferred) {
                 failure = result.error;
@@ -572,6 +555,36 @@ void runExchange(const void *context, Session *session, Endpoint endpoint, bool 
             }
         }
     }
+
+    return failure;
+}
+
+// One request of a session on its own thread: the answer grows as its
+// pieces arrive; the end is the completed notification of the request or
+// the retry.
+void runExchange(const void *context, Session *session, Endpoint endpoint, bool adhoc,
+                 std::vector<std::pair<std::int32_t, std::string>> history, bool isRetry,
+                 std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> finished)
+{
+    Message *answer = nullptr;
+    auto appendPiece = [&](const std::string &piece) {
+        if (piece.empty())
+            return;
+        const bool posted = withState(context, [&](CenterState &state, Outbox &outbox) {
+            if (!answer) {
+                answer = newMessageLocked(state, session, AIAssistantChatMessageTypeResponse, std::string());
+                stampConfig(*answer, endpoint, adhoc);
+                session->messages.push_back(answer);
+                syncSession(*session);
+            }
+            answer->text += piece;
+            syncMessage(*answer);
+            outbox.add("CSAIAssistantCenterMessageUpdated", handleOf(session), handleOf(answer));
+        });
+        (void)posted;
+    };
+
+    const std::string failure = exchange(context, endpoint, history, *cancel, appendPiece);
 
     withState(context, [&](CenterState &state, Outbox &outbox) {
         void *last = handleOf(answer);
@@ -633,6 +646,29 @@ std::string sessionConfigOf(const void *context, const void *handle)
 }
 
 } // namespace
+
+SingleAnswer ChatCenter::ask(const void *context, void *config, const std::string &request,
+                              const std::atomic<bool> &cancel)
+{
+    SingleAnswer answer;
+    // Only the configuration asked for; a run never falls back to another.
+    Endpoint endpoint = endpointOf(context, config, std::string());
+    if (endpoint.handle != config)
+        endpoint.found = false;
+    answer.configUUID = endpoint.uuid;
+    answer.configName = endpoint.name;
+    answer.provider = endpoint.provider;
+    answer.model = endpoint.model;
+    const std::vector<std::pair<std::int32_t, std::string>> history = {{AIAssistantChatMessageTypeRequest, request}};
+    answer.error =
+        exchange(context, endpoint, history, cancel, [&answer](const std::string &piece) { answer.text += piece; });
+    answer.cancelled = cancel.load();
+    if (answer.cancelled)
+        answer.error.clear();
+    else if (answer.error.empty() && answer.text.empty())
+        answer.error = "The AI answered with no text.";
+    return answer;
+}
 
 std::string ChatCenter::filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
 

@@ -29,6 +29,7 @@
 
 #include "ChatAttachments.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,8 +46,25 @@ struct ChatSearchHit {
     std::int32_t provider = 0; // of the session's AI configuration
 };
 
+// The outcome of one exchange outside any session.
+struct SingleAnswer {
+    bool cancelled = false;
+    std::string text;
+    std::string error; // empty on success and when cancelled
+    std::string configUUID;
+    std::string configName;
+    std::int32_t provider = 0;
+    std::string model;
+};
+
 class ChatCenter {
 public:
+    // One request outside the sessions (a saved AI query's run) to the
+    // configuration behind config, with its instructions; blocks until the
+    // whole answer is there, the request failed or cancel was set.
+    static SingleAnswer ask(const void *context, void *config, const std::string &request,
+                            const std::atomic<bool> &cancel);
+
     // nil when the context is not live.
     static void *addSession(const void *context, const std::string &name, void *config);
     static bool deleteSession(const void *context, void *session);

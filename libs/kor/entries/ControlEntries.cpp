@@ -1,5 +1,6 @@
 // Control services behind the property panels: each entry finds the service
 // and the description and hands the call to the description's tree.
+#include "HandleVectors.h"
 #include "KorEntryDecls.h"
 
 #include "KorInterface.h"
@@ -34,15 +35,6 @@ Target targetOf(void *context, void *service, void *object)
         return {};
     target.tree = c::treeOf(object);
     return target;
-}
-
-std::vector<std::int32_t> indexesOf(void *vector)
-{
-    std::vector<std::int32_t> indexes;
-    const std::int32_t count = vector ? kor_integerVectorCount(vector) : 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        indexes.push_back(kor_integerVectorItem(vector, i));
-    return indexes;
 }
 
 } // namespace
@@ -150,7 +142,7 @@ extern "C" ZBool kor_controlObtainGridViewClipboardText(void *context, void *ser
                                                         char **text)
 {
     Target t = targetOf(context, service, object);
-    const std::optional<std::string> copied = t ? t.tree->clipboardText(t.object, indexesOf(rowIndexes))
+    const std::optional<std::string> copied = t ? t.tree->clipboardText(t.object, integersOf(rowIndexes))
                                                 : std::nullopt;
     if (text)
         *text = korlib::handOutText(copied.value_or(std::string()));
@@ -168,7 +160,7 @@ extern "C" ZBool kor_controlObtainGridViewClipboardInternalData(void *context, v
                                                                 void *rowIndexes, std::int32_t *clipboardHandleID)
 {
     Target t = targetOf(context, service, object);
-    const std::optional<std::int32_t> id = t ? t.tree->keepClipboardRows(t.object, indexesOf(rowIndexes))
+    const std::optional<std::int32_t> id = t ? t.tree->keepClipboardRows(t.object, integersOf(rowIndexes))
                                              : std::nullopt;
     if (id && clipboardHandleID)
         *clipboardHandleID = *id;
@@ -179,7 +171,7 @@ extern "C" ZBool kor_controlUpdateGridViewFromClipboard(void *context, void *ser
                                                         const char *text, std::int32_t clipboardHandleID)
 {
     Target t = targetOf(context, service, object);
-    return t && t.tree->updateFromClipboard(t.object, indexesOf(rowIndexes), text ? text : "", clipboardHandleID);
+    return t && t.tree->updateFromClipboard(t.object, integersOf(rowIndexes), text ? text : "", clipboardHandleID);
 }
 
 extern "C" ZBool kor_controlInsertIntoGridViewFromClipboard(void *context, void *service, void *object,
@@ -194,5 +186,5 @@ extern "C" void kor_controlDuplicateGridViewRows(void *context, void *service, v
                                                  std::int32_t currentRowIndex)
 {
     if (Target t = targetOf(context, service, object))
-        t.tree->duplicateRows(t.object, indexesOf(rowIndexes), currentRowIndex);
+        t.tree->duplicateRows(t.object, integersOf(rowIndexes), currentRowIndex);
 }

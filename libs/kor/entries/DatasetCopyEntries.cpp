@@ -1,5 +1,6 @@
 // Dataset cells: search and replace, statements and copy-as texts, and the
 // cell setters beyond a plain value.
+#include "HandleVectors.h"
 #include "KorEntryDecls.h"
 
 #include "resultset/CopyAsText.h"
@@ -21,15 +22,6 @@ template <class Fn> void withStore(const void *dataset, Fn &&fn)
 {
     if (const std::shared_ptr<DatasetObject> found = findDataset(dataset))
         fn(found->store());
-}
-
-std::vector<std::int32_t> integers(void *vector)
-{
-    std::vector<std::int32_t> items;
-    const std::int32_t count = vector ? kor_integerVectorCount(vector) : 0;
-    for (std::int32_t i = 0; i < count; ++i)
-        items.push_back(kor_integerVectorItem(vector, i));
-    return items;
 }
 
 void giveText(char **out, const std::optional<std::string> &text)
@@ -156,7 +148,7 @@ extern "C" void kor_obtainInsertStatementInBatch(void *, void *dataset, void *, 
                                                  char **statements)
 {
     std::optional<std::string> text;
-    withStore(dataset, [&](ResultStore &store) { text = insertStatements(store, integers(rows), batchSize); });
+    withStore(dataset, [&](ResultStore &store) { text = insertStatements(store, integersOf(rows), batchSize); });
     giveText(statements, text);
 }
 
@@ -168,10 +160,10 @@ extern "C" void kor_obtainCopyAsData(void *, void *dataset, std::uint32_t format
                             : format == DatasetCopyAsFormatJSON ? CopyFormat::Json
                                                                 : CopyFormat::Tabs;
     std::vector<int> columnList;
-    for (std::int32_t column : integers(columns))
+    for (std::int32_t column : integersOf(columns))
         columnList.push_back(column);
     withStore(dataset, [&](ResultStore &store) {
-        out = copyAsData(store, kind, columnList, integers(records), includeFieldName != 0, includeData != 0);
+        out = copyAsData(store, kind, columnList, integersOf(records), includeFieldName != 0, includeData != 0);
     });
     giveText(text, out);
 }

@@ -1,4 +1,4 @@
-// The handles of a handle vector that the program handed in; none for nil.
+// The items of the vectors that the program hands in; none for nil.
 #pragma once
 
 #include "KorEntryDecls.h"
@@ -12,4 +12,13 @@ inline std::vector<void *> handlesOf(void *vector)
     for (std::int32_t i = 0; i < count; ++i)
         handles.push_back(kor_handleVectorItem(vector, i));
     return handles;
+}
+
+inline std::vector<std::int32_t> integersOf(void *vector)
+{
+    std::vector<std::int32_t> values;
+    const std::int32_t count = vector ? kor_integerVectorCount(vector) : 0;
+    for (std::int32_t i = 0; i < count; ++i)
+        values.push_back(kor_integerVectorItem(vector, i));
+    return values;
 }

@@ -2,6 +2,8 @@
 
 #include "workers/SerialWorker.h"
 
+#include "aiqueries/AIQueryLibrary.h"
+
 #include "CatalogueSync.h"
 #include "KorFetchLists.h"
 #include "ListNotifications.h"
@@ -47,7 +49,7 @@ SerialWorker &worker()
 
 // ---- What a fetch does -------------------------------------------------------------
 
-enum class Level { Project, Workspaces, Snippets, Server, Catalog, Schema, Table, Context };
+enum class Level { Project, Workspaces, Snippets, AIQueries, Server, Catalog, Schema, Table, Context };
 
 // One list of one kind of container: what loads it, the operation name it
 // runs under and the type its notification names.
@@ -96,6 +98,7 @@ std::optional<Plan> planOf(std::uint32_t list, std::uint32_t type, TCCConnType c
     case KorFetchChartWorkspaces: return Plan{Level::Workspaces, ChartsWorkspace, "FetchChartsWorkspaceList"};
     case KorFetchRecents: return Plan{Level::Context, JumpRecent, "FetchRecentList"};
     case KorFetchSnippets: return Plan{Level::Snippets, Snippet, "FetchSnippetList"};
+    case KorFetchAIAssistantQueries: return Plan{Level::AIQueries, AIAssistantQuery, "FetchAIAssistantQueryList"};
     default: return std::nullopt;
     }
 }
@@ -116,7 +119,8 @@ bool fits(Level level, std::uint32_t type, TCCConnType connType)
     case Level::Context: return type == libkorInterface::Context;
     case Level::Project:
     case Level::Workspaces:
-    case Level::Snippets: return kinds::isProject(type);
+    case Level::Snippets:
+    case Level::AIQueries: return kinds::isProject(type);
     case Level::Server: return kinds::isServer(type);
     // Databases, schemas and tables exist only for the systems libkor lists.
     case Level::Catalog: return kinds::isCatalog(type) && type == treeTypeOf(connType, TreeKind::Catalog);
@@ -182,6 +186,13 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         // project gets its embedded default connection on the way.
         localProjectOf(context);
         break;
+    case Level::AIQueries:
+        // Made with the local project and kept in the tree from then on;
+        // their list is announced as cached, for nothing is left to do.
+        localProjectOf(context);
+        if (post)
+            aiqueries::announce(context, container);
+        return true;
     case Level::Snippets:
         // The local project's snippets are read from their file when the
         // project is made and kept in the tree from then on.
@@ -238,6 +249,9 @@ bool startFetch(const void *context, void *container, std::uint32_t list, bool f
 {
     ensureKinds();
     ensureCatalogueKinds();
+    // The AI actions of no named project are the local project's.
+    if (!container && list == KorFetchAIAssistantQueries && Context::find(context))
+        container = localProjectOf(context);
     const std::optional<std::uint32_t> type = tree::typeOf(container);
     if (!Context::find(context) || !type)
         return false;

@@ -8,6 +8,7 @@
 #include "recents/JumpLists.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
+#include "aiqueries/AIQueryLibrary.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 
@@ -116,6 +117,8 @@ KorObject *localProjectOf(const void *context)
     localfile::load(context, *project);
     // And the user's snippets.
     snippets::load(context, *project);
+    // And the AI actions, built-in and saved.
+    aiqueries::load(context, *project);
     // With the folders they were sorted into.
     vgroups::restore(context, project.get());
     // And the recents of an earlier run.

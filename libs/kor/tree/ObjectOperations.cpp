@@ -7,6 +7,7 @@
 #include "TreeKinds.h"
 #include "TreeObjects.h"
 #include "VirtualGroups.h"
+#include "aiqueries/AIQueryLibrary.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -130,6 +131,8 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         return removeServer(context, object);
     if (snippets::isSnippet(object))
         return snippets::remove(context, object);
+    if (aiqueries::isQuery(object))
+        return aiqueries::remove(context, object);
     if (vgroups::isGroup(object))
         return vgroups::removeGroup(context, object);
     const std::optional<Located> located = locate(object);
@@ -176,6 +179,8 @@ Status renameObject(const void *context, void *object, const std::string &newNam
         return Status::failure("The new name is empty.");
     if (vgroups::isGroup(object))
         return vgroups::renameGroup(context, object, newName);
+    if (aiqueries::isQuery(object))
+        return aiqueries::rename(context, object, newName);
     if (isServerObject(object)) {
         // Connections are told apart by name in every list the user sees.
         bool taken = false;

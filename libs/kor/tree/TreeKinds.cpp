@@ -2,6 +2,7 @@
 
 #include "MemberProperties.h"
 
+#include "aiqueries/AIQueryLibrary.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/ObjectKinds.h"
 
@@ -254,6 +255,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(Check_SQLITE, checkKind());
     kinds.emplace(Snippet, snippets::snippetKind());
     kinds.emplace(Range, snippets::rangeKind());
+    kinds.emplace(AIAssistantQuery, aiqueries::queryKind());
     return kinds;
 }
 

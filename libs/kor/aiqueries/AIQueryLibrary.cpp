@@ -1,0 +1,344 @@
+#include "AIQueryLibrary.h"
+
+#include "KorInterface.h"
+#include "forms/FormMessages.h"
+#include "forms/FormProfiles.h"
+#include "forms/FormTypes.h"
+#include "forms/ObjectCopy.h"
+#include "notify/NotificationHub.h"
+#include "store/LocalProjectFile.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <shared_mutex>
+
+namespace korlib::aiqueries {
+
+using namespace libkorInterface;
+namespace db = korlib::dbtree;
+namespace fs = std::filesystem;
+using drivers::Status;
+using K = PropertyKind;
+
+namespace {
+
+constexpr const char *FileName = "LocalAIActions.json";
+constexpr const char *DocumentName = "AIActions";
+constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
+constexpr std::int32_t FileQueries = 1;
+
+std::mutex writeLock;
+
+struct BuiltIn {
+    const char *name;
+    TCMAIAssistantQueryType type;
+    TCMAIAssistantQueryUseCase useCase;
+    TCMAIAssistantQueryResultType resultType;
+    std::vector<std::int32_t> inputs;
+};
+
+// The actions every project offers; the designers run them from their
+// Ask-AI menus with the inputs each one names.
+const std::vector<BuiltIn> &builtIns()
+{
+    static const std::vector<BuiltIn> rows = {
+        {"Explain SQL", AIAssistantQueryTypeExplainSQL, AIAssistantQueryUseCaseSQLEditor,
+         AIAssistantQueryResultTypeText, {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeAttachSchemas,
+                                          AIAssistantQueryInputTypeServerVersion}},
+        {"Beautify SQL", AIAssistantQueryTypeBeautifySQL, AIAssistantQueryUseCaseSQLEditor,
+         AIAssistantQueryResultTypeCodeBlock, {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeServerVersion}},
+        {"Optimize SQL", AIAssistantQueryTypeOptimizeSQL, AIAssistantQueryUseCaseSQLEditor,
+         AIAssistantQueryResultTypeCodeBlock, {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeAttachSchemas,
+                                               AIAssistantQueryInputTypeServerVersion}},
+        {"Convert SQL", AIAssistantQueryTypeConvertSQL, AIAssistantQueryUseCaseSQLEditor,
+         AIAssistantQueryResultTypeCodeBlock, {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeServerVersion}},
+        {"Fix SQL", AIAssistantQueryTypeFixSQL, AIAssistantQueryUseCaseSQLEditor, AIAssistantQueryResultTypeCodeBlock,
+         {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeAttachSchemas,
+          AIAssistantQueryInputTypeServerVersion, AIAssistantQueryInputTypeError}},
+        {"Explain Error", AIAssistantQueryTypeExplainError, AIAssistantQueryUseCaseSQLEditor,
+         AIAssistantQueryResultTypeText, {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeServerVersion,
+                                          AIAssistantQueryInputTypeError}},
+        {"Generate Object Comments", AIAssistantQueryTypeObjectCommentGeneration, AIAssistantQueryUseCaseGeneralDesign,
+         AIAssistantQueryResultTypeCodeBlock, {AIAssistantQueryInputTypeOriginalDDL, AIAssistantQueryInputTypeServerVersion,
+                                               AIAssistantQueryInputTypeIsNewObject}},
+    };
+    return rows;
+}
+
+bool isLocalProject(const void *context, const void *project)
+{
+    return project && localfile::localProjectIfMade(context) == project;
+}
+
+bool isCustom(KorObject &query)
+{
+    const StoredValue *type = query.properties().find(QueryProp::QueryType);
+    return type && std::get<std::int32_t>(*type) == AIAssistantQueryTypeCustom;
+}
+
+Status persist(const void *context)
+{
+    std::string error;
+    if (save(context, error))
+        return Status::success();
+    return Status::failure("The AI actions could not be saved: " + error);
+}
+
+// After a change of a query: written when it is the local project's, then
+// the list is announced.
+Status keepAndAnnounce(const void *context, void *project)
+{
+    const Status kept = isLocalProject(context, project) ? persist(context) : Status::success();
+    announce(context, project);
+    return kept;
+}
+
+bool keepAfterSave(const void *context, void *saved)
+{
+    void *project = tree::parentOf(saved);
+    if (isLocalProject(context, project)) {
+        if (Status status = persist(context); !status) {
+            forms::showError(status.message);
+            return false;
+        }
+    }
+    announce(context, project);
+    return true;
+}
+
+void registerDesignRules()
+{
+    forms::DesignRules rules;
+    rules.nameProperty = QueryProp::Name;
+    rules.listInParent = [](std::uint32_t parentType) {
+        return kinds::isProject(parentType) ? std::int32_t(db::ProjectProp::AIAssistantQueries) : -1;
+    };
+    rules.afterSave = keepAfterSave;
+    forms::defineDesignRules(AIAssistantQuery, std::move(rules));
+}
+
+std::shared_ptr<KorObject> makeBuiltIn(KorObject &project, const BuiltIn &row)
+{
+    std::shared_ptr<KorObject> query = ObjectStore::create(AIAssistantQuery, &project);
+    auto lock = writing();
+    db::setText(*query, QueryProp::Name, row.name);
+    db::setText(*query, QueryProp::DisplayName, row.name);
+    db::setInt(*query, QueryProp::QueryType, row.type);
+    db::setInt(*query, QueryProp::ResultType, row.resultType);
+    if (StoredValue *useCases = query->properties().find(QueryProp::UseCases))
+        *useCases = std::vector<std::int32_t>{std::int32_t(row.useCase)};
+    if (StoredValue *inputs = query->properties().find(QueryProp::InputTypes)) {
+        std::vector<std::int32_t> sorted = row.inputs;
+        std::sort(sorted.begin(), sorted.end());
+        *inputs = std::move(sorted);
+    }
+    return query;
+}
+
+// The query and its project, both live, or a failure naming what.
+struct Located {
+    KorObject *query = nullptr;
+    void *project = nullptr;
+};
+std::optional<Located> locate(void *query)
+{
+    if (!isQuery(query))
+        return std::nullopt;
+    void *project = tree::parentOf(query);
+    KorObject *owner = db::liveObject(project);
+    if (!owner || !kinds::isProject(owner->type()))
+        return std::nullopt;
+    return Located{db::liveObject(query), project};
+}
+
+} // namespace
+
+ObjectKind queryKind()
+{
+    return {{{QueryProp::OldName, K::Text},
+             {QueryProp::Name, K::Text},
+             {QueryProp::DisplayName, K::Text},
+             {3, K::Handle},
+             {4, K::Int64},
+             {5, K::Text},
+             {6, K::Text},
+             {7, K::Text},
+             {QueryProp::Path, K::Text},
+             {QueryProp::Request, K::Text},
+             {QueryProp::Pinned, K::Bool},
+             {QueryProp::QueryType, K::Int32},
+             {QueryProp::ResultType, K::Int32},
+             {QueryProp::UseCases, K::Int32List},
+             {QueryProp::InputTypes, K::Int32List},
+             {QueryProp::ExtraInfo, K::VariantRef}},
+            {},
+            // A new query is the user's own until something says otherwise.
+            [](KorObject &query) {
+                auto lock = writing();
+                db::setInt(query, QueryProp::QueryType, AIAssistantQueryTypeCustom);
+                db::setInt(query, QueryProp::ResultType, AIAssistantQueryResultTypeText);
+            }};
+}
+
+std::string filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
+
+bool isQuery(const void *handle) { return tree::typeOf(handle) == std::optional<std::uint32_t>(AIAssistantQuery); }
+
+void announce(const void *context, void *project)
+{
+    NotificationHub::post(context, "ProjectObjectListCached", project,
+                          reinterpret_cast<void *>(std::uintptr_t(AIAssistantQuery)));
+}
+
+void load(const void *context, KorObject &project)
+{
+    registerDesignRules();
+    ObjectElements made;
+    for (const BuiltIn &row : builtIns())
+        made.push_back(makeBuiltIn(project, row));
+    if (const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType)) {
+        for (const forms::ObjectCopy::Property &property : read->properties) {
+            if (property.number != FileQueries || !std::holds_alternative<ObjectElements>(property.value))
+                continue;
+            for (const forms::ObjectCopy &copy : property.objects)
+                if (copy.type == AIAssistantQuery) {
+                    std::shared_ptr<KorObject> query = forms::make(copy, &project);
+                    // Only the user's own are kept in the file; whatever else
+                    // it holds is taken for one of them.
+                    auto lock = writing();
+                    db::setInt(*query, QueryProp::QueryType, AIAssistantQueryTypeCustom);
+                    made.push_back(std::move(query));
+                }
+        }
+    }
+    db::commit(context, [&](ObjectElements &) {
+        if (ObjectElements *list = db::listOf(project, db::ProjectProp::AIAssistantQueries))
+            list->insert(list->end(), made.begin(), made.end());
+    });
+}
+
+bool save(const void *context, std::string &error)
+{
+    KorObject *project = localfile::localProjectIfMade(context);
+    if (!project)
+        return true;
+    std::vector<void *> members;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *list = db::listOf(*project, db::ProjectProp::AIAssistantQueries))
+            for (const std::shared_ptr<KorObject> &query : *list)
+                if (query->type() == AIAssistantQuery && isCustom(*query))
+                    members.push_back(query.get());
+    }
+    forms::ObjectCopy document;
+    document.type = Project;
+    forms::ObjectCopy::Property kept{FileQueries, ObjectElements{}, {}};
+    for (void *query : members)
+        if (std::optional<forms::ObjectCopy> copy = forms::copyOf(query)) {
+            // A variant reference means nothing in another run.
+            std::erase_if(copy->properties, [](const forms::ObjectCopy::Property &property) {
+                return property.number == QueryProp::ExtraInfo;
+            });
+            kept.objects.push_back(std::move(*copy));
+        }
+    if (kept.objects.size() != members.size()) {
+        error = "An AI action changed while the actions were being written; they are written again at the next save.";
+        return false;
+    }
+    document.properties.push_back(std::move(kept));
+    std::lock_guard serial(writeLock);
+    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+}
+
+Status remove(const void *context, void *query)
+{
+    const std::optional<Located> located = locate(query);
+    if (!located)
+        return Status::failure("The AI action no longer exists.");
+    {
+        auto lock = reading();
+        if (KorObject *live = ObjectStore::instance().findLocked(query); live && !isCustom(*live))
+            return Status::failure("A built-in AI action cannot be deleted.");
+    }
+    bool taken = false;
+    {
+        db::ChangeScope scope(located->project);
+        db::commit(context, [&](ObjectElements &garbage) {
+            KorObject *owner = ObjectStore::instance().findLocked(located->project);
+            ObjectElements *list = owner ? db::listOf(*owner, db::ProjectProp::AIAssistantQueries) : nullptr;
+            if (!list)
+                return;
+            const auto found = std::find_if(list->begin(), list->end(),
+                                            [query](const auto &element) { return element.get() == query; });
+            if (found == list->end())
+                return;
+            garbage.push_back(*found);
+            list->erase(found);
+            taken = true;
+        });
+    }
+    if (!taken)
+        return Status::failure("The AI action no longer exists.");
+    return keepAndAnnounce(context, located->project);
+}
+
+Status rename(const void *context, void *query, const std::string &newName)
+{
+    if (newName.empty())
+        return Status::failure("The new name is empty.");
+    const std::optional<Located> located = locate(query);
+    if (!located)
+        return Status::failure("The AI action no longer exists.");
+    bool taken = false;
+    bool builtIn = false;
+    {
+        auto lock = reading();
+        KorObject *owner = ObjectStore::instance().findLocked(located->project);
+        ObjectElements *list = owner ? db::listOf(*owner, db::ProjectProp::AIAssistantQueries) : nullptr;
+        for (std::size_t i = 0; list && i < list->size(); ++i) {
+            KorObject &other = *(*list)[i];
+            if (&other == query)
+                builtIn = !isCustom(other);
+            else if (isCustom(other) && db::textOf(other, QueryProp::Name) == newName)
+                taken = true;
+        }
+    }
+    if (builtIn)
+        return Status::failure("A built-in AI action cannot be renamed.");
+    if (taken)
+        return Status::failure("An AI action named \"" + newName + "\" already exists.");
+    {
+        db::ChangeScope scope(query);
+        db::commit(context, [&](ObjectElements &) {
+            if (KorObject *renamed = ObjectStore::instance().findLocked(query)) {
+                db::setText(*renamed, QueryProp::OldName, db::textOf(*renamed, QueryProp::Name));
+                db::setText(*renamed, QueryProp::Name, newName);
+                db::setText(*renamed, QueryProp::DisplayName, newName);
+            }
+        });
+    }
+    return keepAndAnnounce(context, located->project);
+}
+
+Status markPinned(const void *context, void *query, bool pinned)
+{
+    const std::optional<Located> located = locate(query);
+    if (!located)
+        return Status::failure("The AI action no longer exists.");
+    {
+        db::ChangeScope scope(query);
+        db::commit(context, [&](ObjectElements &) {
+            if (KorObject *live = ObjectStore::instance().findLocked(query))
+                db::setBool(*live, QueryProp::Pinned, pinned);
+        });
+    }
+    return keepAndAnnounce(context, located->project);
+}
+
+} // namespace korlib::aiqueries

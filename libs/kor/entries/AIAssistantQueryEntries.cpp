@@ -1,0 +1,30 @@
+// Runs and pins of the saved AI queries.
+#include "HandleVectors.h"
+#include "KorEntryDecls.h"
+
+#include "aiqueries/AIQueryLibrary.h"
+#include "aiqueries/AIQueryRuns.h"
+
+#include <vector>
+
+extern "C" void *kor_aiAssistantExecuteQuery(void *context, void *usingObject, void *query, void *config,
+                                             void *inputKeys, void *inputValues)
+{
+    return korlib::aiqueries::execute(context, usingObject, query, config, integersOf(inputKeys),
+                                      handlesOf(inputValues));
+}
+
+extern "C" void kor_aiAssistantCancelExecuteQuery(void *context, void *query)
+{
+    korlib::aiqueries::cancel(context, query);
+}
+
+extern "C" void kor_aiAssistantFreeQueryResult(void *, void *queryResult)
+{
+    korlib::aiqueries::freeResult(queryResult);
+}
+
+extern "C" ZBool kor_aiAssistantMarkQueryAsPinned(void *context, void *query, ZBool pin)
+{
+    return korlib::aiqueries::markPinned(context, query, pin != 0) ? 1 : 0;
+}

@@ -1,0 +1,322 @@
+// The AI action manager over the real libkor: the list of the SQL editor's
+// saved actions (built-in ones hidden, "Untitled" first, natural order,
+// filter), the first save of a new action, save-as, the question when a
+// changed action loses the selection, pin, rename and delete followed
+// through the core library's announcements, and runs against the loopback
+// chat endpoint with and without the request form.
+#include "AIActionTestSupport.h"
+
+#include "NotificationBar.h"
+#include "SettingsStore.h"
+#include "VTFilterFrame.h"
+#include "VirtualStringTree.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace aiactiontest;
+
+namespace {
+
+class AIActionManagerTest : public AIActionWindowTest {
+protected:
+    void SetUp() override
+    {
+        AIActionWindowTest::SetUp();
+        manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+        manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+        info.ConfigUUID = QStringLiteral("cfg-w");
+        manager->SetUserInfo(&info);
+        manager->OnExecuteEnd = [this](QObject *, bool ASuccess, const QString &AError, bool &) {
+            ends << qMakePair(ASuccess, AError);
+        };
+    }
+    void TearDown() override
+    {
+        manager->Free();
+        AIActionWindowTest::TearDown();
+    }
+
+    // Opens the manager once the core library has announced its actions.
+    void open()
+    {
+        FetchAIAssistantQueriesAsync();
+        ASSERT_TRUE(pumpUntil([this] { return AIAssistantQueryProjectHandle() == localProject(); }));
+        manager->PrepareShow();
+        manager->ResetLastResult();
+        manager->show();
+        ASSERT_TRUE(pumpUntil([this] { return form() && form()->PrepareShowDone(); }));
+    }
+    TTestAIActionForm *form() { return static_cast<TTestAIActionForm *>(manager->QueryDesign()); }
+    QStringList listed()
+    {
+        QStringList names;
+        for (TCMAIAssistantQuery *query : manager->ListedQueries())
+            names << (query ? query->FName_Cache : QStringLiteral("Untitled"));
+        return names;
+    }
+    QStringList visible()
+    {
+        QStringList names;
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (!tree->topLevelItem(i)->isHidden())
+                names << tree->topLevelItem(i)->text(0);
+        return names;
+    }
+    QString selected()
+    {
+        TCMAIAssistantQuery *query = manager->SelectedQuery();
+        return query ? query->FName_Cache : QStringLiteral("Untitled");
+    }
+    // Types a request into the selected action's form and saves it.
+    void saveAs(const QString &name, const QString &request, bool asCopy = false)
+    {
+        form()->meRequest->setPlainText(request);
+        names = {name};
+        if (asCopy)
+            manager->miSaveAsClick();
+        else
+            manager->btSaveClick();
+        ASSERT_TRUE(pumpUntil([&] { return listed().contains(name) && selected() == name && form() && !form()->Saving(); })) << listed().join(QLatin1Char(',')).toStdString() << " selected " << selected().toStdString() << " prompts " << prompts;
+    }
+    void select(const QString &name)
+    {
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == name)
+                tree->setCurrentItem(tree->topLevelItem(i));
+    }
+
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    TAIAssistantQueryUserInfo info;
+    QList<QPair<bool, QString>> ends;
+};
+
+TEST_F(AIActionManagerTest, WithNoSavedActionTheListHoldsOnlyUntitledAndTheBuiltInsStayHidden)
+{
+    open();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Untitled")});
+    EXPECT_EQ(manager->Page(), aqmpDesign);
+    EXPECT_TRUE(manager->plNew->isHidden());
+    // The built-in actions are there for the Ask-AI menus.
+    std::unique_ptr<QList<TCMAIAssistantQuery *>> all(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
+    EXPECT_GE(all->size(), 5);
+}
+
+TEST_F(AIActionManagerTest, TheFirstSaveDropsUntitledOpensTheListAndRemembersIt)
+{
+    open();
+    manager->btLeftPanel->setChecked(false);
+    manager->btLeftPanelClick();
+    EXPECT_TRUE(manager->plLeft->isHidden());
+    TAIAssistantQueryDesignForm *typedIn = form();
+    saveAs(QStringLiteral("Check totals"), QStringLiteral("Check the totals"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Check totals")});
+    EXPECT_EQ(form(), typedIn);
+    EXPECT_TRUE(manager->btLeftPanel->isChecked());
+    EXPECT_FALSE(manager->plLeft->isHidden());
+    EXPECT_FALSE(manager->plNew->isHidden());
+    zplatform::SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
+                                 QLatin1String(OptionsKeyPath) + QStringLiteral("\\AIAction")));
+    EXPECT_EQ(key.readDWord(QStringLiteral("ShowAIActionList")), std::optional<quint32>(1));
+
+    // "New AI Action" brings "Untitled" back, first and selected.
+    manager->btNewClick();
+    EXPECT_EQ(listed().first(), QStringLiteral("Untitled"));
+    EXPECT_EQ(selected(), QStringLiteral("Untitled"));
+}
+
+TEST_F(AIActionManagerTest, SaveAsMovesTheFormToTheCopy)
+{
+    open();
+    saveAs(QStringLiteral("Totals"), QStringLiteral("Sum the totals"));
+    TAIAssistantQueryDesignForm *typedIn = form();
+    void *original = manager->SelectedQuery()->FCCHandle;
+    saveAs(QStringLiteral("Totals copy"), QStringLiteral("Sum the totals twice"), true);
+    EXPECT_EQ(form(), typedIn);
+    EXPECT_NE(manager->SelectedQuery()->FCCHandle, original);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Totals"), QStringLiteral("Totals copy")}));
+    // The original is loaded afresh when it is selected again.
+    select(QStringLiteral("Totals"));
+    ASSERT_TRUE(pumpUntil([this] { return form() && form()->PrepareShowDone(); }));
+    EXPECT_NE(form(), typedIn);
+    EXPECT_EQ(form()->meRequest->toPlainText(), QStringLiteral("Sum the totals"));
+}
+
+TEST_F(AIActionManagerTest, AChangedActionAsksBeforeTheSelectionMoves)
+{
+    open();
+    saveAs(QStringLiteral("Alpha"), QStringLiteral("First"));
+    manager->btNewClick();
+    ASSERT_TRUE(pumpUntil([this] { return form() && form()->PrepareShowDone(); }));
+    saveAs(QStringLiteral("Beta"), QStringLiteral("Second"));
+    select(QStringLiteral("Alpha"));
+    ASSERT_TRUE(pumpUntil([this] { return form() && form()->PrepareShowDone() && selected() == "Alpha"; }));
+
+    form()->meRequest->setPlainText(QStringLiteral("First, changed"));
+    askAnswer = 2;
+    asks = 0;
+    select(QStringLiteral("Beta"));
+    EXPECT_EQ(asks, 1);
+    EXPECT_EQ(selected(), QStringLiteral("Alpha"));
+
+    askAnswer = 6;
+    select(QStringLiteral("Beta"));
+    ASSERT_TRUE(pumpUntil([this] { return selected() == "Beta" && form() && form()->PrepareShowDone(); }));
+    EXPECT_EQ(asks, 2);
+    EXPECT_EQ(form()->meRequest->toPlainText(), QStringLiteral("Second"));
+    select(QStringLiteral("Alpha"));
+    ASSERT_TRUE(pumpUntil([this] { return selected() == "Alpha" && form() && form()->PrepareShowDone(); }));
+    EXPECT_EQ(form()->meRequest->toPlainText(), QStringLiteral("First, changed"));
+
+    form()->meRequest->setPlainText(QStringLiteral("Dropped"));
+    askAnswer = 7;
+    select(QStringLiteral("Beta"));
+    ASSERT_TRUE(pumpUntil([this] { return selected() == "Beta" && form() && form()->PrepareShowDone(); }));
+    EXPECT_EQ(asks, 3);
+    select(QStringLiteral("Alpha"));
+    ASSERT_TRUE(pumpUntil([this] { return selected() == "Alpha" && form() && form()->PrepareShowDone(); }));
+    EXPECT_EQ(form()->meRequest->toPlainText(), QStringLiteral("First, changed"));
+}
+
+TEST_F(AIActionManagerTest, TheListIsInNaturalOrderFiltersAndFollowsPinRenameAndDelete)
+{
+    open();
+    for (const char *name : {"Query 10", "Query 2", "abc"}) {
+        manager->btNewClick();
+        ASSERT_TRUE(pumpUntil([this] { return form() && form()->PrepareShowDone(); }));
+        saveAs(QString::fromLatin1(name), QStringLiteral("Anything"));
+    }
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("abc"), QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
+
+    manager->vtQuery->beTextFilter->setText(QStringLiteral("query"));
+    EXPECT_EQ(visible(), (QStringList{QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
+    manager->vtQuery->beTextFilter->setText(QStringLiteral("zzz"));
+    EXPECT_TRUE(visible().isEmpty());
+    EXPECT_EQ(manager->vtQuery->VTree->ShownMessage(), QStringLiteral("No items found"));
+    manager->vtQuery->beTextFilter->clear();
+
+    select(QStringLiteral("Query 2"));
+    manager->miQueryPinClick();
+    ASSERT_TRUE(pumpUntil([this] { return manager->SelectedQuery() && manager->SelectedQuery()->Pinned_Cache(); }));
+    // Pinning keeps the order.
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("abc"), QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
+
+    manager->RenameQuery(manager->SelectedQuery()->FCCHandle, QStringLiteral("Query 99"));
+    const QStringList renamed{QStringLiteral("abc"), QStringLiteral("Query 10"), QStringLiteral("Query 99")};
+    EXPECT_TRUE(pumpUntil([&] { return listed() == renamed; })) << listed().join(QLatin1Char(',')).toStdString();
+
+    select(QStringLiteral("Query 10"));
+    manager->miQueryDeleteClick();
+    ASSERT_TRUE(pumpUntil([this] { return !listed().contains(QStringLiteral("Query 10")); }));
+    // The entry before the deleted one is selected.
+    EXPECT_EQ(selected(), QStringLiteral("abc"));
+}
+
+TEST_F(AIActionManagerTest, ARunShowsTheAnswerAndAFailureShowsItsMessageOnTheDesignPage)
+{
+    open();
+    saveAs(QStringLiteral("Explain mine"), QStringLiteral("Explain this for me"));
+    manager->btAskAIClick();
+    ASSERT_TRUE(pumpUntil([this] { return manager->Page() == aqmpResult; }));
+    auto *panel = static_cast<TTestAIActionPanel *>(manager->QueryPanel());
+    EXPECT_TRUE(panel->laAnswer->text().contains(TTestAIActionPanel::SelectedText));
+    EXPECT_EQ(ends, (QList<QPair<bool, QString>>{{true, QString()}}));
+
+    // Back to the request: the answer is kept as the last result.
+    panel->DoEdit();
+    EXPECT_EQ(manager->Page(), aqmpDesign);
+    EXPECT_EQ(manager->LastResultPanel(), panel);
+    EXPECT_FALSE(manager->btLastResult->isHidden());
+
+    server.failNext();
+    manager->btAskAIClick();
+    ASSERT_TRUE(pumpUntil([this] { return ends.size() == 2; }))
+        << ends.size() << " page " << manager->Page() << " panel " << (manager->QueryPanel() ? manager->QueryPanel()->State() : -1)
+        << " requests " << server.requests().size();
+    EXPECT_EQ(manager->Page(), aqmpDesign);
+    EXPECT_FALSE(ends[1].first);
+    EXPECT_FALSE(manager->nbError->isHidden());
+    EXPECT_TRUE(manager->nbError->Message().contains(QString::fromLatin1(ChatStandIn::OverloadedMessage)));
+}
+
+TEST_F(AIActionManagerTest, ARunWithoutItsFormShowsTheErrorPageWithRetryAndStopEndsASlowRun)
+{
+    open();
+    saveAs(QStringLiteral("Direct"), QStringLiteral("Explain directly"));
+    void *handle = manager->SelectedQuery()->FCCHandle;
+    manager->hide();
+
+    server.failNext();
+    manager->PrepareShow();
+    manager->ResetLastResult();
+    manager->AskAIWithoutDesign(handle);
+    manager->show();
+    EXPECT_EQ(manager->Page(), aqmpExecute);
+    ASSERT_TRUE(pumpUntil([this] { return manager->Page() == aqmpResult; }));
+    TAIAssistantQueryPanel *panel = manager->QueryPanel();
+    EXPECT_EQ(panel->State(), aqsError);
+    EXPECT_FALSE(panel->plError->isHidden());
+    EXPECT_TRUE(panel->plError->btErrorRetry->isEnabled());
+
+    // Retry, slowly, then Stop.
+    server.setSlow(true);
+    panel->plError->btErrorRetry->click();
+    EXPECT_EQ(panel->State(), aqsLoading);
+    ASSERT_TRUE(pumpUntil([this] { return server.requests().size() >= 2; }));
+    panel->StopExecution();
+    ASSERT_TRUE(pumpUntil([panel] { return panel->State() == aqsError; }));
+    EXPECT_EQ(panel->plError->laError->text(), QStringLiteral("Stopped"));
+    EXPECT_EQ(ends.last(), qMakePair(false, QString()));
+}
+
+TEST_F(AIActionManagerTest, AskingWithTheAssistantOffGoesThroughTheGateAndRunsNothing)
+{
+    open();
+    saveAs(QStringLiteral("Gated"), QStringLiteral("Anything"));
+    ZelmoraOptions.AIAssistantEnable = false;
+    QStringList asked;
+    TAIAssistantQueryGateDialogs dialogs;
+    dialogs.ConfirmOptions = [&](const QString &AMessage) {
+        asked << AMessage;
+        return false;
+    };
+    SetAIAssistantQueryGateDialogs(dialogs);
+    const int before = int(server.requests().size());
+    manager->btAskAIClick();
+    SetAIAssistantQueryGateDialogs({});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(manager->QueryPanel(), nullptr);
+    EXPECT_EQ(int(server.requests().size()), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AIActionManagerTest, TheSizeButtonExpandsToMostOfTheScreenAndCollapsesBack)
+{
+    TAIAssistantQueryExpandCollapseButton::ResetRememberedSizes();
+    TAIAssistantQueryExpandCollapseButton button;
+    button.SetTargetForm(manager);
+    manager->setMinimumSize(0, 0);
+    manager->resize(1000, 700);
+    EXPECT_FALSE(button.IsCollapsed());
+    manager->resize(900, 700);
+    EXPECT_TRUE(button.IsCollapsed());
+
+    manager->setGeometry(100, 100, 300, 200);
+    const QRect area = button.ObtainWorkArea();
+    button.Expand();
+    EXPECT_EQ(manager->width(), qRound(area.width() * 0.8));
+    EXPECT_EQ(manager->height(), qRound(area.height() * 0.8));
+    EXPECT_TRUE(area.adjusted(8, 8, -8, -8).contains(manager->geometry()));
+    button.Collapse();
+    EXPECT_EQ(manager->size(), QSize(300, 200));
+    TAIAssistantQueryExpandCollapseButton::ResetRememberedSizes();
+}
+
+} // namespace
