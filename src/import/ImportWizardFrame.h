@@ -21,6 +21,7 @@
 #include "ImportWizardBusyState.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -45,6 +46,7 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TControlFrame;
@@ -159,6 +161,24 @@ public:
     void SaveFieldMappings();
     void SaveSettingFieldMappings();
     void SaveRecordDelimiter();
+
+    // ---- Field-mapping grid edits
+    // The result preview of the chosen target is made again in the
+    // background; the grid is reloaded when it arrives.
+    void UpdateResultPreview();
+    // A cell of a field grid was edited: a new type brings the target's
+    // default length and scale unless the user set them by hand; an edit
+    // on the data-mapping page is stored and previewed once per burst.
+    void FieldGridItemChanged(QTableWidget *grid, QTableWidgetItem *item);
+    // Source fields whose length or scale the user set by hand, by table
+    // mapping; a type change keeps them.
+    QHash<void *, QSet<QString>> FMannualChangedFieldsDict;
+    // An edit of the data-mapping grid waits to be stored; the reload that
+    // follows the store clears it.
+    bool FFieldMappingEditPending = false;
+    // Rows were edited after the last store; the reload stores them again
+    // so that nothing typed meanwhile is lost.
+    bool FFieldMappingChangedSinceStore = false;
 
     // ---- Busy state and caption
     // A background action begins or ends; the first locks the wizard and
@@ -356,6 +376,8 @@ private:
     void SaveFormatPage();
     void SaveTableMappingGrid();
     void DataMappingNodeChanged(QTreeWidgetItem *node);
+    void SetupFieldGridEdits(QTableWidget *grid);
+    void *FieldGridTableMapping(QTableWidget *grid) const;
 
     TImportWizardBusyState FBusyState;
     // The in-place editor of the target name being edited.

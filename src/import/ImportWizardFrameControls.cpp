@@ -281,6 +281,7 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     btFieldConditionQuery->hide();
     laFieldMappings = label(plField, "laFieldMappings");
     ngFieldMapping2 = grid(plField, "ngFieldMapping2", 8);
+    SetupFieldGridEdits(ngFieldMapping2);
 
     plResultPreview = make<QWidget>(page, "plResultPreview");
     laResultPreview = label(plResultPreview, "laResultPreview");
@@ -369,6 +370,7 @@ QWidget *TImportWizardFrame::BuildFieldPage()
     laTargetTable = label(page, "laTargetTable");
     laTargetTableValue = label(page, "laTargetTableValue");
     ngFieldMapping = grid(page, "ngFieldMapping", 7);
+    SetupFieldGridEdits(ngFieldMapping);
     btCondition = button(page, "btCondition");
     btCondition->hide();
     connect(cbSourceTable, &QComboBox::activated, this, [this] {

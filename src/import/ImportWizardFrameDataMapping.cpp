@@ -161,32 +161,5 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         laFieldConditionQueryValue->setText(condition.isEmpty() ? QStringLiteral("--") : condition);
     }
     LoadControlDataFromLibKor_SettingFieldMappings();
-    // The field mappings and the result preview of the mapping are made by
-    // libkor in the background; the page shows them when they arrive.
-    const quint32 formID = FParentFormID;
-    void *service = FCSFormHandle;
-    void *mapping = object->TableMappingHandle;
-    QPointer<TImportWizardFrame> self(this);
-    BeginBusyAction(true, false);
-    FStartWorker([self, formID, service, mapping] {
-        TCMImportTableMapping wrapper;
-        wrapper.FCCHandle = mapping;
-        qint32 fields = 0;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            fields = wrapper.readListCount(TableMappingProp::FieldMappings);
-        }
-        if (fields == 0)
-            CoreFacade->importFormPrepareFieldMappings(service);
-        CoreFacade->importFormPrepareFieldMappingsResultPreview(service, mapping);
-        ThreadCenter->Synchronize([self, formID] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            self->EndBusyAction();
-            self->LoadControlDataFromLibKor_SettingFieldMappings();
-            self->LoadSettingPreviewData();
-            if (const QString error = self->TakeErrorMessage(); !error.isEmpty())
-                ShowErrorMessage(error);
-        });
-    });
+    UpdateResultPreview();
 }
