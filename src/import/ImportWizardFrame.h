@@ -53,6 +53,7 @@ class TControlFrame;
 class TDataEditFrame;
 class TVTEditTree;
 class TComboBoxEditLink;
+class TFixedWidthBreakEditor;
 
 class TImportWizardFrame : public QWidget {
     Q_OBJECT
@@ -179,6 +180,22 @@ public:
     // Rows were edited after the last store; the reload stores them again
     // so that nothing typed meanwhile is lost.
     bool FFieldMappingChangedSinceStore = false;
+
+    // ---- Fixed-width breaks
+    void UpdateFormatSettingLayout();
+    void LoadFormatBreakLines(void *formatting);
+    // Stores the breaks of one editor into the import (and, for the format
+    // panel, into the source's format settings) and tells libkor.
+    void StoreBreakLines(TFixedWidthBreakEditor *editor);
+    // Delimited or fixed width was chosen, on the delimiter page (no node)
+    // or for a source of the data-mapping page.
+    void ChangeSeparation(bool fixed, const TVTDataMappingItemNodeObject *sourceNode);
+    TFixedWidthBreakEditor *pbBreaks = nullptr;
+    TFixedWidthBreakEditor *pbFormatBreaks = nullptr;
+    QWidget *plFormatBreaks = nullptr;
+    QLabel *laFormatBreaks = nullptr;
+    // A source's settings are being shown, not changed by the user.
+    bool FLoadingFormatSetting = false;
 
     // ---- Busy state and caption
     // A background action begins or ends; the first locks the wizard and
@@ -377,6 +394,7 @@ private:
     void SaveTableMappingGrid();
     void DataMappingNodeChanged(QTreeWidgetItem *node);
     void SetupFieldGridEdits(QTableWidget *grid);
+    void SetupBreakEditors();
     void *FieldGridTableMapping(QTableWidget *grid) const;
 
     TImportWizardBusyState FBusyState;

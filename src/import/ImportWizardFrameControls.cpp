@@ -93,6 +93,7 @@ void TImportWizardFrame::BuildControls()
     BuildModePage();
     BuildPreviewPage();
     BuildProgressPage();
+    SetupBreakEditors();
     ImportPageControl->setCurrentIndex(isType);
 }
 

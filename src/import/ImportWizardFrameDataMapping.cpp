@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "FixedWidthBreakEditor.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -143,12 +144,16 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         selectValue(cbFormatEncoding, formatting.readUInt(SourceFormattingProp::Encoding, -1));
         selectValue(cbFormatRecordDelimiter, formatting.readInt(SourceFormattingProp::RecordDelimiter, -1));
         const bool fixed = formatting.readInt(SourceFormattingProp::FieldSeparation, -1) == SeparationFixedWidth;
+        FLoadingFormatSetting = true;
         rbFormatDelimited->setChecked(!fixed);
         rbFormatFixedWidth->setChecked(fixed);
+        FLoadingFormatSetting = false;
         TCMAccessBracket importBracket(*FCMImport, TCMAccessBracket::Read);
         selectValue(cbFormatFieldDelimiter, FCMImport->readInt(ImportProp::FieldDelimiter, -1));
         edFormatFieldDelimiter->setText(FCMImport->readString(ImportProp::FieldDelimiterSymbol, -1));
         edFormatTextQualifier->setText(FCMImport->readString(ImportProp::TextQualifier, -1));
+        LoadFormatBreakLines(object->formatHandle);
+        UpdateFormatSettingLayout();
         return;
     }
     {

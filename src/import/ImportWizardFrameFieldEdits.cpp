@@ -134,15 +134,10 @@ void TImportWizardFrame::UpdateResultPreview()
     QPointer<TImportWizardFrame> self(this);
     BeginBusyAction(true, false);
     FStartWorker([self, formID, service, mapping] {
-        TCMImportTableMapping wrapper;
-        wrapper.FCCHandle = mapping;
-        qint32 fields = 0;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            fields = wrapper.readListCount(TableMappingProp::FieldMappings);
-        }
-        if (fields == 0)
-            CoreFacade->importFormPrepareFieldMappings(service);
+        // Field mappings follow the source's columns: a format change (fixed
+        // width, breaks) gives new ones, while unchanged columns keep the
+        // user's edits.
+        CoreFacade->importFormPrepareFieldMappings(service);
         CoreFacade->importFormPrepareFieldMappingsResultPreview(service, mapping);
         ThreadCenter->Synchronize([self, formID] {
             if (!IsFormAlive(formID) || !self)

@@ -7,6 +7,7 @@
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
+#include "FixedWidthBreakEditor.h"
 #include "DataEditFrame.h"
 #include "BaseForm.h"
 #include "ImportWizardTexts.h"
@@ -457,6 +458,7 @@ void TImportWizardFrame::LoadDelimiterPage()
     const qint32 samples = FCMImport->readListCount(ImportProp::SampleTextData);
     for (qint32 i = 0; i < samples; ++i)
         FFixedWidthSampleTextData.append(FCMImport->GetSampleTextData(i));
+    pbBreaks->Reset(FFixedWidthBreakLines, FFixedWidthSampleTextData);
 }
 
 void TImportWizardFrame::LoadFormatPage()

@@ -1,0 +1,173 @@
+// The fixed-width break editors of the wizard: one on the delimiter page,
+// one in the format panel of a source on the data-mapping page. Choosing
+// fixed width asks libkor for the sample lines (and for breaks the lines
+// suggest when none are set); each change of the breaks is stored at once.
+#include "ImportWizardFrame.h"
+
+#include "BaseForm.h"
+#include "CCZelmora.h"
+#include "FixedWidthBreakEditor.h"
+#include "MessageDialogs.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace libkorInterface;
+using namespace korimport;
+
+namespace {
+
+constexpr int HandleRole = Qt::UserRole;
+
+} // namespace
+
+void TImportWizardFrame::SetupBreakEditors()
+{
+    pbBreaks = new TFixedWidthBreakEditor(plStepDelimiter_f);
+    pbBreaks->setObjectName(QStringLiteral("pbBreaks"));
+    connect(pbBreaks, &TFixedWidthBreakEditor::BreaksChanged, this, [this] { StoreBreakLines(pbBreaks); });
+    connect(rbFixedWidth, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && rbFixedWidth->isVisibleTo(this))
+            ChangeSeparation(true, nullptr);
+    });
+
+    plFormatBreaks = new QWidget(plFormat);
+    plFormatBreaks->setObjectName(QStringLiteral("plFormatBreaks"));
+    laFormatBreaks = new QLabel(plFormatBreaks);
+    laFormatBreaks->setObjectName(QStringLiteral("laFormatBreaks"));
+    laFormatBreaks->setWordWrap(true);
+    pbFormatBreaks = new TFixedWidthBreakEditor(plFormatBreaks);
+    pbFormatBreaks->setObjectName(QStringLiteral("pbFormatBreaks"));
+    plFormatBreaks->hide();
+    connect(pbFormatBreaks, &TFixedWidthBreakEditor::BreaksChanged, this,
+            [this] { StoreBreakLines(pbFormatBreaks); });
+    connect(rbFormatFixedWidth, &QRadioButton::toggled, this, [this](bool fixed) {
+        if (FLoadingFormatSetting || !FSettingTreeCurrentNode)
+            return;
+        const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
+            FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        if (object && object->NodeType == dntSource)
+            ChangeSeparation(fixed, object);
+    });
+}
+
+void TImportWizardFrame::UpdateFormatSettingLayout()
+{
+    const bool fixed = rbFormatFixedWidth->isChecked();
+    for (QWidget *delimited : std::initializer_list<QWidget *>{laFormatFieldDelimiter, cbFormatFieldDelimiter,
+                                                                edFormatFieldDelimiter, laFormatTextQualifier,
+                                                                edFormatTextQualifier})
+        delimited->setVisible(!fixed);
+    plFormatBreaks->setVisible(fixed);
+    LayoutDataMappingPage();
+}
+
+void TImportWizardFrame::LoadFormatBreakLines(void *formatting)
+{
+    TCMImportSourceDataFormatting wrapper;
+    wrapper.FCCHandle = formatting;
+    QList<qint32> breaks;
+    QStringList lines;
+    {
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        const qint32 count = wrapper.readListCount(SourceFormattingProp::BreakLines);
+        for (qint32 i = 0; i < count; ++i)
+            breaks.append(wrapper.GetBreakLine(i));
+        const qint32 samples = wrapper.readListCount(SourceFormattingProp::SampleTextData);
+        for (qint32 i = 0; i < samples; ++i)
+            lines.append(wrapper.GetSampleTextData(i));
+    }
+    pbFormatBreaks->Reset(breaks, lines);
+}
+
+void TImportWizardFrame::StoreBreakLines(TFixedWidthBreakEditor *editor)
+{
+    // The reader cuts each line at the breaks in the order given, so they
+    // are stored sorted, each once, and never at column 0.
+    const QList<qint32> breaks = editor->StoredBreakLines();
+    {
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
+        FCMImport->removeAllBreakLines();
+        for (const qint32 b : breaks)
+            FCMImport->addBreakLine(b);
+    }
+    FFixedWidthBreakLines = breaks;
+    if (editor == pbBreaks) {
+        CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::BreakLines));
+        return;
+    }
+    if (!FSettingTreeCurrentNode)
+        return;
+    const auto *object =
+        reinterpret_cast<TVTDataMappingItemNodeObject *>(FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+    if (!object || object->NodeType != dntSource)
+        return;
+    TCMImportSourceDataFormatting formatting;
+    formatting.FCCHandle = object->formatHandle;
+    {
+        TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
+        formatting.removeAllBreakLines();
+        for (const qint32 b : breaks)
+            formatting.addBreakLine(b);
+    }
+    CoreFacade->importFormNotifyTableMappingPropertyChanged(FCSFormHandle, object->TableMappingHandle,
+                                                            TCMImportProperty(ImportProp::BreakLines));
+}
+
+void TImportWizardFrame::ChangeSeparation(bool fixed, const TVTDataMappingItemNodeObject *sourceNode)
+{
+    const qint32 separation = fixed ? SeparationFixedWidth : SeparationDelimited;
+    {
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
+        FCMImport->writeInt(ImportProp::FieldSeparationType, separation, -1);
+        if (sourceNode)
+            FCMImport->writeObject(ImportProp::CurrentSource, sourceNode->SourceHandle, -1);
+    }
+    if (sourceNode) {
+        TCMImportSourceDataFormatting formatting;
+        formatting.FCCHandle = sourceNode->formatHandle;
+        TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
+        formatting.writeInt(SourceFormattingProp::FieldSeparation, separation, -1);
+    }
+    CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::FieldSeparationType));
+    if (sourceNode)
+        UpdateFormatSettingLayout();
+    if (!fixed)
+        return;
+    // libkor reads the sample lines of the source and, when no breaks are
+    // set yet, suggests the ones the lines show.
+    const quint32 formID = FParentFormID;
+    void *service = FCSFormHandle;
+    void *formattingHandle = sourceNode ? sourceNode->formatHandle : nullptr;
+    QPointer<TImportWizardFrame> self(this);
+    BeginBusyAction(true, false);
+    FStartWorker([self, formID, service, formattingHandle] {
+        CoreFacade->importFormPrepareFixedWidth(service);
+        ThreadCenter->Synchronize([self, formID, formattingHandle] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            self->EndBusyAction();
+            QList<qint32> breaks;
+            QStringList lines;
+            {
+                TCMAccessBracket bracket(*self->FCMImport, TCMAccessBracket::Read);
+                const qint32 count = self->FCMImport->readListCount(ImportProp::BreakLines);
+                for (qint32 i = 0; i < count; ++i)
+                    breaks.append(self->FCMImport->GetBreakLine(i));
+                const qint32 samples = self->FCMImport->readListCount(ImportProp::SampleTextData);
+                for (qint32 i = 0; i < samples; ++i)
+                    lines.append(self->FCMImport->GetSampleTextData(i));
+            }
+            TFixedWidthBreakEditor *editor = formattingHandle ? self->pbFormatBreaks : self->pbBreaks;
+            editor->Reset(breaks, lines);
+            if (formattingHandle)
+                self->StoreBreakLines(editor);
+            if (const QString error = self->TakeErrorMessage(); !error.isEmpty())
+                ShowErrorMessage(error);
+        });
+    });
+}
