@@ -20,6 +20,7 @@
 #include "ImportTreeNodes.h"
 #include "ImportWizardBusyState.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -47,6 +48,7 @@ class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TControlFrame;
@@ -220,6 +222,31 @@ public:
 
     // The libkor error that a move reported; shown and cleared when it ends.
     QString TakeErrorMessage();
+
+    // ---- The run (standalone: Start on the progress page)
+    void ImportStart();
+    void ImportPause();
+    void ImportResume();
+    // Asks first; a declined stop lets the run go on, or stay paused when
+    // the user had paused it.
+    void ImportStop();
+    // Copies the progress counters and the waiting messages to the page.
+    void RefreshProgress();
+    void RunStarted();
+    void RunCompleted(bool succeeded);
+    // The bar's position out of 1000 and the caption's percentage; none
+    // when nothing is to be done or everything is.
+    static int ProgressBarPosition(quint64 done, quint64 total);
+    static QString ProgressCaptionOf(quint64 done, quint64 total);
+    Q_INVOKABLE void OnImportFormStarted(QObject *observer, const QString &notificationName, void *subject,
+                                         void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnImportFormCompleted(QObject *observer, const QString &notificationName, void *subject,
+                                           void *ccUserInfo, void *uiUserInfo);
+    void *FCSFlowController = nullptr;
+    std::unique_ptr<TCMImportProgressInfo> FCMProgressInfo;
+    bool FPaused = false;
+    QElapsedTimer FProgressStartTime;
+    QTimer *ttProgress = nullptr;
 
     Q_INVOKABLE void OnImportFormErrorMessagePopup(QObject *observer, const QString &notificationName, void *subject,
                                                    void *ccUserInfo, void *uiUserInfo);
@@ -395,6 +422,8 @@ private:
     void DataMappingNodeChanged(QTreeWidgetItem *node);
     void SetupFieldGridEdits(QTableWidget *grid);
     void SetupBreakEditors();
+    void SetupRunControls();
+    void SubscribeRunNotifications();
     void *FieldGridTableMapping(QTableWidget *grid) const;
 
     TImportWizardBusyState FBusyState;

@@ -94,6 +94,7 @@ void TImportWizardFrame::BuildControls()
     BuildPreviewPage();
     BuildProgressPage();
     SetupBreakEditors();
+    SetupRunControls();
     ImportPageControl->setCurrentIndex(isType);
 }
 

@@ -478,14 +478,14 @@ void TImportWizardFrame::UpdateStepButtons(TImportStep Step)
     btCancelClose->setText(Localization::rsCancel);
     btCancelClose->setVisible(!last || embedded);
     btCancelClose->setEnabled(!busy);
-    // The run itself belongs to the run's own commands; until they are in,
-    // Start shows where it will be but cannot be pressed.
-    btStart->setVisible(last && !embedded);
-    btStart->setEnabled(false);
+    btStart->setVisible(last && !embedded && !busy);
+    btStart->setEnabled(!busy && FCSFlowController);
     btOK->setVisible(embedded && (last || preview));
     btOK->setEnabled(!busy);
     btSave->setVisible(last && !embedded);
     btSave->setEnabled(!busy);
-    for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})
-        run->hide();
+    // A running import keeps its own buttons.
+    if (!busy)
+        for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})
+            run->hide();
 }
