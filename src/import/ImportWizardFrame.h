@@ -56,6 +56,7 @@ class TDataEditFrame;
 class TVTEditTree;
 class TComboBoxEditLink;
 class TFixedWidthBreakEditor;
+class TImportModeAdvOptionForm;
 
 class TImportWizardFrame : public QWidget {
     Q_OBJECT
@@ -242,6 +243,12 @@ public:
                                          void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnImportFormCompleted(QObject *observer, const QString &notificationName, void *subject,
                                            void *ccUserInfo, void *uiUserInfo);
+    // ---- Advanced options of the run (mode page)
+    bool AnyAdvancedOptionSupported();
+    void btAdvancedClick();
+    // Shows the filled dialog and answers its modal result; by default
+    // modally, tests answer it themselves.
+    std::function<int(TImportModeAdvOptionForm *)> FShowAdvancedDialog;
     void *FCSFlowController = nullptr;
     std::unique_ptr<TCMImportProgressInfo> FCMProgressInfo;
     bool FPaused = false;

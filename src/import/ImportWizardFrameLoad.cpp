@@ -538,6 +538,7 @@ void TImportWizardFrame::LoadFieldPage()
 
 void TImportWizardFrame::LoadModePage()
 {
+    btAdvanced->setVisible(AnyAdvancedOptionSupported());
     qint32 mode = 0;
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);

@@ -223,6 +223,7 @@ void TImportWizardFrame::SetupRunControls()
     connect(btPause, &QPushButton::clicked, this, [this] { ImportPause(); });
     connect(btResume, &QPushButton::clicked, this, [this] { ImportResume(); });
     connect(btStop, &QPushButton::clicked, this, [this] { ImportStop(); });
+    connect(btAdvanced, &QPushButton::clicked, this, [this] { btAdvancedClick(); });
     connect(btMessageLog, &QPushButton::clicked, this,
             [this] { plProgressMsg->setVisible(!plProgressMsg->isVisible()); });
 }
