@@ -18,6 +18,7 @@
 
 #include "ImportModel.h"
 #include "ImportTreeNodes.h"
+#include "ImportSettingDragRules.h"
 #include "ImportWizardBusyState.h"
 
 #include <QElapsedTimer>
@@ -243,6 +244,18 @@ public:
                                          void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnImportFormCompleted(QObject *observer, const QString &notificationName, void *subject,
                                            void *ccUserInfo, void *uiUserInfo);
+    // ---- Dragging on the data-mapping tree
+    TSettingTreeShape SettingTreeShape() const;
+    TSettingTreePlace SettingTreePlaceOf(const QTreeWidgetItem *item) const;
+    QTreeWidgetItem *SettingTreeItemAt(const TSettingTreePlace &place) const;
+    void SelectDataMappingNodeByHandle(void *handle);
+    // Builds the tree again from libkor and selects the item of handle.
+    void RefreshDataMappingTree(void *selectHandle);
+    // A drag event on the tree's viewport; true when it was handled.
+    bool SettingTreeDragEvent(QEvent *event);
+    void ApplySettingDrop(const TSettingDrop &drop, const TSettingTreePlace &dragged);
+    TSettingDrop FSettingDrop;
+
     // ---- Advanced options of the run (mode page)
     bool AnyAdvancedOptionSupported();
     void btAdvancedClick();

@@ -245,6 +245,9 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     laImportFileTreeTitle = label(plImportFilesTree, "laImportFileTreeTitle");
     vtObjects = make<QTreeWidget>(plImportFilesTree, "vtObjects");
     vtObjects->setHeaderHidden(true);
+    vtObjects->setDragDropMode(QAbstractItemView::DragDrop);
+    vtObjects->setAcceptDrops(true);
+    vtObjects->viewport()->installEventFilter(this);
     connect(vtObjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { DataMappingNodeChanged(current); });
 

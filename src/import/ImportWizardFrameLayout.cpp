@@ -469,6 +469,8 @@ void TImportWizardFrame::LayoutOtherPages()
 
 bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
+        return true;
     // The wheel over a settings box scrolls the settings page instead.
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
         QApplication::sendEvent(sbObjectBatch->verticalScrollBar(), event);
