@@ -256,6 +256,18 @@ public:
     void ApplySettingDrop(const TSettingDrop &drop, const TSettingTreePlace &dragged);
     TSettingDrop FSettingDrop;
 
+    // ---- Context menus of the data-mapping page
+    void *SelectedTargetMapping() const;
+    // Runs a field-mapping command of libkor on the chosen target in the
+    // background, then shows the field mappings and preview again; a
+    // command that makes a field mapping answers it, and its row is chosen.
+    void RunFieldMappingCommand(std::function<void *(void *service, void *mapping)> action);
+    void SetAllFieldsSelected(bool selected);
+    void ShowFieldGridMenu(const QPoint &at);
+    void ShowSettingTreeMenu(const QPoint &at);
+    // The table mapping whose format settings were copied.
+    void *FCMCopiedFormat = nullptr;
+
     // ---- Advanced options of the run (mode page)
     bool AnyAdvancedOptionSupported();
     void btAdvancedClick();

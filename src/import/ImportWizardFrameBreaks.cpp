@@ -140,34 +140,24 @@ void TImportWizardFrame::ChangeSeparation(bool fixed, const TVTDataMappingItemNo
         return;
     // libkor reads the sample lines of the source and, when no breaks are
     // set yet, suggests the ones the lines show.
-    const quint32 formID = FParentFormID;
     void *service = FCSFormHandle;
-    void *formattingHandle = sourceNode ? sourceNode->formatHandle : nullptr;
-    QPointer<TImportWizardFrame> self(this);
-    BeginBusyAction(true, false);
-    FStartWorker([self, formID, service, formattingHandle] {
-        CoreFacade->importFormPrepareFixedWidth(service);
-        ThreadCenter->Synchronize([self, formID, formattingHandle] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            self->EndBusyAction();
-            QList<qint32> breaks;
-            QStringList lines;
-            {
-                TCMAccessBracket bracket(*self->FCMImport, TCMAccessBracket::Read);
-                const qint32 count = self->FCMImport->readListCount(ImportProp::BreakLines);
-                for (qint32 i = 0; i < count; ++i)
-                    breaks.append(self->FCMImport->GetBreakLine(i));
-                const qint32 samples = self->FCMImport->readListCount(ImportProp::SampleTextData);
-                for (qint32 i = 0; i < samples; ++i)
-                    lines.append(self->FCMImport->GetSampleTextData(i));
-            }
-            TFixedWidthBreakEditor *editor = formattingHandle ? self->pbFormatBreaks : self->pbBreaks;
-            editor->Reset(breaks, lines);
-            if (formattingHandle)
-                self->StoreBreakLines(editor);
-            if (const QString error = self->TakeErrorMessage(); !error.isEmpty())
-                ShowErrorMessage(error);
-        });
-    });
+    const bool formatPanel = sourceNode != nullptr;
+    PerformActionAsync([service] { CoreFacade->importFormPrepareFixedWidth(service); },
+                       [this, formatPanel] {
+                           QList<qint32> breaks;
+                           QStringList lines;
+                           {
+                               TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
+                               const qint32 count = FCMImport->readListCount(ImportProp::BreakLines);
+                               for (qint32 i = 0; i < count; ++i)
+                                   breaks.append(FCMImport->GetBreakLine(i));
+                               const qint32 samples = FCMImport->readListCount(ImportProp::SampleTextData);
+                               for (qint32 i = 0; i < samples; ++i)
+                                   lines.append(FCMImport->GetSampleTextData(i));
+                           }
+                           TFixedWidthBreakEditor *editor = formatPanel ? pbFormatBreaks : pbBreaks;
+                           editor->Reset(breaks, lines);
+                           if (formatPanel)
+                               StoreBreakLines(editor);
+                       });
 }

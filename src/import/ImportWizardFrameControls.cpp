@@ -248,6 +248,8 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     vtObjects->setDragDropMode(QAbstractItemView::DragDrop);
     vtObjects->setAcceptDrops(true);
     vtObjects->viewport()->installEventFilter(this);
+    vtObjects->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtObjects, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { ShowSettingTreeMenu(at); });
     connect(vtObjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { DataMappingNodeChanged(current); });
 
@@ -287,6 +289,9 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     laFieldMappings = label(plField, "laFieldMappings");
     ngFieldMapping2 = grid(plField, "ngFieldMapping2", 8);
     SetupFieldGridEdits(ngFieldMapping2);
+    ngFieldMapping2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ngFieldMapping2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowFieldGridMenu(at); });
 
     plResultPreview = make<QWidget>(page, "plResultPreview");
     laResultPreview = label(plResultPreview, "laResultPreview");

@@ -128,35 +128,28 @@ void TImportWizardFrame::UpdateResultPreview()
         return;
     // The field mappings and the result preview of the mapping are made by
     // libkor in the background; the page shows them when they arrive.
-    const quint32 formID = FParentFormID;
     void *service = FCSFormHandle;
     void *mapping = object->TableMappingHandle;
-    QPointer<TImportWizardFrame> self(this);
-    BeginBusyAction(true, false);
-    FStartWorker([self, formID, service, mapping] {
-        // Field mappings follow the source's columns: a format change (fixed
-        // width, breaks) gives new ones, while unchanged columns keep the
-        // user's edits.
-        CoreFacade->importFormPrepareFieldMappings(service);
-        CoreFacade->importFormPrepareFieldMappingsResultPreview(service, mapping);
-        ThreadCenter->Synchronize([self, formID] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            self->EndBusyAction();
+    PerformActionAsync(
+        [service, mapping] {
+            // Field mappings follow the source's columns: a format change
+            // (fixed width, breaks) gives new ones, while unchanged columns
+            // keep the user's edits.
+            CoreFacade->importFormPrepareFieldMappings(service);
+            CoreFacade->importFormPrepareFieldMappingsResultPreview(service, mapping);
+        },
+        [this] {
             // Rows typed while the preview was made are stored before the
             // grid is filled again from libkor, and previewed once more.
-            const bool again = self->FFieldMappingChangedSinceStore;
+            const bool again = FFieldMappingChangedSinceStore;
             if (again) {
-                self->FFieldMappingChangedSinceStore = false;
-                self->SaveSettingFieldMappings();
+                FFieldMappingChangedSinceStore = false;
+                SaveSettingFieldMappings();
             }
-            self->FFieldMappingEditPending = false;
-            self->LoadControlDataFromLibKor_SettingFieldMappings();
-            self->LoadSettingPreviewData();
-            if (const QString error = self->TakeErrorMessage(); !error.isEmpty())
-                ShowErrorMessage(error);
+            FFieldMappingEditPending = false;
+            LoadControlDataFromLibKor_SettingFieldMappings();
+            LoadSettingPreviewData();
             if (again)
-                self->UpdateResultPreview();
+                UpdateResultPreview();
         });
-    });
 }

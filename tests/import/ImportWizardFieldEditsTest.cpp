@@ -4,9 +4,11 @@
 // those made while the result preview was being made.
 #include "ImportWizardTestSupport.h"
 
+#include "CCZelmora.h"
 #include "ImportWizardFrame.h"
 
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -92,6 +94,38 @@ TEST_F(ImportWizardFieldEditsTest, RowsEditedWhileThePreviewIsMadeAreStoredBefor
     EXPECT_EQ(stored(1, FieldMappingProp::TargetFieldName), "second");
     EXPECT_EQ(grid->item(1, Target)->text(), QStringLiteral("second"));
     EXPECT_EQ(grid->item(0, Target)->text(), QStringLiteral("first"));
+}
+
+TEST_F(ImportWizardFieldEditsTest, FieldCommandsWorkOnTheChosenTargetOnly)
+{
+    void *field = reinterpret_cast<void *>(grid->item(1, 0)->data(Qt::UserRole).value<qint64>());
+    frame->RunFieldMappingCommand([field](void *service, void *mapping) {
+        return CoreFacade->importFormDuplicateFieldMapping(service, mapping, field);
+    });
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(grid->rowCount(), 4);
+    const std::vector<void *> fields = fieldsOf(mappings().front());
+    const int current = grid->currentRow();
+    ASSERT_GE(current, 0);
+    void *chosen = reinterpret_cast<void *>(grid->item(current, 0)->data(Qt::UserRole).value<qint64>());
+    EXPECT_NE(chosen, field);
+    EXPECT_NE(std::find(fields.begin(), fields.end(), chosen), fields.end()) << "the new mapping's row is chosen";
+
+    frame->SetAllFieldsSelected(false);
+    ASSERT_TRUE(waitIdle());
+    for (void *each : fieldsOf(mappings().front()))
+        EXPECT_FALSE(readFlag(each, FieldMappingProp::IsSelected));
+
+    // With the file's own item chosen, a field command does nothing.
+    frame->vtObjects->setCurrentItem(frame->vtObjects->topLevelItem(0));
+    ASSERT_TRUE(waitIdle());
+    bool ran = false;
+    frame->RunFieldMappingCommand([&ran](void *, void *) -> void * {
+        ran = true;
+        return nullptr;
+    });
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(ran);
 }
 
 } // namespace

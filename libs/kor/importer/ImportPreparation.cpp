@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 namespace korlib::importer {
 
@@ -404,11 +405,12 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     if (!mapping)
         return false;
     ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
-    // Mappings the user has seen stay while the source has the same columns.
-    bool same = fields->size() == columns.size();
-    for (std::size_t c = 0; same && c < columns.size(); ++c)
-        same = textOf(*(*fields)[c], FieldMappingProp::SourceFieldName) == columns[c];
-    if (same)
+    // Mappings the user has seen (duplicates among them) stay while the
+    // source has the same columns.
+    std::set<std::string> mapped;
+    for (const auto &field : *fields)
+        mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
+    if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
         return true;
     dropped.swap(*fields);
     for (std::size_t c = 0; c < columns.size(); ++c) {
