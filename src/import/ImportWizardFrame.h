@@ -256,6 +256,14 @@ public:
     void ApplySettingDrop(const TSettingDrop &drop, const TSettingTreePlace &dragged);
     TSettingDrop FSettingDrop;
 
+    // ---- Handlers of the delimiter and format pages
+    void NotifyPropertyChanged(qint32 property);
+    void UpdateDateTimeExample();
+    // The field-name row box was clicked, or the row typed: the first data
+    // row follows until the user typed one of his own.
+    void FieldNameRowBoxClicked(bool checked);
+    void FieldNameRowEdited();
+
     // ---- Context menus of the data-mapping page
     void *SelectedTargetMapping() const;
     // Runs a field-mapping command of libkor on the chosen target in the
@@ -455,6 +463,7 @@ private:
     void SetupFieldGridEdits(QTableWidget *grid);
     void SetupBreakEditors();
     void SetupRunControls();
+    void SetupOptionHandlers();
     void SubscribeRunNotifications();
     void *FieldGridTableMapping(QTableWidget *grid) const;
 

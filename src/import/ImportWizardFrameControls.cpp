@@ -95,6 +95,7 @@ void TImportWizardFrame::BuildControls()
     BuildProgressPage();
     SetupBreakEditors();
     SetupRunControls();
+    SetupOptionHandlers();
     ImportPageControl->setCurrentIndex(isType);
 }
 

@@ -463,27 +463,30 @@ void TImportWizardFrame::LoadDelimiterPage()
 
 void TImportWizardFrame::LoadFormatPage()
 {
-    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-    const QString nameRow = QString::number(FCMImport->readUInt(ImportProp::FieldNameRow, -1));
-    setEditText(edFieldNameRow, nameRow);
-    ckFieldNameRow->setChecked(nameRow != QStringLiteral("0"));
-    edFieldNameRow->setEnabled(ckFieldNameRow->isChecked());
-    const QString firstRow = QString::number(FCMImport->readUInt(ImportProp::FirstDataRow, -1));
-    setEditText(edFirstDataRow, firstRow);
-    beforeChangeFirstDataRowValue = firstRow;
-    if (firstSetupFormat) {
-        firstDataRowModified = !(nameRow == QStringLiteral("1") && firstRow == QStringLiteral("2"));
-        firstSetupFormat = false;
+    {
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
+        const QString nameRow = QString::number(FCMImport->readUInt(ImportProp::FieldNameRow, -1));
+        setEditText(edFieldNameRow, nameRow);
+        ckFieldNameRow->setChecked(nameRow != QStringLiteral("0"));
+        edFieldNameRow->setEnabled(ckFieldNameRow->isChecked());
+        const QString firstRow = QString::number(FCMImport->readUInt(ImportProp::FirstDataRow, -1));
+        setEditText(edFirstDataRow, firstRow);
+        beforeChangeFirstDataRowValue = firstRow;
+        if (firstSetupFormat) {
+            firstDataRowModified = !(nameRow == QStringLiteral("1") && firstRow == QStringLiteral("2"));
+            firstSetupFormat = false;
+        }
+        const quint32 lastRow = FCMImport->readUInt(ImportProp::LastDataRow, -1);
+        setEditText(edLastDataRow, lastRow == 0 ? QString() : QString::number(lastRow));
+        selectValue(cbDateOrder, FCMImport->readInt(ImportProp::DateOrder, -1));
+        selectValue(cbDateTimeOrder, FCMImport->readInt(ImportProp::DateTimeOrder, -1));
+        selectValue(cbBinaryDataEncoding, FCMImport->readInt(ImportProp::BinaryDataEncoding, -1));
+        setEditText(edDateDelimiter, FCMImport->readString(ImportProp::DateDelimiter, -1));
+        setEditText(edYearDelimiter, FCMImport->readString(ImportProp::YearDelimiter, -1));
+        setEditText(edTimeDelimiter, FCMImport->readString(ImportProp::TimeDelimiter, -1));
+        setEditText(edDecimalSymbol, FCMImport->readString(ImportProp::DecimalSymbol, -1));
     }
-    const quint32 lastRow = FCMImport->readUInt(ImportProp::LastDataRow, -1);
-    setEditText(edLastDataRow, lastRow == 0 ? QString() : QString::number(lastRow));
-    selectValue(cbDateOrder, FCMImport->readInt(ImportProp::DateOrder, -1));
-    selectValue(cbDateTimeOrder, FCMImport->readInt(ImportProp::DateTimeOrder, -1));
-    selectValue(cbBinaryDataEncoding, FCMImport->readInt(ImportProp::BinaryDataEncoding, -1));
-    setEditText(edDateDelimiter, FCMImport->readString(ImportProp::DateDelimiter, -1));
-    setEditText(edYearDelimiter, FCMImport->readString(ImportProp::YearDelimiter, -1));
-    setEditText(edTimeDelimiter, FCMImport->readString(ImportProp::TimeDelimiter, -1));
-    setEditText(edDecimalSymbol, FCMImport->readString(ImportProp::DecimalSymbol, -1));
+    UpdateDateTimeExample();
 }
 
 void TImportWizardFrame::LoadTableMappingGrid()
