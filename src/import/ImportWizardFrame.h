@@ -58,6 +58,7 @@ class TVTEditTree;
 class TComboBoxEditLink;
 class TFixedWidthBreakEditor;
 class TImportModeAdvOptionForm;
+class TImportCustomField;
 
 class TImportWizardFrame : public QWidget {
     Q_OBJECT
@@ -273,6 +274,12 @@ public:
     void SetAllFieldsSelected(bool selected);
     void ShowFieldGridMenu(const QPoint &at);
     void ShowSettingTreeMenu(const QPoint &at);
+    // The date and number format of the chosen field alone.
+    void OpenCustomFieldFormat();
+    void RemoveCustomFieldFormat();
+    // Shows the filled dialog and answers its modal result; by default
+    // modally, tests answer it themselves.
+    std::function<int(TImportCustomField *)> FShowCustomFieldDialog;
     // The table mapping whose format settings were copied.
     void *FCMCopiedFormat = nullptr;
 

@@ -5,8 +5,10 @@
 #include "ImportWizardFrame.h"
 
 #include "CCZelmora.h"
+#include "ImportCustomField.h"
 #include "ImportWizardTexts.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -137,7 +139,66 @@ void TImportWizardFrame::ShowFieldGridMenu(const QPoint &at)
         });
         duplicate->setEnabled(field != nullptr);
     }
+    // Text sources, workbooks and tagged files read each field's format.
+    const TVTDataMappingItemNodeObject *node = objectOf(vtObjects->currentItem());
+    if (node && node->sourceType >= ImportTypeText && node->sourceType <= ImportTypeJSON && field) {
+        menu.addSeparator();
+        menu.addAction(rsIWCustomFieldFormat, [this] { OpenCustomFieldFormat(); });
+        const QTableWidgetItem *format = ngFieldMapping2->item(ngFieldMapping2->currentRow(), 7);
+        if (format && format->text() == rsIWCustom)
+            menu.addAction(rsIWRemoveCustomFieldFormat, [this] { RemoveCustomFieldFormat(); });
+    }
     menu.exec(ngFieldMapping2->viewport()->mapToGlobal(at));
+}
+
+void TImportWizardFrame::OpenCustomFieldFormat()
+{
+    void *field = rowHandle(ngFieldMapping2, ngFieldMapping2->currentRow());
+    if (!field || !SelectedTargetMapping())
+        return;
+    // Rows typed so far are the field's before its format is.
+    SaveSettingFieldMappings();
+    const auto itemsOf = [](const QComboBox *combo) {
+        QList<QPair<QString, qint64>> items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append({combo->itemText(i), combo->itemData(i).toLongLong()});
+        return items;
+    };
+    auto *dialog = TBaseForm::Create<TImportCustomField>(this);
+    dialog->setFont(font());
+    dialog->FImportFormHandle = FCSFormHandle;
+    dialog->FCMImportFieldMappingHandle = field;
+    dialog->FDateOrderList = itemsOf(cbDateOrder);
+    dialog->FDateTimeOrderList = itemsOf(cbDateTimeOrder);
+    dialog->FBinaryDataEncodingList = itemsOf(cbBinaryDataEncoding);
+    dialog->prepareShow();
+    if (FShowCustomFieldDialog)
+        FShowCustomFieldDialog(dialog);
+    else
+        dialog->ShowModal();
+    const bool saved = dialog->FSaved;
+    dialog->Free();
+    if (saved)
+        UpdateResultPreview();
+}
+
+void TImportWizardFrame::RemoveCustomFieldFormat()
+{
+    void *field = rowHandle(ngFieldMapping2, ngFieldMapping2->currentRow());
+    if (!field)
+        return;
+    void *formatting = nullptr;
+    {
+        TCMImportFieldMapping wrapper;
+        wrapper.FCCHandle = field;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+        formatting = wrapper.readObject(FieldMappingProp::CustomFormatting, -1);
+        wrapper.writeObject(FieldMappingProp::CustomFormatting, nullptr, -1);
+    }
+    // Nothing else holds the format: it goes with the field's hold on it.
+    if (formatting)
+        CoreFacade->importFormDeleteDataFormatting(FCSFormHandle, formatting);
+    UpdateResultPreview();
 }
 
 void TImportWizardFrame::ShowSettingTreeMenu(const QPoint &at)

@@ -107,6 +107,20 @@ bool plainTypeName(const std::string &type)
     return std::all_of(type.begin(), type.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == ' '; });
 }
 
+std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::Settings &settings,
+                                                          const KorObject &field)
+{
+    const KorObject *format = objectAt(handleOf(field, FieldMappingProp::CustomFormatting));
+    if (!format)
+        return std::nullopt;
+    ImportSession::Settings own = settings;
+    own.dateOrder = valueOf<std::int32_t>(*format, FieldFormattingProp::DateOrder);
+    const std::string decimal = textOf(*format, FieldFormattingProp::DecimalSymbol);
+    if (!decimal.empty())
+        own.decimalSymbol = decimal.front();
+    return own;
+}
+
 std::optional<std::string> targetValue(const std::optional<std::string> &value, ImportValueKind kind,
                                        const ImportSession::Settings &settings)
 {
@@ -467,6 +481,7 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
         std::int32_t source;
         ImportValueKind kind;
         std::string name;
+        std::optional<Settings> custom;
     };
     std::vector<Column> columns;
     {
@@ -478,7 +493,8 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
             if (valueOf<bool>(*field, FieldMappingProp::IsSelected))
                 columns.push_back({valueOf<std::int32_t>(*field, FieldMappingProp::SourceField),
                                    ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
-                                   textOf(*field, FieldMappingProp::TargetFieldName)});
+                                   textOf(*field, FieldMappingProp::TargetFieldName),
+                                   customFieldSettings(s, *field)});
     }
     std::string error;
     std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
@@ -500,7 +516,8 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
     for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::size_t at = std::size_t(columns[c].source);
-            values[c] = targetValue(at < row.size() ? row[at] : std::nullopt, columns[c].kind, s);
+            values[c] = targetValue(at < row.size() ? row[at] : std::nullopt, columns[c].kind,
+                                    columns[c].custom ? *columns[c].custom : s);
             cells[c] = values[c] ? resultset::CellView::ofText(*values[c]) : resultset::CellView::null();
         }
         store->appendRow(cells);

@@ -30,6 +30,8 @@ struct FieldPlan {
     std::int32_t length = 0;
     std::int32_t scale = 0;
     ImportValueKind kind = ValueText;
+    // The field's own date and number format, when it has one.
+    std::optional<ImportSession::Settings> custom;
 };
 
 struct MappingPlan {
@@ -100,7 +102,8 @@ void ImportSession::prepareStart()
                                       textOf(*field, FieldMappingProp::FieldType),
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldLength),
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldScale),
-                                      ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType))});
+                                      ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
+                                      customFieldSettings(plan->settings, *field)});
             }
             plan->mappings.push_back(std::move(one));
         }
@@ -283,7 +286,8 @@ void ImportSession::runJob(FlowController &flow)
             for (const FieldPlan &field : mapping.fields) {
                 const std::size_t at = std::size_t(field.source);
                 const std::optional<std::string> value =
-                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind, run.settings);
+                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
+                                field.custom ? *field.custom : run.settings);
                 options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
             }
             ++progress.processed;
