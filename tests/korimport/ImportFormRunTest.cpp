@@ -17,21 +17,6 @@ using namespace importtest;
 
 std::string table() { return "imp_people_" + std::to_string(getpid()); }
 
-// 12.50 and 12.5 are the same price.
-std::string number(const std::optional<std::string> &text)
-{
-    if (!text)
-        return "<null>";
-    std::string value = *text;
-    if (value.find('.') != std::string::npos) {
-        while (value.back() == '0')
-            value.pop_back();
-        if (value.back() == '.')
-            value.pop_back();
-    }
-    return value;
-}
-
 class ImportRunTest : public ImportFormTest {
 protected:
     void SetUp() override

@@ -79,21 +79,6 @@ const Format Xlsx{"Xlsx",
                   },
                   true};
 
-// 12.50 and 12.5 are the same price.
-std::string number(const std::optional<std::string> &text)
-{
-    if (!text)
-        return "<null>";
-    std::string value = *text;
-    if (value.find('.') != std::string::npos) {
-        while (value.back() == '0')
-            value.pop_back();
-        if (value.back() == '.')
-            value.pop_back();
-    }
-    return value;
-}
-
 class ImportFormatIntoSystemTest : public ImportFormTest,
                                    public ::testing::WithParamInterface<std::tuple<const System *, const Format *>> {
 protected:
