@@ -50,6 +50,7 @@ class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimer;
+class TBaseForm;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TControlFrame;
@@ -265,6 +266,16 @@ public:
     void FieldNameRowBoxClicked(bool checked);
     void FieldNameRowEdited();
 
+    // ---- Table list and condition buttons
+    void TablesListClicked();
+    // Adds a query table, or changes the chosen one's name or query.
+    void AddOrModifyQuery(bool modify);
+    void DeleteQuery();
+    void EditAccessSecurity();
+    // The WHERE condition of a table mapping, from the field page or for
+    // the target chosen on the data-mapping page.
+    void EditCondition(void *mapping, bool dataMappingPage);
+
     // ---- Context menus of the data-mapping page
     void *SelectedTargetMapping() const;
     // Runs a field-mapping command of libkor on the chosen target in the
@@ -277,18 +288,17 @@ public:
     // The date and number format of the chosen field alone.
     void OpenCustomFieldFormat();
     void RemoveCustomFieldFormat();
-    // Shows the filled dialog and answers its modal result; by default
-    // modally, tests answer it themselves.
-    std::function<int(TImportCustomField *)> FShowCustomFieldDialog;
     // The table mapping whose format settings were copied.
     void *FCMCopiedFormat = nullptr;
 
     // ---- Advanced options of the run (mode page)
     bool AnyAdvancedOptionSupported();
     void btAdvancedClick();
-    // Shows the filled dialog and answers its modal result; by default
-    // modally, tests answer it themselves.
-    std::function<int(TImportModeAdvOptionForm *)> FShowAdvancedDialog;
+    // Shows one of the wizard's filled dialogs and answers its modal
+    // result: modally, or through FShowDialog when that is set (tests
+    // answer the dialogs there).
+    int ShowWizardDialog(TBaseForm *dialog);
+    std::function<int(TBaseForm *)> FShowDialog;
     void *FCSFlowController = nullptr;
     std::unique_ptr<TCMImportProgressInfo> FCMProgressInfo;
     bool FPaused = false;
@@ -471,6 +481,8 @@ private:
     void SetupBreakEditors();
     void SetupRunControls();
     void SetupOptionHandlers();
+    void SetupTableButtons();
+    void SelectQueryItem(const QString &name);
     void SubscribeRunNotifications();
     void *FieldGridTableMapping(QTableWidget *grid) const;
 

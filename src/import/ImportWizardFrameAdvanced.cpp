@@ -44,6 +44,11 @@ const AdvancedRow AdvancedRows[] = {
 
 } // namespace
 
+int TImportWizardFrame::ShowWizardDialog(TBaseForm *dialog)
+{
+    return FShowDialog ? FShowDialog(dialog) : dialog->ShowModal();
+}
+
 bool TImportWizardFrame::AnyAdvancedOptionSupported()
 {
     for (const AdvancedRow &row : AdvancedRows)
@@ -73,7 +78,7 @@ void TImportWizardFrame::btAdvancedClick()
     dialog->edMaxStatementSize->setText(shownSize);
     dialog->ckUseExtendedInsertClick();
     dialog->UpdateLayout();
-    const bool accepted = (FShowAdvancedDialog ? FShowAdvancedDialog(dialog) : dialog->ShowModal()) == mrOk;
+    const bool accepted = ShowWizardDialog(dialog) == mrOk;
     if (accepted) {
         QList<qint32> changed;
         {

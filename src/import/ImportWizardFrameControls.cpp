@@ -96,6 +96,7 @@ void TImportWizardFrame::BuildControls()
     SetupBreakEditors();
     SetupRunControls();
     SetupOptionHandlers();
+    SetupTableButtons();
     ImportPageControl->setCurrentIndex(isType);
 }
 
@@ -221,8 +222,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
         for (int i = 0; i < clTables->count(); ++i)
             clTables->item(i)->setCheckState(Qt::Unchecked);
     });
-    for (QPushButton *later : {btAddQry, btDelQry, btModQry, btSecurity})
-        later->hide();
+    // Shown for sources that support them (set when the page is set up).
+    for (QPushButton *optional : {btAddQry, btDelQry, btModQry, btSecurity})
+        optional->hide();
 
     plFilePreview = make<QWidget>(page, "plFilePreview");
     laFilePreview = label(plFilePreview, "laFilePreview");

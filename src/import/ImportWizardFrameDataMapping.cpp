@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -211,6 +212,13 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
                                              : object->Name);
         const QString condition = mapping.readString(TableMappingProp::ConditionalQuery, -1);
         laFieldConditionQueryValue->setText(condition.isEmpty() ? QStringLiteral("--") : condition);
+        // Only a database source filters its rows by a condition.
+        const bool conditions = CoreFacade->importFormVerifyIsSupportProperty(
+            FCSFormHandle, object->SourceHandle,
+            TCMImportWizardFormProperty(FormProp::IsSupportConditionalQuery));
+        for (QWidget *part : std::initializer_list<QWidget *>{laFieldConditionQuery, laFieldConditionQueryValue,
+                                                                btFieldConditionQuery})
+            part->setVisible(conditions);
     }
     LoadControlDataFromLibKor_SettingFieldMappings();
     UpdateResultPreview();

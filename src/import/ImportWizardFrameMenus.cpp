@@ -172,10 +172,7 @@ void TImportWizardFrame::OpenCustomFieldFormat()
     dialog->FDateTimeOrderList = itemsOf(cbDateTimeOrder);
     dialog->FBinaryDataEncodingList = itemsOf(cbBinaryDataEncoding);
     dialog->prepareShow();
-    if (FShowCustomFieldDialog)
-        FShowCustomFieldDialog(dialog);
-    else
-        dialog->ShowModal();
+    ShowWizardDialog(dialog);
     const bool saved = dialog->FSaved;
     dialog->Free();
     if (saved)

@@ -103,6 +103,9 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
         laEncoding->setVisible(encoding);
         cbEncoding->setVisible(encoding);
         plTableSelection->setVisible(IsSupport(FormProp::IsSupportTableSelection));
+        for (QPushButton *query : {btAddQry, btModQry, btDelQry})
+            query->setVisible(IsSupport(FormProp::IsSupportTableQuery));
+        btSecurity->setVisible(IsSupport(FormProp::IsSupportDatabaseSecurity));
         plFilePreviewEmpty->show();
         break;
     }
@@ -177,6 +180,7 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
                                  static_cast<QWidget *>(laTargetTable), static_cast<QWidget *>(laTargetTableValue),
                                  static_cast<QWidget *>(ngFieldMapping)})
             control->setVisible(fields);
+        btCondition->setVisible(IsSupport(FormProp::IsSupportConditionalQuery));
         break;
     }
     case isMode: {

@@ -34,7 +34,8 @@ protected:
     // confirms or cancels.
     void setDateOrder(TCMDateOrder order, bool confirm)
     {
-        frame->FShowCustomFieldDialog = [order, confirm](TImportCustomField *dialog) {
+        frame->FShowDialog = [order, confirm](TBaseForm *form) {
+            auto *dialog = qobject_cast<TImportCustomField *>(form);
             dialog->cbDateOrder->setCurrentIndex(dialog->cbDateOrder->findData(QVariant::fromValue(qint64(order))));
             if (confirm)
                 dialog->btOKClick();

@@ -91,7 +91,9 @@ protected:
     // Opens the dialog, lets answer work it, and gives its modal result.
     void advanced(const std::function<int(TImportModeAdvOptionForm *)> &answer)
     {
-        frame->FShowAdvancedDialog = answer;
+        frame->FShowDialog = [answer](TBaseForm *dialog) {
+            return answer(qobject_cast<TImportModeAdvOptionForm *>(dialog));
+        };
         frame->btAdvancedClick();
     }
     quint64 storedSize()
