@@ -189,6 +189,8 @@ public:
 
     // ---- Fixed-width breaks
     void UpdateFormatSettingLayout();
+    // A source item shows its file as it is below its settings.
+    void UpdateSettingFilePreview(void *sourceHandle, void *tableMapping);
     void LoadFormatBreakLines(void *formatting);
     // Stores the breaks of one editor into the import (and, for the format
     // panel, into the source's format settings) and tells libkor.

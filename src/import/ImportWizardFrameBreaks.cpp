@@ -6,6 +6,8 @@
 
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "DataEditFrame.h"
+#include "ImportWizardTexts.h"
 #include "FixedWidthBreakEditor.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -64,6 +67,32 @@ void TImportWizardFrame::UpdateFormatSettingLayout()
         delimited->setVisible(!fixed);
     plFormatBreaks->setVisible(fixed);
     LayoutDataMappingPage();
+    // The lower panel shows the file as it is, named after the item.
+    const QString name = FSettingTreeCurrentNode ? FSettingTreeCurrentNode->text(0) : QString();
+    laResultPreview->setText((fixed ? Localization::rsIWFixedWidthCaption : Localization::rsIWFilePreview) +
+                             (name.isEmpty() ? QString() : QStringLiteral(" (") + name + QLatin1Char(')')) +
+                             QLatin1Char(':'));
+}
+
+void TImportWizardFrame::UpdateSettingFilePreview(void *sourceHandle, void *tableMapping)
+{
+    QString preview;
+    {
+        TCMImportTableMapping mapping;
+        mapping.FCCHandle = tableMapping;
+        TCMAccessBracket bracket(mapping, TCMAccessBracket::Read);
+        preview = mapping.readString(TableMappingProp::FilePreview, -1);
+    }
+    if (preview.isEmpty()) {
+        TCMImportSource source;
+        source.FCCHandle = sourceHandle;
+        TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+        preview = source.readString(SourceProp::FilePreview, -1);
+    }
+    if (FSettingPreviewDataFrame)
+        FSettingPreviewDataFrame->hide();
+    FSettingFilePreviewMemo->setPlainText(preview);
+    FSettingFilePreviewMemo->show();
 }
 
 void TImportWizardFrame::LoadFormatBreakLines(void *formatting)

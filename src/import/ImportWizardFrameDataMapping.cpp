@@ -199,6 +199,7 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         edFormatTextQualifier->setText(FCMImport->readString(ImportProp::TextQualifier, -1));
         LoadFormatBreakLines(object->formatHandle);
         UpdateFormatSettingLayout();
+        UpdateSettingFilePreview(object->SourceHandle, object->TableMappingHandle);
         return;
     }
     {
@@ -220,6 +221,7 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
                                                                 btFieldConditionQuery})
             part->setVisible(conditions);
     }
+    laResultPreview->setText(Localization::rsIWResultPreview + QLatin1Char(':'));
     LoadControlDataFromLibKor_SettingFieldMappings();
     UpdateResultPreview();
 }

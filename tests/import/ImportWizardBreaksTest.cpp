@@ -7,6 +7,8 @@
 #include "FixedWidthBreakEditor.h"
 #include "ImportWizardFrame.h"
 
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -31,8 +33,14 @@ TEST_F(ImportWizardFrameTest, BreaksSetWithTheMouseGiveTheColumnsOfThePreviewAnd
     ASSERT_NE(sourceNode, nullptr);
     frame->vtObjects->setCurrentItem(sourceNode);
     ASSERT_TRUE(waitIdle());
+    const QString file = QString::fromStdString(table) + QStringLiteral(".txt");
+    EXPECT_EQ(frame->laResultPreview->text(), QStringLiteral("File Preview (") + file + QStringLiteral("):"));
+    EXPECT_TRUE(frame->FSettingFilePreviewMemo->isVisibleTo(frame));
+    EXPECT_TRUE(frame->FSettingFilePreviewMemo->toPlainText().startsWith(QStringLiteral("id  name  day")))
+        << "the source shows its file as it is";
     frame->rbFormatFixedWidth->setChecked(true);
     ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->laResultPreview->text(), QStringLiteral("Fixed Width (") + file + QStringLiteral("):"));
     TFixedWidthBreakEditor *editor = frame->pbFormatBreaks;
     ASSERT_TRUE(editor->isVisibleTo(frame));
     EXPECT_EQ(editor->FFixedWidthSampleTextData.value(1), QStringLiteral("7   Ann   2024-01-31"));
