@@ -471,7 +471,7 @@ private:
     void RefreshMissingFilePreviews(qsizetype mappingCount);
     QList<void *> TableMappingHandles();
     static void *PreviewDatasetOf(void *tableMapping);
-    void ShowPreviewDataset(TDataEditFrame *frame, void *dataset);
+    void ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade = false);
     void FillFieldMappingGrid(QTableWidget *grid, void *tableMapping, bool dataMappingGrid);
     void WriteFieldMappingRows(QTableWidget *grid);
     void SaveFilePage();

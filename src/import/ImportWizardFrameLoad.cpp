@@ -592,7 +592,7 @@ void *TImportWizardFrame::PreviewDatasetOf(void *tableMapping)
     return mapping.readObject(TableMappingProp::PreviewDataset, -1);
 }
 
-void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset)
+void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade)
 {
     if (!frame)
         return;
@@ -600,7 +600,9 @@ void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset
     if (!dataset)
         return;
     frame->setGeometry(0, 0, frame->parentWidget()->width(), frame->parentWidget()->height());
-    if (!frame->CCDatasetForDisplay() || frame->CCDatasetForDisplay()->CCHandle() != dataset) {
+    // A preview made again may come back under the handle of the one it
+    // replaced, so a remade one is always shown anew.
+    if (remade || !frame->CCDatasetForDisplay() || frame->CCDatasetForDisplay()->CCHandle() != dataset) {
         frame->Refresh(dataset);
         if (TCCDataset *shown = frame->CCDatasetForDisplay()) {
             shown->SetReadOnly(true);
@@ -632,5 +634,5 @@ void TImportWizardFrame::LoadSettingPreviewData()
         return;
     void *dataset = PreviewDatasetOf(object->TableMappingHandle);
     FSettingFilePreviewMemo->setVisible(!dataset);
-    ShowPreviewDataset(FSettingPreviewDataFrame, dataset);
+    ShowPreviewDataset(FSettingPreviewDataFrame, dataset, true);
 }

@@ -5,6 +5,8 @@
 #include "ImportWizardTestSupport.h"
 
 #include "CCZelmora.h"
+#include "CCDataset.h"
+#include "DataEditFrame.h"
 #include "ImportWizardFrame.h"
 
 #include <QTableWidget>
@@ -73,6 +75,11 @@ TEST_F(ImportWizardFieldEditsTest, AnEditIsStoredAndPreviewedWithoutTheGridTakin
     EXPECT_EQ(stored(0, FieldMappingProp::TargetFieldName), "first");
     EXPECT_EQ(grid->item(0, Target)->text(), QStringLiteral("first"));
     EXPECT_EQ(settingPreviewRows().size(), 2u);
+    // The preview shows the new name, not the one it was made with first.
+    ASSERT_NE(frame->FSettingPreviewDataFrame->CCDatasetForDisplay(), nullptr);
+    const auto &shownFields = frame->FSettingPreviewDataFrame->CCDatasetForDisplay()->FieldInfos();
+    ASSERT_FALSE(shownFields.empty());
+    EXPECT_EQ(shownFields.front().FieldName, QStringLiteral("first"));
 }
 
 TEST_F(ImportWizardFieldEditsTest, RowsEditedWhileThePreviewIsMadeAreStoredBeforeTheReload)
