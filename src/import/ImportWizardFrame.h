@@ -268,6 +268,12 @@ public:
     void FieldNameRowBoxClicked(bool checked);
     void FieldNameRowEdited();
 
+    // ---- Record tag of a JSON or XML source (data-mapping page)
+    void LoadFormatTagIdentifier(libkorInterface::TCMImportType type);
+    void cbFormatTagIdentifierChange();
+    QLabel *laFormatTagIdentifier = nullptr;
+    QComboBox *cbFormatTagIdentifier = nullptr;
+
     // ---- Table list and condition buttons
     void TablesListClicked();
     // Adds a query table, or changes the chosen one's name or query.
@@ -484,6 +490,7 @@ private:
     void SetupRunControls();
     void SetupOptionHandlers();
     void SetupTableButtons();
+    void SetupFormatTagIdentifier();
     void SelectQueryItem(const QString &name);
     void SubscribeRunNotifications();
     void *FieldGridTableMapping(QTableWidget *grid) const;

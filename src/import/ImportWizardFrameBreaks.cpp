@@ -60,11 +60,16 @@ void TImportWizardFrame::SetupBreakEditors()
 
 void TImportWizardFrame::UpdateFormatSettingLayout()
 {
-    const bool fixed = rbFormatFixedWidth->isChecked();
+    // Only text sources have delimiters or fixed widths.
+    const bool text = !laFormatTagIdentifier->isVisibleTo(plFormat);
+    const bool fixed = text && rbFormatFixedWidth->isChecked();
+    for (QWidget *textOnly : std::initializer_list<QWidget *>{laFormatRecordDelimiter, cbFormatRecordDelimiter,
+                                                               rbFormatDelimited, rbFormatFixedWidth})
+        textOnly->setVisible(text);
     for (QWidget *delimited : std::initializer_list<QWidget *>{laFormatFieldDelimiter, cbFormatFieldDelimiter,
                                                                 edFormatFieldDelimiter, laFormatTextQualifier,
                                                                 edFormatTextQualifier})
-        delimited->setVisible(!fixed);
+        delimited->setVisible(text && !fixed);
     plFormatBreaks->setVisible(fixed);
     LayoutDataMappingPage();
     // The lower panel shows the file as it is, named after the item.

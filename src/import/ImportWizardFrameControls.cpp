@@ -97,6 +97,7 @@ void TImportWizardFrame::BuildControls()
     SetupRunControls();
     SetupOptionHandlers();
     SetupTableButtons();
+    SetupFormatTagIdentifier();
     ImportPageControl->setCurrentIndex(isType);
 }
 

@@ -198,6 +198,7 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         edFormatFieldDelimiter->setText(FCMImport->readString(ImportProp::FieldDelimiterSymbol, -1));
         edFormatTextQualifier->setText(FCMImport->readString(ImportProp::TextQualifier, -1));
         LoadFormatBreakLines(object->formatHandle);
+        LoadFormatTagIdentifier(object->sourceType);
         UpdateFormatSettingLayout();
         UpdateSettingFilePreview(object->SourceHandle, object->TableMappingHandle);
         return;

@@ -136,7 +136,8 @@ void TImportWizardFrame::SetLocalization()
         caption->setText(colon(rsIWTextQualifier));
     laBreaks->setText(rsIWBreaks);
     laFormatBreaks->setText(rsIWBreaks);
-    laTagIdentifier->setText(colon(mongo ? rsIWTagCollection : rsIWTagTable));
+    for (QLabel *caption : {laTagIdentifier, laFormatTagIdentifier})
+        caption->setText(colon(mongo ? rsIWTagCollection : rsIWTagTable));
     ckIncludeTagAttributesAsTableField->setText(mongo ? rsIWTagAttributesCollection : rsIWTagAttributesTable);
     laFirstDataRow->setText(colon(rsIWFirstDataRow));
     laLastDataRow->setText(colon(rsIWLastDataRow));
@@ -312,6 +313,14 @@ void TImportWizardFrame::LayoutDataMappingPage()
     row(laFormatTextQualifier, edFormatTextQualifier, laFormatFieldDelimiter->y() + ScaleValue(26), ScaleValue(100));
     // Fixed width: the break editor takes the place of the delimiter rows.
     int formatBottom = bottomOf(laFormatTextQualifier);
+    // A JSON or XML source has its record tag where the delimiters would be.
+    if (laFormatTagIdentifier->isVisibleTo(plFormat)) {
+        laFormatTagIdentifier->setGeometry(left, laFormatEncoding->y() + ScaleValue(30), right - 2 * left,
+                                           ScaleValue(17));
+        cbFormatTagIdentifier->setGeometry(left, bottomOf(laFormatTagIdentifier) + ScaleValue(3),
+                                           right - 2 * left, rowHeight);
+        formatBottom = bottomOf(cbFormatTagIdentifier);
+    }
     if (plFormatBreaks->isVisibleTo(plFormat)) {
         plFormatBreaks->setGeometry(0, laFormatFieldDelimiter->y() - ScaleValue(4), right - ScaleValue(8),
                                     ScaleValue(250));
