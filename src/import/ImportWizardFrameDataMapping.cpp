@@ -186,7 +186,14 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         TCMImportSourceDataFormatting formatting;
         formatting.FCCHandle = object->formatHandle;
         TCMAccessBracket bracket(formatting, TCMAccessBracket::Read);
-        selectValue(cbFormatEncoding, formatting.readUInt(SourceFormattingProp::Encoding, -1));
+        // A source whose own encoding was never detected reads with the
+        // import's.
+        quint32 encoding = formatting.readUInt(SourceFormattingProp::Encoding, -1);
+        if (encoding == 0) {
+            TCMAccessBracket importBracket(*FCMImport, TCMAccessBracket::Read);
+            encoding = FCMImport->readUInt(ImportProp::Encoding, -1);
+        }
+        selectValue(cbFormatEncoding, encoding == 0 ? 65001 : encoding);
         selectValue(cbFormatRecordDelimiter, formatting.readInt(SourceFormattingProp::RecordDelimiter, -1));
         const bool fixed = formatting.readInt(SourceFormattingProp::FieldSeparation, -1) == SeparationFixedWidth;
         FLoadingFormatSetting = true;

@@ -29,6 +29,7 @@ TEST_F(ImportWizardFrameTest, TheChosenRecordTagGivesTheTargetItsRows)
     ASSERT_TRUE(tags->isVisibleTo(frame));
     ASSERT_EQ(tags->count(), 3);
     EXPECT_EQ(tags->currentText(), QStringLiteral("$.orders"));
+    EXPECT_EQ(frame->cbFormatEncoding->currentData().toLongLong(), 65001) << "the import's encoding, not the list's first";
 
     const int lines = tags->findText(QStringLiteral("$.orders[].lines"));
     ASSERT_GE(lines, 0);
