@@ -4,13 +4,10 @@
 // suggest when none are set); each change of the breaks is stored at once.
 #include "ImportWizardFrame.h"
 
-#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "DataEditFrame.h"
 #include "ImportWizardTexts.h"
 #include "FixedWidthBreakEditor.h"
-#include "MessageDialogs.h"
-#include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,10 +4,7 @@
 // in libkor and previewed again.
 #include "ImportWizardFrame.h"
 
-#include "BaseForm.h"
 #include "CCZelmora.h"
-#include "MessageDialogs.h"
-#include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
