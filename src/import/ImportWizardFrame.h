@@ -290,6 +290,11 @@ public:
     // background, then shows the field mappings and preview again; a
     // command that makes a field mapping answers it, and its row is chosen.
     void RunFieldMappingCommand(std::function<void *(void *service, void *mapping)> action);
+    void RunFieldMappingCommandOn(void *mapping, QTableWidget *grid,
+                                  std::function<void *(void *service, void *mapping)> action);
+    // The field page's grid: match commands for an existing table, select
+    // and type detection for a new one.
+    void ShowFieldPageMenu(const QPoint &at);
     void SetAllFieldsSelected(bool selected);
     void ShowFieldGridMenu(const QPoint &at);
     void ShowSettingTreeMenu(const QPoint &at);

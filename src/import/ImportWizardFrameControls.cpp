@@ -385,6 +385,9 @@ QWidget *TImportWizardFrame::BuildFieldPage()
     laTargetTableValue = label(page, "laTargetTableValue");
     ngFieldMapping = grid(page, "ngFieldMapping", 7);
     SetupFieldGridEdits(ngFieldMapping);
+    ngFieldMapping->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ngFieldMapping, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowFieldPageMenu(at); });
     btCondition = button(page, "btCondition");
     btCondition->hide();
     connect(cbSourceTable, &QComboBox::activated, this, [this] {

@@ -6,6 +6,7 @@
 
 #include "CCZelmora.h"
 #include "ImportCustomField.h"
+#include "ImportWizardOptions.h"
 #include "ImportWizardTexts.h"
 
 #include <QComboBox>
@@ -44,20 +45,86 @@ void *TImportWizardFrame::SelectedTargetMapping() const
 
 void TImportWizardFrame::RunFieldMappingCommand(std::function<void *(void *service, void *mapping)> action)
 {
-    void *mapping = SelectedTargetMapping();
+    RunFieldMappingCommandOn(SelectedTargetMapping(), ngFieldMapping2, std::move(action));
+}
+
+void TImportWizardFrame::RunFieldMappingCommandOn(void *mapping, QTableWidget *grid,
+                                                  std::function<void *(void *service, void *mapping)> action)
+{
     if (!mapping)
         return;
     void *service = FCSFormHandle;
     auto made = std::make_shared<void *>(nullptr);
     PerformActionAsync([service, mapping, action, made] { *made = action(service, mapping); },
-                       [this, made] {
-                           LoadControlDataFromLibKor_SettingFieldMappings();
-                           LoadSettingPreviewData();
+                       [this, grid, made] {
+                           if (grid == ngFieldMapping2) {
+                               LoadControlDataFromLibKor_SettingFieldMappings();
+                               LoadSettingPreviewData();
+                           } else {
+                               LoadControlDataFromLibKor_FieldMappings(false);
+                           }
                            // A duplicate is the row to go on with.
-                           for (int row = 0; *made && row < ngFieldMapping2->rowCount(); ++row)
-                               if (rowHandle(ngFieldMapping2, row) == *made)
-                                   ngFieldMapping2->setCurrentCell(row, 1);
+                           for (int row = 0; *made && row < grid->rowCount(); ++row)
+                               if (rowHandle(grid, row) == *made)
+                                   grid->setCurrentCell(row, 1);
                        });
+}
+
+void TImportWizardFrame::ShowFieldPageMenu(const QPoint &at)
+{
+    void *mapping =
+        cbSourceTable->currentIndex() >= 0 ? reinterpret_cast<void *>(cbSourceTable->currentData().toLongLong()) : nullptr;
+    if (!mapping)
+        return;
+    bool newTable = true;
+    {
+        TCMImportTableMapping wrapper;
+        wrapper.FCCHandle = mapping;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        newTable = wrapper.readBool(TableMappingProp::IsNewTable, -1);
+    }
+    QMenu menu(this);
+    if (newTable || FCCConnType == ccMONGODB) {
+        for (const bool selected : {true, false})
+            menu.addAction(selected ? rsIWSelectAll : rsIWUnselectAll, [this, selected] {
+                // Stored with the page when it is left.
+                for (int row = 0; row < ngFieldMapping->rowCount(); ++row)
+                    if (QTableWidgetItem *item = ngFieldMapping->item(row, 0))
+                        item->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+            });
+        menu.addSeparator();
+        QAction *detect = menu.addAction(rsIWDetectDataTypes);
+        detect->setCheckable(true);
+        detect->setChecked(ImportWizardOptions::ReadDetectDataTypes().value_or(true));
+        connect(detect, &QAction::toggled, this, [this](bool checked) {
+            void *service = FCSFormHandle;
+            PerformActionAsync(
+                [service, checked] { CoreFacade->importFormReassignFieldTypes(service, checked, nullptr, nullptr); },
+                [this] { LoadControlDataFromLibKor_FieldMappings(true); });
+            // The choice holds for the next imports too.
+            ImportWizardOptions::WriteDetectDataTypes(checked);
+        });
+    } else {
+        const auto command = [this, mapping](void (TCCZelmora::*call)(void *, void *)) {
+            return [this, mapping, call] {
+                RunFieldMappingCommandOn(mapping, ngFieldMapping, [call](void *service, void *tableMapping) -> void * {
+                    (CoreFacade->*call)(service, tableMapping);
+                    return nullptr;
+                });
+            };
+        };
+        menu.addAction(rsIWSmartMatchAll, command(&TCCZelmora::importFormSmartMatchFieldMappings));
+        menu.addAction(rsIWDirectMatchAll, command(&TCCZelmora::importFormDirectMatchFieldMappings));
+        menu.addAction(rsIWUnmatchAll, command(&TCCZelmora::importFormUnmatchFieldMappings));
+        void *field = rowHandle(ngFieldMapping, ngFieldMapping->currentRow());
+        QAction *duplicate = menu.addAction(rsIWDuplicateFieldMapping, [this, mapping, field] {
+            RunFieldMappingCommandOn(mapping, ngFieldMapping, [field](void *service, void *tableMapping) {
+                return CoreFacade->importFormDuplicateFieldMapping(service, tableMapping, field);
+            });
+        });
+        duplicate->setEnabled(field != nullptr);
+    }
+    menu.exec(ngFieldMapping->viewport()->mapToGlobal(at));
 }
 
 void TImportWizardFrame::SetAllFieldsSelected(bool selected)

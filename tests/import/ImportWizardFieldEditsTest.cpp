@@ -9,6 +9,7 @@
 #include "DataEditFrame.h"
 #include "ImportWizardFrame.h"
 
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -133,6 +134,27 @@ TEST_F(ImportWizardFieldEditsTest, FieldCommandsWorkOnTheChosenTargetOnly)
     });
     ASSERT_TRUE(waitIdle());
     EXPECT_FALSE(ran);
+}
+
+TEST_F(ImportWizardFrameTest, AFieldPageDuplicateIsTheRowToGoOnWith)
+{
+    addSource(writeSource(QStringLiteral("page.csv"), "a,b\n1,2\n"));
+    attach(false);
+    ASSERT_TRUE(prepareAll()) << popupText();
+    frame->ShowStepAndLoad(isField);
+    QTableWidget *grid = frame->ngFieldMapping;
+    void *mapping = mappings().front();
+    const int before = grid->rowCount();
+    ASSERT_EQ(before, 2);
+    void *field = reinterpret_cast<void *>(grid->item(0, 0)->data(Qt::UserRole).value<qint64>());
+    frame->RunFieldMappingCommandOn(mapping, grid, [field](void *service, void *tableMapping) {
+        return CoreFacade->importFormDuplicateFieldMapping(service, tableMapping, field);
+    });
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(grid->rowCount(), before + 1);
+    void *chosen = reinterpret_cast<void *>(grid->item(grid->currentRow(), 0)->data(Qt::UserRole).value<qint64>());
+    EXPECT_NE(chosen, field);
+    EXPECT_EQ(fieldsOf(mapping).size(), std::size_t(before + 1));
 }
 
 } // namespace
