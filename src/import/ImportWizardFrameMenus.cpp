@@ -35,6 +35,16 @@ void *rowHandle(const QTableWidget *grid, int row)
     return item ? reinterpret_cast<void *>(item->data(HandleRole).value<qint64>()) : nullptr;
 }
 
+// A mapping into a new table takes the source's fields as they are; one
+// into an existing table is matched to its fields.
+bool IntoNewTable(void *mapping)
+{
+    TCMImportTableMapping wrapper;
+    wrapper.FCCHandle = mapping;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    return wrapper.readBool(TableMappingProp::IsNewTable, -1);
+}
+
 } // namespace
 
 void *TImportWizardFrame::SelectedTargetMapping() const
@@ -76,13 +86,7 @@ void TImportWizardFrame::ShowFieldPageMenu(const QPoint &at)
         cbSourceTable->currentIndex() >= 0 ? reinterpret_cast<void *>(cbSourceTable->currentData().toLongLong()) : nullptr;
     if (!mapping)
         return;
-    bool newTable = true;
-    {
-        TCMImportTableMapping wrapper;
-        wrapper.FCCHandle = mapping;
-        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        newTable = wrapper.readBool(TableMappingProp::IsNewTable, -1);
-    }
+    const bool newTable = IntoNewTable(mapping);
     QMenu menu(this);
     if (newTable || FCCConnType == ccMONGODB) {
         for (const bool selected : {true, false})
@@ -144,13 +148,7 @@ void TImportWizardFrame::ShowFieldGridMenu(const QPoint &at)
     void *mapping = SelectedTargetMapping();
     if (!mapping)
         return;
-    bool newTable = true;
-    {
-        TCMImportTableMapping wrapper;
-        wrapper.FCCHandle = mapping;
-        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        newTable = wrapper.readBool(TableMappingProp::IsNewTable, -1);
-    }
+    const bool newTable = IntoNewTable(mapping);
     QMenu menu(this);
     const auto add = [&menu](const QString &text, std::function<void()> work) {
         menu.addAction(text, std::move(work));
