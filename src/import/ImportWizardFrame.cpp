@@ -90,6 +90,7 @@ void TImportWizardFrame::AttachFormService(void *hCSForm, void *hUsingHolder, TC
         NotificationCenter->addObserver(this, this, QStringLiteral("OnImportFormErrorMessagePopup"),
                                         QStringLiteral("CSImportFormErrorMessagePopup"), FCMImport->FCCHandle,
                                         nullptr);
+    SubscribeRunNotifications();
     // The target's existing tables, for the target-name lookups.
     vtSourceFileTargetTableNames.clear();
     vtSourceFileTargetTableHandles.clear();

@@ -18,9 +18,12 @@
 
 #include "ImportModel.h"
 #include "ImportTreeNodes.h"
+#include "ImportSettingDragRules.h"
 #include "ImportWizardBusyState.h"
 
+#include <QElapsedTimer>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -45,12 +48,18 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
+class QTimer;
+class TBaseForm;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TControlFrame;
 class TDataEditFrame;
 class TVTEditTree;
 class TComboBoxEditLink;
+class TFixedWidthBreakEditor;
+class TImportModeAdvOptionForm;
+class TImportCustomField;
 
 class TImportWizardFrame : public QWidget {
     Q_OBJECT
@@ -160,6 +169,42 @@ public:
     void SaveSettingFieldMappings();
     void SaveRecordDelimiter();
 
+    // ---- Field-mapping grid edits
+    // The result preview of the chosen target is made again in the
+    // background; the grid is reloaded when it arrives.
+    void UpdateResultPreview();
+    // A cell of a field grid was edited: a new type brings the target's
+    // default length and scale unless the user set them by hand; an edit
+    // on the data-mapping page is stored and previewed once per burst.
+    void FieldGridItemChanged(QTableWidget *grid, QTableWidgetItem *item);
+    // Source fields whose length or scale the user set by hand, by table
+    // mapping; a type change keeps them.
+    QHash<void *, QSet<QString>> FMannualChangedFieldsDict;
+    // An edit of the data-mapping grid waits to be stored; the reload that
+    // follows the store clears it.
+    bool FFieldMappingEditPending = false;
+    // Rows were edited after the last store; the reload stores them again
+    // so that nothing typed meanwhile is lost.
+    bool FFieldMappingChangedSinceStore = false;
+
+    // ---- Fixed-width breaks
+    void UpdateFormatSettingLayout();
+    // A source item shows its file as it is below its settings.
+    void UpdateSettingFilePreview(void *sourceHandle, void *tableMapping);
+    void LoadFormatBreakLines(void *formatting);
+    // Stores the breaks of one editor into the import (and, for the format
+    // panel, into the source's format settings) and tells libkor.
+    void StoreBreakLines(TFixedWidthBreakEditor *editor);
+    // Delimited or fixed width was chosen, on the delimiter page (no node)
+    // or for a source of the data-mapping page.
+    void ChangeSeparation(bool fixed, const TVTDataMappingItemNodeObject *sourceNode);
+    TFixedWidthBreakEditor *pbBreaks = nullptr;
+    TFixedWidthBreakEditor *pbFormatBreaks = nullptr;
+    QWidget *plFormatBreaks = nullptr;
+    QLabel *laFormatBreaks = nullptr;
+    // A source's settings are being shown, not changed by the user.
+    bool FLoadingFormatSetting = false;
+
     // ---- Busy state and caption
     // A background action begins or ends; the first locks the wizard and
     // prefixes the caption, the last unlocks it.
@@ -183,6 +228,95 @@ public:
 
     // The libkor error that a move reported; shown and cleared when it ends.
     QString TakeErrorMessage();
+
+    // ---- The run (standalone: Start on the progress page)
+    void ImportStart();
+    void ImportPause();
+    void ImportResume();
+    // Asks first; a declined stop lets the run go on, or stay paused when
+    // the user had paused it.
+    void ImportStop();
+    // Copies the progress counters and the waiting messages to the page.
+    void RefreshProgress();
+    void RunStarted();
+    void RunCompleted(bool succeeded);
+    // The bar's position out of 1000 and the caption's percentage; none
+    // when nothing is to be done or everything is.
+    static int ProgressBarPosition(quint64 done, quint64 total);
+    static QString ProgressCaptionOf(quint64 done, quint64 total);
+    Q_INVOKABLE void OnImportFormStarted(QObject *observer, const QString &notificationName, void *subject,
+                                         void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnImportFormCompleted(QObject *observer, const QString &notificationName, void *subject,
+                                           void *ccUserInfo, void *uiUserInfo);
+    // ---- Dragging on the data-mapping tree
+    TSettingTreeShape SettingTreeShape() const;
+    TSettingTreePlace SettingTreePlaceOf(const QTreeWidgetItem *item) const;
+    QTreeWidgetItem *SettingTreeItemAt(const TSettingTreePlace &place) const;
+    void SelectDataMappingNodeByHandle(void *handle);
+    // Builds the tree again from libkor and selects the item of handle.
+    void RefreshDataMappingTree(void *selectHandle);
+    // A drag event on the tree's viewport; true when it was handled.
+    bool SettingTreeDragEvent(QEvent *event);
+    void ApplySettingDrop(const TSettingDrop &drop, const TSettingTreePlace &dragged);
+    TSettingDrop FSettingDrop;
+
+    // ---- Handlers of the delimiter and format pages
+    void NotifyPropertyChanged(qint32 property);
+    void UpdateDateTimeExample();
+    // The field-name row box was clicked, or the row typed: the first data
+    // row follows until the user typed one of his own.
+    void FieldNameRowBoxClicked(bool checked);
+    void FieldNameRowEdited();
+
+    // ---- Record tag of a JSON or XML source (data-mapping page)
+    void LoadFormatTagIdentifier(libkorInterface::TCMImportType type);
+    void cbFormatTagIdentifierChange();
+    QLabel *laFormatTagIdentifier = nullptr;
+    QComboBox *cbFormatTagIdentifier = nullptr;
+
+    // ---- Table list and condition buttons
+    void TablesListClicked();
+    // Adds a query table, or changes the chosen one's name or query.
+    void AddOrModifyQuery(bool modify);
+    void DeleteQuery();
+    void EditAccessSecurity();
+    // The WHERE condition of a table mapping, from the field page or for
+    // the target chosen on the data-mapping page.
+    void EditCondition(void *mapping, bool dataMappingPage);
+
+    // ---- Context menus of the data-mapping page
+    void *SelectedTargetMapping() const;
+    // Runs a field-mapping command of libkor on the chosen target in the
+    // background, then shows the field mappings and preview again; a
+    // command that makes a field mapping answers it, and its row is chosen.
+    void RunFieldMappingCommand(std::function<void *(void *service, void *mapping)> action);
+    void RunFieldMappingCommandOn(void *mapping, QTableWidget *grid,
+                                  std::function<void *(void *service, void *mapping)> action);
+    // The field page's grid: match commands for an existing table, select
+    // and type detection for a new one.
+    void ShowFieldPageMenu(const QPoint &at);
+    void SetAllFieldsSelected(bool selected);
+    void ShowFieldGridMenu(const QPoint &at);
+    void ShowSettingTreeMenu(const QPoint &at);
+    // The date and number format of the chosen field alone.
+    void OpenCustomFieldFormat();
+    void RemoveCustomFieldFormat();
+    // The table mapping whose format settings were copied.
+    void *FCMCopiedFormat = nullptr;
+
+    // ---- Advanced options of the run (mode page)
+    bool AnyAdvancedOptionSupported();
+    void btAdvancedClick();
+    // Shows one of the wizard's filled dialogs and answers its modal
+    // result: modally, or through FShowDialog when that is set (tests
+    // answer the dialogs there).
+    int ShowWizardDialog(TBaseForm *dialog);
+    std::function<int(TBaseForm *)> FShowDialog;
+    void *FCSFlowController = nullptr;
+    std::unique_ptr<TCMImportProgressInfo> FCMProgressInfo;
+    bool FPaused = false;
+    QElapsedTimer FProgressStartTime;
+    QTimer *ttProgress = nullptr;
 
     Q_INVOKABLE void OnImportFormErrorMessagePopup(QObject *observer, const QString &notificationName, void *subject,
                                                    void *ccUserInfo, void *uiUserInfo);
@@ -348,7 +482,7 @@ private:
     void RefreshMissingFilePreviews(qsizetype mappingCount);
     QList<void *> TableMappingHandles();
     static void *PreviewDatasetOf(void *tableMapping);
-    void ShowPreviewDataset(TDataEditFrame *frame, void *dataset);
+    void ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade = false);
     void FillFieldMappingGrid(QTableWidget *grid, void *tableMapping, bool dataMappingGrid);
     void WriteFieldMappingRows(QTableWidget *grid);
     void SaveFilePage();
@@ -356,6 +490,15 @@ private:
     void SaveFormatPage();
     void SaveTableMappingGrid();
     void DataMappingNodeChanged(QTreeWidgetItem *node);
+    void SetupFieldGridEdits(QTableWidget *grid);
+    void SetupBreakEditors();
+    void SetupRunControls();
+    void SetupOptionHandlers();
+    void SetupTableButtons();
+    void SetupFormatTagIdentifier();
+    void SelectQueryItem(const QString &name);
+    void SubscribeRunNotifications();
+    void *FieldGridTableMapping(QTableWidget *grid) const;
 
     TImportWizardBusyState FBusyState;
     // The in-place editor of the target name being edited.

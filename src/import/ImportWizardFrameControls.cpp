@@ -93,6 +93,11 @@ void TImportWizardFrame::BuildControls()
     BuildModePage();
     BuildPreviewPage();
     BuildProgressPage();
+    SetupBreakEditors();
+    SetupRunControls();
+    SetupOptionHandlers();
+    SetupTableButtons();
+    SetupFormatTagIdentifier();
     ImportPageControl->setCurrentIndex(isType);
 }
 
@@ -218,8 +223,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
         for (int i = 0; i < clTables->count(); ++i)
             clTables->item(i)->setCheckState(Qt::Unchecked);
     });
-    for (QPushButton *later : {btAddQry, btDelQry, btModQry, btSecurity})
-        later->hide();
+    // Shown for sources that support them (set when the page is set up).
+    for (QPushButton *optional : {btAddQry, btDelQry, btModQry, btSecurity})
+        optional->hide();
 
     plFilePreview = make<QWidget>(page, "plFilePreview");
     laFilePreview = label(plFilePreview, "laFilePreview");
@@ -243,6 +249,11 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     laImportFileTreeTitle = label(plImportFilesTree, "laImportFileTreeTitle");
     vtObjects = make<QTreeWidget>(plImportFilesTree, "vtObjects");
     vtObjects->setHeaderHidden(true);
+    vtObjects->setDragDropMode(QAbstractItemView::DragDrop);
+    vtObjects->setAcceptDrops(true);
+    vtObjects->viewport()->installEventFilter(this);
+    vtObjects->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtObjects, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { ShowSettingTreeMenu(at); });
     connect(vtObjects, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { DataMappingNodeChanged(current); });
 
@@ -281,6 +292,10 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     btFieldConditionQuery->hide();
     laFieldMappings = label(plField, "laFieldMappings");
     ngFieldMapping2 = grid(plField, "ngFieldMapping2", 8);
+    SetupFieldGridEdits(ngFieldMapping2);
+    ngFieldMapping2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ngFieldMapping2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowFieldGridMenu(at); });
 
     plResultPreview = make<QWidget>(page, "plResultPreview");
     laResultPreview = label(plResultPreview, "laResultPreview");
@@ -369,6 +384,10 @@ QWidget *TImportWizardFrame::BuildFieldPage()
     laTargetTable = label(page, "laTargetTable");
     laTargetTableValue = label(page, "laTargetTableValue");
     ngFieldMapping = grid(page, "ngFieldMapping", 7);
+    SetupFieldGridEdits(ngFieldMapping);
+    ngFieldMapping->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ngFieldMapping, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ShowFieldPageMenu(at); });
     btCondition = button(page, "btCondition");
     btCondition->hide();
     connect(cbSourceTable, &QComboBox::activated, this, [this] {

@@ -8,6 +8,8 @@
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "FixedWidthBreakEditor.h"
+#include "ImportWizardTexts.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -28,6 +31,8 @@ using namespace korimport;
 namespace {
 
 constexpr int HandleRole = Qt::UserRole;
+// Images of a target that is a new table and of one that exists.
+constexpr int NewTableImage = 465, ExistingTableImage = 455;
 
 void selectValue(QComboBox *combo, qint64 value)
 {
@@ -40,41 +45,45 @@ void selectValue(QComboBox *combo, qint64 value)
 
 void TImportWizardFrame::LoadDataMappingTree()
 {
-    struct SSource {
-        void *handle;
+    // One row per selected table mapping, in the import's order.
+    struct SRow {
+        void *mapping;
+        void *source;
         TCMImportType type;
         QString path;
         void *formatting;
-        QList<QPair<void *, QString>> mappings;
+        QString sourceTable, targetTable, condition;
+        qint32 groupID;
+        bool newTable;
     };
-    QList<SSource> sources;
+    QList<SRow> rows;
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-        const qint32 count = FCMImport->readListCount(ImportProp::ImportSources);
-        for (qint32 i = 0; i < count; ++i) {
-            TCMImportSource source;
-            source.FCCHandle = FCMImport->GetImportSource(i);
-            TCMAccessBracket inner(source, TCMAccessBracket::Read);
-            sources.append({source.FCCHandle, source.GetFileType(), source.readString(SourceProp::Path, -1),
-                            source.readObject(SourceProp::Formattings, 0), {}});
-        }
         for (void *handle : FCMImport->GetTableMappings()) {
             TCMImportTableMapping mapping;
             mapping.FCCHandle = handle;
             TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
             if (!mapping.readBool(TableMappingProp::IsSelected, -1))
                 continue;
-            void *owner = mapping.readObject(TableMappingProp::ImportSource, -1);
-            for (SSource &source : sources)
-                if (source.handle == owner)
-                    source.mappings.append({mapping.FCCHandle, mapping.GetDisplayName()});
+            TCMImportSource source;
+            source.FCCHandle = mapping.readObject(TableMappingProp::ImportSource, -1);
+            TCMAccessBracket sourceBracket(source, TCMAccessBracket::Read);
+            QString target = mapping.readString(TableMappingProp::TargetTableName, -1);
+            if (target.isEmpty())
+                target = mapping.GetDisplayName();
+            rows.append({handle, source.FCCHandle, source.GetFileType(), source.readString(SourceProp::Path, -1),
+                         source.readObject(SourceProp::Formattings, 0),
+                         mapping.readString(TableMappingProp::SourceTableName, -1), target,
+                         mapping.readString(TableMappingProp::ConditionalQuery, -1),
+                         mapping.readInt(TableMappingProp::GroupID, -1),
+                         mapping.readBool(TableMappingProp::IsNewTable, -1)});
         }
     }
     void *remembered = nullptr;
     if (FSettingTreeCurrentNode)
         if (const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
                 FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>()))
-            remembered = object->NodeType == dntTarget ? object->TableMappingHandle : object->SourceHandle;
+            remembered = object->handle;
     FSettingTreeCurrentNode = nullptr;
     const QSignalBlocker blocker(vtObjects);
     vtObjects->clear();
@@ -85,36 +94,64 @@ void TImportWizardFrame::LoadDataMappingTree()
         node->setData(0, HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(object.get()))));
         FDataMappingNodes.push_back(std::move(object));
     };
-    for (const SSource &source : sources) {
-        auto object = std::make_unique<TVTDataMappingItemNodeObject>();
-        object->Name = QFileInfo(source.path).fileName();
-        object->handle = object->SourceHandle = source.handle;
-        object->formatHandle = source.formatting;
-        object->FilePath = source.path;
-        object->sourceType = source.type;
-        object->NodeType = dntSource;
-        auto *node = new QTreeWidgetItem(vtObjects);
-        if (remembered == source.handle)
-            select = node;
-        addNode(node, std::move(object));
-        for (const auto &[handle, name] : source.mappings) {
-            auto target = std::make_unique<TVTDataMappingItemNodeObject>();
-            target->Name = name;
-            target->handle = target->TableMappingHandle = handle;
-            target->SourceHandle = source.handle;
-            target->formatHandle = source.formatting;
-            target->FilePath = source.path;
-            target->sourceType = source.type;
-            target->NodeType = dntTarget;
-            auto *child = new QTreeWidgetItem(node);
-            if (remembered == handle)
-                select = child;
-            if (!firstTarget)
-                firstTarget = child;
-            addNode(child, std::move(target));
+    // A new top item starts wherever the source changes, so a file whose
+    // mappings are apart shows once for each run; a workbook or database
+    // has an item per sheet or table group below its own.
+    void *currentSource = nullptr;
+    QTreeWidgetItem *groupItem = nullptr;
+    qint32 lastGroup = -1;
+    bool anyContainer = false;
+    for (const SRow &row : rows) {
+        const bool container = IsContainerImportType(row.type);
+        anyContainer = anyContainer || container;
+        const auto groupObject = [&row](TDataMappingNodeType type, const QString &name) {
+            auto object = std::make_unique<TVTDataMappingItemNodeObject>();
+            object->Name = name;
+            object->handle = object->SourceHandle = row.source;
+            object->TableMappingHandle = row.mapping;
+            object->formatHandle = row.formatting;
+            object->FilePath = row.path;
+            object->sourceType = row.type;
+            object->NodeType = type;
+            object->ConditionalQuery = row.condition;
+            return object;
+        };
+        if (row.source != currentSource) {
+            auto *top = new QTreeWidgetItem(vtObjects);
+            addNode(top, groupObject(container ? dntUnknown : dntSource, QFileInfo(row.path).fileName()));
+            if (remembered == row.source && !container)
+                select = top;
+            currentSource = row.source;
+            groupItem = top;
+            lastGroup = -1;
         }
+        if (container && row.groupID != lastGroup) {
+            auto *sheet = new QTreeWidgetItem(vtObjects->topLevelItem(vtObjects->topLevelItemCount() - 1));
+            addNode(sheet, groupObject(dntSource, row.sourceTable));
+            groupItem = sheet;
+        }
+        auto target = std::make_unique<TVTDataMappingItemNodeObject>();
+        target->Name = row.targetTable;
+        target->handle = target->TableMappingHandle = row.mapping;
+        target->SourceHandle = row.source;
+        target->formatHandle = row.formatting;
+        target->FilePath = row.path;
+        target->sourceType = row.type;
+        target->NodeType = dntTarget;
+        target->ConditionalQuery = row.condition;
+        target->ImageIndex = row.newTable ? NewTableImage : ExistingTableImage;
+        auto *child = new QTreeWidgetItem(groupItem);
+        if (remembered == row.mapping)
+            select = child;
+        if (!firstTarget)
+            firstTarget = child;
+        addNode(child, std::move(target));
+        lastGroup = row.groupID;
     }
     vtObjects->expandAll();
+    // Targets are moved, merged and separated by dragging, but not below a
+    // workbook or database, whose sheets keep their own tables.
+    vtObjects->setDragEnabled(!anyContainer);
     if (!select)
         select = firstTarget;
     if (select) {
@@ -127,6 +164,15 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
 {
     if (node == FSettingTreeCurrentNode)
         return;
+    // The item of a workbook or database holds no settings of its own: the
+    // choice stays where it was.
+    if (const auto *chosen =
+            node ? reinterpret_cast<TVTDataMappingItemNodeObject *>(node->data(0, HandleRole).value<qint64>()) : nullptr;
+        chosen && chosen->NodeType == dntUnknown) {
+        const QSignalBlocker blocker(vtObjects);
+        vtObjects->setCurrentItem(FSettingTreeCurrentNode);
+        return;
+    }
     SaveDataMappingSetting();
     FSettingTreeCurrentNode = node;
     const auto *object =
@@ -140,15 +186,28 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         TCMImportSourceDataFormatting formatting;
         formatting.FCCHandle = object->formatHandle;
         TCMAccessBracket bracket(formatting, TCMAccessBracket::Read);
-        selectValue(cbFormatEncoding, formatting.readUInt(SourceFormattingProp::Encoding, -1));
+        // A source whose own encoding was never detected reads with the
+        // import's.
+        quint32 encoding = formatting.readUInt(SourceFormattingProp::Encoding, -1);
+        if (encoding == 0) {
+            TCMAccessBracket importBracket(*FCMImport, TCMAccessBracket::Read);
+            encoding = FCMImport->readUInt(ImportProp::Encoding, -1);
+        }
+        selectValue(cbFormatEncoding, encoding == 0 ? 65001 : encoding);
         selectValue(cbFormatRecordDelimiter, formatting.readInt(SourceFormattingProp::RecordDelimiter, -1));
         const bool fixed = formatting.readInt(SourceFormattingProp::FieldSeparation, -1) == SeparationFixedWidth;
+        FLoadingFormatSetting = true;
         rbFormatDelimited->setChecked(!fixed);
         rbFormatFixedWidth->setChecked(fixed);
+        FLoadingFormatSetting = false;
         TCMAccessBracket importBracket(*FCMImport, TCMAccessBracket::Read);
         selectValue(cbFormatFieldDelimiter, FCMImport->readInt(ImportProp::FieldDelimiter, -1));
         edFormatFieldDelimiter->setText(FCMImport->readString(ImportProp::FieldDelimiterSymbol, -1));
         edFormatTextQualifier->setText(FCMImport->readString(ImportProp::TextQualifier, -1));
+        LoadFormatBreakLines(object->formatHandle);
+        LoadFormatTagIdentifier(object->sourceType);
+        UpdateFormatSettingLayout();
+        UpdateSettingFilePreview(object->SourceHandle, object->TableMappingHandle);
         return;
     }
     {
@@ -156,37 +215,21 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
         mapping.FCCHandle = object->TableMappingHandle;
         TCMAccessBracket bracket(mapping, TCMAccessBracket::Read);
         laFieldSourceTableValue->setText(object->FilePath);
-        laFieldTargetTableValue->setText(mapping.readString(TableMappingProp::TargetTableName, -1));
+        laFieldTargetTableValue->setText(object->ImageIndex == NewTableImage
+                                             ? object->Name + QStringLiteral(" (") + Localization::rsIWNew +
+                                                   QLatin1Char(')')
+                                             : object->Name);
         const QString condition = mapping.readString(TableMappingProp::ConditionalQuery, -1);
         laFieldConditionQueryValue->setText(condition.isEmpty() ? QStringLiteral("--") : condition);
+        // Only a database source filters its rows by a condition.
+        const bool conditions = CoreFacade->importFormVerifyIsSupportProperty(
+            FCSFormHandle, object->SourceHandle,
+            TCMImportWizardFormProperty(FormProp::IsSupportConditionalQuery));
+        for (QWidget *part : std::initializer_list<QWidget *>{laFieldConditionQuery, laFieldConditionQueryValue,
+                                                                btFieldConditionQuery})
+            part->setVisible(conditions);
     }
+    laResultPreview->setText(Localization::rsIWResultPreview + QLatin1Char(':'));
     LoadControlDataFromLibKor_SettingFieldMappings();
-    // The field mappings and the result preview of the mapping are made by
-    // libkor in the background; the page shows them when they arrive.
-    const quint32 formID = FParentFormID;
-    void *service = FCSFormHandle;
-    void *mapping = object->TableMappingHandle;
-    QPointer<TImportWizardFrame> self(this);
-    BeginBusyAction(true, false);
-    FStartWorker([self, formID, service, mapping] {
-        TCMImportTableMapping wrapper;
-        wrapper.FCCHandle = mapping;
-        qint32 fields = 0;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            fields = wrapper.readListCount(TableMappingProp::FieldMappings);
-        }
-        if (fields == 0)
-            CoreFacade->importFormPrepareFieldMappings(service);
-        CoreFacade->importFormPrepareFieldMappingsResultPreview(service, mapping);
-        ThreadCenter->Synchronize([self, formID] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            self->EndBusyAction();
-            self->LoadControlDataFromLibKor_SettingFieldMappings();
-            self->LoadSettingPreviewData();
-            if (const QString error = self->TakeErrorMessage(); !error.isEmpty())
-                ShowErrorMessage(error);
-        });
-    });
+    UpdateResultPreview();
 }

@@ -4,6 +4,7 @@
 #include "ImportWizardFrame.h"
 
 #include "ComboBoxEditLink.h"
+#include "FixedWidthBreakEditor.h"
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "DataEditFrame.h"
@@ -134,7 +135,9 @@ void TImportWizardFrame::SetLocalization()
     for (QLabel *caption : {laTextQualifier, laFormatTextQualifier})
         caption->setText(colon(rsIWTextQualifier));
     laBreaks->setText(rsIWBreaks);
-    laTagIdentifier->setText(colon(mongo ? rsIWTagCollection : rsIWTagTable));
+    laFormatBreaks->setText(rsIWBreaks);
+    for (QLabel *caption : {laTagIdentifier, laFormatTagIdentifier})
+        caption->setText(colon(mongo ? rsIWTagCollection : rsIWTagTable));
     ckIncludeTagAttributesAsTableField->setText(mongo ? rsIWTagAttributesCollection : rsIWTagAttributesTable);
     laFirstDataRow->setText(colon(rsIWFirstDataRow));
     laLastDataRow->setText(colon(rsIWLastDataRow));
@@ -308,7 +311,25 @@ void TImportWizardFrame::LayoutDataMappingPage()
         ScaleValue(100));
     edFormatFieldDelimiter->setGeometry(ScaleValue(286), cbFormatFieldDelimiter->y(), ScaleValue(33), rowHeight);
     row(laFormatTextQualifier, edFormatTextQualifier, laFormatFieldDelimiter->y() + ScaleValue(26), ScaleValue(100));
-    plFormatControlFrame->setGeometry(0, bottomOf(laFormatTextQualifier) + ScaleValue(16), right,
+    // Fixed width: the break editor takes the place of the delimiter rows.
+    int formatBottom = bottomOf(laFormatTextQualifier);
+    // A JSON or XML source has its record tag where the delimiters would be.
+    if (laFormatTagIdentifier->isVisibleTo(plFormat)) {
+        laFormatTagIdentifier->setGeometry(left, laFormatEncoding->y() + ScaleValue(30), right - 2 * left,
+                                           ScaleValue(17));
+        cbFormatTagIdentifier->setGeometry(left, bottomOf(laFormatTagIdentifier) + ScaleValue(3),
+                                           right - 2 * left, rowHeight);
+        formatBottom = bottomOf(cbFormatTagIdentifier);
+    }
+    if (plFormatBreaks->isVisibleTo(plFormat)) {
+        plFormatBreaks->setGeometry(0, laFormatFieldDelimiter->y() - ScaleValue(4), right - ScaleValue(8),
+                                    ScaleValue(250));
+        laFormatBreaks->setGeometry(left, 0, plFormatBreaks->width() - 2 * left, ScaleValue(52));
+        pbFormatBreaks->setGeometry(left, bottomOf(laFormatBreaks) + ScaleValue(4), plFormatBreaks->width() - 2 * left,
+                                    plFormatBreaks->height() - bottomOf(laFormatBreaks) - ScaleValue(8));
+        formatBottom = bottomOf(plFormatBreaks);
+    }
+    plFormatControlFrame->setGeometry(0, formatBottom + ScaleValue(16), right,
                                       FFormatControlFrame ? FFormatControlFrame->sizeHint().height() : 0);
     plFormat->resize(right - ScaleValue(4), bottomOf(plFormatControlFrame) + ScaleValue(16));
 
@@ -387,6 +408,8 @@ void TImportWizardFrame::LayoutOtherPages()
     laTextQualifier->setGeometry(left, laFieldDelimiter->y() + ScaleValue(26), ScaleValue(160), labelHeight);
     edTextQualifier->setGeometry(ScaleValue(180), laTextQualifier->y() - ScaleValue(4), ScaleValue(100), h);
     laBreaks->setGeometry(left, 0, dw - ScaleValue(32), ScaleValue(52));
+    pbBreaks->setGeometry(left, bottomOf(laBreaks) + ScaleValue(4), dw - ScaleValue(32),
+                          qMax(0, plStepDelimiter_f->height() - bottomOf(laBreaks) - ScaleValue(12)));
 
     // Tag page.
     QWidget *tag = plStepPanels[isJsonXMLDelimiter];
@@ -455,6 +478,8 @@ void TImportWizardFrame::LayoutOtherPages()
 
 bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
+        return true;
     // The wheel over a settings box scrolls the settings page instead.
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
         QApplication::sendEvent(sbObjectBatch->verticalScrollBar(), event);

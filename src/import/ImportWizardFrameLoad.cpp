@@ -7,6 +7,7 @@
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
+#include "FixedWidthBreakEditor.h"
 #include "DataEditFrame.h"
 #include "BaseForm.h"
 #include "ImportWizardTexts.h"
@@ -457,31 +458,35 @@ void TImportWizardFrame::LoadDelimiterPage()
     const qint32 samples = FCMImport->readListCount(ImportProp::SampleTextData);
     for (qint32 i = 0; i < samples; ++i)
         FFixedWidthSampleTextData.append(FCMImport->GetSampleTextData(i));
+    pbBreaks->Reset(FFixedWidthBreakLines, FFixedWidthSampleTextData);
 }
 
 void TImportWizardFrame::LoadFormatPage()
 {
-    TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
-    const QString nameRow = QString::number(FCMImport->readUInt(ImportProp::FieldNameRow, -1));
-    setEditText(edFieldNameRow, nameRow);
-    ckFieldNameRow->setChecked(nameRow != QStringLiteral("0"));
-    edFieldNameRow->setEnabled(ckFieldNameRow->isChecked());
-    const QString firstRow = QString::number(FCMImport->readUInt(ImportProp::FirstDataRow, -1));
-    setEditText(edFirstDataRow, firstRow);
-    beforeChangeFirstDataRowValue = firstRow;
-    if (firstSetupFormat) {
-        firstDataRowModified = !(nameRow == QStringLiteral("1") && firstRow == QStringLiteral("2"));
-        firstSetupFormat = false;
+    {
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
+        const QString nameRow = QString::number(FCMImport->readUInt(ImportProp::FieldNameRow, -1));
+        setEditText(edFieldNameRow, nameRow);
+        ckFieldNameRow->setChecked(nameRow != QStringLiteral("0"));
+        edFieldNameRow->setEnabled(ckFieldNameRow->isChecked());
+        const QString firstRow = QString::number(FCMImport->readUInt(ImportProp::FirstDataRow, -1));
+        setEditText(edFirstDataRow, firstRow);
+        beforeChangeFirstDataRowValue = firstRow;
+        if (firstSetupFormat) {
+            firstDataRowModified = !(nameRow == QStringLiteral("1") && firstRow == QStringLiteral("2"));
+            firstSetupFormat = false;
+        }
+        const quint32 lastRow = FCMImport->readUInt(ImportProp::LastDataRow, -1);
+        setEditText(edLastDataRow, lastRow == 0 ? QString() : QString::number(lastRow));
+        selectValue(cbDateOrder, FCMImport->readInt(ImportProp::DateOrder, -1));
+        selectValue(cbDateTimeOrder, FCMImport->readInt(ImportProp::DateTimeOrder, -1));
+        selectValue(cbBinaryDataEncoding, FCMImport->readInt(ImportProp::BinaryDataEncoding, -1));
+        setEditText(edDateDelimiter, FCMImport->readString(ImportProp::DateDelimiter, -1));
+        setEditText(edYearDelimiter, FCMImport->readString(ImportProp::YearDelimiter, -1));
+        setEditText(edTimeDelimiter, FCMImport->readString(ImportProp::TimeDelimiter, -1));
+        setEditText(edDecimalSymbol, FCMImport->readString(ImportProp::DecimalSymbol, -1));
     }
-    const quint32 lastRow = FCMImport->readUInt(ImportProp::LastDataRow, -1);
-    setEditText(edLastDataRow, lastRow == 0 ? QString() : QString::number(lastRow));
-    selectValue(cbDateOrder, FCMImport->readInt(ImportProp::DateOrder, -1));
-    selectValue(cbDateTimeOrder, FCMImport->readInt(ImportProp::DateTimeOrder, -1));
-    selectValue(cbBinaryDataEncoding, FCMImport->readInt(ImportProp::BinaryDataEncoding, -1));
-    setEditText(edDateDelimiter, FCMImport->readString(ImportProp::DateDelimiter, -1));
-    setEditText(edYearDelimiter, FCMImport->readString(ImportProp::YearDelimiter, -1));
-    setEditText(edTimeDelimiter, FCMImport->readString(ImportProp::TimeDelimiter, -1));
-    setEditText(edDecimalSymbol, FCMImport->readString(ImportProp::DecimalSymbol, -1));
+    UpdateDateTimeExample();
 }
 
 void TImportWizardFrame::LoadTableMappingGrid()
@@ -536,6 +541,7 @@ void TImportWizardFrame::LoadFieldPage()
 
 void TImportWizardFrame::LoadModePage()
 {
+    btAdvanced->setVisible(AnyAdvancedOptionSupported());
     qint32 mode = 0;
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
@@ -586,7 +592,7 @@ void *TImportWizardFrame::PreviewDatasetOf(void *tableMapping)
     return mapping.readObject(TableMappingProp::PreviewDataset, -1);
 }
 
-void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset)
+void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade)
 {
     if (!frame)
         return;
@@ -594,7 +600,9 @@ void TImportWizardFrame::ShowPreviewDataset(TDataEditFrame *frame, void *dataset
     if (!dataset)
         return;
     frame->setGeometry(0, 0, frame->parentWidget()->width(), frame->parentWidget()->height());
-    if (!frame->CCDatasetForDisplay() || frame->CCDatasetForDisplay()->CCHandle() != dataset) {
+    // A preview made again may come back under the handle of the one it
+    // replaced, so a remade one is always shown anew.
+    if (remade || !frame->CCDatasetForDisplay() || frame->CCDatasetForDisplay()->CCHandle() != dataset) {
         frame->Refresh(dataset);
         if (TCCDataset *shown = frame->CCDatasetForDisplay()) {
             shown->SetReadOnly(true);
@@ -626,5 +634,5 @@ void TImportWizardFrame::LoadSettingPreviewData()
         return;
     void *dataset = PreviewDatasetOf(object->TableMappingHandle);
     FSettingFilePreviewMemo->setVisible(!dataset);
-    ShowPreviewDataset(FSettingPreviewDataFrame, dataset);
+    ShowPreviewDataset(FSettingPreviewDataFrame, dataset, true);
 }

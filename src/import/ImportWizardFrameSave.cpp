@@ -5,6 +5,7 @@
 
 #include "CCZelmora.h"
 #include "ComboBoxEditLink.h"
+#include "FixedWidthBreakEditor.h"
 #include "ImportWizardSaveRules.h"
 #include "ImportWizardTexts.h"
 #include "Localization.h"
@@ -150,6 +151,8 @@ void TImportWizardFrame::SaveDelimiterPage()
             FCMImport->writeInt(ImportProp::FieldSeparationType, SeparationFixedWidth, -1);
     }
     SaveRecordDelimiter();
+    if (pbBreaks->isVisibleTo(this))
+        StoreBreakLines(pbBreaks);
     TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
     if (const std::optional<qint32> value = chosenValue(cbFieldDelimiter))
         FCMImport->writeInt(ImportProp::FieldDelimiter, *value, -1);

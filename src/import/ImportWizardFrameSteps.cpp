@@ -103,6 +103,9 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
         laEncoding->setVisible(encoding);
         cbEncoding->setVisible(encoding);
         plTableSelection->setVisible(IsSupport(FormProp::IsSupportTableSelection));
+        for (QPushButton *query : {btAddQry, btModQry, btDelQry})
+            query->setVisible(IsSupport(FormProp::IsSupportTableQuery));
+        btSecurity->setVisible(IsSupport(FormProp::IsSupportDatabaseSecurity));
         plFilePreviewEmpty->show();
         break;
     }
@@ -177,6 +180,7 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
                                  static_cast<QWidget *>(laTargetTable), static_cast<QWidget *>(laTargetTableValue),
                                  static_cast<QWidget *>(ngFieldMapping)})
             control->setVisible(fields);
+        btCondition->setVisible(IsSupport(FormProp::IsSupportConditionalQuery));
         break;
     }
     case isMode: {
@@ -478,14 +482,14 @@ void TImportWizardFrame::UpdateStepButtons(TImportStep Step)
     btCancelClose->setText(Localization::rsCancel);
     btCancelClose->setVisible(!last || embedded);
     btCancelClose->setEnabled(!busy);
-    // The run itself belongs to the run's own commands; until they are in,
-    // Start shows where it will be but cannot be pressed.
-    btStart->setVisible(last && !embedded);
-    btStart->setEnabled(false);
+    btStart->setVisible(last && !embedded && !busy);
+    btStart->setEnabled(!busy && FCSFlowController);
     btOK->setVisible(embedded && (last || preview));
     btOK->setEnabled(!busy);
     btSave->setVisible(last && !embedded);
     btSave->setEnabled(!busy);
-    for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})
-        run->hide();
+    // A running import keeps its own buttons.
+    if (!busy)
+        for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})
+            run->hide();
 }

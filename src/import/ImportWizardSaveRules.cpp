@@ -56,4 +56,19 @@ QList<std::optional<QString>> SuggestedNames(const QList<bool> &selected, const 
     return names;
 }
 
+quint32 StatementSizeKB(quint64 storedBytes) { return quint32(qMin<quint64>(storedBytes / 1024, 0xFFFFFFFFu)); }
+
+std::optional<quint64> StatementSizeToStore(const QString &typed, const QString &shown)
+{
+    if (typed == shown || typed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const quint64 kilobytes =
+        typed.startsWith(QLatin1Char('$')) ? typed.mid(1).toULongLong(&ok, 16) : typed.toULongLong(&ok, 10);
+    // toULongLong takes a sign; a size never has one.
+    if (!ok || typed.contains(QLatin1Char('-')) || typed.contains(QLatin1Char('+')) || kilobytes > (~0ull >> 10))
+        return std::nullopt;
+    return kilobytes * 1024;
+}
+
 } // namespace ImportWizardSaveRules

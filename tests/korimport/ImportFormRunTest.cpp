@@ -2,7 +2,11 @@
 // delimiters, NULLs and dates into SQLite, PostgreSQL and MariaDB, a row the
 // target refuses, pausing, resuming and stopping a long run, and a table of
 // an ODBC source.
+#include "CMOptions.h"
 #include "ImportFormTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <thread>
@@ -12,21 +16,6 @@ namespace {
 using namespace importtest;
 
 std::string table() { return "imp_people_" + std::to_string(getpid()); }
-
-// 12.50 and 12.5 are the same price.
-std::string number(const std::optional<std::string> &text)
-{
-    if (!text)
-        return "<null>";
-    std::string value = *text;
-    if (value.find('.') != std::string::npos) {
-        while (value.back() == '0')
-            value.pop_back();
-        if (value.back() == '.')
-            value.pop_back();
-    }
-    return value;
-}
 
 class ImportRunTest : public ImportFormTest {
 protected:
@@ -255,6 +244,29 @@ TEST_F(ImportFlowTest, StoppingAPausedRunEndsItWithTheRowsSoFar)
     EXPECT_LT(paused, quint64(Rows));
     EXPECT_FALSE(readFlag(progress, ProgressProp::Succeeded));
     EXPECT_EQ(postsNamed("CSImportFormCompleted"), 1);
+}
+
+TEST_F(ImportFlowTest, TheLogTellsOfTheStartTheStopAndTheEnd)
+{
+    QTemporaryDir logs;
+    ASSERT_TRUE(facade.optionsSetStringProperty(facade.getOptions(), TCMOptions::LogPath, logs.path()));
+    // The run takes the log folder when it is prepared.
+    facade.importFormPrepareStart(service);
+    start();
+    ASSERT_TRUE(reach(2000));
+    facade.pauseFlow(flow);
+    facade.stopFlow(flow);
+    running.join();
+    QFile file(logs.filePath(QStringLiteral("LogImport.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Import started: 1 table(s)."))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("stopped by the user in \"many\" after "))) << lines[1].toStdString();
+    const QString added = QString::number(countOf("many"));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("Import ended unsuccessfully: ")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(added + QStringLiteral(" added, 0 error(s)."))) << lines[2].toStdString();
 }
 
 TEST_F(ImportFlowTest, AResumeWithoutAPauseAndASecondPauseChangeNothing)

@@ -333,4 +333,20 @@ protected:
     }
 };
 
+// A number as the target gives it back without trailing zeros, so that
+// 12.50 and 12.5 are the same price; "<null>" for NULL.
+inline std::string number(const std::optional<std::string> &text)
+{
+    if (!text)
+        return "<null>";
+    std::string value = *text;
+    if (value.find('.') != std::string::npos) {
+        while (value.back() == '0')
+            value.pop_back();
+        if (value.back() == '.')
+            value.pop_back();
+    }
+    return value;
+}
+
 } // namespace importtest

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 namespace korlib::importer {
 
@@ -104,6 +105,20 @@ bool plainTypeName(const std::string &type)
     if (type.empty() || !std::isalpha(static_cast<unsigned char>(type.front())) || type.back() == ' ')
         return false;
     return std::all_of(type.begin(), type.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == ' '; });
+}
+
+std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::Settings &settings,
+                                                          const KorObject &field)
+{
+    const KorObject *format = objectAt(handleOf(field, FieldMappingProp::CustomFormatting));
+    if (!format)
+        return std::nullopt;
+    ImportSession::Settings own = settings;
+    own.dateOrder = valueOf<std::int32_t>(*format, FieldFormattingProp::DateOrder);
+    const std::string decimal = textOf(*format, FieldFormattingProp::DecimalSymbol);
+    if (!decimal.empty())
+        own.decimalSymbol = decimal.front();
+    return own;
 }
 
 std::optional<std::string> targetValue(const std::optional<std::string> &value, ImportValueKind kind,
@@ -404,11 +419,12 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     if (!mapping)
         return false;
     ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
-    // Mappings the user has seen stay while the source has the same columns.
-    bool same = fields->size() == columns.size();
-    for (std::size_t c = 0; same && c < columns.size(); ++c)
-        same = textOf(*(*fields)[c], FieldMappingProp::SourceFieldName) == columns[c];
-    if (same)
+    // Mappings the user has seen (duplicates among them) stay while the
+    // source has the same columns.
+    std::set<std::string> mapped;
+    for (const auto &field : *fields)
+        mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
+    if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
         return true;
     dropped.swap(*fields);
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -465,6 +481,7 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
         std::int32_t source;
         ImportValueKind kind;
         std::string name;
+        std::optional<Settings> custom;
     };
     std::vector<Column> columns;
     {
@@ -476,7 +493,8 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
             if (valueOf<bool>(*field, FieldMappingProp::IsSelected))
                 columns.push_back({valueOf<std::int32_t>(*field, FieldMappingProp::SourceField),
                                    ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
-                                   textOf(*field, FieldMappingProp::TargetFieldName)});
+                                   textOf(*field, FieldMappingProp::TargetFieldName),
+                                   customFieldSettings(s, *field)});
     }
     std::string error;
     std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
@@ -498,7 +516,8 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
     for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const std::size_t at = std::size_t(columns[c].source);
-            values[c] = targetValue(at < row.size() ? row[at] : std::nullopt, columns[c].kind, s);
+            values[c] = targetValue(at < row.size() ? row[at] : std::nullopt, columns[c].kind,
+                                    columns[c].custom ? *columns[c].custom : s);
             cells[c] = values[c] ? resultset::CellView::ofText(*values[c]) : resultset::CellView::null();
         }
         store->appendRow(cells);

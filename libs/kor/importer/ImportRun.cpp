@@ -7,6 +7,7 @@
 // target holds every row counted while the run waits.
 #include "ImportSession.h"
 
+#include "ImportLog.h"
 #include "ImportSessionState.h"
 #include "notify/NotificationHub.h"
 #include "store/ObjectKinds.h"
@@ -29,6 +30,8 @@ struct FieldPlan {
     std::int32_t length = 0;
     std::int32_t scale = 0;
     ImportValueKind kind = ValueText;
+    // The field's own date and number format, when it has one.
+    std::optional<ImportSession::Settings> custom;
 };
 
 struct MappingPlan {
@@ -42,6 +45,8 @@ struct RunPlan {
     ImportSession::Settings settings;
     void *holder = nullptr;
     std::vector<MappingPlan> mappings;
+    // Where the run's log goes; empty for no log.
+    std::string logFolder;
 };
 
 namespace {
@@ -80,6 +85,8 @@ void ImportSession::prepareStart()
         // else the one the import names.
         if (KorObject *holder = objectAt(plan->holder); holder && kinds::isSchema(holder->type()))
             plan->settings.schemaName = textOf(*holder, dbtree::SchemaProp::Name);
+        if (valueOf<bool>(*import, ImportProp::WriteLogToFile))
+            plan->logFolder = ImportLog::folderOf(m_context);
         for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
             if (!valueOf<bool>(*mapping, TableMappingProp::IsSelected))
                 continue;
@@ -95,7 +102,8 @@ void ImportSession::prepareStart()
                                       textOf(*field, FieldMappingProp::FieldType),
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldLength),
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldScale),
-                                      ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType))});
+                                      ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
+                                      customFieldSettings(plan->settings, *field)});
             }
             plan->mappings.push_back(std::move(one));
         }
@@ -142,7 +150,9 @@ void ImportSession::runJob(FlowController &flow)
             messages.clear();
         }
     };
+    const ImportLog log(plan ? plan->logFolder : std::string());
     const auto fail = [&](const std::string &message) {
+        log.line(message);
         ++progress.errors;
         messages.push_back(message);
         publish(true);
@@ -155,10 +165,14 @@ void ImportSession::runJob(FlowController &flow)
             if (KorObject *object = objectAt(progressObject))
                 setValueOf<bool>(*object, ProgressProp::Succeeded, succeeded);
         }
+        log.line(std::string("Import ended ") + (succeeded ? "successfully" : "unsuccessfully") + ": " +
+                 std::to_string(progress.processed) + " record(s) processed, " + std::to_string(progress.added) +
+                 " added, " + std::to_string(progress.errors) + " error(s).");
         NotificationHub::post(m_context, ImportCompletedNotification, import, nullptr);
     };
 
     NotificationHub::post(m_context, ImportStartedNotification, import, nullptr);
+    log.line("Import started: " + std::to_string(plan ? plan->mappings.size() : 0) + " table(s).");
     if (!plan || plan->mappings.empty()) {
         fail("There is no table to import.");
         finish(false);
@@ -272,7 +286,8 @@ void ImportSession::runJob(FlowController &flow)
             for (const FieldPlan &field : mapping.fields) {
                 const std::size_t at = std::size_t(field.source);
                 const std::optional<std::string> value =
-                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind, run.settings);
+                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
+                                field.custom ? *field.custom : run.settings);
                 options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
             }
             ++progress.processed;
@@ -308,6 +323,9 @@ void ImportSession::runJob(FlowController &flow)
             succeeded = false;
         }
         commit();
+        if (stopped && flow.stopRequested())
+            log.line("Import stopped by the user in \"" + mapping.table + "\" after " +
+                     std::to_string(progress.processed) + " record(s); the rows added before stay.");
         if (stopped) {
             finish(false);
             return;

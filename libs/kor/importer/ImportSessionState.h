@@ -101,6 +101,12 @@ TargetType targetTypeFor(korimport::ImportValueKind kind, std::uint32_t connType
 // digits, '_' and inner blanks), safe to stand in a statement.
 bool plainTypeName(const std::string &type);
 
+// The settings a field's values are read with: the import's, with the date
+// order and decimal symbol of the field's own format when it has one. The
+// caller holds the store's lock.
+std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::Settings &settings,
+                                                          const KorObject &field);
+
 // The value as it goes to the target: dates in the standard form of the
 // import's date order, decimals with a point; nullopt for NULL.
 std::optional<std::string> targetValue(const std::optional<std::string> &value, korimport::ImportValueKind kind,
