@@ -248,6 +248,7 @@ void TDesignDockableBaseForm::HandlePrepareShowSuccess(const std::shared_ptr<TPr
     EnableUI(AJob->Bookmark.get());
     AJob->Bookmark.reset();
     FPropertySet_ObjectRelated = AProperties;
+    AttachServiceWorkingCopy();
     ObjectToControl();
     FCanClose = true;
     BuildTitleCaption();

@@ -296,6 +296,15 @@ void TLibkorBaseForm::AttachDirtyHandle(TCMBase *AWrapper, void *AHandle)
         AWrapper->beginUnsafeAccess();
 }
 
+void TLibkorBaseForm::AttachServiceWorkingCopy()
+{
+    if (!FDirtyObject || !FCSFormHandle || !CoreFacade)
+        return;
+    void *working = CoreFacade->designFormGetDirtyObjectRef(FCSFormHandle);
+    if (working && working != FDirtyObject->FCCHandle)
+        AttachDirtyHandle(FDirtyObject, working);
+}
+
 void TLibkorBaseForm::DirtyObjectUpdatedCallback(void *hFormService, void *hDirtyObject)
 {
     TLibkorBaseForm *form = nullptr;
@@ -380,6 +389,7 @@ void TLibkorBaseForm::PrepareShowLibkor_HolderDesign(TCCConnType connType, void 
         form->EnableUI(job->Bookmark.get());
         job->Bookmark.reset();
         form->FPropertySet_ObjectRelated = properties;
+        form->AttachServiceWorkingCopy();
         form->ObjectToControl();
         form->FCanClose = true;
         form->BuildTitleCaption();

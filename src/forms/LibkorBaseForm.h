@@ -256,6 +256,10 @@ protected:
 
     // Sets the wrapper's handle, keeping its access bracket open around it.
     static void AttachDirtyHandle(TCMBase *AWrapper, void *AHandle);
+    // The announcement of the service's working copy is queued and may
+    // still be waiting when preparation ends: the form then takes the copy
+    // the service holds now, so that nothing reads a wrapper without one.
+    void AttachServiceWorkingCopy();
 
 private:
     void SetRowTop(QWidget *AControl);

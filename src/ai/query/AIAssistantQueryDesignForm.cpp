@@ -95,13 +95,6 @@ void *TAIAssistantQueryDesignForm::GetContextObjectHandle()
 void TAIAssistantQueryDesignForm::DoPrepareShowDone()
 {
     FDirtyQuery = dynamic_cast<TCMAIAssistantQuery *>(DirtyObject());
-    // The announcement of the service's working copy may still be queued:
-    // the form reads the copy the service holds now.
-    if (FDirtyQuery && CSFormHandle() && CoreFacade) {
-        void *working = CoreFacade->designFormGetDirtyObjectRef(CSFormHandle());
-        if (working && working != FDirtyQuery->FCCHandle)
-            AttachDirtyHandle(FDirtyQuery, working);
-    }
     if (FDirtyQuery && FDirtyQuery->FCCHandle)
         FDirtyQuery->SetUseCases(TCMAIAssistantQueryUseCaseSet(1u << quint32(FUseCase)));
     DoAfterPrepareShow();
