@@ -302,7 +302,7 @@ void TStartupScreenFrame::deleteObject()
         selected.size() == 1
             ? QString(Localization::rsMCDeleteQuestion).replace(QLatin1String("%s"), StartScreenDisplayName(selected.first()))
             : QString(Localization::rsConfirmDeleteSelectedItems).replace(QLatin1String("%d"), QString::number(selected.size()));
-    if (ConfirmDelete(question) != mrOk)
+    if (ConfirmDelete(question) != zplatform::mrOk)
         return;
     // The selection may have changed while the question was open.
     const QList<void *> handles = selectedHandles();

@@ -16,10 +16,14 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QAbstractItemView>
+#include <QListView>
+#include <QTreeView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -144,6 +148,8 @@ bool TStartupScreenFrame::CanPasteFromClipboard() const
 
 void TStartupScreenFrame::pasteMenuExecute()
 {
+    if (!GetCurrentListControl() || currentListReadOnly())
+        return;
     FDragDropTarget->ClearData();
     const qint32 effect = FDragDropTarget->PasteFromClipboard();
     if (effect == DROPEFFECT_NONE)

@@ -21,7 +21,19 @@ protected:
         makeFile(QStringLiteral("a.zbi"), "first");
         start();
     }
-    QStringList folderFiles() const { return QDir(folder()).entryList(QDir::Files, QDir::Name); }
+    // The folder's files but the sample the context writes there.
+    QStringList folderFiles() const
+    {
+        QStringList files = QDir(folder()).entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString &name) { return name.startsWith("Zelmora Sample"); });
+        return files;
+    }
+    QStringList listed() { return folderFilesOf(namesOf(list(localProject(), ProjectWorkspaces))); }
+    static QStringList folderFilesOf(QStringList names)
+    {
+        names.removeIf([](const QString &name) { return name.startsWith("Zelmora Sample"); });
+        return names;
+    }
     QString outsideFile(const QString &name, const QByteArray &bytes = "outside")
     {
         QFile file(outside.filePath(name));
@@ -46,7 +58,7 @@ TEST_F(WorkspaceFileCopyTest, ACopyInTheSameFolderTakesTheNextFreeName)
     EXPECT_EQ(folderFiles(), QStringList({"a copy 2.zbi", "a copy.zbi", "a.zbi"}));
     EXPECT_EQ(bytesOf(QDir(folder()).filePath("a copy 2.zbi")), "first");
     // The list is read again and announced.
-    EXPECT_EQ(namesOf(list(localProject(), ProjectWorkspaces)), QStringList({"a copy 2.zbi", "a copy.zbi", "a.zbi"}));
+    EXPECT_EQ(listed(), QStringList({"a copy 2.zbi", "a copy.zbi", "a.zbi"}));
     EXPECT_GE(countOf("ProjectObjectListFetched"), 2u);
 }
 
@@ -100,7 +112,7 @@ TEST_F(WorkspaceFileCopyTest, DeletingAWorkspaceRemovesItsFile)
     const QList<void *> objects{workspace("b.zbi")};
     EXPECT_TRUE(facade.deleteMultipleObjects(&objects, false, ForeignKeyChecksTypeDefault, false));
     EXPECT_EQ(folderFiles(), QStringList({"a.zbi"}));
-    EXPECT_EQ(namesOf(list(localProject(), ProjectWorkspaces)), QStringList({"a.zbi"}));
+    EXPECT_EQ(listed(), QStringList({"a.zbi"}));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -115,21 +117,25 @@ protected:
 
 TEST_F(StartScreenDragDropTest, ADragCarriesObjectsTheirNamesAndFilesButNoPlaces)
 {
-    enterProject();
-    list()->selectAll();
-    frame->PrepareDropSource();
     TCustomDropSource *source = frame->DropSource();
-    ASSERT_EQ(source->Items.size(), 2);
-    EXPECT_EQ(source->Items.at(0).Pointer(), alpha->FCCHandle);
-    EXPECT_EQ(source->Text, "Alpha\r\nBeta");
-    EXPECT_EQ(source->Files, QStringList({"/data/Alpha.zbi", "/data/Beta.zbi"}));
-
     // A project is a place: dragging or copying it carries nothing.
-    frame->SetCurrentViewTarget(cloud.get());
     list()->selectAll();
     frame->PrepareDropSource();
     EXPECT_TRUE(source->Items.isEmpty());
     EXPECT_TRUE(source->Text.isEmpty());
+
+    enterProject();
+    list()->selectAll();
+    frame->PrepareDropSource();
+    ASSERT_EQ(source->Items.size(), 2);
+    EXPECT_EQ(source->Items.at(0).Pointer(), alpha->FCCHandle);
+    EXPECT_EQ(source->Text, "Alpha\r\nBeta");
+    EXPECT_EQ(source->Files, QStringList({"/data/Alpha.zbi", "/data/Beta.zbi"}));
+    // What other programs take: the names as text, the files as a file list.
+    std::unique_ptr<QMimeData> data(source->CreateMimeData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "Alpha\r\nBeta");
+    EXPECT_EQ(data->urls(), QList<QUrl>({QUrl::fromLocalFile("/data/Alpha.zbi"), QUrl::fromLocalFile("/data/Beta.zbi")}));
 }
 
 TEST_F(StartScreenDragDropTest, DropsMoveAtOnceOnlyForALeftDragOfObjectsOntoAnotherPlace)
