@@ -179,7 +179,12 @@ bool TStartupScreenFrame::ListViewMouseMove(QAbstractItemView *, const QPoint &p
         return false;
     if (std::abs(point.x() - FDragPoint.x()) < DragThreshold && std::abs(point.y() - FDragPoint.y()) < DragThreshold)
         return false;
-    if (!FCurrentViewTarget || FDropSource->Items.isEmpty())
+    if (!FCurrentViewTarget)
+        return false;
+    // The list selects the pressed item only after the press reached this
+    // filter: the content is taken again now.
+    PrepareDropSource();
+    if (FDropSource->Items.isEmpty())
         return false;
     FDragPoint = QPoint(-1, -1);
     FDropSource->Execute();
