@@ -90,7 +90,10 @@ std::unique_ptr<TCMBaseList> TStartScreenObjectSource::ObjectList(TCMBase *holde
         if (!project)
             return nullptr;
         auto result = std::make_unique<TCMBaseList>();
-        for (TCMBase *object : *filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(project, gnCharts)), filter))
+        // The list is held here: a loop over a temporary's contents would
+        // walk a freed list.
+        const auto workspaces = filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(project, gnCharts)), filter);
+        for (TCMBase *object : std::as_const(*workspaces))
             if (object->VirtualGroupHandle_Cache() == holder->FCCHandle)
                 result->append(object);
         return result;
