@@ -22,14 +22,10 @@ protected:
         start();
     }
     // The folder's files but the sample the context writes there.
-    QStringList folderFiles() const
-    {
-        QStringList files = QDir(folder()).entryList(QDir::Files, QDir::Name);
-        files.removeIf([](const QString &name) { return name.startsWith("Zelmora Sample"); });
-        return files;
-    }
-    QStringList listed() { return folderFilesOf(namesOf(list(localProject(), ProjectWorkspaces))); }
-    static QStringList folderFilesOf(QStringList names)
+    QStringList folderFiles() const { return withoutSample(QDir(folder()).entryList(QDir::Files, QDir::Name)); }
+    // The local project's workspace list, by file name, but the sample.
+    QStringList listed() { return withoutSample(namesOf(list(localProject(), ProjectWorkspaces))); }
+    static QStringList withoutSample(QStringList names)
     {
         names.removeIf([](const QString &name) { return name.startsWith("Zelmora Sample"); });
         return names;
