@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QColor>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -182,4 +183,23 @@ TEST_F(StartScreenDragDropTest, NothingIsDroppedOrPastedIntoRecents)
     EXPECT_FALSE(frame->DragDropMenu()->isVisible());
     EXPECT_TRUE(frame->DropItems().isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(StartScreenDragDropTest, APlaceUnderTheDragIsMarkedUntilTheDragLeaves)
+{
+    TCustomDropTarget *target = frame->DragDropTarget();
+    target->Items = {TDragObject::FromPointer(alpha->FCCHandle)};
+    qint32 effect = DROPEFFECT_NONE;
+    frame->DragDropTargetDragOver(ssLeft, firstRow(), effect);
+    EXPECT_EQ(effect, DROPEFFECT_MOVE);
+    EXPECT_EQ(frame->DropHighlight(), project.get());
+    EXPECT_TRUE(list()->model()->index(0, 0).data(Qt::BackgroundRole).canConvert<QColor>());
+    // Off any project, a cloud's list takes nothing.
+    frame->DragDropTargetDragOver(ssLeft, emptySpace(), effect);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    EXPECT_EQ(frame->DropHighlight(), nullptr);
+    frame->DragDropTargetDragOver(ssLeft, firstRow(), effect);
+    frame->DragLeave();
+    EXPECT_EQ(frame->DropHighlight(), nullptr);
+    EXPECT_FALSE(list()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
 }
