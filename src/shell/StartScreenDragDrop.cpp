@@ -204,8 +204,8 @@ void TStartupScreenFrame::DragDropTargetDragOver(unsigned shift, const QPoint &p
 {
     ClearDropHighlight();
     effect = DROPEFFECT_NONE;
-    if (!FCurrentViewTarget || !GetCurrentListControl() ||
-        (FDropTargetIsValidCallback && !FDropTargetIsValidCallback(FDragDropTarget)))
+    if (!FCurrentViewTarget || !GetCurrentListControl() || !FDropTargetIsValidCallback ||
+        !FDropTargetIsValidCallback(FDragDropTarget))
         return;
     FDragShiftStates = shift;
     TCMBase *under = objectAtPoint(point);

@@ -232,7 +232,8 @@ public:
     const QList<void *> &DropItems() const { return FDropItems; }
     const QStringList &DropFiles() const { return FDropFiles; }
     QPoint DragPoint() const { return FDragPoint; }
-    // Whether a drop may go to this frame at all; the host decides.
+    // Whether a drop may go to this frame at all; the host decides, and
+    // without it nothing is dropped.
     void SetDropTargetIsValidCallback(std::function<bool(class TCustomDropTarget *)> callback)
     {
         FDropTargetIsValidCallback = std::move(callback);

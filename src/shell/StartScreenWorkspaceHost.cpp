@@ -1,6 +1,7 @@
 #include "StartScreenWorkspaceHost.h"
 
 #include "AboutForm.h"
+#include "DropSourceZelmora.h"
 #include "FeatureTourCatalogue.h"
 #include "PDFHelp.h"
 
@@ -202,6 +203,9 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
                                              return source->ObjectList(holder, filter);
                                          });
     frame->SetupObtainObjectCountCallback([source](TCMBase *project) { return source->ObjectCount(project); });
+    // Program objects and files are dropped here; text alone is not.
+    frame->SetDropTargetIsValidCallback(
+        [](TCustomDropTarget *target) { return !target->Items.isEmpty() || !target->Files.isEmpty(); });
     frame->SetupObtainRecentObjectListCallback([source](const TCMBaseFilter &filter) { return source->RecentList(filter); });
     frame->SetupFetchObjectCallback([source](TCMBase *holder) { source->Fetch(holder); });
     frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool showPath, bool showUsers) {

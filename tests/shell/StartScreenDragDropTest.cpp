@@ -64,6 +64,8 @@ protected:
         frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool, bool) {
             item.caption = object->FDisplayName_Cache;
         });
+        frame->SetDropTargetIsValidCallback(
+            [](TCustomDropTarget *target) { return !target->Items.isEmpty() || !target->Files.isEmpty(); });
         frame->PrepareShow();
         frame->show();
         frame->btListView->click();
