@@ -1440,6 +1440,11 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         watched == GetCurrentListControl()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent *>(event)->modifiers();
+        // A key that a caption editor let through (Enter ends the edit, which
+        // commits later) is the editor's, not the list's.
+        auto *view = static_cast<QAbstractItemView *>(watched);
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus != view && view->isAncestorOf(focus))
+            return QWidget::eventFilter(watched, event);
         if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_D && modifiers == Qt::ControlModifier)) {
             OpenSelectedObject();
             return true;

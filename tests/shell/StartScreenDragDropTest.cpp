@@ -11,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QColor>
 #include <QMenu>
 #include <QMimeData>
@@ -204,4 +206,21 @@ TEST_F(StartScreenDragDropTest, APlaceUnderTheDragIsMarkedUntilTheDragLeaves)
     frame->DragLeave();
     EXPECT_EQ(frame->DropHighlight(), nullptr);
     EXPECT_FALSE(list()->model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+}
+
+TEST_F(StartScreenDragDropTest, EnterThatEndsACaptionEditOpensNothing)
+{
+    TCMBase *opened = nullptr;
+    frame->SetupOpenObjectCallback("Design Workspace", [&opened](TCMBase *object) { opened = object; });
+    enterProject();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    const QModelIndex first = list()->model()->index(0, 0);
+    list()->setCurrentIndex(first);
+    list()->edit(first);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != list() && list()->isAncestorOf(editor));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list(), &enter);
+    EXPECT_EQ(opened, nullptr);
 }
