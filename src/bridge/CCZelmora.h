@@ -755,6 +755,9 @@ public:
     void addFavorite(qint32 index, const QString &name, void *hCMObject, qint32 formType, qint32 formLevel);
     void removeFavorite(qint32 index);
     void removeAllRecents();
+    // One recent, by its jump or its recent file object; false when it is
+    // not listed.
+    bool removeRecent(void *hCMObject);
     void addContinue(const QString &name, void *hCMObject, qint32 formType, qint32 formLevel);
     void removeAllContinues();
     void saveContinues();

@@ -55,6 +55,8 @@ void TCCZelmora::removeFavorite(qint32 index) { call(kor::removeFavorite, FCCHan
 
 void TCCZelmora::removeAllRecents() { call(kor::removeAllRecents, FCCHandle); }
 
+bool TCCZelmora::removeRecent(void *hCMObject) { return callBool(kor::removeRecent, FCCHandle, hCMObject); }
+
 void TCCZelmora::addContinue(const QString &name, void *hCMObject, qint32 formType, qint32 formLevel)
 {
     call(kor::addContinue, FCCHandle, TextIn(name), hCMObject, formType, formLevel);

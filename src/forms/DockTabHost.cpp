@@ -1,5 +1,6 @@
 #include "DockTabHost.h"
 
+#include "DockTabClosing.h"
 #include "Localization.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -77,10 +79,48 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
     if (IsTearOffWindow())
         TZelmoraRkSmartTabs::RegisterDropTarget(FStrip);
     connect(FStrip, &QTabBar::currentChanged, this, &TDockTabHostForm::ShowTab);
-    // "Dock Back" for a form that a window takes back, then the tabs.
+    // The tab commands, "Dock Back" for a form that a window takes back,
+    // then the tabs.
     FStrip->SetOnCustomPopupMenuItems([this](QMenu *menu, bool &includeTabs) {
         includeTabs = true;
-        auto *form = qobject_cast<TDockableBaseForm *>(FStrip->TabObject(FStrip->PopupTab()));
+        const int popup = FStrip->PopupTab();
+        auto *form = qobject_cast<TDockableBaseForm *>(FStrip->TabObject(popup));
+        if (IsTearOffWindow()) {
+            const bool valid = popup >= 0 && popup < FStrip->TabCount();
+            QPointer<QObject> tabForm = form;
+            QAction *close = menu->addAction(Localization::rsTabClose, this, [this, tabForm] {
+                const int at = tabForm ? FStrip->IndexOfObject(tabForm) : -1;
+                CloseTabsFrom(at, at, -1);
+            });
+            close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+            close->setEnabled(valid);
+            menu->addAction(Localization::rsCloseOtherTabs, this, [this, tabForm] {
+                const int at = tabForm ? FStrip->IndexOfObject(tabForm) : -1;
+                if (at >= 0)
+                    CloseTabsFrom(0, FStrip->TabCount() - 1, at);
+            })->setEnabled(valid);
+            menu->addAction(Localization::rsCloseRightTabs, this, [this, tabForm] {
+                const int at = tabForm ? FStrip->IndexOfObject(tabForm) : -1;
+                if (at >= 0)
+                    CloseTabsFrom(at + 1, FStrip->TabCount() - 1, -1);
+            })->setEnabled(valid && popup < FStrip->TabCount() - 1);
+            QAction *closeAll = menu->addAction(Localization::rsCloseAllTabs, this, [this] {
+                CloseTabsFrom(0, FStrip->TabCount() - 1, -1);
+            });
+            closeAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+            closeAll->setEnabled(valid);
+            menu->addSeparator();
+            menu->addAction(Localization::rsMoveTabToNewWindow, this, [this, tabForm] {
+                auto *moved = qobject_cast<TDockableBaseForm *>(tabForm.data());
+                const int at = moved ? FStrip->IndexOfObject(moved) : -1;
+                if (at < 0)
+                    return;
+                FStrip->DeleteTab(at);
+                moved->WMFloatForm(this, nullptr);
+                if (FStrip->TabCount() == 0)
+                    DeleteTabAndCheckClose(nullptr, true);
+            })->setEnabled(valid && form);
+        }
         if (!FormDockTargetFor(form, nullptr))
             return;
         QPointer<QObject> tabForm = form;
@@ -90,7 +130,29 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
                 FStrip->DockTabBack(at);
         });
     });
+    if (IsTearOffWindow()) {
+        // Ctrl+W and Ctrl+F4 close the active tab, Ctrl+Shift+W all of them.
+        for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)})
+            connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+                const int active = FStrip->ActiveTab();
+                CloseTabsFrom(active, active, -1);
+            });
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this), &QShortcut::activated, this,
+                [this] { CloseTabsFrom(0, FStrip->TabCount() - 1, -1); });
+    }
     resize(ScaleValue(800), ScaleValue(480));
+}
+
+void TDockTabHostForm::CloseTabsFrom(int AFirst, int ALast, int AKeep)
+{
+    if (AFirst < 0 || ALast < AFirst || ALast >= FStrip->TabCount())
+        return;
+    CloseDockTabs(FStrip, AFirst, ALast, AKeep);
+    // An emptied window goes; otherwise its strip shows from two tabs on.
+    if (FStrip->TabCount() == 0)
+        DeleteTabAndCheckClose(nullptr, true);
+    else
+        SetSmartTabsVisible(FStrip->TabCount() > 1);
 }
 
 void TDockTabHostForm::ShowTab(int AIndex)

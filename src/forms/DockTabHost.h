@@ -52,6 +52,10 @@ public:
     // Puts a form into the panel as the active tab.
     void DockForm(TDockableBaseForm *AForm);
 
+    // Closes the tabs ALast down to AFirst but AKeep, stopping at a form
+    // that refuses; an emptied window closes.
+    void CloseTabsFrom(int AFirst, int ALast, int AKeep);
+
 private:
     void ShowTab(int AIndex);
 

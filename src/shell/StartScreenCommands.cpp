@@ -12,6 +12,7 @@
 #include "KorInterface.h"
 #include "Localization.h"
 #include "MessageDialog.h"
+#include "MessageDialogs.h"
 #include "URIShareDialog.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -74,6 +75,8 @@ TStartPopupSituation TStartupScreenFrame::PopupSituation() const
     if (auto *project = dynamic_cast<TCMProject *>(object))
         s.sharedByOthers = project->FCloudProjectIsSharedByOthers_Cache;
     s.inVirtualGroup = object && object->VirtualGroupHandle_Cache();
+    s.canPaste = s.base != TStartPopupBase::Recents && s.base != TStartPopupBase::Cloud && !object &&
+                 CanPasteFromClipboard();
     if (auto *file = dynamic_cast<TCMFile *>(object); file && file->IsCloudFile()) {
         s.sync = syncOf(selected);
         s.uploadCaption = IsHubChartsWorkspace(object) ? Localization::rsStartUploadPendingWorkspace
@@ -93,6 +96,9 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::Share:
     case C::OpenContainingFolder:
     case C::ClearAllRecents:
+    case C::RemoveFromRecents:
+    case C::Copy:
+    case C::Paste:
     case C::Refresh:
     case C::NewGroup:
     case C::MoveTo:
@@ -101,6 +107,9 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::Rename:
     case C::None:
         return true;
+    case C::Delete:
+        // A cloud's projects are deleted through the cloud, not offered here.
+        return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
     default:
         // Commands whose dialogs or cloud calls this screen does not offer
         // yet show disabled.
@@ -165,6 +174,10 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
     }
     case C::OpenContainingFolder: openContainingFolderMenuExecute(); break;
     case C::ClearAllRecents: clearAllRecentsMenuExecute(); break;
+    case C::RemoveFromRecents: removeFromRecentsMenuExecute(); break;
+    case C::Delete: deleteObject(); break;
+    case C::Copy: copyMenuExecute(); break;
+    case C::Paste: pasteMenuExecute(); break;
     case C::Refresh: RefreshCurrentHolder(); break;
     case C::NewGroup: newVirtualGroup(); break;
     case C::MoveToGroup: AddObjectToVirtualGroup(selectedHandles(), item.handle); break;
@@ -209,6 +222,8 @@ void TStartupScreenFrame::OpenSelectedObject()
     ObtainSelectedObjects(selected);
     if (selected.isEmpty())
         return;
+    // The press that follows a double click starts no drag.
+    FDragPoint = QPoint(-2, -2);
     TCMBase *object = selected.first();
     if (dynamic_cast<TCMProject *>(object) || IsVirtualGroupObject(object))
         NavigateToObject(object);
@@ -258,6 +273,44 @@ void TStartupScreenFrame::clearAllRecentsMenuExecute()
         CoreFacade->removeAllRecents();
         return true;
     }, QString());
+}
+
+void TStartupScreenFrame::removeFromRecentsMenuExecute()
+{
+    if (GetCurrentViewBase())
+        return;
+    const QList<void *> handles = selectedHandles();
+    if (handles.isEmpty())
+        return;
+    runCoreCommand([handles] {
+        bool removed = true;
+        for (void *handle : handles)
+            removed = CoreFacade->removeRecent(handle) && removed;
+        return removed;
+    }, Localization::rsStartNotRemovedFromRecents);
+}
+
+void TStartupScreenFrame::deleteObject()
+{
+    if (!FCurrentViewTarget || currentListReadOnly())
+        return;
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    if (selected.isEmpty())
+        return;
+    const QString question =
+        selected.size() == 1
+            ? QString(Localization::rsMCDeleteQuestion).replace(QLatin1String("%s"), StartScreenDisplayName(selected.first()))
+            : QString(Localization::rsConfirmDeleteSelectedItems).replace(QLatin1String("%d"), QString::number(selected.size()));
+    if (ConfirmDelete(question) != zplatform::mrOk)
+        return;
+    // The selection may have changed while the question was open.
+    const QList<void *> handles = selectedHandles();
+    if (handles.isEmpty())
+        return;
+    runCoreCommand([handles] {
+        return CoreFacade->deleteMultipleObjects(&handles, false, libkorInterface::ForeignKeyChecksTypeDefault, false);
+    }, Localization::rsStartNotDeleted);
 }
 
 void TStartupScreenFrame::openContainingFolderMenuExecute()

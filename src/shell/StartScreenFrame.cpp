@@ -169,6 +169,11 @@ public:
             if (FTiles)
                 return tilePicture(object);
             return item.imageStr.isEmpty() ? QVariant() : QVariant(QIcon(FFrame->picture(item.imageStr)));
+        case Qt::BackgroundRole:
+            // The project or group that a drag hovers.
+            if (object == FFrame->FDropHighlight)
+                return FFrame->palette().highlight().color().lighter(160);
+            return {};
         case Qt::ToolTipRole:
             if (!FTiles)
                 return {};
@@ -244,6 +249,7 @@ TStartupScreenFrame::TStartupScreenFrame(QWidget *owner) : QWidget(owner)
         return upper(StartScreenDisplayName(object)).contains(upper(beSearch->text()));
     };
     createControls();
+    createDragDrop();
     FListViewColumnSortInfoDict.insert(lvCloudObjectInfo, TListViewColumnSortInfo{});
     FListViewColumnSortInfoDict.insert(lvCloudAllProjectsInfo, TListViewColumnSortInfo{});
 }
@@ -417,10 +423,8 @@ void TStartupScreenFrame::createControls()
         view->header()->setSortIndicatorShown(false);
         view->header()->setStretchLastSection(false);
         view->setModel(new TStartScreenListModel(this, view, kind, false, view));
-        connect(view, &QTreeView::doubleClicked, this, [this, view](const QModelIndex &index) {
-            if (TCMBase *object = modelOf(view)->objectAt(index.row()); object && FOpenObjectCallback)
-                FOpenObjectCallback(object);
-        });
+        // A double click enters a project or group and opens anything else.
+        connect(view, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
         view->installEventFilter(this);
         return view;
@@ -440,10 +444,8 @@ void TStartupScreenFrame::createControls()
         view->setWordWrap(true);
         view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
         view->SetDefaultImageSize(scaled(this, 120), scaled(this, 120));
-        connect(view, &QListView::doubleClicked, this, [this, view](const QModelIndex &index) {
-            if (TCMBase *object = modelOf(view)->objectAt(index.row()); object && FOpenObjectCallback)
-                FOpenObjectCallback(object);
-        });
+        // A double click enters a project or group and opens anything else.
+        connect(view, &QListView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
         view->installEventFilter(this);
         return view;
@@ -1145,6 +1147,12 @@ TStartScreenListModel *TStartupScreenFrame::modelOf(QAbstractItemView *view) con
     return view ? static_cast<TStartScreenListModel *>(view->model()) : nullptr;
 }
 
+TCMBase *TStartupScreenFrame::modelObjectAt(QAbstractItemView *view, int row) const
+{
+    TStartScreenListModel *model = modelOf(view);
+    return model ? model->objectAt(row) : nullptr;
+}
+
 TListColumns &TStartupScreenFrame::columnsOf(QTreeView *view) const { return modelOf(view)->FColumns; }
 
 void TStartupScreenFrame::fillRow(QTreeView *view, int row, TListItemData &item)
@@ -1418,6 +1426,8 @@ void TStartupScreenFrame::applyPaneWidths()
 
 bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (dragEventFilter(watched, event))
+        return true;
     if (watched == beSearch && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !beSearch->text().isEmpty()) {
         beSearch->clear();
@@ -1429,8 +1439,26 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView *>(watched) &&
         watched == GetCurrentListControl()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent *>(event)->modifiers();
+        // A key that a caption editor let through (Enter ends the edit, which
+        // commits later) is the editor's, not the list's.
+        auto *view = static_cast<QAbstractItemView *>(watched);
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus != view && view->isAncestorOf(focus))
+            return QWidget::eventFilter(watched, event);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_D && modifiers == Qt::ControlModifier)) {
             OpenSelectedObject();
+            return true;
+        }
+        if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+            deleteObject();
+            return true;
+        }
+        if (key == Qt::Key_C && modifiers == Qt::ControlModifier) {
+            copyMenuExecute();
+            return true;
+        }
+        if (key == Qt::Key_V && modifiers == Qt::ControlModifier) {
+            pasteMenuExecute();
             return true;
         }
     }

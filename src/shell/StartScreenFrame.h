@@ -201,6 +201,43 @@ public:
     // core library (not for the same name).
     bool ListViewEdited(TCMBase *object, const QString &newName);
     void openContainingFolderMenuExecute();
+    // Takes the selected entries out of the recents.
+    void removeFromRecentsMenuExecute();
+    // Deletes the selected objects after the user confirmed; nothing in
+    // "Recents".
+    void deleteObject();
+
+    // ---- Clipboard and drag and drop (StartScreenDragDrop.cpp)
+    void copyMenuExecute();
+    void pasteMenuExecute();
+    bool CanPasteFromClipboard() const;
+    // The selected objects as the drag source carries them: no projects
+    // and no groups; names joined by CR LF; the files of file objects.
+    void PrepareDropSource();
+    void ListViewMouseDown(QAbstractItemView *view, const QPoint &point);
+    // True when the move started a drag.
+    bool ListViewMouseMove(QAbstractItemView *view, const QPoint &point, unsigned shift);
+    void DragDropTargetDragOver(unsigned shift, const QPoint &point, qint32 &effect);
+    // sender is the drop target for a real drop, nil for a paste.
+    void DragDropTargetDrop(QObject *sender, const QPoint &point);
+    void DragLeave();
+    void DragScrollTimerTimer();
+    void ClearDropHighlight();
+    void DropObjects(bool move);
+    class TCustomDropSource *DropSource() const { return FDropSource; }
+    class TCustomDropTarget *DragDropTarget() const { return FDragDropTarget; }
+    class QMenu *DragDropMenu() const { return FDragDropMenu; }
+    TCMBase *DropHighlight() const { return FDropHighlight; }
+    TCMBase *DropTargetPlace() const { return FDropTargetPlace; }
+    const QList<void *> &DropItems() const { return FDropItems; }
+    const QStringList &DropFiles() const { return FDropFiles; }
+    QPoint DragPoint() const { return FDragPoint; }
+    // Whether a drop may go to this frame at all; the host decides, and
+    // without it nothing is dropped.
+    void SetDropTargetIsValidCallback(std::function<bool(class TCustomDropTarget *)> callback)
+    {
+        FDropTargetIsValidCallback = std::move(callback);
+    }
 
     // ---- Read by the host and the tests
     TCMBase *CurrentViewTarget() const { return FCurrentViewTarget; }
@@ -274,9 +311,16 @@ private:
     // Runs a core-library call on a worker; a failure is reported with the
     // text once back on the main thread, while the frame still exists.
     void runCoreCommand(std::function<bool()> work, const QString &failure);
+    void createDragDrop();
+    bool dragEventFilter(QObject *watched, QEvent *event);
+    QAbstractItemView *viewOfViewport(QObject *watched) const;
+    // The object of the item under a point of the current list control.
+    TCMBase *objectAtPoint(const QPoint &point) const;
+    bool currentListReadOnly() const;
     void detachLists();
     void fillRow(QTreeView *view, int row, TListItemData &item);
     TStartScreenListModel *modelOf(QAbstractItemView *view) const;
+    TCMBase *modelObjectAt(QAbstractItemView *view, int row) const;
     QPixmap picture(const QString &name) const;
     void drawViewTargetItem(class QPainter *painter, int index, const QRect &rect, bool selected, bool hovered);
 
@@ -327,6 +371,22 @@ private:
     TInfoPaneTabInfo FCurrentTabInfo;
     QList<TIntroInfo> FIntroInfoList;
     mutable QHash<QString, QPixmap> FCloudImageDictionary;
+
+    QPoint FDragPoint{-1, -1};
+    class TCustomDropSource *FDropSource = nullptr;
+    class TCustomDropTarget *FDragDropTarget = nullptr;
+    QList<void *> FDropItems;
+    QStringList FDropFiles;
+    TCMBase *FDropTargetPlace = nullptr;
+    TCMBase *FDropHighlight = nullptr;
+    unsigned FDragShiftStates = 0;
+    QTimer *FDragScrollTimer = nullptr;
+    QPoint FLastDragPoint;
+    QPoint FCurrentDragPoint;
+    class QMenu *FDragDropMenu = nullptr;
+    class QAction *FCopyObjectsMenuItem = nullptr;
+    class QAction *FMoveObjectsMenuItem = nullptr;
+    std::function<bool(class TCustomDropTarget *)> FDropTargetIsValidCallback;
 
     class QSplitter *plMain = nullptr;
     bool FPaneWidthsMoved = false; // the user dragged a splitter

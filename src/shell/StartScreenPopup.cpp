@@ -74,6 +74,7 @@ TStartPopupItems BuildStartScreenPopup(const TStartPopupSituation &s)
             b.separator();
             b.add(b.dots(Localization::rsStartOpenContainingFolder), C::OpenContainingFolder, one);
             b.separator();
+            b.add(Localization::rsStartRemoveFromRecents, C::RemoveFromRecents);
             b.add(Localization::rsStartClearAllRecents, C::ClearAllRecents);
         } else { // B
             b.newItem();

@@ -18,6 +18,7 @@ enum class TStartPopupCommand {
     Share,
     OpenContainingFolder,
     ClearAllRecents,
+    RemoveFromRecents,
     NewProject,
     Delete,
     Rename,

@@ -1,6 +1,7 @@
 #include "StartScreenWorkspaceHost.h"
 
 #include "AboutForm.h"
+#include "DropSourceZelmora.h"
 #include "FeatureTourCatalogue.h"
 #include "PDFHelp.h"
 
@@ -90,7 +91,10 @@ std::unique_ptr<TCMBaseList> TStartScreenObjectSource::ObjectList(TCMBase *holde
         if (!project)
             return nullptr;
         auto result = std::make_unique<TCMBaseList>();
-        for (TCMBase *object : *filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(project, gnCharts)), filter))
+        // The list is held here: a loop over a temporary's contents would
+        // walk a freed list.
+        const auto workspaces = filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(project, gnCharts)), filter);
+        for (TCMBase *object : std::as_const(*workspaces))
             if (object->VirtualGroupHandle_Cache() == holder->FCCHandle)
                 result->append(object);
         return result;
@@ -199,6 +203,9 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
                                              return source->ObjectList(holder, filter);
                                          });
     frame->SetupObtainObjectCountCallback([source](TCMBase *project) { return source->ObjectCount(project); });
+    // Program objects and files are dropped here; text alone is not.
+    frame->SetDropTargetIsValidCallback(
+        [](TCustomDropTarget *target) { return !target->Items.isEmpty() || !target->Files.isEmpty(); });
     frame->SetupObtainRecentObjectListCallback([source](const TCMBaseFilter &filter) { return source->RecentList(filter); });
     frame->SetupFetchObjectCallback([source](TCMBase *holder) { source->Fetch(holder); });
     frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool showPath, bool showUsers) {

@@ -206,6 +206,10 @@ void TCustomDrawGridView::PaintTile(QPainter *APainter, const QRect &ABounds, co
     APainter->save();
     const QColor base = palette().color(QPalette::Base);
     APainter->fillRect(ABounds, base);
+    // A tile the model marks (a drop target under a drag) shows its colour.
+    if (const QVariant marked = AIndex.isValid() ? AIndex.data(Qt::BackgroundRole) : QVariant();
+        marked.metaType() == QMetaType::fromType<QColor>())
+        APainter->fillRect(ABounds, marked.value<QColor>());
     if (AIndex.isValid() && (ASelected || AHot)) {
         QColor back = palette().color(QPalette::Highlight);
         back.setAlpha(ASelected ? 90 : 40);

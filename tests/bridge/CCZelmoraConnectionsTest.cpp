@@ -438,7 +438,7 @@ TEST_F(ConnectionsTest, EmptyTruncateAndCopyRunOnTheDatabase)
     // Files cannot be copied into a schema.
     const QStringList paths{QStringLiteral("/tmp/a.sql")};
     EXPECT_FALSE(facade.copyFiles(nullptr, &paths, schema, false));
-    EXPECT_EQ(lastError(), "Copying files is not available.");
+    EXPECT_EQ(lastError(), "Files can only be copied into a project or one of its groups.");
 }
 
 TEST_F(ConnectionsTest, OperationsSqliteDoesNotHaveAnswerWithClearError)

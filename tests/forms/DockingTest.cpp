@@ -3,6 +3,7 @@
 #include "DockTabHost.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,42 @@ TEST_F(Docking, CloseStatusTellsTheTearOffWindowWhetherTheFormWent)
     second->allowClose = true;
     EXPECT_TRUE(second->CloseForm());
     EXPECT_EQ(second->GetCloseFormStatus(), cfClosed);
+}
+
+TEST_F(Docking, CloseOtherTabsStopsAtATabThatRefuses)
+{
+    Designer *third = dock(QStringLiteral("Third"));
+    Designer *fourth = dock(QStringLiteral("Fourth"));
+    QPointer<Designer> fourthAlive = fourth;
+    second->allowClose = false;
+    // Right-clicked on "Third": "Fourth" closes, "Second" refuses, and the
+    // walk never reaches "First".
+    host->CloseTabsFrom(0, 3, 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TZelmoraRkSmartTabs *strip = host->DockTabStrip();
+    ASSERT_EQ(strip->TabCount(), 3);
+    EXPECT_EQ(strip->TabObject(0), first);
+    EXPECT_EQ(strip->TabObject(1), second);
+    EXPECT_EQ(strip->TabObject(2), third);
+    EXPECT_TRUE(fourthAlive.isNull() || !fourthAlive->isVisible());
+
+    // Once it agrees, the others go and the right-clicked tab stays alone.
+    second->allowClose = true;
+    host->CloseTabsFrom(0, 2, 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(strip->TabCount(), 1);
+    EXPECT_EQ(strip->TabObject(0), third);
+}
+
+TEST_F(Docking, ClosingEveryTabOfATearOffWindowClosesIt)
+{
+    host->DockTabStrip()->DragTabOut(0, QPoint(20000, 20000));
+    QPointer<TDockTabHostForm> tearOff = hostOf(first);
+    ASSERT_TRUE(tearOff);
+    tearOff->CloseTabsFrom(0, tearOff->DockTabStrip()->TabCount() - 1, -1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tearOff.isNull() || !tearOff->isVisible());
+    EXPECT_EQ(host->DockTabStrip()->TabCount(), 1);
 }
 
 } // namespace

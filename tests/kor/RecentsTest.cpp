@@ -84,6 +84,26 @@ TEST_F(RecentWorkspacesTest, ClearedRecentsStayClearedInTheNextRun)
     EXPECT_TRUE(recentFiles().isEmpty());
 }
 
+TEST_F(RecentWorkspacesTest, OneRecentRemovedByItsFileOrItsJumpStaysGoneInTheNextRun)
+{
+    report("a.zbi");
+    report("b.zbi");
+    report("c.zbi");
+    // The start screen lists the recent files; the File menu the jumps.
+    EXPECT_TRUE(facade.removeRecent(list(context(), ContextRecentCharts).at(1)));
+    EXPECT_EQ(recentFiles(), QStringList({"c.zbi", "a.zbi"}));
+    EXPECT_TRUE(facade.removeRecent(list(context(), ContextRecents).back()));
+    EXPECT_EQ(recentFiles(), QStringList({"c.zbi"}));
+    EXPECT_EQ(list(context(), ContextRecents).size(), 1u);
+    EXPECT_EQ(postsOf("ContextObjectListFetched").size(), 5u);
+    // Something that is no recent changes nothing and says so.
+    EXPECT_FALSE(facade.removeRecent(workspace("a.zbi")));
+    EXPECT_FALSE(facade.removeRecent(nullptr));
+    EXPECT_EQ(postsOf("ContextObjectListFetched").size(), 5u);
+    start();
+    EXPECT_EQ(recentFiles(), QStringList({"c.zbi"}));
+}
+
 TEST_F(RecentWorkspacesTest, AJumpToARecentNamesTheFileToOpen)
 {
     report("b.zbi");

@@ -215,7 +215,7 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
     view->setCurrentIndex(view->model()->index(0, 0));
     frame->PopupMainPopup(&menu);
     EXPECT_EQ(menuShape(menu), QStringList({"Design Workspace", "New Workspace", "-", "Open Containing Folder...", "-",
-                                            "Clear All Recents"}));
+                                            "Remove from Recents", "Clear All Recents"}));
     view->selectAll();
     frame->PopupMainPopup(&menu);
     EXPECT_TRUE(menuShape(menu).contains("!Open Containing Folder..."));

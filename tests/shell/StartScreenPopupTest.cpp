@@ -51,10 +51,11 @@ TEST(StartScreenPopup, EachSituationGetsItsItemsInOrder)
     };
     const Case cases[] = {
         {"A: a recent workspace", situation(B::Recents, S::Other, 1),
-         "Design Workspace, New Workspace, -, Open Containing Folder..., -, Clear All Recents"},
+         "Design Workspace, New Workspace, -, Open Containing Folder..., -, Remove from Recents, Clear All Recents"},
         {"A: two recents that can be shared",
          with(situation(B::Recents, S::Other, 2), [](auto &s) { s.supportsShareLink = true; }),
-         "Design Workspace, New Workspace, -, !Share..., -, !Open Containing Folder..., -, Clear All Recents"},
+         "Design Workspace, New Workspace, -, !Share..., -, !Open Containing Folder..., -, Remove from Recents, "
+         "Clear All Recents"},
         {"A: pending cloud workspaces",
          with(situation(B::Recents, S::Other, 2),
               [](auto &s) {
@@ -62,7 +63,7 @@ TEST(StartScreenPopup, EachSituationGetsItsItemsInOrder)
                   s.uploadCaption = "Upload Pending Workspace";
               }),
          "Upload Pending Workspace, -, Design Workspace, New Workspace, -, !Open Containing Folder..., -, "
-         "Clear All Recents"},
+         "Remove from Recents, Clear All Recents"},
         {"B: recents with nothing selected", situation(B::Recents, S::None, 0), "New Workspace, -, Clear All Recents"},
         {"B: the introduction page",
          with(situation(B::Recents, S::None, 0), [](auto &s) { s.mainViewVisible = false; }), "New Workspace"},

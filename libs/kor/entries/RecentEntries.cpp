@@ -143,3 +143,8 @@ extern "C" void kor_saveStartups(void *context)
     if (korlib::Context::find(context))
         saveList(jumplists::Startups, context, "The start-up items");
 }
+
+extern "C" ZBool kor_removeRecent(void *context, void *object)
+{
+    return korlib::Context::find(context) && korlib::recents::removeObject(context, object);
+}

@@ -426,6 +426,32 @@ bool remove(const void *context, void *jump)
     return removed;
 }
 
+bool removeObject(const void *context, void *object)
+{
+    KorObject *product = productOf(context);
+    if (!product || !object)
+        return false;
+    std::string path;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *files = listOf(*product, dbtree::ContextProp::RecentCharts))
+            for (const std::shared_ptr<KorObject> &file : *files)
+                if (file.get() == object)
+                    path = textOf(*file, FileProp::Path);
+    }
+    if (path.empty())
+        return remove(context, object);
+    bool removed = false;
+    change(context, [&](std::vector<Entry> &entries) {
+        const auto end = std::remove_if(entries.begin(), entries.end(),
+                                        [&](const Entry &entry) { return entry.path == path; });
+        removed = end != entries.end();
+        entries.erase(end, entries.end());
+        return removed;
+    });
+    return removed;
+}
+
 void removeAll(const void *context)
 {
     change(context, [](std::vector<Entry> &entries) {

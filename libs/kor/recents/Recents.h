@@ -82,6 +82,9 @@ void addFile(const void *context, const std::string &path, std::uint32_t formTyp
 void addObject(const void *context, void *object, std::uint32_t formType);
 // Takes one recent (a jump of the list) away; false when it is not listed.
 bool remove(const void *context, void *jump);
+// Takes one recent away, named by its jump or by its recent file object
+// (every recent of that file goes); false when neither is listed.
+bool removeObject(const void *context, void *object);
 void removeAll(const void *context);
 
 // Reads the recents file into the context's lists; called once, when the

@@ -6,12 +6,15 @@
 #include "forms/FormProfiles.h"
 #include "store/Context.h"
 #include "text/Digest.h"
+#include "tree/ListNotifications.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
+#include "tree/VirtualGroups.h"
 #include "workspace/WorkspaceOperations.h"
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <shared_mutex>
 #include <system_error>
@@ -29,7 +32,152 @@ bool isWorkspaceFile(const fs::path &path)
     return extension == ".zbi" || extension == ".zcharts";
 }
 
+// The documents folder of a context, empty when it is not known.
+std::string documentsFolderOf(const void *context)
+{
+    const Context *found = Context::find(context);
+    KorObject *product = found ? found->productContext() : nullptr;
+    if (!product)
+        return {};
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return product->properties().find(dbtree::ContextProp::DocumentsFolder)
+               ? dbtree::textOf(*product, dbtree::ContextProp::DocumentsFolder)
+               : std::string();
+}
+
+bool sameFolder(const fs::path &a, const fs::path &b)
+{
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
+// The first name in folder that no file has: name itself, then
+// "<stem> copy", "<stem> copy 2" and so on.
+fs::path freePath(const fs::path &folder, const fs::path &name)
+{
+    std::error_code error;
+    fs::path candidate = folder / name;
+    const std::string stem = name.stem().string();
+    const std::string extension = name.extension().string();
+    for (int number = 1; fs::exists(candidate, error); ++number)
+        candidate = folder / (stem + " copy" + (number == 1 ? std::string() : " " + std::to_string(number)) + extension);
+    return candidate;
+}
+
+// Moves a file, across file systems too.
+bool moveFile(const fs::path &from, const fs::path &to, std::error_code &error)
+{
+    fs::rename(from, to, error);
+    if (!error)
+        return true;
+    error.clear();
+    if (!fs::copy_file(from, to, error))
+        return false;
+    fs::remove(from, error);
+    return !error;
+}
+
+using drivers::Status;
+
 } // namespace
+
+bool isWorkspaceObject(const void *handle)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *found = ObjectStore::instance().findLocked(const_cast<void *>(handle));
+    return found && found->type() == ChartsWorkspace;
+}
+
+Status copyWorkspaceFiles(const void *context, const std::vector<void *> &objects,
+                          const std::vector<std::string> &paths, void *target, bool isMove)
+{
+    KorObject *local = dbtree::localProjectOf(context);
+    void *project = target;
+    std::vector<std::string> sources;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *place = ObjectStore::instance().findLocked(target);
+        if (place && place->type() == VirtualGroup)
+            project = place->parent();
+        for (void *object : objects) {
+            KorObject *found = ObjectStore::instance().findLocked(object);
+            if (!found || found->type() != ChartsWorkspace)
+                return Status::failure("Only workspace files can be copied into a project.");
+            sources.push_back(dbtree::textOf(*found, FileProp::Path));
+        }
+    }
+    const std::string documents = documentsFolderOf(context);
+    if (!local || project != local || documents.empty())
+        return Status::failure("Workspace files can only be copied into the local project.");
+    for (const std::string &path : paths) {
+        std::error_code error;
+        if (!isWorkspaceFile(path) || !fs::is_regular_file(path, error))
+            return Status::failure("\"" + path + "\" is no workspace file (.zbi, .zcharts).");
+        sources.push_back(path);
+    }
+    if (sources.empty())
+        return Status::failure("Nothing to copy.");
+    const fs::path folder = workspaceFolder(documents);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::set<std::string> landed;
+    Status result = Status::success();
+    for (const std::string &source : sources) {
+        const fs::path from(source);
+        if (isMove && sameFolder(from.parent_path(), folder)) {
+            landed.insert(from.string());
+            continue;
+        }
+        const fs::path to = freePath(folder, from.filename());
+        error.clear();
+        const bool done = isMove ? moveFile(from, to, error) : fs::copy_file(from, to, error);
+        if (!done || error) {
+            result = Status::failure("\"" + from.filename().string() + "\" could not be " +
+                                     (isMove ? "moved" : "copied") + ": " + error.message());
+            continue;
+        }
+        landed.insert(to.string());
+    }
+    listWorkspaces(context, project);
+    if (target != project && !landed.empty()) {
+        std::vector<void *> members;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            if (ObjectElements *list = dbtree::listOf(*local, dbtree::ProjectProp::ChartsWorkspaces))
+                for (const std::shared_ptr<KorObject> &file : *list)
+                    if (landed.count(dbtree::textOf(*file, FileProp::Path)))
+                        members.push_back(file.get());
+        }
+        if (!vgroups::addObjects(context, members, target) && result)
+            result = Status::failure("The files were copied, but could not be put into the group.");
+    }
+    dbtree::postListFetched(context, project, ChartsWorkspace);
+    return result;
+}
+
+Status deleteWorkspaceFile(const void *context, void *object)
+{
+    KorObject *local = dbtree::localProjectOf(context);
+    std::string path;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(object);
+        if (!found || found->type() != ChartsWorkspace)
+            return Status::failure("The workspace no longer exists.");
+        if (!local || found->parent() != local)
+            return Status::failure("Only workspaces of the local project can be deleted here.");
+        path = dbtree::textOf(*found, FileProp::Path);
+    }
+    std::error_code error;
+    if (!fs::remove(path, error) && !error)
+        error = std::make_error_code(std::errc::no_such_file_or_directory);
+    listWorkspaces(context, local);
+    dbtree::postListFetched(context, local, ChartsWorkspace);
+    if (error)
+        return Status::failure("\"" + fs::path(path).filename().string() + "\" could not be deleted: " +
+                               error.message());
+    return Status::success();
+}
 
 std::string workspaceFolder(const std::string &documentsFolder)
 {

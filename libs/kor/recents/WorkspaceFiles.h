@@ -9,6 +9,8 @@
 // never over a file of that name.
 #pragma once
 
+#include "drivers/Driver.h"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,23 @@ std::vector<std::string> workspaceFiles(const std::string &folder);
 // project of a context whose documents folder is known lists files, any
 // other project's list stays as it is. False for no live project.
 bool listWorkspaces(const void *context, void *project);
+
+// Whether handle is a live workspace file object.
+bool isWorkspaceObject(const void *handle);
+
+// Copies (or moves) workspace files into target: the local project or one
+// of its workspace groups. The files are those of the workspace objects and
+// the paths given; each lands in the program's folder under its own name,
+// or under the first free "<name> copy", "<name> copy 2" ... when that is
+// taken. A file moved within the folder stays where it is. Into a group,
+// the copies (or the moved files) join the group. The project's workspace
+// list is read again and announced. Anything that is no workspace file, or
+// another target, is refused with the reason, and nothing is copied.
+drivers::Status copyWorkspaceFiles(const void *context, const std::vector<void *> &objects,
+                                   const std::vector<std::string> &paths, void *target, bool isMove);
+// Deletes a workspace file of the local project from the disk; the
+// project's workspace list is read again and announced.
+drivers::Status deleteWorkspaceFile(const void *context, void *object);
 
 // Writes the sample workspace into the program's folder under
 // documentsFolder unless a file of its name is there; false with the reason

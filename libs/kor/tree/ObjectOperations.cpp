@@ -8,6 +8,7 @@
 #include "TreeObjects.h"
 #include "VirtualGroups.h"
 #include "aiqueries/AIQueryLibrary.h"
+#include "recents/WorkspaceFiles.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -135,6 +136,8 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         return aiqueries::remove(context, object);
     if (vgroups::isGroup(object))
         return vgroups::removeGroup(context, object);
+    if (recents::isWorkspaceObject(object))
+        return recents::deleteWorkspaceFile(context, object);
     const std::optional<Located> located = locate(object);
     if (!located)
         return notFor("Deleting");
@@ -248,11 +251,15 @@ Status copyObjects(const void *context, const std::vector<void *> &objects, cons
                    void *targetPlace, bool isMove)
 {
     ensureKinds();
-    if (!filePaths.empty())
-        return Status::failure("Copying files is not available.");
     const std::optional<std::uint32_t> targetType = tree::typeOf(targetPlace);
     if (!targetType)
         return Status::failure("The place to copy to no longer exists.");
+    // Files, and workspaces, go into a project's workspace folder.
+    if (!filePaths.empty() || std::any_of(objects.begin(), objects.end(), recents::isWorkspaceObject)) {
+        if (!kinds::isProject(*targetType) && !vgroups::isGroup(targetPlace))
+            return Status::failure("Files can only be copied into a project or one of its groups.");
+        return recents::copyWorkspaceFiles(context, objects, filePaths, targetPlace, isMove);
+    }
     if (!kinds::isSchema(*targetType)) {
         if (kinds::isProject(*targetType)) {
             for (void *object : objects) {
