@@ -67,7 +67,9 @@ void TStartupScreenFrame::createDragDrop()
     FCopyObjectsMenuItem = FDragDropMenu->addAction(Localization::rsStartCopyHere);
     FMoveObjectsMenuItem = FDragDropMenu->addAction(Localization::rsStartMoveHere);
     FDragDropMenu->addSeparator();
-    FDragDropMenu->addAction(Localization::rsCancel);
+    // Cancel drops nothing; it only takes away the mark left on the target.
+    QAction *cancel = FDragDropMenu->addAction(Localization::rsCancel);
+    connect(cancel, &QAction::triggered, this, &TStartupScreenFrame::ClearDropHighlight);
     connect(FCopyObjectsMenuItem, &QAction::triggered, this, [this] { DropObjects(false); });
     connect(FMoveObjectsMenuItem, &QAction::triggered, this, [this] { DropObjects(true); });
 }
