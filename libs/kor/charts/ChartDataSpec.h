@@ -85,6 +85,9 @@ struct ChartDimension {
     ChartAggregate aggregate = ChartAggregate::None; // None, or a bucket or extract
     bool dateField = false; // ranges of the value compare Julian day numbers
     std::optional<ChartRange> range;
+    // A custom sort order: the groups of these values come first, in this
+    // order, the others after them in their own order.
+    std::vector<std::string> valueOrder;
 };
 
 // A value the chart aggregates.
