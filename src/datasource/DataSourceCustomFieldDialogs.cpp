@@ -23,8 +23,12 @@ void RunModal(TChartsDataSourceDesignForm *designer, const TPrepare &prepare)
     auto *dialog = TBaseForm::Create<TDialog>(designer);
     prepare(dialog);
     QGuiApplication::restoreOverrideCursor();
-    dialog->ShowModal();
+    const int result = dialog->ShowModal();
     delete dialog;
+    // A committed field is a new column of the preview.
+    if (result == mrOk)
+        if (TDataSourcePreview *preview = designer->Preview())
+            preview->RefreshData();
 }
 
 } // namespace
