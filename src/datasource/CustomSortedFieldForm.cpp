@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -101,7 +102,12 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
         auto *list = new QListWidget(plMain);
         list->setObjectName(name);
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Rows are dragged within and between the lists; the drop is the
+        // dialog's own (eventFilter), the list's model never moves a row.
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::MoveAction);
         list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         return list;
     };
     lvSuggestedValues = makeList(QStringLiteral("lvSuggestedValues"));
@@ -559,8 +565,59 @@ void TChartsDataSourceCustomSortedFieldForm::DropSortedOnSorted(int target)
     RefreshList(lvSortedValues, FValues.Sorted, {}, select);
 }
 
+void TChartsDataSourceCustomSortedFieldForm::DropOnOtherList(QListWidget *source, int target)
+{
+    const bool toSorted = source == lvSuggestedValues;
+    QListWidget *destination = toSorted ? lvSortedValues : lvSuggestedValues;
+    QStringList &from = toSorted ? FValues.Suggested : FValues.Sorted;
+    QStringList &to = toSorted ? FValues.Sorted : FValues.Suggested;
+    const int insertAt =
+        target >= 0 && target < destination->count() ? destination->item(target)->data(PositionRole).toInt() : -1;
+    const QStringList moved = TCustomSortedValueLists::MoveInto(from, SelectedPositions(source, {}, {}), to, insertAt);
+    if (moved.isEmpty())
+        return;
+    const int first = insertAt < 0 ? int(to.size() - moved.size()) : insertAt;
+    QList<int> select;
+    for (int k = 0; k < moved.size(); ++k)
+        select << first + k;
+    RefreshList(source, from, (toSorted ? beSearchSuggestedValue : beSearchSortedValue)->text(), {});
+    RefreshList(destination, to, (toSorted ? beSearchSortedValue : beSearchSuggestedValue)->text(), select);
+    destination->setFocus();
+}
+
 bool TChartsDataSourceCustomSortedFieldForm::eventFilter(QObject *watched, QEvent *event)
 {
+    for (QListWidget *list : {lvSuggestedValues, lvSortedValues}) {
+        if (!list || watched != list->viewport())
+            continue;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            break;
+        auto *drop = static_cast<QDropEvent *>(event);
+        auto *source = qobject_cast<QListWidget *>(drop->source());
+        // Only rows of this dialog's lists are taken; the suggestions take
+        // only what comes from the sorted list.
+        const bool accepted = (source == lvSortedValues) || (source == lvSuggestedValues && list == lvSortedValues);
+        if (!accepted) {
+            drop->ignore();
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            QListWidgetItem *at = list->itemAt(drop->position().toPoint());
+            const int target = at ? list->row(at) : -1;
+            if (source == list)
+                DropSortedOnSorted(target);
+            else
+                DropOnOtherList(source, target);
+            // The dialog moved the values; the source list must not remove
+            // its rows a second time.
+            drop->setDropAction(Qt::IgnoreAction);
+        } else {
+            drop->setDropAction(Qt::MoveAction);
+        }
+        drop->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == lvSuggestedValues || watched == lvSortedValues) {

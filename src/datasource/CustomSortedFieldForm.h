@@ -71,6 +71,9 @@ public:
     // Drops the selected sorted rows on row target of the sorted list (-1:
     // below the last row).
     void DropSortedOnSorted(int target);
+    // Drops the selected rows of one list on row target of the other (-1:
+    // below the last row): they go in before the value of that row.
+    void DropOnOtherList(QListWidget *source, int target);
     void btOKClick();
     // Refreshes a list at once as its search timer would.
     void RefreshSuggestedValueList();

@@ -33,6 +33,11 @@ bool TCustomSortedValueLists::ContainsIgnoringCase(const QStringList &values, co
 
 QStringList TCustomSortedValueLists::MoveTo(QStringList &from, QList<int> positions, QStringList &to)
 {
+    return MoveInto(from, std::move(positions), to, -1);
+}
+
+QStringList TCustomSortedValueLists::MoveInto(QStringList &from, QList<int> positions, QStringList &to, int insertAt)
+{
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     QStringList moved;
@@ -42,7 +47,10 @@ QStringList TCustomSortedValueLists::MoveTo(QStringList &from, QList<int> positi
     for (auto it = positions.crbegin(); it != positions.crend(); ++it)
         if (*it >= 0 && *it < from.size())
             from.removeAt(*it);
-    to << moved;
+    if (insertAt < 0 || insertAt > to.size())
+        insertAt = int(to.size());
+    for (qsizetype k = 0; k < moved.size(); ++k)
+        to.insert(insertAt + k, moved.at(k));
     return moved;
 }
 

@@ -32,6 +32,9 @@ public:
     // Moves the values at the given positions (any order) from one list to
     // the end of the other, keeping their order; returns the moved values.
     static QStringList MoveTo(QStringList &from, QList<int> positions, QStringList &to);
+    // The same, into the other list at insertAt (-1: the end), as a drop
+    // on a row of the other list does.
+    static QStringList MoveInto(QStringList &from, QList<int> positions, QStringList &to, int insertAt);
     // Moves every value, hidden ones included, to the end of the other list.
     static QStringList MoveAll(QStringList &from, QStringList &to);
 

@@ -311,6 +311,15 @@ TEST_F(CustomFieldDialogsTest, SuggestionsAreTheSourceFieldsValuesAndMoveByRow)
     dialog->btSetLeftRightClick();
     EXPECT_EQ(dialog->Values().Sorted, QStringList{second});
     EXPECT_FALSE(dialog->Values().Suggested.contains(second));
+
+    // Dragged back onto the first suggestion, it goes in before it.
+    QListWidget *sortedList = dialog->SortedList();
+    ASSERT_EQ(sortedList->count(), 1);
+    sortedList->item(0)->setSelected(true);
+    dialog->DropOnOtherList(sortedList, 0);
+    EXPECT_TRUE(dialog->Values().Sorted.isEmpty());
+    EXPECT_EQ(dialog->Values().Suggested.first(), second);
+    EXPECT_TRUE(list->item(0)->isSelected());
 }
 
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)

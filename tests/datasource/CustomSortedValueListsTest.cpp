@@ -48,6 +48,19 @@ TEST(CustomSortedValueLists, ValuesMoveByPositionNotByCaption)
     EXPECT_TRUE(L::MoveTo(suggested, {}, sorted).isEmpty());
 }
 
+TEST(CustomSortedValueLists, ADropOnARowOfTheOtherListInsertsBeforeIt)
+{
+    QStringList sorted{QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("x")};
+    QStringList suggested{QStringLiteral("a"), QStringLiteral("b")};
+    // "High" and "x" dropped on "b": before it, in their order.
+    L::MoveInto(sorted, {2, 0}, suggested, 1);
+    EXPECT_EQ(suggested, (QStringList{"a", "High", "x", "b"}));
+    EXPECT_EQ(sorted, QStringList{QStringLiteral("Low")});
+    // Below the last row: appended.
+    L::MoveInto(sorted, {0}, suggested, -1);
+    EXPECT_EQ(suggested.last(), QStringLiteral("Low"));
+}
+
 TEST(CustomSortedValueLists, MoveAllTakesTheValuesTheSearchHides)
 {
     QStringList suggested{QStringLiteral("High"), QStringLiteral("Low")};
