@@ -389,6 +389,13 @@ TEST_F(ChartDataEngineTest, ACustomValueOrderPutsItsGroupsFirstInThatOrder)
     }
 }
 
+TEST_F(ChartDataEngineTest, AReferenceFieldOrdersTheGroupsByItsSmallestValue)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    spec.dimensions[0].orderByField = "src.id";
+    expectSame(spec, "SELECT region, SUM(amount) FROM sales GROUP BY region ORDER BY MIN(id), region");
+}
+
 TEST_F(ChartDataEngineTest, RunningTotalCountsOnlyTheGroupsTheDisplayFilterKeeps)
 {
     ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum"),

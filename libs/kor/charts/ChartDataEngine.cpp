@@ -406,9 +406,11 @@ std::string shownOrderTerm(const ResultColumnFacts &column, bool ascending, cons
 
 // ORDER BY the terms, then every key ascending; a key whose dimension has
 // a custom sort order goes by the place of its value in that order first
-// (the values bound, never part of the text).
+// (the values bound, never part of the text), and, over the source rows
+// ("v"), one with a reference field by that field's smallest value.
 void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::vector<std::string> &keys,
-                   const std::vector<const ChartDimension *> &dimensions, const SqlDialect &sql)
+                   const std::vector<const ChartDimension *> &dimensions, const SqlDialect &sql,
+                   bool overSource = false)
 {
     for (std::size_t i = 0; i < order.size(); ++i)
         out.text(i ? ", " : " ORDER BY ").text(order[i]);
@@ -423,6 +425,11 @@ void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::
             for (std::size_t v = 0; v < values.size(); ++v)
                 out.text(" WHEN ").value(values[v]).text(" THEN " + std::to_string(v));
             out.text(" ELSE " + std::to_string(values.size()) + " END, ");
+        } else if (overSource && k < dimensions.size() && !dimensions[k]->orderByField.empty()) {
+            out.text(sql.orderTerm("MIN(" + sql.quoteIdentifier("v") + "." +
+                                       sql.quoteIdentifier(dimensions[k]->orderByField) + ")",
+                                   true) +
+                     ", ");
         }
         out.text(sql.orderTerm(key, true));
     }
@@ -507,7 +514,7 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
             order.push_back(shownOrderTerm(*column, sort.ascending, sql));
         }
     }
-    appendOrderBy(out, std::move(order), allKeys, keys, sql);
+    appendOrderBy(out, std::move(order), allKeys, keys, sql, true);
     result.ok = true;
 }
 
