@@ -6,6 +6,7 @@
 #include "CMRange.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "ChartsParameterTree.h"
 #include "CustomFieldCopy.h"
 #include "EditorMemoRoutines.h"
 #include "Localization.h"
@@ -129,7 +130,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     auto *tabs = new QHBoxLayout;
     imInformationFunctions = new QToolButton(plRight);
     imInformationFields = new QToolButton(plRight);
-    for (QToolButton *tab : {imInformationFunctions, imInformationFields}) {
+    imInformationParameters = new QToolButton(plRight);
+    for (QToolButton *tab : {imInformationFunctions, imInformationFields, imInformationParameters}) {
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
         tabs->addWidget(tab);
@@ -178,6 +180,20 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
 
+    plParameters = new QWidget(plRightPages);
+    auto *parameters = new QVBoxLayout(plParameters);
+    parameters->setContentsMargins(0, ScaleValue(4), 0, 0);
+    FParameterTree = new TChartsParameterTreeFrame(plParameters);
+    FParameterTree->setObjectName(QStringLiteral("FParameterTree"));
+    // A double-click inserts the parameter's placeholder at the caret.
+    FParameterTree->SetEditor(FEEMemo);
+    parameters->addWidget(FParameterTree);
+    FParameterEmptyPanel = new QLabel(rsNoParameters, plParameters);
+    FParameterEmptyPanel->setAlignment(Qt::AlignCenter);
+    FParameterEmptyPanel->hide();
+    parameters->addWidget(FParameterEmptyPanel);
+    plRightPages->addWidget(plParameters);
+
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
     rows->addWidget(splitter, 1);
@@ -224,6 +240,36 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
 
+    // The formula editor's menu.
+    FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
+    PopupBody = new QMenu(this);
+    PopupBody->setObjectName(QStringLiteral("PopupBody"));
+    const auto bodyAction = [this](const QString &text, const std::function<void()> &run) {
+        QAction *action = PopupBody->addAction(text);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    QAction *acUndo = bodyAction(rsFilterUndo, [this] { FEEMemo->Undo(); });
+    QAction *acRedo = bodyAction(rsFilterRedo, [this] { FEEMemo->Redo(); });
+    PopupBody->addSeparator();
+    QAction *acCut = bodyAction(rsFilterCut, [this] { FEEMemo->Cut(); });
+    QAction *acCopy = bodyAction(rsAIChatCopy, [this] { FEEMemo->Copy(); });
+    QAction *acPaste = bodyAction(rsFilterPaste, [this] { FEEMemo->Paste(); });
+    PopupBody->addSeparator();
+    bodyAction(rsAIChatSelectAll, [this] { FEEMemo->SelectAll(); });
+    connect(PopupBody, &QMenu::aboutToShow, this, [this, acUndo, acRedo, acCut, acCopy, acPaste] {
+        acUndo->setEnabled(FEEMemo->CanUndo());
+        acRedo->setEnabled(FEEMemo->CanRedo());
+        acCut->setEnabled(FEEMemoSelectionLength > 0);
+        acCopy->setEnabled(FEEMemoSelectionLength > 0);
+        acPaste->setEnabled(FEEMemo->CanPaste());
+    });
+    if (QWidget *window = FEEMemo->EditingWindow()) {
+        window->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(window, &QWidget::customContextMenuRequested, this,
+                [this, window](const QPoint &at) { PopupBody->popup(window->mapToGlobal(at)); });
+    }
+
     PopupFunction = new QMenu(this);
     QAction *acUnstarAll = PopupFunction->addAction(rsCFUnstarAll);
     acUnstarAll->setObjectName(QStringLiteral("acUnstarAll"));
@@ -233,6 +279,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
 
     connect(imInformationFunctions, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(0); });
     connect(imInformationFields, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(1); });
+    connect(imInformationParameters, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(2); });
     connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
     connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
     connect(beFieldFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -272,6 +319,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::SetLocalization()
     laPreview->setText(rsCFPreview);
     imInformationFunctions->setText(rsCFFunctions);
     imInformationFields->setText(rsCFFields);
+    imInformationParameters->setText(rsTourParameters);
     beFunctionFilter->setPlaceholderText(rsPopupSearch);
     beFieldFilter->setPlaceholderText(rsPopupSearch);
 }
@@ -333,6 +381,14 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
             for (qsizetype i = 0; i < keywords.size() && i < identifiers.size(); ++i)
                 keywords[i].InsertString = identifiers.at(i).toUtf8();
         }
+        // The parameter tree, and the parameters' placeholders offered by
+        // the editor's completion before the fields.
+        SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
+                                      [this](bool empty) { ShowParameterEmptyPanel(empty); });
+        QList<TEEAutoCompleteKeyword> words;
+        if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
+            AddParameterAutoCompleteKeywords(service, *parameters, words);
+        words << keywords;
         void *copy = nullptr;
         if (core)
             copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
@@ -350,7 +406,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
             functions = ReadFunctions(wrapper);
         }
         ThreadCenter->Synchronize([this, formID, service, dataSource, copy, fields, names, tables, identifiers,
-                                   keywords, name, body, functions] {
+                                   keywords, words, name, body, functions] {
             if (!IsFormAlive(formID)) {
                 // Nobody will commit or cancel a copy that arrives after
                 // the dialog closed.
@@ -359,10 +415,17 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
             }
             FillFieldTree(fields, names, tables, identifiers);
             FFieldKeywordList = keywords;
-            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, FFieldKeywordList);
+            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, words);
+            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
             SetupStep(copy, name, body, functions);
         });
     });
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ShowParameterEmptyPanel(bool empty)
+{
+    FParameterTree->setVisible(!empty);
+    FParameterEmptyPanel->setVisible(empty);
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::FillFieldTree(const QList<void *> &fields, const QStringList &names,

@@ -30,6 +30,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TChartsFormSessionInfoSaveLoadManager;
+class TChartsParameterTreeFrame;
 
 class TChartsDataSourceCustomCalculatedFieldForm : public TBaseForm {
     Q_OBJECT
@@ -56,6 +57,7 @@ public:
     QComboBox *FunctionGroupCombo() const { return cbFunctionGroup; }
     QTreeWidget *FunctionsTree() const { return vtFunctions; }
     QTreeWidget *FieldsTree() const { return vtFields; }
+    TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
     QLineEdit *FunctionFilter() const { return beFunctionFilter; }
     const TCalculatedFieldFunctionCatalogue &Catalogue() const { return FCatalogue; }
     // How many previews were started; a test waits for the next.
@@ -92,6 +94,7 @@ private:
                    const QList<TCalculatedFieldFunction> &functions);
     void InsertAtCaret(const QByteArray &text, const QList<TEEPlaceholder> &placeholders);
     void CancelEditCopy();
+    void ShowParameterEmptyPanel(bool empty);
 
     void *FDataSourceHandle = nullptr;
     void *FCSWorkspaceDesignFormHandle = nullptr;
@@ -110,6 +113,7 @@ private:
     QWidget *plRight = nullptr;
     QToolButton *imInformationFunctions = nullptr;
     QToolButton *imInformationFields = nullptr;
+    QToolButton *imInformationParameters = nullptr;
     QStackedWidget *plRightPages = nullptr;
     QComboBox *cbFunctionGroup = nullptr;
     QLineEdit *beFunctionFilter = nullptr;
@@ -117,7 +121,12 @@ private:
     QLabel *laFunctionInfo = nullptr;
     QLineEdit *beFieldFilter = nullptr;
     QTreeWidget *vtFields = nullptr;
+    QWidget *plParameters = nullptr;
+    TChartsParameterTreeFrame *FParameterTree = nullptr;
+    QLabel *FParameterEmptyPanel = nullptr;
     QMenu *PopupFunction = nullptr;
+    QMenu *PopupBody = nullptr;
+    qint64 FEEMemoSelectionLength = 0;
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;

@@ -7,6 +7,7 @@
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "CustomCalculatedFieldForm.h"
 #include "CustomSortedFieldForm.h"
+#include "ChartsParameterTree.h"
 #include "libolm.h"
 
 #include <QComboBox>
@@ -148,6 +149,19 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     EXPECT_DOUBLE_EQ(all[0][amount].toDouble(), shown);
     for (const auto &row : all)
         EXPECT_NEAR(row[amount].toDouble(), row[q].toDouble() * row[p].toDouble(), 1e-9);
+}
+
+TEST_F(CustomFieldDialogsTest, AParameterIsInsertedAtTheCaretAsItsPlaceholder)
+{
+    auto *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->ParameterTree()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; })) << "the sample has the parameter Year";
+    dialog->FormulaEditor()->SetText("");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    dialog->ParameterTree()->InsertSelected();
+    const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
+    EXPECT_FALSE(placeholder.isEmpty());
+    EXPECT_EQ(GetEEMemoText(dialog->FormulaEditor()), placeholder);
 }
 
 TEST_F(CustomFieldDialogsTest, CancellingLeavesTheDataSourceAndTheUndoHistoryAsTheyWere)
