@@ -253,6 +253,15 @@ public:
     TDataSourceCriteria *Criteria() const { return FCriteria; }
     // The status bar's panels and the record-count progress timer.
     TDataSourceStatusBar *StatusBarPanels() const { return FStatusBarPanels; }
+    // The custom sort order and calculated field dialogs, shown modally: the
+    // add commands place the new field after the one selected in the
+    // preview grid, the edit commands open the selected custom field.
+    void acAddCustomSortedFieldExecute();
+    void acEditCustomSortedFieldExecute();
+    void acAddCustomCalculatedFieldExecute();
+    void acEditCustomCalculatedFieldExecute();
+    // Binds the commands above to the designer's and the preview grid's actions.
+    void ConnectCustomFieldCommands();
     friend class TDataSourcePreview;
     friend class TDataSourceCriteria;
     friend class TDataSourceStatusBar;

@@ -41,7 +41,7 @@ const char *const SourceTreeActions[] = {
 };
 
 // The commands whose feature is not built yet, besides the custom-field
-// editors (every "...Custom...Field" command): the columns pane, data
+// editors other than the sorted and calculated field dialogs: the columns pane, data
 // profiling, the connection commands of the source tree, and Help, which
 // runs the workspace window's Help.
 const char *const NotBuiltActions[] = {
@@ -205,9 +205,15 @@ QStringList TDataSourceDesignActions::SourceTreeActionNames()
 QStringList TDataSourceDesignActions::NotBuiltActionNames()
 {
     QStringList names;
+    // Of the custom-field editors, only the sorted and calculated field
+    // dialogs are there, reached from the preview grid.
+    const QStringList built = {QStringLiteral("acAddCustomSortedField"), QStringLiteral("acEditCustomSortedField"),
+                               QStringLiteral("acAddCustomCalculatedField"),
+                               QStringLiteral("acEditCustomCalculatedField")};
     for (const char *name : DesignActions)
-        if (const QString command = QString::fromLatin1(name);
-            command.contains(QLatin1String("Custom")) && command.contains(QLatin1String("Field")))
+        if (const QString command = QString::fromLatin1(name); command.contains(QLatin1String("Custom")) &&
+                                                               command.contains(QLatin1String("Field")) &&
+                                                               !built.contains(command))
             names << command;
     for (const char *name : NotBuiltActions)
         names << QString::fromLatin1(name);

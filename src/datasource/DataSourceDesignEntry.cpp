@@ -142,6 +142,7 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
             for (QAction *action : FPreview->findChildren<QAction *>(name))
                 MarkCommandNotBuilt(action);
     }
+    ConnectCustomFieldCommands();
     for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),
                         FActions->HelpMenu()})
         connect(menu, &QMenu::aboutToShow, this, &TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop);

@@ -748,6 +748,14 @@ TColumn *TDataSourcePreview::SelectedColumn() const
     return grid->Column(index);
 }
 
+QString TDataSourcePreview::SelectedFieldUUID() const
+{
+    TColumn *column = SelectedColumn();
+    if (!column || !column->Field)
+        return {};
+    return FDatasetFieldUUIDs.value(column->Field->FieldNo - 1);
+}
+
 const TCustomFieldRecord *TDataSourcePreview::CustomFieldOfColumn(TColumn *column, QString *identifier) const
 {
     if (!column || !column->Field)

@@ -155,6 +155,9 @@ public:
     QMenu *GridMenu() const { return PopupMenuGrid; }
     QMenu *GridHeaderMenu() const { return PopupGridHeader; }
     QAction *RefreshDataAction() const { return acRefreshData; }
+    // The identifier (UUID) of the field of the grid's selected column;
+    // empty when none is selected.
+    QString SelectedFieldUUID() const;
     QAction *AddCustomFieldAction(TCustomFieldKind kind) const;
     QAction *EditCustomFieldAction(TCustomFieldKind kind) const;
     QAction *RemoveCustomFieldAction(TCustomFieldKind kind) const;

@@ -41,6 +41,11 @@ TEST_F(FindBuilderScriptTest, AScriptReadsIntoTheBuilderAndBackInOneForm)
         {"db['caf\xC3\xA9 \"x\"'].find({}).skip(0).limit(0)",
          "db.getCollection(\"caf\xC3\xA9 \\\"x\\\"\").find({}).limit(0).skip(0)"},
         {"db.orders.find({}, {\"_id\": 0})", "db.getCollection(\"orders\").find({}, { \"_id\" : 0 })"},
+        // As the shell lets it be typed: bare member names, single quotes.
+        {"db.orders.find({status: \"A\"}).sort({qty: -1}).limit(5)",
+         "db.getCollection(\"orders\").find({ \"status\" : \"A\" }).sort({ \"qty\" : -1 }).limit(5)"},
+        {"db.orders.find({name: 'O\\'Brien \"x\"', $or: [{a: 1}, {b: true}]})",
+         "db.getCollection(\"orders\").find({ \"name\" : \"O'Brien \\\"x\\\"\", \"$or\" : [ { \"a\" : 1 }, { \"b\" : true } ] })"},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(facade.findBuilderFormAssignFindInfo(service, QString::fromUtf8(c.script)),
@@ -67,7 +72,8 @@ TEST_F(FindBuilderScriptTest, AggregatesAreToldApartAndCodeIsRefusedNotRun)
         {"db.orders.aggregate([{\"$match\": {}}])", FindBuilderAssignStatusAggregateDetected},
         {"db.orders.find({\"a\": 1}).forEach(function (d) { quit() })", FindBuilderAssignStatusFail},
         {"db.orders.find((function () { while (true) {} })())", FindBuilderAssignStatusFail},
-        {"db.orders.find({a: 1})", FindBuilderAssignStatusFail}, // not JSON: nothing is guessed
+        {"db.orders.find({a: b})", FindBuilderAssignStatusFail}, // a bare value: nothing is guessed
+        {"db.orders.find({a: 1, [b]: 2})", FindBuilderAssignStatusFail},
         {"db.orders.find({\"a\": 1}).limit(-1)", FindBuilderAssignStatusFail},
         {"db.orders.find({\"a\": 1}).sort({\"a\": 1}).sort({\"b\": 1})", FindBuilderAssignStatusFail},
         {"db.orders.find({\"a\": 1}); db.dropDatabase()", FindBuilderAssignStatusFail},

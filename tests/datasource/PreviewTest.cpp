@@ -94,8 +94,10 @@ TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
         const bool own = kind == TCustomFieldKind::Calculated;
         EXPECT_EQ(preview->EditCustomFieldAction(kind)->isVisible(), own) << int(kind);
         EXPECT_EQ(preview->RemoveCustomFieldAction(kind)->isVisible(), own) << int(kind);
-        // The custom-field editors are not built yet: adding stays disabled.
-        EXPECT_FALSE(preview->AddCustomFieldAction(kind)->isEnabled()) << int(kind);
+        // Of the custom-field editors only the sorted and calculated field
+        // dialogs are there: the other additions stay disabled.
+        const bool built = kind == TCustomFieldKind::Sorted || kind == TCustomFieldKind::Calculated;
+        EXPECT_EQ(preview->AddCustomFieldAction(kind)->isEnabled(), built) << int(kind);
     }
     // On a plain column no pair shows.
     grid->SetCol(plain + grid->IndicatorOffset());

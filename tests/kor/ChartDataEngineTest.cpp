@@ -369,6 +369,33 @@ TEST_F(ChartDataEngineTest, DisplayFilterComparesAggregatesAsNumbers)
     expectSame(spec, "SELECT region, SUM(amount) FROM sales GROUP BY region HAVING SUM(amount) >= 20 ORDER BY region");
 }
 
+TEST_F(ChartDataEngineTest, ACustomValueOrderPutsItsGroupsFirstInThatOrder)
+{
+    // The order of a custom sort order field; a value no row has (and one
+    // that would be SQL if it were pasted in) changes nothing.
+    for (const bool flat : {true, false}) {
+        ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum",
+                                                flat ? ChartValueOperation::None
+                                                     : ChartValueOperation::Cumulative)});
+        spec.dimensions[0].valueOrder = {"South", "x' OR 1=1 --", "North"};
+        const ChartResult result = run(spec);
+        ASSERT_TRUE(result.ok) << result.error << "\n" << result.sql;
+        std::vector<std::string> regions;
+        for (const auto &row : result.rows)
+            regions.push_back(std::holds_alternative<std::string>(row[0]) ? std::get<std::string>(row[0])
+                                                                           : std::string("<null>"));
+        EXPECT_EQ(regions, (std::vector<std::string>{"South", "North", "<null>", "East", "West"}))
+            << (flat ? "one select" : "with windows") << "\n" << result.sql;
+    }
+}
+
+TEST_F(ChartDataEngineTest, AReferenceFieldOrdersTheGroupsByItsSmallestValue)
+{
+    ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    spec.dimensions[0].orderByField = "src.id";
+    expectSame(spec, "SELECT region, SUM(amount) FROM sales GROUP BY region ORDER BY MIN(id), region");
+}
+
 TEST_F(ChartDataEngineTest, RunningTotalCountsOnlyTheGroupsTheDisplayFilterKeeps)
 {
     ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum"),

@@ -404,14 +404,35 @@ std::string shownOrderTerm(const ResultColumnFacts &column, bool ascending, cons
     return sql.orderTerm(sql.quoteIdentifier(alias.front() == 'm' ? "p" + alias.substr(1) : alias), ascending);
 }
 
-// ORDER BY the terms, then every key ascending.
+// ORDER BY the terms, then every key ascending; a key whose dimension has
+// a custom sort order goes by the place of its value in that order first
+// (the values bound, never part of the text), and, over the source rows
+// ("v"), one with a reference field by that field's smallest value.
 void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::vector<std::string> &keys,
-                   const SqlDialect &sql)
+                   const std::vector<const ChartDimension *> &dimensions, const SqlDialect &sql,
+                   bool overSource = false)
 {
-    for (const std::string &key : keys)
-        order.push_back(sql.orderTerm(sql.quoteIdentifier(key), true));
     for (std::size_t i = 0; i < order.size(); ++i)
         out.text(i ? ", " : " ORDER BY ").text(order[i]);
+    bool first = order.empty();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::string key = sql.quoteIdentifier(keys[k]);
+        out.text(first ? " ORDER BY " : ", ");
+        first = false;
+        if (k < dimensions.size() && !dimensions[k]->valueOrder.empty()) {
+            const std::vector<std::string> &values = dimensions[k]->valueOrder;
+            out.text("CASE " + key);
+            for (std::size_t v = 0; v < values.size(); ++v)
+                out.text(" WHEN ").value(values[v]).text(" THEN " + std::to_string(v));
+            out.text(" ELSE " + std::to_string(values.size()) + " END, ");
+        } else if (overSource && k < dimensions.size() && !dimensions[k]->orderByField.empty()) {
+            out.text(sql.orderTerm("MIN(" + sql.quoteIdentifier("v") + "." +
+                                       sql.quoteIdentifier(dimensions[k]->orderByField) + ")",
+                                   true) +
+                     ", ");
+        }
+        out.text(sql.orderTerm(key, true));
+    }
 }
 
 // The aggregate of the values x that needs no other row of its group; empty
@@ -493,7 +514,7 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
             order.push_back(shownOrderTerm(*column, sort.ascending, sql));
         }
     }
-    appendOrderBy(out, std::move(order), allKeys, sql);
+    appendOrderBy(out, std::move(order), allKeys, keys, sql, true);
     result.ok = true;
 }
 
@@ -766,7 +787,7 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         }
     }
     out.text(" FROM (").append(level3).text(") AS ").text(quoteName("w"));
-    appendOrderBy(out, std::move(order), allKeys, sql);
+    appendOrderBy(out, std::move(order), allKeys, keys, sql);
     result.ok = true;
     return result;
 }

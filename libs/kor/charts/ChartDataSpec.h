@@ -85,6 +85,12 @@ struct ChartDimension {
     ChartAggregate aggregate = ChartAggregate::None; // None, or a bucket or extract
     bool dateField = false; // ranges of the value compare Julian day numbers
     std::optional<ChartRange> range;
+    // A custom sort order: the groups of these values come first, in this
+    // order, the others after them in their own order.
+    std::vector<std::string> valueOrder;
+    // Or a reference field of the data source: the groups in the order of
+    // its smallest value in each group (for a chart made in one SELECT).
+    std::string orderByField;
 };
 
 // A value the chart aggregates.

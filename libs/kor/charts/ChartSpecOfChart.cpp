@@ -180,6 +180,13 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
         const FieldClass kind = classOf(std::uint32_t(intValue(*at.field, ChartFieldProp::FieldType)));
         dimension.dateField = kind == FieldClass::Date || kind == FieldClass::DateTime;
         dimension.range = rangeFor(*at.field, dimension.dateField);
+        for (const CustomFieldModel &custom : query.source.model.customFields)
+            if (custom.type == ChartsDataSourceCustomSortedField && custom.name == column) {
+                if (custom.isSortByField)
+                    dimension.orderByField = custom.sortByField;
+                else
+                    dimension.valueOrder = custom.sortedValues;
+            }
         (at.well->role == WellRole::Measure || at.firstGroupWell ? query.spec.dimensions : query.spec.series)
             .push_back(std::move(dimension));
     }

@@ -90,11 +90,68 @@ std::vector<std::string> arguments(const std::string &inner)
     return parts;
 }
 
+bool wordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$'; }
+bool wordPart(char c) { return wordStart(c) || std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.'; }
+
+// A document as the shell lets it be typed, spelled as strict JSON: a member
+// name may stand without quotes and a string may be in single quotes. Only
+// the spelling changes; a bare word anywhere else stays as it is, so that it
+// fails to read instead of being guessed at.
+std::string strictJson(const std::string &text)
+{
+    std::string out;
+    char last = 0; // the last character outside strings that is not blank
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            std::string inner;
+            std::size_t j = i + 1;
+            for (; j < text.size() && text[j] != c; ++j) {
+                if (text[j] == '\\' && j + 1 < text.size()) {
+                    // \' means a quote in a single-quoted string; other
+                    // escapes are JSON's own.
+                    if (c == '\'' && text[j + 1] == '\'')
+                        inner += '\'';
+                    else
+                        inner += text.substr(j, 2);
+                    ++j;
+                } else if (c == '\'' && text[j] == '"') {
+                    inner += "\\\"";
+                } else {
+                    inner += text[j];
+                }
+            }
+            out += '"' + inner + (j < text.size() ? "\"" : "");
+            i = j + 1;
+            last = '"';
+            continue;
+        }
+        if (wordStart(c) && (last == '{' || last == ',')) {
+            std::size_t j = i;
+            while (j < text.size() && wordPart(text[j]))
+                ++j;
+            std::size_t k = j;
+            while (k < text.size() && blank(text[k]))
+                ++k;
+            const std::string word = text.substr(i, j - i);
+            out += k < text.size() && text[k] == ':' ? '"' + word + '"' : word;
+            last = text[j - 1];
+            i = j;
+            continue;
+        }
+        out += c;
+        if (!blank(c))
+            last = c;
+        ++i;
+    }
+    return out;
+}
+
 // A JSON document's relaxed JSON; nullopt, with why in message, otherwise.
 std::optional<std::string> document(const std::string &text, const char *part, std::string &message)
 {
     std::string error;
-    const drivers::Bson holder = drivers::wrappedJsonValue(text, error);
+    const drivers::Bson holder = drivers::wrappedJsonValue(strictJson(text), error);
     bson_iter_t it;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_DOCUMENT(&it)) {
         message = std::string("The ") + part + " of the find is not a JSON document" +

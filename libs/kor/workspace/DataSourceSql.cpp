@@ -60,6 +60,9 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
         break;
     case ChartsDataSourceCustomSortedField:
         model.source = textValue(field, SortedProp::SrcField);
+        model.sortedValues = textListValue(field, SortedProp::SortedValues);
+        model.isSortByField = boolValue(field, SortedProp::IsSortByField);
+        model.sortByField = textValue(field, SortedProp::SortByField);
         break;
     case ChartsDataSourceCustomCalculatedField:
         model.body = textValue(field, CalculatedProp::Body);

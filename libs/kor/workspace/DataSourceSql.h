@@ -86,6 +86,11 @@ struct CustomFieldModel {
     bool defaultIsNull = false;
     std::string defaultValue;
     std::int32_t targetType = 0; // changed type: TCMChartsFieldType
+    // Sorted field: the values in the order the user laid down, unless the
+    // order is that of another field (sortByField names it).
+    std::vector<std::string> sortedValues;
+    bool isSortByField = false;
+    std::string sortByField;
 };
 
 struct DataSourceModel {

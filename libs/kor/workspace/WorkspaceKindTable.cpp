@@ -198,6 +198,7 @@ std::vector<KindRow> makeRows()
                       extra}});
     rows.push_back({ChartsDataSourceCustomCalculatedFieldFunction, nullptr,
                      {{FunctionProp::Name, K::Text},
+                      {FunctionProp::Placeholders, K::ObjectList},
                       {FunctionProp::ParamString, K::Text},
                       {FunctionProp::FullName, K::Text},
                       {FunctionProp::Description, K::Text},

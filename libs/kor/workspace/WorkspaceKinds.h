@@ -176,7 +176,7 @@ namespace CustomProp {
 enum : std::int32_t { AppendAfter = 20, Extra = ExtraProperty };
 }
 namespace FunctionProp {
-enum : std::int32_t { Name = 1, ParamString = 27, FullName = 28, Description = 29, Example = 32, FunctionType = 33, IsStarred = 34 };
+enum : std::int32_t { Name = 1, Placeholders = 26, ParamString = 27, FullName = 28, Description = 29, Example = 32, FunctionType = 33, IsStarred = 34 };
 }
 
 struct CustomFieldLayout {

@@ -430,14 +430,46 @@ std::int32_t sourceFieldType(const DataSourceModel &model, const std::string &fu
     return 0;
 }
 
+// The parameters of a function's full name ("NAME(a, b)") as placeholder
+// ranges (start within the full name, length); "..." is none.
+std::vector<std::pair<std::int64_t, std::int64_t>> parameterRanges(const std::string &name,
+                                                                     const std::string &parameters)
+{
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    std::size_t at = parameters.find('(');
+    if (at == std::string::npos)
+        return ranges;
+    while (at < parameters.size() && parameters[at] != ')') {
+        std::size_t begin = at + 1;
+        while (begin < parameters.size() && parameters[begin] == ' ')
+            ++begin;
+        std::size_t end = begin;
+        while (end < parameters.size() && parameters[end] != ',' && parameters[end] != ')')
+            ++end;
+        std::size_t last = end;
+        while (last > begin && parameters[last - 1] == ' ')
+            --last;
+        const std::string word = parameters.substr(begin, last - begin);
+        if (!word.empty() && word != "...")
+            ranges.emplace_back(std::int64_t(name.size() + begin), std::int64_t(last - begin));
+        at = end;
+    }
+    return ranges;
+}
+
 void fillFunctions(Service &ws, KorObject *field)
 {
     if (field->type() != ChartsDataSourceCustomCalculatedField)
         return;
     const std::vector<FormulaFunction> &functions = formulaFunctions();
     std::vector<std::shared_ptr<KorObject>> made;
-    for (std::size_t i = 0; i < functions.size(); ++i)
+    std::vector<std::vector<std::shared_ptr<KorObject>>> placeholders;
+    for (std::size_t i = 0; i < functions.size(); ++i) {
         made.push_back(ObjectStore::create(ChartsDataSourceCustomCalculatedFieldFunction, field));
+        placeholders.emplace_back();
+        for (std::size_t r = parameterRanges(functions[i].name, functions[i].parameters).size(); r > 0; --r)
+            placeholders.back().push_back(ObjectStore::create(Range, made.back().get()));
+    }
     std::vector<std::string> starred;
     {
         std::lock_guard locker(ws.extras().lock);
@@ -453,6 +485,13 @@ void fillFunctions(Service &ws, KorObject *field)
         setTextValue(function, FunctionProp::Description, row.description);
         setTextValue(function, FunctionProp::Example, row.example);
         setTextValue(function, FunctionProp::FunctionType, row.category);
+        const auto ranges = parameterRanges(row.name, row.parameters);
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            setIntValue(*placeholders[i][r], 0, ranges[r].first);  // the range's location
+            setIntValue(*placeholders[i][r], 1, ranges[r].second); // and length
+        }
+        if (ObjectElements *list = listValue(function, FunctionProp::Placeholders))
+            *list = std::move(placeholders[i]);
         setBoolValue(function, FunctionProp::IsStarred,
                      std::find(starred.begin(), starred.end(), std::string(row.name) + row.parameters) !=
                          starred.end());
@@ -1052,6 +1091,35 @@ void *addCustomField(Service &ws, void *dataSource, std::uint32_t type, const st
     return field.get();
 }
 
+// A sorted field's copy says why its source field, or the field it is
+// ordered by, is not (or no longer) a field of the data source.
+void noteSortedFieldErrors(const KorObject &dataSource, KorObject &copy)
+{
+    if (copy.type() != ChartsDataSourceCustomSortedField)
+        return;
+    DataSourceModel model;
+    CustomFieldModel sorted;
+    {
+        auto locker = reading();
+        model = modelOf(dataSource);
+        sorted = customFieldModelOf(copy);
+    }
+    const auto why = [&model](const std::string &name) {
+        CustomFieldModel probe;
+        probe.type = ChartsDataSourceCustomSortedField;
+        probe.source = name;
+        std::string error;
+        if (name.empty() || customFieldExpression(model, probe, error))
+            return std::string();
+        return error.empty() ? "\"" + name + "\" is not a field of the data source." : error;
+    };
+    const std::string sourceError = why(sorted.source);
+    const std::string sortByError = why(sorted.sortByField);
+    auto locker = writing();
+    setTextValue(copy, SortedProp::SrcError, sourceError);
+    setTextValue(copy, SortedProp::SortByError, sortByError);
+}
+
 void *editCustomField(Service &ws, void *dataSource, void *field)
 {
     KorObject *target = ws.dataSource(dataSource);
@@ -1067,6 +1135,7 @@ void *editCustomField(Service &ws, void *dataSource, void *field)
     std::shared_ptr<KorObject> made = forms::make(*copy, target);
     holdFieldDataFormat(*made);
     fillFunctions(ws, made.get());
+    noteSortedFieldErrors(*target, *made);
     ws.handOut(made.get(), WorkingCopyKind::CustomField, made, target, static_cast<KorObject *>(field));
     return made.get();
 }

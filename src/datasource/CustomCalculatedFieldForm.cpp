@@ -1,0 +1,744 @@
+#include "CustomCalculatedFieldForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChartField.h"
+#include "CMChartsDataSourceCustomBaseField.h"
+#include "CMRange.h"
+#include "ChartsAutoCompleteKeywords.h"
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "ChartsParameterTree.h"
+#include "CustomFieldCopy.h"
+#include "EditorMemoRoutines.h"
+#include "Localization.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Localization;
+
+namespace {
+
+constexpr std::int32_t FunctionKeywordListID = TEEAutoCompleteMemo::CallerListID;
+constexpr std::int32_t FunctionWordType = 16;
+constexpr int FunctionRole = Qt::UserRole;
+constexpr int FieldIdentifierRole = Qt::UserRole + 1;
+const QString StarredMark = QStringLiteral("\u2605");
+const QString UnstarredMark = QStringLiteral("\u2606");
+
+// Reads the functions of the copy (the caller holds a read access on it).
+QList<TCalculatedFieldFunction> ReadFunctions(TCMChartsDataSourceCustomCalculatedField &copy)
+{
+    QList<TCalculatedFieldFunction> functions;
+    const qint32 count = copy.AvailableFunctionsCount();
+    for (qint32 i = 0; i < count; ++i) {
+        TCMChartsDataSourceCustomCalculatedFieldFunction wrapper;
+        wrapper.FCCHandle = copy.GetAvailableFunction(i);
+        if (!wrapper.FCCHandle)
+            continue;
+        TCalculatedFieldFunction function;
+        function.Handle = wrapper.FCCHandle;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        wrapper.fetchProperties();
+        function.Name = wrapper.FName_Cache;
+        function.FullName = wrapper.FullName_Cache;
+        function.ParamString = wrapper.ParamString_Cache;
+        function.Description = wrapper.Description_Cache;
+        function.FunctionType = wrapper.FunctionType_Cache;
+        function.IsStarred = wrapper.IsStarred_Cache;
+        for (void *handle : wrapper.FPlaceholders_Cache) {
+            TCMRange range;
+            range.FCCHandle = handle;
+            TCMAccessBracket rangeBracket(range, TCMAccessBracket::Read);
+            function.Placeholders.append({range.Location(), range.Length()});
+        }
+        functions.append(function);
+    }
+    return functions;
+}
+
+} // namespace
+
+TChartsDataSourceCustomCalculatedFieldForm::TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+TChartsDataSourceCustomCalculatedFieldForm::~TChartsDataSourceCustomCalculatedFieldForm()
+{
+    // A plain delete skips FormDestroy: the copy is still discarded.
+    CancelEditCopy();
+    delete FEEMemo;
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
+{
+    setMinimumSize(ScaleValue(560), ScaleValue(600));
+    resize(ScaleValue(940), ScaleValue(800));
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    plTop = new QWidget(this);
+    auto *top = new QHBoxLayout(plTop);
+    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
+    auto *laName = new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop);
+    laName->setFixedWidth(ScaleValue(144));
+    edName = new QLineEdit(plTop);
+    edName->setObjectName(QStringLiteral("edName"));
+    top->addWidget(laName);
+    top->addWidget(edName, 1);
+    rows->addWidget(plTop);
+
+    auto *laBody = new QLabel(rsCFBody, this);
+    laBody->setContentsMargins(ScaleValue(16), ScaleValue(6), 0, ScaleValue(4));
+    rows->addWidget(laBody);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
+    auto *plBody = new QWidget(splitter);
+    auto *bodyLayout = new QVBoxLayout(plBody);
+    bodyLayout->setContentsMargins(1, 1, 1, 1);
+    auto *plBodyInner = new QWidget(plBody);
+    bodyLayout->addWidget(plBodyInner);
+    FEEMemo = new TEEAutoCompleteMemo();
+    FEEMemo->InitEditor(plBodyInner);
+    SetupAutoCompleteMemo(FEEMemo, libkorInterface::ccUnknown, nullptr, QString(), QString());
+    FEEMemo->SetDebuggingEnabled(false);
+    FEEMemo->SetShowLineNumber(false);
+    FEEMemo->SetUseFolding(false);
+    FEEMemo->OnTextModified = nullptr;
+    FEEMemo->SetLanguage(CodeCONCAT);
+
+    plRight = new QWidget(splitter);
+    plRight->setMinimumWidth(ScaleValue(240));
+    auto *right = new QVBoxLayout(plRight);
+    right->setContentsMargins(1, 1, 1, 1);
+    right->setSpacing(0);
+    auto *tabs = new QHBoxLayout;
+    imInformationFunctions = new QToolButton(plRight);
+    imInformationFields = new QToolButton(plRight);
+    imInformationParameters = new QToolButton(plRight);
+    for (QToolButton *tab : {imInformationFunctions, imInformationFields, imInformationParameters}) {
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        tabs->addWidget(tab);
+    }
+    tabs->addStretch(1);
+    right->addLayout(tabs);
+    plRightPages = new QStackedWidget(plRight);
+    right->addWidget(plRightPages, 1);
+
+    auto *plFunctions = new QWidget(plRightPages);
+    auto *functions = new QVBoxLayout(plFunctions);
+    functions->setContentsMargins(0, ScaleValue(4), 0, 0);
+    cbFunctionGroup = new QComboBox(plFunctions);
+    cbFunctionGroup->setObjectName(QStringLiteral("cbFunctionGroup"));
+    beFunctionFilter = new QLineEdit(plFunctions);
+    beFunctionFilter->setClearButtonEnabled(true);
+    vtFunctions = new QTreeWidget(plFunctions);
+    vtFunctions->setObjectName(QStringLiteral("vtFunctions"));
+    vtFunctions->setColumnCount(2);
+    vtFunctions->setHeaderHidden(true);
+    vtFunctions->setRootIsDecorated(false);
+    vtFunctions->header()->setStretchLastSection(false);
+    vtFunctions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    vtFunctions->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    vtFunctions->setContextMenuPolicy(Qt::CustomContextMenu);
+    laFunctionInfo = new QLabel(plFunctions);
+    laFunctionInfo->setWordWrap(true);
+    laFunctionInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    laFunctionInfo->setMinimumHeight(ScaleValue(120));
+    laFunctionInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    functions->addWidget(cbFunctionGroup);
+    functions->addWidget(beFunctionFilter);
+    functions->addWidget(vtFunctions, 1);
+    functions->addWidget(laFunctionInfo);
+    plRightPages->addWidget(plFunctions);
+
+    auto *plFields = new QWidget(plRightPages);
+    auto *fields = new QVBoxLayout(plFields);
+    fields->setContentsMargins(0, ScaleValue(4), 0, 0);
+    beFieldFilter = new QLineEdit(plFields);
+    beFieldFilter->setClearButtonEnabled(true);
+    vtFields = new QTreeWidget(plFields);
+    vtFields->setObjectName(QStringLiteral("vtFields"));
+    vtFields->setHeaderHidden(true);
+    fields->addWidget(beFieldFilter);
+    fields->addWidget(vtFields, 1);
+    plRightPages->addWidget(plFields);
+
+    plParameters = new QWidget(plRightPages);
+    auto *parameters = new QVBoxLayout(plParameters);
+    parameters->setContentsMargins(0, ScaleValue(4), 0, 0);
+    FParameterTree = new TChartsParameterTreeFrame(plParameters);
+    FParameterTree->setObjectName(QStringLiteral("FParameterTree"));
+    // A double-click inserts the parameter's placeholder at the caret.
+    FParameterTree->SetEditor(FEEMemo);
+    parameters->addWidget(FParameterTree);
+    FParameterEmptyPanel = new QLabel(rsNoParameters, plParameters);
+    FParameterEmptyPanel->setAlignment(Qt::AlignCenter);
+    FParameterEmptyPanel->hide();
+    parameters->addWidget(FParameterEmptyPanel);
+    plRightPages->addWidget(plParameters);
+
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({ScaleValue(600), ScaleValue(320)});
+    rows->addWidget(splitter, 1);
+
+    auto *plPreview = new QWidget(this);
+    plPreview->setFixedHeight(ScaleValue(106));
+    auto *preview = new QVBoxLayout(plPreview);
+    preview->setContentsMargins(ScaleValue(16), ScaleValue(20), ScaleValue(16), ScaleValue(8));
+    laPreview = new QLabel(plPreview);
+    auto *valueRow = new QHBoxLayout;
+    imError = new QLabel(plPreview);
+    imError->setObjectName(QStringLiteral("imError"));
+    imError->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
+    imError->hide();
+    laPreviewValue = new QLabel(plPreview);
+    laPreviewValue->setObjectName(QStringLiteral("laPreviewValue"));
+    laPreviewValue->setWordWrap(true);
+    laPreviewValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    valueRow->addWidget(imError);
+    valueRow->addWidget(laPreviewValue, 1);
+    preview->addWidget(laPreview);
+    preview->addLayout(valueRow);
+    preview->addStretch(1);
+    rows->addWidget(plPreview);
+
+    auto *plSeparator2 = new QWidget(this);
+    plSeparator2->setFixedHeight(1);
+    plSeparator2->setAutoFillBackground(true);
+    plSeparator2->setBackgroundRole(QPalette::Mid);
+    rows->addWidget(plSeparator2);
+    auto *plBottom = new QWidget(this);
+    plBottom->setFixedHeight(ScaleValue(41));
+    auto *bottom = new QHBoxLayout(plBottom);
+    bottom->addStretch(1);
+    btOK = new QPushButton(plBottom);
+    btOK->setDefault(true);
+    btCancel = new QPushButton(plBottom);
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    rows->addWidget(plBottom);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
+
+    // The formula editor's menu.
+    FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
+    PopupBody = new QMenu(this);
+    PopupBody->setObjectName(QStringLiteral("PopupBody"));
+    const auto bodyAction = [this](const QString &text, const std::function<void()> &run) {
+        QAction *action = PopupBody->addAction(text);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    QAction *acUndo = bodyAction(rsFilterUndo, [this] { FEEMemo->Undo(); });
+    QAction *acRedo = bodyAction(rsFilterRedo, [this] { FEEMemo->Redo(); });
+    PopupBody->addSeparator();
+    QAction *acCut = bodyAction(rsFilterCut, [this] { FEEMemo->Cut(); });
+    QAction *acCopy = bodyAction(rsAIChatCopy, [this] { FEEMemo->Copy(); });
+    QAction *acPaste = bodyAction(rsFilterPaste, [this] { FEEMemo->Paste(); });
+    PopupBody->addSeparator();
+    bodyAction(rsAIChatSelectAll, [this] { FEEMemo->SelectAll(); });
+    connect(PopupBody, &QMenu::aboutToShow, this, [this, acUndo, acRedo, acCut, acCopy, acPaste] {
+        acUndo->setEnabled(FEEMemo->CanUndo());
+        acRedo->setEnabled(FEEMemo->CanRedo());
+        acCut->setEnabled(FEEMemoSelectionLength > 0);
+        acCopy->setEnabled(FEEMemoSelectionLength > 0);
+        acPaste->setEnabled(FEEMemo->CanPaste());
+    });
+    if (QWidget *window = FEEMemo->EditingWindow()) {
+        window->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(window, &QWidget::customContextMenuRequested, this,
+                [this, window](const QPoint &at) { PopupBody->popup(window->mapToGlobal(at)); });
+    }
+
+    PopupFunction = new QMenu(this);
+    QAction *acUnstarAll = PopupFunction->addAction(rsCFUnstarAll);
+    acUnstarAll->setObjectName(QStringLiteral("acUnstarAll"));
+    connect(acUnstarAll, &QAction::triggered, this, [this] { acUnstarAllExecute(); });
+    connect(vtFunctions, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupFunction->popup(vtFunctions->viewport()->mapToGlobal(at)); });
+
+    connect(imInformationFunctions, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(0); });
+    connect(imInformationFields, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(1); });
+    connect(imInformationParameters, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(2); });
+    connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
+    connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
+    connect(beFieldFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString wanted = text.toUpper();
+        for (int g = 0; g < vtFields->topLevelItemCount(); ++g) {
+            QTreeWidgetItem *group = vtFields->topLevelItem(g);
+            const bool groupShown = wanted.isEmpty() || group->text(0).toUpper().contains(wanted);
+            group->setHidden(!groupShown && group->childCount() == 0);
+            for (int c = 0; c < group->childCount(); ++c)
+                group->child(c)->setHidden(!wanted.isEmpty() && !group->child(c)->text(0).toUpper().contains(wanted));
+        }
+    });
+    connect(vtFunctions, &QTreeWidget::currentItemChanged, this, [this] { ShowFunctionInfo(); });
+    connect(vtFunctions, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 1)
+            return;
+        InsertFunction(item->data(0, FunctionRole).toInt());
+    });
+    connect(vtFunctions, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 1)
+            ToggleStar(item->data(0, FunctionRole).toInt());
+    });
+    connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        const QString identifier = item->data(0, FieldIdentifierRole).toString();
+        if (!identifier.isEmpty())
+            InsertAtCaret(identifier.toUtf8(), {});
+    });
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    SetLocalization();
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::SetLocalization()
+{
+    btOK->setText(rsOK);
+    btCancel->setText(rsCancel);
+    laPreview->setText(rsCFPreview);
+    imInformationFunctions->setText(rsCFFunctions);
+    imInformationFields->setText(rsCFFields);
+    imInformationParameters->setText(rsTourParameters);
+    beFunctionFilter->setPlaceholderText(rsPopupSearch);
+    beFieldFilter->setPlaceholderText(rsPopupSearch);
+}
+
+QString TChartsDataSourceCustomCalculatedFieldForm::FormulaText() const
+{
+    return GetEEMemoText(FEEMemo);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle,
+                                                             void *ChartsCustomCalculatedFieldHandle,
+                                                             const QString &AppendingField,
+                                                             const QStringList &DependingFields)
+{
+    FCSWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FDataSourceHandle = DataSourceHandle;
+    FChartsCustomCalculatedFieldHandle = ChartsCustomCalculatedFieldHandle;
+    FAppendingField = AppendingField;
+    laPreviewValue->clear();
+    imInformationFunctions->setChecked(true);
+    plRightPages->setCurrentIndex(0);
+    FLoading = true;
+    DisableControls();
+    if (FChartsFormSessionInfoSaveLoadManager) {
+        FChartsFormSessionInfoSaveLoadManager->LoadRect(this);
+        FChartsFormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
+    }
+
+    const quint32 formID = FormID();
+    void *const service = WorkspaceDesignFormHandle;
+    void *const dataSource = DataSourceHandle;
+    void *const field = ChartsCustomCalculatedFieldHandle;
+    const QString appending = AppendingField;
+    const QStringList depending = DependingFields;
+    ThreadCenter->StartThread([this, formID, service, dataSource, field, appending, depending] {
+        TCCZelmora *core = CoreFacade;
+        QList<void *> fields;
+        QStringList names, tables, identifiers;
+        QList<TEEAutoCompleteKeyword> keywords;
+        if (core && core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, field,
+                                                                        libkorInterface::ChartsFieldSortTypeDefault,
+                                                                        fields)) {
+            for (void *handle : fields) {
+                TCMChartsChartField wrapper;
+                wrapper.FCCHandle = handle;
+                {
+                    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+                    names << wrapper.GetName();
+                    tables << wrapper.TableName();
+                }
+                // A formula names a field by its full name in brackets; the
+                // core library's field identifier is the field's UUID.
+                identifiers << QStringLiteral("[") +
+                                   core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource,
+                                                                                            handle) +
+                                   QStringLiteral("]");
+            }
+            AddChartFieldAutoCompleteKeywords(service, dataSource, fields, keywords);
+            for (qsizetype i = 0; i < keywords.size() && i < identifiers.size(); ++i)
+                keywords[i].InsertString = identifiers.at(i).toUtf8();
+        }
+        // The parameter tree, and the parameters' placeholders offered by
+        // the editor's completion before the fields.
+        SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
+                                      [this](bool empty) { ShowParameterEmptyPanel(empty); });
+        QList<TEEAutoCompleteKeyword> words;
+        if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
+            AddParameterAutoCompleteKeywords(service, *parameters, words);
+        words << keywords;
+        void *copy = nullptr;
+        if (core)
+            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                         : core->chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, appending,
+                                                                              depending.isEmpty() ? nullptr
+                                                                                                  : &depending);
+        QString name, body;
+        QList<TCalculatedFieldFunction> functions;
+        if (copy) {
+            TCMChartsDataSourceCustomCalculatedField wrapper;
+            wrapper.FCCHandle = copy;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+            name = wrapper.FieldDisplayName();
+            body = wrapper.Body();
+            functions = ReadFunctions(wrapper);
+        }
+        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, fields, names, tables, identifiers,
+                                   keywords, words, name, body, functions] {
+            if (!IsFormAlive(formID)) {
+                // Nobody will commit or cancel a copy that arrives after
+                // the dialog closed.
+                DiscardCustomFieldCopy(service, dataSource, copy);
+                return;
+            }
+            FillFieldTree(fields, names, tables, identifiers);
+            FFieldKeywordList = keywords;
+            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, words);
+            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
+            SetupStep(copy, name, body, functions);
+        });
+    });
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ShowParameterEmptyPanel(bool empty)
+{
+    FParameterTree->setVisible(!empty);
+    FParameterEmptyPanel->setVisible(empty);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FillFieldTree(const QList<void *> &fields, const QStringList &names,
+                                                               const QStringList &tables,
+                                                               const QStringList &identifiers)
+{
+    vtFields->clear();
+    QTreeWidgetItem *group = nullptr;
+    QString lastTable;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString &table = tables.at(i);
+        if (table != lastTable) {
+            group = new QTreeWidgetItem(vtFields, {table.isEmpty() ? rsCFCustomFields : table});
+            group->setExpanded(true);
+            lastTable = table;
+        }
+        auto *item = group ? new QTreeWidgetItem(group, {names.at(i)}) : new QTreeWidgetItem(vtFields, {names.at(i)});
+        item->setData(0, FieldIdentifierRole, identifiers.at(i));
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QString &name, const QString &body,
+                                                           const QList<TCalculatedFieldFunction> &functions)
+{
+    FLoading = false;
+    EnableControls();
+    FNewChartsCustomCalculatedFieldHandle = copy;
+    if (copy) {
+        edName->setText(name);
+        FEEMemo->SetText(body.toUtf8());
+        FEEMemo->ClearUndo();
+        FCatalogue.Assign(functions);
+        QList<TEEAutoCompleteKeyword> keywords;
+        for (const TCalculatedFieldFunction &function : FCatalogue.Functions()) {
+            TEEAutoCompleteKeyword keyword;
+            keyword.WordType = FunctionWordType;
+            keyword.Name = function.Name.toUtf8();
+            keyword.InsertString = function.FullName.toUtf8();
+            keyword.SubInfo = function.ParamString.toUtf8();
+            keyword.ParentInfo = function.FunctionType.toUtf8();
+            keyword.Comment = function.Description.toUtf8();
+            keyword.Placeholders = function.Placeholders;
+            keywords.append(keyword);
+        }
+        FEEMemo->AddAutoCompleteKeywords(FunctionKeywordListID, keywords);
+        cbFunctionGroup->blockSignals(true);
+        cbFunctionGroup->clear();
+        for (const TCalculatedFieldFunctionCatalogue::TGroup &group : FCatalogue.Groups())
+            cbFunctionGroup->addItem(group.Kind == TCalculatedFieldFunctionCatalogue::gkAll       ? rsConnDlgAll
+                                     : group.Kind == TCalculatedFieldFunctionCatalogue::gkStarred ? rsCFStarred
+                                                                                                   : group.Type);
+        cbFunctionGroup->setCurrentIndex(0);
+        cbFunctionGroup->blockSignals(false);
+        FillFunctionTree();
+    }
+    FEEMemo->OnTextModified = [this](qint64, qint64) {
+        // A running timer is not restarted: the preview follows the first
+        // change since the last one, not the last keystroke.
+        if (!Timer1->isActive())
+            Timer1->start();
+    };
+    UpdatePreview();
+    setWindowTitle(FChartsCustomCalculatedFieldHandle ? rsDSDEditCalculatedField : rsDSDNewCalculatedField);
+    if (edName->isEnabled() && edName->isVisible()) {
+        edName->setFocus();
+        edName->selectAll();
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FillFunctionTree()
+{
+    vtFunctions->clear();
+    laFunctionInfo->clear();
+    const QList<TCalculatedFieldFunctionCatalogue::TGroup> groups = FCatalogue.Groups();
+    const int index = cbFunctionGroup->currentIndex();
+    if (index < 0 || index >= groups.size())
+        return;
+    for (int member : FCatalogue.Members(groups.at(index))) {
+        const TCalculatedFieldFunction &function = FCatalogue.Function(member);
+        auto *item = new QTreeWidgetItem(vtFunctions);
+        item->setText(0, function.FullName + QStringLiteral("  ") + function.FunctionType + QStringLiteral("\n") +
+                             function.Description.section(QLatin1Char('\n'), 0, 0));
+        item->setToolTip(0, function.Description);
+        item->setText(1, function.IsStarred ? StarredMark : UnstarredMark);
+        item->setData(0, FunctionRole, member);
+    }
+    ApplyFunctionFilter();
+    for (int row = 0; row < vtFunctions->topLevelItemCount(); ++row)
+        if (!vtFunctions->topLevelItem(row)->isHidden()) {
+            vtFunctions->setCurrentItem(vtFunctions->topLevelItem(row));
+            break;
+        }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ApplyFunctionFilter()
+{
+    const QString filter = beFunctionFilter->text();
+    for (int row = 0; row < vtFunctions->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = vtFunctions->topLevelItem(row);
+        item->setHidden(
+            !TCalculatedFieldFunctionCatalogue::Matches(FCatalogue.Function(item->data(0, FunctionRole).toInt()),
+                                                        filter));
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ShowFunctionInfo()
+{
+    QTreeWidgetItem *item = vtFunctions->currentItem();
+    if (!item) {
+        laFunctionInfo->clear();
+        return;
+    }
+    const TCalculatedFieldFunction &function = FCatalogue.Function(item->data(0, FunctionRole).toInt());
+    laFunctionInfo->setText(function.FullName + QStringLiteral("\n\n") + function.Description);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::InsertAtCaret(const QByteArray &text,
+                                                               const QList<TEEPlaceholder> &placeholders)
+{
+    const qint64 position = FEEMemo->GetCurrentPosition();
+    FEEMemo->InsertSnippet(text, placeholders, position, true);
+    if (placeholders.isEmpty())
+        FEEMemo->SetCurrentPosition(position + text.size());
+    FEEMemo->setFocus();
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::InsertFunction(int index)
+{
+    if (index < 0 || index >= FCatalogue.Functions().size())
+        return;
+    const TCalculatedFieldFunction &function = FCatalogue.Function(index);
+    InsertAtCaret(function.FullName.toUtf8(), function.Placeholders);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ToggleStar(int index)
+{
+    if (index < 0 || index >= FCatalogue.Functions().size())
+        return;
+    const TCalculatedFieldFunction &function = FCatalogue.Function(index);
+    const bool star = !function.IsStarred;
+    const QString fullName = function.FullName;
+    void *const service = FCSWorkspaceDesignFormHandle;
+    ThreadCenter->StartThread([service, fullName, star] {
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormUpdateCustomCalculatedFieldFunctionStarState(service, fullName, star);
+    });
+    FCatalogue.SetStarred(index, star);
+    const bool showingStarred =
+        FCatalogue.Groups().value(cbFunctionGroup->currentIndex()).Kind == TCalculatedFieldFunctionCatalogue::gkStarred;
+    for (int row = 0; row < vtFunctions->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = vtFunctions->topLevelItem(row);
+        if (item->data(0, FunctionRole).toInt() != index)
+            continue;
+        if (!showingStarred) {
+            item->setText(1, star ? StarredMark : UnstarredMark);
+            break;
+        }
+        // Leaving the starred list: its neighbour takes the selection.
+        const int next = TCalculatedFieldFunctionCatalogue::NeighbourAfterRemoval(row, vtFunctions->topLevelItemCount());
+        if (next >= 0)
+            vtFunctions->setCurrentItem(vtFunctions->topLevelItem(next));
+        delete vtFunctions->takeTopLevelItem(row);
+        break;
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::acUnstarAllExecute()
+{
+    if (!FCatalogue.HasStarred())
+        return;
+    const quint32 formID = FormID();
+    void *const service = FCSWorkspaceDesignFormHandle;
+    ThreadCenter->StartThread([this, formID, service] {
+        TCCZelmora *core = CoreFacade;
+        if (!core || !core->chartsWorkspaceFormUnstarAllCustomCalculatedFieldFunctions(service))
+            return;
+        ThreadCenter->Synchronize([this, formID] {
+            if (!IsFormAlive(formID))
+                return;
+            FCatalogue.UnstarAll();
+            FillFunctionTree();
+        });
+    });
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
+{
+    Timer1->stop();
+    ++FPreviewRuns;
+    const QString text = FormulaText();
+    const quint32 formID = FormID();
+    void *const service = FCSWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    void *const copy = FNewChartsCustomCalculatedFieldHandle;
+    if (!copy)
+        return;
+    ThreadCenter->StartThread([this, formID, service, dataSource, copy, text] {
+        TCCZelmora *core = CoreFacade;
+        if (!core)
+            return;
+        TCMChartsDataSourceCustomCalculatedField wrapper;
+        wrapper.FCCHandle = copy;
+        {
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setBody(text);
+        }
+        core->chartsWorkspaceFormVerifyCustomField(service, dataSource, copy);
+        QString value, error;
+        {
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+            error = wrapper.ErrorForPreview();
+            value = wrapper.Preview();
+        }
+        ThreadCenter->Synchronize([this, formID, value, error] {
+            if (IsFormAlive(formID))
+                ShowPreview(value, error);
+        });
+    });
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ShowPreview(const QString &value, const QString &error)
+{
+    const bool failed = !error.isEmpty();
+    laPreview->setVisible(!failed);
+    imError->setVisible(failed);
+    const QString shown = failed ? error : value;
+    laPreviewValue->setText(shown);
+    laPreviewValue->setToolTip(shown);
+    imError->setToolTip(shown);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::DisableControls()
+{
+    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
+                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
+                             static_cast<QWidget *>(FEEMemo)})
+        control->setEnabled(false);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::EnableControls()
+{
+    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
+                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
+                             static_cast<QWidget *>(FEEMemo)})
+        control->setEnabled(true);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::btOKClick()
+{
+    if (FLoading || FCommitting)
+        return;
+    const QString name = edName->text();
+    const QString body = FormulaText();
+    void *const copy = FNewChartsCustomCalculatedFieldHandle;
+    FCommitting = true;
+    DisableControls();
+    const quint32 formID = FormID();
+    void *const service = FCSWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    CommitCustomFieldCopy(
+        formID, service, dataSource, copy,
+        [copy, name, body] {
+            TCMChartsDataSourceCustomCalculatedField wrapper;
+            wrapper.FCCHandle = copy;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setFieldDisplayName(name);
+            wrapper.setBody(body);
+        },
+        [this](bool committed) {
+            FCommitting = false;
+            EnableControls();
+            if (committed) {
+                FNewChartsCustomCalculatedFieldHandle = nullptr;
+                SetModalResult(mrOk);
+            }
+        });
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FormShow()
+{
+    if (edName->isEnabled()) {
+        edName->setFocus();
+        edName->selectAll();
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FormCloseQuery(bool &CanClose)
+{
+    // The commit owns the copy until it answers.
+    if (FCommitting)
+        CanClose = false;
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FormClose(TCloseAction &Action)
+{
+    Q_UNUSED(Action);
+    if (FChartsFormSessionInfoSaveLoadManager) {
+        FChartsFormSessionInfoSaveLoadManager->SaveRect(this);
+        FChartsFormSessionInfoSaveLoadManager->SaveControlWidth(this, QStringLiteral("plRight"), plRight);
+    }
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::FormDestroy()
+{
+    Timer1->stop();
+    CancelEditCopy();
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::CancelEditCopy()
+{
+    void *const copy = FNewChartsCustomCalculatedFieldHandle;
+    FNewChartsCustomCalculatedFieldHandle = nullptr;
+    if (copy)
+        if (TCCZelmora *core = CoreFacade)
+            core->chartsWorkspaceFormCancelUpdateCustomField(FCSWorkspaceDesignFormHandle, FDataSourceHandle, copy);
+}

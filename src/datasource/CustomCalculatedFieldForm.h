@@ -1,0 +1,136 @@
+// TChartsDataSourceCustomCalculatedFieldForm: the modal dialog in which the
+// user names a calculated field of a data source and writes its formula.
+// The field lives in the core library: the dialog edits an uncommitted copy
+// that the core library hands out, commits it on OK and discards it in every
+// other case. The formula language, its functions and the verification are
+// the core library's; the dialog offers the functions (grouped, filtered,
+// starred) and the data source's fields for insertion at the caret, and
+// shows under the editor the value of the first row, or why the formula
+// fails, 200 ms after the first change since the last preview.
+//
+// Main thread; every core-library call runs on a thread-centre thread and
+// comes back only while the dialog is alive. Closing is refused while a
+// commit runs, so the copy is never cancelled under a running commit.
+#pragma once
+
+#include "BaseForm.h"
+#include "CalculatedFieldFunctions.h"
+#include "EEAutoCompleteMemo.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TChartsFormSessionInfoSaveLoadManager;
+class TChartsParameterTreeFrame;
+
+class TChartsDataSourceCustomCalculatedFieldForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner = nullptr);
+    ~TChartsDataSourceCustomCalculatedFieldForm() override;
+
+    TChartsFormSessionInfoSaveLoadManager *FChartsFormSessionInfoSaveLoadManager = nullptr;
+
+    // Field nil: a new field placed after AppendingField (a field UUID, may
+    // be empty) that depends on DependingFields; else an edit of that field.
+    void PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle, void *ChartsCustomCalculatedFieldHandle,
+                     const QString &AppendingField, const QStringList &DependingFields);
+
+    bool IsLoading() const { return FLoading; }
+    bool IsCommitting() const { return FCommitting; }
+    void *EditCopy() const { return FNewChartsCustomCalculatedFieldHandle; }
+    QLineEdit *NameEdit() const { return edName; }
+    TEEAutoCompleteMemo *FormulaEditor() const { return FEEMemo; }
+    QString FormulaText() const;
+    QLabel *PreviewValueLabel() const { return laPreviewValue; }
+    QLabel *ErrorImage() const { return imError; }
+    QTimer *PreviewTimer() const { return Timer1; }
+    QComboBox *FunctionGroupCombo() const { return cbFunctionGroup; }
+    QTreeWidget *FunctionsTree() const { return vtFunctions; }
+    QTreeWidget *FieldsTree() const { return vtFields; }
+    TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
+    QLineEdit *FunctionFilter() const { return beFunctionFilter; }
+    const TCalculatedFieldFunctionCatalogue &Catalogue() const { return FCatalogue; }
+    // How many previews were started; a test waits for the next.
+    int PreviewRuns() const { return FPreviewRuns; }
+
+    // Inserts the function of the catalogue at the caret; its first
+    // placeholder is selected for typing.
+    void InsertFunction(int index);
+    // Flips the star of the function of the catalogue (the core library is
+    // told in the background; its answer is not awaited).
+    void ToggleStar(int index);
+    void acUnstarAllExecute();
+    void btOKClick();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool &CanClose) override;
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+
+private:
+    void SetLocalization();
+    void EnableControls();
+    void DisableControls();
+    void UpdatePreview();
+    void ShowPreview(const QString &value, const QString &error);
+    void FillFieldTree(const QList<void *> &fields, const QStringList &names, const QStringList &tables,
+                       const QStringList &identifiers);
+    void FillFunctionTree();
+    void ApplyFunctionFilter();
+    void ShowFunctionInfo();
+    void SetupStep(void *copy, const QString &name, const QString &body,
+                   const QList<TCalculatedFieldFunction> &functions);
+    void InsertAtCaret(const QByteArray &text, const QList<TEEPlaceholder> &placeholders);
+    void CancelEditCopy();
+    void ShowParameterEmptyPanel(bool empty);
+
+    void *FDataSourceHandle = nullptr;
+    void *FCSWorkspaceDesignFormHandle = nullptr;
+    void *FChartsCustomCalculatedFieldHandle = nullptr;
+    void *FNewChartsCustomCalculatedFieldHandle = nullptr;
+    QString FAppendingField;
+    bool FLoading = false;
+    bool FCommitting = false;
+    int FPreviewRuns = 0;
+    TCalculatedFieldFunctionCatalogue FCatalogue;
+    QList<TEEAutoCompleteKeyword> FFieldKeywordList;
+
+    QLineEdit *edName = nullptr;
+    TEEAutoCompleteMemo *FEEMemo = nullptr;
+    QWidget *plTop = nullptr;
+    QWidget *plRight = nullptr;
+    QToolButton *imInformationFunctions = nullptr;
+    QToolButton *imInformationFields = nullptr;
+    QToolButton *imInformationParameters = nullptr;
+    QStackedWidget *plRightPages = nullptr;
+    QComboBox *cbFunctionGroup = nullptr;
+    QLineEdit *beFunctionFilter = nullptr;
+    QTreeWidget *vtFunctions = nullptr;
+    QLabel *laFunctionInfo = nullptr;
+    QLineEdit *beFieldFilter = nullptr;
+    QTreeWidget *vtFields = nullptr;
+    QWidget *plParameters = nullptr;
+    TChartsParameterTreeFrame *FParameterTree = nullptr;
+    QLabel *FParameterEmptyPanel = nullptr;
+    QMenu *PopupFunction = nullptr;
+    QMenu *PopupBody = nullptr;
+    qint64 FEEMemoSelectionLength = 0;
+    QLabel *laPreview = nullptr;
+    QLabel *laPreviewValue = nullptr;
+    QLabel *imError = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+    QTimer *Timer1 = nullptr;
+};

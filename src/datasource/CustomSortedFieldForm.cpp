@@ -1,0 +1,753 @@
+#include "CustomSortedFieldForm.h"
+
+#include "CCZelmora.h"
+#include "CMChartsDataSourceCustomBaseField.h"
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "CustomFieldCopy.h"
+#include "Localization.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Localization;
+
+namespace {
+
+const QColor BrokenFieldColor(237, 28, 36);
+constexpr int PositionRole = Qt::UserRole;
+
+QList<QWidget *> widgets(std::initializer_list<QWidget *> list) { return QList<QWidget *>(list); }
+
+} // namespace
+
+TChartsDataSourceCustomSortedFieldForm::TChartsDataSourceCustomSortedFieldForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+TChartsDataSourceCustomSortedFieldForm::~TChartsDataSourceCustomSortedFieldForm()
+{
+    // A plain delete skips FormDestroy: the copy is still discarded.
+    CancelWorkingCopy();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FormCreate()
+{
+    setMinimumSize(ScaleValue(640), ScaleValue(520));
+    resize(ScaleValue(640), ScaleValue(520));
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const auto warning = [this](QWidget *parent) {
+        auto *image = new QLabel(parent);
+        image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
+        image->hide();
+        return image;
+    };
+
+    plTop = new QWidget(this);
+    auto *top = new QGridLayout(plTop);
+    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(6));
+    top->setColumnMinimumWidth(0, ScaleValue(144));
+    edName = new QLineEdit(plTop);
+    edName->setObjectName(QStringLiteral("edName"));
+    cbSourceFieldName = new QComboBox(plTop);
+    cbSourceFieldName->setObjectName(QStringLiteral("cbSourceFieldName"));
+    imError = warning(plTop);
+    imError->setObjectName(QStringLiteral("imError"));
+    top->addWidget(new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop), 0, 0);
+    top->addWidget(edName, 0, 1);
+    top->addWidget(new QLabel(rsCFSourceFieldName + QStringLiteral(":"), plTop), 1, 0);
+    top->addWidget(cbSourceFieldName, 1, 1);
+    top->addWidget(imError, 1, 2);
+    top->setColumnMinimumWidth(2, ScaleValue(24));
+    rows->addWidget(plTop);
+
+    plMain = new QWidget(this);
+    auto *main = new QGridLayout(plMain);
+    main->setContentsMargins(ScaleValue(16), ScaleValue(4), ScaleValue(16), ScaleValue(8));
+    main->setColumnMinimumWidth(0, ScaleValue(144));
+    rbReferenceField = new QRadioButton(rsCFReferenceField + QStringLiteral(":"), plMain);
+    cbSortByFieldName = new QComboBox(plMain);
+    cbSortByFieldName->setObjectName(QStringLiteral("cbSortByFieldName"));
+    imErrorSortByField = warning(plMain);
+    rbCustom = new QRadioButton(rsCFCustom, plMain);
+    main->addWidget(rbReferenceField, 0, 0);
+    main->addWidget(cbSortByFieldName, 0, 1);
+    main->addWidget(imErrorSortByField, 0, 2);
+    main->addWidget(rbCustom, 1, 0);
+
+    auto *lists = new QGridLayout;
+    laSuggestedValues = new QLabel(rsCFSuggestedValues, plMain);
+    laSortedValues = new QLabel(rsCFSortedValues, plMain);
+    const auto makeList = [this](const QString &name) {
+        auto *list = new QListWidget(plMain);
+        list->setObjectName(name);
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Rows are dragged within and between the lists; the drop is the
+        // dialog's own (eventFilter), the list's model never moves a row.
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->setDefaultDropAction(Qt::MoveAction);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+        return list;
+    };
+    lvSuggestedValues = makeList(QStringLiteral("lvSuggestedValues"));
+    lvSortedValues = makeList(QStringLiteral("lvSortedValues"));
+    const auto makeSearch = [this] {
+        auto *box = new QLineEdit(plMain);
+        box->setClearButtonEnabled(true);
+        box->installEventFilter(this);
+        return box;
+    };
+    beSearchSuggestedValue = makeSearch();
+    beSearchSortedValue = makeSearch();
+    auto *centre = new QVBoxLayout;
+    const auto makeMove = [this](const char *text) {
+        auto *button = new QPushButton(QString::fromLatin1(text), plMain);
+        button->setFixedSize(ScaleValue(25), ScaleValue(25));
+        return button;
+    };
+    btSetLeftRight = makeMove(">");
+    btSetRightLeft = makeMove("<");
+    btSetAllLeftRight = makeMove(">>");
+    btSetAllRightLeft = makeMove("<<");
+    centre->addStretch(1);
+    for (QPushButton *button : {btSetLeftRight, btSetRightLeft, btSetAllLeftRight, btSetAllRightLeft})
+        centre->addWidget(button);
+    centre->addStretch(1);
+    auto *actions = new QHBoxLayout;
+    const auto makeAction = [this](QStyle::StandardPixmap icon, const char *name) {
+        auto *button = new QToolButton(plMain);
+        button->setIcon(style()->standardIcon(icon));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoRaise(true);
+        return button;
+    };
+    btUp = makeAction(QStyle::SP_ArrowUp, "btUp");
+    btDown = makeAction(QStyle::SP_ArrowDown, "btDown");
+    btAdd = makeAction(QStyle::SP_FileDialogNewFolder, "btAdd");
+    btDelete = makeAction(QStyle::SP_TrashIcon, "btDelete");
+    for (QToolButton *button : {btUp, btDown, btAdd, btDelete})
+        actions->addWidget(button);
+    actions->addStretch(1);
+    lists->addWidget(laSuggestedValues, 0, 0);
+    lists->addWidget(laSortedValues, 0, 2);
+    lists->addWidget(lvSuggestedValues, 1, 0);
+    lists->addLayout(centre, 1, 1);
+    lists->addWidget(lvSortedValues, 1, 2);
+    lists->addWidget(beSearchSuggestedValue, 2, 0);
+    lists->addWidget(beSearchSortedValue, 2, 2);
+    lists->addLayout(actions, 3, 2);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(2, 1);
+    main->addLayout(lists, 2, 0, 1, 3);
+    main->setRowStretch(2, 1);
+    main->setColumnStretch(1, 1);
+    rows->addWidget(plMain, 1);
+
+    auto *plSeparator = new QWidget(this);
+    plSeparator->setFixedHeight(1);
+    plSeparator->setAutoFillBackground(true);
+    plSeparator->setBackgroundRole(QPalette::Mid);
+    rows->addWidget(plSeparator);
+    auto *plBottom = new QWidget(this);
+    plBottom->setFixedHeight(ScaleValue(41));
+    auto *bottom = new QHBoxLayout(plBottom);
+    bottom->addStretch(1);
+    btOK = new QPushButton(plBottom);
+    btOK->setDefault(true);
+    btCancel = new QPushButton(plBottom);
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    rows->addWidget(plBottom);
+
+    tiSearchSuggestedValue = new QTimer(this);
+    tiSearchSortedValue = new QTimer(this);
+    for (QTimer *timer : {tiSearchSuggestedValue, tiSearchSortedValue}) {
+        timer->setInterval(300);
+        timer->setSingleShot(true);
+    }
+    connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] { RefreshSuggestedValueList(); });
+    connect(tiSearchSortedValue, &QTimer::timeout, this, [this] { RefreshSortedValueList(); });
+    connect(beSearchSuggestedValue, &QLineEdit::textChanged, this,
+            [this] { SearchChanged(beSearchSuggestedValue, tiSearchSuggestedValue); });
+    connect(beSearchSortedValue, &QLineEdit::textChanged, this,
+            [this] { SearchChanged(beSearchSortedValue, tiSearchSortedValue); });
+    connect(rbCustom, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });
+    connect(rbReferenceField, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });
+    connect(btSetLeftRight, &QPushButton::clicked, this, [this] { btSetLeftRightClick(); });
+    connect(btSetRightLeft, &QPushButton::clicked, this, [this] { btSetRightLeftClick(); });
+    connect(btDelete, &QToolButton::clicked, this, [this] { btSetRightLeftClick(); });
+    connect(btSetAllLeftRight, &QPushButton::clicked, this, [this] { btSetAllLeftRightClick(); });
+    connect(btSetAllRightLeft, &QPushButton::clicked, this, [this] { btSetAllRightLeftClick(); });
+    connect(btAdd, &QToolButton::clicked, this, [this] { btAddClick(); });
+    connect(btUp, &QToolButton::clicked, this, [this] { btUpClick(); });
+    connect(btDown, &QToolButton::clicked, this, [this] { btDownClick(); });
+    connect(lvSuggestedValues, &QListWidget::itemDoubleClicked, this, [this] { btSetLeftRightClick(); });
+    connect(lvSortedValues, &QListWidget::itemDoubleClicked, this, [this] { btSetRightLeftClick(); });
+    // Until the fill step has run, a change of either combo is its own filling.
+    connect(cbSourceFieldName, &QComboBox::activated, this, [this] {
+        if (!FLoading)
+            cbSourceFieldNameChange(true);
+    });
+    connect(cbSortByFieldName, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FLoading)
+            UpdateErrorImages();
+    });
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    SetLocalization();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::SetLocalization()
+{
+    btOK->setText(rsOK);
+    btCancel->setText(rsCancel);
+    beSearchSuggestedValue->setPlaceholderText(rsPopupSearch);
+    beSearchSortedValue->setPlaceholderText(rsPopupSearch);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle,
+                                                         void *ChartsCustomSortedFieldHandle,
+                                                         const QString &DependingField, bool IsBroken)
+{
+    Q_UNUSED(IsBroken);
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FDataSourceHandle = DataSourceHandle;
+    FChartsCustomSortedFieldHandle = ChartsCustomSortedFieldHandle;
+    FOrigSourceFieldName.clear();
+    setWindowTitle(ChartsCustomSortedFieldHandle ? rsDSDEditCustomSortedField : rsDSDNewCustomSortedField);
+    FLoading = true;
+    DisableControls();
+    if (FormSessionInfoSaveLoadManager)
+        FormSessionInfoSaveLoadManager->LoadRect(this);
+
+    const quint32 formID = FormID();
+    void *const service = WorkspaceDesignFormHandle;
+    void *const dataSource = DataSourceHandle;
+    void *const field = ChartsCustomSortedFieldHandle;
+    const QString depending = DependingField;
+    ThreadCenter->StartThread([this, formID, service, dataSource, field, depending] {
+        TCCZelmora *core = CoreFacade;
+        void *copy = nullptr;
+        QStringList names;
+        if (core) {
+            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                         : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
+            QList<void *> fields;
+            if (core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
+                                                                   libkorInterface::ChartsFieldSortTypeDefault,
+                                                                   fields))
+                for (void *handle : fields)
+                    names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
+        }
+        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, names] {
+            if (!IsFormAlive(formID)) {
+                // Nobody will commit or cancel a copy that arrives after
+                // the dialog closed.
+                DiscardCustomFieldCopy(service, dataSource, copy);
+                return;
+            }
+            FillStep(copy, names);
+        });
+    });
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringList &fieldNames)
+{
+    FLoading = false;
+    FNewChartsCustomSortedFieldHandle = copy;
+    if (copy) {
+        TCMChartsDataSourceCustomSortedField wrapper;
+        wrapper.FCCHandle = copy;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        edName->setText(wrapper.FieldDisplayName());
+        FOrigSourceFieldName = wrapper.SrcFieldFullDisplayName();
+        FOrigSortByFieldName = wrapper.SortByFieldName();
+        const QString sourceError = wrapper.SrcFieldErrorMsg();
+        const QString sortByError = wrapper.SortByFieldErrorMsg();
+        FIsSrcFieldBroken = !sourceError.isEmpty();
+        FIsSortByFieldBroken = !sortByError.isEmpty();
+        FillFieldCombo(cbSourceFieldName, fieldNames, FOrigSourceFieldName, FIsSrcFieldBroken, sourceError, imError);
+        const bool byField = wrapper.IsSortByField();
+        rbReferenceField->setChecked(byField);
+        rbCustom->setChecked(!byField);
+        FillFieldCombo(cbSortByFieldName, fieldNames, FOrigSortByFieldName, FIsSortByFieldBroken, sortByError,
+                       imErrorSortByField);
+        FValues.Sorted.clear();
+        const qint32 count = wrapper.SortedValuesCount();
+        for (qint32 i = 0; i < count; ++i)
+            FValues.Sorted << wrapper.GetSortedValue(i);
+    } else {
+        rbCustom->setChecked(true);
+    }
+    RefreshSortedValueList();
+    EnableControls();
+    UpdateErrorImages();
+    // A broken source field gets no suggestions.
+    if (!FIsSrcFieldBroken)
+        UpdateSourcePickList();
+    if (edName->isEnabled()) {
+        edName->setFocus();
+        edName->selectAll();
+    }
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FillFieldCombo(QComboBox *combo, const QStringList &names,
+                                                            const QString &current, bool broken, const QString &error,
+                                                            QLabel *errorImage)
+{
+    combo->blockSignals(true);
+    combo->clear();
+    combo->addItems(names);
+    int selected = -1;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(current, Qt::CaseInsensitive) == 0) {
+            selected = int(i);
+            break;
+        }
+    if (broken) {
+        // The name the copy still holds, drawn red as the last entry.
+        combo->addItem(current);
+        selected = combo->count() - 1;
+        combo->setItemData(selected, BrokenFieldColor, Qt::ForegroundRole);
+        errorImage->setToolTip(error);
+    }
+    combo->setCurrentIndex(selected);
+    combo->blockSignals(false);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::UpdateErrorImages()
+{
+    const auto brokenChosen = [](QComboBox *combo, bool broken) {
+        return broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1;
+    };
+    imError->setVisible(brokenChosen(cbSourceFieldName, FIsSrcFieldBroken));
+    imErrorSortByField->setVisible(brokenChosen(cbSortByFieldName, FIsSortByFieldBroken));
+}
+
+void TChartsDataSourceCustomSortedFieldForm::cbSourceFieldNameChange(bool byUser)
+{
+    UpdateErrorImages();
+    if (!byUser || imError->isVisible() || !FNewChartsCustomSortedFieldHandle)
+        return;
+    // The sorted values stay; the suggestions follow the new field.
+    void *const copy = FNewChartsCustomSortedFieldHandle;
+    const QString source = cbSourceFieldName->currentText();
+    const quint32 formID = FormID();
+    ThreadCenter->StartThread([this, formID, copy, source] {
+        {
+            TCMChartsDataSourceCustomSortedField wrapper;
+            wrapper.FCCHandle = copy;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setSrcFieldFullDisplayName(source);
+        }
+        ThreadCenter->Queue([this, formID] {
+            if (IsFormAlive(formID))
+                UpdateSourcePickList();
+        });
+    });
+}
+
+void TChartsDataSourceCustomSortedFieldForm::UpdateSourcePickList()
+{
+    void *const copy = FNewChartsCustomSortedFieldHandle;
+    if (!copy)
+        return;
+    const QStringList sorted = FValues.Sorted;
+    const quint32 formID = FormID();
+    void *const service = FWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([this, formID, service, dataSource, copy, sorted] {
+        {
+            TCMChartsDataSourceCustomSortedField wrapper;
+            wrapper.FCCHandle = copy;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.removeAllSortedValues();
+            for (const QString &value : sorted)
+                wrapper.addSortedValue(value, -1);
+        }
+        TCCZelmora *core = CoreFacade;
+        const QStringList values =
+            core ? core->chartsWorkspaceFormObtainCustomFieldAvailableValues(service, dataSource, copy) : QStringList();
+        ThreadCenter->Queue([this, formID, values] {
+            if (!IsFormAlive(formID))
+                return;
+            FValues.Suggested = values;
+            RefreshSuggestedValueList();
+            lvSuggestedValues->scrollToTop();
+            ++FSuggestionFetches;
+        });
+    });
+}
+
+// ---- Lists ----------------------------------------------------------------------------------------------
+
+void TChartsDataSourceCustomSortedFieldForm::RefreshList(QListWidget *list, const QStringList &values,
+                                                         const QString &search, const QList<int> &select)
+{
+    const int scroll = list->verticalScrollBar() ? list->verticalScrollBar()->value() : 0;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    QListWidgetItem *focus = nullptr;
+    for (int position : TCustomSortedValueLists::Shown(values, search)) {
+        auto *item = new QListWidgetItem(values.at(position), list);
+        item->setData(PositionRole, position);
+        if (select.contains(position)) {
+            item->setSelected(true);
+            focus = item;
+        }
+    }
+    if (focus)
+        list->setCurrentItem(focus, QItemSelectionModel::NoUpdate);
+    list->setUpdatesEnabled(true);
+    if (list->verticalScrollBar())
+        list->verticalScrollBar()->setValue(scroll);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::RefreshSuggestedValueList()
+{
+    tiSearchSuggestedValue->stop();
+    RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), {});
+}
+
+void TChartsDataSourceCustomSortedFieldForm::RefreshSortedValueList()
+{
+    tiSearchSortedValue->stop();
+    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {});
+}
+
+QList<int> TChartsDataSourceCustomSortedFieldForm::SelectedPositions(QListWidget *list, const QStringList &values,
+                                                                     const QString &search) const
+{
+    Q_UNUSED(values);
+    Q_UNUSED(search);
+    QList<int> positions;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            positions << list->item(row)->data(PositionRole).toInt();
+    return positions;
+}
+
+void TChartsDataSourceCustomSortedFieldForm::SearchChanged(QLineEdit *box, QTimer *timer)
+{
+    timer->start();
+    if (box == beSearchSortedValue)
+        UpdateModeControls();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btSetLeftRightClick()
+{
+    const QStringList moved = TCustomSortedValueLists::MoveTo(
+        FValues.Suggested, SelectedPositions(lvSuggestedValues, FValues.Suggested, {}), FValues.Sorted);
+    if (moved.isEmpty())
+        return;
+    RefreshSuggestedValueList();
+    QList<int> select;
+    for (qsizetype k = 0; k < moved.size(); ++k)
+        select << int(FValues.Sorted.size() - moved.size() + k);
+    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), select);
+    if (lvSortedValues->currentItem())
+        lvSortedValues->scrollToItem(lvSortedValues->currentItem());
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btSetRightLeftClick()
+{
+    const QStringList moved = TCustomSortedValueLists::MoveTo(
+        FValues.Sorted, SelectedPositions(lvSortedValues, FValues.Sorted, {}), FValues.Suggested);
+    if (moved.isEmpty())
+        return;
+    RefreshSortedValueList();
+    QList<int> select;
+    for (qsizetype k = 0; k < moved.size(); ++k)
+        select << int(FValues.Suggested.size() - moved.size() + k);
+    RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), select);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btSetAllLeftRightClick()
+{
+    // Hidden values move too: the search only narrows what is shown.
+    if (TCustomSortedValueLists::MoveAll(FValues.Suggested, FValues.Sorted).isEmpty())
+        return;
+    RefreshSuggestedValueList();
+    RefreshSortedValueList();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btSetAllRightLeftClick()
+{
+    if (TCustomSortedValueLists::MoveAll(FValues.Sorted, FValues.Suggested).isEmpty())
+        return;
+    RefreshSuggestedValueList();
+    RefreshSortedValueList();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btAddClick()
+{
+    QString value = FLastAddedValue;
+    for (;;) {
+        bool ok = false;
+        if (AskValue) {
+            ok = AskValue(value);
+        } else {
+            value = QInputDialog::getText(this, rsCFAddValue, rsCFValue + QStringLiteral(":"), QLineEdit::Normal,
+                                          value, &ok);
+        }
+        if (!ok)
+            return;
+        if (!TCustomSortedValueLists::ContainsIgnoringCase(FValues.Sorted, value))
+            break;
+        if (AskValue)
+            return; // a scripted answer would ask forever
+    }
+    FLastAddedValue = value;
+    FValues.Sorted << value;
+    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {int(FValues.Sorted.size() - 1)});
+    if (lvSortedValues->currentItem())
+        lvSortedValues->scrollToItem(lvSortedValues->currentItem());
+    // A suggestion of the same value, when shown, is used up.
+    const QString search = beSearchSuggestedValue->text();
+    if (search.isEmpty() || value.contains(search))
+        for (qsizetype i = 0; i < FValues.Suggested.size(); ++i)
+            if (FValues.Suggested.at(i).compare(value, Qt::CaseInsensitive) == 0) {
+                FValues.Suggested.removeAt(i);
+                RefreshSuggestedValueList();
+                break;
+            }
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btUpClick()
+{
+    if (!beSearchSortedValue->text().isEmpty())
+        return;
+    const QList<int> moved = TCustomSortedValueLists::MoveUp(FValues.Sorted, SelectedPositions(lvSortedValues, {}, {}));
+    RefreshList(lvSortedValues, FValues.Sorted, {}, moved);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btDownClick()
+{
+    if (!beSearchSortedValue->text().isEmpty())
+        return;
+    const QList<int> moved =
+        TCustomSortedValueLists::MoveDown(FValues.Sorted, SelectedPositions(lvSortedValues, {}, {}));
+    RefreshList(lvSortedValues, FValues.Sorted, {}, moved);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::DropSortedOnSorted(int target)
+{
+    if (!beSearchSortedValue->text().isEmpty())
+        return;
+    const QList<int> selected = SelectedPositions(lvSortedValues, {}, {});
+    const int last = TCustomSortedValueLists::DropWithin(FValues.Sorted, selected, target);
+    if (last < 0)
+        return;
+    QList<int> select;
+    for (int k = 0; k < selected.size(); ++k)
+        select << last - int(selected.size()) + 1 + k;
+    RefreshList(lvSortedValues, FValues.Sorted, {}, select);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::DropOnOtherList(QListWidget *source, int target)
+{
+    const bool toSorted = source == lvSuggestedValues;
+    QListWidget *destination = toSorted ? lvSortedValues : lvSuggestedValues;
+    QStringList &from = toSorted ? FValues.Suggested : FValues.Sorted;
+    QStringList &to = toSorted ? FValues.Sorted : FValues.Suggested;
+    const int insertAt =
+        target >= 0 && target < destination->count() ? destination->item(target)->data(PositionRole).toInt() : -1;
+    const QStringList moved = TCustomSortedValueLists::MoveInto(from, SelectedPositions(source, {}, {}), to, insertAt);
+    if (moved.isEmpty())
+        return;
+    const int first = insertAt < 0 ? int(to.size() - moved.size()) : insertAt;
+    QList<int> select;
+    for (int k = 0; k < moved.size(); ++k)
+        select << first + k;
+    RefreshList(source, from, (toSorted ? beSearchSuggestedValue : beSearchSortedValue)->text(), {});
+    RefreshList(destination, to, (toSorted ? beSearchSortedValue : beSearchSuggestedValue)->text(), select);
+    destination->setFocus();
+}
+
+bool TChartsDataSourceCustomSortedFieldForm::eventFilter(QObject *watched, QEvent *event)
+{
+    for (QListWidget *list : {lvSuggestedValues, lvSortedValues}) {
+        if (!list || watched != list->viewport())
+            continue;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            break;
+        auto *drop = static_cast<QDropEvent *>(event);
+        auto *source = qobject_cast<QListWidget *>(drop->source());
+        // Only rows of this dialog's lists are taken; the suggestions take
+        // only what comes from the sorted list.
+        const bool accepted = (source == lvSortedValues) || (source == lvSuggestedValues && list == lvSortedValues);
+        if (!accepted) {
+            drop->ignore();
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            QListWidgetItem *at = list->itemAt(drop->position().toPoint());
+            const int target = at ? list->row(at) : -1;
+            if (source == list)
+                DropSortedOnSorted(target);
+            else
+                DropOnOtherList(source, target);
+            // The dialog moved the values; the source list must not remove
+            // its rows a second time.
+            drop->setDropAction(Qt::IgnoreAction);
+        } else {
+            drop->setDropAction(Qt::MoveAction);
+        }
+        drop->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == lvSuggestedValues || watched == lvSortedValues) {
+            if (key->key() == Qt::Key_Space) {
+                watched == lvSuggestedValues ? btSetLeftRightClick() : btSetRightLeftClick();
+                return true;
+            }
+        } else if ((watched == beSearchSuggestedValue || watched == beSearchSortedValue) &&
+                   (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            // Up and Down in a search box walk its list.
+            QListWidget *list = watched == beSearchSuggestedValue ? lvSuggestedValues : lvSortedValues;
+            QKeyEvent copy(key->type(), key->key(), key->modifiers());
+            QCoreApplication::sendEvent(list, &copy);
+            return true;
+        }
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+// ---- Enabling -------------------------------------------------------------------------------------------
+
+void TChartsDataSourceCustomSortedFieldForm::UpdateModeControls()
+{
+    const bool custom = rbCustom->isChecked();
+    cbSortByFieldName->setEnabled(rbReferenceField->isChecked());
+    for (QWidget *control :
+         widgets({laSuggestedValues, laSortedValues, lvSuggestedValues, lvSortedValues, beSearchSuggestedValue,
+                  beSearchSortedValue, btSetLeftRight, btSetRightLeft, btSetAllLeftRight, btSetAllRightLeft, btAdd,
+                  btDelete}))
+        control->setEnabled(custom);
+    // Up and Down move values by their place in the whole list.
+    const bool reorder = custom && beSearchSortedValue->text().isEmpty();
+    btUp->setEnabled(reorder);
+    btDown->setEnabled(reorder);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::DisableControls()
+{
+    for (QWidget *control : widgets({edName, cbSourceFieldName, plMain, btOK, btCancel}))
+        control->setEnabled(false);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::EnableControls()
+{
+    for (QWidget *control : widgets({edName, cbSourceFieldName, plMain, btOK, btCancel}))
+        control->setEnabled(true);
+    rbReferenceField->setEnabled(true);
+    rbCustom->setEnabled(true);
+    UpdateModeControls();
+}
+
+// ---- OK and closing -------------------------------------------------------------------------------------
+
+QString TChartsDataSourceCustomSortedFieldForm::ChosenFieldName(QComboBox *combo, bool broken,
+                                                                const QString &original) const
+{
+    if (broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1)
+        return original;
+    return combo->currentText();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btOKClick()
+{
+    if (FLoading || FCommitting)
+        return;
+    const QString source = ChosenFieldName(cbSourceFieldName, FIsSrcFieldBroken, FOrigSourceFieldName);
+    const QString name = edName->text();
+    const bool byField = rbReferenceField->isChecked();
+    const QString sortBy = ChosenFieldName(cbSortByFieldName, FIsSortByFieldBroken, FOrigSortByFieldName);
+    const QStringList values = FValues.Sorted;
+    void *const copy = FNewChartsCustomSortedFieldHandle;
+    FCommitting = true;
+    DisableControls();
+    const quint32 formID = FormID();
+    void *const service = FWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    CommitCustomFieldCopy(
+        formID, service, dataSource, copy,
+        [copy, source, name, byField, sortBy, values] {
+            // Every setting is written in both modes.
+            TCMChartsDataSourceCustomSortedField wrapper;
+            wrapper.FCCHandle = copy;
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setSrcFieldFullDisplayName(source);
+            wrapper.setFieldDisplayName(name);
+            wrapper.setIsSortByField(byField);
+            wrapper.setSortByFieldName(sortBy);
+            wrapper.removeAllSortedValues();
+            for (const QString &value : values)
+                wrapper.addSortedValue(value, -1);
+        },
+        [this](bool committed) {
+            FCommitting = false;
+            EnableControls();
+            if (committed) {
+                FNewChartsCustomSortedFieldHandle = nullptr;
+                SetModalResult(mrOk);
+            }
+        });
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FormShow()
+{
+    if (edName->isEnabled()) {
+        edName->setFocus();
+        edName->selectAll();
+    }
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FormCloseQuery(bool &CanClose)
+{
+    // The commit owns the copy until it answers.
+    if (FCommitting)
+        CanClose = false;
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FormClose(TCloseAction &Action)
+{
+    Q_UNUSED(Action);
+    if (FormSessionInfoSaveLoadManager)
+        FormSessionInfoSaveLoadManager->SaveRect(this);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::FormDestroy()
+{
+    CancelWorkingCopy();
+}
+
+void TChartsDataSourceCustomSortedFieldForm::CancelWorkingCopy()
+{
+    DiscardCustomFieldCopy(FWorkspaceDesignFormHandle, FDataSourceHandle,
+                           std::exchange(FNewChartsCustomSortedFieldHandle, nullptr));
+}

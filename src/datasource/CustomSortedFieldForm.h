@@ -1,0 +1,149 @@
+// TChartsDataSourceCustomSortedFieldForm: the modal dialog that adds or
+// edits a custom sort order field of a data source: the values of a source
+// field ordered either by a list the user lays down by hand ("Custom") or by
+// another field of the data source ("Reference Field").
+//
+// The dialog edits a working copy that the core library hands out; OK
+// writes every setting into it (in both modes) and commits it, any other way
+// of closing discards it. Every core-library call runs on a thread-centre
+// thread and comes back only while the dialog is alive; closing is refused
+// while a commit runs, and a copy that arrives after the dialog closed is
+// discarded.
+#pragma once
+
+#include "BaseForm.h"
+#include "CustomSortedValueLists.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class TChartsFormSessionInfoSaveLoadManager;
+
+class TChartsDataSourceCustomSortedFieldForm : public TBaseForm {
+    Q_OBJECT
+public:
+    explicit TChartsDataSourceCustomSortedFieldForm(QWidget *AOwner = nullptr);
+    ~TChartsDataSourceCustomSortedFieldForm() override;
+
+    TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
+
+    // Field nil: a new field after DependingField (a field UUID, may be
+    // empty); else an edit of that field. IsBroken is the designer's view;
+    // the dialog reads the broken state from the copy.
+    void PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle, void *ChartsCustomSortedFieldHandle,
+                     const QString &DependingField, bool IsBroken);
+
+    bool IsLoading() const { return FLoading; }
+    bool IsCommitting() const { return FCommitting; }
+    void *EditCopy() const { return FNewChartsCustomSortedFieldHandle; }
+    const TCustomSortedValueLists &Values() const { return FValues; }
+    // Whether the last suggestion fetch has come back.
+    int SuggestionFetches() const { return FSuggestionFetches; }
+    QLineEdit *NameEdit() const { return edName; }
+    QComboBox *SourceFieldCombo() const { return cbSourceFieldName; }
+    QComboBox *SortByFieldCombo() const { return cbSortByFieldName; }
+    QLabel *SourceErrorImage() const { return imError; }
+    QRadioButton *ReferenceFieldButton() const { return rbReferenceField; }
+    QRadioButton *CustomButton() const { return rbCustom; }
+    QListWidget *SuggestedList() const { return lvSuggestedValues; }
+    QListWidget *SortedList() const { return lvSortedValues; }
+    QLineEdit *SuggestedSearch() const { return beSearchSuggestedValue; }
+    QLineEdit *SortedSearch() const { return beSearchSortedValue; }
+    QToolButton *UpButton() const { return btUp; }
+    QToolButton *DownButton() const { return btDown; }
+    // The text the add command asks for; a test answers in its place.
+    std::function<bool(QString &value)> AskValue;
+
+    void btSetLeftRightClick();
+    void btSetRightLeftClick();
+    void btSetAllLeftRightClick();
+    void btSetAllRightLeftClick();
+    void btAddClick();
+    void btUpClick();
+    void btDownClick();
+    // Drops the selected sorted rows on row target of the sorted list (-1:
+    // below the last row).
+    void DropSortedOnSorted(int target);
+    // Drops the selected rows of one list on row target of the other (-1:
+    // below the last row): they go in before the value of that row.
+    void DropOnOtherList(QListWidget *source, int target);
+    void btOKClick();
+    // Refreshes a list at once as its search timer would.
+    void RefreshSuggestedValueList();
+    void RefreshSortedValueList();
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool &CanClose) override;
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetLocalization();
+    void EnableControls();
+    void DisableControls();
+    void UpdateModeControls();
+    void FillStep(void *copy, const QStringList &fieldNames);
+    void FillFieldCombo(QComboBox *combo, const QStringList &names, const QString &current, bool broken,
+                        const QString &error, QLabel *errorImage);
+    void UpdateSourcePickList();
+    void cbSourceFieldNameChange(bool byUser);
+    void UpdateErrorImages();
+    // Rows of a list as value positions; selected ones only.
+    QList<int> SelectedPositions(QListWidget *list, const QStringList &values, const QString &search) const;
+    void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select);
+    void SearchChanged(QLineEdit *box, QTimer *timer);
+    void CancelWorkingCopy();
+    QString ChosenFieldName(QComboBox *combo, bool broken, const QString &original) const;
+
+    void *FDataSourceHandle = nullptr;
+    void *FWorkspaceDesignFormHandle = nullptr;
+    void *FChartsCustomSortedFieldHandle = nullptr;
+    void *FNewChartsCustomSortedFieldHandle = nullptr;
+    bool FIsSrcFieldBroken = false;
+    bool FIsSortByFieldBroken = false;
+    QString FOrigSourceFieldName;
+    QString FOrigSortByFieldName;
+    QString FLastAddedValue;
+    bool FLoading = false;
+    bool FCommitting = false;
+    int FSuggestionFetches = 0;
+    TCustomSortedValueLists FValues;
+
+    QWidget *plTop = nullptr;
+    QWidget *plMain = nullptr;
+    QLineEdit *edName = nullptr;
+    QComboBox *cbSourceFieldName = nullptr;
+    QComboBox *cbSortByFieldName = nullptr;
+    QLabel *imError = nullptr;
+    QLabel *imErrorSortByField = nullptr;
+    QRadioButton *rbReferenceField = nullptr;
+    QRadioButton *rbCustom = nullptr;
+    QLabel *laSuggestedValues = nullptr;
+    QLabel *laSortedValues = nullptr;
+    QListWidget *lvSuggestedValues = nullptr;
+    QListWidget *lvSortedValues = nullptr;
+    QLineEdit *beSearchSuggestedValue = nullptr;
+    QLineEdit *beSearchSortedValue = nullptr;
+    QTimer *tiSearchSuggestedValue = nullptr;
+    QTimer *tiSearchSortedValue = nullptr;
+    QPushButton *btSetLeftRight = nullptr;
+    QPushButton *btSetRightLeft = nullptr;
+    QPushButton *btSetAllLeftRight = nullptr;
+    QPushButton *btSetAllRightLeft = nullptr;
+    QToolButton *btUp = nullptr;
+    QToolButton *btDown = nullptr;
+    QToolButton *btAdd = nullptr;
+    QToolButton *btDelete = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+};
