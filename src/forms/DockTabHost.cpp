@@ -1,7 +1,12 @@
 #include "DockTabHost.h"
 
+#include "CCZelmora.h"
+#include "DataDockableBaseForm.h"
+#include "DesignDockableBaseForm.h"
 #include "DockTabClosing.h"
 #include "Localization.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_LibKor.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -180,4 +185,57 @@ bool TDockTabHostForm::DeleteTabAndCheckClose(QWidget *AForm, bool ANotClosing)
 void TDockTabHostForm::SetSmartTabsVisible(bool AVisible)
 {
     FStrip->setVisible(AVisible);
+}
+
+bool TDockTabHostForm::IsLastWindowOfShutDown() const
+{
+    constexpr qint32 ContinueWhereLeftOff = 1;
+    return IsTearOffWindow() && ZelmoraOptions.StartupOption == ContinueWhereLeftOff && TaskBarButton() &&
+           CloseMainFormWithLastTaskBarForm() && TaskBarButtonForms().size() == 2;
+}
+
+bool TDockTabHostForm::AddTabsToReopenList()
+{
+    if (FStrip->TabCount() == 0)
+        return false;
+    for (int i = 0; i < FStrip->TabCount(); ++i) {
+        QObject *form = FStrip->TabObject(i);
+        void *handle = nullptr;
+        if (auto *design = qobject_cast<TDesignDockableBaseForm *>(form)) {
+            // A design that was never saved has nothing to reopen.
+            if (!design->IsNewDesignForm())
+                handle = design->GetDirtyObjectHandle();
+        } else if (auto *data = qobject_cast<TDataDockableBaseForm *>(form)) {
+            handle = data->GetContextObjectHandle();
+        }
+        if (handle && CoreFacade)
+            CoreFacade->addContinue(QString(), handle, ObtainFormTypeOfForm(form), 1);
+    }
+    return true;
+}
+
+void TDockTabHostForm::FormClose(TCloseAction &Action)
+{
+    if (!IsTearOffWindow()) {
+        TDockableBaseForm::FormClose(Action);
+        return;
+    }
+    const bool keepsReopenList = IsLastWindowOfShutDown() && AddTabsToReopenList();
+    if (FStrip->TabCount() > 0)
+        CloseDockTabs(FStrip, 0, FStrip->TabCount() - 1);
+    const bool closes = FStrip->TabCount() == 0;
+    if (closes) {
+        Action = caFree;
+    } else {
+        Action = caNone;
+        SetSmartTabsVisible(FStrip->TabCount() > 1);
+        ShowTab(FStrip->ActiveTab());
+    }
+    if (keepsReopenList && CoreFacade) {
+        // A partial list would reopen only some of the windows the user left.
+        if (closes)
+            CoreFacade->saveContinues();
+        else
+            CoreFacade->removeAllContinues();
+    }
 }

@@ -56,7 +56,25 @@ public:
     // that refuses; an emptied window closes.
     void CloseTabsFrom(int AFirst, int ALast, int AKeep);
 
+    // Whether closing this window now ends the application with it as the
+    // last window: the user continues where they left off at the next
+    // start, this window has its own task-bar button, the main window has
+    // been closed already, and only the two of them still have buttons.
+    bool IsLastWindowOfShutDown() const;
+
+protected:
+    // A tear-off window closes its tabs from the last to the first and stays
+    // open with those after one that refuses. Closed as the last window of
+    // the shut-down, it hands its designers and data windows to the list of
+    // windows to reopen at the next start, and keeps that list only when
+    // every tab closed.
+    void FormClose(TCloseAction &Action) override;
+
 private:
+    // Enters the object of every design and data window into the reopen
+    // list; false when the window has no tab.
+    bool AddTabsToReopenList();
+
     void ShowTab(int AIndex);
 
     TZelmoraRkSmartTabs *FStrip = nullptr;
