@@ -29,7 +29,6 @@ struct TContinue {
 QList<TContinue> added;
 int saves = 0;
 int removals = 0;
-int newDesignService = 0; // the form service of the design that was never saved
 
 void fakeAddContinue(void *, const char *name, void *object, std::int32_t formType, std::int32_t formLevel)
 {
@@ -37,18 +36,20 @@ void fakeAddContinue(void *, const char *name, void *object, std::int32_t formTy
 }
 void fakeSaveContinues(void *) { ++saves; }
 void fakeRemoveAllContinues(void *) { ++removals; }
-ZBool fakeIsNew(void *, void *formService) { return formService == &newDesignService; }
-ZBool fakeNotInModel(void *, void *) { return 0; }
 
 class Design : public TDesignDockableBaseForm
 {
 public:
-    Design(TCMBase *object, void *formService)
+    // The window owns its designed object, as a prepared designer does.
+    Design(void *handle, bool neverSaved) : isNew(neverSaved)
     {
+        auto *object = new TCMBase;
+        object->FCCHandle = handle;
         SetDirtyObject(object);
-        FCSFormHandle = formService;
     }
     bool allowClose = true;
+    bool isNew;
+    bool GetIsNewDesignForm() override { return isNew; }
 
 protected:
     void FormCloseQuery(bool &CanClose) override { CanClose = allowClose; }
@@ -60,7 +61,7 @@ public:
     explicit Data(TCMBase *object) { SetContextObject(object); }
 };
 
-// The first entry of every case, the one that passes all conditions.
+// A state of the shut-down and whether the window keeps a reopen list in it.
 struct TShutDown {
     const char *what;
     qint32 startupOption;
@@ -78,21 +79,15 @@ protected:
         facade.FCCHandle = &facade;
         previousFacade = CoreFacade;
         CoreFacade = &facade;
-        saved = {kor::addContinue, kor::saveContinues, kor::removeAllContinues, kor::designFormIsNew,
-                 kor::isStructureObjectInModel};
+        saved = {kor::addContinue, kor::saveContinues, kor::removeAllContinues};
         kor::addContinue = &fakeAddContinue;
         kor::saveContinues = &fakeSaveContinues;
         kor::removeAllContinues = &fakeRemoveAllContinues;
-        kor::designFormIsNew = &fakeIsNew;
-        kor::isStructureObjectInModel = &fakeNotInModel;
         previousStartup = ZelmoraOptions.StartupOption;
         previousPending = CloseMainFormWithLastTaskBarForm();
         added.clear();
         saves = removals = 0;
-        chart.FCCHandle = &chartHandle;
-        dashboard.FCCHandle = &dashboardHandle;
         table.FCCHandle = &tableHandle;
-        draft.FCCHandle = &draftHandle;
         tearOff = TBaseForm::Create<TDockTabHostForm>();
     }
     void TearDown() override
@@ -105,8 +100,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ZelmoraOptions.StartupOption = previousStartup;
         SetCloseMainFormWithLastTaskBarForm(previousPending);
-        std::tie(kor::addContinue, kor::saveContinues, kor::removeAllContinues, kor::designFormIsNew,
-                 kor::isStructureObjectInModel) = saved;
+        std::tie(kor::addContinue, kor::saveContinues, kor::removeAllContinues) = saved;
         CoreFacade = previousFacade;
     }
 
@@ -132,13 +126,11 @@ protected:
 
     TCCZelmora facade;
     TCCZelmora *previousFacade = nullptr;
-    decltype(std::make_tuple(kor::addContinue, kor::saveContinues, kor::removeAllContinues, kor::designFormIsNew,
-                             kor::isStructureObjectInModel)) saved;
+    decltype(std::make_tuple(kor::addContinue, kor::saveContinues, kor::removeAllContinues)) saved;
     qint32 previousStartup = 0;
     bool previousPending = true;
     int chartHandle = 0, dashboardHandle = 0, tableHandle = 0, draftHandle = 0;
-    int chartService = 0, dashboardService = 0;
-    TCMBase chart, dashboard, table, draft;
+    TCMBase table;
     QPointer<TDockTabHostForm> tearOff;
     QList<QPointer<TBaseForm>> others;
 };
@@ -146,7 +138,7 @@ protected:
 TEST_P(ReopenList, IsKeptOnlyWhenTheTearOffWindowIsTheLastWindowOfTheShutDown)
 {
     const TShutDown state = GetParam();
-    dock<Design>(&chart, static_cast<void *>(&chartService));
+    dock<Design>(static_cast<void *>(&chartHandle), false);
     dock<Data>(&table);
     shutDown(state);
     tearOff->close();
@@ -194,8 +186,8 @@ protected:
 
 TEST_F(ReopenListAtShutDown, SkipsANeverSavedDesignButStillClosesIt)
 {
-    dock<Design>(&draft, static_cast<void *>(&newDesignService));
-    dock<Design>(&dashboard, static_cast<void *>(&dashboardService));
+    dock<Design>(static_cast<void *>(&draftHandle), true);
+    dock<Design>(static_cast<void *>(&dashboardHandle), false);
     tearOff->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -207,8 +199,8 @@ TEST_F(ReopenListAtShutDown, SkipsANeverSavedDesignButStillClosesIt)
 
 TEST_F(ReopenListAtShutDown, ACancelledCloseRemovesTheWholeListAndKeepsTheWindowOpen)
 {
-    Design *first = dock<Design>(&chart, static_cast<void *>(&chartService));
-    Design *refusing = dock<Design>(&dashboard, static_cast<void *>(&dashboardService));
+    Design *first = dock<Design>(static_cast<void *>(&chartHandle), false);
+    Design *refusing = dock<Design>(static_cast<void *>(&dashboardHandle), false);
     QPointer<Data> last = dock<Data>(&table);
     refusing->allowClose = false;
     tearOff->show();
