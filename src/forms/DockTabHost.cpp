@@ -109,9 +109,8 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
                 if (at >= 0)
                     CloseTabsFrom(at + 1, FStrip->TabCount() - 1, -1);
             })->setEnabled(valid && popup < FStrip->TabCount() - 1);
-            QAction *closeAll = menu->addAction(Localization::rsCloseAllTabs, this, [this] {
-                CloseTabsFrom(0, FStrip->TabCount() - 1, -1);
-            });
+            // "Close All" closes the window, which closes every tab.
+            QAction *closeAll = menu->addAction(Localization::rsCloseAllTabs, this, [this] { this->close(); });
             closeAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
             closeAll->setEnabled(valid);
             menu->addSeparator();
@@ -143,7 +142,7 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
                 CloseTabsFrom(active, active, -1);
             });
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this), &QShortcut::activated, this,
-                [this] { CloseTabsFrom(0, FStrip->TabCount() - 1, -1); });
+                [this] { this->close(); });
     }
     resize(ScaleValue(800), ScaleValue(480));
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,24 @@ TEST_F(ReopenListAtShutDown, ACancelledCloseRemovesTheWholeListAndKeepsTheWindow
     EXPECT_EQ(strip->TabObject(0), first);
     EXPECT_EQ(strip->TabObject(1), refusing);
     EXPECT_TRUE(last.isNull() || !last->isVisible());
+}
+
+TEST_F(ReopenListAtShutDown, CtrlShiftWClosesTheWindowAndSoKeepsTheList)
+{
+    dock<Design>(static_cast<void *>(&chartHandle), false);
+    dock<Design>(static_cast<void *>(&dashboardHandle), false);
+    tearOff->show();
+    QShortcut *closeAll = nullptr;
+    for (QShortcut *shortcut : tearOff->findChildren<QShortcut *>())
+        if (shortcut->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W))
+            closeAll = shortcut;
+    ASSERT_NE(closeAll, nullptr);
+    emit closeAll->activated();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(tearOff.isNull() || !tearOff->isVisible());
 }
 
 TEST_F(ReopenListAtShutDown, AnEmptiedWindowBuildsNoList)
