@@ -83,24 +83,29 @@ void wyse_qb_fillJoinConditionFieldParents(void *joinNode, void *map)
 void wyse_qb_splitItemsByJoinSide(void *sources, void *joinNode, void *items, void **leftItems, void **rightItems)
 {
     // The join's right side is the item it brings in with whatever that item
-    // holds; its left side is every item before it.
+    // holds; its left side is every item before it in the same list (inside
+    // a bracket, the bracket's items before it).
     auto *root = static_cast<ComponentVector *>(sources);
     auto *join = static_cast<Component *>(joinNode);
     ComponentVector *left = outVector(leftItems);
     ComponentVector *right = outVector(rightItems);
     if (!root || !join || join->kind != QBKindJoin || !items || !left || !right)
         return;
-    ComponentVector all;
-    CollectSources(*root, all);
-    const auto at = std::find_if(all.begin(), all.end(),
-                                 [join](Component *c) { return static_cast<Source *>(c)->join == join; });
-    if (at == all.end())
+    const TQBFromItemPredicate joinedBy{
+        [](void *context, void *item) -> ZBool { return static_cast<Source *>(item)->join == context; }, join};
+    ComponentVector path;
+    if (!findPath(*root, &joinedBy, path))
         return;
-    ComponentVector inside{*at};
-    if ((*at)->kind == QBKindSourceBracket)
-        CollectSources(static_cast<SourceBracket *>(*at)->items, inside);
+    Component *joined = path.back();
+    const ComponentVector &container =
+        path.size() > 1 ? static_cast<SourceBracket *>(path[path.size() - 2])->items : *root;
+    ComponentVector before;
+    CollectSources(ComponentVector(container.begin(), std::find(container.begin(), container.end(), joined)), before);
+    ComponentVector inside{joined};
+    if (joined->kind == QBKindSourceBracket)
+        CollectSources(static_cast<SourceBracket *>(joined)->items, inside);
     for (Component *item : *static_cast<ComponentVector *>(items)) {
-        if (std::find(all.begin(), at, item) != at)
+        if (std::find(before.begin(), before.end(), item) != before.end())
             left->push_back(item);
         else if (std::find(inside.begin(), inside.end(), item) != inside.end())
             right->push_back(item);

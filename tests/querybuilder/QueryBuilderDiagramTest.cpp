@@ -619,6 +619,55 @@ TEST_F(DrawerCallbackTest, ItemsAreSortedByTheSideOfTheJoinTheyStandOn)
     wyse::qb_freeComponentVector(items);
 }
 
+TEST_F(DrawerCallbackTest, InsideABracketAJoinsLeftSideIsTheBracketsOwnItemsBeforeIt)
+{
+    load("SELECT * FROM t INNER JOIN (u INNER JOIN t AS t2 ON u.x = t2.c) ON t.a = u.x", 3);
+    void *all = wyse::qb_getAllFromItems(wyse::qb_getFromExpression(form->QBEngineHandle()));
+    void *t = nullptr;
+    void *bracket = nullptr;
+    std::vector<void *> inside;
+    for (void *item : itemsOf(all)) {
+        const qint32 kind = wyse::qb_getComponentType(item);
+        if (kind == QBKindSourceBracket)
+            bracket = item;
+        else if (kind == QBKindObjectSource)
+            (t ? inside.push_back(item) : void(t = item));
+    }
+    wyse::qb_freeComponentVector(all);
+    ASSERT_TRUE(t && bracket && inside.size() == 2);
+    void *u = inside[0];
+    void *t2 = inside[1];
+    void *items = vectorOf({t, u, t2});
+    struct Case {
+        const char *name;
+        void *join;
+        std::vector<void *> left;
+        std::vector<void *> right;
+    } cases[] = {
+        {"the bracket's join", joinOf(bracket), {t}, {u, t2}},
+        {"the join inside it", joinOf(t2), {u}, {t2}},
+    };
+    for (const Case &c : cases) {
+        void *left = wyse::qb_createComponentVector();
+        void *right = wyse::qb_createComponentVector();
+        ASSERT_TRUE(fire(QBDrawerCheckItemSides, {{c.join, items, left, right}, {}, {}, 0, nullptr}));
+        EXPECT_EQ(itemsOf(left), c.left) << c.name;
+        EXPECT_EQ(itemsOf(right), c.right) << c.name;
+        wyse::qb_freeComponentVector(left);
+        wyse::qb_freeComponentVector(right);
+    }
+    // The fields of the inner join's condition belong to the boxes inside.
+    void *boxes = vectorOf({t, u, t2});
+    void *map = hooks->createFieldParentMap(boxes);
+    ASSERT_TRUE(fire(QBDrawerFindJoinFieldParents, {{joinOf(t2), map}, {}, {}, 0, nullptr}));
+    const auto [leftField, rightField] = conditionFields(joinOf(t2));
+    EXPECT_EQ(hooks->fieldParentOf(map, leftField), u);
+    EXPECT_EQ(hooks->fieldParentOf(map, rightField), t2);
+    hooks->freeFieldParentMap(map);
+    wyse::qb_freeComponentVector(boxes);
+    wyse::qb_freeComponentVector(items);
+}
+
 // Each request the drawer makes of the pane, fired with its own arguments,
 // is one edit of the query.
 TEST_F(DrawerCallbackTest, EveryEditingCallbackFiredThroughTheHookEditsTheQuery)
