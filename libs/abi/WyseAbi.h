@@ -292,6 +292,13 @@ struct TQBFromItemJoinInfo {
     void *join;
 };
 
+// The question qb_findFromItem and qb_collectFromItemPath ask of each FROM
+// item, depth first: brackets before the items they hold.
+struct TQBFromItemPredicate {
+    ZBool (*accepts)(void *context, void *fromItem);
+    void *context;
+};
+
 // ---------------------------------------------------------------- callbacks
 
 // Process-wide (qb_setGlobalCallbacks, in this order).
@@ -327,8 +334,10 @@ using TQBImageResourceLoader = std::int64_t (*)(const char *resourceID, void **d
 // The diagram drawer's requests to the pane that owns it, in the order of
 // the table qb_drawerSetCallbacks takes; the first argument is the UI handle
 // given to qb_createDiagramDrawer. Join-line pairs (removeJoins) are a
-// component vector of (join, compare condition or nil) pairs; a field-parent
-// map is left to the pane.
+// component vector of (join, compare condition or nil) pairs. A field-parent
+// map is the drawer's own: it carries the boxes a condition's fields may
+// belong to, and qb_fillJoinConditionFieldParents fills it. The item-side
+// vectors are component vectors.
 enum : std::int32_t {
     QBDrawerChangeHintVisibility = 0,
     QBDrawerRemoveComponents,

@@ -453,19 +453,26 @@ void DiagramDrawer::rebuildLines()
         if (join->joinType == JoinTypeCOMMA_SEPERATED)
             continue;
         if (!m_tableMode && !join->isUsingMode) {
-            std::vector<Condition *> conditions;
-            for (Condition *node = join->condition; node; node = node->next) {
-                if (node->kind == QBKindConditionBracket) {
-                    for (Condition *inner = static_cast<ConditionBracket *>(node)->first; inner; inner = inner->next)
-                        conditions.push_back(inner);
-                } else {
-                    conditions.push_back(node);
-                }
-            }
-            for (Condition *condition : conditions) {
+            // The pane says which box each field of the conditions belongs
+            // to, and which of two boxes stands on the join's left.
+            FieldParentMap parents;
+            parents.sources = sources;
+            call<TQBDrawerJoinFieldParents>(callback(QBDrawerFindJoinFieldParents), m_ui, static_cast<void *>(join),
+                                            static_cast<void *>(&parents));
+            for (Condition *condition : JoinConditions(*join)) {
                 FieldLink link;
-                if (!LinkOf(condition, sources, link))
+                if (!LinkOf(condition, parents, link))
                     continue;
+                ComponentVector pair{link.leftSource, link.rightSource};
+                ComponentVector leftSide;
+                ComponentVector rightSide;
+                call<TQBDrawerItemSides>(callback(QBDrawerCheckItemSides), m_ui, static_cast<void *>(join),
+                                         static_cast<void *>(&pair), static_cast<void *>(&leftSide),
+                                         static_cast<void *>(&rightSide));
+                if (leftSide.size() == 1 && rightSide.size() == 1 && leftSide.front() == link.rightSource) {
+                    std::swap(link.leftSource, link.rightSource);
+                    std::swap(link.leftField, link.rightField);
+                }
                 auto *line = new DiagramLine;
                 line->join = join;
                 line->condition = condition;

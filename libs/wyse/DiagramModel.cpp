@@ -97,6 +97,52 @@ bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLin
     return link.leftSource && link.rightSource && link.leftSource != link.rightSource;
 }
 
+std::vector<Condition *> JoinConditions(const Join &join)
+{
+    std::vector<Condition *> conditions;
+    for (Condition *node = join.condition; node; node = node->next) {
+        if (node->kind == QBKindConditionBracket) {
+            for (Condition *inner = static_cast<ConditionBracket *>(node)->first; inner; inner = inner->next)
+                conditions.push_back(inner);
+        } else {
+            conditions.push_back(node);
+        }
+    }
+    return conditions;
+}
+
+void FillJoinConditionFieldParents(const Join &join, FieldParentMap &map)
+{
+    if (join.isUsingMode)
+        return;
+    for (const Condition *condition : JoinConditions(join)) {
+        const FieldColumn *left = nullptr;
+        const FieldColumn *right = nullptr;
+        if (!fieldPair(condition, left, right))
+            continue;
+        for (const FieldColumn *column : {left, right})
+            if (Component *parent = onlySource(*column, map.sources))
+                map.parents[column] = parent;
+    }
+}
+
+bool LinkOf(const Condition *condition, const FieldParentMap &map, FieldLink &link)
+{
+    const FieldColumn *left = nullptr;
+    const FieldColumn *right = nullptr;
+    if (!fieldPair(condition, left, right))
+        return false;
+    const auto parentOf = [&map](const FieldColumn *column) -> Component * {
+        const auto at = map.parents.find(column);
+        return at == map.parents.end() ? nullptr : at->second;
+    };
+    link.leftSource = parentOf(left);
+    link.rightSource = parentOf(right);
+    link.leftField = left->fieldName;
+    link.rightField = right->fieldName;
+    return link.leftSource && link.rightSource && link.leftSource != link.rightSource;
+}
+
 bool LinksFields(const Condition *condition, Component *a, const std::string &aField, Component *b,
                  const std::string &bField)
 {

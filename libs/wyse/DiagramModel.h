@@ -4,6 +4,7 @@
 
 #include "QueryModel.h"
 
+#include <map>
 #include <string>
 
 namespace wyse {
@@ -31,6 +32,17 @@ struct FieldLink {
 // The link a condition makes, when it is a comparison of one field with one
 // field of another source.
 bool LinkOf(const Condition *condition, const ComponentVector &sources, FieldLink &link);
+// Which box each field of a join's conditions belongs to. The drawer puts
+// its boxes in; filling it resolves every field against them.
+struct FieldParentMap {
+    ComponentVector sources;
+    std::map<const Component *, Component *> parents;
+};
+// The conditions of a join's ON chain, brackets opened one level.
+std::vector<Condition *> JoinConditions(const Join &join);
+void FillJoinConditionFieldParents(const Join &join, FieldParentMap &map);
+// The link a condition makes by the parents of its two fields.
+bool LinkOf(const Condition *condition, const FieldParentMap &map, FieldLink &link);
 bool LinksFields(const Condition *condition, Component *a, const std::string &aField, Component *b,
                  const std::string &bField);
 

@@ -83,7 +83,7 @@ void cbOrderBy(void *ui, void *component, const char *field, std::int32_t direct
     pane(ui)->HandleAddColumnTo(QBClauseORDERBY, component, field, direction);
 }
 void cbRefresh(void *ui, void *vector) { pane(ui)->HandleRefreshItemFields(vector); }
-void cbFieldParents(void *, void *, void *) {}
+void cbFieldParents(void *ui, void *join, void *map) { pane(ui)->HandleFindJoinFieldParents(join, map); }
 void cbJoinLink(void *ui, void *from, const char *fromField, void *to, const char *toField)
 {
     pane(ui)->HandleMakeJoinLink(from, fromField, to, toField);
@@ -93,7 +93,10 @@ void cbEditJoin(void *ui, void *join, void *condition, std::int32_t x, std::int3
     pane(ui)->HandleEditJoin(join, condition, x, y, inDetail != 0);
 }
 void cbRemoveJoins(void *ui, void *pairs) { pane(ui)->HandleRemoveJoins(pairs); }
-void cbSides(void *, void *, void *, void *, void *) {}
+void cbSides(void *ui, void *join, void *items, void *left, void *right)
+{
+    pane(ui)->HandleCheckItemSidesOnJoin(join, items, left, right);
+}
 void cbSelection(void *ui, void *component, ZBool selected)
 {
     pane(ui)->HandleChangeObjectSelection(component, selected != 0);
@@ -914,6 +917,44 @@ void TQBDiagramFrame::ShowJoinDialog(QWidget *Frame)
 }
 
 void TQBDiagramFrame::HandleRemoveJoins(void *Pairs) { wyse::qb_removeJoins(FQBEngineHandle, this, Pairs); }
+
+namespace {
+
+// Accepts the FROM item that the join brings in.
+ZBool itemOfJoin(void *join, void *fromItem)
+{
+    TQBFromItemJoinInfo info{};
+    wyse::qb_getFromItemJoinInfo(fromItem, &info);
+    return info.join && info.join == join;
+}
+
+} // namespace
+
+void TQBDiagramFrame::HandleFindJoinFieldParents(void *JoinComponent, void *FieldParentMap)
+{
+    TQBFromItemPredicate test{&itemOfJoin, JoinComponent};
+    void *item = wyse::qb_findFromItem(wyse::qb_getFromExpression(FQBEngineHandle), &test);
+    if (!item)
+        return;
+    if (void *node = wyse::qb_getJoinNodeOfItem(item))
+        wyse::qb_fillJoinConditionFieldParents(node, FieldParentMap);
+}
+
+void TQBDiagramFrame::HandleCheckItemSidesOnJoin(void *JoinComponent, void *Items, void *LeftItems, void *RightItems)
+{
+    void *from = wyse::qb_getFromExpression(FQBEngineHandle);
+    TQBFromItemPredicate test{&itemOfJoin, JoinComponent};
+    void *path = wyse::qb_createComponentVector();
+    wyse::qb_collectFromItemPath(from, path, &test);
+    if (const qint32 count = wyse::qb_getComponentVectorCount(path); count > 0) {
+        if (void *node = wyse::qb_getJoinNodeOfItem(wyse::qb_getComponentVectorItem(path, count - 1))) {
+            TQBFromExpressionInfo info{};
+            wyse::qb_getFromExpressionInfo(from, &info);
+            wyse::qb_splitItemsByJoinSide(info.root, node, Items, &LeftItems, &RightItems);
+        }
+    }
+    wyse::qb_freeComponentVector(path);
+}
 
 void TQBDiagramFrame::HandleChangeObjectSelection(void *Component, bool Selected)
 {

@@ -77,6 +77,10 @@ public:
     void HandleMakeJoinLink(void *FromItem, const char *FromField, void *ToItem, const char *ToField);
     void HandleEditJoin(void *Join, void *CompareCondition, int X, int Y, bool InDetail);
     void HandleRemoveJoins(void *Pairs);
+    // Fills the drawer's field-parent map for the conditions of a join.
+    void HandleFindJoinFieldParents(void *JoinComponent, void *FieldParentMap);
+    // Sorts items into those on the join's left and those on its right.
+    void HandleCheckItemSidesOnJoin(void *JoinComponent, void *Items, void *LeftItems, void *RightItems);
     void HandleChangeObjectSelection(void *Component, bool Selected);
 
     // Runs an editor later, while the pane exists and no editor is open.

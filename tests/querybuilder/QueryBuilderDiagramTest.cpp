@@ -14,6 +14,8 @@
 #include "QBPopupForm.h"
 #include "SettingsStore.h"
 #include "VFView.h"
+#include "WyseDrawerTestHooks.h"
+#include "libwyseDLL.h"
 #include "libmeru.h"
 #include "libwyseRoutines.h"
 
@@ -22,6 +24,9 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTimer>
+
+#include <dlfcn.h>
+#include <functional>
 
 namespace wysetest {
 namespace {
@@ -488,6 +493,247 @@ TEST_F(DiagramTest, TheFieldLineEditorGroupsTheRelationByJoinAndRemovesExactlyWh
     });
     pane()->HandleEditJoin(join, first, 10, 10, true);
     ASSERT_TRUE(waitFor([&] { return checked; }));
+}
+
+// The drawer's callbacks fired through the test hook reach the pane as the
+// drawer's own requests do.
+class DrawerCallbackTest : public DiagramTest {
+protected:
+    void SetUp() override
+    {
+        DiagramTest::SetUp();
+        auto get = reinterpret_cast<WyseDrawerTestHooksFunction>(dlsym(LibwyseHandle(), WYSE_DRAWER_TEST_HOOKS_SYMBOL));
+        ASSERT_NE(get, nullptr);
+        hooks = get();
+    }
+    bool fire(std::int32_t index, WyseDrawerCallArguments arguments)
+    {
+        return hooks->fire(pane()->DrawerHandle(), index, &arguments) != 0;
+    }
+    // The FROM items of the current layer that are sources, in order.
+    std::vector<void *> sources()
+    {
+        std::vector<void *> found;
+        void *all = wyse::qb_getAllFromItems(wyse::qb_getFromExpression(form->QBEngineHandle()));
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(all); ++i)
+            if (wyse::qb_getComponentType(wyse::qb_getComponentVectorItem(all, i)) != QBKindJoin)
+                found.push_back(wyse::qb_getComponentVectorItem(all, i));
+        wyse::qb_freeComponentVector(all);
+        return found;
+    }
+    void *joinOf(void *source)
+    {
+        TQBFromItemJoinInfo info{};
+        wyse::qb_getFromItemJoinInfo(source, &info);
+        return info.join;
+    }
+    // The two field columns of a join's first condition.
+    std::pair<void *, void *> conditionFields(void *join)
+    {
+        TQBSQLJoinSourceNodeComponent record{};
+        wyse::qb_getJoinInfo(join, &record);
+        TQBSQLCompareConditionComponent compare{};
+        wyse::qb_getCompareConditionInfo(record.joinCondition, &compare);
+        return {wyse::qb_getExpressionElement(compare.leftValue), wyse::qb_getExpressionElement(compare.rightValue)};
+    }
+    static void *vectorOf(const std::vector<void *> &items)
+    {
+        void *vector = wyse::qb_createComponentVector();
+        for (void *item : items)
+            wyse::qb_appendComponentVector(vector, item);
+        return vector;
+    }
+    static std::vector<void *> itemsOf(void *vector)
+    {
+        std::vector<void *> all;
+        for (int i = 0; i < wyse::qb_getComponentVectorCount(vector); ++i)
+            all.push_back(wyse::qb_getComponentVectorItem(vector, i));
+        return all;
+    }
+    const WyseDrawerTestHooks *hooks = nullptr;
+};
+
+TEST_F(DrawerCallbackTest, TheFieldsOfAJoinConditionGetTheBoxesTheyBelongTo)
+{
+    // The second join compares u with the second source of t, written right
+    // to left; the alias decides, not the table name.
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x INNER JOIN t AS t2 ON t2.c = u.x", 3);
+    // The drawer draws the line of t.a = u.x from what the pane answers.
+    const QImage image = picture();
+    bool line = false;
+    for (int x = 205; x < 243 && !line; ++x)
+        for (int y = rowOf(0, 0).y() - 6; y <= rowOf(0, 0).y() + 6 && !line; ++y)
+            line = qGray(image.pixel(x, y)) < 200;
+    EXPECT_TRUE(line) << "no line between the fields of t and u";
+    const std::vector<void *> all = sources();
+    ASSERT_EQ(all.size(), 3u);
+    void *boxes = vectorOf(all);
+    struct Case {
+        int joined;
+        void *leftParent;
+        void *rightParent;
+    } cases[] = {{1, all[0], all[1]}, {2, all[2], all[1]}};
+    for (const Case &c : cases) {
+        void *join = joinOf(all[c.joined]);
+        void *map = hooks->createFieldParentMap(boxes);
+        ASSERT_TRUE(fire(QBDrawerFindJoinFieldParents, {{join, map}, {}, {}, 0, nullptr}));
+        const auto [left, right] = conditionFields(join);
+        EXPECT_EQ(hooks->fieldParentCount(map), 2) << c.joined;
+        EXPECT_EQ(hooks->fieldParentOf(map, left), c.leftParent) << c.joined;
+        EXPECT_EQ(hooks->fieldParentOf(map, right), c.rightParent) << c.joined;
+        hooks->freeFieldParentMap(map);
+    }
+    // A join that is no longer in the query fills nothing.
+    void *map = hooks->createFieldParentMap(boxes);
+    void *stranger = wyse::qb_createComponentVector();
+    EXPECT_TRUE(fire(QBDrawerFindJoinFieldParents, {{stranger, map}, {}, {}, 0, nullptr}));
+    EXPECT_EQ(hooks->fieldParentCount(map), 0);
+    hooks->freeFieldParentMap(map);
+    wyse::qb_freeComponentVector(stranger);
+    wyse::qb_freeComponentVector(boxes);
+}
+
+TEST_F(DrawerCallbackTest, ItemsAreSortedByTheSideOfTheJoinTheyStandOn)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x INNER JOIN t AS t2 ON t2.c = u.x", 3);
+    const std::vector<void *> all = sources();
+    ASSERT_EQ(all.size(), 3u);
+    void *items = vectorOf({all[2], all[1], all[0]});
+    struct Case {
+        int joined;
+        std::vector<void *> left;
+        std::vector<void *> right;
+    } cases[] = {
+        {1, {all[0]}, {all[1]}},         // t2 comes after the join of u: on neither side
+        {2, {all[1], all[0]}, {all[2]}}, // in the order the items were given
+    };
+    for (const Case &c : cases) {
+        void *left = wyse::qb_createComponentVector();
+        void *right = wyse::qb_createComponentVector();
+        ASSERT_TRUE(fire(QBDrawerCheckItemSides, {{joinOf(all[c.joined]), items, left, right}, {}, {}, 0, nullptr}));
+        EXPECT_EQ(itemsOf(left), c.left) << c.joined;
+        EXPECT_EQ(itemsOf(right), c.right) << c.joined;
+        wyse::qb_freeComponentVector(left);
+        wyse::qb_freeComponentVector(right);
+    }
+    wyse::qb_freeComponentVector(items);
+}
+
+TEST_F(DrawerCallbackTest, InsideABracketAJoinsLeftSideIsTheBracketsOwnItemsBeforeIt)
+{
+    load("SELECT * FROM t INNER JOIN (u INNER JOIN t AS t2 ON u.x = t2.c) ON t.a = u.x", 3);
+    void *all = wyse::qb_getAllFromItems(wyse::qb_getFromExpression(form->QBEngineHandle()));
+    void *t = nullptr;
+    void *bracket = nullptr;
+    std::vector<void *> inside;
+    for (void *item : itemsOf(all)) {
+        const qint32 kind = wyse::qb_getComponentType(item);
+        if (kind == QBKindSourceBracket)
+            bracket = item;
+        else if (kind == QBKindObjectSource)
+            (t ? inside.push_back(item) : void(t = item));
+    }
+    wyse::qb_freeComponentVector(all);
+    ASSERT_TRUE(t && bracket && inside.size() == 2);
+    void *u = inside[0];
+    void *t2 = inside[1];
+    void *items = vectorOf({t, u, t2});
+    struct Case {
+        const char *name;
+        void *join;
+        std::vector<void *> left;
+        std::vector<void *> right;
+    } cases[] = {
+        {"the bracket's join", joinOf(bracket), {t}, {u, t2}},
+        {"the join inside it", joinOf(t2), {u}, {t2}},
+    };
+    for (const Case &c : cases) {
+        void *left = wyse::qb_createComponentVector();
+        void *right = wyse::qb_createComponentVector();
+        ASSERT_TRUE(fire(QBDrawerCheckItemSides, {{c.join, items, left, right}, {}, {}, 0, nullptr}));
+        EXPECT_EQ(itemsOf(left), c.left) << c.name;
+        EXPECT_EQ(itemsOf(right), c.right) << c.name;
+        wyse::qb_freeComponentVector(left);
+        wyse::qb_freeComponentVector(right);
+    }
+    // The fields of the inner join's condition belong to the boxes inside.
+    void *boxes = vectorOf({t, u, t2});
+    void *map = hooks->createFieldParentMap(boxes);
+    ASSERT_TRUE(fire(QBDrawerFindJoinFieldParents, {{joinOf(t2), map}, {}, {}, 0, nullptr}));
+    const auto [leftField, rightField] = conditionFields(joinOf(t2));
+    EXPECT_EQ(hooks->fieldParentOf(map, leftField), u);
+    EXPECT_EQ(hooks->fieldParentOf(map, rightField), t2);
+    hooks->freeFieldParentMap(map);
+    wyse::qb_freeComponentVector(boxes);
+    wyse::qb_freeComponentVector(items);
+}
+
+// Each request the drawer makes of the pane, fired with its own arguments,
+// is one edit of the query.
+TEST_F(DrawerCallbackTest, EveryEditingCallbackFiredThroughTheHookEditsTheQuery)
+{
+    struct Case {
+        const char *name;
+        std::int32_t index;
+        std::function<WyseDrawerCallArguments(void *t, void *u)> arguments;
+        const char *expected;
+    } cases[] = {
+        {"tick", QBDrawerChangeFieldSelection,
+         [](void *t, void *) { return WyseDrawerCallArguments{{t}, {"b"}, {}, 1, nullptr}; },
+         "SELECT *, t.b FROM t INNER JOIN u ON t.a = u.x"},
+        {"where", QBDrawerAddWhereComparison,
+         [](void *t, void *) { return WyseDrawerCallArguments{{t}, {"a"}, {-1}, 0, nullptr}; },
+         "SELECT * FROM t INNER JOIN u ON t.a = u.x WHERE t.a"},
+        {"group by", QBDrawerAddGroupByField,
+         [](void *, void *u) { return WyseDrawerCallArguments{{u}, {"y"}, {}, 0, nullptr}; },
+         "SELECT * FROM t INNER JOIN u ON t.a = u.x GROUP BY u.y"},
+        {"order by", QBDrawerAddOrderByField,
+         [](void *t, void *) { return WyseDrawerCallArguments{{t}, {"a"}, {OrderDirectionDESC}, 0, nullptr}; },
+         "SELECT * FROM t INNER JOIN u ON t.a = u.x ORDER BY t.a DESC"},
+        {"join link", QBDrawerMakeJoinLink,
+         [](void *t, void *u) { return WyseDrawerCallArguments{{t, u}, {"b", "y"}, {}, 0, nullptr}; },
+         "SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b = u.y"},
+    };
+    for (const Case &c : cases) {
+        load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+        const std::vector<void *> all = sources();
+        ASSERT_EQ(all.size(), 2u) << c.name;
+        EXPECT_TRUE(fire(c.index, c.arguments(all[0], all[1]))) << c.name;
+        EXPECT_TRUE(waitFor([&] { return sql() == QString::fromUtf8(c.expected); }))
+            << c.name << ": " << sql().toStdString();
+    }
+}
+
+TEST_F(DrawerCallbackTest, RemovingABoxAndShowingTheHintGoThroughThePane)
+{
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    void *u = sources().at(1);
+    void *vector = vectorOf({u});
+    EXPECT_TRUE(fire(QBDrawerRemoveComponents, {{vector}, {}, {}, 0, nullptr}));
+    wyse::qb_freeComponentVector(vector);
+    EXPECT_TRUE(waitFor([&] { return sql() == QStringLiteral("SELECT * FROM t"); })) << sql().toStdString();
+
+    EXPECT_TRUE(fire(QBDrawerChangeHintVisibility, {{}, {}, {}, 1, nullptr}));
+    EXPECT_FALSE(pane()->PanelEmptyHint()->isHidden());
+    EXPECT_TRUE(view()->isHidden());
+    EXPECT_TRUE(fire(QBDrawerChangeHintVisibility, {{}, {}, {}, 0, nullptr}));
+    EXPECT_TRUE(pane()->PanelEmptyHint()->isHidden());
+}
+
+TEST_F(DrawerCallbackTest, TheSubquerySqlIsHandedBackAndUnknownCallbacksAreRefused)
+{
+    load("SELECT * FROM (SELECT a FROM t) AS s", 1);
+    WyseDrawerCallArguments arguments{{sources().at(0)}, {}, {}, 0, nullptr};
+    ASSERT_TRUE(hooks->fire(pane()->DrawerHandle(), QBDrawerStringifySubquery, &arguments));
+    ASSERT_NE(arguments.result, nullptr);
+    // Laid out by the engine's formatter of the dialect.
+    const QString text = QString::fromUtf8(static_cast<const char *>(arguments.result)).simplified();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("SELECT \"a\" FROM"))) << text.toStdString();
+    wyse::qb_freeString(static_cast<char *>(arguments.result));
+    for (std::int32_t index : {-1, std::int32_t(QBDrawerCallbackCount)})
+        EXPECT_FALSE(fire(index, {})) << index;
+    WyseDrawerCallArguments none{};
+    EXPECT_FALSE(hooks->fire(nullptr, QBDrawerChangeHintVisibility, &none)) << "no drawer";
 }
 
 } // namespace
