@@ -708,9 +708,10 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
     EXPECT_EQ(list->CheckedSessions().size(), 4);
     EXPECT_FALSE(list->SelectAllLabel()->isVisibleTo(list));
     EXPECT_TRUE(list->UnselectAllLabel()->isVisibleTo(list));
-    for (int i = 0; i < list->ChatList()->count(); ++i)
+    for (int i = 0; i < list->ChatList()->count(); ++i) {
         if (list->RowSession(list->ChatList()->item(i))->Name_Cache == QStringLiteral("Alpha"))
             emit list->ChatList()->itemClicked(list->ChatList()->item(i));
+    }
     ASSERT_EQ(list->CheckedSessions().size(), 3);
 
     AcceptNextDialog();
@@ -773,25 +774,34 @@ TEST_F(ChatListTest, SearchListsMatchingChatsAndMessagesAndDropsStaleResults)
     EXPECT_EQ(SearchRows().first(), QStringLiteral("Messages"));
     EXPECT_FALSE(SearchRows().contains(QStringLiteral("Chats")));
     const QStringList found = SearchRows();
+    auto hits = [&] {
+        QList<void *> shown;
+        for (int i = 0; i < list->SearchList()->count(); ++i)
+            shown << list->RowHit(list->SearchList()->item(i));
+        return shown;
+    };
+    const QList<void *> foundHits = hits();
 
     // A result that comes after the text changed, or after a newer step, is dropped.
     QList<void *> late;
     facade.aiAssistantSearchAllSessions(QStringLiteral("totals"), late);
     ASSERT_FALSE(late.isEmpty());
     list->ApplySearchResult(list->SearchStamp() - 1, QStringLiteral("totals"), late);
-    EXPECT_EQ(SearchRows(), found);
+    EXPECT_EQ(hits(), foundHits);
     facade.aiAssistantSearchAllSessions(QStringLiteral("totals"), late);
     list->ApplySearchResult(list->SearchStamp(), QStringLiteral("total"), late);
+    EXPECT_EQ(hits(), foundHits);
     EXPECT_EQ(SearchRows(), found);
 
     // A hit opens its chat.
-    for (int i = 0; i < list->SearchList()->count(); ++i)
+    for (int i = 0; i < list->SearchList()->count(); ++i) {
         if (TAIAssistantChatListPanel::RowKind(list->SearchList()->item(i)) == TAIAssistantChatListPanel::rkHit) {
             frame->SelectSession(frame->SessionList().last() == asked ? frame->SessionList().first()
                                                                        : frame->SessionList().last());
             emit list->SearchList()->itemClicked(list->SearchList()->item(i));
             break;
         }
+    }
     EXPECT_EQ(frame->Mode(), afmChat);
     EXPECT_EQ(frame->Session(), asked);
 }

@@ -9,6 +9,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "TextHintMemo.h"
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
@@ -63,7 +64,6 @@ protected:
             return;
         QPainter painter(viewport());
         QFont font = painter.font();
-        font.setFamily(ZelmoraOptions.UIFontName.isEmpty() ? font.family() : ZelmoraOptions.UIFontName);
         font.setPointSize(10);
         painter.setFont(font);
         painter.setPen(QColor(172, 172, 172));
