@@ -26,6 +26,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -826,6 +829,51 @@ TEST_F(ChatListTest, SearchRowsOfAFreedSessionGoWithIt)
     EXPECT_EQ(SearchRows(), QStringList({QStringLiteral("Chats"), QStringLiteral("Sales review")}));
     ASSERT_TRUE(WaitFor([&] { return frame->SessionList().size() == 1 && SearchRows().size() == 2; }));
     list->SearchList()->repaint();
+}
+
+// A walk on a real display: the list of chats, its edit mode and the search
+// with its marked hits, in both themes, with a picture of each step. It runs
+// only when ZELMORA_AI_CHAT_LIST_SHOTS names a folder for the pictures.
+TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
+{
+    const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
+    if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "no display or no folder for the pictures";
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels"), QStringLiteral("Presales pipeline"),
+               QStringLiteral("Returns"), QStringLiteral("Customers"), QStringLiteral("Monthly sales")});
+    frame->setGeometry(60, 60, 420, 760);
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("What were the monthly sales totals per customer?"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+    const auto shoot = [&](const QString &AName) {
+        WaitFor([] { return false; }, 400);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
+    };
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        frame->ApplyTheme();
+        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        frame->ChatListComboBox()->setCurrentIndex(frame->ChatListComboBox()->count() - 1);
+        emit frame->ChatListComboBox()->activated(frame->ChatListComboBox()->count() - 1);
+        shoot(QStringLiteral("1-list") + suffix);
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(list->EditLabel(), &click);
+        emit list->ChatList()->itemClicked(list->ChatList()->item(0));
+        emit list->ChatList()->itemClicked(list->ChatList()->item(2));
+        shoot(QStringLiteral("2-edit") + suffix);
+        QCoreApplication::sendEvent(list->DoneLabel(), &click);
+        Search(QStringLiteral("sales"));
+        WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
+        shoot(QStringLiteral("3-search") + suffix);
+        list->CloseButton()->click();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    frame->ApplyTheme();
 }
 
 } // namespace

@@ -198,7 +198,7 @@ private:
         const QString preview = FPanel->Frame()->SessionPreview(ASession);
         if (!preview.isEmpty()) {
             APainter->setPen(QColor(Qt::gray));
-            const QString line = QString(preview).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QString line = preview.simplified();
             APainter->drawText(AWork, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                                QFontMetrics(APainter->font()).elidedText(line, Qt::ElideRight, AWork.width()));
         }
@@ -312,15 +312,17 @@ TAIAssistantChatListPanel::TAIAssistantChatListPanel(TAIAssistantFrame *AFrame, 
     laChatListDone = LinkLabel(plChatListTop, Localization::rsAIChatDone);
     laChatListSelectAll = LinkLabel(plChatListTop, Localization::rsAIChatSelectAll);
     laChatListUnselectAll = LinkLabel(plChatListTop, Localization::rsAIChatUnselectAll);
-    laChatListDelete = LinkLabel(plChatListTop, QStringLiteral("\U0001F5D1 ") + Localization::rsAIChatDelete);
+    imgChatListDelete = LinkLabel(plChatListTop, QString());
+    laChatListDelete = LinkLabel(plChatListTop, Localization::rsAIChatDelete);
     topLayout->addWidget(laChatListEdit);
     topLayout->addWidget(laChatListDone);
     topLayout->addWidget(laChatListSelectAll);
     topLayout->addWidget(laChatListUnselectAll);
     topLayout->addStretch(1);
+    topLayout->addWidget(imgChatListDelete);
     topLayout->addWidget(laChatListDelete);
-    for (QLabel *label :
-         {laChatListEdit, laChatListDone, laChatListSelectAll, laChatListUnselectAll, laChatListDelete})
+    for (QLabel *label : {laChatListEdit, laChatListDone, laChatListSelectAll, laChatListUnselectAll,
+                          imgChatListDelete, laChatListDelete})
         label->installEventFilter(this);
     layout->addWidget(plChatListTop);
 
@@ -392,6 +394,10 @@ void TAIAssistantChatListPanel::PrepareShow()
     btChatSearchBarClose->setFixedSize(S(24), S(24));
     btChatSearchBarNew->setFixedSize(S(24), S(24));
     beChatSearchBar->setFixedHeight(S(24));
+    QIcon picture;
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &picture, 566, false);
+    FDeletePicture = picture.pixmap(S(16), S(16));
+    imgChatListDelete->setFixedWidth(S(16) + S(4));
 }
 
 TAIAssistantChatListPanel::TRowKind TAIAssistantChatListPanel::RowKind(QListWidgetItem *AItem)
@@ -541,6 +547,19 @@ void TAIAssistantChatListPanel::UpdateChatListBar()
     const qsizetype checked = CheckedSessions().size();
     laChatListDelete->setVisible(manage);
     laChatListDelete->setEnabled(checked > 0);
+    imgChatListDelete->setVisible(manage && !FDeletePicture.isNull());
+    imgChatListDelete->setEnabled(checked > 0);
+    if (!FDeletePicture.isNull()) {
+        // A disabled delete shows its picture half transparent.
+        QPixmap shown(FDeletePicture.size());
+        shown.setDevicePixelRatio(FDeletePicture.devicePixelRatio());
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        painter.setOpacity(checked > 0 ? 1.0 : 127 / 255.0);
+        painter.drawPixmap(0, 0, FDeletePicture);
+        painter.end();
+        imgChatListDelete->setPixmap(shown);
+    }
     laChatListEdit->setVisible(mode == afmChatList);
     laChatListDone->setVisible(manage);
     laChatListSelectAll->setVisible(manage && checked < vtChatList->count());
@@ -822,7 +841,7 @@ bool TAIAssistantChatListPanel::eventFilter(QObject *AObject, QEvent *AEvent)
             SelectAll(true);
         else if (label == laChatListUnselectAll)
             SelectAll(false);
-        else if (label == laChatListDelete)
+        else if (label == laChatListDelete || label == imgChatListDelete)
             DeleteChecked();
         return true;
     }
@@ -830,6 +849,11 @@ bool TAIAssistantChatListPanel::eventFilter(QObject *AObject, QEvent *AEvent)
         QFont font = label->font();
         font.setUnderline(AEvent->type() == QEvent::Enter && label->isEnabled());
         label->setFont(font);
+        if (label == imgChatListDelete) {
+            QFont deleteFont = laChatListDelete->font();
+            deleteFont.setUnderline(font.underline());
+            laChatListDelete->setFont(deleteFont);
+        }
     }
     return QWidget::eventFilter(AObject, AEvent);
 }

@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -111,7 +112,9 @@ private:
     QLabel *laChatListDone = nullptr;
     QLabel *laChatListSelectAll = nullptr;
     QLabel *laChatListUnselectAll = nullptr;
+    QLabel *imgChatListDelete = nullptr;
     QLabel *laChatListDelete = nullptr;
+    QPixmap FDeletePicture;
     QListWidget *vtChatList = nullptr;
     QListWidget *vtChatSearch = nullptr;
     QMenu *pmChatList = nullptr;
