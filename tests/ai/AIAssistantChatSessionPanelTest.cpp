@@ -696,7 +696,8 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
     EXPECT_EQ(list->CheckedSessions().size(), 2);
     EXPECT_FALSE(list->SearchEdit()->isEnabled());
     EXPECT_TRUE(list->DeleteLabel()->isEnabled());
-    EXPECT_TRUE(list->UnselectAllLabel()->isVisibleTo(list) || list->SelectAllLabel()->isVisibleTo(list));
+    EXPECT_TRUE(list->SelectAllLabel()->isVisibleTo(list)) << "two of four rows checked";
+    EXPECT_FALSE(list->UnselectAllLabel()->isVisibleTo(list));
 
     // Invert Selection reaches the hidden rows too.
     list->InvertSelection();
