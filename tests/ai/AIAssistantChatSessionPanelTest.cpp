@@ -2,10 +2,12 @@
 // loopback chat endpoint: a question goes out with the model and the key,
 // the pending dots stand until the answer replaces them; a failed answer
 // can be retried, a slow one stopped; the Enter key, the input history, the
-// sample questions, the session names, the zoom steps and the last shown
-// session.
+// sample questions, the session names, the zoom steps, the last shown
+// session, and the list of all chats with its edit mode and search.
 #include "AIAssistantAttachSchemaDialog.h"
+#include "AIAssistantChatListPanel.h"
 #include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
 #include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
@@ -21,7 +23,16 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -534,6 +545,336 @@ TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWrite
     EXPECT_TRUE(again.IncludeFieldTypes());
     EXPECT_FALSE(again.IncludeForeignKeys());
     EXPECT_TRUE(again.IncludePrimaryKeys());
+}
+
+TEST(AIAssistantChatListMarks, EveryMatchIsMarkedIgnoringCase)
+{
+    struct Case {
+        const char *text;
+        const char *search;
+        QList<QPair<int, int>> ranges;
+    };
+    const Case cases[] = {{"Chat about chat", "CHAT", {{0, 4}, {11, 4}}},
+                          {"Orders by month", "week", {}},
+                          {"anything", "", {}},
+                          {"aaa", "aa", {{0, 2}}},
+                          {"Straße", "STRASSE", {}}};
+    for (const Case &c : cases)
+        EXPECT_EQ(TAIAssistantChatListPanel::MatchRanges(QString::fromUtf8(c.text), QString::fromUtf8(c.search)),
+                  c.ranges)
+            << c.text << " / " << c.search;
+}
+
+TEST(AIAssistantChatListDelete, TheConfirmationNamesOneSessionOrCountsSeveral)
+{
+    EXPECT_EQ(TAIAssistantChatListPanel::DeleteConfirmText({QStringLiteral("Sales")}),
+              QStringLiteral("Are you sure you want to delete \"Sales\"?"));
+    EXPECT_EQ(TAIAssistantChatListPanel::DeleteConfirmText(
+                  {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+              QStringLiteral("Are you sure you want to delete the 3 selected items?"));
+}
+
+class ChatListTest : public SessionPanelTest {
+protected:
+    void ShowFrame(const QStringList &ANames)
+    {
+        for (const QString &name : ANames)
+            NewSession(name, config);
+        frame = new TAIAssistantFrame();
+        frame->resize(420, 700);
+        frame->ApplyTheme();
+        frame->show();
+        frame->PrepareShow();
+        list = frame->ChatListPanel();
+    }
+
+    QStringList Names(bool AVisibleOnly = false) const
+    {
+        QStringList names;
+        for (int i = 0; i < list->ChatList()->count(); ++i)
+            if (!AVisibleOnly || !list->ChatList()->item(i)->isHidden())
+                names << list->RowSession(list->ChatList()->item(i))->Name_Cache;
+        return names;
+    }
+
+    void Search(const QString &AText)
+    {
+        list->SearchEdit()->setText(AText);
+        list->SearchTimerStep();
+    }
+
+    // What the search list shows: headers by their text, sessions by name,
+    // hits as "hit".
+    QStringList SearchRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->SearchList()->count(); ++i) {
+            QListWidgetItem *item = list->SearchList()->item(i);
+            switch (TAIAssistantChatListPanel::RowKind(item)) {
+            case TAIAssistantChatListPanel::rkHeader: rows << item->text(); break;
+            case TAIAssistantChatListPanel::rkSession: rows << list->RowSession(item)->Name_Cache; break;
+            case TAIAssistantChatListPanel::rkHit: rows << QStringLiteral("hit"); break;
+            }
+        }
+        return rows;
+    }
+
+    static void AcceptNextDialog()
+    {
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+    }
+
+    TAIAssistantChatListPanel *list = nullptr;
+};
+
+TEST_F(ChatListTest, TheChooserOffersMoreWhichOpensTheListOfEveryChat)
+{
+    ShowFrame({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four"),
+               QStringLiteral("Five"), QStringLiteral("Six")});
+    TAIAssistantComboBox *chooser = frame->ChatListComboBox();
+    ASSERT_EQ(chooser->count(), 6) << "five chats and More";
+    EXPECT_EQ(chooser->itemText(5), QStringLiteral("More..."));
+    EXPECT_EQ(chooser->SessionAt(5), nullptr);
+
+    TCMAIAssistantChatSession *shown = frame->Session();
+    chooser->setCurrentIndex(5);
+    emit chooser->activated(5);
+    EXPECT_EQ(frame->Mode(), afmChatList);
+    EXPECT_EQ(frame->Session(), shown) << "the shown chat stays";
+    EXPECT_EQ(chooser->SessionAt(chooser->currentIndex()), shown);
+    EXPECT_TRUE(list->isVisibleTo(frame));
+    EXPECT_FALSE(frame->SessionPanel()->isVisibleTo(frame));
+    QStringList order;
+    for (TCMAIAssistantChatSession *session : frame->SessionList())
+        order << session->Name_Cache;
+    EXPECT_EQ(Names(), order) << "rows follow the session list";
+
+    // A click on a row shows that chat.
+    QListWidgetItem *row = list->ChatList()->item(5);
+    emit list->ChatList()->itemClicked(row);
+    EXPECT_EQ(frame->Mode(), afmChat);
+    EXPECT_EQ(frame->Session()->Name_Cache, order.at(5));
+    EXPECT_FALSE(list->isVisibleTo(frame));
+
+    // With five chats or fewer the chooser has no More item.
+    delete frame;
+    frame = nullptr;
+    for (int i = 0; i < 2; ++i)
+        facade.aiAssistantDeleteSession(sessions.takeLast());
+    ShowFrame({});
+    EXPECT_EQ(frame->ChatListComboBox()->count(), 4);
+}
+
+TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
+{
+    ShowFrame({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Alphabet"), QStringLiteral("Gamma")});
+    frame->OpenChatList();
+    ASSERT_EQ(frame->Mode(), afmChatList);
+    EXPECT_TRUE(list->EditLabel()->isVisibleTo(list));
+    EXPECT_FALSE(list->DeleteLabel()->isVisibleTo(list));
+
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list->EditLabel(), &click);
+    ASSERT_EQ(frame->Mode(), afmChatListManage);
+    EXPECT_TRUE(list->DoneLabel()->isVisibleTo(list));
+    EXPECT_TRUE(list->DeleteLabel()->isVisibleTo(list));
+    EXPECT_FALSE(list->DeleteLabel()->isEnabled()) << "nothing checked yet";
+
+    // In the edit mode the search text filters the list by name.
+    Search(QStringLiteral("alpha"));
+    EXPECT_EQ(frame->Mode(), afmChatListManage);
+    QStringList visible = Names(true);
+    visible.sort();
+    EXPECT_EQ(visible, QStringList({QStringLiteral("Alpha"), QStringLiteral("Alphabet")}));
+
+    // Select All checks only the rows shown; the filter is then locked.
+    list->SelectAll(true);
+    EXPECT_EQ(list->CheckedSessions().size(), 2);
+    EXPECT_FALSE(list->SearchEdit()->isEnabled());
+    EXPECT_TRUE(list->DeleteLabel()->isEnabled());
+    EXPECT_TRUE(list->SelectAllLabel()->isVisibleTo(list)) << "two of four rows checked";
+    EXPECT_FALSE(list->UnselectAllLabel()->isVisibleTo(list));
+
+    // Invert Selection reaches the hidden rows too.
+    list->InvertSelection();
+    QStringList checked;
+    for (TCMAIAssistantChatSession *session : list->CheckedSessions())
+        checked << session->Name_Cache;
+    checked.sort();
+    EXPECT_EQ(checked, QStringList({QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+
+    // A click on a row toggles its check; the hidden checked rows are deleted too.
+    list->SelectAll(true);
+    EXPECT_EQ(list->CheckedSessions().size(), 4);
+    EXPECT_FALSE(list->SelectAllLabel()->isVisibleTo(list));
+    EXPECT_TRUE(list->UnselectAllLabel()->isVisibleTo(list));
+    for (int i = 0; i < list->ChatList()->count(); ++i) {
+        if (list->RowSession(list->ChatList()->item(i))->Name_Cache == QStringLiteral("Alpha"))
+            emit list->ChatList()->itemClicked(list->ChatList()->item(i));
+    }
+    ASSERT_EQ(list->CheckedSessions().size(), 3);
+
+    AcceptNextDialog();
+    list->DeleteChecked();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionList().size() == 1; }));
+    EXPECT_EQ(frame->SessionList().first()->Name_Cache, QStringLiteral("Alpha"));
+    EXPECT_EQ(frame->Mode(), afmChatList) << "deleting leaves the edit mode";
+    EXPECT_EQ(Names(), QStringList({QStringLiteral("Alpha")}));
+    EXPECT_TRUE(list->CheckedSessions().isEmpty());
+}
+
+TEST_F(ChatListTest, KeysTypedInTheListGoToTheSearchBox)
+{
+    ShowFrame({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    frame->OpenChatList();
+    list->ChatList()->setFocus();
+    list->SearchEdit()->setText(QStringLiteral("old"));
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QCoreApplication::sendEvent(list->ChatList(), &letter);
+    EXPECT_EQ(list->SearchEdit()->text(), QStringLiteral("b")) << "a letter replaces the whole text";
+    list->ChatList()->setFocus();
+    list->SearchEdit()->clearFocus();
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QCoreApplication::sendEvent(list->ChatList(), &plus);
+    EXPECT_EQ(list->SearchEdit()->text(), QStringLiteral("b"));
+    list->SearchEdit()->setText(QStringLiteral("be"));
+    list->SearchEdit()->clearFocus();
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->ChatList(), &back);
+    EXPECT_EQ(list->SearchEdit()->text(), QStringLiteral("b"));
+
+    // Esc empties the box first, then closes the list.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->SearchEdit(), &esc);
+    EXPECT_TRUE(list->SearchEdit()->text().isEmpty());
+    EXPECT_EQ(frame->Mode(), afmChatList);
+    QCoreApplication::sendEvent(list->SearchEdit(), &esc);
+    EXPECT_EQ(frame->Mode(), afmChat);
+}
+
+TEST_F(ChatListTest, SearchListsMatchingChatsAndMessagesAndDropsStaleResults)
+{
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock"), QStringLiteral("Presales")});
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("monthly totals"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+    TCMAIAssistantChatSession *asked = frame->Session();
+
+    frame->OpenChatList();
+    Search(QStringLiteral("SALES"));
+    EXPECT_EQ(frame->Mode(), afmChatSearch);
+    ASSERT_TRUE(WaitFor([&] { return !SearchRows().isEmpty(); }));
+    EXPECT_EQ(SearchRows(), QStringList({QStringLiteral("Chats"), QStringLiteral("Sales review"),
+                                         QStringLiteral("Presales")}))
+        << "names only: no Messages header";
+
+    Search(QStringLiteral("totals"));
+    ASSERT_TRUE(WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); }));
+    EXPECT_EQ(SearchRows().first(), QStringLiteral("Messages"));
+    EXPECT_FALSE(SearchRows().contains(QStringLiteral("Chats")));
+    const QStringList found = SearchRows();
+    auto hits = [&] {
+        QList<void *> shown;
+        for (int i = 0; i < list->SearchList()->count(); ++i)
+            shown << list->RowHit(list->SearchList()->item(i));
+        return shown;
+    };
+    const QList<void *> foundHits = hits();
+
+    // A result that comes after the text changed, or after a newer step, is dropped.
+    QList<void *> late;
+    facade.aiAssistantSearchAllSessions(QStringLiteral("totals"), late);
+    ASSERT_FALSE(late.isEmpty());
+    list->ApplySearchResult(list->SearchStamp() - 1, QStringLiteral("totals"), late);
+    EXPECT_EQ(hits(), foundHits);
+    facade.aiAssistantSearchAllSessions(QStringLiteral("totals"), late);
+    list->ApplySearchResult(list->SearchStamp(), QStringLiteral("total"), late);
+    EXPECT_EQ(hits(), foundHits);
+    EXPECT_EQ(SearchRows(), found);
+
+    // A hit opens its chat.
+    for (int i = 0; i < list->SearchList()->count(); ++i) {
+        if (TAIAssistantChatListPanel::RowKind(list->SearchList()->item(i)) == TAIAssistantChatListPanel::rkHit) {
+            frame->SelectSession(frame->SessionList().last() == asked ? frame->SessionList().first()
+                                                                       : frame->SessionList().last());
+            emit list->SearchList()->itemClicked(list->SearchList()->item(i));
+            break;
+        }
+    }
+    EXPECT_EQ(frame->Mode(), afmChat);
+    EXPECT_EQ(frame->Session(), asked);
+}
+
+TEST_F(ChatListTest, SearchRowsOfAFreedSessionGoWithIt)
+{
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Presales")});
+    frame->OpenChatList();
+    Search(QStringLiteral("sales"));
+    ASSERT_TRUE(WaitFor([&] { return SearchRows().size() == 3; }));
+
+    // Another window deletes a chat; the list is read again while the old
+    // results still stand.
+    void *gone = nullptr;
+    for (TCMAIAssistantChatSession *session : frame->SessionList())
+        if (session->Name_Cache == QStringLiteral("Presales"))
+            gone = session->FCCHandle;
+    ASSERT_NE(gone, nullptr);
+    facade.aiAssistantDeleteSession(gone);
+    sessions.removeAll(gone);
+    frame->UpdateSessionList();
+    EXPECT_EQ(SearchRows(), QStringList({QStringLiteral("Chats"), QStringLiteral("Sales review")}));
+    ASSERT_TRUE(WaitFor([&] { return frame->SessionList().size() == 1 && SearchRows().size() == 2; }));
+    list->SearchList()->repaint();
+}
+
+// A walk on a real display: the list of chats, its edit mode and the search
+// with its marked hits, in both themes, with a picture of each step. It runs
+// only when ZELMORA_AI_CHAT_LIST_SHOTS names a folder for the pictures.
+TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
+{
+    const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
+    if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "no display or no folder for the pictures";
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels"), QStringLiteral("Presales pipeline"),
+               QStringLiteral("Returns"), QStringLiteral("Customers"), QStringLiteral("Monthly sales")});
+    frame->setGeometry(60, 60, 420, 760);
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("What were the monthly sales totals per customer?"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+    const auto shoot = [&](const QString &AName) {
+        WaitFor([] { return false; }, 400);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
+    };
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        frame->ApplyTheme();
+        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        frame->ChatListComboBox()->setCurrentIndex(frame->ChatListComboBox()->count() - 1);
+        emit frame->ChatListComboBox()->activated(frame->ChatListComboBox()->count() - 1);
+        shoot(QStringLiteral("1-list") + suffix);
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(list->EditLabel(), &click);
+        emit list->ChatList()->itemClicked(list->ChatList()->item(0));
+        emit list->ChatList()->itemClicked(list->ChatList()->item(2));
+        shoot(QStringLiteral("2-edit") + suffix);
+        QCoreApplication::sendEvent(list->DoneLabel(), &click);
+        Search(QStringLiteral("sales"));
+        WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
+        shoot(QStringLiteral("3-search") + suffix);
+        list->CloseButton()->click();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    frame->ApplyTheme();
 }
 
 } // namespace

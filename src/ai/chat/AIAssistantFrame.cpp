@@ -1,5 +1,6 @@
 #include "AIAssistantFrame.h"
 
+#include "AIAssistantChatListPanel.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantComboBox.h"
@@ -18,10 +19,12 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -116,6 +119,9 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     topLayout->addWidget(plChatBar, 1);
     topLayout->addWidget(plChatFindBar, 1);
     layout->addWidget(plTop);
+    plChatList = new TAIAssistantChatListPanel(this, this);
+    plChatList->SearchBar()->setParent(plTop);
+    topLayout->addWidget(plChatList->SearchBar(), 1);
 
     plClient = Panel(this);
     auto *clientLayout = new QVBoxLayout(plClient);
@@ -142,6 +148,7 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     clientLayout->addWidget(plChat);
     clientLayout->addWidget(plEmpty);
     layout->addWidget(plClient, 1);
+    layout->addWidget(plChatList, 1);
 
     pmChatMore = new QMenu(this);
     miViewInstructions = pmChatMore->addAction(Localization::rsAIChatViewInstructions + QStringLiteral("..."));
@@ -254,6 +261,7 @@ void TAIAssistantFrame::ApplyTheme()
     for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatFindBarPrevious, btChatFindBarNext,
                                 btChatFindBarClose, btEmpty})
         SetControlFontColor(button, dark ? 0xF0F0F0 : clWindowText);
+    plChatList->ApplyTheme();
     for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
         if (panel)
             panel->ApplyTheme();
@@ -270,6 +278,7 @@ void TAIAssistantFrame::PrepareShow()
         if (!button->icon().isNull())
             button->setText(QString());
     cbChatList->setFixedHeight(S(24));
+    plChatList->PrepareShow();
     FPreparing = true;
     UpdateControls();
     repaint();
@@ -288,10 +297,16 @@ void TAIAssistantFrame::UpdateControls()
     plEmpty->setVisible(empty);
     if (empty)
         FMode = afmChat;
+    const bool listing = FMode == afmChatList || FMode == afmChatListManage || FMode == afmChatSearch;
     plChat->setVisible(!empty);
-    plChatBar->setVisible(FMode != afmChatFind);
+    plClient->setVisible(!listing);
+    plChatList->setVisible(listing);
+    plChatBar->setVisible(FMode == afmChat);
     plChatFindBar->setVisible(FMode == afmChatFind);
+    plChatList->SearchBar()->setVisible(listing);
     UpdateChatBar();
+    if (listing)
+        plChatList->UpdateChatListBar();
     UpdateEmptyPanel();
     setUpdatesEnabled(true);
     update();
@@ -555,6 +570,7 @@ void TAIAssistantFrame::UpdateSessionList()
     if (FSessionList.isEmpty()) {
         edChatFindBar->clear();
         FFindText.clear();
+        ClearChatSearch();
         FMode = afmChat;
         FSession = nullptr;
         FSessionPanel = nullptr;
@@ -573,12 +589,59 @@ void TAIAssistantFrame::UpdateSessionList()
     if (FSessionPanel && !FSessionPanelList.contains(FSessionPanel))
         FSessionPanel = nullptr;
     SelectSession(show);
+    FillChatListComboBox();
+    // The views drop their rows of vanished sessions before those are freed.
+    plChatList->UpdateVtChatList();
+    plChatList->UpdateVtChatSearch();
 
     for (TCMAIAssistantChatSession *gone : std::as_const(oldSessions))
         FSessionPreviewDict.remove(gone);
     qDeleteAll(oldPanels);
     qDeleteAll(oldSessions);
-    FillChatListComboBox();
+    FetchPreviews();
+}
+
+void TAIAssistantFrame::FetchPreviews()
+{
+    if (FSessionList.isEmpty())
+        return;
+    QList<QPair<TCMAIAssistantChatSession *, void *>> pairs;
+    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList))
+        pairs << qMakePair(session, session->FCCHandle);
+    auto previews = std::make_shared<QHash<TCMAIAssistantChatSession *, QString>>();
+    TCCZelmora *facade = CoreFacade;
+    RunAsync(
+        [facade, pairs, previews] {
+            for (const auto &pair : pairs)
+                previews->insert(pair.first, facade->aiAssistantObtainLatestRawMessage(pair.second));
+        },
+        [this, previews] {
+            for (auto it = previews->cbegin(); it != previews->cend(); ++it)
+                if (FSessionList.contains(it.key()))
+                    FSessionPreviewDict.insert(it.key(), it.value());
+            plChatList->ChatList()->viewport()->update();
+        });
+}
+
+void TAIAssistantFrame::ClearChatSearch() { plChatList->ClearChatSearch(); }
+
+TCMAIAssistantChatSession *TAIAssistantFrame::SessionByHandle(void *AHandle) const
+{
+    if (!AHandle)
+        return nullptr;
+    for (TCMAIAssistantChatSession *session : FSessionList)
+        if (session->FCCHandle == AHandle)
+            return session;
+    return nullptr;
+}
+
+void TAIAssistantFrame::OpenChatList()
+{
+    if (!Enabled() || FSessionList.isEmpty())
+        return;
+    FMode = afmChatList;
+    UpdateControls();
+    plChatList->ChatList()->setFocus();
 }
 
 void TAIAssistantFrame::SelectSession(TCMAIAssistantChatSession *ASession)
@@ -612,7 +675,10 @@ TAIAssistantChatSessionPanel *TAIAssistantFrame::CreateSessionPanel(TCMAIAssista
     plChat->layout()->addWidget(panel);
     panel->ParentFrame = this;
     panel->Session = ASession;
-    panel->OnAttachmentchange = [this](QObject *) { UpdateControls(); };
+    panel->OnAttachmentchange = [this](QObject *) {
+        ClearChatSearch();
+        UpdateControls();
+    };
     panel->resize(plClient->size());
     panel->ApplyTheme();
     panel->PrepareShow();
@@ -661,29 +727,34 @@ void TAIAssistantFrame::FillChatListComboBox()
         selected = cbChatList->count();
         cbChatList->AddSessionItem(FSession);
     }
-    // Sessions past the first five are reached through the list of all chats,
-    // which this panel does not offer yet; the box lists the newest ones.
+    // The rest are reached through the list of all chats.
+    if (cbChatList->count() < FSessionList.size())
+        cbChatList->AddTextItem(Localization::rsAIChatMore + QStringLiteral("..."));
     cbChatList->setCurrentIndex(selected);
     UpdateChatBar();
 }
 
 void TAIAssistantFrame::ChatListChange()
 {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     TCMAIAssistantChatSession *session = cbChatList->SessionAt(cbChatList->currentIndex());
     if (session && session != FSession) {
+        ClearChatSearch();
         FMode = afmChat;
         SelectSession(session);
+    } else if (!session) {
+        OpenChatList();
+        FillChatListComboBox();
     }
+    QApplication::restoreOverrideCursor();
 }
 
 void TAIAssistantFrame::ShowSessionByHandle(void *AHandle)
 {
-    for (TCMAIAssistantChatSession *session : std::as_const(FSessionList)) {
-        if (session->FCCHandle == AHandle) {
-            FMode = afmChat;
-            SelectSession(session);
-            return;
-        }
+    if (TCMAIAssistantChatSession *session = SessionByHandle(AHandle)) {
+        FMode = afmChat;
+        ClearChatSearch();
+        SelectSession(session);
     }
 }
 
@@ -770,6 +841,7 @@ void TAIAssistantFrame::EditSession(TCMAIAssistantChatSession *ASession, const Q
     RunAsync([facade, session, AName, config] { facade->aiAssistantUpdateSession(session, AName, config); },
              [this] {
                  FPreparing = false;
+                 ClearChatSearch();
                  UpdateControls();
                  UpdateSessionList();
              });
@@ -797,6 +869,7 @@ void TAIAssistantFrame::ClearSession(TCMAIAssistantChatSession *ASession)
                  const qsizetype at = panel ? FSessionPanelList.indexOf(panel.data()) : -1;
                  if (at >= 0) {
                      if (*success) {
+                         ClearChatSearch();
                          // A cleared chat starts over with a panel of its own.
                          const bool shown = FSessionPanel == panel.data();
                          delete panel.data();
@@ -849,6 +922,8 @@ void TAIAssistantFrame::DeleteSessions(const QList<TCMAIAssistantChatSession *> 
         },
         [this] {
             FPreparing = false;
+            if (FMode == afmChat)
+                ClearChatSearch();
             if (FMode == afmChatListManage)
                 FMode = afmChatList;
             UpdateControls();
@@ -899,6 +974,7 @@ void TAIAssistantFrame::OnCSAIAssistantCenterRequestStarted(QObject *, const QSt
     QueueAlive([this, ASubject] {
         for (TCMAIAssistantChatSession *session : std::as_const(FSessionList))
             if (session->FCCHandle == ASubject) {
+                ClearChatSearch();
                 UpdateSessionList();
                 return;
             }

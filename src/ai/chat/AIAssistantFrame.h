@@ -27,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+class TAIAssistantChatListPanel;
 class TAIAssistantChatSessionPanel;
 class TAIAssistantComboBox;
 class TBaseForm;
@@ -39,6 +40,8 @@ enum TAIAssistantFrameMode { afmChat, afmChatFind, afmChatList, afmChatListManag
 class TAIAssistantFrame : public QWidget
 {
     Q_OBJECT
+    // The list and search views drive the frame's mode and controls.
+    friend class TAIAssistantChatListPanel;
 
 public:
     explicit TAIAssistantFrame(QWidget *AOwner = nullptr);
@@ -96,6 +99,13 @@ public:
     QToolButton *NewChatButton() const { return btChatBarNew; }
     QMenu *MoreMenu() const { return pmChatMore; }
     QLineEdit *FindEdit() const { return edChatFindBar; }
+    TAIAssistantChatListPanel *ChatListPanel() const { return plChatList; }
+    // The text of a session's latest message, once fetched.
+    QString SessionPreview(TCMAIAssistantChatSession *ASession) const { return FSessionPreviewDict.value(ASession); }
+    // The listed session with that core-library handle, or none.
+    TCMAIAssistantChatSession *SessionByHandle(void *AHandle) const;
+    // Opens the list of all chats, as the chooser's last item does.
+    void OpenChatList();
     void UpdateMoreMenu();
     void OpenFindBar();
     void FindNext(bool AForward);
@@ -122,6 +132,8 @@ private:
     void UpdateEmptyPanel();
     void FillChatListComboBox();
     void ChatListChange();
+    void ClearChatSearch();
+    void FetchPreviews();
     TAIAssistantChatSessionPanel *CreateSessionPanel(TCMAIAssistantChatSession *ASession);
     void LoadLastSession();
     void SaveLastSession();
@@ -156,6 +168,7 @@ private:
     QWidget *plClient = nullptr;
     QWidget *plChat = nullptr;
     QWidget *plEmpty = nullptr;
+    TAIAssistantChatListPanel *plChatList = nullptr;
     QLabel *imgEmpty = nullptr;
     QLabel *laEmpty = nullptr;
     QToolButton *btEmpty = nullptr;
