@@ -219,21 +219,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     preview->addStretch(1);
     rows->addWidget(plPreview);
 
-    auto *plSeparator2 = new QWidget(this);
-    plSeparator2->setFixedHeight(1);
-    plSeparator2->setAutoFillBackground(true);
-    plSeparator2->setBackgroundRole(QPalette::Mid);
-    rows->addWidget(plSeparator2);
-    auto *plBottom = new QWidget(this);
-    plBottom->setFixedHeight(ScaleValue(41));
-    auto *bottom = new QHBoxLayout(plBottom);
-    bottom->addStretch(1);
-    btOK = new QPushButton(plBottom);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(plBottom);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    rows->addWidget(plBottom);
+    AddButtonBar(rows);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);

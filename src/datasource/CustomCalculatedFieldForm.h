@@ -114,7 +114,5 @@ private:
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;
-    QPushButton *btOK = nullptr;
-    QPushButton *btCancel = nullptr;
     QTimer *Timer1 = nullptr;
 };

@@ -3,7 +3,10 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomFieldCopy.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -39,6 +42,25 @@ void TChartsDataSourceCustomFieldForm::CommitEditCopy(std::function<void()> writ
 void TChartsDataSourceCustomFieldForm::DiscardEditCopy()
 {
     DiscardCustomFieldCopy(FWorkspaceDesignFormHandle, FDataSourceHandle, std::exchange(FNewCustomFieldHandle, nullptr));
+}
+
+void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
+{
+    auto *plSeparator = new QWidget(this);
+    plSeparator->setFixedHeight(1);
+    plSeparator->setAutoFillBackground(true);
+    plSeparator->setBackgroundRole(QPalette::Mid);
+    rows->addWidget(plSeparator);
+    auto *plBottom = new QWidget(this);
+    plBottom->setFixedHeight(ScaleValue(41));
+    auto *bottom = new QHBoxLayout(plBottom);
+    bottom->addStretch(1);
+    btOK = new QPushButton(plBottom);
+    btOK->setDefault(true);
+    btCancel = new QPushButton(plBottom);
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    rows->addWidget(plBottom);
 }
 
 void TChartsDataSourceCustomFieldForm::FormShow()

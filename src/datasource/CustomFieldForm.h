@@ -11,6 +11,8 @@
 #include <functional>
 
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class TChartsFormSessionInfoSaveLoadManager;
 
 class TChartsDataSourceCustomFieldForm : public TBaseForm {
@@ -35,6 +37,9 @@ protected:
     // Hands the copy back to the core library on a thread-centre thread.
     void DiscardEditCopy();
 
+    // Adds the separator and the bar with OK and Cancel at the foot of rows.
+    void AddButtonBar(QVBoxLayout *rows);
+
     virtual void EnableControls() = 0;
     virtual void DisableControls() = 0;
 
@@ -50,4 +55,6 @@ protected:
     bool FLoading = false;
     bool FCommitting = false;
     QLineEdit *edName = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
 };

@@ -160,21 +160,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     main->setColumnStretch(1, 1);
     rows->addWidget(plMain, 1);
 
-    auto *plSeparator = new QWidget(this);
-    plSeparator->setFixedHeight(1);
-    plSeparator->setAutoFillBackground(true);
-    plSeparator->setBackgroundRole(QPalette::Mid);
-    rows->addWidget(plSeparator);
-    auto *plBottom = new QWidget(this);
-    plBottom->setFixedHeight(ScaleValue(41));
-    auto *bottom = new QHBoxLayout(plBottom);
-    bottom->addStretch(1);
-    btOK = new QPushButton(plBottom);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(plBottom);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    rows->addWidget(plBottom);
+    AddButtonBar(rows);
 
     tiSearchSuggestedValue = new QTimer(this);
     tiSearchSortedValue = new QTimer(this);

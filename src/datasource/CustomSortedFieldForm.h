@@ -125,6 +125,4 @@ private:
     QToolButton *btDown = nullptr;
     QToolButton *btAdd = nullptr;
     QToolButton *btDelete = nullptr;
-    QPushButton *btOK = nullptr;
-    QPushButton *btCancel = nullptr;
 };
