@@ -30,6 +30,23 @@ ComponentVector sourcesOf(const Statement &statement)
     return sources;
 }
 
+// Runs edit(statement, its sources) on the current layer under the engine's
+// lock; the panes hear of clause when edit answers that it changed the
+// layer. Nothing without a current layer.
+template <class Edit> void editCurrent(Engine &engine, void *sender, std::int32_t clause, Edit &&edit)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(engine.lock);
+        Statement *statement = currentOf(engine);
+        if (!statement)
+            return;
+        changed = edit(*statement, sourcesOf(*statement));
+    }
+    if (changed)
+        notify(engine, sender, clause);
+}
+
 FieldColumn *newFieldColumn(Source *source, const std::string &field)
 {
     auto *column = new FieldColumn;
@@ -107,16 +124,10 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
     auto e = Engine::fromHandle(engine);
     if (!e || !source || !fieldName || !*fieldName)
         return;
-    bool changed = false;
-    {
-        std::lock_guard lock(e->lock);
-        Statement *statement = currentOf(*e);
-        if (!statement)
-            return;
-        const ComponentVector sources = sourcesOf(*statement);
+    editCurrent(*e, sender, QBClauseSELECT, [&](Statement &statement, const ComponentVector &sources) {
         if (std::find(sources.begin(), sources.end(), source) == sources.end())
-            return;
-        ComponentVector &columns = *statement->selectList.columns;
+            return false;
+        ComponentVector &columns = *statement.selectList.columns;
         const std::string field = fieldName;
         auto marks = [&](Component *c) {
             if (c->kind != QBKindFieldColumn)
@@ -130,8 +141,9 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
         const bool present = std::any_of(columns.begin(), columns.end(), marks);
         if (selected && !present) {
             columns.push_back(newFieldColumn(static_cast<Source *>(source), field));
-            changed = true;
-        } else if (!selected && present) {
+            return true;
+        }
+        if (!selected && present) {
             for (auto it = columns.begin(); it != columns.end();) {
                 if (marks(*it)) {
                     delete *it;
@@ -140,11 +152,10 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
                     ++it;
                 }
             }
-            changed = true;
+            return true;
         }
-    }
-    if (changed)
-        notify(*e, sender, QBClauseSELECT);
+        return false;
+    });
 }
 
 void wyse_qb_changeAllFieldSelection(void *engine, void *sender, void *source, ZBool unselectAll, ZBool selectAll)
@@ -169,16 +180,11 @@ void wyse_qb_makeJoinLinkIfNecessary(void *engine, void *sender, void *fromItem,
     auto e = Engine::fromHandle(engine);
     if (!e || !fromItem || !toItem || fromItem == toItem || !fromField || !*fromField || !toField || !*toField)
         return;
-    {
-        std::lock_guard lock(e->lock);
-        Statement *statement = currentOf(*e);
-        if (!statement)
-            return;
-        const ComponentVector sources = sourcesOf(*statement);
+    editCurrent(*e, sender, QBClauseFROM, [&](Statement &, const ComponentVector &sources) {
         const auto from = std::find(sources.begin(), sources.end(), fromItem);
         const auto to = std::find(sources.begin(), sources.end(), toItem);
         if (from == sources.end() || to == sources.end())
-            return;
+            return false;
         // The condition belongs to the join of the later of the two items.
         const bool fromFirst = from < to;
         auto *earlier = static_cast<Source *>(fromFirst ? *from : *to);
@@ -187,7 +193,7 @@ void wyse_qb_makeJoinLinkIfNecessary(void *engine, void *sender, void *fromItem,
         const std::string laterField = fromFirst ? toField : fromField;
         Join *join = later->join;
         if (!join)
-            return;
+            return false;
         if (join->isUsingMode) {
             delete join->condition;
             join->condition = nullptr;
@@ -197,7 +203,7 @@ void wyse_qb_makeJoinLinkIfNecessary(void *engine, void *sender, void *fromItem,
         chainConditions(join->condition, present);
         for (Condition *c : present)
             if (LinksFields(c, earlier, earlierField, later, laterField))
-                return; // the link is there already
+                return false; // the link is there already
         auto *compare = new CompareCondition;
         compare->left = fieldValue(earlier, earlierField);
         compare->right = fieldValue(later, laterField);
@@ -213,8 +219,8 @@ void wyse_qb_makeJoinLinkIfNecessary(void *engine, void *sender, void *fromItem,
         if (join->joinType == JoinTypeCOMMA_SEPERATED || join->joinType == JoinTypeUNDEF ||
             join->joinType == JoinTypeCROSS_JOIN)
             join->joinType = JoinTypeINNER_JOIN;
-    }
-    notify(*e, sender, QBClauseFROM);
+        return true;
+    });
 }
 
 void wyse_qb_removeJoins(void *engine, void *sender, void *joinPairs)
@@ -222,13 +228,8 @@ void wyse_qb_removeJoins(void *engine, void *sender, void *joinPairs)
     auto e = Engine::fromHandle(engine);
     if (!e || !joinPairs)
         return;
-    bool changed = false;
-    {
-        std::lock_guard lock(e->lock);
-        Statement *statement = currentOf(*e);
-        if (!statement)
-            return;
-        const ComponentVector sources = sourcesOf(*statement);
+    editCurrent(*e, sender, QBClauseFROM, [&](Statement &, const ComponentVector &sources) {
+        bool changed = false;
         const ComponentVector pairs = *static_cast<ComponentVector *>(joinPairs);
         for (std::size_t i = 0; i < pairs.size(); i += 2) {
             Component *joinComponent = pairs[i];
@@ -256,9 +257,8 @@ void wyse_qb_removeJoins(void *engine, void *sender, void *joinPairs)
                 changed = true;
             }
         }
-    }
-    if (changed)
-        notify(*e, sender, QBClauseFROM);
+        return changed;
+    });
 }
 
 void wyse_qb_getRelationConditions(void *engine, void *compareCondition, void *vector)

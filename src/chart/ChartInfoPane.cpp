@@ -175,13 +175,7 @@ void TChartsChartDesignForm::RefreshChartHeaderInfo()
     if (!FChartHandle)
         return;
     TCCZelmora *core = CoreFacade;
-    qint32 chartType = -1;
-    {
-        TCMChartsChart chart;
-        chart.FCCHandle = FChartHandle;
-        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
-        chartType = chart.ChartType();
-    }
+    const qint32 chartType = ObtainChartType(FChartHandle);
     const QString name = core ? core->chartsWorkspaceFormObtainChartName(FWorkspaceDesignFormHandle, FChartHandle)
                               : QString();
     FChartHeaderInfoPane->updateInfo(0, name, ObtainChartTypeDisplayName(chartType),

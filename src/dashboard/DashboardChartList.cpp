@@ -95,14 +95,6 @@ QVariant handleTag(void *handle) { return QVariant::fromValue(quintptr(handle));
 // The side of a tile's picture.
 constexpr int TilePictureSize = 150;
 
-qint32 chartTypeOf(void *chart)
-{
-    TCMChartsChart wrapper;
-    wrapper.FCCHandle = chart;
-    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-    return wrapper.ChartType();
-}
-
 void *handleOf(const QAction *item) { return reinterpret_cast<void *>(item->data().value<quintptr>()); }
 
 } // namespace
@@ -349,7 +341,7 @@ void TChartsDashboardDesignForm::LoadChartListImage(TChartContainer *Chart, bool
         Chart->FLastUpdatedTime = Age;
         Chart->FDefaultImageName.clear();
     } else {
-        const QString name = ObtainEmptyChartImageName(chartTypeOf(Chart->FChartHandle));
+        const QString name = ObtainEmptyChartImageName(ObtainChartType(Chart->FChartHandle));
         if (!name.isEmpty() && !FChartDefaultImageDict.contains(name))
             FChartDefaultImageDict.insert(name, LoadScaledResourcePicture(name, 2.0));
         if (Chart->FDefaultImageName == name && !Chart->SnapshotImage().isNull())

@@ -72,7 +72,7 @@ QList<TCalculatedFieldFunction> ReadFunctions(TCMChartsDataSourceCustomCalculate
 } // namespace
 
 TChartsDataSourceCustomCalculatedFieldForm::TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner)
-    : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TChartsDataSourceCustomFieldForm(AOwner)
 {
 }
 
@@ -219,21 +219,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     preview->addStretch(1);
     rows->addWidget(plPreview);
 
-    auto *plSeparator2 = new QWidget(this);
-    plSeparator2->setFixedHeight(1);
-    plSeparator2->setAutoFillBackground(true);
-    plSeparator2->setBackgroundRole(QPalette::Mid);
-    rows->addWidget(plSeparator2);
-    auto *plBottom = new QWidget(this);
-    plBottom->setFixedHeight(ScaleValue(41));
-    auto *bottom = new QHBoxLayout(plBottom);
-    bottom->addStretch(1);
-    btOK = new QPushButton(plBottom);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(plBottom);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    rows->addWidget(plBottom);
+    AddButtonBar(rows);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
@@ -334,18 +320,18 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
                                                              const QString &AppendingField,
                                                              const QStringList &DependingFields)
 {
-    FCSWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
+    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FDataSourceHandle = DataSourceHandle;
-    FChartsCustomCalculatedFieldHandle = ChartsCustomCalculatedFieldHandle;
+    FCustomFieldHandle = ChartsCustomCalculatedFieldHandle;
     FAppendingField = AppendingField;
     laPreviewValue->clear();
     imInformationFunctions->setChecked(true);
     plRightPages->setCurrentIndex(0);
     FLoading = true;
     DisableControls();
-    if (FChartsFormSessionInfoSaveLoadManager) {
-        FChartsFormSessionInfoSaveLoadManager->LoadRect(this);
-        FChartsFormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
+    if (FormSessionInfoSaveLoadManager) {
+        FormSessionInfoSaveLoadManager->LoadRect(this);
+        FormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
     }
 
     const quint32 formID = FormID();
@@ -452,7 +438,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QSt
 {
     FLoading = false;
     EnableControls();
-    FNewChartsCustomCalculatedFieldHandle = copy;
+    FNewCustomFieldHandle = copy;
     if (copy) {
         edName->setText(name);
         FEEMemo->SetText(body.toUtf8());
@@ -488,7 +474,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QSt
             Timer1->start();
     };
     UpdatePreview();
-    setWindowTitle(FChartsCustomCalculatedFieldHandle ? rsDSDEditCalculatedField : rsDSDNewCalculatedField);
+    setWindowTitle(FCustomFieldHandle ? rsDSDEditCalculatedField : rsDSDNewCalculatedField);
     if (edName->isEnabled() && edName->isVisible()) {
         edName->setFocus();
         edName->selectAll();
@@ -567,7 +553,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::ToggleStar(int index)
     const TCalculatedFieldFunction &function = FCatalogue.Function(index);
     const bool star = !function.IsStarred;
     const QString fullName = function.FullName;
-    void *const service = FCSWorkspaceDesignFormHandle;
+    void *const service = FWorkspaceDesignFormHandle;
     ThreadCenter->StartThread([service, fullName, star] {
         if (TCCZelmora *core = CoreFacade)
             core->chartsWorkspaceFormUpdateCustomCalculatedFieldFunctionStarState(service, fullName, star);
@@ -597,7 +583,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::acUnstarAllExecute()
     if (!FCatalogue.HasStarred())
         return;
     const quint32 formID = FormID();
-    void *const service = FCSWorkspaceDesignFormHandle;
+    void *const service = FWorkspaceDesignFormHandle;
     ThreadCenter->StartThread([this, formID, service] {
         TCCZelmora *core = CoreFacade;
         if (!core || !core->chartsWorkspaceFormUnstarAllCustomCalculatedFieldFunctions(service))
@@ -617,9 +603,9 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
     ++FPreviewRuns;
     const QString text = FormulaText();
     const quint32 formID = FormID();
-    void *const service = FCSWorkspaceDesignFormHandle;
+    void *const service = FWorkspaceDesignFormHandle;
     void *const dataSource = FDataSourceHandle;
-    void *const copy = FNewChartsCustomCalculatedFieldHandle;
+    void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
     ThreadCenter->StartThread([this, formID, service, dataSource, copy, text] {
@@ -675,57 +661,23 @@ void TChartsDataSourceCustomCalculatedFieldForm::EnableControls()
 
 void TChartsDataSourceCustomCalculatedFieldForm::btOKClick()
 {
-    if (FLoading || FCommitting)
-        return;
     const QString name = edName->text();
     const QString body = FormulaText();
-    void *const copy = FNewChartsCustomCalculatedFieldHandle;
-    FCommitting = true;
-    DisableControls();
-    const quint32 formID = FormID();
-    void *const service = FCSWorkspaceDesignFormHandle;
-    void *const dataSource = FDataSourceHandle;
-    CommitCustomFieldCopy(
-        formID, service, dataSource, copy,
-        [copy, name, body] {
-            TCMChartsDataSourceCustomCalculatedField wrapper;
-            wrapper.FCCHandle = copy;
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
-            wrapper.setFieldDisplayName(name);
-            wrapper.setBody(body);
-        },
-        [this](bool committed) {
-            FCommitting = false;
-            EnableControls();
-            if (committed) {
-                FNewChartsCustomCalculatedFieldHandle = nullptr;
-                SetModalResult(mrOk);
-            }
-        });
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::FormShow()
-{
-    if (edName->isEnabled()) {
-        edName->setFocus();
-        edName->selectAll();
-    }
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::FormCloseQuery(bool &CanClose)
-{
-    // The commit owns the copy until it answers.
-    if (FCommitting)
-        CanClose = false;
+    void *const copy = FNewCustomFieldHandle;
+    CommitEditCopy([copy, name, body] {
+        TCMChartsDataSourceCustomCalculatedField wrapper;
+        wrapper.FCCHandle = copy;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+        wrapper.setFieldDisplayName(name);
+        wrapper.setBody(body);
+    });
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::FormClose(TCloseAction &Action)
 {
-    Q_UNUSED(Action);
-    if (FChartsFormSessionInfoSaveLoadManager) {
-        FChartsFormSessionInfoSaveLoadManager->SaveRect(this);
-        FChartsFormSessionInfoSaveLoadManager->SaveControlWidth(this, QStringLiteral("plRight"), plRight);
-    }
+    TChartsDataSourceCustomFieldForm::FormClose(Action);
+    if (FormSessionInfoSaveLoadManager)
+        FormSessionInfoSaveLoadManager->SaveControlWidth(this, QStringLiteral("plRight"), plRight);
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::FormDestroy()
@@ -734,11 +686,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormDestroy()
     CancelEditCopy();
 }
 
+// Discards the copy at once, on the main thread, rather than in the
+// background as the shared discard does.
 void TChartsDataSourceCustomCalculatedFieldForm::CancelEditCopy()
 {
-    void *const copy = FNewChartsCustomCalculatedFieldHandle;
-    FNewChartsCustomCalculatedFieldHandle = nullptr;
+    void *const copy = FNewCustomFieldHandle;
+    FNewCustomFieldHandle = nullptr;
     if (copy)
         if (TCCZelmora *core = CoreFacade)
-            core->chartsWorkspaceFormCancelUpdateCustomField(FCSWorkspaceDesignFormHandle, FDataSourceHandle, copy);
+            core->chartsWorkspaceFormCancelUpdateCustomField(FWorkspaceDesignFormHandle, FDataSourceHandle, copy);
 }

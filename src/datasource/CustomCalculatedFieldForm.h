@@ -13,7 +13,7 @@
 // commit runs, so the copy is never cancelled under a running commit.
 #pragma once
 
-#include "BaseForm.h"
+#include "CustomFieldForm.h"
 #include "CalculatedFieldFunctions.h"
 #include "EEAutoCompleteMemo.h"
 
@@ -29,26 +29,19 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TChartsFormSessionInfoSaveLoadManager;
 class TChartsParameterTreeFrame;
 
-class TChartsDataSourceCustomCalculatedFieldForm : public TBaseForm {
+class TChartsDataSourceCustomCalculatedFieldForm : public TChartsDataSourceCustomFieldForm {
     Q_OBJECT
 public:
     explicit TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner = nullptr);
     ~TChartsDataSourceCustomCalculatedFieldForm() override;
-
-    TChartsFormSessionInfoSaveLoadManager *FChartsFormSessionInfoSaveLoadManager = nullptr;
 
     // Field nil: a new field placed after AppendingField (a field UUID, may
     // be empty) that depends on DependingFields; else an edit of that field.
     void PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle, void *ChartsCustomCalculatedFieldHandle,
                      const QString &AppendingField, const QStringList &DependingFields);
 
-    bool IsLoading() const { return FLoading; }
-    bool IsCommitting() const { return FCommitting; }
-    void *EditCopy() const { return FNewChartsCustomCalculatedFieldHandle; }
-    QLineEdit *NameEdit() const { return edName; }
     TEEAutoCompleteMemo *FormulaEditor() const { return FEEMemo; }
     QString FormulaText() const;
     QLabel *PreviewValueLabel() const { return laPreviewValue; }
@@ -74,15 +67,13 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
-    void FormCloseQuery(bool &CanClose) override;
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
+    void EnableControls() override;
+    void DisableControls() override;
 
 private:
     void SetLocalization();
-    void EnableControls();
-    void DisableControls();
     void UpdatePreview();
     void ShowPreview(const QString &value, const QString &error);
     void FillFieldTree(const QList<void *> &fields, const QStringList &names, const QStringList &tables,
@@ -96,18 +87,11 @@ private:
     void CancelEditCopy();
     void ShowParameterEmptyPanel(bool empty);
 
-    void *FDataSourceHandle = nullptr;
-    void *FCSWorkspaceDesignFormHandle = nullptr;
-    void *FChartsCustomCalculatedFieldHandle = nullptr;
-    void *FNewChartsCustomCalculatedFieldHandle = nullptr;
     QString FAppendingField;
-    bool FLoading = false;
-    bool FCommitting = false;
     int FPreviewRuns = 0;
     TCalculatedFieldFunctionCatalogue FCatalogue;
     QList<TEEAutoCompleteKeyword> FFieldKeywordList;
 
-    QLineEdit *edName = nullptr;
     TEEAutoCompleteMemo *FEEMemo = nullptr;
     QWidget *plTop = nullptr;
     QWidget *plRight = nullptr;
@@ -130,7 +114,5 @@ private:
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;
-    QPushButton *btOK = nullptr;
-    QPushButton *btCancel = nullptr;
     QTimer *Timer1 = nullptr;
 };

@@ -39,15 +39,11 @@ QList<QWidget *> widgets(std::initializer_list<QWidget *> list) { return QList<Q
 } // namespace
 
 TChartsDataSourceCustomSortedFieldForm::TChartsDataSourceCustomSortedFieldForm(QWidget *AOwner)
-    : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TChartsDataSourceCustomFieldForm(AOwner)
 {
 }
 
-TChartsDataSourceCustomSortedFieldForm::~TChartsDataSourceCustomSortedFieldForm()
-{
-    // A plain delete skips FormDestroy: the copy is still discarded.
-    CancelWorkingCopy();
-}
+TChartsDataSourceCustomSortedFieldForm::~TChartsDataSourceCustomSortedFieldForm() = default;
 
 void TChartsDataSourceCustomSortedFieldForm::FormCreate()
 {
@@ -164,21 +160,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     main->setColumnStretch(1, 1);
     rows->addWidget(plMain, 1);
 
-    auto *plSeparator = new QWidget(this);
-    plSeparator->setFixedHeight(1);
-    plSeparator->setAutoFillBackground(true);
-    plSeparator->setBackgroundRole(QPalette::Mid);
-    rows->addWidget(plSeparator);
-    auto *plBottom = new QWidget(this);
-    plBottom->setFixedHeight(ScaleValue(41));
-    auto *bottom = new QHBoxLayout(plBottom);
-    bottom->addStretch(1);
-    btOK = new QPushButton(plBottom);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(plBottom);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    rows->addWidget(plBottom);
+    AddButtonBar(rows);
 
     tiSearchSuggestedValue = new QTimer(this);
     tiSearchSortedValue = new QTimer(this);
@@ -233,7 +215,7 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
     Q_UNUSED(IsBroken);
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FDataSourceHandle = DataSourceHandle;
-    FChartsCustomSortedFieldHandle = ChartsCustomSortedFieldHandle;
+    FCustomFieldHandle = ChartsCustomSortedFieldHandle;
     FOrigSourceFieldName.clear();
     setWindowTitle(ChartsCustomSortedFieldHandle ? rsDSDEditCustomSortedField : rsDSDNewCustomSortedField);
     FLoading = true;
@@ -275,7 +257,7 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
 void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringList &fieldNames)
 {
     FLoading = false;
-    FNewChartsCustomSortedFieldHandle = copy;
+    FNewCustomFieldHandle = copy;
     if (copy) {
         TCMChartsDataSourceCustomSortedField wrapper;
         wrapper.FCCHandle = copy;
@@ -348,10 +330,10 @@ void TChartsDataSourceCustomSortedFieldForm::UpdateErrorImages()
 void TChartsDataSourceCustomSortedFieldForm::cbSourceFieldNameChange(bool byUser)
 {
     UpdateErrorImages();
-    if (!byUser || imError->isVisible() || !FNewChartsCustomSortedFieldHandle)
+    if (!byUser || imError->isVisible() || !FNewCustomFieldHandle)
         return;
     // The sorted values stay; the suggestions follow the new field.
-    void *const copy = FNewChartsCustomSortedFieldHandle;
+    void *const copy = FNewCustomFieldHandle;
     const QString source = cbSourceFieldName->currentText();
     const quint32 formID = FormID();
     ThreadCenter->StartThread([this, formID, copy, source] {
@@ -370,7 +352,7 @@ void TChartsDataSourceCustomSortedFieldForm::cbSourceFieldNameChange(bool byUser
 
 void TChartsDataSourceCustomSortedFieldForm::UpdateSourcePickList()
 {
-    void *const copy = FNewChartsCustomSortedFieldHandle;
+    void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
     const QStringList sorted = FValues.Sorted;
@@ -681,73 +663,23 @@ QString TChartsDataSourceCustomSortedFieldForm::ChosenFieldName(QComboBox *combo
 
 void TChartsDataSourceCustomSortedFieldForm::btOKClick()
 {
-    if (FLoading || FCommitting)
-        return;
     const QString source = ChosenFieldName(cbSourceFieldName, FIsSrcFieldBroken, FOrigSourceFieldName);
     const QString name = edName->text();
     const bool byField = rbReferenceField->isChecked();
     const QString sortBy = ChosenFieldName(cbSortByFieldName, FIsSortByFieldBroken, FOrigSortByFieldName);
     const QStringList values = FValues.Sorted;
-    void *const copy = FNewChartsCustomSortedFieldHandle;
-    FCommitting = true;
-    DisableControls();
-    const quint32 formID = FormID();
-    void *const service = FWorkspaceDesignFormHandle;
-    void *const dataSource = FDataSourceHandle;
-    CommitCustomFieldCopy(
-        formID, service, dataSource, copy,
-        [copy, source, name, byField, sortBy, values] {
-            // Every setting is written in both modes.
-            TCMChartsDataSourceCustomSortedField wrapper;
-            wrapper.FCCHandle = copy;
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
-            wrapper.setSrcFieldFullDisplayName(source);
-            wrapper.setFieldDisplayName(name);
-            wrapper.setIsSortByField(byField);
-            wrapper.setSortByFieldName(sortBy);
-            wrapper.removeAllSortedValues();
-            for (const QString &value : values)
-                wrapper.addSortedValue(value, -1);
-        },
-        [this](bool committed) {
-            FCommitting = false;
-            EnableControls();
-            if (committed) {
-                FNewChartsCustomSortedFieldHandle = nullptr;
-                SetModalResult(mrOk);
-            }
-        });
-}
-
-void TChartsDataSourceCustomSortedFieldForm::FormShow()
-{
-    if (edName->isEnabled()) {
-        edName->setFocus();
-        edName->selectAll();
-    }
-}
-
-void TChartsDataSourceCustomSortedFieldForm::FormCloseQuery(bool &CanClose)
-{
-    // The commit owns the copy until it answers.
-    if (FCommitting)
-        CanClose = false;
-}
-
-void TChartsDataSourceCustomSortedFieldForm::FormClose(TCloseAction &Action)
-{
-    Q_UNUSED(Action);
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->SaveRect(this);
-}
-
-void TChartsDataSourceCustomSortedFieldForm::FormDestroy()
-{
-    CancelWorkingCopy();
-}
-
-void TChartsDataSourceCustomSortedFieldForm::CancelWorkingCopy()
-{
-    DiscardCustomFieldCopy(FWorkspaceDesignFormHandle, FDataSourceHandle,
-                           std::exchange(FNewChartsCustomSortedFieldHandle, nullptr));
+    void *const copy = FNewCustomFieldHandle;
+    CommitEditCopy([copy, source, name, byField, sortBy, values] {
+        // Every setting is written in both modes.
+        TCMChartsDataSourceCustomSortedField wrapper;
+        wrapper.FCCHandle = copy;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+        wrapper.setSrcFieldFullDisplayName(source);
+        wrapper.setFieldDisplayName(name);
+        wrapper.setIsSortByField(byField);
+        wrapper.setSortByFieldName(sortBy);
+        wrapper.removeAllSortedValues();
+        for (const QString &value : values)
+            wrapper.addSortedValue(value, -1);
+    });
 }

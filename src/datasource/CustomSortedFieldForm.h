@@ -11,7 +11,7 @@
 // discarded.
 #pragma once
 
-#include "BaseForm.h"
+#include "CustomFieldForm.h"
 #include "CustomSortedValueLists.h"
 
 #include <functional>
@@ -24,15 +24,12 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
-class TChartsFormSessionInfoSaveLoadManager;
 
-class TChartsDataSourceCustomSortedFieldForm : public TBaseForm {
+class TChartsDataSourceCustomSortedFieldForm : public TChartsDataSourceCustomFieldForm {
     Q_OBJECT
 public:
     explicit TChartsDataSourceCustomSortedFieldForm(QWidget *AOwner = nullptr);
     ~TChartsDataSourceCustomSortedFieldForm() override;
-
-    TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
 
     // Field nil: a new field after DependingField (a field UUID, may be
     // empty); else an edit of that field. IsBroken is the designer's view;
@@ -40,13 +37,9 @@ public:
     void PrepareShow(void *WorkspaceDesignFormHandle, void *DataSourceHandle, void *ChartsCustomSortedFieldHandle,
                      const QString &DependingField, bool IsBroken);
 
-    bool IsLoading() const { return FLoading; }
-    bool IsCommitting() const { return FCommitting; }
-    void *EditCopy() const { return FNewChartsCustomSortedFieldHandle; }
     const TCustomSortedValueLists &Values() const { return FValues; }
     // Whether the last suggestion fetch has come back.
     int SuggestionFetches() const { return FSuggestionFetches; }
-    QLineEdit *NameEdit() const { return edName; }
     QComboBox *SourceFieldCombo() const { return cbSourceFieldName; }
     QComboBox *SortByFieldCombo() const { return cbSortByFieldName; }
     QLabel *SourceErrorImage() const { return imError; }
@@ -81,16 +74,12 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormShow() override;
-    void FormCloseQuery(bool &CanClose) override;
-    void FormClose(TCloseAction &Action) override;
-    void FormDestroy() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void EnableControls() override;
+    void DisableControls() override;
 
 private:
     void SetLocalization();
-    void EnableControls();
-    void DisableControls();
     void UpdateModeControls();
     void FillStep(void *copy, const QStringList &fieldNames);
     void FillFieldCombo(QComboBox *combo, const QStringList &names, const QString &current, bool broken,
@@ -102,26 +91,18 @@ private:
     QList<int> SelectedPositions(QListWidget *list, const QStringList &values, const QString &search) const;
     void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select);
     void SearchChanged(QLineEdit *box, QTimer *timer);
-    void CancelWorkingCopy();
     QString ChosenFieldName(QComboBox *combo, bool broken, const QString &original) const;
 
-    void *FDataSourceHandle = nullptr;
-    void *FWorkspaceDesignFormHandle = nullptr;
-    void *FChartsCustomSortedFieldHandle = nullptr;
-    void *FNewChartsCustomSortedFieldHandle = nullptr;
     bool FIsSrcFieldBroken = false;
     bool FIsSortByFieldBroken = false;
     QString FOrigSourceFieldName;
     QString FOrigSortByFieldName;
     QString FLastAddedValue;
-    bool FLoading = false;
-    bool FCommitting = false;
     int FSuggestionFetches = 0;
     TCustomSortedValueLists FValues;
 
     QWidget *plTop = nullptr;
     QWidget *plMain = nullptr;
-    QLineEdit *edName = nullptr;
     QComboBox *cbSourceFieldName = nullptr;
     QComboBox *cbSortByFieldName = nullptr;
     QLabel *imError = nullptr;
@@ -144,6 +125,4 @@ private:
     QToolButton *btDown = nullptr;
     QToolButton *btAdd = nullptr;
     QToolButton *btDelete = nullptr;
-    QPushButton *btOK = nullptr;
-    QPushButton *btCancel = nullptr;
 };

@@ -92,7 +92,7 @@ void TChartsDataSourceDesignForm::acAddCustomCalculatedFieldExecute()
     RunModal<TChartsDataSourceCustomCalculatedFieldForm>(
         this, [this](TChartsDataSourceCustomCalculatedFieldForm *dialog) {
             if (TChartsWorkspaceDesignForm *owner = OwnerWorkspaceWindow())
-                dialog->FChartsFormSessionInfoSaveLoadManager = owner->FormSessionInfoSaveLoadManager();
+                dialog->FormSessionInfoSaveLoadManager = owner->FormSessionInfoSaveLoadManager();
             const QString selected = FPreview->SelectedFieldUUID();
             dialog->PrepareShow(FWorkspaceDesignFormHandle, FDataSourceHandle, nullptr, selected,
                                 selected.isEmpty() ? QStringList() : QStringList{selected});
@@ -106,7 +106,7 @@ void TChartsDataSourceDesignForm::acEditCustomCalculatedFieldExecute()
     RunModal<TChartsDataSourceCustomCalculatedFieldForm>(
         this, [this](TChartsDataSourceCustomCalculatedFieldForm *dialog) {
             if (TChartsWorkspaceDesignForm *owner = OwnerWorkspaceWindow())
-                dialog->FChartsFormSessionInfoSaveLoadManager = owner->FormSessionInfoSaveLoadManager();
+                dialog->FormSessionInfoSaveLoadManager = owner->FormSessionInfoSaveLoadManager();
             dialog->PrepareShow(FWorkspaceDesignFormHandle, FDataSourceHandle, FPreview->CustomFieldSelecting(),
                                 QString(), {});
         });

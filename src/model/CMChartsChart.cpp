@@ -48,6 +48,14 @@ bool IsChartType(qint32 chartType) { return chartType >= 0 && chartType < qint32
 
 } // namespace
 
+qint32 ObtainChartType(void *chart)
+{
+    TCMChartsChart wrapper;
+    wrapper.FCCHandle = chart;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    return wrapper.ChartType();
+}
+
 QString ObtainChartTypeDisplayName(qint32 chartType)
 {
     return IsChartType(chartType) ? *ChartTypeRows()[chartType].displayName : QString();

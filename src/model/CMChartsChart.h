@@ -11,6 +11,8 @@
 // lists.
 inline constexpr qint32 ChartsChartFieldObjectType = 81;
 
+// The type code of the chart behind the handle, read under its own access.
+qint32 ObtainChartType(void *chart);
 // The display name of a chart type code 0 .. 22; empty for any other code.
 QString ObtainChartTypeDisplayName(qint32 chartType);
 // The icon of a chart of the type in the 16 x 16 image list for its display

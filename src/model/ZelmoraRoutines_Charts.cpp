@@ -16,14 +16,6 @@ constexpr qint32 ParameterImageIndex = 368;
 constexpr qint32 DataSourceImageIndex = 146;
 constexpr qint32 DashboardImageIndex = 134;
 
-qint32 chartTypeOf(void *chart)
-{
-    TCMChartsChart wrapper;
-    wrapper.FCCHandle = chart;
-    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-    return wrapper.ChartType();
-}
-
 // The kind's order in the trees; 0 for kinds the trees do not order.
 int kindRank(TCMObjectType type)
 {
@@ -59,7 +51,7 @@ qint32 ObtainChartsObjectImageIndex(void *handle, void *formService)
         return DataSourceImageIndex + status;
     if (type == ChartsDashboard)
         return DashboardImageIndex + status;
-    return ObtainChartTypeImageIndex(chartTypeOf(handle), status);
+    return ObtainChartTypeImageIndex(ObtainChartType(handle), status);
 }
 
 STChartsObjectRelationNode BuildChartsObjectRelationTree(void *relation, TChartsRelationDirection direction)

@@ -3,18 +3,16 @@
 // schema, the schema's groups and its tables; checked tables are attached
 // one by one, a checked schema whole.
 #include "AIAssistantAttachSchemaDialog.h"
+#include "AIAssistantTestSupport.h"
 #include "CMBase.h"
-#include "CONotificationCenter.h"
 #include "ModelTestSupport.h"
-#include "ZelmoraThreadCenter.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTreeWidget>
 
 using namespace modeltest;
+using namespace aiassistanttest;
 
 namespace {
 
@@ -22,18 +20,6 @@ const char SampleSql[] = "CREATE TABLE customers (id INTEGER PRIMARY KEY, name T
                          "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers (id));"
                          "CREATE TABLE products (code TEXT PRIMARY KEY);"
                          "CREATE VIEW big_orders AS SELECT id FROM orders;";
-
-bool WaitFor(const std::function<bool()> &ACondition, int AMilliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < AMilliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ACondition())
-            return true;
-    }
-    return ACondition();
-}
 
 QStringList ChildTexts(const QTreeWidgetItem *ANode)
 {
@@ -56,17 +42,12 @@ protected:
     void SetUp() override
     {
         SqliteSampleTest::SetUp();
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        StartCentres(facade.FCCHandle);
         OpenSample(SampleSql);
     }
     void TearDown() override
     {
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
+        StopCentres();
         SqliteSampleTest::TearDown();
     }
 

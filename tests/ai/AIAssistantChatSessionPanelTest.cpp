@@ -13,15 +13,14 @@
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantFrame.h"
+#include "AIAssistantTestSupport.h"
 #include "CMOptions.h"
-#include "CONotificationCenter.h"
 #include "ChatStandIn.h"
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
 #include "SettingsStore.h"
 #include "TextHintMemo.h"
 #include "ZelmoraOptions.h"
-#include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,11 +37,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QToolButton>
 
 using namespace modeltest;
+using namespace aiassistanttest;
 using korprops::KorAIAssistantConfigProperty;
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
@@ -57,25 +56,12 @@ void PressKey(QWidget *AWidget, int AKey, Qt::KeyboardModifiers AModifiers = Qt:
     QCoreApplication::sendEvent(AWidget, &press);
 }
 
-bool WaitFor(const std::function<bool()> &ACondition, int AMilliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < AMilliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (ACondition())
-            return true;
-    }
-    return ACondition();
-}
-
 class SessionPanelTest : public ModelTest {
 protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        ThreadCenter = new TZelmoraThreadCenter;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        StartCentres(facade.FCCHandle);
         savedVisible = VisibleAIAssistantConfigs;
         savedEnable = ZelmoraOptions.AIAssistantEnable;
         savedZoom = ZelmoraOptions.AIAssistantChatZoom;
@@ -101,11 +87,7 @@ protected:
         for (void *session : sessions)
             facade.aiAssistantDeleteSession(session);
         qDeleteAll(wrappers);
-        ThreadCenter->WaitThreadsTerminate();
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        delete ThreadCenter;
-        ThreadCenter = nullptr;
+        StopCentres();
         VisibleAIAssistantConfigs = savedVisible;
         ZelmoraOptions.AIAssistantEnable = savedEnable;
         ZelmoraOptions.AIAssistantChatZoom = savedZoom;

@@ -4,6 +4,7 @@
 #include "forms/FormMessages.h"
 #include "forms/FormProfiles.h"
 #include "forms/FormTypes.h"
+#include "forms/KeptObjectList.h"
 #include "forms/ObjectCopy.h"
 #include "notify/NotificationHub.h"
 #include "store/LocalProjectFile.h"
@@ -71,11 +72,6 @@ const std::vector<BuiltIn> &builtIns()
     return rows;
 }
 
-bool isLocalProject(const void *context, const void *project)
-{
-    return project && localfile::localProjectIfMade(context) == project;
-}
-
 bool isCustom(KorObject &query)
 {
     const StoredValue *type = query.properties().find(QueryProp::QueryType);
@@ -94,7 +90,7 @@ Status persist(const void *context)
 // the list is announced.
 Status keepAndAnnounce(const void *context, void *project)
 {
-    const Status kept = isLocalProject(context, project) ? persist(context) : Status::success();
+    const Status kept = forms::kept::isLocalProject(context, project) ? persist(context) : Status::success();
     announce(context, project);
     return kept;
 }
@@ -102,7 +98,7 @@ Status keepAndAnnounce(const void *context, void *project)
 bool keepAfterSave(const void *context, void *saved)
 {
     void *project = tree::parentOf(saved);
-    if (isLocalProject(context, project)) {
+    if (forms::kept::isLocalProject(context, project)) {
         if (Status status = persist(context); !status) {
             forms::showError(status.message);
             return false;
@@ -202,25 +198,15 @@ void load(const void *context, KorObject &project)
     ObjectElements made;
     for (const BuiltIn &row : builtIns())
         made.push_back(makeBuiltIn(project, row));
-    if (const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType)) {
-        for (const forms::ObjectCopy::Property &property : read->properties) {
-            if (property.number != FileQueries || !std::holds_alternative<ObjectElements>(property.value))
-                continue;
-            for (const forms::ObjectCopy &copy : property.objects)
-                if (copy.type == AIAssistantQuery) {
-                    std::shared_ptr<KorObject> query = forms::make(copy, &project);
-                    // Only the user's own are kept in the file; whatever else
-                    // it holds is taken for one of them.
-                    auto lock = writing();
-                    db::setInt(*query, QueryProp::QueryType, AIAssistantQueryTypeCustom);
-                    made.push_back(std::move(query));
-                }
-        }
+    for (const forms::ObjectCopy &copy : forms::kept::read(filePath(), DocumentFormType, FileQueries, AIAssistantQuery)) {
+        std::shared_ptr<KorObject> query = forms::make(copy, &project);
+        // Only the user's own are kept in the file; whatever else it holds
+        // is taken for one of them.
+        auto lock = writing();
+        db::setInt(*query, QueryProp::QueryType, AIAssistantQueryTypeCustom);
+        made.push_back(std::move(query));
     }
-    db::commit(context, [&](ObjectElements &) {
-        if (ObjectElements *list = db::listOf(project, db::ProjectProp::AIAssistantQueries))
-            list->insert(list->end(), made.begin(), made.end());
-    });
+    forms::kept::append(context, project, db::ProjectProp::AIAssistantQueries, made);
 }
 
 bool save(const void *context, std::string &error)
@@ -228,32 +214,18 @@ bool save(const void *context, std::string &error)
     KorObject *project = localfile::localProjectIfMade(context);
     if (!project)
         return true;
-    std::vector<void *> members;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        if (ObjectElements *list = db::listOf(*project, db::ProjectProp::AIAssistantQueries))
-            for (const std::shared_ptr<KorObject> &query : *list)
-                if (query->type() == AIAssistantQuery && isCustom(*query))
-                    members.push_back(query.get());
-    }
-    forms::ObjectCopy document;
-    document.type = Project;
-    forms::ObjectCopy::Property kept{FileQueries, ObjectElements{}, {}};
-    for (void *query : members)
-        if (std::optional<forms::ObjectCopy> copy = forms::copyOf(query)) {
+    return forms::kept::write(
+        *project, db::ProjectProp::AIAssistantQueries,
+        [](KorObject &query) { return query.type() == AIAssistantQuery && isCustom(query); },
+        [](forms::ObjectCopy &copy) {
             // A variant reference means nothing in another run.
-            std::erase_if(copy->properties, [](const forms::ObjectCopy::Property &property) {
+            std::erase_if(copy.properties, [](const forms::ObjectCopy::Property &property) {
                 return property.number == QueryProp::ExtraInfo;
             });
-            kept.objects.push_back(std::move(*copy));
-        }
-    if (kept.objects.size() != members.size()) {
-        error = "An AI action changed while the actions were being written; they are written again at the next save.";
-        return false;
-    }
-    document.properties.push_back(std::move(kept));
-    std::lock_guard serial(writeLock);
-    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+        },
+        filePath(), DocumentFormType, DocumentName, FileQueries,
+        "An AI action changed while the actions were being written; they are written again at the next save.",
+        writeLock, error);
 }
 
 Status remove(const void *context, void *query)
@@ -269,19 +241,8 @@ Status remove(const void *context, void *query)
     bool taken = false;
     {
         db::ChangeScope scope(located->project);
-        db::commit(context, [&](ObjectElements &garbage) {
-            KorObject *owner = ObjectStore::instance().findLocked(located->project);
-            ObjectElements *list = owner ? db::listOf(*owner, db::ProjectProp::AIAssistantQueries) : nullptr;
-            if (!list)
-                return;
-            const auto found = std::find_if(list->begin(), list->end(),
-                                            [query](const auto &element) { return element.get() == query; });
-            if (found == list->end())
-                return;
-            garbage.push_back(*found);
-            list->erase(found);
-            taken = true;
-        });
+        if (KorObject *owner = db::liveObject(located->project))
+            taken = forms::kept::takeOut(context, *owner, db::ProjectProp::AIAssistantQueries, query);
     }
     if (!taken)
         return Status::failure("The AI action no longer exists.");

@@ -4,6 +4,7 @@
 #include "forms/FormMessages.h"
 #include "forms/FormProfiles.h"
 #include "forms/FormTypes.h"
+#include "forms/KeptObjectList.h"
 #include "forms/ObjectCopy.h"
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
@@ -37,11 +38,6 @@ constexpr std::int32_t FileSnippets = 1;
 // One writer at a time, so two saves never rename over each other halfway.
 std::mutex writeLock;
 
-bool isLocalProject(const void *context, const void *project)
-{
-    return project && localfile::localProjectIfMade(context) == project;
-}
-
 Status persist(const void *context)
 {
     std::string error;
@@ -53,7 +49,7 @@ Status persist(const void *context)
 // A save of the snippet editor window is kept only once the file is written.
 bool keepAfterSave(const void *context, void *saved)
 {
-    if (!isLocalProject(context, tree::parentOf(saved)))
+    if (!forms::kept::isLocalProject(context, tree::parentOf(saved)))
         return true;
     if (Status status = persist(context); !status) {
         forms::showError(status.message);
@@ -72,26 +68,6 @@ void registerDesignRules()
     };
     rules.afterSave = keepAfterSave;
     forms::defineDesignRules(Snippet, std::move(rules));
-}
-
-// Takes member out of owner's snippets; what was taken stays alive until
-// the context goes.
-bool takeOut(const void *context, KorObject &owner, void *member)
-{
-    bool taken = false;
-    db::commit(context, [&](ObjectElements &garbage) {
-        ObjectElements *list = db::listOf(owner, db::ProjectProp::Snippets);
-        if (!list)
-            return;
-        const auto found =
-            std::find_if(list->begin(), list->end(), [member](const auto &element) { return element.get() == member; });
-        if (found == list->end())
-            return;
-        garbage.push_back(*found);
-        list->erase(found);
-        taken = true;
-    });
-    return taken;
 }
 
 } // namespace
@@ -126,23 +102,14 @@ bool isSnippet(const void *handle) { return tree::typeOf(handle) == std::optiona
 void load(const void *context, KorObject &project)
 {
     registerDesignRules();
-    const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
-    if (!read)
-        return;
-    const std::vector<forms::ObjectCopy> *copies = nullptr;
-    for (const forms::ObjectCopy::Property &property : read->properties)
-        if (property.number == FileSnippets && std::holds_alternative<ObjectElements>(property.value))
-            copies = &property.objects;
-    if (!copies)
+    const std::vector<forms::ObjectCopy> copies =
+        forms::kept::read(filePath(), DocumentFormType, FileSnippets, Snippet);
+    if (copies.empty())
         return;
     ObjectElements made;
-    for (const forms::ObjectCopy &copy : *copies)
-        if (copy.type == Snippet)
-            made.push_back(forms::make(copy, &project));
-    db::commit(context, [&](ObjectElements &) {
-        if (ObjectElements *list = db::listOf(project, db::ProjectProp::Snippets))
-            list->insert(list->end(), made.begin(), made.end());
-    });
+    for (const forms::ObjectCopy &copy : copies)
+        made.push_back(forms::make(copy, &project));
+    forms::kept::append(context, project, db::ProjectProp::Snippets, made);
 }
 
 bool save(const void *context, std::string &error)
@@ -150,27 +117,12 @@ bool save(const void *context, std::string &error)
     KorObject *project = localfile::localProjectIfMade(context);
     if (!project)
         return true;
-    std::vector<void *> members;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        if (ObjectElements *list = db::listOf(*project, db::ProjectProp::Snippets))
-            for (const std::shared_ptr<KorObject> &snippet : *list)
-                if (snippet->type() == Snippet && !db::boolOf(*snippet, SnippetProp::IsPreset))
-                    members.push_back(snippet.get());
-    }
-    forms::ObjectCopy document;
-    document.type = Project;
-    forms::ObjectCopy::Property kept{FileSnippets, ObjectElements{}, {}};
-    for (void *snippet : members)
-        if (std::optional<forms::ObjectCopy> copy = forms::copyOf(snippet))
-            kept.objects.push_back(std::move(*copy));
-    if (kept.objects.size() != members.size()) {
-        error = "A snippet changed while the snippets were being written; they are written again at the next save.";
-        return false;
-    }
-    document.properties.push_back(std::move(kept));
-    std::lock_guard serial(writeLock);
-    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error);
+    return forms::kept::write(
+        *project, db::ProjectProp::Snippets,
+        [](KorObject &snippet) { return snippet.type() == Snippet && !db::boolOf(snippet, SnippetProp::IsPreset); },
+        nullptr, filePath(), DocumentFormType, DocumentName, FileSnippets,
+        "A snippet changed while the snippets were being written; they are written again at the next save.",
+        writeLock, error);
 }
 
 Status remove(const void *context, void *snippet)
@@ -181,10 +133,10 @@ Status remove(const void *context, void *snippet)
         return Status::failure("The snippet belongs to no project.");
     {
         db::ChangeScope scope(project);
-        if (!takeOut(context, *owner, snippet))
+        if (!forms::kept::takeOut(context, *owner, db::ProjectProp::Snippets, snippet))
             return Status::failure("The snippet no longer exists.");
     }
-    const Status kept = isLocalProject(context, project) ? persist(context) : Status::success();
+    const Status kept = forms::kept::isLocalProject(context, project) ? persist(context) : Status::success();
     db::postListFetched(context, project, Snippet);
     return kept;
 }
@@ -211,9 +163,9 @@ Status copyTo(const void *context, void *snippet, void *targetProject, bool isMo
     }
     if (isMove) {
         db::ChangeScope scope(source);
-        takeOut(context, *from, snippet);
+        forms::kept::takeOut(context, *from, db::ProjectProp::Snippets, snippet);
     }
-    const bool local = isLocalProject(context, targetProject) || (isMove && isLocalProject(context, source));
+    const bool local = forms::kept::isLocalProject(context, targetProject) || (isMove && forms::kept::isLocalProject(context, source));
     const Status kept = local ? persist(context) : Status::success();
     db::postListFetched(context, targetProject, Snippet);
     if (isMove)

@@ -1,0 +1,60 @@
+// TChartsDataSourceCustomFieldForm: what the custom-field dialogs share.
+// Each edits an uncommitted working copy of a field that the core library
+// hands out: OK writes the dialog's settings into the copy and commits it,
+// any other way of closing discards it. Closing is refused while a commit
+// runs, so the copy is never discarded under a running commit; a plain
+// delete (which skips FormDestroy) still discards it.
+#pragma once
+
+#include "BaseForm.h"
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class TChartsFormSessionInfoSaveLoadManager;
+
+class TChartsDataSourceCustomFieldForm : public TBaseForm {
+    Q_OBJECT
+public:
+    ~TChartsDataSourceCustomFieldForm() override;
+
+    TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
+
+    bool IsLoading() const { return FLoading; }
+    bool IsCommitting() const { return FCommitting; }
+    void *EditCopy() const { return FNewCustomFieldHandle; }
+    QLineEdit *NameEdit() const { return edName; }
+
+protected:
+    explicit TChartsDataSourceCustomFieldForm(QWidget *AOwner);
+
+    // Writes the copy with write (on a thread-centre thread, under its own
+    // access bracket) and commits it; the dialog closes with OK once the
+    // commit succeeds. Nothing while loading or already committing.
+    void CommitEditCopy(std::function<void()> write);
+    // Hands the copy back to the core library on a thread-centre thread.
+    void DiscardEditCopy();
+
+    // Adds the separator and the bar with OK and Cancel at the foot of rows.
+    void AddButtonBar(QVBoxLayout *rows);
+
+    virtual void EnableControls() = 0;
+    virtual void DisableControls() = 0;
+
+    void FormShow() override;
+    void FormCloseQuery(bool &CanClose) override;
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+
+    void *FDataSourceHandle = nullptr;
+    void *FWorkspaceDesignFormHandle = nullptr;
+    void *FCustomFieldHandle = nullptr;
+    void *FNewCustomFieldHandle = nullptr;
+    bool FLoading = false;
+    bool FCommitting = false;
+    QLineEdit *edName = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+};
